@@ -1,0 +1,64 @@
+#pragma once
+// Layout facts of the game data container that the packer and the loader share.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gamedata {
+
+// A chunk tag is four characters read as a little-endian word.
+constexpr uint32_t MakeTag(std::string_view text) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+inline std::string TagText(uint32_t tag) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) {
+        char c = char((tag >> (8 * i)) & 0xFF);
+        text[i] = (c >= 32 && c < 127) ? c : '?';
+    }
+    return text;
+}
+
+constexpr uint32_t kFormTag = MakeTag("FORM");
+constexpr uint32_t kContainerHeaderSize = 8;
+constexpr uint32_t kChunkHeaderSize = 8;
+
+// The chunks of this game's file, in file order.
+constexpr std::array<std::string_view, 24> kChunkOrder = {
+    "GEN8", "OPTN", "LANG", "EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "SCPT", "GLOB", "SHDR",
+    "FONT", "TMLN", "OBJT", "ROOM", "DAFL", "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR", "AUDO"};
+
+// Game header (GEN8): word indices into the chunk data.
+namespace header {
+constexpr int kVersionWord = 0;  // bits 0-7 debugger-off byte, bits 8-15 version byte
+constexpr int kFileName = 1;
+constexpr int kConfigName = 2;
+constexpr int kLastInstanceId = 3;
+constexpr int kLastTileId = 4;
+constexpr int kGameId = 5;
+constexpr int kIdentifier = 6;  // 4 words
+constexpr int kProjectName = 10;
+constexpr int kMajorVersion = 11;
+constexpr int kWindowWidth = 15;
+constexpr int kWindowHeight = 16;
+constexpr int kInfoFlags = 17;
+constexpr int kDisplayName = 25;
+constexpr int kFeatureMask = 28;  // 2 words
+
+// Word that holds the room order's count, by version byte.
+constexpr int RoomOrderWord(int version) {
+    if (version < 8) return 9;
+    if (version <= 9) return 25;
+    if (version == 10) return 26;
+    if (version == 11) return 28;
+    if (version == 12) return 30;
+    if (version == 13) return 31;
+    return 32;
+}
+}  // namespace header
+
+}  // namespace gamedata

@@ -1,0 +1,3 @@
+#include "engine/runner/game_descriptor.h"
+
+CompiledCallRecord* g_compiledCallStack = nullptr;

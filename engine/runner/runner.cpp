@@ -1,0 +1,75 @@
+#include "engine/runner/runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "engine/runner/form_container.h"
+#include "engine/runner/game_data_format.h"
+#include "engine/runner/game_descriptor.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+struct RunOptions {
+    bool headless = false;
+    bool debugOutput = false;
+};
+
+RunOptions ParseOptions(int argc, char** argv) {
+    RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-headless"))
+            options.headless = true;
+        else if (!std::strcmp(argv[i], "-debugoutput"))
+            options.debugOutput = true;
+    }
+    return options;
+}
+
+std::string HeaderText(const FormContainer& form, const FormChunk& header, int word) {
+    std::string text;
+    uint32_t offset = 0;
+    if (header.length >= uint32_t(4 * (word + 1)) && form.ReadU32(header.offset + 8 + 4 * word, offset))
+        form.ReadText(offset, text);
+    return text;
+}
+
+}  // namespace
+
+int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
+    const RunOptions options = ParseOptions(argc, argv);
+    FormContainer form;
+    if (!form.Open(descriptor.data, descriptor.dataLength)) {
+        std::fprintf(stderr, "Failed to load the game: %s\n", form.Error().c_str());
+        return 1;
+    }
+    const FormChunk* header = form.Find(gamedata::MakeTag("GEN8"));
+    if (header == nullptr) {
+        std::fprintf(stderr, "Failed to load the game: no game header\n");
+        return 1;
+    }
+    if (options.debugOutput)
+        for (const FormChunk& chunk : form.Chunks())
+            std::printf("Process Chunk: %s   %u\n", gamedata::TagText(chunk.tag).c_str(), chunk.length);
+    if (options.headless) return 0;
+
+    GameWindow window;
+    uint32_t width = 240, height = 320;
+    form.ReadU32(header->offset + 8 + 4 * gamedata::header::kWindowWidth, width);
+    form.ReadU32(header->offset + 8 + 4 * gamedata::header::kWindowHeight, height);
+    if (!window.Create(HeaderText(form, *header, gamedata::header::kDisplayName), int(width), int(height))) {
+        std::fprintf(stderr, "%s\n", window.Error().c_str());
+        return 1;
+    }
+    const auto frame = std::chrono::microseconds(1000000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    while (window.PumpEvents()) {
+        window.Present();
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}

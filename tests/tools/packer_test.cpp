@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/runner/form_container.h"
+#include "engine/runner/game_data_format.h"
+#include "tools/packer/game_packer.h"
+#include "tools/packer/game_project.h"
+
+namespace {
+
+namespace hdr = gamedata::header;
+
+GameProject SampleProject() {
+    GameProject project;
+    project.header.projectName = "SampleGame";
+    project.header.displayName = "Sample Game";
+    project.header.fileName = "sample";
+    project.header.gameId = 77;
+    project.header.infoFlags = 0x894;
+    project.rooms = {"rm_a", "rm_b", "rm_c"};
+    project.header.roomOrder = {"rm_c", "rm_a"};
+    return project;
+}
+
+uint32_t HeaderWord(const FormContainer& form, int word) {
+    const FormChunk* header = form.Find(gamedata::MakeTag("GEN8"));
+    uint32_t value = 0;
+    EXPECT_TRUE(form.ReadU32(header->offset + 8 + 4 * word, value));
+    return value;
+}
+
+std::string HeaderText(const FormContainer& form, int word) {
+    std::string text;
+    EXPECT_TRUE(form.ReadText(HeaderWord(form, word), text));
+    return text;
+}
+
+void ExpectChunkOrder(const FormContainer& form) {
+    ASSERT_EQ(form.Chunks().size(), gamedata::kChunkOrder.size());
+    for (size_t i = 0; i < form.Chunks().size(); ++i)
+        EXPECT_EQ(gamedata::TagText(form.Chunks()[i].tag), gamedata::kChunkOrder[i]);
+}
+
+TEST(Packer, WritesEveryChunkInFileOrderWithAHeaderTheLoaderReads) {
+    const std::vector<uint8_t> bytes = PackGame(SampleProject());
+    FormContainer form;
+    ASSERT_TRUE(form.Open(bytes.data(), bytes.size())) << form.Error();
+    ExpectChunkOrder(form);
+
+    EXPECT_EQ(HeaderWord(form, hdr::kVersionWord) & 0xFFFF, 16u << 8 | 1u);
+    EXPECT_EQ(HeaderWord(form, hdr::kMajorVersion), 1u);
+    EXPECT_EQ(HeaderWord(form, hdr::kWindowWidth), 240u);
+    EXPECT_EQ(HeaderWord(form, hdr::kWindowHeight), 320u);
+    EXPECT_EQ(HeaderWord(form, hdr::kInfoFlags), 0x894u);
+    EXPECT_EQ(HeaderWord(form, hdr::kGameId), 77u);
+    EXPECT_EQ(HeaderText(form, hdr::kProjectName), "SampleGame");
+    EXPECT_EQ(HeaderText(form, hdr::kDisplayName), "Sample Game");
+    EXPECT_EQ(HeaderText(form, hdr::kConfigName), "Default");
+
+    // Version 16 keeps the room order at word 32, and the chunk ends after it.
+    const int order = hdr::RoomOrderWord(16);
+    EXPECT_EQ(order, 32);
+    EXPECT_EQ(HeaderWord(form, order), 2u);
+    EXPECT_EQ(HeaderWord(form, order + 1), 2u);  // rm_c
+    EXPECT_EQ(HeaderWord(form, order + 2), 0u);  // rm_a
+    EXPECT_EQ(form.Find(gamedata::MakeTag("GEN8"))->length, uint32_t(4 * (order + 3)));
+}
+
+TEST(Packer, StringTableListsEachTextOnceByItsLengthWord) {
+    const std::vector<uint8_t> bytes = PackGame(SampleProject());
+    FormContainer form;
+    ASSERT_TRUE(form.Open(bytes.data(), bytes.size()));
+    const FormChunk* strings = form.Find(gamedata::MakeTag("STRG"));
+    ASSERT_NE(strings, nullptr);
+    uint32_t count = 0;
+    ASSERT_TRUE(form.ReadU32(strings->offset + 8, count));
+    EXPECT_EQ(count, 4u);  // file, config, project and display names
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = 0;
+        ASSERT_TRUE(form.ReadU32(strings->offset + 12 + 4 * i, entry));
+        std::string text;
+        EXPECT_TRUE(form.ReadText(entry + 4, text));
+        EXPECT_FALSE(text.empty());
+    }
+    EXPECT_EQ(HeaderWord(form, hdr::kProjectName) - 4, [&] {
+        uint32_t e = 0;
+        form.ReadU32(strings->offset + 12 + 8, e);
+        return e;
+    }());
+}
+
+TEST(Packer, BuiltGameDataIsAWellFormedContainer) {
+    std::ifstream in(GAME_FORM_PATH, std::ios::binary);
+    ASSERT_TRUE(in) << GAME_FORM_PATH;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FormContainer form;
+    ASSERT_TRUE(form.Open(bytes.data(), bytes.size())) << form.Error();
+    ExpectChunkOrder(form);
+    EXPECT_EQ(HeaderWord(form, hdr::kVersionWord) >> 8 & 0xFF, 16u);
+    EXPECT_EQ(HeaderWord(form, hdr::kWindowWidth), 240u);
+    EXPECT_EQ(HeaderWord(form, hdr::kWindowHeight), 320u);
+}
+
+TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
+    GameProject project = SampleProject();
+    ParseVariableList("[instance]\nhp # hit points\ntimer\n[global]\nscore\n[builtin]\nroom_speed\n",
+                      project);
+    ASSERT_EQ(project.instanceVariables, (std::vector<std::string>{"hp", "timer"}));
+    ASSERT_EQ(project.globalVariables, (std::vector<std::string>{"score"}));
+    project.functions = {"floor"};
+    project.code = {{"pvl_Script_scr_a", CodeKind::Script}, {"pvl_Object_obj_b_Create_0", CodeKind::Event}};
+
+    const std::string header = GenerateVariablesHeader(project);
+    EXPECT_NE(header.find("inline constexpr int hp = 0;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr int score = 2;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr int room_speed = 3;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
+
+    const std::string source = GenerateDescriptorSource(project);
+    EXPECT_NE(source.find("{\"score\", 2}"), std::string::npos);
+    EXPECT_NE(source.find("{\"room_speed\", -1}"), std::string::npos);
+    // Code index order is the table order; each entry fills the routine of its kind.
+    const auto script = source.find("{\"pvl_Script_scr_a\", nullptr, &pvl_Script_scr_a}");
+    const auto event = source.find("{\"pvl_Object_obj_b_Create_0\", &pvl_Object_obj_b_Create_0, nullptr}");
+    ASSERT_NE(script, std::string::npos);
+    ASSERT_NE(event, std::string::npos);
+    EXPECT_LT(script, event);
+}
+
+TEST(Packer, VariableListRejectsDuplicatesAndStrayLines) {
+    for (const char* text : {"[instance]\nhp\n[global]\nhp\n", "hp\n", "[locals]\nx\n"}) {
+        GameProject project;
+        EXPECT_THROW(ParseVariableList(text, project), std::runtime_error) << text;
+    }
+}
+
+}  // namespace

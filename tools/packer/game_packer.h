@@ -1,0 +1,17 @@
+#pragma once
+// Turns a GameProject into the container bytes and the generated C++ sources.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/packer/game_project.h"
+
+std::vector<uint8_t> PackGame(const GameProject& project);
+
+// The game descriptor unit: the compiled-function table in code-index order and the
+// variable-name and function-name tables.
+std::string GenerateDescriptorSource(const GameProject& project);
+
+// Constants the game code uses for variable slots and name-table records.
+std::string GenerateVariablesHeader(const GameProject& project);

@@ -1,0 +1,60 @@
+// packer --data DIR --form FILE --descriptor FILE --variables FILE
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "tools/packer/game_packer.h"
+#include "tools/packer/game_project.h"
+
+namespace {
+
+// Writes only when the content changed, so that an unchanged output does not trigger rebuilds.
+void WriteIfChanged(const std::string& path, const std::string& content) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == content) return;
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), std::streamsize(content.size()));
+    if (!out) throw std::runtime_error(path + ": cannot be written");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir, formPath, descriptorPath, variablesPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--data"))
+            dataDir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--form"))
+            formPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--descriptor"))
+            descriptorPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--variables"))
+            variablesPath = argv[i + 1];
+        else {
+            std::fprintf(stderr, "packer: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (dataDir.empty() || formPath.empty() || descriptorPath.empty() || variablesPath.empty()) {
+        std::fprintf(stderr, "usage: packer --data DIR --form FILE --descriptor FILE --variables FILE\n");
+        return 2;
+    }
+    try {
+        const GameProject project = LoadGameProject(dataDir);
+        const std::vector<uint8_t> form = PackGame(project);
+        WriteIfChanged(formPath, std::string(form.begin(), form.end()));
+        WriteIfChanged(descriptorPath, GenerateDescriptorSource(project));
+        WriteIfChanged(variablesPath, GenerateVariablesHeader(project));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "packer: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
