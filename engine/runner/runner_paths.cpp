@@ -18,11 +18,13 @@ std::string g_gameDirectory;
 std::string g_savePrefix;
 std::string g_gameName;
 
-std::string FolderOf(const std::string& path) {
-    size_t separator = path.rfind('/');
-    if (separator == std::string::npos) separator = path.rfind('\\');
+// The folder part with a trailing separator, every "\\" written as "/"; "" without a separator.
+std::string FolderOf(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    const size_t separator = path.rfind('/');
     if (separator == std::string::npos) return {};
-    return path.substr(0, separator) + "/";
+    return path.substr(0, separator + 1);
 }
 
 // A name that stays one folder inside the data folder.
