@@ -117,7 +117,8 @@ TEST(GifDecode, InterlacedRowsLandInPlace) {
 TEST(GifDecode, FirstFrameOnlySmallerImageAndLocalMap) {
     // A 2 × 1 first image at (1, 1) of a 4 × 3 screen with its own colour map; a second frame.
     GifImage first{1, 1, 2, 1, false, {{1, 2, 3}, {4, 5, 6}}, {0, 1}};
-    GifImage second{0, 0, 4, 3, false, {}, Bytes(12, 1)};
+    // (The second frame carries a local map too: giflib's writer leaks a local map followed by none.)
+    GifImage second{0, 0, 4, 3, false, kPalette, Bytes(12, 1)};
     const Decoded d = decode_gif(write_gif(4, 3, kPalette, {first, second}));
     ASSERT_NE(d.pixels, nullptr) << image_decode_error();
     EXPECT_EQ(d.at(1, 1), 0xFF010203u);
