@@ -42,10 +42,8 @@ boolean jpeg_mem_fill_input_buffer(j_decompress_ptr cinfo) {
 void jpeg_mem_skip_input_data(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
     jpeg_source_mgr* src = cinfo->src;
-    while (size_t(count) > src->bytes_in_buffer) {
-        count -= long(src->bytes_in_buffer);
-        jpeg_mem_fill_input_buffer(cinfo);
-    }
+    // A skip past the end lands on the made-up end marker instead of looping over it.
+    if (size_t(count) > src->bytes_in_buffer) return void(jpeg_mem_fill_input_buffer(cinfo));
     src->next_input_byte += count;
     src->bytes_in_buffer -= size_t(count);
 }

@@ -67,6 +67,12 @@ Bytes jpeg_with_size(int width, int height) {
     return data;
 }
 
+// Start of image, then an application block claiming far more bytes than follow.
+Bytes jpeg_with_long_skip() {
+    Bytes data = {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 1, 2, 3};
+    return data;
+}
+
 Bytes gif_with_screen(int width, int height) {
     Bytes data = sample_gif();
     data[6] = uint8_t(width), data[7] = uint8_t(width >> 8);
@@ -132,6 +138,7 @@ std::vector<HostileCase> hostile_cases() {
         {"jpeg cut in the markers", jpeg_decodes, truncated(jpeg, 160), ""},
         {"jpeg cut in the scan", jpeg_decodes, truncated(jpeg, jpeg.size() / 2), "ends before"},
         {"jpeg huge", jpeg_decodes, jpeg_with_size(60000, 60000), "too large"},
+        {"jpeg skip past the end", jpeg_decodes, jpeg_with_long_skip(), ""},
         {"jpeg zero height", jpeg_decodes, jpeg_with_size(32, 0), ""},
         {"gif empty", gif_decodes, {}, ""},
         {"gif wrong magic", gif_decodes, with_byte(gif, 0, 'X'), ""},
