@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/base/memory_manager.h"
 #include "engine/support/thread.h"
@@ -223,6 +226,51 @@ TEST_F(MemoryLogTest, NameStackCountsBeyondItsDepth) {
     EXPECT_EQ(int32_t(U32(log[0].payload, 16)), -1);
     EXPECT_EQ(Text(log[1]), "N31");
     EXPECT_EQ(int32_t(U32(log[2].payload, 16)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs in a child process started with "-memlog <file>" on its command line.
+TEST(MemoryLogStartupTest, ChildAllocatesUnderTheLog) {
+    if (std::getenv("MEMLOG_CHILD") == nullptr) GTEST_SKIP() << "runs only as the child of the next test";
+    void* p = MemAlloc(4000, __FILE__, __LINE__, false);
+    MemLog_Event("child %d", 7);
+    MemFree(p);
+}
+
+TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
+    char exe[4096];
+    const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    ASSERT_GT(length, 0);
+    exe[length] = '\0';
+    const std::string path = testing::TempDir() + "memlog_child.bin";
+    std::remove(path.c_str());
+    const std::string command = std::string("MEMLOG_CHILD=1 '") + exe +
+                                "' --gtest_filter=MemoryLogStartupTest.ChildAllocatesUnderTheLog -memlog " +
+                                path + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The records written before exit are flushed: ALLC (24) + EVNT "child 7" + FREE (8).
+    EXPECT_NE(bytes.find(std::string("EVNT\x07\0\0\0child 7", 15)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("ALLC\x18\0\0\0", 8)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("FREE\x08\0\0\0", 8)), std::string::npos);
+    std::remove(path.c_str());
+}
+
+TEST(MemoryLogDeathTest, NameStackNeedsTheMainThreadMark) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process: start-up has not made the main-thread slot.
+    EXPECT_EXIT(
+        {
+            const bool before = MemLog_PushName("early") == -1 && !IsMainThread();
+            std::exit(before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
