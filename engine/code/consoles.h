@@ -15,6 +15,8 @@ public:
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool Enabled() const { return enabled_; }
+    // Diagnostics console (as opposed to script output).
+    bool File() const { return file_; }
 
 private:
     bool file_;
