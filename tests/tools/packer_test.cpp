@@ -77,7 +77,7 @@ TEST(Packer, StringTableListsEachTextOnceByItsLengthWord) {
     ASSERT_NE(strings, nullptr);
     uint32_t count = 0;
     ASSERT_TRUE(form.ReadU32(strings->offset + 8, count));
-    EXPECT_EQ(count, 4u);  // file, config, project and display names
+    EXPECT_EQ(count, 8u);  // file, config, project and display names; two option pairs
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entry = 0;
         ASSERT_TRUE(form.ReadU32(strings->offset + 12 + 4 * i, entry));
