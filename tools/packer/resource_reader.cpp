@@ -75,7 +75,11 @@ struct Names {
 Image ReadArt(const fs::path& folder, const JsonNode& node, const std::string& file) {
     if (file.empty() || file.find("..") != std::string::npos || file.front() == '/')
         node.Fail("\"" + file + "\" is not a file beside the description");
-    return ReadPngFile((folder / file).string());
+    try {
+        return ReadPngFile((folder / file).string());
+    } catch (const std::runtime_error& error) {
+        node.Fail(error.what());
+    }
 }
 
 SpriteResource ReadSprite(const fs::path& folder, const JsonNode& root, const std::string& name) {
