@@ -571,6 +571,15 @@ TEST(PackedResources, RoomsWithBackgroundsViewsInstancesAndTiles) {
     EXPECT_EQ(r.U32(m + 40) - m, 4 * gamedata::kRoomRecordWords);
 }
 
+TEST(PackedResources, RoomOrderDefaultsToEveryRoomInIndexOrder) {
+    DataFolder data;
+    WriteSampleGame(data);
+    data.Write("game.json", R"({"project_name": "Sample"})");
+    EXPECT_EQ(LoadGameProject(data.Path()).header.roomOrder, (std::vector<std::string>{"rm_a", "rm_b"}));
+    data.Write("game.json", R"({"project_name": "Sample", "room_order": []})");
+    EXPECT_TRUE(LoadGameProject(data.Path()).header.roomOrder.empty());
+}
+
 TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
     struct Case {
         const char* file;

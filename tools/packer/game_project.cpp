@@ -60,23 +60,12 @@ void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
     header.windowHeight = int32_t(root.Int("window_height", header.windowHeight));
     header.infoFlags = uint32_t(root.Int("info_flags", header.infoFlags));
     if (root.Has("room_order")) {
+        header.roomOrderGiven = true;
         header.roomOrder.clear();
         for (const JsonNode& room : root.Items("room_order")) header.roomOrder.push_back(room.AsText());
     }
     for (const JsonNode& script : root.Items("global_init")) header.globalInit.push_back(script.AsText());
     if (header.projectName.empty()) throw std::runtime_error(path.string() + ": no project_name");
-}
-
-// Resource names of one kind in index order, from data/<kind>/index.txt when it exists.
-std::vector<std::string> ReadIndex(const fs::path& dataDir, const char* kind) {
-    const fs::path index = dataDir / kind / "index.txt";
-    if (!fs::exists(index)) return {};
-    std::vector<std::string> names = ListLines(ReadFile(index));
-    std::set<std::string> seen;
-    for (const std::string& name : names)
-        if (!seen.insert(name).second)
-            throw std::runtime_error(index.string() + ": \"" + name + "\" is listed twice");
-    return names;
 }
 
 }  // namespace
@@ -111,7 +100,8 @@ GameProject LoadGameProject(const std::string& dataDirText) {
         ParseVariableList(ReadFile(dataDir / "variables.txt"), project);
     if (fs::exists(dataDir / "functions.txt"))
         project.functions = ListLines(ReadFile(dataDir / "functions.txt"));
-    project.rooms = ReadIndex(dataDir, "rooms");
+    project.rooms = ReadResourceIndex(dataDir, "rooms");
+    if (!project.header.roomOrderGiven) project.header.roomOrder = project.rooms;
     for (const std::string& room : project.header.roomOrder)
         if (std::find(project.rooms.begin(), project.rooms.end(), room) == project.rooms.end())
             throw std::runtime_error("game.json: room_order names unknown room \"" + room + "\"");

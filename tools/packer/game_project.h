@@ -24,6 +24,7 @@ struct GameHeaderSettings {
     uint32_t infoFlags = 0;
     uint64_t featureMask = ~uint64_t(0);
     std::vector<std::string> roomOrder;
+    bool roomOrderGiven = false;          // without a room order, every room in index order
     std::vector<std::string> globalInit;  // scripts whose code runs as global initialisation
 };
 

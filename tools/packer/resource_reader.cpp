@@ -28,7 +28,9 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-std::vector<std::string> ReadIndex(const fs::path& dataDir, const char* kind) {
+}  // namespace
+
+std::vector<std::string> ReadResourceIndex(const fs::path& dataDir, const char* kind) {
     const fs::path index = dataDir / kind / "index.txt";
     if (!fs::exists(index)) return {};
     const std::vector<uint8_t> bytes = ReadBytes(index);
@@ -47,6 +49,8 @@ std::vector<std::string> ReadIndex(const fs::path& dataDir, const char* kind) {
     }
     return names;
 }
+
+namespace {
 
 // Index of a named resource, -1 for an absent or null key; fails for an unknown name.
 int32_t Resolve(const JsonNode& node, const char* key, const std::vector<std::string>& names,
@@ -523,18 +527,18 @@ void ReadResources(const fs::path& dataDir, GameProject& project) {
     if (fs::exists(dataDir / "languages.json")) ReadLanguages(dataDir / "languages.json", project.languages);
 
     Names names;
-    names.sprites = ReadIndex(dataDir, "sprites");
-    names.backgrounds = ReadIndex(dataDir, "backgrounds");
-    names.objects = ReadIndex(dataDir, "objects");
-    project.audioGroups = ReadIndex(dataDir, "audiogroups");
+    names.sprites = ReadResourceIndex(dataDir, "sprites");
+    names.backgrounds = ReadResourceIndex(dataDir, "backgrounds");
+    names.objects = ReadResourceIndex(dataDir, "objects");
+    project.audioGroups = ReadResourceIndex(dataDir, "audiogroups");
 
-    ForEachDescription(dataDir, "extensions", ReadIndex(dataDir, "extensions"),
+    ForEachDescription(dataDir, "extensions", ReadResourceIndex(dataDir, "extensions"),
                        [&project, nextId = int32_t(0)](const fs::path&, const JsonNode& root,
                                                        const std::string& name) mutable {
                            project.extensions.push_back(ReadExtension(root, name, nextId));
                        });
     ForEachDescription(
-        dataDir, "sounds", ReadIndex(dataDir, "sounds"),
+        dataDir, "sounds", ReadResourceIndex(dataDir, "sounds"),
         [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
             project.sounds.push_back(ReadSound(folder, root, name, project.audioGroups, project));
         });
@@ -546,20 +550,21 @@ void ReadResources(const fs::path& dataDir, GameProject& project) {
                        [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
                            project.backgrounds.push_back(ReadBackground(folder, root, name));
                        });
-    ForEachDescription(dataDir, "paths", ReadIndex(dataDir, "paths"),
+    ForEachDescription(dataDir, "paths", ReadResourceIndex(dataDir, "paths"),
                        [&project](const fs::path&, const JsonNode& root, const std::string& name) {
                            project.paths.push_back(ReadPath(root, name));
                        });
-    for (const std::string& name : ReadIndex(dataDir, "scripts")) project.scripts.push_back({name, -1});
-    ForEachDescription(dataDir, "shaders", ReadIndex(dataDir, "shaders"),
+    for (const std::string& name : ReadResourceIndex(dataDir, "scripts"))
+        project.scripts.push_back({name, -1});
+    ForEachDescription(dataDir, "shaders", ReadResourceIndex(dataDir, "shaders"),
                        [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
                            project.shaders.push_back(ReadShader(folder, root, name));
                        });
-    ForEachDescription(dataDir, "fonts", ReadIndex(dataDir, "fonts"),
+    ForEachDescription(dataDir, "fonts", ReadResourceIndex(dataDir, "fonts"),
                        [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
                            project.fonts.push_back(ReadFont(folder, root, name));
                        });
-    ForEachDescription(dataDir, "timelines", ReadIndex(dataDir, "timelines"),
+    ForEachDescription(dataDir, "timelines", ReadResourceIndex(dataDir, "timelines"),
                        [&project](const fs::path&, const JsonNode& root, const std::string& name) {
                            project.timelines.push_back(ReadTimeline(root, name));
                        });
