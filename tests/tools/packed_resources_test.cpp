@@ -614,6 +614,8 @@ TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
         {"game.json", R"({"project_name": "S", "room_order": ["rm_none"]})", "room_order"},
         {"scripts/index.txt", "scr_init\nscr_init\n", "listed twice"},
         {"paths/index.txt", "path_a\npath_missing\n", "path_missing.json"},
+        {"objects/index.txt", "obj_parent\nobj-a\n", "\"obj-a\" is not a resource name"},
+        {"rooms/index.txt", "rm_a\n1rm\n", "\"1rm\" is not a resource name"},
     };
     for (const Case& c : cases) {
         DataFolder data;

@@ -1,6 +1,7 @@
 #include "tools/packer/resource_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -41,7 +42,12 @@ std::vector<std::string> ReadResourceIndex(const fs::path& dataDir, const char* 
     while (std::getline(in, line)) {
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
-        if (line.find_first_of("/\\ ") != std::string::npos)
+        // Names become parts of the compiled functions' C++ names.
+        const bool identifier =
+            line.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+                std::string::npos &&
+            !std::isdigit(uint8_t(line.front()));
+        if (!identifier)
             throw std::runtime_error(index.string() + ": \"" + line + "\" is not a resource name");
         if (!seen.insert(line).second)
             throw std::runtime_error(index.string() + ": \"" + line + "\" is listed twice");
