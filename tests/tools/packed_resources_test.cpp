@@ -595,6 +595,7 @@ TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
         {"objects/obj_a.json", R"({"depht": 3})", "unknown key \"depht\""},
         {"objects/obj_a.json", R"({"depth": "deep"})", "depth: expected an integer"},
         {"objects/obj_a.json", R"({"visible": 1})", "true or false"},
+        {"objects/obj_a.json", R"({"depth": 5000000000})", "\"depth\" is out of range"},
         {"objects/obj_a.json", R"({"events": [)", "obj_a.json"},
         {"rooms/rm_a.json", R"({"instances": [{"x": 1}]})", "rm_a.json"},
         {"rooms/rm_a.json", R"({"views": [{}, {}, {}, {}, {}, {}, {}, {}, {}]})", "at most 8 views"},

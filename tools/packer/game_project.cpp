@@ -52,12 +52,12 @@ void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
     header.configName = root.Text("config_name", header.configName);
     header.projectName = root.Text("project_name", header.projectName);
     header.displayName = root.Text("display_name", header.displayName);
-    header.gameId = int32_t(root.Int("game_id", header.gameId));
+    header.gameId = root.Int32("game_id", header.gameId);
     header.version = int(root.Int("version", header.version));
     header.majorVersion = int(root.Int("major_version", header.majorVersion));
     header.debuggerOff = int(root.Int("debugger_off", header.debuggerOff));
-    header.windowWidth = int32_t(root.Int("window_width", header.windowWidth));
-    header.windowHeight = int32_t(root.Int("window_height", header.windowHeight));
+    header.windowWidth = root.Int32("window_width", header.windowWidth);
+    header.windowHeight = root.Int32("window_height", header.windowHeight);
     header.infoFlags = uint32_t(root.Int("info_flags", header.infoFlags));
     if (root.Has("room_order")) {
         header.roomOrderGiven = true;

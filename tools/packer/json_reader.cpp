@@ -1,6 +1,7 @@
 #include "tools/packer/json_reader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -93,6 +94,12 @@ std::string JsonNode::Text(const char* key, const std::string& fallback) const {
 int64_t JsonNode::Int(const char* key, int64_t fallback) const {
     json_object* value = Get(key);
     return value ? Child(value, key).AsInt() : fallback;
+}
+
+int32_t JsonNode::Int32(const char* key, int32_t fallback) const {
+    const int64_t value = Int(key, fallback);
+    if (value < INT32_MIN || value > INT32_MAX) Fail("\"" + std::string(key) + "\" is out of range");
+    return int32_t(value);
 }
 
 double JsonNode::Real(const char* key, double fallback) const {

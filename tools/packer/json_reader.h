@@ -21,6 +21,8 @@ public:
     std::string Text(const char* key, const std::string& fallback) const;
     // Integers may also be written as texts in decimal or "0x" hexadecimal.
     int64_t Int(const char* key, int64_t fallback) const;
+    // An integer that must lie in the signed 32-bit range.
+    int32_t Int32(const char* key, int32_t fallback) const;
     double Real(const char* key, double fallback) const;
     bool Bool(const char* key, bool fallback) const;
     // Array elements, or none when the key is absent.

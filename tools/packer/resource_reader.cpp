@@ -154,13 +154,13 @@ FontResource ReadFont(const fs::path& folder, const JsonNode& root, const std::s
     FontResource font;
     font.name = name;
     font.face = root.Text("face", "");
-    font.size = int32_t(root.Int("size", 12));
+    font.size = root.Int32("size", 12);
     font.bold = root.Bool("bold", false);
     font.italic = root.Bool("italic", false);
-    font.first = int32_t(root.Int("first", 32));
-    font.last = int32_t(root.Int("last", 127));
-    font.charset = int32_t(root.Int("charset", 0));
-    font.antialias = int32_t(root.Int("antialias", 0));
+    font.first = root.Int32("first", 32);
+    font.last = root.Int32("last", 127);
+    font.charset = root.Int32("charset", 0);
+    font.antialias = root.Int32("antialias", 0);
     Numbers<float, 2>(root, "scale", {&font.xScale, &font.yScale});
     if (root.Has("image")) font.page = ReadArt(folder, root, root.Text("image", ""));
     for (const JsonNode& item : root.Items("glyphs")) {
@@ -190,7 +190,7 @@ PathResource ReadPath(const JsonNode& root, const std::string& name) {
     path.name = name;
     path.kind = root.Bool("smooth", false) ? 1 : 0;
     path.closed = root.Bool("closed", false);
-    path.precision = int32_t(root.Int("precision", 4));
+    path.precision = root.Int32("precision", 4);
     for (const JsonNode& item : root.Items("points")) {
         item.AllowOnly({"x", "y", "speed"});
         path.points.push_back(
@@ -203,7 +203,7 @@ ShaderResource ReadShader(const fs::path& folder, const JsonNode& root, const st
     root.AllowOnly({"kind", "attributes", "glsl_es", "glsl", "hlsl"});
     ShaderResource shader;
     shader.name = name;
-    shader.kind = int32_t(root.Int("kind", 1));
+    shader.kind = root.Int32("kind", 1);
     for (const JsonNode& attribute : root.Items("attributes"))
         shader.attributes.push_back(attribute.AsText());
     const char* languages[] = {"glsl_es", "glsl", "hlsl"};
@@ -246,7 +246,7 @@ ObjectResource ReadObject(const JsonNode& root, const std::string& name, const N
     object.sprite = Resolve(root, "sprite", names.sprites, "sprite");
     object.visible = root.Bool("visible", true);
     object.solid = root.Bool("solid", false);
-    object.depth = int32_t(root.Int("depth", 0));
+    object.depth = root.Int32("depth", 0);
     object.persistent = root.Bool("persistent", false);
     object.parent = Resolve(root, "parent", names.objects, "object", -100);
     object.mask = Resolve(root, "mask", names.sprites, "sprite");
@@ -257,10 +257,10 @@ ObjectResource ReadObject(const JsonNode& root, const std::string& name, const N
         ObjectPhysics& physics = object.physics;
         physics.enabled = true;
         physics.sensor = p.Bool("sensor", false);
-        physics.shape = int32_t(p.Int("shape", 1));
+        physics.shape = p.Int32("shape", 1);
         physics.density = float(p.Real("density", 0.5));
         physics.restitution = float(p.Real("restitution", 0.1));
-        physics.group = int32_t(p.Int("group", 0));
+        physics.group = p.Int32("group", 0);
         physics.linearDamping = float(p.Real("linear_damping", 0.1));
         physics.angularDamping = float(p.Real("angular_damping", 0.1));
         physics.friction = float(p.Real("friction", 0.2));
@@ -298,9 +298,9 @@ RoomResource ReadRoom(const JsonNode& root, const std::string& name, const Names
     RoomResource room;
     room.name = name;
     room.caption = root.Text("caption", "");
-    room.width = int32_t(root.Int("width", 640));
-    room.height = int32_t(root.Int("height", 480));
-    room.speed = int32_t(root.Int("speed", 30));
+    room.width = root.Int32("width", 640);
+    room.height = root.Int32("height", 480);
+    room.speed = root.Int32("speed", 30);
     room.persistent = root.Bool("persistent", false);
     room.colour = Colour(root, "colour", 0xC0C0C0);
     room.showColour = root.Bool("show_colour", true);
@@ -325,12 +325,12 @@ RoomResource ReadRoom(const JsonNode& root, const std::string& name, const Names
         b.visible = item.Bool("visible", true);
         b.foreground = item.Bool("foreground", false);
         b.background = Resolve(item, "background", names.backgrounds, "background");
-        b.x = int32_t(item.Int("x", 0));
-        b.y = int32_t(item.Int("y", 0));
+        b.x = item.Int32("x", 0);
+        b.y = item.Int32("y", 0);
         b.tileH = item.Bool("tile_h", true);
         b.tileV = item.Bool("tile_v", true);
-        b.hSpeed = int32_t(item.Int("hspeed", 0));
-        b.vSpeed = int32_t(item.Int("vspeed", 0));
+        b.hSpeed = item.Int32("hspeed", 0);
+        b.vSpeed = item.Int32("vspeed", 0);
         b.stretch = item.Bool("stretch", false);
     }
     const std::vector<JsonNode> views = root.Items("views");
@@ -351,8 +351,8 @@ RoomResource ReadRoom(const JsonNode& root, const std::string& name, const Names
         RoomInstance instance;
         instance.object = Resolve(item, "object", names.objects, "object");
         if (instance.object < 0) item.Fail("needs \"object\"");
-        instance.x = int32_t(item.Int("x", 0));
-        instance.y = int32_t(item.Int("y", 0));
+        instance.x = item.Int32("x", 0);
+        instance.y = item.Int32("y", 0);
         instance.hasCreationCode = item.Bool("creation_code", false);
         Numbers<float, 2>(item, "scale", {&instance.xScale, &instance.yScale});
         instance.colour = Colour(item, "colour", 0xFFFFFF);
@@ -365,11 +365,11 @@ RoomResource ReadRoom(const JsonNode& root, const std::string& name, const Names
         RoomTile tile;
         tile.background = Resolve(item, "background", names.backgrounds, "background");
         if (tile.background < 0) item.Fail("needs \"background\"");
-        tile.x = int32_t(item.Int("x", 0));
-        tile.y = int32_t(item.Int("y", 0));
+        tile.x = item.Int32("x", 0);
+        tile.y = item.Int32("y", 0);
         if (!item.Has("source")) item.Fail("needs \"source\": [left, top, width, height]");
         Numbers<int32_t, 4>(item, "source", {&tile.left, &tile.top, &tile.width, &tile.height});
-        tile.depth = int32_t(item.Int("depth", 1000000));
+        tile.depth = item.Int32("depth", 1000000);
         Numbers<float, 2>(item, "scale", {&tile.xScale, &tile.yScale});
         tile.colour = Colour(item, "colour", 0xFFFFFF);
         tile.alpha = float(item.Real("alpha", 1.0));
@@ -385,7 +385,7 @@ SoundResource ReadSound(const fs::path& folder, const JsonNode& root, const std:
     sound.name = name;
     sound.fileName = root.Text("file", "");
     if (sound.fileName.empty()) root.Fail("needs \"file\"");
-    sound.kind = int32_t(root.Int("kind", 101));
+    sound.kind = root.Int32("kind", 101);
     const auto dot = sound.fileName.rfind('.');
     sound.typeText = root.Text("type", dot == std::string::npos ? "" : sound.fileName.substr(dot));
     sound.effects = uint32_t(root.Int("effects", 0));
@@ -426,9 +426,9 @@ ExtensionPackage ReadExtension(const JsonNode& root, const std::string& name, in
             function.name = fn.Text("name", "");
             if (function.name.empty()) fn.Fail("needs \"name\"");
             function.externalName = fn.Text("external", function.name);
-            function.id = int32_t(fn.Int("id", nextId));
+            function.id = fn.Int32("id", nextId);
             nextId = std::max(nextId, function.id + 1);
-            function.convention = int32_t(fn.Int("convention", 11));
+            function.convention = fn.Int32("convention", 11);
             auto typeCode = [&fn](const std::string& type) {
                 if (type == "text") return 1;
                 if (type != "real") fn.Fail("a type must be real or text");
@@ -464,15 +464,15 @@ void ReadOptions(const fs::path& path, GameOptions& options) {
     root.AllowOnly({"flags", "scale", "window_colour", "colour_depth", "resolution", "frequency", "word9",
                     "word10", "word13_text", "word14", "constants"});
     options.flags = uint64_t(root.Int("flags", int64_t(options.flags)));
-    options.scale = int32_t(root.Int("scale", options.scale));
+    options.scale = root.Int32("scale", options.scale);
     options.windowColour = uint32_t(root.Int("window_colour", options.windowColour));
-    options.colourDepth = int32_t(root.Int("colour_depth", options.colourDepth));
-    options.resolution = int32_t(root.Int("resolution", options.resolution));
-    options.frequency = int32_t(root.Int("frequency", options.frequency));
+    options.colourDepth = root.Int32("colour_depth", options.colourDepth);
+    options.resolution = root.Int32("resolution", options.resolution);
+    options.frequency = root.Int32("frequency", options.frequency);
     options.word9 = uint32_t(root.Int("word9", options.word9));
-    options.word10 = int32_t(root.Int("word10", options.word10));
+    options.word10 = root.Int32("word10", options.word10);
     options.word13Text = root.Text("word13_text", options.word13Text);
-    options.word14 = int32_t(root.Int("word14", options.word14));
+    options.word14 = root.Int32("word14", options.word14);
     if (root.Has("constants")) {
         options.constants.clear();
         for (const JsonNode& pair : root.Items("constants")) {
