@@ -571,6 +571,19 @@ TEST(PackedResources, RoomsWithBackgroundsViewsInstancesAndTiles) {
     EXPECT_EQ(r.U32(m + 40) - m, 4 * gamedata::kRoomRecordWords);
 }
 
+TEST(PackedResources, CodeNamesMustBeUnique) {
+    GameProject project;
+    project.scripts = {{"scr_a", -1}};
+    project.objects.resize(2);
+    project.objects[0].name = "obj_a";
+    project.objects[0].events = {{3, 0, -1}};
+    project.objects[1].name = "obj_a_Step";
+    AssignCodeIndices(project);
+    EXPECT_EQ(project.code.size(), 2u);
+    project.scripts.push_back({"scr_a", -1});
+    EXPECT_THROW(AssignCodeIndices(project), std::runtime_error);
+}
+
 TEST(PackedResources, RoomOrderDefaultsToEveryRoomInIndexOrder) {
     DataFolder data;
     WriteSampleGame(data);

@@ -1,3 +1,5 @@
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "tools/packer/game_project.h"
@@ -22,7 +24,10 @@ void NumberPlacedIds(GameProject& project) {
 
 void AssignCodeIndices(GameProject& project) {
     project.code.clear();
-    auto add = [&project](std::string name, CodeKind kind) {
+    std::set<std::string> names;
+    auto add = [&project, &names](std::string name, CodeKind kind) {
+        if (!names.insert(name).second)
+            throw std::runtime_error("two code entries would both be named " + name + "; rename a resource");
         project.code.push_back({std::move(name), kind});
         return int32_t(project.code.size() - 1);
     };
