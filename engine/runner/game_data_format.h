@@ -61,4 +61,26 @@ constexpr int RoomOrderWord(int version) {
 }
 }  // namespace header
 
+// Texture pages (TPAG, TXTR).
+constexpr int kTexturePageSize = 2048;        // largest side of a texture page the packer makes
+constexpr uint32_t kPageEntrySize = 22;       // TexturePageEntry: eleven 16-bit fields
+constexpr uint32_t kPageEntryTextureAt = 20;  // byte of the entry's texture index
+
+// Object and time-line action records: only the code index word is read.
+constexpr uint32_t kActionRecordWords = 9;
+constexpr uint32_t kActionCodeWord = 8;
+constexpr int kObjectEventTypeCount = 15;  // event types 0 to 14
+
+// Room records of the legacy room model.
+constexpr uint32_t kRoomRecordWords = 22;
+constexpr uint32_t kRoomBackgroundWords = 10;
+constexpr uint32_t kRoomViewWords = 14;
+constexpr uint32_t kRoomInstanceWords = 10;
+constexpr uint32_t kRoomTileWords = 12;
+
+// Sizes of fixed records.
+constexpr uint32_t kSoundRecordSize = 36;
+constexpr uint32_t kBackgroundRecordSize = 20;
+constexpr uint32_t kFontCodeTableSize = 512;  // 256 u16 codes at the end of FONT
+
 }  // namespace gamedata

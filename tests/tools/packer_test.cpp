@@ -77,7 +77,7 @@ TEST(Packer, StringTableListsEachTextOnceByItsLengthWord) {
     ASSERT_NE(strings, nullptr);
     uint32_t count = 0;
     ASSERT_TRUE(form.ReadU32(strings->offset + 8, count));
-    EXPECT_EQ(count, 4u);  // file, config, project and display names
+    EXPECT_EQ(count, 8u);  // file, config, project and display names; two option pairs
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t entry = 0;
         ASSERT_TRUE(form.ReadU32(strings->offset + 12 + 4 * i, entry));
@@ -102,6 +102,13 @@ TEST(Packer, BuiltGameDataIsAWellFormedContainer) {
     EXPECT_EQ(HeaderWord(form, hdr::kVersionWord) >> 8 & 0xFF, 16u);
     EXPECT_EQ(HeaderWord(form, hdr::kWindowWidth), 240u);
     EXPECT_EQ(HeaderWord(form, hdr::kWindowHeight), 320u);
+    // The game's options: flag layout with two runner pairs, 80 bytes.
+    const FormChunk* options = form.Find(gamedata::MakeTag("OPTN"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->length, 80u);
+    uint32_t flags = 0;
+    ASSERT_TRUE(form.ReadU32(options->offset + 16, flags));
+    EXPECT_EQ(flags, 0xCC7A04u);
 }
 
 TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {

@@ -46,6 +46,11 @@ void ChunkBuilder::PointAt(size_t placeholder, size_t position) {
     localFixups_.push_back({placeholder, position});
 }
 
+void ChunkBuilder::ChunkOffset(const std::string& tag, size_t position) {
+    foreignFixups_.push_back({bytes_.size(), tag, position});
+    U32(0);
+}
+
 size_t ChunkBuilder::PointerList(size_t count) {
     U32(uint32_t(count));
     const size_t first = bytes_.size();

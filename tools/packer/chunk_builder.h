@@ -29,6 +29,8 @@ public:
     // placeholder's own position.
     size_t OffsetPlaceholder();
     void PointAt(size_t placeholder, size_t position);
+    // A u32 holding the absolute offset of a position in another chunk of the container.
+    void ChunkOffset(const std::string& tag, size_t position);
     // A pointer list of count entries; returns the position of the first entry placeholder.
     size_t PointerList(size_t count);
 
@@ -40,8 +42,14 @@ public:
         size_t at;
         size_t position;
     };
+    struct ForeignFixup {
+        size_t at;
+        std::string tag;
+        size_t position;
+    };
     const std::vector<TextFixup>& TextFixups() const { return textFixups_; }
     const std::vector<LocalFixup>& LocalFixups() const { return localFixups_; }
+    const std::vector<ForeignFixup>& ForeignFixups() const { return foreignFixups_; }
 
     void Patch32(size_t at, uint32_t value);
 
@@ -50,4 +58,5 @@ private:
     std::vector<uint8_t> bytes_;
     std::vector<TextFixup> textFixups_;
     std::vector<LocalFixup> localFixups_;
+    std::vector<ForeignFixup> foreignFixups_;
 };

@@ -65,6 +65,13 @@ std::vector<uint8_t> WriteForm(std::vector<ChunkBuilder> chunks) {
             chunk.Patch32(fixup.at, stringTableOffset == 0 ? 0 : textOffset[fixup.text]);
         for (const auto& fixup : chunk.LocalFixups())
             chunk.Patch32(fixup.at, uint32_t(dataOffset[i] + fixup.position));
+        for (const auto& fixup : chunk.ForeignFixups()) {
+            size_t target = 0;
+            while (target < chunks.size() && chunks[target].Tag() != fixup.tag) ++target;
+            if (target == chunks.size())
+                throw std::runtime_error(chunk.Tag() + " refers to missing chunk " + fixup.tag);
+            chunk.Patch32(fixup.at, uint32_t(dataOffset[target] + fixup.position));
+        }
     }
 
     std::vector<uint8_t> out;

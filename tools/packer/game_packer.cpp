@@ -4,8 +4,10 @@
 #include <sstream>
 
 #include "engine/runner/game_data_format.h"
+#include "tools/packer/asset_chunks.h"
 #include "tools/packer/chunk_builder.h"
 #include "tools/packer/form_writer.h"
+#include "tools/packer/logic_chunks.h"
 
 namespace {
 
@@ -83,12 +85,49 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::vector<uint8_t> PackGame(const GameProject& project) {
+    TextureChunks textures = BuildTextureChunks(project, gamedata::kTexturePageSize);
     std::vector<ChunkBuilder> chunks;
     for (std::string_view tag : gamedata::kChunkOrder) {
         if (tag == "GEN8")
             chunks.push_back(HeaderChunk(project));
+        else if (tag == "OPTN")
+            chunks.push_back(OptionsChunk(project.options));
+        else if (tag == "LANG")
+            chunks.push_back(LanguageChunk(project.languages));
+        else if (tag == "EXTN")
+            chunks.push_back(ExtensionChunk(project.extensions));
+        else if (tag == "SOND")
+            chunks.push_back(SoundChunk(project.sounds));
+        else if (tag == "AGRP")
+            chunks.push_back(AudioGroupChunk(project.audioGroups));
+        else if (tag == "SPRT")
+            chunks.push_back(SpriteChunk(project.sprites, textures));
+        else if (tag == "BGND")
+            chunks.push_back(BackgroundChunk(project.backgrounds, textures));
+        else if (tag == "PATH")
+            chunks.push_back(PathChunk(project.paths));
+        else if (tag == "SCPT")
+            chunks.push_back(ScriptChunk(project.scripts));
+        else if (tag == "GLOB")
+            chunks.push_back(GlobalInitChunk(project));
+        else if (tag == "SHDR")
+            chunks.push_back(ShaderChunk(project.shaders));
+        else if (tag == "FONT")
+            chunks.push_back(FontChunk(project, textures));
+        else if (tag == "TMLN")
+            chunks.push_back(TimelineChunk(project.timelines));
+        else if (tag == "OBJT")
+            chunks.push_back(ObjectChunk(project.objects, project.header.version));
+        else if (tag == "ROOM")
+            chunks.push_back(RoomChunk(project.roomResources));
+        else if (tag == "TPAG")
+            chunks.push_back(std::move(textures.entries));
+        else if (tag == "TXTR")
+            chunks.push_back(std::move(textures.textures));
+        else if (tag == "AUDO")
+            chunks.push_back(AudioChunk(project.audio));
         else
-            chunks.emplace_back(std::string(tag));
+            chunks.emplace_back(std::string(tag));  // CODE, VARI, FUNC, DAFL: compiled code needs none
     }
     return WriteForm(std::move(chunks));
 }

@@ -1,7 +1,5 @@
 #include "tools/packer/game_project.h"
 
-#include <json-c/json.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,9 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "tools/packer/json_reader.h"
+#include "tools/packer/resource_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -41,77 +42,30 @@ std::vector<std::string> ListLines(const std::string& text) {
     return lines;
 }
 
-using JsonPtr = std::unique_ptr<json_object, decltype(&json_object_put)>;
-
-class JsonFile {
-public:
-    explicit JsonFile(const fs::path& path) : path_(path.string()), root_(nullptr, json_object_put) {
-        const std::string text = ReadFile(path);
-        json_tokener_error error = json_tokener_success;
-        root_.reset(json_tokener_parse_verbose(text.c_str(), &error));
-        if (root_ == nullptr) throw std::runtime_error(path_ + ": " + json_tokener_error_desc(error));
-        if (!json_object_is_type(root_.get(), json_type_object))
-            throw std::runtime_error(path_ + ": expected an object");
-    }
-
-    json_object* Get(const char* key, json_type type) const {
-        json_object* value = nullptr;
-        if (!json_object_object_get_ex(root_.get(), key, &value)) return nullptr;
-        if (!json_object_is_type(value, type))
-            throw std::runtime_error(path_ + ": \"" + key + "\" has the wrong type");
-        return value;
-    }
-    void String(const char* key, std::string& out) const {
-        if (json_object* value = Get(key, json_type_string)) out = json_object_get_string(value);
-    }
-    template <typename T>
-    void Number(const char* key, T& out) const {
-        if (json_object* value = Get(key, json_type_int)) out = T(json_object_get_int64(value));
-    }
-    void StringList(const char* key, std::vector<std::string>& out) const {
-        json_object* list = Get(key, json_type_array);
-        if (list == nullptr) return;
-        out.clear();
-        for (size_t i = 0; i < json_object_array_length(list); ++i) {
-            json_object* item = json_object_array_get_idx(list, i);
-            if (!json_object_is_type(item, json_type_string))
-                throw std::runtime_error(path_ + ": \"" + key + "\" must list texts");
-            out.push_back(json_object_get_string(item));
-        }
-    }
-
-private:
-    std::string path_;
-    JsonPtr root_;
-};
-
 void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
-    const JsonFile file(path);
-    file.String("file_name", header.fileName);
-    file.String("config_name", header.configName);
-    file.String("project_name", header.projectName);
-    file.String("display_name", header.displayName);
-    file.Number("game_id", header.gameId);
-    file.Number("version", header.version);
-    file.Number("major_version", header.majorVersion);
-    file.Number("debugger_off", header.debuggerOff);
-    file.Number("window_width", header.windowWidth);
-    file.Number("window_height", header.windowHeight);
-    file.Number("info_flags", header.infoFlags);
-    file.StringList("room_order", header.roomOrder);
+    const JsonDocument document(path.string());
+    const JsonNode root = document.Root();
+    root.AllowOnly({"file_name", "config_name", "project_name", "display_name", "game_id", "version",
+                    "major_version", "debugger_off", "window_width", "window_height", "info_flags",
+                    "room_order", "global_init"});
+    header.fileName = root.Text("file_name", header.fileName);
+    header.configName = root.Text("config_name", header.configName);
+    header.projectName = root.Text("project_name", header.projectName);
+    header.displayName = root.Text("display_name", header.displayName);
+    header.gameId = root.Int32("game_id", header.gameId);
+    header.version = int(root.Int("version", header.version));
+    header.majorVersion = int(root.Int("major_version", header.majorVersion));
+    header.debuggerOff = int(root.Int("debugger_off", header.debuggerOff));
+    header.windowWidth = root.Int32("window_width", header.windowWidth);
+    header.windowHeight = root.Int32("window_height", header.windowHeight);
+    header.infoFlags = uint32_t(root.Int("info_flags", header.infoFlags));
+    if (root.Has("room_order")) {
+        header.roomOrderGiven = true;
+        header.roomOrder.clear();
+        for (const JsonNode& room : root.Items("room_order")) header.roomOrder.push_back(room.AsText());
+    }
+    for (const JsonNode& script : root.Items("global_init")) header.globalInit.push_back(script.AsText());
     if (header.projectName.empty()) throw std::runtime_error(path.string() + ": no project_name");
-}
-
-// Resource names of one kind in index order, from data/<kind>/index.txt when it exists.
-std::vector<std::string> ReadIndex(const fs::path& dataDir, const char* kind) {
-    const fs::path index = dataDir / kind / "index.txt";
-    if (!fs::exists(index)) return {};
-    std::vector<std::string> names = ListLines(ReadFile(index));
-    std::set<std::string> seen;
-    for (const std::string& name : names)
-        if (!seen.insert(name).second)
-            throw std::runtime_error(index.string() + ": \"" + name + "\" is listed twice");
-    return names;
 }
 
 }  // namespace
@@ -146,9 +100,17 @@ GameProject LoadGameProject(const std::string& dataDirText) {
         ParseVariableList(ReadFile(dataDir / "variables.txt"), project);
     if (fs::exists(dataDir / "functions.txt"))
         project.functions = ListLines(ReadFile(dataDir / "functions.txt"));
-    project.rooms = ReadIndex(dataDir, "rooms");
+    project.rooms = ReadResourceIndex(dataDir, "rooms");
+    if (!project.header.roomOrderGiven) project.header.roomOrder = project.rooms;
     for (const std::string& room : project.header.roomOrder)
         if (std::find(project.rooms.begin(), project.rooms.end(), room) == project.rooms.end())
             throw std::runtime_error("game.json: room_order names unknown room \"" + room + "\"");
+    ReadResources(dataDir, project);
+    NumberPlacedIds(project);
+    AssignCodeIndices(project);
+    for (const std::string& script : project.header.globalInit)
+        if (std::none_of(project.scripts.begin(), project.scripts.end(),
+                         [&script](const ScriptResource& s) { return s.name == script; }))
+            throw std::runtime_error("game.json: global_init names unknown script \"" + script + "\"");
     return project;
 }

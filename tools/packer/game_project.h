@@ -1,9 +1,11 @@
 #pragma once
-// The game as described in data/: header settings, the shared variable list and the code
-// entries that the compiled game provides.
+// The game as described in data/: header settings, the shared variable list, every resource and
+// the code entries that the compiled game provides.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GameHeaderSettings {
@@ -22,6 +24,8 @@ struct GameHeaderSettings {
     uint32_t infoFlags = 0;
     uint64_t featureMask = ~uint64_t(0);
     std::vector<std::string> roomOrder;
+    bool roomOrderGiven = false;          // without a room order, every room in index order
+    std::vector<std::string> globalInit;  // scripts whose code runs as global initialisation
 };
 
 enum class CodeKind { Event, Script };
@@ -32,6 +36,252 @@ struct CodeEntry {
     CodeKind kind;
 };
 
+// Decoded art: rows from the top, 4 bytes per pixel in the order red, green, blue, alpha.
+struct Image {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgba;
+    std::string source;  // file it came from, for messages
+};
+
+// Options chunk in the flag layout.
+struct GameOptions {
+    uint64_t flags = 0xCC7A04;
+    int32_t scale = -1;
+    uint32_t windowColour = 0;
+    int32_t colourDepth = 0;
+    int32_t resolution = 0;
+    int32_t frequency = 0;
+    uint32_t word9 = 0x80000000u;
+    int32_t word10 = 0;
+    std::string word13Text;  // empty: offset 0
+    int32_t word14 = 255;
+    std::vector<std::pair<std::string, std::string>> constants = {{"@@SleepMargin", "10"},
+                                                                  {"@@DrawColour", "4294967295"}};
+};
+
+struct Language {
+    std::string name;
+    std::string region;
+    std::vector<std::string> texts;  // one per key
+};
+
+struct LanguageTables {
+    std::vector<std::string> keys;
+    std::vector<Language> languages;
+};
+
+struct ExtensionFunction {
+    std::string name;
+    std::string externalName;
+    int32_t id = 0;
+    int32_t convention = 11;
+    int32_t resultType = 2;  // 1 text, 2 real
+    std::vector<int32_t> argumentTypes;
+};
+
+struct ExtensionFile {
+    std::string fileName;
+    std::string initFunction;
+    std::string finalFunction;
+    int32_t kind = 1;  // 1 library, 2 script file
+    std::vector<ExtensionFunction> functions;
+};
+
+struct ExtensionPackage {
+    std::string name;
+    std::string tag;
+    std::string thirdText;
+    std::vector<ExtensionFile> files;
+};
+
+struct SoundResource {
+    std::string name;
+    int32_t kind = 101;
+    std::string typeText = ".wav";
+    std::string fileName;
+    uint32_t effects = 0;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    int32_t audioGroup = 0;
+    int32_t audioIndex = -1;  // entry of the audio chunk, -1 none
+};
+
+struct SpriteResource {
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t bboxMode = 0;  // 0 automatic, 1 full image, 2 manual
+    bool transparent = true;
+    bool smooth = false;
+    bool preload = false;
+    bool precise = false;
+    int32_t xOrigin = 0;
+    int32_t yOrigin = 0;
+    std::vector<Image> frames;
+};
+
+struct BackgroundResource {
+    std::string name;
+    bool transparent = false;
+    bool smooth = false;
+    bool preload = false;
+    Image image;  // empty: no page entry
+};
+
+struct PathPoint {
+    float x = 0, y = 0, speed = 100;
+};
+
+struct PathResource {
+    std::string name;
+    int32_t kind = 0;  // 0 straight, 1 smooth
+    bool closed = false;
+    int32_t precision = 4;
+    std::vector<PathPoint> points;
+};
+
+struct ScriptResource {
+    std::string name;
+    int32_t code = -1;
+};
+
+struct ShaderResource {
+    std::string name;
+    int32_t kind = 1;
+    // Vertex and fragment texts of the four language pairs: OpenGL ES, OpenGL, HLSL, spare.
+    std::array<std::string, 8> sources;
+    std::vector<std::string> attributes;
+};
+
+struct FontGlyph {
+    uint16_t character = 0;
+    int16_t x = 0, y = 0, width = 0, height = 0, shift = 0, offset = 0;
+    std::vector<std::pair<uint16_t, int16_t>> kerning;
+};
+
+struct FontResource {
+    std::string name;
+    std::string face;
+    int32_t size = 12;
+    bool bold = false;
+    bool italic = false;
+    int32_t first = 32;
+    int32_t last = 127;
+    int32_t charset = 0;
+    int32_t antialias = 0;  // 0 not given, else level + 1
+    float xScale = 1.0f;
+    float yScale = 1.0f;
+    Image page;
+    std::vector<FontGlyph> glyphs;  // ascending character order
+};
+
+struct TimelineMoment {
+    int32_t step = 0;
+    int32_t code = -1;
+};
+
+struct TimelineResource {
+    std::string name;
+    std::vector<TimelineMoment> moments;
+};
+
+struct ObjectEvent {
+    int32_t type = 0;
+    int32_t subtype = 0;
+    int32_t code = -1;
+};
+
+struct ObjectPhysics {
+    bool enabled = false;
+    bool sensor = false;
+    int32_t shape = 1;
+    float density = 0.5f;
+    float restitution = 0.1f;
+    int32_t group = 0;
+    float linearDamping = 0.1f;
+    float angularDamping = 0.1f;
+    float friction = 0.2f;
+    bool awake = true;
+    bool kinematic = false;
+    std::vector<std::pair<float, float>> vertices;
+};
+
+struct ObjectResource {
+    std::string name;
+    int32_t sprite = -1;
+    bool visible = true;
+    bool solid = false;
+    int32_t depth = 0;
+    bool persistent = false;
+    int32_t parent = -100;
+    int32_t mask = -1;
+    ObjectPhysics physics;
+    std::vector<ObjectEvent> events;  // in type, then subtype order
+};
+
+struct RoomBackground {
+    bool visible = false;
+    bool foreground = false;
+    int32_t background = -1;
+    int32_t x = 0, y = 0;
+    bool tileH = true, tileV = true;
+    int32_t hSpeed = 0, vSpeed = 0;
+    bool stretch = false;
+};
+
+struct RoomView {
+    bool visible = false;
+    int32_t xView = 0, yView = 0, wView = 640, hView = 480;
+    int32_t xPort = 0, yPort = 0, wPort = 640, hPort = 480;
+    int32_t hBorder = 32, vBorder = 32, hSpeed = -1, vSpeed = -1;
+    int32_t object = -1;
+};
+
+struct RoomInstance {
+    int32_t x = 0, y = 0;
+    int32_t object = -1;
+    int32_t id = 0;
+    bool hasCreationCode = false;
+    int32_t code = -1;
+    float xScale = 1.0f, yScale = 1.0f;
+    uint32_t colour = 0xFFFFFF;
+    float alpha = 1.0f;
+    float angle = 0.0f;
+};
+
+struct RoomTile {
+    int32_t x = 0, y = 0;
+    int32_t background = -1;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    int32_t depth = 0;
+    int32_t id = 0;
+    float xScale = 1.0f, yScale = 1.0f;
+    uint32_t colour = 0xFFFFFF;
+    float alpha = 1.0f;
+};
+
+struct RoomResource {
+    std::string name;
+    std::string caption;
+    int32_t width = 640, height = 480, speed = 30;
+    bool persistent = false;
+    uint32_t colour = 0xC0C0C0;
+    bool showColour = true;
+    bool hasCreationCode = false;
+    int32_t code = -1;
+    bool viewsEnabled = false;
+    bool clearViews = false;
+    bool clearDisplay = true;
+    bool physics = false;
+    float gravityX = 0.0f, gravityY = 10.0f, pixelsToMetres = 0.1f;
+    std::array<RoomBackground, 8> backgrounds;
+    std::array<RoomView, 8> views;
+    std::vector<RoomInstance> instances;
+    std::vector<RoomTile> tiles;
+};
+
 struct GameProject {
     GameHeaderSettings header;
     std::vector<std::string> instanceVariables;  // slots 0.. in order
@@ -40,6 +290,29 @@ struct GameProject {
     std::vector<std::string> functions;          // built-ins called through the function table
     std::vector<std::string> rooms;              // room resources in index order
     std::vector<CodeEntry> code;
+
+    GameOptions options;
+    LanguageTables languages;
+    std::vector<ExtensionPackage> extensions;
+    std::vector<SoundResource> sounds;
+    std::vector<std::vector<uint8_t>> audio;  // audio chunk entries: whole sound files
+    std::vector<std::string> audioGroups;
+    std::vector<SpriteResource> sprites;
+    std::vector<BackgroundResource> backgrounds;
+    std::vector<PathResource> paths;
+    std::vector<ScriptResource> scripts;
+    std::vector<ShaderResource> shaders;
+    std::vector<FontResource> fonts;
+    std::vector<TimelineResource> timelines;
+    std::vector<ObjectResource> objects;
+    std::vector<RoomResource> roomResources;  // same order as rooms
+    std::array<uint16_t, 256> fontCodeTable = DefaultFontCodeTable();
+
+    static std::array<uint16_t, 256> DefaultFontCodeTable() {
+        std::array<uint16_t, 256> table{};
+        for (int i = 0; i < 256; ++i) table[i] = uint16_t(i < 128 ? i : '?');
+        return table;
+    }
 };
 
 // Reads data/. Throws std::runtime_error naming the file and the problem.
@@ -48,3 +321,14 @@ GameProject LoadGameProject(const std::string& dataDir);
 // Parses the variable list text: sections [instance], [global] and [builtin], one name per line,
 // '#' starts a comment. Throws on a duplicate name or an unknown section.
 void ParseVariableList(const std::string& text, GameProject& project);
+
+// Event kind names of the compiled-function names, by event type ("" where a type has none).
+const char* EventKindName(int type);
+
+// Numbers placed instances from 100000 and tiles from 10000000, in room and entry order, and
+// sets the header's last instance and tile ids to the last numbers given.
+void NumberPlacedIds(GameProject& project);
+
+// Gives every script, object event, room creation code, instance creation code and time-line
+// moment its code index, in that order, and fills project.code to match. Needs the instance ids.
+void AssignCodeIndices(GameProject& project);

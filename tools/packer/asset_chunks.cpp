@@ -1,0 +1,211 @@
+#include "tools/packer/asset_chunks.h"
+
+#include "engine/runner/game_data_format.h"
+#include "tools/packer/png_image.h"
+#include "tools/packer/texture_packer.h"
+
+namespace {
+
+template <typename Items, typename Write>
+void PointerListOf(ChunkBuilder& chunk, const Items& items, Write write) {
+    const size_t first = chunk.PointerList(items.size());
+    size_t i = 0;
+    for (const auto& item : items) {
+        chunk.PointAt(first + 4 * i++, chunk.Size());
+        write(item);
+    }
+}
+
+void PageEntryOffset(ChunkBuilder& chunk, size_t position) {
+    if (position == TextureChunks::kNone)
+        chunk.U32(0);
+    else
+        chunk.ChunkOffset("TPAG", position);
+}
+
+}  // namespace
+
+std::vector<uint8_t> PackedMask(const Image& frame) {
+    const size_t rowBytes = (size_t(frame.width) + 7) / 8;
+    std::vector<uint8_t> mask(rowBytes * size_t(frame.height), 0);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.rgba[(size_t(y) * size_t(frame.width) + size_t(x)) * 4 + 3] != 0)
+                mask[size_t(y) * rowBytes + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    return mask;
+}
+
+TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
+    TextureChunks out;
+    std::vector<const Image*> images;
+    for (const SpriteResource& sprite : project.sprites)
+        for (const Image& frame : sprite.frames) images.push_back(&frame);
+    for (const BackgroundResource& background : project.backgrounds)
+        if (!background.image.rgba.empty()) images.push_back(&background.image);
+    for (const FontResource& font : project.fonts)
+        if (!font.page.rgba.empty()) images.push_back(&font.page);
+    const PackedPages packed = PackTexturePages(images, pageSize);
+
+    // Entries follow the pointer list back to back, in image order.
+    const size_t firstEntry = 4 + 4 * images.size();
+    auto entryAt = [firstEntry](size_t index) { return firstEntry + gamedata::kPageEntrySize * index; };
+    size_t next = 0;
+    for (const SpriteResource& sprite : project.sprites) {
+        out.spriteFrames.emplace_back();
+        for (size_t frame = 0; frame < sprite.frames.size(); ++frame)
+            out.spriteFrames.back().push_back(entryAt(next++));
+    }
+    for (const BackgroundResource& background : project.backgrounds)
+        out.backgrounds.push_back(background.image.rgba.empty() ? TextureChunks::kNone : entryAt(next++));
+    for (const FontResource& font : project.fonts)
+        out.fonts.push_back(font.page.rgba.empty() ? TextureChunks::kNone : entryAt(next++));
+
+    ChunkBuilder& entries = out.entries;
+    const size_t list = entries.PointerList(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        entries.PointAt(list + 4 * i, entries.Size());
+        const PagePlacement& at = packed.placements[i];
+        entries.U16(at.x);
+        entries.U16(at.y);
+        entries.U16(at.width);
+        entries.U16(at.height);
+        entries.U16(0);  // target x, y: frames are stored untrimmed
+        entries.U16(0);
+        entries.U16(at.width);
+        entries.U16(at.height);
+        entries.U16(at.width);  // full image size
+        entries.U16(at.height);
+        entries.U16(uint16_t(at.page));
+    }
+
+    ChunkBuilder& textures = out.textures;
+    const size_t pageList = textures.PointerList(packed.pages.size());
+    std::vector<size_t> dataWords;
+    for (size_t i = 0; i < packed.pages.size(); ++i) {
+        textures.PointAt(pageList + 4 * i, textures.Size());
+        textures.U32(0);  // flags
+        dataWords.push_back(textures.OffsetPlaceholder());
+    }
+    for (size_t i = 0; i < packed.pages.size(); ++i) {
+        textures.Align(4);
+        textures.PointAt(dataWords[i], textures.Size());
+        const std::vector<uint8_t> png = EncodePng(packed.pages[i]);
+        textures.Raw(png.data(), png.size());
+    }
+    return out;
+}
+
+ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures) {
+    ChunkBuilder chunk("SPRT");
+    size_t index = 0;
+    PointerListOf(chunk, sprites, [&](const SpriteResource& sprite) {
+        chunk.Text(sprite.name);
+        for (int32_t word :
+             {sprite.width, sprite.height, sprite.bboxLeft, sprite.bboxRight, sprite.bboxBottom,
+              sprite.bboxTop, int32_t(sprite.transparent), int32_t(sprite.smooth), int32_t(sprite.preload),
+              sprite.bboxMode, int32_t(sprite.precise), sprite.xOrigin, sprite.yOrigin,
+              int32_t(sprite.frames.size())})
+            chunk.I32(word);
+        for (size_t position : textures.spriteFrames[index]) chunk.ChunkOffset("TPAG", position);
+        ++index;
+        // Precise sprites keep a mask per frame; the others one mask of every frame's pixels.
+        if (sprite.precise || sprite.frames.size() <= 1) {
+            chunk.U32(uint32_t(sprite.frames.size()));
+            for (const Image& frame : sprite.frames) {
+                const std::vector<uint8_t> mask = PackedMask(frame);
+                chunk.Raw(mask.data(), mask.size());
+            }
+        } else {
+            std::vector<uint8_t> combined;
+            for (const Image& frame : sprite.frames) {
+                const std::vector<uint8_t> mask = PackedMask(frame);
+                if (combined.empty()) combined.assign(mask.size(), 0);
+                for (size_t i = 0; i < mask.size(); ++i) combined[i] |= mask[i];
+            }
+            chunk.U32(1);
+            chunk.Raw(combined.data(), combined.size());
+        }
+        chunk.Align(4);
+    });
+    return chunk;
+}
+
+ChunkBuilder BackgroundChunk(const std::vector<BackgroundResource>& backgrounds,
+                             const TextureChunks& textures) {
+    ChunkBuilder chunk("BGND");
+    size_t index = 0;
+    PointerListOf(chunk, backgrounds, [&](const BackgroundResource& background) {
+        chunk.Text(background.name);
+        chunk.U32(background.transparent ? 1 : 0);
+        chunk.U32(background.smooth ? 1 : 0);
+        chunk.U32(background.preload ? 1 : 0);
+        PageEntryOffset(chunk, textures.backgrounds[index++]);
+    });
+    return chunk;
+}
+
+ChunkBuilder FontChunk(const GameProject& project, const TextureChunks& textures) {
+    ChunkBuilder chunk("FONT");
+    size_t index = 0;
+    PointerListOf(chunk, project.fonts, [&](const FontResource& font) {
+        chunk.Text(font.name);
+        chunk.Text(font.face);
+        chunk.I32(font.size);
+        chunk.U32(font.bold ? 1 : 0);
+        chunk.U32(font.italic ? 1 : 0);
+        chunk.U32((uint32_t(font.first) & 0xFFFFu) | (uint32_t(font.charset) & 0xFFu) << 16 |
+                  (uint32_t(font.antialias) & 0xFFu) << 24);
+        chunk.I32(font.last);
+        PageEntryOffset(chunk, textures.fonts[index++]);
+        chunk.F32(font.xScale);
+        chunk.F32(font.yScale);
+        const size_t glyphs = chunk.PointerList(font.glyphs.size());
+        for (size_t g = 0; g < font.glyphs.size(); ++g) {
+            const FontGlyph& glyph = font.glyphs[g];
+            chunk.PointAt(glyphs + 4 * g, chunk.Size());
+            chunk.U16(glyph.character);
+            for (int16_t field : {glyph.x, glyph.y, glyph.width, glyph.height, glyph.shift, glyph.offset})
+                chunk.U16(uint16_t(field));
+            chunk.U16(uint16_t(glyph.kerning.size()));
+            for (const auto& [other, amount] : glyph.kerning) {
+                chunk.U16(other);
+                chunk.U16(uint16_t(amount));
+            }
+        }
+        chunk.Align(4);
+    });
+    for (uint16_t code : project.fontCodeTable) chunk.U16(code);
+    return chunk;
+}
+
+ChunkBuilder SoundChunk(const std::vector<SoundResource>& sounds) {
+    ChunkBuilder chunk("SOND");
+    PointerListOf(chunk, sounds, [&chunk](const SoundResource& sound) {
+        chunk.Text(sound.name);
+        chunk.I32(sound.kind);
+        chunk.Text(sound.typeText);
+        chunk.Text(sound.fileName);
+        chunk.U32(sound.effects);
+        chunk.F32(sound.volume);
+        chunk.F32(sound.pitch);
+        chunk.I32(sound.audioGroup);
+        chunk.I32(sound.audioIndex);
+    });
+    return chunk;
+}
+
+ChunkBuilder AudioGroupChunk(const std::vector<std::string>& groups) {
+    ChunkBuilder chunk("AGRP");
+    PointerListOf(chunk, groups, [&chunk](const std::string& name) { chunk.Text(name); });
+    return chunk;
+}
+
+ChunkBuilder AudioChunk(const std::vector<std::vector<uint8_t>>& audio) {
+    ChunkBuilder chunk("AUDO");
+    PointerListOf(chunk, audio, [&chunk](const std::vector<uint8_t>& bytes) {
+        chunk.U32(uint32_t(bytes.size()));
+        chunk.Raw(bytes.data(), bytes.size());
+        chunk.Align(4);
+    });
+    return chunk;
+}
