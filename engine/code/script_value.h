@@ -71,6 +71,7 @@ struct ScriptValue {
     // C++ surface for compiled game code.
     ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
     ScriptValue(double x) : real(x), flags(0), kind(VALUE_REAL) {}
+    ScriptValue(int n) : real(n), flags(0), kind(VALUE_REAL) {}
     ScriptValue(const char* s) : i64(0), flags(0), kind(VALUE_UNDEFINED) { text_create(this, s); }
     ScriptValue(const ScriptValue& other) : i64(0), flags(0), kind(VALUE_UNDEFINED) {
         value_assign(this, &other);
@@ -91,6 +92,7 @@ struct ScriptValue {
         kind = VALUE_REAL;
         return *this;
     }
+    ScriptValue& operator=(int n) { return *this = double(n); }
     ScriptValue& operator=(const char* s);
 
     ScriptValue& operator+=(const ScriptValue& right);
