@@ -1,0 +1,161 @@
+#include "engine/code/value_serialise.h"
+
+#include "engine/base/memory_manager.h"
+#include "engine/buffer/ibuffer.h"
+#include "engine/code/value_conversions.h"
+
+namespace {
+
+// Deeper nesting than this is refused rather than read with unbounded recursion.
+constexpr int kMaxNesting = 1000;
+
+void write_s32(IBuffer* buffer, int32_t n) {
+    ScriptValue v;
+    v.kind = VALUE_INT32;
+    v.i32 = n;
+    buffer->Write(BUFFER_S32, &v);
+}
+
+void write_u64(IBuffer* buffer, int64_t n) {
+    ScriptValue v;
+    v.kind = VALUE_INT64;
+    v.i64 = n;
+    buffer->Write(BUFFER_U64, &v);
+}
+
+void write_f64(IBuffer* buffer, double x) {
+    ScriptValue v(x);
+    buffer->Write(BUFFER_F64, &v);
+}
+
+bool read_s32(IBuffer* buffer, int32_t* n) {
+    ScriptValue v;
+    if (buffer->Read(BUFFER_S32, &v) != 0) return false;
+    *n = real_truncate_int32(v.real);
+    return true;
+}
+
+bool read_u64(IBuffer* buffer, int64_t* n) {
+    ScriptValue v;
+    if (buffer->Read(BUFFER_U64, &v) != 0) return false;
+    *n = v.i64;
+    return true;
+}
+
+int32_t remaining(const IBuffer* buffer) {
+    const int32_t left = buffer->m_used_size - buffer->m_position;
+    return left > 0 ? left : 0;
+}
+
+bool read_value(ScriptValue* value, IBuffer* buffer, int depth);
+
+bool read_array(ScriptValue* value, IBuffer* buffer, int depth) {
+    value->array = shared_array_new(value);
+    SharedArray* record = value->array;
+    if (record == nullptr) return false;
+    int32_t rows = 0;
+    // Every row needs 4 bytes for its length and every element 4 for its kind word.
+    if (!read_s32(buffer, &rows) || rows < 0 || rows > remaining(buffer) / 4) return false;
+    if (rows == 0) return true;
+    record->rows =
+        static_cast<ArrayRow*>(MemAlloc(sizeof(ArrayRow) * size_t(rows), "Files/Code/Code_Main", 1836, true));
+    if (record->rows == nullptr) return false;
+    record->row_count = rows;
+    for (int32_t r = 0; r < rows; ++r) {
+        int32_t length = 0;
+        if (!read_s32(buffer, &length) || length < 0 || length > remaining(buffer) / 4) return false;
+        if (length == 0) continue;
+        auto* items = static_cast<ScriptValue*>(
+            MemAlloc(sizeof(ScriptValue) * size_t(length), "Files/Code/Code_Main", 1842, true));
+        if (items == nullptr) return false;
+        record->rows[r].items = items;
+        record->rows[r].length = length;
+        for (int32_t c = 0; c < length; ++c)
+            if (!read_value(&items[c], buffer, depth + 1)) return false;
+    }
+    return true;
+}
+
+bool read_value(ScriptValue* value, IBuffer* buffer, int depth) {
+    value->i64 = 0;
+    value->flags = 0;
+    value->kind = VALUE_UNDEFINED;
+    int32_t kind_word = 0;
+    if (depth > kMaxNesting || !read_s32(buffer, &kind_word)) return false;
+    value->kind = uint32_t(kind_word);
+    switch (value->kind_of()) {
+        case VALUE_REAL:
+        case VALUE_BOOL: {
+            ScriptValue v;
+            if (buffer->Read(BUFFER_F64, &v) != 0) return false;
+            value->real = v.real;
+            return true;
+        }
+        case VALUE_STRING: {
+            char* text = buffer->buffer_read_string();
+            value->kind = VALUE_UNDEFINED;
+            if (text == nullptr) return false;
+            if (buffer->m_position > buffer->m_used_size) {  // no NUL before the end: cut short
+                MemFree(text);
+                return false;
+            }
+            text_set(value, text);
+            MemFree(text);
+            return true;
+        }
+        case VALUE_ARRAY:
+            return read_array(value, buffer, depth);
+        case VALUE_PTR:
+        case VALUE_INT64:
+            // Pointers keep all 64 bits on this build.
+            return read_u64(buffer, &value->i64);
+        case VALUE_INT32:
+            return read_s32(buffer, &value->i32);
+        default:
+            // Kinds without payload, and kinds beyond bool: the kind word alone.
+            return true;
+    }
+}
+
+}  // namespace
+
+void value_serialise(const ScriptValue* value, IBuffer* buffer) {
+    // The whole kind word, marks included; the payload by the kind in its low 24 bits.
+    write_s32(buffer, int32_t(value->kind));
+    switch (value->kind_of()) {
+        case VALUE_REAL:
+        case VALUE_BOOL:
+            write_f64(buffer, value->real);
+            break;
+        case VALUE_STRING:
+            buffer->buffer_write_string(value_get_text(value));
+            break;
+        case VALUE_ARRAY: {
+            const SharedArray* record = value->array;
+            // An array without record is written as one without rows, so the reader stays in step.
+            const int32_t rows = record != nullptr ? record->row_count : 0;
+            write_s32(buffer, rows);
+            for (int32_t r = 0; r < rows; ++r) {
+                const ArrayRow& row = record->rows[r];
+                write_s32(buffer, row.length);
+                for (int32_t c = 0; c < row.length; ++c) value_serialise(&row.items[c], buffer);
+            }
+            break;
+        }
+        case VALUE_PTR:
+        case VALUE_INT64:
+            write_u64(buffer, value->i64);
+            break;
+        case VALUE_INT32:
+            write_s32(buffer, value->i32);
+            break;
+        default:
+            break;
+    }
+}
+
+bool value_deserialise(ScriptValue* value, IBuffer* buffer) {
+    if (read_value(value, buffer, 0)) return true;
+    value_set_undefined(value);
+    return false;
+}

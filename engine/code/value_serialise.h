@@ -1,0 +1,13 @@
+#pragma once
+// Serialised form of a value: the whole kind word (s32), then by kind a double (real, bool), a
+// NUL-terminated text (string), the rows of an array (s32 row count, per row an s32 length and
+// the elements), 64 bits (pointer, int64) or an s32 (int32). Little-endian.
+
+#include "engine/code/script_value.h"
+
+class IBuffer;
+
+void value_serialise(const ScriptValue* value, IBuffer* buffer);
+// Reads into a value that holds nothing. Truncated or malformed data is refused: the value is
+// left undefined and the result is false.
+bool value_deserialise(ScriptValue* value, IBuffer* buffer);

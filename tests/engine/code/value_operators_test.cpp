@@ -1,0 +1,258 @@
+#include "engine/code/value_operators.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "engine/code/value_conversions.h"
+#include "tests/engine/code/error_capture.h"
+
+namespace {
+
+using ValueOperatorsTest = ErrorCaptureTest;
+
+ScriptValue i32(int32_t n) {
+    ScriptValue v;
+    v.kind = VALUE_INT32;
+    v.i64 = 0;
+    v.i32 = n;
+    return v;
+}
+ScriptValue i64(int64_t n) {
+    ScriptValue v;
+    v.kind = VALUE_INT64;
+    v.i64 = n;
+    return v;
+}
+ScriptValue boolean(double x) {
+    ScriptValue v(x);
+    v.kind = VALUE_BOOL;
+    return v;
+}
+std::string text(const ScriptValue& v) {
+    return value_get_text(&v) != nullptr ? value_get_text(&v) : "<none>";
+}
+
+TEST_F(ValueOperatorsTest, AddByLeftKind) {
+    ScriptValue r;
+    const ScriptValue u1, u2;
+    value_add(&r, &u1, &u2);
+    EXPECT_EQ(errors().back(), "invalid type for += lhs=undefined (type=5), rhs=undefined (type=5)");
+
+    const ScriptValue ab("ab"), cd("cd"), one(1.0), two("2");
+    value_add(&r, &ab, &cd);
+    EXPECT_EQ(text(r), "abcd");
+    EXPECT_EQ(text(ab), "ab");
+    value_add(&r, &one, &two);
+    EXPECT_EQ(r.kind, VALUE_REAL);
+    EXPECT_EQ(r.real, 3.0);
+    const size_t before = errors().size();
+    value_add(&r, &two, &one);
+    ASSERT_EQ(errors().size(), before + 1);
+    EXPECT_EQ(errors().back(), "invalid type for += lhs=2 (type=1), rhs=1 (type=0)");
+    EXPECT_EQ(text(r), "2");
+}
+
+TEST_F(ValueOperatorsTest, ConcatenationWithMissingTexts) {
+    const ScriptValue none(static_cast<const char*>(nullptr)), a("a");
+    ScriptValue r;
+    value_add(&r, &none, &a);
+    EXPECT_EQ(text(r), "a");
+    value_add(&r, &none, &none);
+    EXPECT_EQ(r.kind, VALUE_STRING);
+    EXPECT_EQ(value_get_text(&r), nullptr);
+}
+
+TEST_F(ValueOperatorsTest, InPlaceKeepsKindAndFlags) {
+    ScriptValue b = boolean(1.0);
+    b.flags = 0x2;
+    const ScriptValue two(2.0);
+    value_add_assign(&b, &two);
+    EXPECT_EQ(b.kind, VALUE_BOOL);
+    EXPECT_EQ(b.flags, 0x2u);
+    EXPECT_EQ(b.real, 3.0);
+    ScriptValue n = i32(5);
+    value_add_assign(&n, &two);
+    EXPECT_EQ(n.kind, VALUE_INT32);
+    EXPECT_EQ(n.i32, 7);
+    ScriptValue s("x");
+    value_mul_assign(&s, &two);
+    EXPECT_EQ(errors().back(), "invalid type for *= lhs=x (type=1), rhs=2 (type=0)");
+    EXPECT_EQ(text(s), "x");
+}
+
+TEST_F(ValueOperatorsTest, MultiplyIntegers) {
+    ScriptValue r;
+    const ScriptValue three = i32(3), four = i32(4), half(2.5);
+    value_mul(&r, &three, &four);
+    EXPECT_EQ(r.kind, VALUE_INT32);
+    EXPECT_EQ(r.i32, 12);
+    value_mul(&r, &three, &half);
+    EXPECT_EQ(r.kind, VALUE_INT32);
+    EXPECT_EQ(r.i32, 7);
+    const ScriptValue big = i64(1LL << 40), two64 = i64(2);
+    value_mul(&r, &big, &two64);
+    EXPECT_EQ(r.kind, VALUE_INT64);
+    EXPECT_EQ(r.i64, 1LL << 41);
+    value_mul_int(&r, &three, -2);
+    EXPECT_EQ(r.i32, -6);
+    value_mul_real(&r, &three, 1.9);
+    EXPECT_EQ(r.i32, 5);
+}
+
+TEST_F(ValueOperatorsTest, Division) {
+    ScriptValue r;
+    const ScriptValue seven = i32(7), two = i32(2), zero = i32(0);
+    value_div(&r, &seven, &two);
+    EXPECT_EQ(r.kind, VALUE_INT32);
+    EXPECT_EQ(r.i32, 3);
+    value_div(&r, &seven, &zero);
+    EXPECT_EQ(errors().back(), "DoDiv :: Divide by zero");
+    EXPECT_EQ(r.i32, 7);
+    const ScriptValue one(1.0), rzero(0.0);
+    const size_t before = errors().size();
+    value_div(&r, &one, &rzero);
+    EXPECT_TRUE(std::isinf(r.real));
+    EXPECT_EQ(errors().size(), before);
+    const ScriptValue minus7 = i32(-7);
+    value_div_real(&r, &minus7, 2.9);
+    EXPECT_EQ(r.i32, -3);
+    value_div_real(&r, &minus7, 0.5);  // divisor truncates to 0
+    EXPECT_EQ(errors().back(), "DoDiv :: Divide by zero");
+    const ScriptValue s("s");
+    value_div_real(&r, &s, 2.0);
+    EXPECT_EQ(errors().back(), "invalid type for /= lhs=s (type=1), rhs=2 (type=0)");
+}
+
+TEST_F(ValueOperatorsTest, OverflowingQuotientWrapsInsteadOfTrapping) {
+    ScriptValue r;
+    const ScriptValue min32 = i32(INT32_MIN), minus1 = i32(-1);
+    value_div(&r, &min32, &minus1);
+    EXPECT_EQ(r.i32, INT32_MIN);
+    const ScriptValue min64 = i64(INT64_MIN), minus1_64 = i64(-1);
+    value_div(&r, &min64, &minus1_64);
+    EXPECT_EQ(r.i64, INT64_MIN);
+}
+
+TEST_F(ValueOperatorsTest, PlainNumberOnTheRight) {
+    ScriptValue r;
+    const ScriptValue s("s"), n = i32(10), big = i64(-3), real(1.5), undef;
+    value_add_int(&r, &s, 1);
+    EXPECT_EQ(errors().back(), "unable to add a number to string");
+    EXPECT_EQ(text(r), "s");
+    value_add_int(&r, &n, 5);
+    EXPECT_EQ(r.kind, VALUE_INT32);
+    EXPECT_EQ(r.i32, 15);
+    value_add_int(&r, &big, -2);
+    EXPECT_EQ(r.i64, -5);
+    value_add_float(&r, &real, 0.25f);
+    EXPECT_EQ(r.real, 1.75);
+    value_add_real(&r, &n, 2.9);
+    EXPECT_EQ(r.i32, 12);
+    value_add_real(&r, &undef, 1.0);
+    EXPECT_EQ(r.kind, VALUE_UNDEFINED);
+    value_sub_int(&r, &undef, 1);
+    EXPECT_EQ(errors().back(), "invalid type for -= lhs=undefined (type=5), rhs=1 (type=0)");
+    value_sub_int(&r, &n, 3);
+    EXPECT_EQ(r.i32, 7);
+}
+
+TEST_F(ValueOperatorsTest, MarkedRealsAddLikeReals) {
+    ScriptValue marked(4.0);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    ScriptValue r;
+    value_add_int(&r, &marked, 1);
+    EXPECT_EQ(r.real, 5.0);
+    EXPECT_EQ(r.kind, VALUE_REAL | VALUE_MARK_LIST);
+    value_add_real(&r, &marked, 0.5);
+    EXPECT_EQ(r.real, 4.5);
+    value_add_float(&r, &marked, 2.0f);
+    EXPECT_EQ(r.real, 6.0);
+}
+
+TEST_F(ValueOperatorsTest, PlainNumberOnTheLeft) {
+    ScriptValue r;
+    const ScriptValue three("3"), two(2.0), n = i32(4);
+    int_sub_value(&r, 10, &three);
+    EXPECT_EQ(r.kind, VALUE_REAL);
+    EXPECT_EQ(r.real, 7.0);
+    real_add_value(&r, 0.5, &n);
+    EXPECT_EQ(r.real, 4.5);
+    int_add_value(&r, 1, &two);
+    EXPECT_EQ(r.real, 3.0);
+    float_add_value(&r, 0.5f, &two);
+    EXPECT_EQ(r.real, 2.5);
+    real_sub_value(&r, 1.0, &two);
+    EXPECT_EQ(r.real, -1.0);
+    real_mul_value(&r, 3.0, &two);
+    EXPECT_EQ(r.real, 6.0);
+    int_mul_value(&r, 3, &n);
+    EXPECT_EQ(r.real, 12.0);
+    real_div_value(&r, 1.0, &n);
+    EXPECT_EQ(r.real, 0.25);
+}
+
+TEST_F(ValueOperatorsTest, PostIncrement) {
+    ScriptValue v = i64(41), r;
+    value_post_increment(&v, &r);
+    EXPECT_EQ(r.kind, VALUE_INT64);
+    EXPECT_EQ(r.i64, 41);
+    EXPECT_EQ(v.i64, 42);
+    ScriptValue s("a");
+    value_post_increment(&s, &r);
+    EXPECT_EQ(errors().back(), "invalid type for ++ lhs=a (type=1), rhs=a (type=1)");
+    EXPECT_EQ(text(s), "a");
+}
+
+TEST_F(ValueOperatorsTest, ArrayOperandReadsElementZero) {
+    ScriptValue a;
+    const ScriptValue five(5.0);
+    value_set_indexed(&a, &five, 0);
+    ScriptValue r;
+    real_add_value(&r, 1.0, &a);
+    EXPECT_EQ(r.real, 6.0);
+    ScriptValue empty;
+    array_slot_for_write(&empty, -1);
+    empty.array->row_count = 0;  // no rows at all
+    EXPECT_EQ(value_to_real(&empty), 0.0);
+    EXPECT_EQ(empty.array->row_count, 1);
+    EXPECT_EQ(empty.array->rows[0].length, 1);
+}
+
+TEST_F(ValueOperatorsTest, CppSurfaceReadsLikeScript) {
+    ScriptValue timer = 0;
+    timer += 1;
+    ++timer;
+    ScriptValue old = timer++;
+    EXPECT_EQ(old.real, 2.0);
+    EXPECT_EQ(timer.real, 3.0);
+    ScriptValue aim = timer * 2 - 1;
+    EXPECT_EQ(aim.real, 5.0);
+    EXPECT_EQ((10 - aim).real, 5.0);
+    EXPECT_EQ((aim / 2).real, 2.5);
+    EXPECT_EQ((1 / ScriptValue(4.0)).real, 0.25);
+    ScriptValue name = "score: ";
+    name += "100";
+    EXPECT_EQ(text(name), "score: 100");
+    EXPECT_EQ(text(ScriptValue("a") + "b"), "ab");
+    aim -= 5;
+    aim *= 3;
+    aim /= 2;
+    EXPECT_EQ(aim.real, 0.0);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ValueOperatorsTest, TypeErrorTextOfArraysAndLongTexts) {
+    ScriptValue a;
+    const ScriptValue one(1.0);
+    value_set_indexed(&a, &one, 0);
+    const std::string long_text(2000, 'z');
+    const ScriptValue s(long_text.c_str());
+    ScriptValue r;
+    value_sub(&r, &s, &a);
+    EXPECT_EQ(errors().back(), ("invalid type for -= lhs=" + long_text).substr(0, 1023));
+}
+
+}  // namespace
