@@ -5,7 +5,7 @@
 
 #include "engine/base/memory_manager.h"
 
-int text_builder_free(TextBuilder* builder) {
+int text_builder_free(ScriptTextBuilder* builder) {
     MemFree(builder->data);
     builder->data = nullptr;
     builder->capacity = 0;
@@ -13,7 +13,7 @@ int text_builder_free(TextBuilder* builder) {
     return 0;
 }
 
-char* text_builder_reserve(TextBuilder* builder, int32_t n) {
+char* text_builder_reserve(ScriptTextBuilder* builder, int32_t n) {
     if (builder->capacity - builder->length - 1 < n) {
         int64_t capacity = (builder->capacity != 0 ? int64_t(builder->capacity) : int64_t(n)) * 3 / 2;
         const int64_t needed = int64_t(n) + builder->length;
@@ -29,7 +29,7 @@ char* text_builder_reserve(TextBuilder* builder, int32_t n) {
     return builder->data + builder->length;
 }
 
-TextBuilder* text_builder_append(TextBuilder* builder, const char* text) {
+ScriptTextBuilder* text_builder_append(ScriptTextBuilder* builder, const char* text) {
     if (text == nullptr) return builder;
     const int32_t length = int32_t(std::strlen(text));
     char* end = text_builder_reserve(builder, length + 1);
@@ -39,7 +39,7 @@ TextBuilder* text_builder_append(TextBuilder* builder, const char* text) {
     return builder;
 }
 
-TextBuilder* text_builder_append_int(TextBuilder* builder, int32_t n) {
+ScriptTextBuilder* text_builder_append_int(ScriptTextBuilder* builder, int32_t n) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", n);
     return text_builder_append(builder, text);

@@ -1,16 +1,16 @@
 #pragma once
-// Growable NUL-terminated text.
+// Growable NUL-terminated text through the memory manager, used by error reports and value text.
 
 #include <cstdint>
 
-struct TextBuilder {
+struct ScriptTextBuilder {
     char* data;
     int32_t capacity;
     int32_t length;
 };
 
-int text_builder_free(TextBuilder* builder);
+int text_builder_free(ScriptTextBuilder* builder);
 // Makes room for n more bytes and returns the current end.
-char* text_builder_reserve(TextBuilder* builder, int32_t n);
-TextBuilder* text_builder_append(TextBuilder* builder, const char* text);
-TextBuilder* text_builder_append_int(TextBuilder* builder, int32_t n);
+char* text_builder_reserve(ScriptTextBuilder* builder, int32_t n);
+ScriptTextBuilder* text_builder_append(ScriptTextBuilder* builder, const char* text);
+ScriptTextBuilder* text_builder_append_int(ScriptTextBuilder* builder, int32_t n);

@@ -365,7 +365,7 @@ void value_post_increment(ScriptValue* value, ScriptValue* result) {
     if (result != value) value_assign(result, &before);
 }
 
-void text_builder_append_value(TextBuilder* builder, const ScriptValue* value) {
+void text_builder_append_value(ScriptTextBuilder* builder, const ScriptValue* value) {
     int capacity = 256;
     auto* block = static_cast<char*>(MemAlloc(size_t(capacity), "Files/Code/Code_Main", 0, true));
     if (block == nullptr) return;
@@ -376,7 +376,7 @@ void text_builder_append_value(TextBuilder* builder, const ScriptValue* value) {
 }
 
 void value_operator_type_error(const char* op, const ScriptValue* left, const ScriptValue* right) {
-    TextBuilder left_text = {}, right_text = {};
+    ScriptTextBuilder left_text = {}, right_text = {};
     text_builder_append_value(&left_text, left);
     text_builder_append_value(&right_text, right);
     runtime_error("invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", op,

@@ -43,7 +43,7 @@ void value_post_increment(ScriptValue* value, ScriptValue* result);
 // "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
 void value_operator_type_error(const char* op, const ScriptValue* left, const ScriptValue* right);
 // Appends a value's text form to a text builder.
-void text_builder_append_value(TextBuilder* builder, const ScriptValue* value);
+void text_builder_append_value(ScriptTextBuilder* builder, const ScriptValue* value);
 
 // Operators of the C++ surface.
 ScriptValue operator+(const ScriptValue& a, const ScriptValue& b);
