@@ -14,7 +14,24 @@ int Scale(int side, int limit, int original) {
     return int(double(ratio) * double(side));
 }
 
+constexpr int kFrameAllowance = 2 * 4 + 23;
+
 }  // namespace
+
+void window_fit_to_screen(int& width, int& height, uint32_t info_flags, int screen_w, int screen_h) {
+    const bool keep_aspect = (info_flags & kInfoKeepAspect) != 0;
+    if (width > screen_w) {
+        if (keep_aspect) height = Scale(height, screen_w, width);
+        width = screen_w;
+    }
+    // The desktop draws the frame; an allowance like the classic frame and caption keeps the
+    // caption on the screen.
+    const int allowance = (info_flags & kInfoBorderless) != 0 ? 0 : kFrameAllowance;
+    if (height > screen_h - allowance) {
+        if (keep_aspect) width = Scale(width, screen_h - allowance, height);
+        height = screen_h - allowance;
+    }
+}
 
 void create_game_window(int width, int height, uint32_t info_flags, const char* caption) {
     GameWindow& w = g_game_window;
@@ -22,18 +39,7 @@ void create_game_window(int width, int height, uint32_t info_flags, const char* 
     const int header_w = width, header_h = height;
     int screen_w = 0, screen_h = 0;
     window_get_screen_size(screen_w, screen_h);
-    const bool keep_aspect = (info_flags & kInfoKeepAspect) != 0;
-    if (width > screen_w) {
-        if (keep_aspect) height = Scale(height, screen_w, width);
-        width = screen_w;
-    }
-    // The window frame is drawn by the desktop; an allowance like the classic one keeps the
-    // caption on the screen.
-    const int allowance = (info_flags & kInfoBorderless) != 0 ? 0 : 2 * 4 + 23;
-    if (height > screen_h - allowance) {
-        if (keep_aspect) width = Scale(width, screen_h - allowance, height);
-        height = screen_h - allowance;
-    }
+    window_fit_to_screen(width, height, info_flags, screen_w, screen_h);
     w.client_w = w.outer_w = width;
     w.client_h = w.outer_h = height;
     const bool full_screen = (info_flags & kInfoFullScreen) != 0;
