@@ -49,6 +49,10 @@ int vertex_buffer_method_get();
 
 // The sampler stage the batch texture binds to (0 unless a shader names another).
 void batch_set_base_texture_stage(int stage);
+int batch_base_texture_stage();
+void batch_count_draw_call();
+// Pool entries made from now on are small (the manual-clear devices).
+void batch_set_manual_clear(bool on);
 
 struct BatchStatistics {
     int draw_calls;

@@ -467,7 +467,13 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
     }
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_pos_), GLsizeiptr(bytes), vertices);
 
-    size_t offset = vbo_pos_;
+    BindVertexLayout(vbo_pos_, fvf, stride);
+    vbo_pos_ += (bytes + 15) & ~size_t(15);
+    ApplyPendingGl();
+    glDrawArrays(PrimitiveMode(type), 0, count);
+}
+
+void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += 12;
@@ -495,9 +501,64 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
         glDisableVertexAttribArray(3);
         glVertexAttrib2f(3, 0.0f, 0.0f);
     }
-    vbo_pos_ += (bytes + 15) & ~size_t(15);
+}
+
+bool GpuDevice::CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool dynamic) {
+    if (!created_ || bytes == 0) return false;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!ok) {
+        glDeleteBuffers(1, &name);
+        return false;
+    }
+    buffer = {name, bytes, dynamic, false};
+    return true;
+}
+
+void* GpuDevice::LockVertexBuffer(GpuVertexBuffer& buffer, size_t offset, size_t bytes, uint32_t flags) {
+    if (!created_ || buffer.gl_name == 0 || buffer.mapped || offset + bytes > buffer.bytes || bytes == 0)
+        return nullptr;
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (flags & kGpuLockDiscard)
+        access |= offset == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT;
+    if (flags & kGpuLockNoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    void* data = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), access);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer.mapped = data != nullptr;
+    return data;
+}
+
+bool GpuDevice::UnlockVertexBuffer(GpuVertexBuffer& buffer) {
+    if (!created_ || !buffer.mapped) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    const bool ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer.mapped = false;
+    return ok;
+}
+
+void GpuDevice::ReleaseVertexBuffer(GpuVertexBuffer& buffer) {
+    if (created_ && buffer.gl_name != 0) {
+        if (buffer.mapped) UnlockVertexBuffer(buffer);
+        glDeleteBuffers(1, &buffer.gl_name);
+    }
+    buffer = GpuVertexBuffer{};
+}
+
+void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer,
+                              size_t byte_offset, uint32_t fvf, int stride) {
+    if (!created_ || primitive_count < 1 || buffer.gl_name == 0 || buffer.mapped) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    BindVertexLayout(byte_offset, fvf, stride);
     ApplyPendingGl();
-    glDrawArrays(PrimitiveMode(type), 0, count);
+    glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitive_count));
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
 bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels) {

@@ -71,6 +71,17 @@ struct GpuTexture {
     int height = 0;
 };
 
+// Lock flags of a vertex buffer.
+constexpr uint32_t kGpuLockDiscard = 1;      // the old contents may be thrown away
+constexpr uint32_t kGpuLockNoOverwrite = 2;  // nothing the device still reads is written
+
+struct GpuVertexBuffer {
+    uint32_t gl_name = 0;
+    size_t bytes = 0;
+    bool dynamic = false;
+    bool mapped = false;
+};
+
 struct GpuCaps {
     bool table_fog = true;
     bool vertex_fog = true;
@@ -107,6 +118,15 @@ public:
     // Draws primitive_count primitives from vertices in memory laid out by fvf with the stride.
     void DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf, int stride);
 
+    bool CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool dynamic);
+    // Maps bytes from offset for writing; null on failure.
+    void* LockVertexBuffer(GpuVertexBuffer& buffer, size_t offset, size_t bytes, uint32_t flags);
+    bool UnlockVertexBuffer(GpuVertexBuffer& buffer);
+    void ReleaseVertexBuffer(GpuVertexBuffer& buffer);
+    // Draws from a buffer whose vertices start at byte_offset.
+    void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
+                       uint32_t fvf, int stride);
+
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
     void ReleaseTexture(GpuTexture& texture);
@@ -127,6 +147,7 @@ private:
     bool BuildPrograms();
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
+    void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
 
     bool created_ = false;
     const char* error_ = "";
