@@ -84,6 +84,8 @@ bool device_create(int width, int height, uint32_t info_flags) {
         std::strncpy(d.adapters[i].description, g_gpu_device.RendererName(),
                      sizeof d.adapters[i].description - 1);
     adapter_intel_check();
+    batch_set_manual_clear(g_start_options.manual_clears);
+    vertex_buffer_method_set(g_start_options.vertex_buffer_method);
     d.device_created = true;
     g_game_window.full_screen = full_screen;
     d.multisample_type = 0;

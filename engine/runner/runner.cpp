@@ -70,6 +70,12 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     const auto frame = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
     while (window_pump_events()) {
+        if (g_game_window.resize_countdown > 1) {
+            window_apply_pending_size();
+            --g_game_window.resize_countdown;
+        } else if (g_game_window.resize_countdown == 1) {
+            display_reset_device();
+        }
         Start_Frame();
         device_clear(0, 1.0f, 0, 7);
         End_Frame(true);

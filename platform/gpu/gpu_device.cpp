@@ -344,10 +344,15 @@ void GpuDevice::SetViewport(int x, int y, int w, int h, float min_z, float max_z
 }
 
 void GpuDevice::SetTargetInfo(int width, int height, bool flipped) {
+    const bool moved = width != target_w_ || height != target_h_ || flipped != flipped_;
     target_w_ = width;
     target_h_ = height;
     flipped_ = flipped;
     if (!created_) return;
+    // Viewport rows are counted from the top, so a new target height moves the viewport.
+    if (moved)
+        glViewport(viewport_[0], flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]),
+                   viewport_[2], viewport_[3]);
     // Culling names the winding seen on screen; a flipped target mirrors it.
     const uint32_t cull = render_[int(GpuRenderState::CullMode)];
     if (cull == 2 || cull == 3) {

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_setup.h"
@@ -131,6 +132,19 @@ TEST_F(WindowEventsTest, DisplayResetAppliesThePendingSize) {
     window_read_client_size(w, h);
     EXPECT_EQ(w, 200);
     EXPECT_EQ(h, 300);
+    // Drawing follows the new size: room (0, 0) is still the top-left pixel.
+    ASSERT_TRUE(Start_Frame());
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(5, nullptr, kVertexKindColour, 4));
+    v[0] = {0, 0, 0, 0xFFFFFFFF};
+    v[1] = {2, 0, 0, 0xFFFFFFFF};
+    v[2] = {0, 2, 0, 0xFFFFFFFF};
+    v[3] = {2, 2, 0, 0xFFFFFFFF};
+    GraphicsFlush();
+    EXPECT_EQ(draw_getpixel_ext_direct(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(draw_getpixel_ext_direct(2, 2), 0xFF000000u);
+    EXPECT_EQ(draw_getpixel_ext_direct(199, 299), 0xFF000000u);
+    End_Frame(false);
 
     g_game_window.pending_w = 240;
     g_game_window.pending_h = 320;
