@@ -12,7 +12,13 @@ void TConsole::Output(const char* format, ...) {
     if (format == nullptr || !enabled_) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    if (capture_ != nullptr) {
+        char line[2048];
+        std::vsnprintf(line, sizeof line, format, args);
+        *capture_ += line;
+    } else {
+        std::vfprintf(stdout, format, args);
+        std::fflush(stdout);
+    }
     va_end(args);
-    std::fflush(stdout);
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // Consoles every subsystem writes its log lines to.
 
 class tagIConsole {
@@ -17,10 +19,13 @@ public:
     bool Enabled() const { return enabled_; }
     // Diagnostics console (as opposed to script output).
     bool File() const { return file_; }
+    // While set, output is appended here instead of printed (tests, captured reports).
+    void CaptureInto(std::string* text) { capture_ = text; }
 
 private:
     bool file_;
     bool enabled_;
+    std::string* capture_ = nullptr;
 };
 
 // Engine diagnostics.
