@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/sound/audio_emitter.h"
@@ -27,6 +28,8 @@ protected:
             ASSERT_TRUE(AudioGroup_Load(base + built_.agrp, built_.agrpLength, base, size));
         }
         ASSERT_TRUE(Audio_WAVs(base + built_.audo, built_.audoLength, base, size, 0));
+        // Null output unless the run chose another driver.
+        setenv("ALSOFT_DRIVERS", "null", 0);
         ASSERT_TRUE(hardware_.Init());
         Audio_Init(&hardware_);
         audio_prepare_all();
