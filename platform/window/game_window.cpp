@@ -54,10 +54,16 @@ bool GameWindow::PumpEvents() {
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
+        if (listener_ != nullptr) listener_(event, listenerContext_);
         if (event.type == SDL_QUIT) open = false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
     }
     return open;
+}
+
+void GameWindow::SetEventListener(EventListener listener, void* context) {
+    listener_ = listener;
+    listenerContext_ = context;
 }
 
 void GameWindow::Present() {

@@ -5,6 +5,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 class GameWindow {
 public:
@@ -19,6 +20,9 @@ public:
 
     // Handles pending window events; returns false once the window was asked to close.
     bool PumpEvents();
+    // Every pumped event is also offered to the listener (input handling); null removes it.
+    using EventListener = void (*)(const SDL_Event& event, void* context);
+    void SetEventListener(EventListener listener, void* context);
     void Present();
 
     const std::string& Error() const { return error_; }
@@ -29,4 +33,6 @@ private:
     void* context_ = nullptr;
     bool videoStarted_ = false;
     std::string error_;
+    EventListener listener_ = nullptr;
+    void* listenerContext_ = nullptr;
 };

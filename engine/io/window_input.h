@@ -1,0 +1,10 @@
+#pragma once
+// Connects the game window's events to the input handlers: keys, characters and mouse into the
+// pending input, focus changes clear all input, device changes rescan the gamepads.
+
+union SDL_Event;
+class GameWindow;
+
+// The window's event listener (GameWindow::SetEventListener); context unused.
+void IO_HandleWindowEvent(const SDL_Event& event, void* context);
+void IO_ListenToWindow(GameWindow& window);
