@@ -151,9 +151,22 @@ void window_handle_event(const SDL_Event& event) {
     }
 }
 
+namespace {
+WindowEventListener event_listener = nullptr;
+void* event_listener_context = nullptr;
+}  // namespace
+
+void window_set_event_listener(WindowEventListener listener, void* context) {
+    event_listener = listener;
+    event_listener_context = context;
+}
+
 bool window_pump_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) window_handle_event(event);
+    while (SDL_PollEvent(&event)) {
+        window_handle_event(event);
+        if (event_listener != nullptr) event_listener(event, event_listener_context);
+    }
     return !g_game_window.quit_requested;
 }
 

@@ -54,6 +54,9 @@ void window_get_display_size(int& width, int& height);
 // Window events: close, focus and size changes. Returns false once the window was asked to close.
 void window_handle_event(const SDL_Event& event);
 bool window_pump_events();
+// Every pumped event is also offered to the listener (input handling); null removes it.
+using WindowEventListener = void (*)(const SDL_Event& event, void* context);
+void window_set_event_listener(WindowEventListener listener, void* context);
 
 // Platform window operations the device and the size handling use.
 void window_read_client_size(int& width, int& height);
