@@ -33,8 +33,8 @@ TEST_F(DsListTest, AddWithoutValuesReportsTheBadHandle) {
 
 TEST_F(DsListTest, InsertReplaceDeleteKeepToTheirRanges) {
     call(ds_list_add, {h_, 1.0, 2.0});
-    call(ds_list_insert, {h_, 2.0, 3.0});   // at size: appends
-    call(ds_list_insert, {h_, 4.0, 9.0});   // size + 1: nothing
+    call(ds_list_insert, {h_, 2.0, 3.0});  // at size: appends
+    call(ds_list_insert, {h_, 4.0, 9.0});  // size + 1: nothing
     call(ds_list_insert, {h_, 0.0, 0.0});
     call(ds_list_replace, {h_, 4.0, 9.0});  // outside: nothing
     call(ds_list_replace, {h_, 1.0, 5.0});
