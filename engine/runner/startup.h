@@ -1,0 +1,20 @@
+#pragma once
+// The start-up sequence between the entry point and the main loop.
+
+struct GameDescriptor;
+class GameWindow;
+
+// Module start-up before the game data is read; always true.
+bool Startup_EarlyInit();
+// Banner, loading, window, graphics, input, splash, first frame, VM, PrepareGame. A failed step
+// ends it early with the run state left at 0.
+void StartupSequence(const GameDescriptor& descriptor);
+// Registers every built-in function, group by group.
+void InitPVLFunctions();
+// Seeds the random number generator, runs the second pass and the preparation, starts the run.
+bool PrepareGame();
+// Creates the game window from the header; false when it cannot be made.
+bool Graphics_Init();
+// The game window, null before Graphics_Init and after Graphics_Finish.
+GameWindow* Graphics_Window();
+void Graphics_Finish();
