@@ -21,7 +21,7 @@ std::unique_ptr<CFontPV> CFontPV::Load(ChunkReader& reader, uint32_t offset) {
     font->yScale = reader.F32(offset + 36);
     for (uint32_t glyphAt : reader.PointerList(offset + 40)) {
         if (!reader.Record(glyphAt, 16)) return nullptr;
-        FontGlyph glyph;
+        CFontGlyph glyph;
         glyph.character = reader.U16(glyphAt);
         int16_t* fields[] = {&glyph.x, &glyph.y, &glyph.width, &glyph.height, &glyph.shift, &glyph.offset};
         for (size_t i = 0; i < 6; ++i) *fields[i] = int16_t(reader.U16(glyphAt + 2 + 2 * i));

@@ -9,7 +9,7 @@
 
 class ChunkReader;
 
-struct FontGlyph {
+struct CFontGlyph {
     uint16_t character = 0;
     int16_t x = 0, y = 0, width = 0, height = 0, shift = 0, offset = 0;
     std::vector<std::pair<uint16_t, int16_t>> kerning;
@@ -23,7 +23,7 @@ public:
     int32_t first = 0, charset = 0, antialias = 0, last = 0;
     uint32_t pageEntry = 0;  // container offset of its TexturePageEntry, 0 for none
     float xScale = 1, yScale = 1;
-    std::vector<FontGlyph> glyphs;
+    std::vector<CFontGlyph> glyphs;
 
     static std::unique_ptr<CFontPV> Load(ChunkReader& reader, uint32_t offset);
 };

@@ -7,7 +7,7 @@
 
 class ChunkReader;
 
-struct PathPoint {
+struct PathControlPoint {
     float x = 0, y = 0, speed = 100;
 };
 
@@ -16,7 +16,7 @@ public:
     int32_t kind = 0;  // 0 straight, 1 smooth
     bool closed = false;
     int32_t precision = 4;
-    std::vector<PathPoint> points;
+    std::vector<PathControlPoint> points;
 
     // Reads a PATH record {name, kind, closed, precision, point count, points x, y, speed}.
     static std::unique_ptr<CPath> Load(ChunkReader& reader, uint32_t offset);

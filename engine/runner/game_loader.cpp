@@ -97,7 +97,7 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
         with(Options_LoadChunk);  // an unknown layout keeps the defaults
         return true;
     }
-    const bool newAudio = GameOptions().newAudio;
+    const bool newAudio = GameOptions_Get().newAudio;
     if (tag == MakeTag("LANG")) return with(Language_LoadChunk);
     if (tag == MakeTag("EXTN")) return with(Extension_LoadChunk);
     if (tag == MakeTag("SOND")) return with(newAudio ? Audio_Load : Sound_Init);

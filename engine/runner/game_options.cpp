@@ -17,7 +17,7 @@ int32_t LeadingNumber(const std::string& text) {
 
 }  // namespace
 
-GameOptionSettings& GameOptions() {
+GameOptionSettings& GameOptions_Get() {
     return g_options;
 }
 

@@ -28,7 +28,7 @@ struct GameOptionSettings {
     std::vector<std::pair<std::string, std::string>> constants;
 };
 
-GameOptionSettings& GameOptions();
+GameOptionSettings& GameOptions_Get();
 void Options_Reset();
 // False only when the chunk's layout is not known (the defaults stay).
 bool Options_LoadChunk(ChunkReader& reader);
