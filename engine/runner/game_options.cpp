@@ -1,0 +1,3 @@
+#include "engine/runner/game_options.h"
+
+GameOptions g_GameOptions;
