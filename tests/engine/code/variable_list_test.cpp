@@ -271,6 +271,7 @@ TEST_F(VariableListSaveTest, TruncatedOrHostileBytesAreRefused) {
     list.set(name_, ARRAY_INDEX_NONE, &text);
     list.set(hp_, ARRAY_INDEX_NONE, &hp);
     const std::vector<uint8_t> bytes = save(list);
+    testing::internal::CaptureStdout();  // the warnings of cut-short names
     // Every proper prefix is refused and leaves the list empty.
     for (size_t length = 0; length < bytes.size(); ++length) {
         CVariableList loaded;
@@ -293,6 +294,7 @@ TEST_F(VariableListSaveTest, TruncatedOrHostileBytesAreRefused) {
         EXPECT_FALSE(load(&loaded, bytes_in));
         EXPECT_EQ(loaded.count, 0);
     }
+    testing::internal::GetCapturedStdout();
     CVariableList empty;
     EXPECT_TRUE(load(&empty, {0, 0, 0, 0}));
     EXPECT_EQ(empty.count, 0);
