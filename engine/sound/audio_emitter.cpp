@@ -8,6 +8,7 @@
 #include "engine/base/diagnostic_output.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
+#include "engine/support/ds_tables.h"
 
 namespace {
 
@@ -266,6 +267,32 @@ void audio_listener_set_orientation_direct(int listener, float lookX, float look
         l->upY = upY;
         l->upZ = upZ;
     }
+}
+
+int audio_listener_get_data_direct(int listener) {
+    CAudioListener* l = Listener0(listener);
+    if (!l) return -1;
+    const DsPair pairs[12] = {{"x", l->x, nullptr},
+                              {"y", l->y, nullptr},
+                              {"z", l->z, nullptr},
+                              {"vx", l->vx, nullptr},
+                              {"vy", l->vy, nullptr},
+                              {"vz", l->vz, nullptr},
+                              {"lookat_x", l->lookAtX, nullptr},
+                              {"lookat_y", l->lookAtY, nullptr},
+                              {"lookat_z", l->lookAtZ, nullptr},
+                              {"up_x", l->upX, nullptr},
+                              {"up_y", l->upY, nullptr},
+                              {"up_z", l->upZ, nullptr}};
+    return ds_map_from_pairs(pairs, 12);
+}
+
+int audio_get_listener_info_direct(int listener) {
+    if (listener != 0) return -1;
+    const DsPair pairs[3] = {{"name", 0, "default"},
+                             {"mask", double(1u << listener), nullptr},
+                             {"index", double(listener), nullptr}};
+    return ds_map_from_pairs(pairs, 3);
 }
 
 int audio_get_listener_count() {

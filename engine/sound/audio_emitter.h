@@ -67,6 +67,9 @@ void audio_listener_set_position_direct(int listener, float x, float y, float z)
 void audio_listener_set_velocity_direct(int listener, float vx, float vy, float vz);
 void audio_listener_set_orientation_direct(int listener, float lookX, float lookY, float lookZ, float upX,
                                            float upY, float upZ);
+// New ds_maps describing listener 0; -1 for any other listener.
+int audio_listener_get_data_direct(int listener);
+int audio_get_listener_info_direct(int listener);
 int audio_get_listener_count();
 uint32_t audio_get_listener_mask();
 void audio_set_listener_mask(uint32_t mask);

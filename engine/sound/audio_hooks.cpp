@@ -1,8 +1,11 @@
 #include "engine/sound/audio_hooks.h"
 
+#include "engine/buffer/buffer_manager.h"
+
 namespace {
 AudioStepRateSource g_stepRate = nullptr;
 AudioAsyncPoster g_poster = nullptr;
+AudioAsyncBufferPoster g_bufferPoster = nullptr;
 }  // namespace
 
 void Audio_SetStepRateSource(AudioStepRateSource source) {
@@ -27,4 +30,16 @@ void Audio_SetAsyncPoster(AudioAsyncPoster poster) {
 
 void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count) {
     if (g_poster) g_poster(subtype, fields, count);
+}
+
+void Audio_SetAsyncBufferPoster(AudioAsyncBufferPoster poster) {
+    g_bufferPoster = poster;
+}
+
+void Audio_PostAsyncWithBuffer(int subtype, const AudioAsyncField* fields, int count, int buffer) {
+    if (g_bufferPoster) {
+        g_bufferPoster(subtype, fields, count, buffer);
+    } else {
+        buffer_free(buffer);
+    }
 }

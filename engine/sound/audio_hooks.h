@@ -21,3 +21,9 @@ int Audio_MillisecondsToFrames(int milliseconds);
 // Without a poster the results are dropped.
 void Audio_SetAsyncPoster(AudioAsyncPoster poster);
 void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count);
+
+// A result that owns a byte buffer: the receiver frees the buffer together with the result map.
+using AudioAsyncBufferPoster = void (*)(int subtype, const AudioAsyncField* fields, int count, int buffer);
+// Without a poster the result is dropped and the buffer freed at once.
+void Audio_SetAsyncBufferPoster(AudioAsyncBufferPoster poster);
+void Audio_PostAsyncWithBuffer(int subtype, const AudioAsyncField* fields, int count, int buffer);

@@ -8,6 +8,7 @@
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_ogg.h"
+#include "engine/sound/audio_recorder.h"
 #include "engine/sound/audio_voice.h"
 
 namespace {
@@ -229,6 +230,9 @@ void Audio_ReleaseSources() {
     if (!g_audio.sources.empty()) alDeleteSources(ALsizei(g_audio.sources.size()), g_audio.sources.data());
     alGetError();
     g_audio.sources.clear();
+    for (CSoundAsset* queue : g_audio.playQueues) {
+        if (queue) queue->queueVoice = nullptr;
+    }
     for (CAudioVoice* voice : g_audio.voices) delete voice;
     g_audio.voices.clear();
 }
@@ -237,6 +241,7 @@ void Audio_Shutdown() {
     if (!g_audio.newAudio) return;
     if (!g_audio.audioOff) audio_stop_all_direct(true);
     Audio_OggPlayer().Shutdown();
+    Audio_CloseRecorders();
     AudioGroup_Destroy();
     Audio_ReleaseSources();
     auto freeTable = [](std::vector<CSoundAsset*>& table) {

@@ -11,6 +11,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_main.h"
+#include "engine/sound/audio_sync_group.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/sound/sound_asset.h"
 
@@ -68,7 +69,9 @@ int64_t MicrosecondsNow() {
 
 COggAudio g_player;
 
-SOggChannel* MakeChannel(int servedIndex) {
+}  // namespace
+
+SOggChannel* Ogg_MakeChannel(int servedIndex) {
     auto channel = new SOggChannel();
     Audio_CheckError("SOggChannel before alGenBuffers");
     alGenBuffers(2, channel->buffers);
@@ -82,11 +85,13 @@ SOggChannel* MakeChannel(int servedIndex) {
     return channel;
 }
 
-void FreeChannel(SOggChannel* channel) {
+void Ogg_FreeChannel(SOggChannel* channel) {
     if (channel->buffersMade) alDeleteBuffers(2, channel->buffers);
     delete[] channel->pcm;
     delete channel;
 }
+
+namespace {
 
 void ClearActive(OggStreamThread& thread, SOggChannel& channel) {
     std::lock_guard<std::mutex> lock(thread.lock);
@@ -114,25 +119,10 @@ void CloseStream(SOggChannel& channel) {
 // Decodes into the next half and hands it to the buffer; the number of bytes.
 long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bool looping) {
     char* half = reinterpret_cast<char*>(channel.pcm + channel.nextHalf * kOggHalfSize);
-    long filled = 0;
-    while (filled < kOggHalfSize) {
-        int bitstream = 0;
-        long result = ov_read(&channel.decoder, half + filled, int(kOggHalfSize - filled), &bitstream);
-        if (result > 0) {
-            filled += result;
-        } else if (result < 0) {
-            thread.Log("ov_read error: %d\n", int(result));
-            channel.nextHalf ^= 1;
-            return 0;
-        } else if (looping) {
-            int error = ov_raw_seek(&channel.decoder, 0);
-            if (error != 0) {
-                thread.Log("ov_raw_seek error %d\n", error);
-                break;
-            }
-        } else {
-            break;
-        }
+    long filled = Ogg_Decode(thread, channel.decoder, half, kOggHalfSize, looping);
+    if (filled < 0) {
+        channel.nextHalf ^= 1;
+        return 0;
     }
     if (filled > 0) {
         ALenum format = channel.info && channel.info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -141,30 +131,6 @@ long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bo
     }
     channel.nextHalf ^= 1;
     return filled;
-}
-
-bool OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader, OggStreamThread* log) {
-    if (sound->streamed) {
-        FILE* file = std::fopen(sound->streamPath.c_str(), "rb");
-        if (!file) {
-            if (log) log->Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
-            return false;
-        }
-        int error = ov_open(file, &decoder, nullptr, 0);
-        if (error != 0) {
-            if (log) log->Log("ov_open error %d\n", error);
-            std::fclose(file);
-            return false;
-        }
-        return true;
-    }
-    reader = OggMemorySource{sound->compressedData, sound->compressedData ? sound->compressedSize : 0, 0};
-    int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
-    if (error != 0) {
-        if (log) log->Log("ov_open_callbacks error %d\n", error);
-        return false;
-    }
-    return true;
 }
 
 // Fills and queues both buffers and plays; false (stream closed) when nothing was decoded.
@@ -182,7 +148,7 @@ bool PrimeAndPlay(OggStreamThread& thread, SOggChannel& channel, bool looping) {
 }
 
 void StartStream(OggStreamThread& thread, SOggChannel& channel, bool loop, int startMilliseconds) {
-    if (!channel.sound || !OpenDecoder(channel.decoder, channel.sound, channel.reader, &thread)) {
+    if (!channel.sound || !Ogg_OpenDecoder(channel.decoder, channel.sound, channel.reader, &thread)) {
         ClearActive(thread, channel);
         return;
     }
@@ -284,6 +250,58 @@ void StreamThreadLoop(OggStreamThread* thread) {
 
 const ov_callbacks kOggMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
 
+bool Ogg_OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader,
+                     OggStreamThread* log) {
+    if (sound->streamed) {
+        FILE* file = std::fopen(sound->streamPath.c_str(), "rb");
+        if (!file) {
+            if (log) log->Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
+            return false;
+        }
+        int error = ov_open(file, &decoder, nullptr, 0);
+        if (error != 0) {
+            if (log) log->Log("ov_open error %d\n", error);
+            std::fclose(file);
+            return false;
+        }
+        return true;
+    }
+    reader = OggMemorySource{sound->compressedData, sound->compressedData ? sound->compressedSize : 0, 0};
+    int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
+    if (error != 0) {
+        if (log) log->Log("ov_open_callbacks error %d\n", error);
+        return false;
+    }
+    return true;
+}
+
+long Ogg_Decode(OggStreamThread& thread, OggVorbis_File& decoder, char* out, long size, bool looping) {
+    long filled = 0;
+    bool rewound = false;
+    while (filled < size) {
+        int bitstream = 0;
+        long result = ov_read(&decoder, out + filled, int(size - filled), &bitstream);
+        if (result > 0) {
+            filled += result;
+            rewound = false;
+        } else if (result < 0) {
+            thread.Log("ov_read error: %d\n", int(result));
+            return -1;
+        } else if (looping && !rewound) {
+            int error = ov_raw_seek(&decoder, 0);
+            if (error != 0) {
+                thread.Log("ov_raw_seek error %d\n", error);
+                break;
+            }
+            // A stream that gives nothing after a rewind would rewind for ever.
+            rewound = true;
+        } else {
+            break;
+        }
+    }
+    return filled;
+}
+
 void OggStreamThread::Log(const char* format, ...) {
     char line[256];
     va_list args;
@@ -317,14 +335,14 @@ void COggAudio::Init(int threads, int sourceCount) {
 bool COggAudio::MakeThread(OggStreamThread& thread) {
     int n = threadCount_ > 0 ? sourceCount_ / threadCount_ : 0;
     if (n <= 0 || thread.index + threadCount_ * (n - 1) >= sourceCount_) return false;
-    for (int k = 0; k < n; ++k) thread.channels.push_back(MakeChannel(thread.index + k * threadCount_));
+    for (int k = 0; k < n; ++k) thread.channels.push_back(Ogg_MakeChannel(thread.index + k * threadCount_));
     thread.snapshot.assign(size_t(n), 0);
     thread.quit = false;
     try {
         thread.thread = std::thread(StreamThreadLoop, &thread);
     } catch (const std::system_error& error) {
         DiagnosticOutput("Error %d creating ogg thread\n", error.code().value());
-        for (SOggChannel* channel : thread.channels) FreeChannel(channel);
+        for (SOggChannel* channel : thread.channels) Ogg_FreeChannel(channel);
         thread.channels.clear();
         return false;
     }
@@ -341,7 +359,7 @@ OggStreamThread* COggAudio::ThreadFor(int source) {
 
 int COggAudio::PlaySound(int source, CSoundAsset* sound, bool loop, float startOffset, uint32_t listenerMask,
                          int syncGroup) {
-    (void)syncGroup;
+    if (syncGroup >= 0) return SyncGroup_AddMember(syncGroup, sound);
     if (sound->streamed && sound->streamPath.empty()) {
         DiagnosticOutput("COggAudio::PlaySound- could not find audio file for sound %s\n",
                          sound->fileName.c_str());
@@ -427,7 +445,7 @@ void COggAudio::ReadInfo(CSoundAsset* sound) {
     }
     OggVorbis_File decoder{};
     OggMemorySource reader;
-    if (!OpenDecoder(decoder, sound, reader, nullptr)) return;
+    if (!Ogg_OpenDecoder(decoder, sound, reader, nullptr)) return;
     vorbis_info* info = ov_info(&decoder, -1);
     ogg_int64_t total = ov_pcm_total(&decoder, -1);
     if (info) {
@@ -462,6 +480,7 @@ void COggAudio::Tick(std::vector<CAudioVoice*>& voices) {
             if (!active) Audio_FreeVoice(voice);
         }
     }
+    SyncGroup_Tick();
     auto& streams = Audio_State().streams;
     for (size_t i = streams.size(); i-- > 0;) {
         CSoundAsset* stream = streams[i];
@@ -482,6 +501,7 @@ void COggAudio::Tick(std::vector<CAudioVoice*>& voices) {
 }
 
 void COggAudio::Shutdown() {
+    SyncGroup_DestroyAll();
     for (OggStreamThread* thread : threads_) {
         if (thread->running) {
             {
@@ -489,7 +509,7 @@ void COggAudio::Shutdown() {
                 thread->quit = true;
             }
             if (thread->thread.joinable()) thread->thread.join();
-            for (SOggChannel* channel : thread->channels) FreeChannel(channel);
+            for (SOggChannel* channel : thread->channels) Ogg_FreeChannel(channel);
         }
         delete thread;
     }

@@ -86,6 +86,7 @@ public:
     void Shutdown();
 
     int ThreadCount() const { return threadCount_; }
+    int ChannelTotal() const { return channelTotal_; }
     int debugGroup = -1;
 
 private:
@@ -99,5 +100,17 @@ private:
 };
 
 COggAudio& Audio_OggPlayer();
+
+// A channel with its two OpenAL buffers and PCM block; its source is the pool's source of the served
+// index (none for -1).
+SOggChannel* Ogg_MakeChannel(int servedIndex);
+void Ogg_FreeChannel(SOggChannel* channel);
+// Opens a decoder on the sound: its file for a streamed sound, else the in-memory reader over its
+// data. Failures are written to the log when one is given.
+bool Ogg_OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader,
+                     OggStreamThread* log);
+// Decodes up to size bytes of 16-bit samples, rewinding at the end when looping; the bytes decoded,
+// 0 at the end, -1 on a decoding error.
+long Ogg_Decode(OggStreamThread& thread, OggVorbis_File& decoder, char* out, long size, bool looping);
 // Decodes the sound's compressed data whole into a new OpenAL buffer; 0 on failure.
 uint32_t DecompressOgg(CSoundAsset* sound);

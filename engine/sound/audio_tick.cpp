@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/sound/audio_buffer_sound.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_ogg.h"
+#include "engine/sound/audio_recorder.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/sound/sound_hardware.h"
 
@@ -62,6 +64,7 @@ void Audio_Tick() {
     StepSoundFades(state.playQueues);
     StepVoices();
     Audio_UpdateEmitters();
+    Audio_PollRecorders();
     for (size_t i = 0; i < state.playQueues.size(); ++i) {
         if (!state.playQueues[i]) continue;
         int queueId = kSoundIdQueueBase + int(i);
@@ -76,20 +79,10 @@ void Audio_DrainQueue(CAudioVoice* voice, int queueId, bool shutdown) {
     if (source == 0) return;
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-    AudioState& state = Audio_State();
     for (ALint n = 0; n < processed; ++n) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
-        int handle = -1;
-        for (size_t i = 0; i < state.bufferSounds.size(); ++i) {
-            CSoundAsset* sound = state.bufferSounds[i];
-            if (sound && sound->alBuffer == buffer) {
-                handle = sound->bufferIndex;
-                SoundAsset_Free(sound);
-                state.bufferSounds[i] = nullptr;
-                break;
-            }
-        }
+        int handle = Audio_FreeBufferSoundOfAlBuffer(buffer);
         if (voice->soundId >= uint32_t(kSoundIdQueueBase) && voice->soundId <= uint32_t(kSoundIdQueueEnd)) {
             AudioAsyncField fields[3] = {{"queue_id", double(queueId), nullptr},
                                          {"buffer_id", double(handle), nullptr},

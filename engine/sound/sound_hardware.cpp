@@ -1,24 +1,241 @@
 #include "engine/sound/sound_hardware.h"
 
+#include <AL/al.h>
 #include <AL/alut.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "engine/base/diagnostic_output.h"
+#include "engine/io/load_save.h"
+#include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
+#include "engine/sound/sound_legacy.h"
+#include "platform/mci/mci.h"
+
+namespace {
+
+std::unique_ptr<SoundHardware> g_hardware;
+
+void LogErrors() {
+    if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+        DiagnosticOutput("AL Error : %08x(%d)\n", unsigned(error), int(error));
+    }
+    if (ALenum error = alutGetError(); error != ALUT_ERROR_NO_ERROR) {
+        DiagnosticOutput("ALUT Error : %s\n", alutGetErrorString(error));
+    }
+}
+
+// Sends a music command; logs the message with the error text on failure.
+bool Music(const char* command, const char* message, const char* name) {
+    int error = mciSendStringA(command, nullptr, 0);
+    if (error == 0) return true;
+    char text[256];
+    mciGetErrorStringA(error, text, sizeof(text));
+    if (name) {
+        DiagnosticOutput(message, name, text);
+    } else {
+        DiagnosticOutput(message, text);
+    }
+    return false;
+}
+
+}  // namespace
 
 bool SoundHardware::Init() {
+    if (Audio_IsOff()) return false;
     if (open_) return true;
+    musicName_.clear();
     if (!alutInit(nullptr, nullptr)) {
         DiagnosticOutput("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
         return false;
     }
     open_ = true;
+    LogErrors();
     return true;
 }
 
 void SoundHardware::Quit() {
     Audio_Shutdown();
-    if (open_) {
-        alutExit();
-        open_ = false;
+    if (!open_) return;
+    alutExit();
+    open_ = false;
+    StopMusic();
+}
+
+SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {
+    if (!open_ || !data) return nullptr;
+    alutGetError();
+    alGetError();
+    ALuint buffer = alutCreateBufferFromFileImage(data, ALsizei(size));
+    if (ALenum error = alutGetError(); error != ALUT_ERROR_NO_ERROR) {
+        DiagnosticOutput("ALUT error on load %08x(%d) : %s\n", unsigned(error), int(error),
+                         alutGetErrorString(error));
+        return nullptr;
     }
+    if (ALenum error = alGetError(); error != AL_NO_ERROR || buffer == AL_NONE) {
+        DiagnosticOutput("AL error on load %08x(%d)\n", unsigned(error), int(error));
+        return nullptr;
+    }
+    auto sample = new SoundHardwareSample();
+    sample->buffer = buffer;
+    alGenSources(4, sample->sources);
+    for (ALuint source : sample->sources) alSourcei(source, AL_BUFFER, ALint(buffer));
+    return sample;
+}
+
+void SoundHardware::Free(SoundHardwareSample* sample) {
+    if (!sample) return;
+    alSourceStopv(4, sample->sources);
+    alDeleteSources(4, sample->sources);
+    alDeleteBuffers(1, &sample->buffer);
+    delete sample;
+}
+
+void SoundHardware::Play(SoundHardwareSample* sample, bool loop) {
+    if (!sample) return;
+    ALuint source = sample->sources[sample->nextSource];
+    sample->nextSource = (sample->nextSource + 1) % 4;
+    alSourcef(source, AL_GAIN, sample->volume * masterVolume_);
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(source);
+}
+
+void SoundHardware::Stop(SoundHardwareSample* sample) {
+    if (sample) alSourceStopv(4, sample->sources);
+}
+
+bool SoundHardware::Playing(SoundHardwareSample* sample) {
+    if (!sample) return false;
+    for (ALuint source : sample->sources) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return true;
+    }
+    return false;
+}
+
+void SoundHardware::SetVolume(SoundHardwareSample* sample, float volume, int milliseconds) {
+    int frames = Audio_MillisecondsToFrames(milliseconds);
+    if (sample) {
+        sample->fadeFrames = frames;
+        sample->fadeStep = (volume - sample->volume) / float(frames);
+    } else {
+        musicFadeFrames_ = frames;
+        musicFadeStep_ = (volume - musicVolume_) / float(frames);
+    }
+}
+
+void SoundHardware::SetMusicPlayerVolume(float volume) {
+    if (musicAlias_ == 0) return;
+    int level = int(volume * 1000.0f);
+    char command[96];
+    std::snprintf(command, sizeof(command), "setaudio MediaFile%d volume to %d", musicAlias_, level);
+    int error = mciSendStringA(command, nullptr, 0);
+    if (error != 0) {
+        char text[256];
+        mciGetErrorStringA(error, text, sizeof(text));
+        DiagnosticOutput("error setting mp3 volume to %g(%d) - %s\n", double(volume), level, text);
+    }
+}
+
+void SoundHardware::PlayMP3(const char* name, bool loop) {
+    if (!name) return;
+    if (!musicName_.empty()) StopMusic();
+    musicName_ = std::string(name).substr(0, 255);
+    std::string path = name[0] == '\\' || name[0] == '/' ? name : std::string(WorkingDirectory_Get()) + name;
+    musicAlias_++;
+    char command[2400];
+    std::snprintf(command, sizeof(command), "open \"%s\" type mpegvideo alias MediaFile%d", path.c_str(),
+                  musicAlias_);
+    if (!Music(command, "error opening mp3 file %s - %s\n", name)) return;
+    std::snprintf(command, sizeof(command), "set MediaFile%d time format milliseconds", musicAlias_);
+    if (!Music(command, "error opening set file time format for %s - %s\n", name)) return;
+    std::snprintf(command, sizeof(command), "set MediaFile%d seek exactly on", musicAlias_);
+    if (!Music(command, "error opening set file seek exactly for %s - %s\n", name)) return;
+    std::snprintf(command, sizeof(command), loop ? "play MediaFile%d repeat" : "play MediaFile%d",
+                  musicAlias_);
+    if (!Music(command, "error playing file for %s - %s\n", name)) return;
+    SetMusicPlayerVolume(musicVolume_);
+}
+
+void SoundHardware::PlayMIDI(const char* name, bool loop) {
+    if (!name) return;
+    std::string mp3 = name;
+    size_t dot = mp3.find_last_of('.');
+    if (dot != std::string::npos) mp3.erase(dot);
+    mp3 += ".mp3";
+    PlayMP3(mp3.c_str(), loop);
+}
+
+bool SoundHardware::MusicStatusIs(bool orPaused) {
+    char command[64];
+    char answer[64] = {};
+    std::snprintf(command, sizeof(command), "status MediaFile%d mode", musicAlias_);
+    int error = mciSendStringA(command, answer, sizeof(answer));
+    if (error != 0) {
+        char text[256];
+        mciGetErrorStringA(error, text, sizeof(text));
+        DiagnosticOutput("error getting mp3 status - %s\n", text);
+        return false;
+    }
+    return strcasecmp(answer, "playing") == 0 || (orPaused && strcasecmp(answer, "paused") == 0);
+}
+
+void SoundHardware::StopMusic() {
+    musicName_.clear();
+    if (musicAlias_ == 0 || !MusicStatusIs(true)) return;
+    char command[64];
+    std::snprintf(command, sizeof(command), "seek MediaFile%d to start", musicAlias_);
+    Music(command, "error stopping mp3 file seeking - %s\n", nullptr);
+    std::snprintf(command, sizeof(command), "stop MediaFile%d", musicAlias_);
+    Music(command, "error stopping mp3 - %s\n", nullptr);
+    std::snprintf(command, sizeof(command), "close MediaFile%d", musicAlias_);
+    Music(command, "error closing mp3 - %s\n", nullptr);
+    musicAlias_ = 0;
+}
+
+bool SoundHardware::PlayingMP3() {
+    return musicAlias_ != 0 && MusicStatusIs(false);
+}
+
+void SoundHardware::Tick() {
+    if (Audio_IsOff()) return;
+    Audio_CheckError("SoundHardware::Tick");
+    for (SoundSlot& slot : LegacySound_Slots()) {
+        SoundHardwareSample* sample = slot.sample;
+        if (!slot.inUse || !sample || sample->fadeFrames <= 0) continue;
+        sample->volume = std::clamp(sample->volume + sample->fadeStep, 0.0f, 1.0f);
+        sample->fadeFrames--;
+        for (ALuint source : sample->sources) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, sample->volume * masterVolume_);
+        }
+    }
+    if (musicFadeFrames_ > 0) {
+        musicFadeFrames_--;
+        musicVolume_ += musicFadeStep_;
+        SetMusicPlayerVolume(musicVolume_);
+    }
+}
+
+SoundHardware* SoundHardware_Get() {
+    return g_hardware.get();
+}
+
+void sound_system_start() {
+    g_hardware = std::make_unique<SoundHardware>();
+    g_hardware->Init();
+    LegacySound_FreeSlots();
+    Audio_Init(g_hardware.get());
+}
+
+void sound_quit() {
+    if (!g_hardware) return;
+    g_hardware->Quit();
+    LegacySound_FreeSlots();
+    g_hardware.reset();
 }

@@ -1,0 +1,160 @@
+#include "engine/sound/audio_recorder.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/buffer/buffer_manager.h"
+#include "engine/sound/audio_hooks.h"
+#include "engine/sound/audio_main.h"
+#include "engine/support/ds_tables.h"
+
+namespace {
+
+constexpr ALCuint kRecordRate = 16000;
+constexpr ALCsizei kCaptureSamples = 32000;
+
+struct CAudioRecorder {
+    uint32_t sampleRate = kRecordRate;
+    uint32_t format = AL_FORMAT_MONO16;
+    std::string deviceName;
+    bool recording = false;
+    ALCdevice* device = nullptr;
+};
+
+std::vector<std::string> g_names;
+std::vector<CAudioRecorder*> g_recorders;
+
+void FreeRecorder(size_t index) {
+    CAudioRecorder* recorder = g_recorders[index];
+    if (recorder->device) {
+        alcCaptureStop(recorder->device);
+        alcCaptureCloseDevice(recorder->device);
+    }
+    delete recorder;
+    g_recorders[index] = nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string>& Audio_RecorderNames() {
+    return g_names;
+}
+
+int audio_recorder_enumerate() {
+    g_names.clear();
+    const ALCchar* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+    while (list && *list) {
+        g_names.emplace_back(list);
+        list += std::strlen(list) + 1;
+    }
+    return int(g_names.size());
+}
+
+int audio_get_recorder_info_direct(int index) {
+    if (Audio_IsOff()) return -1;
+    int count = int(g_names.size());
+    if (index < 0 || index > count) {
+        DiagnosticOutput("audio_get_recorder_info: device %d not available\n", index);
+        return -1;
+    }
+    if (index == count) {
+        DiagnosticOutput("audio_get_recorder_info: device %d no longer attached\n", index);
+        return -1;
+    }
+    const DsPair pairs[5] = {{"name", 0, g_names[size_t(index)].c_str()},
+                             {"index", double(index), nullptr},
+                             {"data_format", 4, nullptr},
+                             {"sample_rate", double(kRecordRate), nullptr},
+                             {"channels", 0, nullptr}};
+    return ds_map_from_pairs(pairs, 5);
+}
+
+int audio_start_recording_direct(int index) {
+    if (Audio_IsOff()) return -1;
+    int count = int(g_names.size());
+    if (index < 0 || index > count) {
+        DiagnosticOutput("audio_start_recording: device %d out of range\n", index);
+        return -1;
+    }
+    if (index == count) {
+        DiagnosticOutput("audio_start_recording: device %d not available\n", index);
+        return -1;
+    }
+    const std::string& name = g_names[size_t(index)];
+    CAudioRecorder* recorder = nullptr;
+    for (CAudioRecorder* r : g_recorders) {
+        if (r && r->deviceName == name) recorder = r;
+    }
+    if (!recorder) {
+        size_t slot = g_recorders.size();
+        for (size_t i = 0; i < g_recorders.size(); ++i) {
+            if (!g_recorders[i]) {
+                slot = i;
+                break;
+            }
+        }
+        if (slot == g_recorders.size()) g_recorders.push_back(nullptr);
+        ALCdevice* device =
+            alcCaptureOpenDevice(name.c_str(), kRecordRate, AL_FORMAT_MONO16, kCaptureSamples);
+        Audio_CheckError("alcCaptureOpenDevice");
+        if (!device) {
+            DiagnosticOutput("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
+            return -1;
+        }
+        recorder = new CAudioRecorder();
+        recorder->device = device;
+        recorder->deviceName = name;
+        g_recorders[slot] = recorder;
+    } else if (recorder->recording) {
+        DiagnosticOutput("audio_start_recording: device %d already recording\n", index);
+        return -1;
+    }
+    alcCaptureStart(recorder->device);
+    Audio_CheckError("alcCaptureStart");
+    recorder->recording = true;
+    for (size_t i = 0; i < g_recorders.size(); ++i) {
+        if (g_recorders[i] == recorder) return int(i);
+    }
+    DiagnosticOutput("audio_start_recording: error finding recording device\n");
+    return -1;
+}
+
+int audio_stop_recording_direct(int index) {
+    if (index >= 0 && size_t(index) < g_recorders.size() && g_recorders[size_t(index)] &&
+        g_recorders[size_t(index)]->recording) {
+        FreeRecorder(size_t(index));
+        return 0;
+    }
+    DiagnosticOutput("audio_stop_recording : recorder %d is not currently recording\n", index);
+    return -1;
+}
+
+void Audio_PollRecorders() {
+    for (size_t i = 0; i < g_recorders.size(); ++i) {
+        CAudioRecorder* recorder = g_recorders[i];
+        if (!recorder || !recorder->recording) continue;
+        ALCint available = 0;
+        alcGetIntegerv(recorder->device, ALC_CAPTURE_SAMPLES, 1, &available);
+        if (available <= 0 || double(available) / kRecordRate <= 0.1) continue;
+        int handle = buffer_new(available * 2, BUFFER_FAST, 1);
+        IBuffer* buffer = buffer_get(handle);
+        if (!buffer || !buffer->m_data) continue;
+        alcCaptureSamples(recorder->device, buffer->m_data, available);
+        buffer->m_used_size = std::min(available * 2, buffer->m_size);
+        AudioAsyncField fields[3] = {{"buffer_id", double(handle), nullptr},
+                                     {"channel_index", double(i), nullptr},
+                                     {"data_len", double(available) * 2, nullptr}};
+        Audio_PostAsyncWithBuffer(73, fields, 3, handle);
+    }
+}
+
+void Audio_CloseRecorders() {
+    for (size_t i = 0; i < g_recorders.size(); ++i) {
+        if (g_recorders[i]) FreeRecorder(i);
+    }
+    g_recorders.clear();
+}
