@@ -1,6 +1,7 @@
 #include "engine/buffer/ibuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +176,11 @@ int32_t buffer_type_width(int32_t type) {
         default:
             return 0;
     }
+}
+
+uint64_t IBuffer::next_serial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
 }
 
 IBuffer::IBuffer() {

@@ -94,6 +94,11 @@ public:
     int32_t m_in_use = 0;
     ScriptValue m_scratch;
     bool m_owns = true;
+    // Distinct for every buffer made in a run, so a buffer kept by pointer can be told from a new one
+    // that took its handle and address.
+    const uint64_t m_serial = next_serial();
+
+    static uint64_t next_serial();
 
 protected:
     void align_position();

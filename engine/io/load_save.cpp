@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utf8proc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,19 +10,15 @@
 
 #include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/io/path_whitelist.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
 
-struct AllowEntry {
-    std::string path;
-    bool isPrefix;
-};
-
 // Newest first.
-std::vector<AllowEntry> g_readList;
-std::vector<AllowEntry> g_writeList;
+PathWhitelist g_readList;
+PathWhitelist g_writeList;
 std::string g_workingDirectory;
 
 std::string CurrentDirectory() {
@@ -41,15 +36,6 @@ std::string FolderForm(const char* folder) {
     return full;
 }
 
-// The path lies in the folder: the folder's characters followed by a separator, not just by more of
-// a longer name.
-bool IsInside(const std::string& path, const std::string& folder) {
-    if (folder.empty()) return false;
-    if (folder == "/") return !path.empty() && path[0] == '/';
-    return path.compare(0, folder.size(), folder) == 0 &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 // What follows the folder and its separator.
 std::string RestAfter(const std::string& path, const std::string& folder) {
     if (folder == "/") return path.substr(1);
@@ -58,38 +44,6 @@ std::string RestAfter(const std::string& path, const std::string& folder) {
 
 std::string Join(const std::string& folder, const std::string& rest) {
     return folder == "/" ? "/" + rest : folder + "/" + rest;
-}
-
-// Compares UTF-8 texts code point by code point, ignoring case.
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    const auto* pa = reinterpret_cast<const utf8proc_uint8_t*>(a.data());
-    const auto* pb = reinterpret_cast<const utf8proc_uint8_t*>(b.data());
-    utf8proc_ssize_t restA = utf8proc_ssize_t(a.size()), restB = utf8proc_ssize_t(b.size());
-    while (restA > 0 && restB > 0) {
-        utf8proc_int32_t ca = 0, cb = 0;
-        const utf8proc_ssize_t la = utf8proc_iterate(pa, restA, &ca);
-        const utf8proc_ssize_t lb = utf8proc_iterate(pb, restB, &cb);
-        if (la <= 0 || lb <= 0) {
-            // Not UTF-8: the remaining bytes must match exactly.
-            return restA == restB && std::memcmp(pa, pb, size_t(restA)) == 0;
-        }
-        if (ca != cb && utf8proc_tolower(ca) != utf8proc_tolower(cb)) return false;
-        pa += la, restA -= la;
-        pb += lb, restB -= lb;
-    }
-    return restA == 0 && restB == 0;
-}
-
-bool Matches(const std::vector<AllowEntry>& list, const std::string& path) {
-    for (const AllowEntry& entry : list) {
-        if (entry.isPrefix ? IsInside(path, entry.path) : EqualIgnoringCase(path, entry.path)) return true;
-    }
-    return false;
-}
-
-void Allow(std::vector<AllowEntry>& list, const char* path, bool isPrefix) {
-    if (path == nullptr || *path == '\0') return;
-    list.insert(list.begin(), {isPrefix ? FolderForm(path) : LoadSave_FullPath(path), isPrefix});
 }
 
 void CopyToBuffer(char* destination, size_t size, const std::string& text) {
@@ -165,18 +119,18 @@ std::string BundlePath_Map(const char* name) {
     const std::string game = FolderForm(GameDirectory_Get());
     const std::string working = FolderForm(g_workingDirectory.c_str());
     if (!game.empty()) {
-        if (IsInside(full, current))
-            return IsInside(full, game) ? full : Join(game, RestAfter(full, current));
-        if (IsInside(full, working)) return Join(game, RestAfter(full, working));
+        if (path_is_inside(full, current))
+            return path_is_inside(full, game) ? full : Join(game, RestAfter(full, current));
+        if (path_is_inside(full, working)) return Join(game, RestAfter(full, working));
     }
-    if (Matches(g_readList, full)) return full;
+    if (path_is_whitelisted(g_readList, full.c_str())) return full;
     return {};
 }
 
 std::string SavePath_Map(const char* name) {
     if (name == nullptr || *name == '\0') return {};
     const std::string full = LoadSave_FullPath(name);
-    const bool allowed = Matches(g_writeList, full);
+    const bool allowed = path_is_whitelisted(g_writeList, full.c_str());
     const std::string save = FolderForm(SavePrefix_Get());
     const std::string current = FolderForm(CurrentDirectory().c_str());
     const std::string working = FolderForm(g_workingDirectory.c_str());
@@ -184,11 +138,11 @@ std::string SavePath_Map(const char* name) {
     // Without a save area nothing is redirected: a relative result would land in the current folder.
     if (!save.empty()) {
         // A path already in the save area stays, even when the save area lies below the current folder.
-        if (IsInside(full, save))
+        if (path_is_inside(full, save))
             mapped = full;
-        else if (IsInside(full, current))
+        else if (path_is_inside(full, current))
             mapped = Join(save, RestAfter(full, current));
-        else if (IsInside(full, working))
+        else if (path_is_inside(full, working))
             mapped = Join(save, RestAfter(full, working));
     }
     if (!mapped.empty()) {
@@ -265,11 +219,11 @@ const char* WorkingDirectory_Get() {
 }
 
 void LoadSave_AllowRead(const char* path, bool isPrefix) {
-    Allow(g_readList, path, isPrefix);
+    path_whitelist_add(g_readList, path, isPrefix);
 }
 
 void LoadSave_AllowWrite(const char* path, bool isPrefix) {
-    Allow(g_writeList, path, isPrefix);
+    path_whitelist_add(g_writeList, path, isPrefix);
 }
 
 void LoadSave_ClearAllowLists() {
