@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Sets up the machine, builds everything and runs every test, then runs the unit tests again in
+# an address- and undefined-behaviour-sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
+jobs=$(nproc)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
-cd "$build_dir"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$build_dir" && ctest --output-on-failure -j "$jobs")
+
+sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+cmake --build "$sanitize_dir" --target unit_tests
+(cd "$sanitize_dir" && ctest --output-on-failure -j "$jobs" -E '^program\.')

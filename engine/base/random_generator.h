@@ -1,0 +1,24 @@
+#pragma once
+// The process-wide random number generator: WELL512a seeded through a linear congruential sequence.
+// Main thread only.
+
+#include <cstdint>
+
+constexpr uint32_t kRandomDefaultMask = 0xDA442D24u;
+constexpr uint32_t kRandomLegacyMask = 0xDA442D20u;
+// The seed the game preparation uses, so every start draws the same numbers.
+constexpr uint32_t kRandomGameSeed = 2101988u;
+
+void Random_Seed(uint32_t seed);
+// The seed given to the last Random_Seed.
+uint32_t Random_GetSeed();
+void Random_SetLegacyMask(bool old);
+uint32_t Random_Next();
+// In [0, x).
+double Random_Real(double x);
+// In [0, |n|); n must not be 0.
+uint32_t Random_Int(int32_t n);
+
+// Read-only view of the generator state, for checks.
+const uint32_t* Random_State();
+int Random_Index();

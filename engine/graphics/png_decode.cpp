@@ -1,0 +1,179 @@
+#include "engine/graphics/png_decode.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/console.h"
+#include "engine/base/memory_manager.h"
+#include "engine/graphics/image_decode.h"
+#include "engine/graphics/image_limits.h"
+#include "engine/graphics/texture_global_scale.h"
+
+namespace {
+constexpr const char* kSource = "Files/Graphics/Graphics_Texture";
+constexpr size_t kSignatureSize = 8;
+
+struct MemoryInput {
+    const uint8_t* data;
+    size_t length;
+    size_t position;
+};
+
+// The held image.
+struct PngState {
+    uint32_t* pixels = nullptr;
+    png_bytep* rows = nullptr;
+    int width = 0;
+    int height = 0;
+};
+PngState held;
+
+void read_memory(png_structp png, png_bytep out, size_t count) {
+    auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (count > input->length - input->position) png_error(png, "PNG data ends too soon");
+    std::memcpy(out, input->data + input->position, count);
+    input->position += count;
+}
+
+void report_error(png_structp png, png_const_charp text) {
+    image_decode_set_error(text);
+    png_longjmp(png, 1);
+}
+
+void report_warning(png_structp, png_const_charp) {}
+
+int divisor(bool scaled) {
+    return scaled ? std::max(g_TextureGlobalScale, 1) : 1;
+}
+
+// Halves the held image in place, each pixel the per-channel average of a 2×2 block.
+void halve_held() {
+    const int w = held.width / 2, h = held.height / 2;
+    auto* bytes = reinterpret_cast<uint8_t*>(held.pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* a = bytes + (int64_t(2 * y) * held.width + 2 * x) * 4;
+            const uint8_t* b = a + int64_t(held.width) * 4;
+            uint8_t* out = bytes + (int64_t(y) * w + x) * 4;
+            for (int c = 0; c < 4; ++c) out[c] = uint8_t((a[c] + a[c + 4] + b[c] + b[c + 4]) / 4);
+        }
+    }
+    held.width = w;
+    held.height = h;
+}
+
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    MemoryInput input{};
+};
+
+// Opens the reader and reads the header; false (with the reason set) when the data is refused.
+bool open(Reader& reader, const uint8_t* data, size_t length) {
+    if (data == nullptr || length < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
+        error_console.Output("Not a PNG\n");
+        image_decode_set_error("Not a PNG");
+        return false;
+    }
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, report_error, report_warning);
+    if (reader.png != nullptr) reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr) {
+        image_decode_set_error("out of memory");
+        return false;
+    }
+    reader.input = {data, length, 0};
+    png_set_read_fn(reader.png, &reader.input, read_memory);
+    png_set_user_limits(reader.png, image_limits::kMaxSide, image_limits::kMaxSide);
+    return true;
+}
+
+void close(Reader& reader) {
+    if (reader.png != nullptr)
+        png_destroy_read_struct(&reader.png, reader.info ? &reader.info : nullptr, nullptr);
+}
+
+__attribute__((noinline)) bool read_header(Reader& reader, uint32_t* width, uint32_t* height) {
+    if (setjmp(png_jmpbuf(reader.png)) != 0) return false;
+    png_read_info(reader.png, reader.info);
+    *width = png_get_image_width(reader.png, reader.info);
+    *height = png_get_image_height(reader.png, reader.info);
+    if (!image_limits::size_acceptable(*width, *height)) {
+        image_decode_set_error("PNG image size is empty or too large");
+        return false;
+    }
+    return true;
+}
+
+// Reads the whole image into `held` (blocks stored there at once so that a jump leaves them freeable).
+__attribute__((noinline)) bool read_image(Reader& reader, uint32_t width, uint32_t height) {
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    const int colour = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected PNG row size");
+    held.pixels = static_cast<uint32_t*>(MemAlloc(size_t(width) * height * 4, kSource, __LINE__, true));
+    held.rows = static_cast<png_bytep*>(MemAlloc(sizeof(png_bytep) * height, kSource, __LINE__, false));
+    if (held.pixels == nullptr || held.rows == nullptr) png_error(png, "out of memory");
+    for (uint32_t y = 0; y < height; ++y)
+        held.rows[y] = reinterpret_cast<png_bytep>(held.pixels + size_t(y) * width);
+    png_read_image(png, held.rows);
+    png_read_end(png, nullptr);
+    held.width = int(width);
+    held.height = int(height);
+    return true;
+}
+}  // namespace
+
+uint32_t* png_read_from_memory(const uint8_t* data, size_t length, int* width, int* height, bool scaled) {
+    if (held.pixels == nullptr) {
+        image_decode_set_error("");
+        Reader reader;
+        uint32_t w = 0, h = 0;
+        bool ok = open(reader, data, length);
+        const bool signature_ok = ok || reader.png != nullptr;
+        ok = ok && read_header(reader, &w, &h) && read_image(reader, w, h);
+        close(reader);
+        if (!ok) {
+            if (signature_ok) error_console.Output("ReadPNG :: a PNG error occured\n");
+            png_read_cleanup();
+            if (width != nullptr) *width = -1;
+            if (height != nullptr) *height = -1;
+            return nullptr;
+        }
+        for (int d = divisor(scaled); d >= 2 && held.width >= 2 && held.height >= 2; d /= 2) halve_held();
+    }
+    if (width != nullptr) *width = held.width;
+    if (height != nullptr) *height = held.height;
+    return held.pixels;
+}
+
+bool png_read_size_from_memory(const uint8_t* data, size_t length, int* width, int* height, bool scaled) {
+    image_decode_set_error("");
+    Reader reader;
+    uint32_t w = 0, h = 0;
+    const bool ok = open(reader, data, length) && read_header(reader, &w, &h);
+    close(reader);
+    const int d = divisor(scaled);
+    if (width != nullptr) *width = ok ? int(w) / d : -1;
+    if (height != nullptr) *height = ok ? int(h) / d : -1;
+    return ok;
+}
+
+void png_read_cleanup() {
+    MemFree(held.pixels);
+    MemFree(held.rows);
+    held = PngState{};
+}

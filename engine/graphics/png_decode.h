@@ -1,0 +1,14 @@
+#pragma once
+// PNG reading from memory. One decoded image is held at a time: its pixels (blue, green, red,
+// alpha per pixel) belong to the reader and stay valid until png_read_cleanup. A call while an
+// image is held returns that image. Failures log on the error console and give -1 sizes.
+
+#include <cstddef>
+#include <cstdint>
+
+// With scaled, the image is halved (2×2 averages) while the texture global scale allows.
+uint32_t* png_read_from_memory(const uint8_t* data, size_t length, int* width, int* height, bool scaled);
+// Reads the header only; the size is divided by the texture global scale when scaled.
+bool png_read_size_from_memory(const uint8_t* data, size_t length, int* width, int* height, bool scaled);
+// Drops the held image.
+void png_read_cleanup();

@@ -1,0 +1,278 @@
+#include "engine/io/load_save.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utf8proc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/base/memory_manager.h"
+#include "engine/runner/runner_paths.h"
+#include "engine/support/support_file.h"
+
+namespace {
+
+struct AllowEntry {
+    std::string path;
+    bool isPrefix;
+};
+
+// Newest first.
+std::vector<AllowEntry> g_readList;
+std::vector<AllowEntry> g_writeList;
+std::string g_workingDirectory;
+
+std::string CurrentDirectory() {
+    char* text = File_CurrentDirectory();
+    std::string folder = text != nullptr ? text : "";
+    MemFree(text);
+    return folder;
+}
+
+// A folder's absolute form without a trailing separator ("/" for the root); "" stays "".
+std::string FolderForm(const char* folder) {
+    if (folder == nullptr || *folder == '\0') return {};
+    std::string full = LoadSave_FullPath(folder);
+    if (full.size() > 1 && full.back() == '/') full.pop_back();
+    return full;
+}
+
+// The path lies in the folder: the folder's characters followed by a separator, not just by more of
+// a longer name.
+bool IsInside(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    if (folder == "/") return !path.empty() && path[0] == '/';
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// What follows the folder and its separator.
+std::string RestAfter(const std::string& path, const std::string& folder) {
+    if (folder == "/") return path.substr(1);
+    return path.size() > folder.size() ? path.substr(folder.size() + 1) : std::string();
+}
+
+std::string Join(const std::string& folder, const std::string& rest) {
+    return folder == "/" ? "/" + rest : folder + "/" + rest;
+}
+
+// Compares UTF-8 texts code point by code point, ignoring case.
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    const auto* pa = reinterpret_cast<const utf8proc_uint8_t*>(a.data());
+    const auto* pb = reinterpret_cast<const utf8proc_uint8_t*>(b.data());
+    utf8proc_ssize_t restA = utf8proc_ssize_t(a.size()), restB = utf8proc_ssize_t(b.size());
+    while (restA > 0 && restB > 0) {
+        utf8proc_int32_t ca = 0, cb = 0;
+        const utf8proc_ssize_t la = utf8proc_iterate(pa, restA, &ca);
+        const utf8proc_ssize_t lb = utf8proc_iterate(pb, restB, &cb);
+        if (la <= 0 || lb <= 0) {
+            // Not UTF-8: the remaining bytes must match exactly.
+            return restA == restB && std::memcmp(pa, pb, size_t(restA)) == 0;
+        }
+        if (ca != cb && utf8proc_tolower(ca) != utf8proc_tolower(cb)) return false;
+        pa += la, restA -= la;
+        pb += lb, restB -= lb;
+    }
+    return restA == 0 && restB == 0;
+}
+
+bool Matches(const std::vector<AllowEntry>& list, const std::string& path) {
+    for (const AllowEntry& entry : list) {
+        if (entry.isPrefix ? IsInside(path, entry.path) : EqualIgnoringCase(path, entry.path)) return true;
+    }
+    return false;
+}
+
+void Allow(std::vector<AllowEntry>& list, const char* path, bool isPrefix) {
+    if (path == nullptr || *path == '\0') return;
+    list.insert(list.begin(), {isPrefix ? FolderForm(path) : LoadSave_FullPath(path), isPrefix});
+}
+
+void CopyToBuffer(char* destination, size_t size, const std::string& text) {
+    if (destination == nullptr || size == 0) return;
+    const size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(destination, text.data(), length);
+    destination[length] = '\0';
+}
+
+FILE* OpenRegularFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void* LoadWhole(const std::string& path, size_t* size) {
+    if (size != nullptr) *size = 0;
+    FILE* file = OpenRegularFile(path);
+    if (file == nullptr) return nullptr;
+    std::setvbuf(file, nullptr, _IOFBF, 32 * 1024);
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    void* block = nullptr;
+    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        block = MemAlloc(length > 0 ? size_t(length) : 1, __FILE__, __LINE__, true);
+        if (block != nullptr && std::fread(block, 1, size_t(length), file) != size_t(length)) {
+            MemFree(block);
+            block = nullptr;
+        }
+    }
+    std::fclose(file);
+    if (block != nullptr && size != nullptr) *size = size_t(length);
+    return block;
+}
+
+}  // namespace
+
+std::string LoadSave_FullPath(const char* name) {
+    std::string text = name != nullptr ? name : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    if (text.empty() || text[0] != '/') text = CurrentDirectory() + "/" + text;
+    const bool trailingSeparator = text.back() == '/';
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts) full += "/" + part;
+    if (full.empty()) return "/";
+    if (trailingSeparator) full += "/";
+    return full;
+}
+
+std::string BundlePath_Map(const char* name) {
+    if (name == nullptr || *name == '\0') return {};
+    const std::string full = LoadSave_FullPath(name);
+    const std::string current = FolderForm(CurrentDirectory().c_str());
+    const std::string game = FolderForm(GameDirectory_Get());
+    const std::string working = FolderForm(g_workingDirectory.c_str());
+    if (!game.empty()) {
+        if (IsInside(full, current))
+            return IsInside(full, game) ? full : Join(game, RestAfter(full, current));
+        if (IsInside(full, working)) return Join(game, RestAfter(full, working));
+    }
+    if (Matches(g_readList, full)) return full;
+    return {};
+}
+
+std::string SavePath_Map(const char* name) {
+    if (name == nullptr || *name == '\0') return {};
+    const std::string full = LoadSave_FullPath(name);
+    const bool allowed = Matches(g_writeList, full);
+    const std::string save = FolderForm(SavePrefix_Get());
+    const std::string current = FolderForm(CurrentDirectory().c_str());
+    const std::string working = FolderForm(g_workingDirectory.c_str());
+    std::string mapped;
+    // Without a save area nothing is redirected: a relative result would land in the current folder.
+    if (!save.empty()) {
+        // A path already in the save area stays, even when the save area lies below the current folder.
+        if (IsInside(full, save))
+            mapped = full;
+        else if (IsInside(full, current))
+            mapped = Join(save, RestAfter(full, current));
+        else if (IsInside(full, working))
+            mapped = Join(save, RestAfter(full, working));
+    }
+    if (!mapped.empty()) {
+        if (allowed) DiagnosticOutput("Warning! Save location - redirected to: '%s'\n", mapped.c_str());
+        return mapped;
+    }
+    if (allowed) return full;
+    DiagnosticOutput("Error! not allowing save with filename '%s'\n", full.c_str());
+    return {};
+}
+
+void BundlePath_Map(char* destination, size_t size, const char* name) {
+    CopyToBuffer(destination, size, BundlePath_Map(name));
+}
+
+void SavePath_Map(char* destination, size_t size, const char* name) {
+    CopyToBuffer(destination, size, SavePath_Map(name));
+}
+
+bool BundleFile_Exists(const char* name) {
+    FILE* file = OpenRegularFile(BundlePath_Map(name));
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool SaveFile_Exists(const char* name) {
+    FILE* file = OpenRegularFile(SavePath_Map(name));
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+void* BundleFile_Load(const char* name, size_t* size) {
+    return LoadWhole(BundlePath_Map(name), size);
+}
+
+void* SaveFile_Load(const char* name, size_t* size) {
+    return LoadWhole(SavePath_Map(name), size);
+}
+
+bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
+    const std::string path = SavePath_Map(name);
+    if (path.empty() || path.back() == '/') return false;
+    const size_t separator = path.rfind('/');
+    if (separator > 0) File_CreateDirectoryTree(path.substr(0, separator).c_str());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = count == 0 || std::fwrite(bytes, 1, count, file) == count;
+    return std::fclose(file) == 0 && written;
+}
+
+bool SaveFile_Delete(const char* name) {
+    const std::string path = SavePath_Map(name);
+    return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+FILE* File_OpenUtf8(const char* name, const char* mode) {
+    if (name == nullptr || mode == nullptr) return nullptr;
+    return std::fopen(name, mode);
+}
+
+int ShowMessageBox(const char* text) {
+    std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    return 1;
+}
+
+void WorkingDirectory_Set(const char* folder) {
+    g_workingDirectory = folder != nullptr ? folder : "";
+}
+
+const char* WorkingDirectory_Get() {
+    return g_workingDirectory.c_str();
+}
+
+void LoadSave_AllowRead(const char* path, bool isPrefix) {
+    Allow(g_readList, path, isPrefix);
+}
+
+void LoadSave_AllowWrite(const char* path, bool isPrefix) {
+    Allow(g_writeList, path, isPrefix);
+}
+
+void LoadSave_ClearAllowLists() {
+    g_readList.clear();
+    g_writeList.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Save area and bundle: every file name of the game is mapped before it is opened. Reads look in the
+// save area (a per-user folder that receives every write) and in the bundle (the folder of the game's
+// own files); writes reach only the save area. Names that point elsewhere are redirected or refused
+// unless the user picked them in a file dialog. "\" is accepted as a separator everywhere.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Mappings; an empty result means the file does not exist for the game. A null name gives "".
+std::string BundlePath_Map(const char* name);
+std::string SavePath_Map(const char* name);
+// Forms that fill a caller's buffer (truncated to fit, always terminated).
+void BundlePath_Map(char* destination, size_t size, const char* name);
+void SavePath_Map(char* destination, size_t size, const char* name);
+
+bool BundleFile_Exists(const char* name);
+bool SaveFile_Exists(const char* name);
+// The whole mapped file in a new memory-manager block (1 zero byte for an empty file); null when the
+// file cannot be read.
+void* BundleFile_Load(const char* name, size_t* size);
+void* SaveFile_Load(const char* name, size_t* size);
+// Creates the missing folders, then writes a new file; false when it cannot be written completely.
+bool SaveFile_Write(const char* name, const void* bytes, size_t count);
+bool SaveFile_Delete(const char* name);
+// No mapping: names the user gave on the command line.
+FILE* File_OpenUtf8(const char* name, const char* mode);
+
+// Shows the text to the user; returns 1 (acknowledged).
+int ShowMessageBox(const char* text);
+
+// The executable's folder with a trailing separator, set once the game data is loaded; "" before.
+void WorkingDirectory_Set(const char* folder);
+const char* WorkingDirectory_Get();
+
+// Allow-lists of paths the user picked: a whole name (compared case-insensitively) or, with
+// isPrefix, a folder whose contents are allowed. Newest first.
+void LoadSave_AllowRead(const char* path, bool isPrefix);
+void LoadSave_AllowWrite(const char* path, bool isPrefix);
+void LoadSave_ClearAllowLists();
+
+// The absolute form of a name against the current directory: "\" becomes "/", "." and ".." resolved
+// without touching the file system.
+std::string LoadSave_FullPath(const char* name);

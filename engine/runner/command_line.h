@@ -1,0 +1,64 @@
+#pragma once
+// The command line: its tokens (read by parameter_count and parameter_string) and the option
+// settings every other area reads.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct CommandLineOptions {
+    bool debugMode = false;
+    // Bit 1 shows the debug overlay, 16 the audio debug display.
+    uint32_t debugFlags = 2;
+    bool physicsDebugAsserts = false;
+    bool traceMode = false;
+    bool extensionCallsOff = false;
+    bool showErrorDialogs = true;
+    bool codeExecution = true;
+    bool audio = true;
+    bool windowedOnly = false;
+    std::string exitPath;
+    std::string dirPath;
+    bool record = false;
+    std::string recordFile;
+    bool playback = false;
+    std::string playbackFile;
+    bool softwareVertexProcessing = false;
+    bool intelWorkarounds = false;
+    bool networkDebug = false;
+    bool vanillaGraphics = false;
+    std::string outputFile;
+    bool debugOutput = false;
+    std::string debugOutputFile;
+    bool headless = false;
+    std::string profileDumpFile;
+    int32_t profileDumpFrames = 0;
+    std::string launchText;
+    bool sleepMarginGiven = false;
+    int32_t sleepMargin = 10;
+    bool multiVertexBuffers = false;
+    bool noVertexBuffers = false;
+    bool compressTextures = false;
+    bool manualVsync = false;
+    // The alternate synchronisation method (the frame pacing never sleeps): "-manualvsync" or the
+    // "AlternateSyncMethod" key.
+    bool alternateSyncMethod = false;
+    bool noDirectInput = false;
+};
+
+constexpr size_t kCommandLineMaxTokens = 100;
+constexpr size_t kCommandLineMaxTokenLength = 4095;
+
+CommandLineOptions& CommandLine_Options();
+
+// Resets the per-run settings, then reads and applies every token. "-game" sets the game file path
+// (GameFilePath_Set); "-debug" counts only while no game file path is known.
+void ParseCommandLine(const char* text);
+// Reads one token from the position into the token buffer (longer tokens are cut to 4,095 bytes)
+// and appends it to the token list (up to 100 tokens); returns the position after it.
+size_t CommandLine_NextToken(size_t position, const char* text);
+const char* CommandLine_CurrentToken();
+
+size_t CommandLine_TokenCount();
+// Null past the end.
+const char* CommandLine_Token(size_t index);

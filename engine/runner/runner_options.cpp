@@ -1,0 +1,36 @@
+#include "engine/runner/runner_options.h"
+
+#include "engine/base/decimal_text.h"
+#include "engine/base/ini_file.h"
+#include "engine/graphics/graphics_settings.h"
+#include "engine/runner/command_line.h"
+
+namespace {
+
+// The key's number, or false when the key or its value is missing.
+bool ReadNumber(const IniFile& ini, const char* key, int& number) {
+    const IniFile::Key* entry = ini.FindKey("Windows", key);
+    if (entry == nullptr || entry->value[0] == '\0') return false;
+    number = DecimalText_ToInt(entry->value);
+    return true;
+}
+
+}  // namespace
+
+void Options_ReadIniWindows(const IniFile* ini) {
+    if (ini == nullptr) return;
+    CommandLineOptions& options = CommandLine_Options();
+    int number = 0;
+    if (ReadNumber(*ini, "CreateTexturesOnDemand", number)) texture_create_on_demand = number != 0;
+    if (!options.multiVertexBuffers && !options.noVertexBuffers &&
+        ReadNumber(*ini, "VertexBufferMethod", number) && number >= 0 && number <= 2)
+        vertex_buffer_method = number;
+    if (!options.manualVsync && ReadNumber(*ini, "AlternateSyncMethod", number))
+        options.alternateSyncMethod = number != 0;
+    if (!options.sleepMarginGiven && ReadNumber(*ini, "SleepMargin", number))
+        options.sleepMargin = number < 0 ? 0 : number;
+}
+
+char* GameFile_AskOpen() {
+    return nullptr;
+}

@@ -1,0 +1,106 @@
+#include "engine/runner/runner_paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/diagnostic_output.h"
+
+namespace {
+
+std::string g_executablePath;
+std::optional<std::string> g_gameFilePath;
+std::string g_gameDirectory;
+std::string g_savePrefix;
+std::string g_gameName;
+
+// The folder part with a trailing separator, every "\\" written as "/"; "" without a separator.
+std::string FolderOf(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    const size_t separator = path.rfind('/');
+    if (separator == std::string::npos) return {};
+    return path.substr(0, separator + 1);
+}
+
+// A name that stays one folder inside the data folder.
+bool IsSingleFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+const char* ExecutablePath_Get() {
+    if (g_executablePath.empty()) {
+        std::vector<char> buffer(1024);
+        for (;;) {
+            const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+            if (length < 0) break;
+            if (size_t(length) < buffer.size()) {
+                g_executablePath.assign(buffer.data(), size_t(length));
+                break;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    return g_executablePath.c_str();
+}
+
+const char* GameDirectory_Get() {
+    if (g_gameDirectory.empty()) {
+        if (g_gameFilePath) g_gameDirectory = FolderOf(*g_gameFilePath);
+        // Never the file system's root: a path without a folder means the executable's folder.
+        if (g_gameDirectory.empty()) g_gameDirectory = FolderOf(ExecutablePath_Get());
+    }
+    return g_gameDirectory.c_str();
+}
+
+const char* SavePrefix_Get() {
+    if (!g_savePrefix.empty() || !IsSingleFolderName(g_gameName)) return g_savePrefix.c_str();
+    std::string folder;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome != nullptr && dataHome[0] == '/')
+        folder = dataHome;
+    else if (home != nullptr && home[0] == '/')
+        folder = std::string(home) + "/.local/share";
+    else
+        return g_savePrefix.c_str();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    g_savePrefix = folder + "/" + g_gameName + "/";
+    DiagnosticOutput("SavePrePend = %s\n", g_savePrefix.c_str());
+    return g_savePrefix.c_str();
+}
+
+const char* GameFilePath_Get() {
+    return g_gameFilePath ? g_gameFilePath->c_str() : nullptr;
+}
+
+void GameFilePath_Set(const char* path) {
+    if (path != nullptr)
+        g_gameFilePath = path;
+    else
+        g_gameFilePath.reset();
+}
+
+void GameName_Set(const char* name) {
+    g_gameName = name != nullptr ? name : "";
+}
+
+const char* GameName_Get() {
+    return g_gameName.c_str();
+}
+
+void SavePrefix_Set(const char* prefix) {
+    g_savePrefix = prefix != nullptr ? prefix : "";
+}
+
+void RunnerPaths_Free() {
+    g_gameFilePath.reset();
+    g_gameDirectory.clear();
+    g_savePrefix.clear();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide paths: the executable, the game file and its folder, and the per-user save prefix.
+// The getters compute on first use and keep the text until RunnerPaths_Free; callers never free it.
+
+// The executable's full path.
+const char* ExecutablePath_Get();
+// The game file's folder with a trailing "/"; the executable's folder when no game path has one.
+const char* GameDirectory_Get();
+// The save area: $XDG_DATA_HOME (else ~/.local/share), "/", the game name, "/". Empty when the game
+// name is empty or cannot name a single folder.
+const char* SavePrefix_Get();
+
+// The game file path; null while none is known.
+const char* GameFilePath_Get();
+void GameFilePath_Set(const char* path);
+// The game's project name, which names the save area.
+void GameName_Set(const char* name);
+const char* GameName_Get();
+// A prefix handed over by the previous game; empty to recompute.
+void SavePrefix_Set(const char* prefix);
+
+// Forgets the game path, the game directory and the save prefix.
+void RunnerPaths_Free();

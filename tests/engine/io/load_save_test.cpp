@@ -1,0 +1,229 @@
+#include "engine/io/load_save.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "engine/runner/runner_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch tree: bin/ holds the executable and the game's files (also the current folder), data/ is
+// the XDG data folder, so the save area is data/Game/.
+class LoadSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("load_save_" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "bin");
+        fs::create_directories(root_ / "data");
+        bin_ = (root_ / "bin").string();
+        save_ = (root_ / "data" / "Game").string();
+        previousDirectory_ = fs::current_path();
+        fs::current_path(bin_);
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        if (dataHome != nullptr) previousDataHome_ = dataHome;
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        RunnerPaths_Free();
+        GameName_Set("Game");
+        GameFilePath_Set((bin_ + "/skyward").c_str());
+        WorkingDirectory_Set((bin_ + "/").c_str());
+        LoadSave_ClearAllowLists();
+        // The prefix is logged once, when first computed.
+        testing::internal::CaptureStderr();
+        SavePrefix_Get();
+        testing::internal::GetCapturedStderr();
+    }
+
+    void TearDown() override {
+        fs::current_path(previousDirectory_);
+        if (previousDataHome_.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
+        RunnerPaths_Free();
+        GameName_Set("");
+        WorkingDirectory_Set("");
+        LoadSave_ClearAllowLists();
+        fs::remove_all(root_);
+    }
+
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The mapping, with what it wrote on the diagnostic output.
+    static std::string SaveMap(const char* name, std::string* diagnostics = nullptr) {
+        testing::internal::CaptureStderr();
+        std::string mapped = SavePath_Map(name);
+        const std::string output = testing::internal::GetCapturedStderr();
+        if (diagnostics != nullptr) *diagnostics = output;
+        return mapped;
+    }
+
+    fs::path root_;
+    fs::path previousDirectory_;
+    std::string previousDataHome_;
+    std::string bin_;
+    std::string save_;
+};
+
+TEST_F(LoadSave, FullPathResolvesRelativeNamesDotsAndBackslashes) {
+    EXPECT_EQ(LoadSave_FullPath("a\\b\\..\\c.txt"), bin_ + "/a/c.txt");
+    EXPECT_EQ(LoadSave_FullPath("./x/./y/"), bin_ + "/x/y/");
+    EXPECT_EQ(LoadSave_FullPath("/../../etc//passwd"), "/etc/passwd");
+    EXPECT_EQ(LoadSave_FullPath("/"), "/");
+}
+
+TEST_F(LoadSave, NamesInTheCurrentFolderMapIntoBothAreas) {
+    EXPECT_EQ(SaveMap("config.ini"), save_ + "/config.ini");
+    EXPECT_EQ(SaveMap("sub\\deep\\file.dat"), save_ + "/sub/deep/file.dat");
+    EXPECT_EQ(BundlePath_Map("config.ini"), bin_ + "/config.ini");
+    EXPECT_EQ(BundlePath_Map(nullptr), "");
+    EXPECT_EQ(SaveMap(nullptr), "");
+}
+
+TEST_F(LoadSave, NamesThatLeaveTheAreasAreRefused) {
+    const std::string outside[] = {
+        "../outside.txt",
+        "..\\..\\outside.txt",
+        "/etc/passwd",
+        "sub/../../outside.txt",
+        root_.string() + "/data/GameX/file.txt",  // shares the save folder's name as a prefix
+        root_.string() + "/binX/file.txt",        // shares the current folder's name as a prefix
+    };
+    for (const std::string& name : outside) {
+        std::string diagnostics;
+        EXPECT_EQ(SaveMap(name.c_str(), &diagnostics), "") << name;
+        EXPECT_NE(diagnostics.find("Error! not allowing save with filename '"), std::string::npos) << name;
+        EXPECT_EQ(BundlePath_Map(name.c_str()), "") << name;
+    }
+}
+
+TEST_F(LoadSave, PathsInsideTheSaveAreaStayAndWarnOnlyWhenPicked) {
+    const std::string inside = save_ + "/scores.dat";
+    std::string diagnostics;
+    EXPECT_EQ(SaveMap(inside.c_str(), &diagnostics), inside);
+    EXPECT_EQ(diagnostics, "");
+
+    LoadSave_AllowWrite(inside.c_str(), false);
+    EXPECT_EQ(SaveMap(inside.c_str(), &diagnostics), inside);
+    EXPECT_EQ(diagnostics, "Warning! Save location - redirected to: '" + inside + "'\n");
+}
+
+TEST_F(LoadSave, PickedFilesAreAllowedAsTheyAre) {
+    const std::string picked = root_.string() + "/elsewhere/Chosen.TXT";
+    std::string diagnostics;
+    EXPECT_EQ(SaveMap(picked.c_str()), "");
+    LoadSave_AllowWrite(picked.c_str(), false);
+    // A whole name matches ignoring case; nothing else in its folder is allowed.
+    const std::string sameName = root_.string() + "/elsewhere/chosen.txt";
+    EXPECT_EQ(SaveMap(sameName.c_str(), &diagnostics), sameName);
+    EXPECT_EQ(diagnostics, "");
+    EXPECT_EQ(SaveMap((root_.string() + "/elsewhere/other.txt").c_str()), "");
+
+    EXPECT_EQ(BundlePath_Map(picked.c_str()), "");
+    LoadSave_AllowRead(picked.c_str(), false);
+    EXPECT_EQ(BundlePath_Map(picked.c_str()), picked);
+}
+
+TEST_F(LoadSave, PrefixEntriesAllowTheFolderButNotItsNamesakes) {
+    const std::string folder = root_.string() + "/temp";
+    LoadSave_AllowWrite((folder + "/").c_str(), true);
+    EXPECT_EQ(SaveMap((folder + "/a/b.bin").c_str()), folder + "/a/b.bin");
+    EXPECT_EQ(SaveMap((folder + "X/b.bin").c_str()), "");
+    EXPECT_EQ(SaveMap((folder + "/../b.bin").c_str()), "");
+}
+
+TEST_F(LoadSave, WithoutAGameNameNothingIsRedirected) {
+    RunnerPaths_Free();
+    GameName_Set("");
+    EXPECT_EQ(SaveMap("config.ini"), "");
+    GameName_Set("../Escape");
+    EXPECT_EQ(SaveMap("config.ini"), "");
+    EXPECT_FALSE(SaveFile_Write("config.ini", "x", 1));
+}
+
+TEST_F(LoadSave, WorkingDirectoryMapsWhenTheCurrentFolderDiffers) {
+    fs::create_directories(root_ / "elsewhere");
+    fs::current_path(root_ / "elsewhere");
+    const std::string beside = bin_ + "/options.ini";
+    EXPECT_EQ(BundlePath_Map(beside.c_str()), beside);
+    EXPECT_EQ(SaveMap(beside.c_str()), save_ + "/options.ini");
+    // Relative names follow the current folder.
+    EXPECT_EQ(BundlePath_Map("options.ini"), bin_ + "/options.ini");
+    EXPECT_EQ(SaveMap("options.ini"), save_ + "/options.ini");
+}
+
+TEST_F(LoadSave, WritesReachOnlyTheSaveAreaAndReadsPreferIt) {
+    WriteFile(bin_ + "/level.txt", "bundle");
+    EXPECT_TRUE(BundleFile_Exists("level.txt"));
+    EXPECT_FALSE(SaveFile_Exists("level.txt"));
+
+    ASSERT_TRUE(SaveFile_Write("saves\\slot1\\level.txt", "saved", 5));
+    EXPECT_EQ(ReadFile(save_ + "/saves/slot1/level.txt"), "saved");
+    EXPECT_EQ(ReadFile(bin_ + "/level.txt"), "bundle");
+
+    size_t size = 99;
+    char* block = static_cast<char*>(SaveFile_Load("saves/slot1/level.txt", &size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block, size), "saved");
+    MemFree(block);
+
+    EXPECT_FALSE(SaveFile_Write("../../escape.txt", "x", 1));
+    EXPECT_FALSE(fs::exists(root_ / "escape.txt"));
+
+    EXPECT_TRUE(SaveFile_Delete("saves/slot1/level.txt"));
+    EXPECT_FALSE(SaveFile_Delete("saves/slot1/level.txt"));
+    EXPECT_FALSE(SaveFile_Delete("../bin/level.txt"));
+    EXPECT_TRUE(fs::exists(bin_ + "/level.txt"));
+}
+
+TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
+    WriteFile(bin_ + "/empty.bin", "");
+    WriteFile(bin_ + "/data.bin", std::string("a\0b", 3));
+    size_t size = 99;
+    unsigned char* block = static_cast<unsigned char*>(BundleFile_Load("empty.bin", &size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(block[0], 0);
+    MemFree(block);
+
+    block = static_cast<unsigned char*>(BundleFile_Load("data.bin", &size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), size), std::string("a\0b", 3));
+    MemFree(block);
+
+    EXPECT_EQ(BundleFile_Load("missing.bin", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    // A folder is not a file.
+    fs::create_directories(bin_ + "/folder");
+    EXPECT_FALSE(BundleFile_Exists("folder"));
+    EXPECT_EQ(BundleFile_Load("folder", &size), nullptr);
+    EXPECT_FALSE(BundleFile_Exists("/etc/hostname"));
+    EXPECT_EQ(BundleFile_Load("/etc/hostname", &size), nullptr);
+}
+
+TEST_F(LoadSave, BufferFormsTruncateAndTerminate) {
+    char small[8];
+    SavePath_Map(small, sizeof small, "config.ini");
+    EXPECT_EQ(std::string(small), (save_ + "/config.ini").substr(0, 7));
+    char large[2048];
+    BundlePath_Map(large, sizeof large, "config.ini");
+    EXPECT_EQ(std::string(large), bin_ + "/config.ini");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "engine/runner/runner_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class RunnerPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value != nullptr ? value : "", value != nullptr});
+        }
+        RunnerPaths_Free();
+    }
+    void TearDown() override {
+        for (const auto& [name, value, present] : saved_) {
+            if (present)
+                setenv(name.c_str(), value.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        RunnerPaths_Free();
+        GameName_Set("");
+    }
+    static std::string Prefix() {
+        testing::internal::CaptureStderr();
+        std::string prefix = SavePrefix_Get();
+        testing::internal::GetCapturedStderr();
+        return prefix;
+    }
+    struct Saved {
+        std::string name, value;
+        bool present;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST_F(RunnerPaths, ExecutablePathIsThisProgram) {
+    EXPECT_EQ(std::string(ExecutablePath_Get()), std::filesystem::canonical("/proc/self/exe").string());
+}
+
+TEST_F(RunnerPaths, GameDirectoryIsTheGameFilesFolder) {
+    const struct {
+        const char* path;
+        std::string folder;
+    } cases[] = {
+        {"/games/my game/game.dat", "/games/my game/"},
+        {"C:\\games\\game.dat", "C:/games/"},
+        {"/games/a\\b/game.dat", "/games/a/b/"},
+    };
+    for (const auto& c : cases) {
+        RunnerPaths_Free();
+        GameFilePath_Set(c.path);
+        EXPECT_EQ(std::string(GameDirectory_Get()), c.folder) << c.path;
+    }
+    // No folder in the path: the executable's folder, never the root.
+    const std::string exeFolder = std::filesystem::path(ExecutablePath_Get()).parent_path().string() + "/";
+    RunnerPaths_Free();
+    GameFilePath_Set("game.dat");
+    EXPECT_EQ(std::string(GameDirectory_Get()), exeFolder);
+    RunnerPaths_Free();
+    EXPECT_EQ(GameFilePath_Get(), nullptr);
+    EXPECT_EQ(std::string(GameDirectory_Get()), exeFolder);
+}
+
+TEST_F(RunnerPaths, SavePrefixIsTheGamesDataFolder) {
+    setenv("XDG_DATA_HOME", "/data/home/", 1);
+    setenv("HOME", "/home/player", 1);
+    GameName_Set("Skyward");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(std::string(SavePrefix_Get()), "/data/home/Skyward/");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "SavePrePend = /data/home/Skyward/\n");
+    // Kept once computed.
+    setenv("XDG_DATA_HOME", "/other", 1);
+    EXPECT_EQ(Prefix(), "/data/home/Skyward/");
+
+    RunnerPaths_Free();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Prefix(), "/home/player/.local/share/Skyward/");
+    RunnerPaths_Free();
+    setenv("XDG_DATA_HOME", "relative/path", 1);
+    EXPECT_EQ(Prefix(), "/home/player/.local/share/Skyward/");
+
+    RunnerPaths_Free();
+    SavePrefix_Set("/handed/over/");
+    EXPECT_EQ(Prefix(), "/handed/over/");
+}
+
+TEST_F(RunnerPaths, SavePrefixIsEmptyWithoutAUsableName) {
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    for (const char* name : {"", ".", "..", "a/b", "..\\up"}) {
+        RunnerPaths_Free();
+        GameName_Set(name);
+        EXPECT_EQ(Prefix(), "") << name;
+    }
+    RunnerPaths_Free();
+    GameName_Set("Game");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(Prefix(), "");
+}
+
+}  // namespace
