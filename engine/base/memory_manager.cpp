@@ -1,47 +1,327 @@
 #include "engine/base/memory_manager.h"
 
-#include <cstdint>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
-// Interim form: every block carries a 16-byte header with its size.
+#include "engine/base/slot_map.h"
+#include "engine/code/consoles.h"
+#include "engine/support/mutex.h"
+#include "engine/support/out_of_memory.h"
+#include "engine/support/process_command_line.h"
+#include "engine/support/thread.h"
+
 namespace {
+
 constexpr uint32_t kMark1 = 0xDEADC0DE;
 constexpr uint32_t kMark2 = 0xBAADB00B;
+constexpr size_t kLargestPoolBlock = 256;
 
-struct Header {
+struct LargeHeader {
     uint32_t size;
     uint32_t mark1;
     uint32_t mark2;
-    uint32_t unused;
+    uint32_t zero;
 };
+static_assert(sizeof(LargeHeader) == 16);
+
+// A pool chunk: the link to the previously made chunk, then the data area.
+struct PoolChunk {
+    PoolChunk* previous;
+};
+
+struct Pool {
+    size_t block_size;
+    size_t area_size;
+    PoolChunk* chunks;
+    void* free_list;  // each free block's first word links to the next
+};
+
+Pool g_pools[] = {
+    {8, 128 * 1024, nullptr, nullptr},   {16, 256 * 1024, nullptr, nullptr},
+    {32, 256 * 1024, nullptr, nullptr},  {64, 512 * 1024, nullptr, nullptr},
+    {128, 512 * 1024, nullptr, nullptr}, {256, 1024 * 1024, nullptr, nullptr},
+};
+
+int64_t g_bytesInUse = 0;
+
+// Live large blocks. A pointer found here carries the header; a pointer that is not is never read
+// in front of its start.
+std::unordered_set<const void*>* g_largeBlocks = nullptr;
+
+CMutex& ManagerLock() {
+    static CMutex* lock = new CMutex("MemoryManagerMutex");
+    return *lock;
+}
+
+void* HeapAlloc(size_t size) {
+    void* p = std::malloc(size);
+    if (p == nullptr) out_of_memory_handler(size);
+    return p;
+}
+
+uint8_t* ChunkArea(PoolChunk* chunk) {
+    return reinterpret_cast<uint8_t*>(chunk + 1);
+}
+
+Pool& PoolForSize(size_t size) {
+    Pool* pool = g_pools;
+    while (pool->block_size < size) ++pool;
+    return *pool;
+}
+
+void AddChunk(Pool& pool) {
+    auto* chunk = static_cast<PoolChunk*>(HeapAlloc(sizeof(PoolChunk) + pool.area_size));
+    std::memset(ChunkArea(chunk), 0x78, pool.area_size);
+    chunk->previous = pool.chunks;
+    pool.chunks = chunk;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(ChunkArea(chunk));
+    const uintptr_t first = (start + pool.block_size - 1) & ~uintptr_t(pool.block_size - 1);
+    const size_t count = pool.area_size / pool.block_size - 1;
+    // Linked in address order, so the highest block is taken first.
+    for (size_t i = 0; i < count; ++i) {
+        void* block = reinterpret_cast<void*>(first + i * pool.block_size);
+        *static_cast<void**>(block) = pool.free_list;
+        pool.free_list = block;
+    }
+}
+
+Pool* PoolContaining(const void* p) {
+    const auto* at = static_cast<const uint8_t*>(p);
+    for (Pool& pool : g_pools)
+        for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
+            if (at >= ChunkArea(chunk) && at < ChunkArea(chunk) + pool.area_size) return &pool;
+    return nullptr;
+}
+
+bool IsLargeBlock(const void* p) {
+    return g_largeBlocks != nullptr && g_largeBlocks->count(p) != 0;
+}
+
+LargeHeader* HeaderOf(void* p) {
+    return static_cast<LargeHeader*>(p) - 1;
+}
+
+void* AllocateLocked(size_t size, bool zero) {
+    if (size <= kLargestPoolBlock) {
+        Pool& pool = PoolForSize(size);
+        if (pool.free_list == nullptr) AddChunk(pool);
+        void* block = pool.free_list;
+        pool.free_list = *static_cast<void**>(block);
+        if (zero) std::memset(block, 0, pool.block_size);
+        return block;
+    }
+    if (size > UINT32_MAX - sizeof(LargeHeader)) return nullptr;
+    auto* header = static_cast<LargeHeader*>(HeapAlloc(size + sizeof(LargeHeader)));
+    *header = {uint32_t(size), kMark1, kMark2, 0};
+    void* block = header + 1;
+    if (g_largeBlocks == nullptr) g_largeBlocks = new std::unordered_set<const void*>();
+    g_largeBlocks->insert(block);
+    g_bytesInUse += int64_t(size);
+    if (zero) std::memset(block, 0, size);
+    return block;
+}
+
+void ReleaseLocked(void* p) {
+    if (Pool* pool = PoolContaining(p)) {
+        *static_cast<void**>(p) = pool->free_list;
+        pool->free_list = p;
+        return;
+    }
+    if (IsLargeBlock(p)) {
+        g_largeBlocks->erase(p);
+        LargeHeader* header = HeaderOf(p);
+        g_bytesInUse -= int64_t(header->size);
+        std::free(header);
+        return;
+    }
+    std::free(p);
+}
+
+void DebugBreakIfAttached() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return;
+    char line[256];
+    long tracer = 0;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "TracerPid: %ld", &tracer) == 1) break;
+    std::fclose(status);
+    if (tracer != 0) std::raise(SIGTRAP);
+}
+
+// ---- Memory log ----
+
+constexpr size_t kLogBufferSize = 1024 * 1024;
+constexpr size_t kPayloadSize = 16384;
+constexpr int kNameStackSize = 32;
+constexpr int kMaxLoggedFrames = int((kPayloadSize - 24) / 8);
+
+bool g_logging = false;
+bool g_inLog = false;
+char g_logFileName[2048];
+uint8_t* g_logBuffer = nullptr;
+size_t g_logFill = 0;
+uint8_t* g_payload = nullptr;
+size_t g_payloadFill = 0;
+const char* g_nameStack[kNameStackSize];
+int g_nameDepth = 0;
+SlotMap* g_nameTable = nullptr;  // keys are general-heap copies
+int32_t g_nextNameId = 0;
+MemLogContext g_context;
+
+void FlushLog() {
+    if (g_logFill == 0) return;
+    if (std::FILE* file = std::fopen(g_logFileName, "ab")) {
+        std::fwrite(g_logBuffer, 1, g_logFill, file);
+        std::fclose(file);
+    }
+    g_logFill = 0;
+}
+
+void WriteLog(const void* data, size_t count) {
+    if (g_logFill + count >= kLogBufferSize) FlushLog();
+    std::memcpy(g_logBuffer + g_logFill, data, count);
+    g_logFill += count;
+}
+
+void PutU32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
+}
+
+void WriteRecord(const char tag[4], const void* payload, size_t length) {
+    uint8_t head[8];
+    std::memcpy(head, tag, 4);
+    PutU32(head + 4, uint32_t(length));
+    WriteLog(head, sizeof(head));
+    if (length != 0) WriteLog(payload, length);
+}
+
+bool PayloadAppend(const void* data, size_t count) {
+    if (g_payloadFill + count > kPayloadSize) {
+        DebugConsole.Output("block too big (> 16384 bytes)\n");
+        return false;
+    }
+    std::memcpy(g_payload + g_payloadFill, data, count);
+    g_payloadFill += count;
+    return true;
+}
+
+void PayloadU32(uint32_t value) {
+    uint8_t bytes[4];
+    PutU32(bytes, value);
+    PayloadAppend(bytes, 4);
+}
+
+void PayloadU64(uint64_t value) {
+    PayloadU32(uint32_t(value));
+    PayloadU32(uint32_t(value >> 32));
+}
+
+void ForgetNames() {
+    if (g_nameTable == nullptr) return;
+    for (uint32_t p = 0; p < g_nameTable->capacity; ++p)
+        if (g_nameTable->at(int(p)).hash != 0) std::free(const_cast<char*>(g_nameTable->at(int(p)).key));
+    g_nameTable->clear();
+    g_nextNameId = 0;
+}
+
+// The name's id; a new name gets the next id and its NAME record at once.
+int32_t NameId(const char* name) {
+    if (name == nullptr) return -1;
+    if (g_nameTable == nullptr) g_nameTable = new SlotMap(8);
+    if (const int32_t* id = g_nameTable->find_value(name)) return *id;
+    const size_t length = std::strlen(name);
+    auto* copy = static_cast<char*>(HeapAlloc(length + 1));
+    std::memcpy(copy, name, length + 1);
+    const int32_t id = g_nextNameId++;
+    g_nameTable->insert(copy, id);
+    WriteRecord("NAME", name, length);
+    return id;
+}
+
+int32_t AllocationNameId() {
+    if (!IsMainThread()) return -1;
+    if (g_context.current_builtin != nullptr)
+        if (const char* builtin = g_context.current_builtin()) return NameId(builtin);
+    if (g_nameDepth >= 1 && g_nameDepth < kNameStackSize) return NameId(g_nameStack[g_nameDepth]);
+    return -1;
+}
+
+void LogAllocation(const void* block, size_t size) {
+    if (!g_logging || g_inLog || block == nullptr) return;
+    g_inLog = true;
+    if (g_payload == nullptr) g_payload = static_cast<uint8_t*>(HeapAlloc(kPayloadSize));
+    g_payloadFill = 0;
+    // The address field holds the full 64-bit address.
+    PayloadU64(reinterpret_cast<uintptr_t>(block));
+    PayloadU64(size);
+    PayloadU32(uint32_t(AllocationNameId()));
+    static const char* frameNames[kMaxLoggedFrames];
+    static int32_t frameLines[kMaxLoggedFrames];
+    int frames = 0;
+    if (IsMainThread() && g_context.call_stack != nullptr)
+        frames = g_context.call_stack(frameNames, frameLines, kMaxLoggedFrames);
+    if (frames < 0) frames = 0;
+    if (frames > kMaxLoggedFrames) frames = kMaxLoggedFrames;
+    PayloadU32(uint32_t(frames));
+    for (int i = 0; i < frames; ++i) {
+        PayloadU32(uint32_t(NameId(frameNames[i])));
+        PayloadU32(uint32_t(frameLines[i]));
+    }
+    WriteRecord("ALLC", g_payload, g_payloadFill);
+    g_inLog = false;
+}
+
+void LogFree(const void* block) {
+    if (!g_logging || g_inLog) return;
+    g_inLog = true;
+    uint8_t payload[8];
+    const uint64_t address = reinterpret_cast<uintptr_t>(block);
+    PutU32(payload, uint32_t(address));
+    PutU32(payload + 4, uint32_t(address >> 32));
+    WriteRecord("FREE", payload, sizeof(payload));
+    g_inLog = false;
+}
+
+// Runs before every other static initialiser of the engine.
+struct MemoryInstaller {
+    MemoryInstaller() { memory_handlers_install(); }
+};
+__attribute__((init_priority(101))) MemoryInstaller g_installer;
+
 }  // namespace
 
 void* MemAlloc(size_t size, const char*, int, bool zero) {
-    if (size == 0 || size > UINT32_MAX - sizeof(Header)) return nullptr;
-    auto* header = static_cast<Header*>(std::malloc(size + sizeof(Header)));
-    if (header == nullptr) return nullptr;
-    *header = {uint32_t(size), kMark1, kMark2, 0};
-    if (zero) std::memset(header + 1, 0, size);
-    return header + 1;
-}
-
-bool MemIsAllocated(const void* p) {
-    if (p == nullptr) return false;
-    const Header* header = static_cast<const Header*>(p) - 1;
-    return header->mark1 == kMark1 && header->mark2 == kMark2;
+    if (size == 0) return nullptr;
+    CMutexLock lock(ManagerLock());
+    void* block = AllocateLocked(size, zero);
+    LogAllocation(block, size);
+    return block;
 }
 
 void MemFree(void* p) {
     if (p == nullptr) return;
-    if (!MemIsAllocated(p)) return std::free(p);
-    std::free(static_cast<Header*>(p) - 1);
+    CMutexLock lock(ManagerLock());
+    LogFree(p);
+    ReleaseLocked(p);
 }
 
 void* MemRealloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : MemAlloc(size, file, line, true);
-    if (!MemIsAllocated(p)) return nullptr;
-    const size_t capacity = (static_cast<Header*>(p) - 1)->size;
+    CMutexLock lock(ManagerLock());
+    size_t capacity = 0;
+    if (Pool* pool = PoolContaining(p)) {
+        capacity = pool->block_size;
+    } else if (IsLargeBlock(p)) {
+        capacity = HeaderOf(p)->size;
+    } else {
+        DebugConsole.Output("Why are we reallocing a block that we didn't alloc?!\n");
+        DebugBreakIfAttached();
+        return nullptr;
+    }
     if (capacity >= size) return p;
     void* grown = MemAlloc(size, file, line, true);
     if (grown == nullptr) return nullptr;
@@ -53,4 +333,84 @@ void* MemRealloc(void* p, size_t size, const char* file, int line) {
 void* MemReallocInPlace(void** p, size_t size, const char* file, int line) {
     *p = MemRealloc(*p, size, file, line);
     return *p;
+}
+
+bool MemIsAllocated(const void* p) {
+    if (p == nullptr) return false;
+    CMutexLock lock(ManagerLock());
+    return IsLargeBlock(p);
+}
+
+void MemReportTotal() {
+    int64_t total;
+    {
+        CMutexLock lock(ManagerLock());
+        total = g_bytesInUse;
+    }
+    DebugConsole.Output("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
+}
+
+int MemLog_PushName(const char* name) {
+    if (g_MainThreadTlsSlot < 0) return -1;
+    if (!IsMainThread()) return 0;
+    ++g_nameDepth;
+    if (g_nameDepth < kNameStackSize) g_nameStack[g_nameDepth] = name;
+    return g_nameDepth;
+}
+
+void MemLog_PopName() {
+    if (IsMainThread() && g_nameDepth > 0) --g_nameDepth;
+}
+
+void MemLog_Event(const char* format, ...) {
+    CMutexLock lock(ManagerLock());
+    if (!g_logging || g_inLog) return;
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    g_inLog = true;
+    WriteRecord("EVNT", text, std::strlen(text));
+    g_inLog = false;
+}
+
+void MemLog_SetContext(const MemLogContext& context) {
+    CMutexLock lock(ManagerLock());
+    g_context = context;
+}
+
+bool MemLog_Open(const char* file_name) {
+    CMutexLock lock(ManagerLock());
+    if (g_logging) MemLog_Close();
+    std::snprintf(g_logFileName, sizeof(g_logFileName), "%s", file_name);
+    std::FILE* file = std::fopen(g_logFileName, "wb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    if (g_logBuffer == nullptr) g_logBuffer = static_cast<uint8_t*>(HeapAlloc(kLogBufferSize));
+    g_logFill = 0;
+    ForgetNames();
+    g_logging = true;
+    return true;
+}
+
+void MemLog_Close() {
+    CMutexLock lock(ManagerLock());
+    if (!g_logging) return;
+    FlushLog();
+    g_logging = false;
+}
+
+void MemInit() {
+    const char* option = std::strstr(RawCommandLine(), "-memlog ");
+    if (option != nullptr) {
+        const char* name = option + 8;
+        size_t length = 0;
+        while (name[length] != '\0' && name[length] != ' ' && length < 2047) ++length;
+        char file_name[2048];
+        std::memcpy(file_name, name, length);
+        file_name[length] = '\0';
+        if (MemLog_Open(file_name)) std::atexit(MemLog_Close);
+    }
+    ManagerLock();
 }

@@ -1,0 +1,157 @@
+#pragma once
+// Open-addressing map with Robin Hood displacement. Power-of-two capacity; grows to twice the
+// capacity when the count passes 0.8 x capacity; removal by backward shift. Entries live on the
+// general heap; keys are not copied (the caller keeps them alive).
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "engine/base/string_hash.h"
+#include "engine/support/out_of_memory.h"
+
+struct SlotMapTextKey {
+    static uint32_t Hash(const char* key) { return StringHash(key); }
+    static bool Equal(const char* a, const char* b) {
+        return std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0;
+    }
+};
+
+struct SlotMapIntegerKey {
+    static uint32_t Hash(int32_t key) { return IntegerHash(key); }
+    static bool Equal(int32_t a, int32_t b) { return a == b; }
+};
+
+template <class Key, class Value, class Traits>
+class SlotMapOf {
+public:
+    struct Entry {
+        Key key;
+        Value value;
+        uint32_t hash;  // 0: empty
+    };
+
+    static_assert(std::is_trivially_copyable_v<Key> && std::is_trivially_copyable_v<Value>);
+
+    explicit SlotMapOf(int initial_capacity = 8) { init(initial_capacity); }
+    SlotMapOf(const SlotMapOf&) = delete;
+    SlotMapOf& operator=(const SlotMapOf&) = delete;
+    ~SlotMapOf() { std::free(entries); }
+
+    // The stored hash of a key. A key whose hash is 0 (the empty text) is kept as 1, since 0 marks
+    // an empty entry; keys are compared in full on a hash match.
+    static uint32_t KeyHash(Key key) {
+        const uint32_t h = Traits::Hash(key) & 0x7FFFFFFFu;
+        return h != 0 ? h : 1u;
+    }
+
+    // Position of the key's entry, or -1.
+    int find(Key key) const {
+        const uint32_t h = KeyHash(key);
+        uint32_t p = h & mask;
+        for (uint32_t distance = 0;; ++distance, p = (p + 1) & mask) {
+            const Entry& e = entries[p];
+            if (e.hash == 0 || ProbeDistance(e, p) < distance) return -1;
+            if (e.hash == h && Traits::Equal(e.key, key)) return int(p);
+        }
+    }
+
+    Value* find_value(Key key) {
+        const int p = find(key);
+        return p < 0 ? nullptr : &entries[p].value;
+    }
+
+    // Adds the key, or replaces the value of a key already present.
+    void insert(Key key, Value value) {
+        const int p = find(key);
+        if (p >= 0) {
+            entries[p].value = std::move(value);
+            return;
+        }
+        if (threshold < count) grow();
+        place(Entry{key, std::move(value), KeyHash(key)});
+    }
+
+    bool remove(Key key) {
+        int found = find(key);
+        if (found < 0) return false;
+        uint32_t p = uint32_t(found);
+        for (;;) {
+            const uint32_t next = (p + 1) & mask;
+            if (entries[next].hash == 0 || ProbeDistance(entries[next], next) == 0) break;
+            entries[p] = entries[next];
+            p = next;
+        }
+        entries[p] = Entry{};
+        --count;
+        return true;
+    }
+
+    // The n-th used entry in table order, or null.
+    const Entry* entry_at(int n) const {
+        for (uint32_t p = 0; p < capacity; ++p)
+            if (entries[p].hash != 0 && n-- == 0) return &entries[p];
+        return nullptr;
+    }
+
+    const Entry& at(int position) const { return entries[position]; }
+
+    // Forgets every entry and keeps the capacity.
+    void clear() {
+        std::memset(static_cast<void*>(entries), 0, sizeof(Entry) * capacity);
+        count = 0;
+    }
+
+    uint32_t capacity = 0;
+    uint32_t count = 0;
+    uint32_t mask = 0;
+    uint32_t threshold = 0;
+    Entry* entries = nullptr;
+
+private:
+    uint32_t ProbeDistance(const Entry& e, uint32_t p) const {
+        return (capacity + p - (e.hash & mask)) & mask;
+    }
+
+    void init(int initial_capacity) {
+        uint32_t size = 1;
+        while (size < uint32_t(initial_capacity)) size <<= 1;
+        capacity = size;
+        count = 0;
+        mask = size - 1;
+        threshold = uint32_t(float(size) * 0.8f);
+        entries = static_cast<Entry*>(std::calloc(size, sizeof(Entry)));
+        if (entries == nullptr) out_of_memory_handler(size * sizeof(Entry));
+    }
+
+    void place(Entry carried) {
+        ++count;
+        uint32_t p = carried.hash & mask;
+        for (uint32_t distance = 0;; ++distance, p = (p + 1) & mask) {
+            Entry& e = entries[p];
+            if (e.hash == 0) {
+                e = std::move(carried);
+                return;
+            }
+            const uint32_t resident = ProbeDistance(e, p);
+            if (resident < distance) {
+                std::swap(e, carried);
+                distance = resident;
+            }
+        }
+    }
+
+    void grow() {
+        Entry* old = entries;
+        const uint32_t old_capacity = capacity;
+        init(int(old_capacity * 2));
+        for (uint32_t p = 0; p < old_capacity; ++p)
+            if (old[p].hash != 0) place(std::move(old[p]));
+        std::free(old);
+    }
+};
+
+// Text-keyed map to an int32 (name tables).
+using SlotMap = SlotMapOf<const char*, int32_t, SlotMapTextKey>;

@@ -1,0 +1,12 @@
+#pragma once
+// What the process does when memory runs out.
+
+#include <cstddef>
+
+// Reports (a message box unless headless) and exits with -1.
+[[noreturn]] void out_of_memory_handler(size_t requested);
+// Whether the report skips the message box; set from "-headless" at install.
+void out_of_memory_set_headless(bool headless);
+// Installs the handler for the object allocator, then runs MemInit. Runs before any other static
+// initialiser of the engine.
+void memory_handlers_install();

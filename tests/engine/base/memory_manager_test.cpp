@@ -1,0 +1,203 @@
+#include "engine/base/memory_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string CaptureTotal() {
+    testing::internal::CaptureStdout();
+    MemReportTotal();
+    return testing::internal::GetCapturedStdout();
+}
+
+bool AllBytes(const void* p, size_t n, uint8_t value) {
+    const auto* bytes = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] != value) return false;
+    return true;
+}
+
+TEST(MemoryManagerTest, ZeroSizeAndNull) {
+    EXPECT_EQ(MemAlloc(0, __FILE__, __LINE__, true), nullptr);
+    MemFree(nullptr);
+    EXPECT_EQ(MemRealloc(nullptr, 0, __FILE__, __LINE__), nullptr);
+    EXPECT_FALSE(MemIsAllocated(nullptr));
+}
+
+TEST(MemoryManagerTest, FreedPoolBlockIsReusedFirst) {
+    struct Case {
+        size_t first;
+        size_t second;
+    };
+    // Same class: the block just freed is handed out next.
+    for (const Case& c :
+         {Case{1, 8}, Case{9, 16}, Case{24, 20}, Case{64, 33}, Case{100, 128}, Case{256, 129}}) {
+        void* a = MemAlloc(c.first, __FILE__, __LINE__, false);
+        MemFree(a);
+        void* b = MemAlloc(c.second, __FILE__, __LINE__, false);
+        EXPECT_EQ(a, b) << c.first << " then " << c.second;
+        MemFree(b);
+    }
+}
+
+TEST(MemoryManagerTest, PoolBlocksAreAlignedOnTheirClass) {
+    for (size_t size : {8u, 16u, 32u, 64u, 128u, 256u}) {
+        void* p = MemAlloc(size, __FILE__, __LINE__, false);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % size, 0u) << size;
+        EXPECT_FALSE(MemIsAllocated(p));
+        MemFree(p);
+    }
+}
+
+TEST(MemoryManagerTest, ZeroClearsTheWholeClass) {
+    auto* dirty = static_cast<uint8_t*>(MemAlloc(60, __FILE__, __LINE__, false));
+    std::memset(dirty, 0xAB, 64);
+    MemFree(dirty);
+    void* clean = MemAlloc(40, __FILE__, __LINE__, true);
+    ASSERT_EQ(clean, dirty);
+    EXPECT_TRUE(AllBytes(clean, 64, 0));
+    MemFree(clean);
+}
+
+TEST(MemoryManagerTest, ReallocKeepsAddressWithinCapacity) {
+    auto* p = static_cast<uint8_t*>(MemAlloc(10, __FILE__, __LINE__, true));
+    for (int i = 0; i < 10; ++i) p[i] = uint8_t(i + 1);
+    EXPECT_EQ(MemRealloc(p, 16, __FILE__, __LINE__), p);
+
+    auto* grown = static_cast<uint8_t*>(MemRealloc(p, 17, __FILE__, __LINE__));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_NE(grown, p);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % 32, 0u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(grown[i], i + 1);
+    EXPECT_TRUE(AllBytes(grown + 16, 16, 0));
+    MemFree(grown);
+}
+
+TEST(MemoryManagerTest, LargeBlockNeverShrinks) {
+    auto* p = static_cast<uint8_t*>(MemAlloc(1000, __FILE__, __LINE__, false));
+    ASSERT_TRUE(MemIsAllocated(p));
+    std::memset(p, 0x5A, 1000);
+    EXPECT_EQ(MemRealloc(p, 500, __FILE__, __LINE__), p);
+    EXPECT_EQ(MemRealloc(p, 0, __FILE__, __LINE__), p);
+    EXPECT_TRUE(AllBytes(p, 1000, 0x5A));
+
+    // The header stays in front of blocks the manager makes.
+    const auto* header = reinterpret_cast<const uint32_t*>(p) - 4;
+    EXPECT_EQ(header[0], 1000u);
+    EXPECT_EQ(header[1], 0xDEADC0DEu);
+    EXPECT_EQ(header[2], 0xBAADB00Bu);
+    EXPECT_EQ(header[3], 0u);
+
+    auto* grown = static_cast<uint8_t*>(MemRealloc(p, 3000, __FILE__, __LINE__));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(AllBytes(grown, 1000, 0x5A));
+    EXPECT_TRUE(AllBytes(grown + 1000, 2000, 0));
+    MemFree(grown);
+}
+
+TEST(MemoryManagerTest, PoolBlockGrowsIntoLargeBlock) {
+    auto* p = static_cast<uint8_t*>(MemAlloc(200, __FILE__, __LINE__, false));
+    std::memset(p, 0x11, 256);
+    auto* grown = static_cast<uint8_t*>(MemRealloc(p, 1000, __FILE__, __LINE__));
+    EXPECT_TRUE(MemIsAllocated(grown));
+    EXPECT_TRUE(AllBytes(grown, 256, 0x11));
+    EXPECT_TRUE(AllBytes(grown + 256, 744, 0));
+    MemFree(grown);
+}
+
+TEST(MemoryManagerTest, ForeignPointersAreNeverReadBeforeTheirStart) {
+    // A one-byte heap block: reading in front of it would be caught by the address sanitizer.
+    auto* foreign = static_cast<char*>(std::malloc(1));
+    ASSERT_NE(foreign, nullptr);
+    *foreign = 'f';
+    EXPECT_FALSE(MemIsAllocated(foreign));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(MemRealloc(foreign, 64, __FILE__, __LINE__), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Why are we reallocing a block that we didn't alloc?!\n");
+    // Freed through the general heap.
+    MemFree(foreign);
+
+    // Bytes that look like a header in front of a foreign pointer do not make it a block.
+    auto* fake = static_cast<uint32_t*>(std::malloc(32));
+    fake[0] = 100;
+    fake[1] = 0xDEADC0DE;
+    fake[2] = 0xBAADB00B;
+    fake[3] = 0;
+    EXPECT_FALSE(MemIsAllocated(fake + 4));
+    std::free(fake);
+}
+
+TEST(MemoryManagerTest, TotalCountsLargeBlocksOnly) {
+    const std::string before = CaptureTotal();
+    EXPECT_EQ(before.rfind("Total memory used = ", 0), 0u) << before;
+    void* large = MemAlloc(300, __FILE__, __LINE__, false);
+    void* small = MemAlloc(100, __FILE__, __LINE__, false);
+    const std::string during = CaptureTotal();
+    MemFree(large);
+    const std::string after_large = CaptureTotal();
+    MemFree(small);
+    EXPECT_NE(during, before);
+    EXPECT_EQ(after_large, before);
+    EXPECT_EQ(CaptureTotal(), before);
+}
+
+TEST(MemoryManagerTest, ReportFormat) {
+    const std::string before = CaptureTotal();
+    int total = 0;
+    ASSERT_EQ(std::sscanf(before.c_str(), "Total memory used = %d(", &total), 1);
+    void* p = MemAlloc(0x1234, __FILE__, __LINE__, false);
+    char expected[128];
+    std::snprintf(expected, sizeof(expected), "Total memory used = %d(0x%08x) bytes\n", total + 0x1234,
+                  unsigned(total + 0x1234));
+    EXPECT_EQ(CaptureTotal(), expected);
+    MemFree(p);
+}
+
+TEST(MemoryManagerTest, SizesTooLargeForTheHeaderGiveNull) {
+    EXPECT_EQ(MemAlloc(size_t(UINT32_MAX) - 15, __FILE__, __LINE__, false), nullptr);
+    EXPECT_EQ(MemAlloc(SIZE_MAX, __FILE__, __LINE__, false), nullptr);
+    void* p = MemAlloc(500, __FILE__, __LINE__, false);
+    EXPECT_EQ(MemRealloc(p, SIZE_MAX, __FILE__, __LINE__), nullptr);
+    EXPECT_TRUE(MemIsAllocated(p));
+    MemFree(p);
+}
+
+TEST(MemoryManagerTest, ReallocInPlaceUpdatesTheVariable) {
+    void* p = MemAlloc(8, __FILE__, __LINE__, true);
+    void* result = MemReallocInPlace(&p, 100, __FILE__, __LINE__);
+    EXPECT_EQ(result, p);
+    EXPECT_TRUE(AllBytes(p, 128, 0));
+    MemFree(p);
+}
+
+TEST(MemoryManagerTest, ThreadsAllocateConcurrently) {
+    const std::string before = CaptureTotal();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 4000; ++i) {
+                const size_t size = size_t(1 + (i * 37 + t * 11) % 700);
+                auto* p = static_cast<uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
+                p[size - 1] = uint8_t(t);
+                blocks.push_back(p);
+                if (i % 3 == 0) {
+                    MemFree(blocks.front());
+                    blocks.erase(blocks.begin());
+                }
+            }
+            for (void* p : blocks) MemFree(p);
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(CaptureTotal(), before);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "engine/base/slot_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using IntegerSlotMap = SlotMapOf<int32_t, int32_t, SlotMapIntegerKey>;
+
+TEST(SlotMapTest, StartsEmptyWithDerivedFields) {
+    SlotMap map(8);
+    EXPECT_EQ(map.capacity, 8u);
+    EXPECT_EQ(map.mask, 7u);
+    EXPECT_EQ(map.threshold, 6u);
+    EXPECT_EQ(map.count, 0u);
+    EXPECT_EQ(map.find("anything"), -1);
+
+    SlotMap rounded(100);
+    EXPECT_EQ(rounded.capacity, 128u);
+    EXPECT_EQ(rounded.threshold, 102u);
+}
+
+TEST(SlotMapTest, HoldsSevenEntriesBeforeDoublingOnTheEighth) {
+    static const char* kKeys[] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7"};
+    SlotMap map(8);
+    for (int i = 0; i < 7; ++i) map.insert(kKeys[i], i);
+    EXPECT_EQ(map.capacity, 8u);
+    map.insert(kKeys[7], 7);
+    EXPECT_EQ(map.capacity, 16u);
+    EXPECT_EQ(map.count, 8u);
+    for (int i = 0; i < 8; ++i) {
+        const int32_t* value = map.find_value(kKeys[i]);
+        ASSERT_NE(value, nullptr) << kKeys[i];
+        EXPECT_EQ(*value, i);
+    }
+}
+
+TEST(SlotMapTest, ReplacingAValueKeepsTheCount) {
+    SlotMap map(8);
+    map.insert("x", 1);
+    map.insert("x", 2);
+    EXPECT_EQ(map.count, 1u);
+    EXPECT_EQ(*map.find_value("x"), 2);
+}
+
+TEST(SlotMapTest, ComparesWholeKeys) {
+    // A different text pointer with the same characters is the same key.
+    std::string a = "sprite";
+    std::string b = "sprite";
+    SlotMap map(8);
+    map.insert(a.c_str(), 5);
+    EXPECT_EQ(*map.find_value(b.c_str()), 5);
+
+    // Keys -1 and 0 share the stored hash 1; both are kept apart.
+    IntegerSlotMap ints(8);
+    ints.insert(-1, 10);
+    ints.insert(0, 20);
+    EXPECT_EQ(ints.count, 2u);
+    EXPECT_EQ(*ints.find_value(-1), 10);
+    EXPECT_EQ(*ints.find_value(0), 20);
+    EXPECT_EQ(ints.find(1), -1);
+}
+
+TEST(SlotMapTest, StoresTheEmptyName) {
+    SlotMap map(8);
+    map.insert("", 42);
+    ASSERT_NE(map.find(""), -1);
+    EXPECT_EQ(*map.find_value(""), 42);
+    EXPECT_EQ(map.count, 1u);
+}
+
+TEST(SlotMapTest, MissingKeyWithOccupiedHomeIsNotFound) {
+    SlotMap map(8);
+    // Find two names with the same home position.
+    std::vector<std::string> names;
+    for (int i = 0; i < 200; ++i) names.push_back("name" + std::to_string(i));
+    const std::string* first = &names[0];
+    const std::string* same_home = nullptr;
+    for (const std::string& name : names)
+        if (&name != first &&
+            (SlotMap::KeyHash(name.c_str()) & 7) == (SlotMap::KeyHash(first->c_str()) & 7)) {
+            same_home = &name;
+            break;
+        }
+    ASSERT_NE(same_home, nullptr);
+    map.insert(first->c_str(), 1);
+    EXPECT_EQ(map.find(same_home->c_str()), -1);
+}
+
+TEST(SlotMapTest, AgreesWithAReferenceMapUnderInsertsAndRemovals) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 600; ++i) keys.push_back("key_" + std::to_string(i * 7919));
+    SlotMap map(8);
+    std::map<std::string, int> reference;
+    std::mt19937 random(1234);
+    for (int step = 0; step < 5000; ++step) {
+        const std::string& key = keys[random() % keys.size()];
+        if (random() % 3 == 0) {
+            EXPECT_EQ(map.remove(key.c_str()), reference.erase(key) == 1);
+        } else {
+            map.insert(key.c_str(), step);
+            reference[key] = step;
+        }
+    }
+    EXPECT_EQ(map.count, reference.size());
+    for (const std::string& key : keys) {
+        auto it = reference.find(key);
+        const int32_t* value = map.find_value(key.c_str());
+        if (it == reference.end()) {
+            EXPECT_EQ(value, nullptr) << key;
+        } else {
+            ASSERT_NE(value, nullptr) << key;
+            EXPECT_EQ(*value, it->second);
+        }
+    }
+    // Enumeration visits every entry once.
+    int visited = 0;
+    while (map.entry_at(visited) != nullptr) ++visited;
+    EXPECT_EQ(visited, int(reference.size()));
+}
+
+TEST(SlotMapTest, ClearKeepsCapacity) {
+    SlotMap map(8);
+    for (const char* key : {"a", "b", "c", "d", "e", "f", "g", "h"}) map.insert(key, 1);
+    map.clear();
+    EXPECT_EQ(map.count, 0u);
+    EXPECT_EQ(map.capacity, 16u);
+    EXPECT_EQ(map.find("a"), -1);
+}
+
+}  // namespace
