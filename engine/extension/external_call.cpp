@@ -69,9 +69,12 @@ R call_mixed(void* fn, const int32_t* types, const double* reals, const Text* te
     }
 }
 
+template <size_t>
+using Real = double;
+
 template <class R, size_t... I>
 R call_reals(void* fn, const double* reals, std::index_sequence<I...>) {
-    return reinterpret_cast<R (*)(decltype(reals[I])...)>(fn)(reals[I]...);
+    return reinterpret_cast<R (*)(Real<I>...)>(fn)(reals[I]...);
 }
 
 template <class R>
