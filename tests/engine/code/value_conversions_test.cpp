@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/code/crc32.h"
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "tests/engine/code/error_capture.h"
 
 namespace {
@@ -81,6 +84,9 @@ TEST_F(ValueConversionsTest, ArrayReadsElementZeroAndCopiesWhenShared) {
 }
 
 TEST_F(ValueConversionsTest, SelfHoldingArrayConvertsWithoutEnd) {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler cycles_are_never_freed;  // the copies made on the way hold each other
+#endif
     ScriptValue a;
     ScriptValue one(1.0);
     value_set_indexed(&a, &one, 0);
