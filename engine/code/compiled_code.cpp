@@ -171,11 +171,25 @@ ScriptValue run_script_index(const ScriptAt& at, int32_t count, ScriptValue* arg
     return result;
 }
 
+ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue* arguments) {
+    Frame* frame = Frame::current();
+    if (frame != nullptr) frame->at(routine.where);
+    ScriptValue* pointers[16];
+    const int32_t n = count < 16 ? count : 16;
+    for (int32_t i = 0; i < n; ++i) pointers[i] = &arguments[i];
+    ScriptValue result(0.0);
+    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result, n,
+               pointers);
+    return result;
+}
+
 const ScriptValue& Args::operator[](int32_t i) const {
     return i >= 0 && i < count && values[i] != nullptr ? *values[i] : kUndefined;
 }
 
-int compare(const ScriptValue& a, const ScriptValue& b) { return value_compare(&a, &b, kEpsilon); }
+int compare(const ScriptValue& a, const ScriptValue& b) {
+    return value_compare(&a, &b, kEpsilon);
+}
 
 // ---- with ----
 

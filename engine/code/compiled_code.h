@@ -156,6 +156,20 @@ ScriptValue script(const ScriptAt& at, const A&... a) {
     return run_script_index(at, int32_t(sizeof...(A)), arguments);
 }
 
+// A script's routine called directly, as compiled code calls another script.
+struct Routine {
+    Routine(ScriptRoutine fn_, std::source_location where_ = std::source_location::current())
+        : fn(fn_), where(where_) {}
+    ScriptRoutine fn;
+    std::source_location where;
+};
+ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue* arguments);
+template <class... A>
+ScriptValue script(const Routine& routine, const A&... a) {
+    ScriptValue arguments[sizeof...(A) + 1] = {ScriptValue(a)...};
+    return run_script_routine(routine, int32_t(sizeof...(A)), arguments);
+}
+
 // A script's arguments: argument[i] (undefined past the count), argument.count.
 struct Args {
     int32_t count;

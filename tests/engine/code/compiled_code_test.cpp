@@ -60,6 +60,16 @@ GAME_EVENT(obj_enemy, Alarm, 0) {
     self[builtin_var::x] = self[var::aim];
 }
 
+GAME_SCRIPT(scr_pair) {
+    self[var::aim][1 * 32000 + 2] = argument[0];
+    return script(pvl_Script_scr_aim, argument[0], argument[1]);
+}
+
+GAME_EVENT(obj_bullet, Step, 0) {
+    self[var::timer] = script(pvl_Script_scr_pair, 20, 10);
+    if (self[var::timer] == ScriptValue(-90.0)) self[var::hits] = "down";
+}
+
 GAME_SCRIPT(scr_fail) {
     call(builtin_fn::show_error, "boom");
     return 1;
@@ -79,6 +89,7 @@ const CompiledFunction kCompiled[] = {
     {"pvl_Object_obj_enemy_Step_0", &pvl_Object_obj_enemy_Step_0, nullptr},
     {"pvl_Object_obj_enemy_Alarm_0", &pvl_Object_obj_enemy_Alarm_0, nullptr},
     {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr},
+    {"pvl_Object_obj_bullet_Step_0", &pvl_Object_obj_bullet_Step_0, nullptr},
 };
 
 void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -123,7 +134,7 @@ protected:
         Function_Add("point_direction", point_direction, 4, 1);
         Function_Add("show_error", show_error, 1, 0);
         bind_names(variables_, 4, functions_);
-        Code_SetCompiledFunctions(kCompiled, 5);
+        Code_SetCompiledFunctions(kCompiled, 6);
         Script_Add("scr_aim", 0);
         Script_Add("scr_fail", 1);
         ASSERT_TRUE(Script_Prepare());
@@ -174,6 +185,19 @@ TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
     // A read-only built-in refuses the write.
     ScriptValue five(5.0);
     EXPECT_FALSE(variable_set(enemy, variable_id(builtin_var::id), ARRAY_INDEX_NONE, &five));
+}
+
+TEST_F(CompiledCodeTest, DirectScriptCallsAndArrayElements) {
+    CInstance* bullet = make(obj_bullet);
+    bullet->x = 20;
+    CCode step(5, 0);
+    code_execute(&step, bullet, bullet, nullptr, 0);
+    EXPECT_EQ(bullet->get_slot(var::timer)->real, -90.0);
+    EXPECT_STREQ(value_get_text(bullet->get_slot(var::hits)), "down");
+    ScriptValue element;
+    ASSERT_TRUE(value_get_indexed(&element, bullet->get_slot(var::aim), 1 * 32000 + 2));
+    EXPECT_EQ(element.real, 20.0);
+    EXPECT_EQ(g_compiledCallStack, nullptr);
 }
 
 TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
