@@ -9,8 +9,11 @@
 //           call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], 4);
 //       }
 //       WITH(obj_bullet) { self[var::speed] = 3; }
+//       script(pvl_Script_scr_shoot, self[var::aim], 3);
 //   }
 //
+// Game code is written at global scope (the descriptor declares the routines there) with
+// `using namespace code;`.
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
 // table (builtin_fn::). The frame of every routine links the call-stack record that error reports
@@ -200,12 +203,18 @@ private:
 
 }  // namespace code
 
-#define CODE_CMP_OP(op)                                                 \
-    inline bool operator op(const code::Var& a, const ScriptValue& b) { \
-        return code::compare(a, b) op 0;                                \
-    }                                                                   \
-    inline bool operator op(const code::Var& a, double b) {             \
-        return code::compare(a, ScriptValue(b)) op 0;                   \
+#define CODE_CMP_OP(op)                                                   \
+    inline bool operator op(const code::Var& a, const ScriptValue& b) {   \
+        return code::compare(a, b) op 0;                                  \
+    }                                                                     \
+    inline bool operator op(const code::Var& a, double b) {               \
+        return code::compare(a, ScriptValue(b)) op 0;                     \
+    }                                                                     \
+    inline bool operator op(const ScriptValue& a, const ScriptValue& b) { \
+        return code::compare(a, b) op 0;                                  \
+    }                                                                     \
+    inline bool operator op(const ScriptValue& a, double b) {             \
+        return code::compare(a, ScriptValue(b)) op 0;                     \
     }
 CODE_CMP_OP(<)
 CODE_CMP_OP(<=)

@@ -52,6 +52,7 @@ GAME_EVENT(obj_enemy, Step, 0) {
 }
 
 GAME_SCRIPT(scr_aim) {
+    if (argument[0] < 0 || argument.count != 2) return -1;
     return call(builtin_fn::point_direction, self[builtin_var::x], 0, argument[0], argument[1]);
 }
 
