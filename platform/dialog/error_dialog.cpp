@@ -15,7 +15,8 @@ int ErrorDialog_Show(const char* text, bool allow_ignore) {
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_ERROR, nullptr, "Code Error", text, count, buttons, nullptr};
     for (;;) {
         int pressed = kAbort;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) return kAbort;
+        // No dialog could be shown: nobody chose to abort.
+        if (SDL_ShowMessageBox(&data, &pressed) != 0) return allow_ignore ? kIgnore : kAbort;
         if (pressed != kCopy) return pressed == kIgnore && allow_ignore ? kIgnore : kAbort;
         SDL_SetClipboardText(text);
     }
