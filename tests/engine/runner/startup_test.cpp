@@ -42,8 +42,8 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     Random_Seed(kRandomGameSeed);
     Random_Int(999);
     EXPECT_EQ(next, Random_Next());
-    EXPECT_EQ(run_state, 1);
-    run_state = 0;
+    EXPECT_EQ(g_runState, 1);
+    g_runState = 0;
     GameData_Unload();
 }
 
