@@ -143,4 +143,17 @@ TEST_F(ExternalCallTest, ExtensionFunctionsAreCalledByNumber) {
     EXPECT_EQ(call_extension_by_id(nullptr, nullptr, result, 2, CALL_EXTENSION_BASE + 1, args).real, 0.0);
 }
 
+TEST_F(ExternalCallTest, ExtensionCallsAnswerWhetherTheIdIsBound) {
+    Extension_BindingsReset(3);
+    Extension_Bind(1, define("ext_add", {R, R}));
+    ScriptValue args[2] = {ScriptValue(2.0), ScriptValue(5.0)};
+    ScriptValue result;
+    EXPECT_TRUE(Extension_Call(1, 2, args, &result));
+    EXPECT_EQ(result.real, 7.0);
+    EXPECT_EQ(Extension_BoundIndex(0), -1);
+    for (int32_t id : {-1, 0, 2, 3}) EXPECT_FALSE(Extension_Call(id, 2, args, &result)) << id;
+    Extension_Bind(7, 0);  // outside the tables: ignored
+    EXPECT_EQ(Extension_BindingCount(), 3);
+}
+
 }  // namespace
