@@ -5,12 +5,12 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
-#include "engine/code/code_variable.h"
 #include "engine/code/consoles.h"
 #include "engine/code/crc32.h"
 #include "engine/code/no_instance_flag.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_serialise.h"
+#include "engine/function/variable_names.h"
 #include "engine/runner/game_options.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/value_compare.h"
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kBucketMask = CVariableList::kBucketCount - 1;
-constexpr int32_t kInstanceScope = -1;
+constexpr int32_t kInstanceScope = SCOPE_INSTANCE;
 constexpr double kUnsetVariableMarker = 12345678.9;
 
 VariableNode* g_free_nodes = nullptr;

@@ -4,15 +4,13 @@
 #include <string>
 
 #include "engine/base/random_generator.h"
-#include "engine/code/dll_define.h"
+#include "engine/extension/external_call.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/runner_paths.h"
 
 namespace {
 
 std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
-std::vector<int32_t> g_boundIndex;
-std::vector<int32_t> g_boundKind;
 
 // The package whose functions are the engine maker's own: never bound or run.
 constexpr const char* kReservedTag = "QuoxaGames";
@@ -51,8 +49,7 @@ CExtensionPackage::CExtensionPackage() : tag("temp" + std::to_string(Random_Int(
 
 void Extension_Reset() {
     g_packages.clear();
-    g_boundIndex.clear();
-    g_boundKind.clear();
+    Extension_BindingsReset(0);
 }
 
 bool Extension_LoadChunk(ChunkReader& reader) {
@@ -89,36 +86,25 @@ bool Extension_Prepare() {
             for (const CExtensionFunction& function : file.functions)
                 if (function.id > largest) largest = function.id;
     }
-    g_boundIndex.assign(size_t(largest + 1), -1);
-    g_boundKind.assign(size_t(largest + 1), -1);
+    Extension_BindingsReset(largest + 1);
     const std::string directory = GameDirectory_Get();
     for (const auto& package : g_packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files)
             for (const CExtensionFunction& function : file.functions) {
                 if (function.id < 0) continue;
-                int types[16];
-                const int count = function.argumentCount < 0 ? 0 : function.argumentCount;
-                for (int a = 0; a < 16; ++a) types[a] = function.ArgumentType(a) == 1 ? 1 : 2;
+                int32_t types[DLL_MAX_ARGUMENTS];
+                const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
+                for (int a = 0; a < DLL_MAX_ARGUMENTS; ++a)
+                    types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
                 const std::string library = directory + file.fileName;
-                g_boundIndex[size_t(function.id)] =
-                    DLL_Define(library.c_str(), function.externalName.c_str(),
-                               function.convention == 12 ? 0 : 1, count, types, function.resultType == 1);
-                g_boundKind[size_t(function.id)] = 0;
+                Extension_Bind(function.id,
+                               DLL_Define(library.c_str(), function.externalName.c_str(),
+                                          function.convention == 12 ? 0 : 1, count, types,
+                                          function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
             }
     }
     return true;
-}
-
-int32_t Extension_FindFunction(const char* name) {
-    if (name == nullptr) return -1;
-    for (const auto& package : g_packages) {
-        if (package == nullptr) continue;
-        for (const CExtensionFile& file : package->files)
-            for (const CExtensionFunction& function : file.functions)
-                if (function.name == name) return function.id;
-    }
-    return -1;
 }
 
 int32_t Extension_PackageCount() {
@@ -127,12 +113,4 @@ int32_t Extension_PackageCount() {
 
 const CExtensionPackage* Extension_Package(int32_t index) {
     return index >= 0 && size_t(index) < g_packages.size() ? g_packages[size_t(index)].get() : nullptr;
-}
-
-int32_t Extension_BoundIndex(int32_t id) {
-    return id >= 0 && size_t(id) < g_boundIndex.size() ? g_boundIndex[size_t(id)] : -1;
-}
-
-int32_t Extension_BindingCount() {
-    return int32_t(g_boundIndex.size());
 }

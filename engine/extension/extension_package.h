@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/extension/extension_functions.h"
+
 class ChunkReader;
 
 class CExtensionFunction {
@@ -49,14 +51,12 @@ public:
     std::vector<CExtensionFile> files;
 };
 
+// Forgets the packages and the binding tables.
 void Extension_Reset();
 bool Extension_LoadChunk(ChunkReader& reader);
+// Drops the reserved package and binds every function of the others through DLL_Define.
 bool Extension_Prepare();
-int32_t Extension_FindFunction(const char* name);
 
 int32_t Extension_PackageCount();
 // Null for an empty slot or an index outside the array.
 const CExtensionPackage* Extension_Package(int32_t index);
-// The external-function index bound to the id (-1 unbound or out of range).
-int32_t Extension_BoundIndex(int32_t id);
-int32_t Extension_BindingCount();

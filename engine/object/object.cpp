@@ -1,5 +1,7 @@
 #include "engine/object/object.h"
 
+#include <algorithm>
+
 #include "engine/runner/action_list.h"
 #include "engine/runner/chunk_reader.h"
 
@@ -46,4 +48,18 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion) {
         }
     }
     return reader.Ok();
+}
+
+void CObject::add_instance(CInstance* instance) {
+    own_instances.push_back(instance);
+    for (CObject* o = this; o != nullptr; o = o->parent) o->all_instances.push_back(instance);
+}
+
+void CObject::remove_instance(CInstance* instance) {
+    auto drop = [instance](std::vector<CInstance*>& list) {
+        auto it = std::find(list.begin(), list.end(), instance);
+        if (it != list.end()) list.erase(it);
+    };
+    drop(own_instances);
+    for (CObject* o = this; o != nullptr; o = o->parent) drop(o->all_instances);
 }

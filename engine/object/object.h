@@ -1,6 +1,6 @@
 #pragma once
 // An object resource as the OBJT chunk gives it: its properties, physics settings and, per event
-// type, the events with the code indices of their actions.
+// type, the events with the code indices of their actions; and the instances of the object.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 class ChunkReader;
+class CInstance;
 
 struct ObjectEventRecord {
     int32_t subtype = 0;
@@ -38,14 +39,22 @@ public:
     bool visible = true, solid = false;
     int32_t depth = 0;
     bool persistent = false;
-    int32_t parentIndex = -100;
-    CObject* parent = nullptr;
+    int32_t parentIndex = -100;  // none unless 0 to 99999
+    CObject* parent = nullptr;   // set by Object_LinkParents
     int32_t mask = -1;
     ObjectPhysicsRecord physics;
     std::array<std::vector<ObjectEventRecord>, kObjectEventTypes> events;
+    // Instances in the order they joined: the object's own, and its own plus its descendants'.
+    std::vector<CInstance*> own_instances;
+    std::vector<CInstance*> all_instances;
 
     // Fills the object from its record; headerVersion decides the physics fields.
     bool Load(ChunkReader& reader, uint32_t offset, int headerVersion);
     // Event preparation belongs to the event tables; nothing to prepare for compiled code.
     bool PrepareEvents() { return true; }
+
+    // Appends to the own list and to the all-instances list of this object and every ancestor.
+    void add_instance(CInstance* instance);
+    // Removes from every list add_instance put it on.
+    void remove_instance(CInstance* instance);
 };

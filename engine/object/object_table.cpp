@@ -51,6 +51,17 @@ bool Object_LoadChunk(ChunkReader& reader) {
     return true;
 }
 
+CObject* Object_Add(int32_t index, const char* name, int32_t parent) {
+    if (index < 0) return nullptr;
+    Map().remove(index, kHashDeleteValue);
+    auto* object = new CObject(index);
+    object->name = name != nullptr ? name : "";
+    object->parentIndex = parent;
+    Map().insert(index, object);
+    if (index >= g_objectCount) g_objectCount = index + 1;
+    return object;
+}
+
 CObject* Object_Get(int32_t index) {
     return g_objects != nullptr ? g_objects->find(index) : nullptr;
 }
@@ -66,9 +77,11 @@ const char* Object_GetName(int32_t index) {
 
 int32_t Object_FindByName(const char* name) {
     if (name == nullptr || g_objects == nullptr) return -1;
+    int32_t found = -1;
     for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next())
-        if (it.Value() != nullptr && it.Value()->name == name) return it.Key();
-    return -1;
+        if (it.Value() != nullptr && it.Value()->name == name && (found < 0 || it.Key() < found))
+            found = it.Key();
+    return found;
 }
 
 int32_t Object_Count() {
@@ -79,8 +92,19 @@ void Object_LinkParents() {
     if (g_objects == nullptr) return;
     for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next()) {
         CObject* object = it.Value();
-        if (object == nullptr || object->parentIndex < 0 || object->parentIndex > 99999) continue;
-        if (CObject* parent = Object_Get(object->parentIndex)) object->parent = parent;
+        if (object == nullptr) continue;
+        const int32_t parent = object->parentIndex;
+        object->parent = parent >= 0 && parent <= 99999 ? Object_Get(parent) : nullptr;
+    }
+    // A chain longer than the number of objects loops: the link that closes it is cut.
+    for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next()) {
+        CObject* object = it.Value();
+        int32_t steps = 0;
+        for (CObject* o = object; o != nullptr && o->parent != nullptr; o = o->parent)
+            if (++steps > g_objectCount || o->parent == object) {
+                o->parent = nullptr;
+                break;
+            }
     }
 }
 
@@ -110,7 +134,7 @@ int32_t object_add_direct() {
 }
 
 bool object_delete_direct(int32_t index) {
-    if (g_objects != nullptr) g_objects->remove(index, kHashDeleteValue);
+    if (g_objects != nullptr && g_objects->remove(index, kHashDeleteValue)) Object_LinkParents();
     return true;
 }
 

@@ -9,13 +9,21 @@ class ChunkReader;
 
 void Object_Reset();
 bool Object_LoadChunk(ChunkReader& reader);
+// Makes (or replaces) the object at the index (game code and tests without a data file); parents
+// are linked by Object_LinkParents.
+CObject* Object_Add(int32_t index, const char* name, int32_t parent);
 bool Object_IsValid(int32_t index);
+// The name, or "<undefined>".
 const char* Object_GetName(int32_t index);
+// The lowest index of an object of that name, -1 when none.
 int32_t Object_FindByName(const char* name);
 CObject* Object_Get(int32_t index);
 int32_t Object_Count();
+// Points every object at its parent object; a parent chain that would loop is cut where it
+// closes.
 void Object_LinkParents();
 bool Object_Prepare();
 int32_t object_add_direct();
 bool object_delete_direct(int32_t index);
+// Deletes every object.
 void Object_Finish();

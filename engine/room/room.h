@@ -1,6 +1,7 @@
 #pragma once
 // A room of the legacy room model as the ROOM chunk gives it: properties, 8 backgrounds, 8 views,
-// placed instances and tiles. Building a room from it is the room module's work.
+// placed instances and tiles; and, while it is played, its active and deactivated instance lists,
+// the instance-id map and the queued object-change and activation lists.
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 class ChunkReader;
+class CInstance;
 
 struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
@@ -38,6 +40,18 @@ struct RoomTileRecord {
     uint32_t colour = 0;
 };
 
+// {head, tail, count}, linked through the instances' next and prev.
+struct InstanceList {
+    CInstance* head = nullptr;
+    CInstance* tail = nullptr;
+    int32_t count = 0;
+};
+
+// Inserts after the last instance whose list depth is at most the instance's depth (instances of
+// equal depth keep their insertion order); list_depth becomes depth.
+void instance_list_insert_by_depth(InstanceList* list, CInstance* instance);
+void instance_list_unlink(InstanceList* list, CInstance* instance);
+
 class CRoom {
 public:
     std::string caption;
@@ -53,6 +67,21 @@ public:
     std::vector<RoomViewRecord> views;
     std::vector<RoomInstanceRecord> instances;
     std::vector<RoomTileRecord> tiles;
+    InstanceList active;
+    InstanceList deactivated;
 
     static std::unique_ptr<CRoom> Load(ChunkReader& reader, uint32_t offset);
 };
+
+// The room being played, or null.
+extern CRoom* Run_Room;
+
+// Instances with a queued object change and with a queued activation change.
+extern std::vector<CInstance*> g_pendingObjectChanges;
+extern std::vector<CInstance*> g_pendingActivations;
+
+// Instance-id map of the current room.
+void instance_map_insert(int32_t id, CInstance* instance);
+void instance_map_remove(int32_t id);
+CInstance* instance_map_find(int32_t id);
+void instance_map_clear();

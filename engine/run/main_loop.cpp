@@ -7,23 +7,20 @@
 #include "engine/room/room_table.h"
 #include "engine/runner/command_line.h"
 
-uint8_t run_state = 0;
-int32_t pending_room = -1;
-
 namespace {
 std::chrono::steady_clock::time_point g_lastPass;
 }
 
 void Run_Start() {
-    run_state = 1;
-    pending_room = -1;
+    g_runState = 1;
+    g_pendingRoom = ROOM_NONE;
     g_lastPass = std::chrono::steady_clock::now();
     const std::vector<int32_t>& order = Room_Order();
     const int32_t first = order.empty() ? -1 : order.front();
     VerboseConsole.Output("First room: %d (%s)\n", first, Room_GetName(first));
     // Entering the first room (its creation code included) is the room module's; without it a
     // headless run stops where that room would be entered.
-    if (CommandLine_Options().headless) pending_room = -100;
+    if (CommandLine_Options().headless) g_pendingRoom = ROOM_GAME_END;
 }
 
 void run_main_tick() {
@@ -33,14 +30,14 @@ void run_main_tick() {
         if (used < frame) std::this_thread::sleep_for(frame - used);
     }
     g_lastPass = std::chrono::steady_clock::now();
-    const int32_t code = pending_room;
-    if (code == -100 || code == -400) {
-        run_state = 0;
-    } else if (code != -1) {
-        pending_room = -1;
+    const int32_t code = g_pendingRoom;
+    if (code == ROOM_GAME_END || code == ROOM_ABORT) {
+        g_runState = 0;
+    } else if (code != ROOM_NONE) {
+        g_pendingRoom = ROOM_NONE;
     }
 }
 
 void end_game() {
-    pending_room = -1;
+    g_pendingRoom = ROOM_NONE;
 }

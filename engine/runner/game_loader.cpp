@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,9 +11,12 @@
 #include "engine/base/decimal_text.h"
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_object.h"
+#include "engine/code/compiled_code.h"
 #include "engine/code/consoles.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
+#include "engine/function/variable_names.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
@@ -31,10 +35,12 @@
 #include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
 #include "engine/runner/texture_chunk.h"
+#include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_chunks.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
+#include "engine/variable/global_variables.h"
 
 namespace {
 
@@ -123,6 +129,31 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     return false;
 }
 
+// The descriptor's user variables: the first instance-count names are the instance variables in
+// slots 0, 1, 2 ..., the first global-count names the global variables in the same slots; then
+// the global-variables object.
+void SetUpVariableNames() {
+    if (g_descriptor == nullptr) return;
+    const int32_t globals = std::max(g_descriptor->globalVariableCount, 0);
+    const int32_t instances = std::max(g_descriptor->instanceVariableCount, 0);
+    Variable_NamesInit(globals, instances);
+    const NameRecord* names = g_descriptor->variableNames;
+    for (int32_t i = 0; names != nullptr && names[i].name != nullptr && i < std::max(globals, instances);
+         ++i) {
+        if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
+        if (i < globals) Variable_SetName(names[i].name, SCOPE_GLOBAL, i);
+    }
+    if (g_GlobalObject == nullptr) global_object_create();
+}
+
+// Gives the compiled code's name records their run-time ids.
+void ResolveDescriptorNames() {
+    if (g_descriptor == nullptr) return;
+    const int32_t users =
+        std::max({g_descriptor->globalVariableCount, g_descriptor->instanceVariableCount, int32_t(0)});
+    code::bind_names(g_descriptor->variableNames, users, g_descriptor->functionNames);
+}
+
 }  // namespace
 
 const uint8_t* GameData_Data() {
@@ -154,6 +185,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
     VerboseConsole.Output("RunnerLoadGame: %s\n", commandLinePath != nullptr ? commandLinePath : "(null)");
     g_descriptor = static_cast<GameDescriptor*>(MemAlloc(sizeof(GameDescriptor), kSource, __LINE__, true));
     *g_descriptor = descriptor;
+    Code_SetCompiledFunctions(descriptor.compiledFunctions, descriptor.compiledFunctionCount);
 
     // The game is always the embedded one: its files are those beside the executable.
     const std::string gamePath = ExecutablePath_Get();
@@ -242,6 +274,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
     Background_Reset();
     Path_Reset();
     Script_Reset();
+    GlobalInit_Reset();
     Font_Reset();
     TimeLine_Reset();
     Object_Reset();
@@ -251,6 +284,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
     Texture_Reset();
     Language_Reset();
     Extension_Reset();
+    SetUpVariableNames();
     if (data == nullptr) return false;
 
     // A container that does not check out is refused rather than run on empty tables.
@@ -267,6 +301,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
         if (chunk.length != 0 && !Dispatch(form, chunk)) result = false;
         MemLog_PopName();
     }
+    ResolveDescriptorNames();
     return result;
 }
 
@@ -318,7 +353,7 @@ bool prepare_game_steps() {
     static const Step steps[] = {
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", [] { return true; }, "Failed to define the constants."},
-        {"Script_Prepare() \n", [] { return true; }, "Failed to compile the scripts."},
+        {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
         {"TimeLine_Prepare() \n", [] { return true; }, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
@@ -337,6 +372,7 @@ bool prepare_game_steps() {
 }
 
 void GameData_Unload() {
+    Code_SetCompiledFunctions(nullptr, 0);
     Path_FreeAll();
     TimeLine_Finish();
     g_data = nullptr;

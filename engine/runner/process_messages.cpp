@@ -4,5 +4,5 @@
 #include "platform/window/game_window.h"
 
 void ProcessMessages() {
-    if (g_game_window.handle != nullptr && !window_pump_events()) run_state = 0;
+    if (g_game_window.handle != nullptr && !window_pump_events()) g_runState = 0;
 }

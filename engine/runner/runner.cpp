@@ -9,6 +9,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
 #include "engine/font/font_table.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
@@ -130,7 +131,13 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         ParseCommandLine(g_commandLine.c_str());
         const CommandLineOptions& options = CommandLine_Options();
         if (options.headless) InstallHeadlessHandlers();
-        if (options.debugOutput) VerboseConsole.SetEnabled(true);
+        Console_SetOutputFiles(options.outputFile.c_str(), options.debugOutputFile.c_str());
+        Console_SetPrintSuppressed(options.headless);
+        if (options.debugOutput) {
+            // From here on the verbose console behaves as a text console without the file flag.
+            VerboseConsole.SetEnabled(true);
+            VerboseConsole.SetFile(false);
+        }
         if (const char* path = GameFilePath_Get()) {
             if (char* absolute = realpath(path, nullptr)) {
                 GameFilePath_Set(absolute);
@@ -139,15 +146,16 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         }
         if (!Startup_EarlyInit()) break;
         StartupSequence(descriptor);
-        while (run_state == 1) {
+        while (g_runState == 1) {
             run_main_tick();
             ProcessMessages();
         }
-        if (run_state == 0) end_game();
+        if (g_runState == 0) end_game();
         ShutdownRunner();
         restart = RestartWithGameChange();
         Shutdown_FreeStrings();
         g_firstRun = false;
     } while (restart);
-    return 0;
+    // 0, or the exit code of a fatal error that ended the game through the pending room code.
+    return error_state().exit_code;
 }

@@ -29,8 +29,8 @@ void Splash_Show() {
 }  // namespace
 
 bool Startup_EarlyInit() {
-    run_state = 0;
-    pending_room = -1;
+    g_runState = 0;
+    g_pendingRoom = ROOM_NONE;
     Path_Init();
     GameHeader_Clear();
     ProcessMessages();

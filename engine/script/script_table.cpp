@@ -1,64 +1,122 @@
 #include "engine/script/script_table.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "engine/code/code_object.h"
+#include "engine/code/error_channel.h"
 #include "engine/runner/chunk_reader.h"
-#include "engine/runner/resource_table.h"
+
+CurrentArguments g_currentArguments;
 
 namespace {
-ResourceTable<CScript> g_scripts;
-std::vector<int32_t> g_globalInit;
+std::vector<std::unique_ptr<CScript>> g_scripts;
 }  // namespace
 
+CScript::CScript(const char* name_) : name(name_ != nullptr ? name_ : "") {}
+
+CScript::~CScript() {
+    delete code_;
+}
+
+bool CScript::link_code() {
+    compiled = Code_CompiledFunction(code_index);
+    return compiled != nullptr && compiled->script != nullptr;
+}
+
 void Script_Reset() {
-    g_scripts.Clear();
-    g_globalInit.clear();
+    g_scripts.clear();
 }
 
 bool Script_LoadChunk(ChunkReader& reader) {
-    return LoadTableChunk(g_scripts, reader, [](ChunkReader& r, uint32_t offset) {
-        auto script = std::make_unique<CScript>();
-        script->code = r.I32(offset + 4);
-        return script;
-    });
+    const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
+    if (!reader.Ok()) return false;
+    std::vector<std::unique_ptr<CScript>> scripts(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == 0) continue;
+        if (!reader.Record(entries[i], 8)) return false;
+        const std::string name = reader.Text(entries[i]);
+        const int32_t code = reader.I32(entries[i] + 4);
+        if (!reader.Ok()) return false;
+        scripts[i] = std::make_unique<CScript>(name.c_str());
+        scripts[i]->code_index = code;
+    }
+    g_scripts = std::move(scripts);
+    return true;
 }
 
-void Script_Finish() {
-    Script_Reset();
+int32_t Script_Add(const char* name, int32_t code_index) {
+    g_scripts.push_back(std::make_unique<CScript>(name));
+    g_scripts.back()->code_index = code_index;
+    return int32_t(g_scripts.size()) - 1;
 }
 
 int32_t Script_Count() {
-    return g_scripts.Count();
-}
-
-bool Script_IsValid(int32_t index) {
-    return g_scripts.IsValid(index);
-}
-
-const char* Script_GetName(int32_t index) {
-    return g_scripts.GetName(index);
+    return int32_t(g_scripts.size());
 }
 
 CScript* Script_Get(int32_t index) {
-    return g_scripts.Get(index);
+    return index >= 0 && size_t(index) < g_scripts.size() ? g_scripts[size_t(index)].get() : nullptr;
+}
+
+bool Script_IsValid(int32_t index) {
+    return Script_Get(index) != nullptr;
+}
+
+const char* Script_GetName(int32_t index) {
+    const CScript* s = Script_Get(index);
+    return s != nullptr ? s->name.c_str() : "<undefined>";
 }
 
 int32_t Script_FindByName(const char* name) {
     if (name == nullptr) return -1;
-    for (int32_t i = g_scripts.Count() - 1; i >= 0; --i)
-        if (g_scripts.IsValid(i) && std::strcmp(g_scripts.GetName(i), name) == 0) return i;
+    for (size_t i = g_scripts.size(); i-- > 0;)
+        if (g_scripts[i] && g_scripts[i]->name == name) return int32_t(i);
     return -1;
 }
 
-bool GlobalInit_LoadChunk(ChunkReader& reader) {
-    g_globalInit.clear();
-    const uint32_t count = reader.U32(reader.Start());
-    if (!reader.Array(reader.Start() + 4, count, 4)) return false;
-    for (uint32_t i = 0; i < count; ++i)
-        g_globalInit.push_back(reader.I32(reader.Start() + 4 + 4 * size_t(i)));
+bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argument_count, ScriptValue* result,
+                ScriptValue* arguments) {
+    const CurrentArguments saved = g_currentArguments;
+    CScript* script = Script_Get(index);
+    if (script == nullptr) return false;
+    if (script->compiled == nullptr && !script->link_code()) return false;
+    // Restores the caller's arguments state and consumes the arguments, also when unwinding.
+    struct Restore {
+        CurrentArguments saved;
+        ScriptValue* arguments;
+        int32_t count;
+        ~Restore() {
+            for (int32_t i = 0; i < count; ++i) value_set_undefined(&arguments[i]);
+            g_currentArguments = saved;
+        }
+    } restore{saved, arguments, argument_count};
+    g_currentArguments = CurrentArguments{arguments, argument_count};
+    ScriptValue* small[16];
+    std::vector<ScriptValue*> large;
+    ScriptValue** pointers = small;
+    if (argument_count > 16) {
+        large.resize(size_t(argument_count));
+        pointers = large.data();
+    }
+    for (int32_t i = 0; i < argument_count; ++i) pointers[i] = &arguments[i];
+    ScriptValue local;
+    script->compiled->script(self, other, result != nullptr ? *result : local, argument_count, pointers);
     return true;
 }
 
-const std::vector<int32_t>& GlobalInit_Codes() {
-    return g_globalInit;
+bool Script_Prepare() {
+    for (auto& script : g_scripts) {
+        if (script && !script->link_code()) {
+            ReportError(("COMPILATION ERROR in Script: " + script->name + "\n" + error_last_text()).c_str(),
+                        true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Script_Finish() {
+    Script_Reset();
 }

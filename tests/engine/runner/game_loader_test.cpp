@@ -21,6 +21,7 @@
 #include "engine/runner/game_options.h"
 #include "engine/runner/languages.h"
 #include "engine/runner/texture_chunk.h"
+#include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_chunks.h"
 #include "engine/sprite/sprite_table.h"
@@ -285,7 +286,7 @@ TEST_F(GameLoaderTest, LogicResourcesReadBack) {
     EXPECT_EQ(path->points[1].speed, 50.0f);
 
     ASSERT_EQ(Script_Count(), 2);
-    EXPECT_EQ(Script_Get(1)->code, project_.scripts[1].code);
+    EXPECT_EQ(Script_Get(1)->code_index, project_.scripts[1].code);
     EXPECT_EQ(Script_FindByName("nsfs_init"), 1);
     EXPECT_EQ(GlobalInit_Codes(), std::vector<int32_t>{project_.scripts[0].code});
 

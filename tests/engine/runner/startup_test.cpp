@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "engine/base/random_generator.h"
+#include "engine/code/code_object.h"
+#include "engine/code/compiled_code.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/script_object.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/runner_paths.h"
+#include "engine/variable/global_variables.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -42,8 +47,8 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     Random_Seed(kRandomGameSeed);
     Random_Int(999);
     EXPECT_EQ(next, Random_Next());
-    EXPECT_EQ(run_state, 1);
-    run_state = 0;
+    EXPECT_EQ(g_runState, 1);
+    g_runState = 0;
     GameData_Unload();
 }
 
@@ -67,6 +72,47 @@ TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {
     EXPECT_STREQ(GameFilePath_Get(), ExecutablePath_Get());
     GameData_Unload();
     CommandLine_Options().debugMode = false;
+}
+
+void NoEvent(CInstance*, CInstance*) {}
+
+TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
+    const std::vector<uint8_t> bytes = PackGame(OnePackageGame());
+    static const CompiledFunction compiled[] = {{"pvl_Object_obj_a_Create_0", &NoEvent, nullptr}};
+    NameRecord variables[] = {{"hp", 0}, {"score", 1}, {nullptr, 0}};
+    NameRecord functions[] = {{"not_a_function", 7}, {nullptr, 0}};
+    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
+                                    compiled,     &g_compiledCallStack};
+    global_object_free();
+    RunnerLoadGame(descriptor);
+    EXPECT_EQ(Code_CompiledFunction(0), &compiled[0]);
+    EXPECT_EQ(Code_CompiledFunction(1), nullptr);
+    ASSERT_TRUE(LoadGameData());
+    EXPECT_EQ(Variable_FindInstance("score"), 1);
+    EXPECT_EQ(Variable_FindGlobal("hp"), 0);
+    ASSERT_NE(g_GlobalObject, nullptr);
+    EXPECT_NE(g_GlobalObject->get_slot(1), nullptr);
+    EXPECT_EQ(code::variable_id(1), 100001);
+    EXPECT_EQ(functions[0].id, -1);  // no such built-in
+    GameData_Unload();
+    EXPECT_EQ(Code_CompiledFunction(0), nullptr);
+    global_object_free();
+    Variable_NamesFree();
+}
+
+TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
+    CommandLine_Options().headless = true;
+    g_runState = 1;
+    g_pendingRoom = ROOM_ABORT;
+    run_main_tick();
+    EXPECT_EQ(g_runState, 0);
+    g_runState = 1;
+    g_pendingRoom = ROOM_RESTART;
+    run_main_tick();
+    EXPECT_EQ(g_runState, 1);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    g_runState = 0;
+    CommandLine_Options().headless = false;
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The global initialisation codes of the GLOB chunk: code indices run when the game is prepared.
+
+#include <cstdint>
+#include <vector>
+
+class ChunkReader;
+
+void GlobalInit_Reset();
+// GLOB: u32 count, then count code indices.
+bool GlobalInit_LoadChunk(ChunkReader& reader);
+const std::vector<int32_t>& GlobalInit_Codes();

@@ -1,0 +1,55 @@
+#include "engine/room/room.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/engine/code/exec_fixture.h"
+
+namespace {
+
+std::vector<CInstance*> order(const InstanceList& list) {
+    std::vector<CInstance*> out;
+    for (CInstance* i = list.head; i != nullptr; i = i->next) out.push_back(i);
+    std::vector<CInstance*> back;
+    for (CInstance* i = list.tail; i != nullptr; i = i->prev) back.insert(back.begin(), i);
+    EXPECT_EQ(out, back);
+    EXPECT_EQ(int32_t(out.size()), list.count);
+    return out;
+}
+
+using RoomListTest = ExecTest;
+
+TEST_F(RoomListTest, DepthOrderKeepsInsertionOrderAmongEquals) {
+    CInstance* a = make(0, 5);
+    CInstance* b = make(0, -5);
+    CInstance* c = make(0, 5);
+    CInstance* d = make(0, 100);
+    CInstance* e = make(0, -50);
+    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{e, b, a, c, d}));
+    instance_list_unlink(&room_.active, a);
+    instance_list_unlink(&room_.active, e);
+    instance_list_unlink(&room_.active, d);
+    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
+    instance_list_unlink(&room_.active, a);  // not on the list: nothing changes
+    EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
+}
+
+TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {
+    Object_Add(0, "obj_base", -1);
+    Object_Add(1, "obj_mid", 0);
+    Object_Add(2, "obj_leaf", 1);
+    Object_LinkParents();
+    CInstance* leaf = make(2);
+    CInstance* mid = make(1);
+    EXPECT_EQ(Object_Get(0)->all_instances, (std::vector<CInstance*>{leaf, mid}));
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 0u);
+    EXPECT_EQ(Object_Get(2)->own_instances, (std::vector<CInstance*>{leaf}));
+    leaf->set_object_index(0, true);
+    EXPECT_EQ(Object_Get(0)->all_instances, (std::vector<CInstance*>{mid, leaf}));
+    EXPECT_TRUE(Object_Get(2)->all_instances.empty());
+    EXPECT_TRUE(Object_Get(1)->all_instances == std::vector<CInstance*>{mid});
+    EXPECT_STREQ(Object_GetName(7), "<undefined>");
+}
+
+}  // namespace
