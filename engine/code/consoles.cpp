@@ -2,17 +2,104 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/base/memory_manager.h"
 
 // Constant-initialised: usable by code that runs before any static constructor.
 constinit TConsole DebugConsole(true, true);
 constinit TConsole OutputConsole(false, true);
 constinit TConsole VerboseConsole(false, false);
 
+namespace {
+struct ConsoleSettings {
+    std::string output_file;
+    std::string debug_output_file;
+    bool print_suppressed = false;
+    bool layer_mode = false;
+};
+ConsoleSettings& settings() {
+    static ConsoleSettings s;
+    return s;
+}
+
+void append_to_file(const std::string& path, const char* text) {
+    if (path.empty()) return;
+    if (FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
+// Each CR LF or LF CR pair becomes one LF; the closing line end is replaced by one LF.
+void print_layer_mode(const char* text) {
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if ((p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r')) {
+            out += '\n';
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    if (!out.empty()) out.pop_back();
+    std::fputs(out.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+}  // namespace
+
+void Console_SetOutputFiles(const char* output_file, const char* debug_output_file) {
+    settings().output_file = output_file != nullptr ? output_file : "";
+    settings().debug_output_file = debug_output_file != nullptr ? debug_output_file : "";
+}
+
+void Console_SetPrintSuppressed(bool suppressed) {
+    settings().print_suppressed = suppressed;
+}
+
+void Console_SetLayerMode(bool layer_mode) {
+    settings().layer_mode = layer_mode;
+}
+
 void TConsole::Output(const char* format, ...) {
     if (format == nullptr || !enabled_) return;
+    const ConsoleSettings& s = settings();
+    char text[4096];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
+    append_to_file(file_ ? s.debug_output_file : s.output_file, text);
+    if (!s.print_suppressed) {
+        if (s.layer_mode)
+            print_layer_mode(text);
+        else
+            std::fputs(text, stdout);
+    }
     std::fflush(stdout);
+}
+
+TErrStreamConsole::TErrStreamConsole()
+    : capacity_(102400), text_(static_cast<char*>(MemAlloc(102400, __FILE__, __LINE__, false))) {
+    text_[0] = '\0';
+}
+
+TErrStreamConsole::~TErrStreamConsole() {
+    MemFree(text_);
+}
+
+void TErrStreamConsole::Output(const char* format, ...) {
+    static char work[16384];
+    if (format == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(work, sizeof(work), format, args);
+    va_end(args);
+    const size_t have = std::strlen(text_), add = std::strlen(work);
+    if (have + add + 2 >= capacity_) {
+        capacity_ += uint32_t(add) + 1024;
+        text_ = static_cast<char*>(MemRealloc(text_, capacity_, __FILE__, __LINE__));
+    }
+    std::memcpy(text_ + have, work, add + 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Consoles every subsystem writes its log lines to.
 
+#include <cstdint>
+
 class tagIConsole {
 public:
     virtual ~tagIConsole() = default;
@@ -8,7 +10,8 @@ public:
     virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 };
 
-// Text console: prints to standard output.
+// Text console: standard output, and the "-debugoutput" file (file flag set) or the "-output" file
+// (file flag clear) when one was named.
 class TConsole : public tagIConsole {
 public:
     constexpr TConsole(bool file, bool enabled) : file_(file), enabled_(enabled) {}
@@ -17,6 +20,8 @@ public:
     bool Enabled() const { return enabled_; }
     // Diagnostics console (as opposed to script output).
     bool File() const { return file_; }
+    // Clears the file flag (the verbose console once "-debugoutput" is given).
+    void SetFile(bool file) { file_ = file; }
 
 private:
     bool file_;
@@ -29,3 +34,25 @@ extern TConsole DebugConsole;
 extern TConsole OutputConsole;
 // Start-up step names and the loader's chunk log; silent unless "-debugoutput" is given.
 extern TConsole VerboseConsole;
+
+// Where console lines go besides standard output. Null or "" names no file.
+void Console_SetOutputFiles(const char* output_file, const char* debug_output_file);
+// Headless runs print nothing to standard output.
+void Console_SetPrintSuppressed(bool suppressed);
+// Layer-mode games print each line with CR LF pairs reduced and the closing line end normalised.
+void Console_SetLayerMode(bool layer_mode);
+
+// Console that collects its output in a growing text (the error report is built in two).
+class TErrStreamConsole : public tagIConsole {
+public:
+    TErrStreamConsole();
+    ~TErrStreamConsole() override;
+    TErrStreamConsole(const TErrStreamConsole&) = delete;
+    TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    const char* Text() const { return text_; }
+
+private:
+    uint32_t capacity_;
+    char* text_;
+};

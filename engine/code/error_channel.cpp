@@ -3,39 +3,179 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
+#include "engine/code/script_value.h"
+#include "engine/object/object_table.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_names.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/game_descriptor.h"
+#include "platform/dialog/error_dialog.h"
+
+int g_codeRunDepth = 0;
 
 namespace {
+ErrorReportHandler g_hook = nullptr;
+const char* (*g_timelineNamer)(int32_t) = nullptr;
 
-void default_report_handler(const char* text, bool abort) {
-    std::fprintf(stderr, "ERROR!!! :: %s\n", text);
-    std::fflush(stderr);
-    if (abort) std::exit(1);
+void end_after_fatal(int exit_code) {
+    ErrorChannelState& s = error_state();
+    if (s.game_change_return) {
+        game_end_direct();
+        return;
+    }
+    s.exit_code = exit_code;
+    if (g_codeRunDepth > 0) throw ScriptAbort{exit_code};
+    std::exit(exit_code);
 }
 
-ErrorReportHandler g_report_handler = default_report_handler;
-
+void set_last_text(const char* text) {
+    ErrorChannelState& s = error_state();
+    if (s.last_text != nullptr) SharedText::Delete(s.last_text);
+    ScriptValue copy;
+    text_create(&copy, text);
+    s.last_text = copy.text;
+    if (s.last_text != nullptr) ++s.last_text->ref_count;  // kept after the copy goes
+}
 }  // namespace
 
+ErrorChannelState& error_state() {
+    static ErrorChannelState state;
+    return state;
+}
+
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler) {
-    ErrorReportHandler previous = g_report_handler;
-    g_report_handler = handler != nullptr ? handler : default_report_handler;
+    ErrorReportHandler previous = g_hook;
+    g_hook = handler;
     return previous;
 }
 
+void error_set_timeline_namer(const char* (*namer)(int32_t)) {
+    g_timelineNamer = namer;
+}
+
 void runtime_error(const char* format, ...) {
+    ErrorChannelState& s = error_state();
+    if (s.silenced && g_hook == nullptr) {
+        s.occurred = true;
+        return;
+    }
     char message[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
+    if (g_hook != nullptr) {
+        g_hook(message, true);
+        return;
+    }
     ShowRuntimeError(message, true);
+    end_after_fatal(1);
 }
 
 void ShowRuntimeError(const char* message, bool fatal) {
-    ReportError(message != nullptr ? message : "", fatal);
+    if (message == nullptr) message = "";
+    if (g_hook != nullptr) {
+        g_hook(message, fatal);
+        return;
+    }
+    const CurrentEvent& e = g_currentEvent;
+    const int action = e.action + 1;
+
+    TErrStreamConsole stack;
+    stack.Output("%s\n", std::string(92, '-').c_str());
+    for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous) {
+        if (r->line < 0)
+            stack.Output("called from - %s\n", r->name);
+        else
+            stack.Output("called from - %s (line %d)\n", r->name, r->line);
+    }
+
+    static char header[32768];
+    std::memset(header, 0, sizeof(header));
+    const char* prefix = fatal ? "FATAL " : "";
+    if (e.type == EVENT_TYPE_SHADER) {
+        const char* intro = e.shader_fragment ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                              : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
+        std::snprintf(header, sizeof(header), "%s%s\n\n\n%s\n", intro,
+                      e.shader_name != nullptr ? e.shader_name : "", message);
+    } else if (e.type == EVENT_TYPE_TIMELINE) {
+        const char* name = g_timelineNamer != nullptr ? g_timelineNamer(e.object) : "<undefined>";
+        std::snprintf(header, sizeof(header),
+                      "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
+                      action, e.number, name, message);
+    } else {
+        std::snprintf(header, sizeof(header), "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s",
+                      prefix, action, event_name(e.type, e.number), Object_GetName(e.object), message);
+    }
+
+    TErrStreamConsole report;
+    const std::string hashes(92, '#');
+    report.Output("%s\n", hashes.c_str());
+    report.Output("%s\n", header);
+    report.Output("%s\n", hashes.c_str());
+    report.Output("%s", stack.Text());
+    if (!error_state().aborting) ReportError(report.Text(), fatal);
 }
 
 int ReportError(const char* text, bool abort) {
-    g_report_handler(text != nullptr ? text : "", abort);
+    if (text == nullptr) text = "";
+    if (g_hook != nullptr) {
+        g_hook(text, abort);
+        return 0;
+    }
+    ErrorChannelState& s = error_state();
+    if (s.aborting) return 0;
+    if (s.abort_on_error) abort = true;
+    if (!s.headless && s.dialogs_enabled) {
+        if (abort)
+            ShowErrorDialog(text, false);
+        else
+            abort = ShowErrorDialog(text, true);
+    }
+    set_last_text(text);
+    if (!s.silenced) OutputConsole.Output("ERROR!!! :: %s\n", text);
+    s.reported = true;
+    if (abort) {
+        s.aborting = true;
+        g_pendingRoom = ROOM_ABORT;
+        Platform_PostQuit();
+    }
     return 0;
+}
+
+char* error_dialog_text(const char* text) {
+    const size_t length = std::strlen(text);
+    const size_t size = 2 * length + 256;
+    std::string out = "\r\n" + std::string(43, '_') + "\r\n";
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            out += "\r\n";
+            if ((p[1] == '\r' || p[1] == '\n')) ++p;
+        } else if (*p == '\t') {
+            out += "       ";
+        } else {
+            out += *p;
+        }
+    }
+    if (out.size() >= size) out.resize(size - 1);
+    char* result = static_cast<char*>(MemAlloc(out.size() + 1, __FILE__, __LINE__, false));
+    std::memcpy(result, out.c_str(), out.size() + 1);
+    return result;
+}
+
+bool ShowErrorDialog(const char* text, bool allow_ignore) {
+    char* converted = error_dialog_text(text);
+    const bool abort = ErrorDialog_Show(converted, allow_ignore) == 1;
+    MemFree(converted);
+    return abort;
+}
+
+const char* error_last_text() {
+    const SharedText* t = error_state().last_text;
+    return t != nullptr && t->text != nullptr ? t->text : "";
 }

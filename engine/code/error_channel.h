@@ -1,16 +1,56 @@
 #pragma once
-// Runtime error channel (minimal form): messages are formatted and handed to a replaceable report
-// handler. The default handler prints to stderr and ends the process when asked to abort.
+// Runtime error channel: every error of script code, built-ins and the engine becomes a report
+// (a frame of '#' and '-' lines around the message, the event and object, and the compiled call
+// stack), shown in the "Code Error" dialog unless headless, logged on the output console and kept
+// as the last error text. A fatal error unwinds the running code (ScriptAbort) and ends the game
+// through the pending room code; outside a code run it ends the process at once.
 
-// Receives every report; `abort` is true for fatal errors.
+#include <cstdint>
+
+struct SharedText;
+
+struct ErrorChannelState {
+    bool silenced = false;
+    bool occurred = false;
+    bool reported = false;
+    bool aborting = false;
+    bool game_change_return = false;
+    bool dialogs_enabled = true;
+    bool abort_on_error = false;
+    bool headless = false;
+    SharedText* last_text = nullptr;
+    // Exit code of the process after a fatal error (1 compiled and engine code, -1 interpreter).
+    int exit_code = 0;
+};
+ErrorChannelState& error_state();
+
+// Thrown by a fatal error inside a code run; caught where the run began (code_execute).
+struct ScriptAbort {
+    int exit_code;
+};
+
+// Number of code runs in progress on the stack (code_execute nesting); a fatal error unwinds them
+// when it is above 0.
+extern int g_codeRunDepth;
+
+// Test hook: when set it receives each message (runtime_error, ShowRuntimeError) or text
+// (ReportError) instead of the channel; nothing is shown, recorded, unwound or ended.
 using ErrorReportHandler = void (*)(const char* text, bool abort);
-
-// Installs a handler (null restores the default) and returns the previous one.
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler);
 
 // Fatal error raised by compiled code and engine code.
 void runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Report for a message that may let the game continue.
+// Builds the report for a message (null reads as "") and passes it to ReportError.
 void ShowRuntimeError(const char* message, bool fatal);
-// Shows and records a preformatted text.
+// Shows and records a preformatted text; abort asks to end the game.
 int ReportError(const char* text, bool abort);
+// True when the user chose Abort.
+bool ShowErrorDialog(const char* text, bool allow_ignore);
+// The dialog's form of a text: leading CR LF, 43 '_' and CR LF; each line end (CR, LF or a pair of
+// them) as CR LF; tabs as 7 spaces.
+char* error_dialog_text(const char* text);
+// The text of the last report, or "".
+const char* error_last_text();
+
+// Shows the time line's name in reports of time-line moments (set by the time-line module).
+void error_set_timeline_namer(const char* (*namer)(int32_t index));

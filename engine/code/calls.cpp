@@ -1,0 +1,63 @@
+#include "engine/code/calls.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/code/builtin_call_state.h"
+#include "engine/extension/extension_functions.h"
+#include "engine/function/function_table.h"
+
+namespace {
+// A contiguous argument array: on the stack for the common counts.
+class ArgumentCopies {
+public:
+    explicit ArgumentCopies(int32_t count) : count_(count < 0 ? 0 : count) {
+        if (count_ > kSmall) large_.resize(size_t(count_));
+    }
+    ScriptValue* data() { return count_ > kSmall ? large_.data() : small_; }
+
+private:
+    static constexpr int32_t kSmall = 16;
+    int32_t count_;
+    ScriptValue small_[kSmall];
+    std::vector<ScriptValue> large_;
+};
+}  // namespace
+
+ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& result,
+                                int32_t argument_count, int32_t id, ScriptValue** arguments) {
+    value_set_undefined(&result);
+    const RFunction* entry = Function_Entry(id);
+    if (entry == nullptr || entry->routine == nullptr) return result;
+    // Bitwise copies: the routine borrows the caller's values.
+    ArgumentCopies copies(argument_count);
+    ScriptValue* args = copies.data();
+    for (int32_t i = 0; i < argument_count; ++i)
+        std::memcpy(static_cast<void*>(&args[i]), arguments[i], sizeof(ScriptValue));
+    struct Borrowed {
+        ScriptValue* args;
+        int32_t count;
+        const char* saved_name;
+        ~Borrowed() {
+            for (int32_t i = 0; i < count; ++i) args[i].kind = VALUE_UNDEFINED;  // not ours to release
+            g_current_builtin_name = saved_name;
+        }
+    } borrowed{args, argument_count, g_current_builtin_name};
+    g_current_builtin_name = entry->name;
+    entry->routine(result, self, other, argument_count, args);
+    return result;
+}
+
+ScriptValue& call_extension_by_id(CInstance*, CInstance*, ScriptValue& result, int32_t argument_count,
+                                  int32_t id, ScriptValue** arguments) {
+    ArgumentCopies copies(argument_count);
+    ScriptValue* args = copies.data();
+    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
+    value_set_real(&result, 0.0);
+    Extension_Call(id - 500000, argument_count, args, &result);
+    return result;
+}
+
+void script_frame_unwind(CompiledCallRecord* saved) {
+    g_compiledCallStack = saved;
+}

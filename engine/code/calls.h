@@ -1,0 +1,16 @@
+#pragma once
+// Compiled code's calls of built-in and extension functions by run-time id.
+
+#include <cstdint>
+
+#include "engine/code/script_value.h"
+#include "engine/runner/game_descriptor.h"
+
+// Calls function-table entry `id` with copies of the arguments; the result is released first.
+ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& result,
+                                int32_t argument_count, int32_t id, ScriptValue** arguments);
+// Calls extension function `id` (a call number, 500000 + index); an unbound id leaves the result 0.
+ScriptValue& call_extension_by_id(CInstance* self, CInstance* other, ScriptValue& result,
+                                  int32_t argument_count, int32_t id, ScriptValue** arguments);
+// Restores the compiled call-stack head from a saved record.
+void script_frame_unwind(CompiledCallRecord* saved);

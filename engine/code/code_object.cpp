@@ -1,0 +1,120 @@
+#include "engine/code/code_object.h"
+
+#include <vector>
+
+#include "engine/base/memory_manager.h"
+#include "engine/code/error_channel.h"
+#include "engine/function/function_table.h"
+#include "engine/runner/command_line.h"
+
+namespace {
+const CompiledFunction* g_compiled = nullptr;
+int32_t g_compiledCount = 0;
+CCode* g_codeHead = nullptr;
+int32_t g_codeCount = 0;
+std::vector<CCode*> g_codeTable;
+}  // namespace
+
+void Code_SetCompiledFunctions(const CompiledFunction* functions, int32_t count) {
+    g_compiled = functions;
+    g_compiledCount = functions != nullptr ? count : 0;
+}
+
+const CompiledFunction* Code_CompiledFunction(int32_t index) {
+    return index >= 0 && index < g_compiledCount ? &g_compiled[index] : nullptr;
+}
+
+CCode::CCode(int32_t index_, int32_t) : index(index_) {
+    if (const CompiledFunction* entry = Code_CompiledFunction(index)) {
+        compiled = entry;
+        name = entry->name;
+    }
+    if (index >= 0) {
+        next = g_codeHead;
+        g_codeHead = this;
+        ++g_codeCount;
+    }
+}
+
+CCode::~CCode() {
+    if (keep_linked || index < 0) return;
+    for (CCode** p = &g_codeHead; *p != nullptr; p = &(*p)->next)
+        if (*p == this) {
+            *p = next;
+            --g_codeCount;
+            return;
+        }
+}
+
+CCode* code_list_head() {
+    return g_codeHead;
+}
+int32_t code_list_count() {
+    return g_codeCount;
+}
+
+int32_t code_table_add(int32_t code_index, int32_t flag) {
+    g_codeTable.push_back(code_index != -1 && g_compiledMode ? new CCode(code_index, flag) : nullptr);
+    return int32_t(g_codeTable.size()) - 1;
+}
+
+CCode* code_get(int32_t table_index) {
+    return table_index >= 0 && size_t(table_index) < g_codeTable.size() ? g_codeTable[size_t(table_index)]
+                                                                        : nullptr;
+}
+
+void code_table_free() {
+    for (CCode* c : g_codeTable) delete c;
+    g_codeTable.clear();
+}
+
+CodeRunScope::CodeRunScope() : saved_head_(g_compiledCallStack), outermost_(g_codeRunDepth == 0) {
+    ++g_codeRunDepth;
+}
+
+CodeRunScope::~CodeRunScope() {
+    --g_codeRunDepth;
+    g_compiledCallStack = saved_head_;
+}
+
+bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
+    if (!CommandLine_Options().codeExecution) return true;
+    error_state().occurred = false;
+    if (code == nullptr) return true;
+    if (code->kind == 3) {
+        if (result != nullptr) *result = code->stored_value;
+        return true;
+    }
+    if (code->kind != 1 || code->compiled == nullptr) return true;  // bytecode runs come later
+    CodeRunScope scope;
+    try {
+        if (code->compiled->event != nullptr) {
+            code->compiled->event(self, other);
+        } else if (code->compiled->script != nullptr) {
+            ScriptValue local;
+            code->compiled->script(self, other, result != nullptr ? *result : local, 0, nullptr);
+        }
+    } catch (const ScriptAbort&) {
+        if (!scope.outermost()) throw;
+    }
+    return true;
+}
+
+bool code_execute_report(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag) {
+    return code_execute(code, self, other, result, flag);
+}
+
+bool code_execute_or_error_text(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
+                                int32_t flag) {
+    return code_execute(code, self, other, result, flag);
+}
+
+void* code_mem_alloc(size_t size) {
+    return MemAlloc(size, __FILE__, __LINE__, false);
+}
+void* code_mem_realloc(void* block, size_t size) {
+    return MemRealloc(block, size, __FILE__, __LINE__);
+}
+void mem_free(void* block) {
+    MemFree(block);
+}

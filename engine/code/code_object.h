@@ -1,0 +1,74 @@
+#pragma once
+// Code objects: every piece of script code the engine runs (event handlers, creation codes,
+// scripts, time-line moments). In compiled mode a code object points at its native routine in the
+// compiled-function table; code_execute is the one entry that runs it.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/code/script_value.h"
+#include "engine/runner/game_descriptor.h"
+
+class VMBuffer;
+
+class CCode {
+public:
+    // Linked at the head of the global code list when index is 0 or more.
+    CCode(int32_t index, int32_t flag);
+    virtual ~CCode();
+    CCode(const CCode&) = delete;
+    CCode& operator=(const CCode&) = delete;
+
+    CCode* next = nullptr;
+    int32_t kind = 1;  // 1 ordinary code, 3 constant (its stored value is the result)
+    std::string text;
+    ScriptValue stored_value = ScriptValue(0.0);
+    VMBuffer* code = nullptr;
+    VMBuffer* debug_info = nullptr;
+    const char* name = nullptr;
+    int32_t index = -1;
+    const CompiledFunction* compiled = nullptr;
+    bool keep_linked = false;
+    int32_t start_offset = 0;
+    int32_t locals_count = 0;
+    int32_t arguments_count = 0;
+};
+
+// The compiled-function table (code index order) the code objects bind to.
+void Code_SetCompiledFunctions(const CompiledFunction* functions, int32_t count);
+const CompiledFunction* Code_CompiledFunction(int32_t index);
+
+CCode* code_list_head();
+int32_t code_list_count();
+
+// Code table of creation codes.
+int32_t code_table_add(int32_t code_index, int32_t flag);
+CCode* code_get(int32_t table_index);
+void code_table_free();
+
+// Runs a code object with self and other; always answers true (a failure is seen through the
+// error channel). A fatal error inside the run unwinds it here.
+bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag);
+bool code_execute_report(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag);
+bool code_execute_or_error_text(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
+                                int32_t flag);
+
+// Memory-manager calls of compiled routines for their text buffers.
+void* code_mem_alloc(size_t size);
+void* code_mem_realloc(void* block, size_t size);
+void mem_free(void* block);
+
+// Counts a code run in progress for the life of the scope; at the outermost run a fatal error's
+// unwinding stops and the call-stack head is restored.
+class CodeRunScope {
+public:
+    CodeRunScope();
+    ~CodeRunScope();
+    CodeRunScope(const CodeRunScope&) = delete;
+    CodeRunScope& operator=(const CodeRunScope&) = delete;
+    bool outermost() const { return outermost_; }
+
+private:
+    CompiledCallRecord* saved_head_;
+    bool outermost_;
+};

@@ -1,0 +1,228 @@
+#include "engine/code/compiled_code.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/code/calls.h"
+#include "engine/code/value_conversions.h"
+#include "engine/function/function_table.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/script/script_table.h"
+#include "engine/variable/builtin_variables.h"
+#include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
+
+namespace code {
+
+namespace {
+NameRecord* g_variables = nullptr;
+NameRecord* g_functions = nullptr;
+int32_t g_userCount = 0;
+int32_t g_variableCount = 0;
+int32_t g_functionCount = 0;
+const ScriptValue kUndefined;
+}  // namespace
+
+void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
+    g_variables = variables;
+    g_functions = functions;
+    g_userCount = user_count;
+    g_variableCount = g_functionCount = 0;
+    for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount)
+        if (g_variableCount >= user_count) r->id = builtin_variable_find(r->name);
+    for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
+        Function_Find(r->name, &r->id);
+}
+
+int32_t variable_id(int32_t record) {
+    if (record < 0 || record >= g_variableCount) return -1;
+    return record < g_userCount ? VARIABLE_ID_BASE + g_variables[record].id : g_variables[record].id;
+}
+
+int32_t function_id(int32_t record) {
+    return record >= 0 && record < g_functionCount ? g_functions[record].id : -1;
+}
+
+// ---- Frame ----
+
+Frame* Frame::current_ = nullptr;
+
+Frame::Frame(const char* name, CInstance* self_, CInstance* other_, int first_line)
+    : self(self_),
+      other(other_),
+      record_{g_compiledCallStack, name, 0},
+      first_line_(first_line),
+      outer_(current_) {
+    g_compiledCallStack = &record_;
+    current_ = this;
+}
+
+Frame::~Frame() {
+    g_compiledCallStack = record_.previous;
+    current_ = outer_;
+}
+
+// ---- Var ----
+
+ScriptValue* Var::direct() const {
+    if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_userCount) return nullptr;
+    const int32_t slot = g_variables[record_].id;
+    if (mode_ == kInstance) return instance_ != nullptr ? instance_->get_slot(slot) : nullptr;
+    if (mode_ == kGlobal) return g_GlobalObject != nullptr ? g_GlobalObject->get_slot(slot) : nullptr;
+    return nullptr;
+}
+
+ScriptValue Var::get() const {
+    if (const ScriptValue* slot = direct()) return *slot;
+    ScriptValue result;
+    const int32_t id = variable_id(record_);
+    switch (mode_) {
+        case kInstance:
+            variable_get(instance_, id, index_, &result);
+            break;
+        case kGlobal:
+            global_variable_get(id, index_, &result);
+            break;
+        case kTarget:
+            variable_get_on_target(target_, id, index_, &result);
+            break;
+    }
+    return result;
+}
+
+void Var::set(const ScriptValue& value) const {
+    ScriptValue copy(value);
+    if (mode_ == kGlobal) {
+        global_variable_set(variable_id(record_), index_, &copy);
+    } else if (ScriptValue* slot = direct()) {
+        *slot = copy;
+    } else if (mode_ == kInstance) {
+        variable_set(instance_, variable_id(record_), index_, &copy);
+    } else {
+        variable_set_on_target(target_, variable_id(record_), index_, &copy);
+    }
+}
+
+double Var::real() const {
+    ScriptValue v = get();
+    return value_to_real(&v);
+}
+
+Var& Var::operator+=(const ScriptValue& value) {
+    if (ScriptValue* slot = direct(); slot != nullptr && mode_ == kInstance) {
+        *slot += value;
+    } else {
+        ScriptValue v = get();
+        v += value;
+        set(v);
+    }
+    return *this;
+}
+
+Var& Var::operator-=(const ScriptValue& value) {
+    ScriptValue v = get();
+    v -= value;
+    set(v);
+    return *this;
+}
+
+Var& Var::operator*=(const ScriptValue& value) {
+    ScriptValue v = get();
+    v *= value;
+    set(v);
+    return *this;
+}
+
+Var& Var::operator/=(const ScriptValue& value) {
+    ScriptValue v = get();
+    v /= value;
+    set(v);
+    return *this;
+}
+
+// ---- targets, calls, arguments ----
+
+Target on(int32_t target, std::source_location where) {
+    if (Frame* f = Frame::current()) f->at(where);
+    return Target(target);
+}
+
+Target on(const ScriptValue& target, std::source_location where) {
+    ScriptValue t(target);
+    return on(value_to_int32(&t), where);
+}
+
+ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue* arguments) {
+    Frame* frame = Frame::current();
+    if (frame != nullptr) frame->at(fn.where);
+    ScriptValue* pointers[16];
+    for (int32_t i = 0; i < count && i < 16; ++i) pointers[i] = &arguments[i];
+    ScriptValue result;
+    call_builtin_by_id(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr,
+                       result, count < 16 ? count : 16, function_id(fn.record), pointers);
+    return result;
+}
+
+ScriptValue run_script_index(const ScriptAt& at, int32_t count, ScriptValue* arguments) {
+    Frame* frame = Frame::current();
+    if (frame != nullptr) frame->at(at.where);
+    ScriptValue result(0.0);
+    Script_Run(at.index, frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr,
+               count, &result, arguments);
+    return result;
+}
+
+const ScriptValue& Args::operator[](int32_t i) const {
+    return i >= 0 && i < count && values[i] != nullptr ? *values[i] : kUndefined;
+}
+
+int compare(const ScriptValue& a, const ScriptValue& b) {
+    const char* ta = value_get_text(&a);
+    const char* tb = value_get_text(&b);
+    if (ta != nullptr && tb != nullptr) {
+        const int c = std::strcmp(ta, tb);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    ScriptValue ca(a), cb(b);
+    const double x = value_to_real(&ca), y = value_to_real(&cb);
+    if (std::fabs(x - y) <= kEpsilon) return 0;
+    return x < y ? -1 : 1;
+}
+
+// ---- with ----
+
+WithBlock::WithBlock(int32_t target, std::source_location where) : frame_(Frame::current()), it_{} {
+    if (frame_ == nullptr) {
+        count_ = 0;
+        return;
+    }
+    frame_->at(where);
+    count_ = with_begin(&it_, &frame_->self, &frame_->other, target);
+}
+
+WithBlock::WithBlock(const ScriptValue& target, std::source_location where)
+    : frame_(Frame::current()), it_{} {
+    ScriptValue t(target);
+    const int32_t n = value_to_int32(&t);
+    if (frame_ == nullptr) {
+        count_ = 0;
+        return;
+    }
+    frame_->at(where);
+    count_ = with_begin(&it_, &frame_->self, &frame_->other, n);
+}
+
+WithBlock::~WithBlock() {
+    if (frame_ != nullptr && count_ >= 0) with_end(&it_, &frame_->self, &frame_->other);
+}
+
+bool WithBlock::next() {
+    if (!started_) {
+        started_ = true;
+        return count_ > 0;
+    }
+    return with_next(&it_, &frame_->self);
+}
+
+}  // namespace code

@@ -1,0 +1,229 @@
+#pragma once
+// The vocabulary the compiled game code is written in. One event or script reads like the script
+// it stands for:
+//
+//   GAME_EVENT(obj_enemy, Step, 0) {
+//       self[var::timer] += 1;
+//       if (self[var::timer] >= 30) {
+//           self[var::timer] = 0;
+//           call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], 4);
+//       }
+//       WITH(obj_bullet) { self[var::speed] = 3; }
+//   }
+//
+// Variables are named by their record in the descriptor's variable table (var:: for instance and
+// global variables, builtin_var:: for built-in ones), functions by their record in the function
+// table (builtin_fn::). The frame of every routine links the call-stack record that error reports
+// print; calls, with-blocks and targeted access store the routine's current line (the source line
+// counted from the routine's first line).
+
+#include <cstdint>
+#include <source_location>
+
+#include "engine/code/script_value.h"
+#include "engine/code/value_operators.h"
+#include "engine/code/with_iterator.h"
+#include "engine/runner/game_descriptor.h"
+
+namespace code {
+
+// Binds the descriptor's name tables: built-in variable records and function records are looked
+// up by name in the registries (records that name nothing get -1). user_count records come first
+// and hold instance and global slots.
+void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions);
+
+// The run-time variable id of a variable record (100000 + slot for user variables).
+int32_t variable_id(int32_t record);
+int32_t function_id(int32_t record);
+
+// The running routine: its call-stack record and its self and other.
+class Frame {
+public:
+    Frame(const char* name, CInstance* self, CInstance* other, int first_line);
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    void at(const std::source_location& where) { record_.line = int(where.line()) - first_line_; }
+    static Frame* current() { return current_; }
+
+    CInstance* self;
+    CInstance* other;
+
+private:
+    CompiledCallRecord record_;
+    int first_line_;
+    Frame* outer_;
+    static Frame* current_;
+};
+
+// A variable of an instance, of the global object or of a target, used as a value.
+class Var {
+public:
+    enum Mode : uint8_t { kInstance, kGlobal, kTarget };
+    Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE)
+        : instance_(instance), target_(target), record_(record), index_(index), mode_(mode) {}
+
+    ScriptValue get() const;
+    void set(const ScriptValue& value) const;
+    operator ScriptValue() const { return get(); }
+    double real() const;
+    // An element: row * 32000 + column.
+    Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element); }
+
+    Var& operator=(const ScriptValue& value) {
+        set(value);
+        return *this;
+    }
+    Var& operator=(const Var& other) {
+        set(other.get());
+        return *this;
+    }
+    Var(const Var&) = default;
+    Var& operator+=(const ScriptValue& value);
+    Var& operator-=(const ScriptValue& value);
+    Var& operator*=(const ScriptValue& value);
+    Var& operator/=(const ScriptValue& value);
+    Var& operator++() { return *this += 1.0; }
+    Var& operator--() { return *this -= 1.0; }
+
+private:
+    // The slot itself for a whole user variable of an instance or the global object, else null.
+    ScriptValue* direct() const;
+
+    CInstance* instance_;
+    int32_t target_;
+    int32_t record_;
+    int32_t index_;
+    Mode mode_;
+};
+
+// self and other of the running routine (they follow with-blocks).
+class Inst {
+public:
+    explicit Inst(CInstance** slot) : slot_(slot) {}
+    Var operator[](int32_t record) const { return Var(Var::kInstance, *slot_, 0, record); }
+    CInstance* get() const { return *slot_; }
+    operator CInstance*() const { return *slot_; }
+
+private:
+    CInstance** slot_;
+};
+
+struct Global {
+    Var operator[](int32_t record) const { return Var(Var::kGlobal, nullptr, 0, record); }
+};
+inline constexpr Global global{};
+
+// Variables of another instance, an object's instances (reads the first, writes all) or all (-3).
+class Target {
+public:
+    explicit Target(int32_t target) : target_(target) {}
+    Var operator[](int32_t record) const { return Var(Var::kTarget, nullptr, target_, record); }
+
+private:
+    int32_t target_;
+};
+Target on(int32_t target, std::source_location where = std::source_location::current());
+Target on(const ScriptValue& target, std::source_location where = std::source_location::current());
+
+// A function record with the place it is called from.
+struct Fn {
+    Fn(int32_t record_, std::source_location where_ = std::source_location::current())
+        : record(record_), where(where_) {}
+    int32_t record;
+    std::source_location where;
+};
+
+ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue* arguments);
+template <class... A>
+ScriptValue call(const Fn& fn, const A&... a) {
+    ScriptValue arguments[sizeof...(A) + 1] = {ScriptValue(a)...};
+    return call_builtin(fn, int32_t(sizeof...(A)), arguments);
+}
+
+// A script by index (its arguments consumed); real 0 when there is no such script.
+struct ScriptAt {
+    ScriptAt(int32_t index_, std::source_location where_ = std::source_location::current())
+        : index(index_), where(where_) {}
+    int32_t index;
+    std::source_location where;
+};
+ScriptValue run_script_index(const ScriptAt& script, int32_t count, ScriptValue* arguments);
+template <class... A>
+ScriptValue script(const ScriptAt& at, const A&... a) {
+    ScriptValue arguments[sizeof...(A) + 1] = {ScriptValue(a)...};
+    return run_script_index(at, int32_t(sizeof...(A)), arguments);
+}
+
+// A script's arguments: argument[i] (undefined past the count), argument.count.
+struct Args {
+    int32_t count;
+    ScriptValue** values;
+    const ScriptValue& operator[](int32_t i) const;
+};
+
+// Comparisons of values as numbers, equal within the epsilon.
+constexpr double kEpsilon = 0.00001;
+int compare(const ScriptValue& a, const ScriptValue& b);
+
+// A with-block: the loop body runs once per instance, self and other follow it.
+class WithBlock {
+public:
+    WithBlock(int32_t target, std::source_location where = std::source_location::current());
+    WithBlock(const ScriptValue& target, std::source_location where = std::source_location::current());
+    ~WithBlock();
+    WithBlock(const WithBlock&) = delete;
+    WithBlock& operator=(const WithBlock&) = delete;
+    bool next();
+
+private:
+    Frame* frame_;
+    WithIterator it_;
+    int32_t count_;
+    bool started_ = false;
+};
+
+}  // namespace code
+
+#define CODE_CMP_OP(op)                                                 \
+    inline bool operator op(const code::Var& a, const ScriptValue& b) { \
+        return code::compare(a, b) op 0;                                \
+    }                                                                   \
+    inline bool operator op(const code::Var& a, double b) {             \
+        return code::compare(a, ScriptValue(b)) op 0;                   \
+    }
+CODE_CMP_OP(<)
+CODE_CMP_OP(<=)
+CODE_CMP_OP(>)
+CODE_CMP_OP(>=)
+CODE_CMP_OP(==)
+CODE_CMP_OP(!=)
+#undef CODE_CMP_OP
+
+#define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)
+
+#define CODE_BODY_PARAMS \
+    [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::Inst self, [[maybe_unused]] code::Inst other
+
+// An object event: pvl_Object_<object>_<event>_<number>(self, other).
+#define GAME_EVENT(object, event, number)                                                         \
+    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS);                \
+    void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {          \
+        code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__); \
+        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(&frame.self),           \
+                                                        code::Inst(&frame.other));                \
+    }                                                                                             \
+    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
+
+// A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.
+#define GAME_SCRIPT(name)                                                                                \
+    static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument); \
+    ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
+                                   ScriptValue** arguments) {                                            \
+        code::Frame frame("pvl_Script_" #name, self_, other_, __LINE__);                                 \
+        result = pvl_Script_##name##_body(frame, code::Inst(&frame.self), code::Inst(&frame.other),      \
+                                          code::Args{count, arguments});                                 \
+        return result;                                                                                   \
+    }                                                                                                    \
+    static ScriptValue pvl_Script_##name##_body(CODE_BODY_PARAMS, [[maybe_unused]] code::Args argument)

@@ -1,0 +1,45 @@
+#pragma once
+// Script objects: a bag of variable slots. Instances and the global-variables object are script
+// objects; named properties, prototypes and the object table of the object runtime are not here yet.
+
+#include <cstdint>
+
+#include "engine/code/script_value.h"
+
+class CVariableList;
+
+class CInstanceBase {
+public:
+    virtual ~CInstanceBase() = default;
+    virtual ScriptValue* get_slot_ref(int slot) = 0;
+};
+
+class VQObjectBase : public CInstanceBase {
+public:
+    // Every slot starts with kind `new_slot_kind` (VALUE_UNSET for instances and globals).
+    VQObjectBase(int32_t slot_count, uint32_t new_slot_kind);
+    ~VQObjectBase() override;
+    VQObjectBase(const VQObjectBase&) = delete;
+    VQObjectBase& operator=(const VQObjectBase&) = delete;
+
+    ScriptValue* get_slot_ref(int slot) override { return get_slot(slot); }
+    // Address of value n; a slot past the count is added (unset) on first use, which moves the
+    // slots: addresses stay valid until the object gains a slot.
+    ScriptValue* get_slot(int slot) {
+        if (uint32_t(slot) < uint32_t(slot_capacity)) return &slots[slot];
+        return grow_to(slot);
+    }
+
+    ScriptValue* slots = nullptr;
+    VQObjectBase* prototype = nullptr;
+    int32_t slot_count = 0;
+    uint32_t flags = 1;
+    int32_t slot_capacity = 0;
+    CVariableList* variables = nullptr;
+    int32_t table_index = -1;
+    int32_t kind = 0;
+    uint32_t new_slot_kind = VALUE_UNSET;
+
+private:
+    ScriptValue* grow_to(int slot);
+};

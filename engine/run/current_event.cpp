@@ -1,0 +1,3 @@
+#include "engine/run/current_event.h"
+
+CurrentEvent g_currentEvent;

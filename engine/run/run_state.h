@@ -1,0 +1,19 @@
+#pragma once
+// Process-wide run state that commands and the error channel write and the main loop acts on.
+
+#include <cstdint>
+
+// -1 nothing pending, -100 end the game, -200 restart, -300 load the queued game state, -400 abort
+// after an error, 0 or more the room to enter next.
+constexpr int32_t ROOM_NONE = -1;
+constexpr int32_t ROOM_GAME_END = -100;
+constexpr int32_t ROOM_RESTART = -200;
+constexpr int32_t ROOM_LOAD_GAME = -300;
+constexpr int32_t ROOM_ABORT = -400;
+extern int32_t g_pendingRoom;
+
+// 1 while the game runs.
+extern uint8_t g_runState;
+
+// Requests the end of the game after the frame.
+void game_end_direct();

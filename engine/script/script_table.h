@@ -1,0 +1,62 @@
+#pragma once
+// Scripts: the script resource, the script table read from the SCPT chunk, and script calls.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/code/script_value.h"
+#include "engine/runner/game_descriptor.h"
+
+class CCode;
+
+class CScript {
+public:
+    explicit CScript(const char* name);
+    virtual ~CScript();
+    CScript(const CScript&) = delete;
+    CScript& operator=(const CScript&) = delete;
+
+    // Compiled mode: binds the compiled-function table entry of the code index (false when the
+    // table has no such entry).
+    bool link_code();
+    CCode* get_code() const { return code_; }
+    const char* get_text() const { return text_.c_str(); }
+
+    std::string name;
+    int32_t code_index = 0;
+    const CompiledFunction* compiled = nullptr;
+
+private:
+    CCode* code_ = nullptr;
+    std::string text_;
+};
+
+// The arguments of the script call in progress (read by the argument variables).
+struct CurrentArguments {
+    ScriptValue* values = nullptr;
+    int32_t count = 0;
+};
+extern CurrentArguments g_currentArguments;
+
+// Fills the table from a SCPT chunk of the game data; offsets count from the start of data. A
+// chunk or record that lies outside the data is refused (false, table unchanged).
+bool Script_LoadChunk(const uint8_t* data, size_t data_length, uint32_t chunk_offset, uint32_t chunk_length);
+// Adds a script at the next index (game code and tests without a data file).
+int32_t Script_Add(const char* name, int32_t code_index);
+
+int32_t Script_Count();
+bool Script_IsValid(int32_t index);
+// The name, or "<undefined>".
+const char* Script_GetName(int32_t index);
+// Searches from the last slot down: the last of equal names wins. -1 when absent.
+int32_t Script_FindByName(const char* name);
+CScript* Script_Get(int32_t index);
+
+// Calls a script; false for an index without a script. The arguments are consumed (left
+// undefined).
+bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argument_count, ScriptValue* result,
+                ScriptValue* arguments);
+// Binds every script; a script that cannot be bound stops with "COMPILATION ERROR in Script: ...".
+bool Script_Prepare();
+void Script_Finish();

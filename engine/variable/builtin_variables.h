@@ -1,0 +1,29 @@
+#pragma once
+// The built-in variable table: ids 0 to 9999 name an entry with a getter and (unless read-only) a
+// setter; the area that owns a variable registers it at start-up.
+
+#include <cstdint>
+
+#include "engine/code/script_value.h"
+
+using BuiltinGetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* result);
+using BuiltinSetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* value);
+
+constexpr int32_t BUILTIN_VARIABLE_MAX = 500;
+
+struct RVariableRoutine {
+    char* name;
+    BuiltinGetter getter;
+    BuiltinSetter setter;
+    bool settable;
+};
+
+// The 501st and later registrations are refused with a message box.
+void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter);
+int32_t builtin_variable_find(const char* name);
+// "<unknown built-in variable>" outside the table.
+const char* builtin_variable_name(int32_t index);
+int32_t builtin_variable_count();
+// The entry at an index, or null.
+const RVariableRoutine* builtin_variable_entry(int32_t index);
+void builtin_variables_free();

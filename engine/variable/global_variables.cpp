@@ -1,0 +1,100 @@
+#include "engine/variable/global_variables.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/buffer/ibuffer.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/value_serialise.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/script_object.h"
+
+VQObjectBase* g_GlobalObject = nullptr;
+
+namespace {
+std::vector<uint8_t> g_flags;
+
+bool read_i32(IBuffer* buffer, int32_t* out) {
+    ScriptValue v;
+    if (buffer->Read(BUFFER_S32, &v) != 0 || v.kind_of() != VALUE_REAL) return false;
+    *out = int32_t(v.real);
+    return true;
+}
+
+void write_i32(IBuffer* buffer, int32_t n) {
+    ScriptValue v{double(n)};
+    buffer->Write(BUFFER_S32, &v);
+}
+}  // namespace
+
+void global_object_create() {
+    delete g_GlobalObject;
+    g_GlobalObject = new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET);
+}
+
+void global_object_free() {
+    delete g_GlobalObject;
+    g_GlobalObject = nullptr;
+}
+
+void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* value) {
+    if (g_GlobalObject == nullptr) return;
+    ScriptValue* slot = g_GlobalObject->get_slot(id - VARIABLE_ID_BASE);
+    if (slot == nullptr) return;
+    const bool was_unset = slot->kind_of() == VALUE_UNSET;
+    const uint32_t flags = slot->flags;
+    value_set_indexed(slot, value, array_index);
+    slot->flags = was_unset ? SLOT_FLAGS_ALL : flags;
+}
+
+bool global_variable_get(int32_t id, int32_t array_index, ScriptValue* result) {
+    if (g_GlobalObject == nullptr) return false;
+    ScriptValue* slot = g_GlobalObject->get_slot(id - VARIABLE_ID_BASE);
+    return slot != nullptr && value_get_indexed(result, slot, array_index);
+}
+
+bool global_flag_get(int32_t id) {
+    const int32_t slot = id - VARIABLE_ID_BASE;
+    return slot >= 0 && size_t(slot) < g_flags.size() && g_flags[size_t(slot)] != 0;
+}
+
+void global_flags_reset() {
+    g_flags.assign(10000, 0);
+}
+
+void global_flags_free() {
+    g_flags.clear();
+}
+
+void globals_save(IBuffer* buffer) {
+    const int32_t count = g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0;
+    write_i32(buffer, count);
+    for (int32_t i = 0; i < count; ++i) value_serialise(g_GlobalObject->get_slot(i), buffer);
+    write_i32(buffer, int32_t(g_flags.size()));
+    for (uint8_t flag : g_flags) write_i32(buffer, flag);
+}
+
+bool globals_load(IBuffer* buffer) {
+    const int32_t current = g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0;
+    int32_t count = 0;
+    if (!read_i32(buffer, &count)) return false;
+    if (count != current) {
+        ShowRuntimeError("Save game format has changed", false);
+        return false;
+    }
+    // Everything is read first so that a short or broken block leaves the game as it was.
+    std::vector<ScriptValue> values(static_cast<size_t>(count));
+    for (ScriptValue& v : values)
+        if (!value_deserialise(&v, buffer)) return false;
+    int32_t flag_count = 0;
+    if (!read_i32(buffer, &flag_count) || flag_count < 0 || flag_count > buffer->m_size) return false;
+    std::vector<uint8_t> flags(static_cast<size_t>(flag_count));
+    for (uint8_t& f : flags) {
+        int32_t n = 0;
+        if (!read_i32(buffer, &n)) return false;
+        f = n != 0;
+    }
+    for (int32_t i = 0; i < count; ++i) *g_GlobalObject->get_slot(i) = std::move(values[size_t(i)]);
+    g_flags = std::move(flags);
+    return true;
+}
