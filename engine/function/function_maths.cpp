@@ -8,6 +8,9 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
+#include "engine/function/function_string.h"
+#include "engine/function/function_table.h"
+#include "engine/function/function_type.h"
 #include "engine/io/time_clock.h"
 
 namespace {
@@ -517,4 +520,136 @@ BUILTIN_ROUTINE(math_set_epsilon) {
 
 BUILTIN_ROUTINE(math_get_epsilon) {
     result_set_real(result, comparison_epsilon);
+}
+
+// --- Registration -------------------------------------------------------------------------
+
+void register_math_functions() {
+    struct Entry {
+        const char* name;
+        TRoutine routine;
+        int32_t argument_count;
+    };
+    static const Entry kEntries[] = {
+        {"is_bool", F_is_bool, 1},
+        {"is_real", F_is_real, 1},
+        {"is_string", F_is_string, 1},
+        {"is_array", F_is_array, 1},
+        {"is_undefined", F_is_undefined, 1},
+        {"is_int32", F_is_int32, 1},
+        {"is_int64", F_is_int64, 1},
+        {"is_ptr", F_is_ptr, 1},
+        {"is_vec3", F_is_vec3, 1},
+        {"is_vec4", F_is_vec4, 1},
+        {"is_matrix", F_is_matrix, 1},
+        {"typeof", F_typeof, 1},
+        {"array_length_1d", F_array_length_1d, 1},
+        {"array_length_2d", F_array_length_2d, 2},
+        {"array_height_2d", F_array_height_2d, 1},
+        {"array_get", F_array_get, 2},
+        {"array_set", F_array_set, 3},
+        {"array_set_pre", F_array_set_pre, 3},
+        {"array_set_post", F_array_set_post, 3},
+        {"array_get_2D", F_array_get_2D, 3},
+        {"array_set_2D", F_array_set_2D, 4},
+        {"array_set_2D_pre", F_array_set_2D_pre, 4},
+        {"array_set_2D_post", F_array_set_2D_post, 4},
+        {"array_equals", F_array_equals, 2},
+        {"array_create", F_array_create, -1},
+        {"array_copy", F_array_copy, 5},
+        {"random", F_random, 1},
+        {"random_range", F_random_range, 2},
+        {"irandom", F_irandom, 1},
+        {"irandom_range", F_irandom_range, 2},
+        {"random_use_old_version", F_random_use_old_version, 1},
+        {"random_set_seed", F_random_set_seed, 1},
+        {"random_get_seed", F_random_get_seed, 0},
+        {"randomize", F_randomize, 0},
+        {"randomise", F_randomize, 0},
+        {"abs", F_abs, 1},
+        {"round", F_round, 1},
+        {"floor", F_floor, 1},
+        {"ceil", F_ceil, 1},
+        {"sign", F_sign, 1},
+        {"frac", F_frac, 1},
+        {"sqrt", F_sqrt, 1},
+        {"sqr", F_sqr, 1},
+        {"exp", F_exp, 1},
+        {"ln", F_ln, 1},
+        {"log2", F_log2, 1},
+        {"log10", F_log10, 1},
+        {"sin", F_sin, 1},
+        {"cos", F_cos, 1},
+        {"tan", F_tan, 1},
+        {"arcsin", F_arcsin, 1},
+        {"arccos", F_arccos, 1},
+        {"arctan", F_arctan, 1},
+        {"arctan2", F_arctan2, 2},
+        {"dsin", F_dsin, 1},
+        {"dcos", F_dcos, 1},
+        {"dtan", F_dtan, 1},
+        {"darcsin", F_darcsin, 1},
+        {"darccos", F_darccos, 1},
+        {"darctan", F_darctan, 1},
+        {"darctan2", F_darctan2, 2},
+        {"degtorad", F_degtorad, 1},
+        {"radtodeg", F_radtodeg, 1},
+        {"power", F_power, 2},
+        {"logn", F_logn, 2},
+        {"min", F_min, -1},
+        {"max", F_max, -1},
+        {"min3", F_min, 3},
+        {"max3", F_max, 3},
+        {"mean", F_mean, -1},
+        {"median", F_median, -1},
+        {"choose", F_choose, -1},
+        {"clamp", F_clamp, 3},
+        {"lerp", F_lerp, 3},
+        {"real", F_real, 1},
+        {"string", F_string, 1},
+        {"int64", F_int64, 1},
+        {"ptr", F_ptr, 1},
+        {"string_format", F_string_format, 3},
+        {"chr", F_chr, 1},
+        {"ansi_char", F_ansi_char, 1},
+        {"ord", F_ord, 1},
+        {"string_length", F_string_length, 1},
+        {"string_pos", F_string_pos, 2},
+        {"string_copy", F_string_copy, 3},
+        {"string_char_at", F_string_char_at, 2},
+        {"string_ord_at", F_string_ord_at, 2},
+        {"string_byte_length", F_string_byte_length, 1},
+        {"string_byte_at", F_string_byte_at, 2},
+        {"string_set_byte_at", F_string_set_byte_at, 3},
+        {"string_delete", F_string_delete, 3},
+        {"string_insert", F_string_insert, 3},
+        {"string_lower", F_string_lower, 1},
+        {"string_upper", F_string_upper, 1},
+        {"string_repeat", F_string_repeat, 2},
+        {"string_letters", F_string_letters, 1},
+        {"string_digits", F_string_digits, 1},
+        {"string_lettersdigits", F_string_lettersdigits, 1},
+        {"string_replace", F_string_replace, 3},
+        {"string_replace_all", F_string_replace_all, 3},
+        {"string_count", F_string_count, 2},
+        {"string_hash_to_newline", F_string_hash_to_newline, 1},
+        {"point_distance", F_point_distance, 4},
+        {"point_direction", F_point_direction, 4},
+        {"lengthdir_x", F_lengthdir_x, 2},
+        {"lengthdir_y", F_lengthdir_y, 2},
+        {"point_distance_3d", F_point_distance_3d, 6},
+        {"dot_product", F_dot_product, 4},
+        {"dot_product_normalised", F_dot_product_normalised, 4},
+        {"dot_product_normalized", F_dot_product_normalised, 4},
+        {"dot_product_3d", F_dot_product_3d, 6},
+        {"dot_product_3d_normalised", F_dot_product_3d_normalised, 6},
+        {"dot_product_3d_normalized", F_dot_product_3d_normalised, 6},
+        {"math_set_epsilon", F_math_set_epsilon, 1},
+        {"math_get_epsilon", F_math_get_epsilon, 0},
+        {"angle_difference", F_angle_difference, 2},
+    };
+    for (const Entry& e : kEntries) {
+        const bool flagged = e.routine == F_clamp || e.routine == F_lerp;
+        Function_Add(e.name, e.routine, e.argument_count, flagged ? 1 : 0);
+    }
 }

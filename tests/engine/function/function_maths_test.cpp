@@ -7,6 +7,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/comparison_epsilon.h"
+#include "engine/function/function_table.h"
 #include "tests/engine/function/builtin_call.h"
 
 namespace {
@@ -238,6 +239,27 @@ TEST_F(RandomTest, ChooseCopiesKind) {
     ScriptValue r = call_builtin(F_choose, {ScriptValue("only")});
     ASSERT_EQ(r.kind_of(), uint32_t(VALUE_STRING));
     EXPECT_STREQ(value_get_text(&r), "only");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MathRegistration, GroupOrderNamesAndFlags) {
+    Function_Free();
+    register_math_functions();
+    ASSERT_EQ(Function_Count(), 116);
+    EXPECT_STREQ(Function_Entry(0)->name, "is_bool");
+    EXPECT_STREQ(Function_Entry(115)->name, "angle_difference");
+    int32_t index = -1;
+    ASSERT_TRUE(Function_Find("randomise", &index));
+    EXPECT_EQ(Function_Entry(index)->routine, F_randomize);
+    ASSERT_TRUE(Function_Find("lerp", &index));
+    EXPECT_EQ(Function_Entry(index)->flag, 1);
+    ASSERT_TRUE(Function_Find("choose", &index));
+    EXPECT_EQ(Function_Entry(index)->flag, 0);
+    EXPECT_EQ(Function_Entry(index)->argument_count, -1);
+    Function_Free();
 }
 
 }  // namespace
