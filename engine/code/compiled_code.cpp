@@ -1,14 +1,12 @@
 #include "engine/code/compiled_code.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "engine/code/calls.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/script/script_table.h"
+#include "engine/support/value_compare.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -177,18 +175,7 @@ const ScriptValue& Args::operator[](int32_t i) const {
     return i >= 0 && i < count && values[i] != nullptr ? *values[i] : kUndefined;
 }
 
-int compare(const ScriptValue& a, const ScriptValue& b) {
-    const char* ta = value_get_text(&a);
-    const char* tb = value_get_text(&b);
-    if (ta != nullptr && tb != nullptr) {
-        const int c = std::strcmp(ta, tb);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    ScriptValue ca(a), cb(b);
-    const double x = value_to_real(&ca), y = value_to_real(&cb);
-    if (std::fabs(x - y) <= kEpsilon) return 0;
-    return x < y ? -1 : 1;
-}
+int compare(const ScriptValue& a, const ScriptValue& b) { return value_compare(&a, &b, kEpsilon); }
 
 // ---- with ----
 

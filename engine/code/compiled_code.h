@@ -163,7 +163,7 @@ struct Args {
     const ScriptValue& operator[](int32_t i) const;
 };
 
-// Comparisons of values as numbers, equal within the epsilon.
+// Three-way comparison of values; reals are equal within the epsilon.
 constexpr double kEpsilon = 0.00001;
 int compare(const ScriptValue& a, const ScriptValue& b);
 

@@ -13,6 +13,7 @@
 #include "engine/run/current_event.h"
 #include "engine/run/event_names.h"
 #include "engine/run/run_state.h"
+#include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
 #include "platform/dialog/error_dialog.h"
 
@@ -131,7 +132,8 @@ int ReportError(const char* text, bool abort) {
     ErrorChannelState& s = error_state();
     if (s.aborting) return 0;
     if (s.abort_on_error) abort = true;
-    if (!s.headless && s.dialogs_enabled) {
+    const CommandLineOptions& options = CommandLine_Options();
+    if (!s.headless && !options.headless && s.dialogs_enabled && options.showErrorDialogs) {
         if (abort)
             ShowErrorDialog(text, false);
         else

@@ -15,6 +15,8 @@ struct ErrorChannelState {
     bool reported = false;
     bool aborting = false;
     bool game_change_return = false;
+    // The dialog shows only when neither this nor "-headless" says headless, and dialogs are enabled
+    // here and not turned off by "-noerrors".
     bool dialogs_enabled = true;
     bool abort_on_error = false;
     bool headless = false;

@@ -33,6 +33,11 @@ std::vector<ExternalFunction>& table() {
     return functions;
 }
 
+DLLHostCallbacks& host_callbacks() {
+    static DLLHostCallbacks callbacks;
+    return callbacks;
+}
+
 std::string& library_folder() {
     static std::string folder;
     return folder;
@@ -64,9 +69,12 @@ R call_mixed(void* fn, const int32_t* types, const double* reals, const Text* te
     }
 }
 
+template <size_t>
+using Real = double;
+
 template <class R, size_t... I>
 R call_reals(void* fn, const double* reals, std::index_sequence<I...>) {
-    return reinterpret_cast<R (*)(decltype(reals[I])...)>(fn)(reals[I]...);
+    return reinterpret_cast<R (*)(Real<I>...)>(fn)(reals[I]...);
 }
 
 template <class R>
@@ -125,6 +133,10 @@ double real_of(ScriptValue* value) {
 
 }  // namespace
 
+void DLL_SetHostCallbacks(const DLLHostCallbacks& callbacks) {
+    host_callbacks() = callbacks;
+}
+
 void DLL_SetLibraryFolder(const char* folder) {
     library_folder() = folder != nullptr ? folder : "";
 }
@@ -181,11 +193,7 @@ int32_t DLL_Define(const char* library_file, const char* function_name, int32_t,
     ExternalFunction record;
     record.entry = dlsym(handle, fname);
     if (record.entry == nullptr) {
-        int32_t bytes = 0;
-        for (int32_t i = 0; i < argument_count; ++i) bytes += argument_types[i] == DLL_TYPE_REAL ? 8 : 4;
-        char decorated[512];
-        std::snprintf(decorated, sizeof(decorated), "_%s@%d", fname, bytes);
-        record.entry = dlsym(handle, decorated);
+        record.entry = dlsym(handle, DLL_DecoratedName(fname, argument_count, argument_types).c_str());
         record.decorated = true;
         if (record.entry == nullptr) return -1;
     }
@@ -197,6 +205,12 @@ int32_t DLL_Define(const char* library_file, const char* function_name, int32_t,
         record.argument_types[i] = argument_types[i] == DLL_TYPE_TEXT ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
     record.result_type = result_type == DLL_TYPE_TEXT ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
     table().push_back(record);
+    if (std::strstr(fname, "RegisterCallbacks") != nullptr) {
+        const DLLHostCallbacks& h = host_callbacks();
+        using Register = double (*)(void*, void*, void*, void*);
+        reinterpret_cast<Register>(record.entry)(h.post_async_result, h.ds_map_from_pairs, h.ds_map_add_real,
+                                                 h.ds_map_add_string);
+    }
     return int32_t(table().size()) - 1;
 }
 
@@ -245,6 +259,15 @@ void DLL_Free(const char* library_file) {
         }
         f.handle = nullptr;
     }
+}
+
+std::string DLL_DecoratedName(const char* function_name, int32_t argument_count,
+                              const int32_t* argument_types) {
+    int32_t bytes = 0;
+    for (int32_t i = 0; i < argument_count; ++i) bytes += argument_types[i] == DLL_TYPE_REAL ? 8 : 4;
+    char decorated[512];
+    std::snprintf(decorated, sizeof(decorated), "_%s@%d", function_name, bytes);
+    return decorated;
 }
 
 int32_t DLL_Count() {

@@ -17,9 +17,24 @@ int32_t DLL_Define(const char* library_file, const char* function_name, int32_t 
                    int32_t argument_count, const int32_t* argument_types, int32_t result_type);
 // The result is the real 0 unless the call can be made.
 void DLL_Call(int32_t index, int32_t argument_count, ScriptValue* arguments, ScriptValue* result);
+// The four host entry points a "RegisterCallbacks" export receives right after its definition, in
+// order: post an asynchronous result, make a ds_map from pairs, add a (key, real) pair and add a
+// (key, text) pair to a ds_map. Set by the areas that own them.
+struct DLLHostCallbacks {
+    void* post_async_result = nullptr;
+    void* ds_map_from_pairs = nullptr;
+    void* ds_map_add_real = nullptr;
+    void* ds_map_add_string = nullptr;
+};
+void DLL_SetHostCallbacks(const DLLHostCallbacks& callbacks);
+
 // Frees the library of every function defined with exactly this library path.
 void DLL_Free(const char* library_file);
 int32_t DLL_Count();
+// The decorated export name looked up when the plain one is absent: "_%s@%d" with the argument
+// bytes (8 per real, 4 per text).
+std::string DLL_DecoratedName(const char* function_name, int32_t argument_count,
+                              const int32_t* argument_types);
 // Forgets every definition (libraries stay loaded); shut-down and tests.
 void DLL_Reset();
 

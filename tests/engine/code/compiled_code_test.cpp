@@ -1,0 +1,243 @@
+#include "engine/code/compiled_code.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/code/argument_getters.h"
+#include "tests/engine/code/exec_fixture.h"
+
+// The names a generated variables header would give this small game.
+namespace var {
+constexpr int timer = 0;
+constexpr int aim = 1;
+constexpr int hits = 2;
+constexpr int score = 3;
+}  // namespace var
+namespace builtin_var {
+constexpr int x = 4;
+constexpr int id = 5;
+}  // namespace builtin_var
+namespace builtin_fn {
+constexpr int point_direction = 0;
+constexpr int show_error = 1;
+}  // namespace builtin_fn
+
+namespace {
+constexpr int32_t obj_enemy = 0;
+constexpr int32_t obj_bullet = 1;
+constexpr int32_t scr_aim = 0;
+constexpr int32_t scr_fail = 1;
+}  // namespace
+
+using namespace code;
+
+// ---- the game code under test ----
+
+GAME_EVENT(obj_enemy, Step, 0) {
+    self[var::timer] += 1;
+    if (self[var::timer] >= 3) {
+        self[var::timer] = 0;
+        global[var::score] += 10;
+        WITH(obj_bullet) {
+            self[var::hits] += other[var::timer] + 1;
+        }
+    }
+}
+
+GAME_SCRIPT(scr_aim) {
+    return call(builtin_fn::point_direction, self[builtin_var::x], 0, argument[0], argument[1]);
+}
+
+GAME_EVENT(obj_enemy, Alarm, 0) {
+    self[var::aim] = script(scr_aim, 10, 10);
+    self[builtin_var::x] = self[var::aim];
+}
+
+GAME_SCRIPT(scr_fail) {
+    call(builtin_fn::show_error, "boom");
+    return 1;
+}
+
+GAME_EVENT(obj_enemy, Create, 0) {
+    self[var::hits] = 1;
+    script(scr_fail);
+    self[var::hits] = 2;
+}
+
+namespace {
+
+const CompiledFunction kCompiled[] = {
+    {"pvl_Script_scr_aim", nullptr, &pvl_Script_scr_aim},
+    {"pvl_Script_scr_fail", nullptr, &pvl_Script_scr_fail},
+    {"pvl_Object_obj_enemy_Step_0", &pvl_Object_obj_enemy_Step_0, nullptr},
+    {"pvl_Object_obj_enemy_Alarm_0", &pvl_Object_obj_enemy_Alarm_0, nullptr},
+    {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr},
+};
+
+void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const double dx = arg_real(args, 2) - arg_real(args, 0), dy = arg_real(args, 3) - arg_real(args, 1);
+    result = std::round(std::atan2(-dy, dx) * 180.0 / M_PI * 1000.0) / 1000.0;
+}
+
+void show_error(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    runtime_error("%s", arg_string(args, 0));
+}
+
+bool get_x(CInstance* i, int32_t, ScriptValue* r) {
+    *r = double(i->x);
+    return true;
+}
+bool set_x(CInstance* i, int32_t, ScriptValue* v) {
+    i->x = float(arg_real(v, 0));
+    return true;
+}
+bool get_id(CInstance* i, int32_t, ScriptValue* r) {
+    *r = i->id;
+    return true;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CompiledCodeTest : public ExecTest {
+protected:
+    void SetUp() override {
+        ExecTest::SetUp();
+        Variable_SetName("timer", SCOPE_INSTANCE, var::timer);
+        Variable_SetName("aim", SCOPE_INSTANCE, var::aim);
+        Variable_SetName("hits", SCOPE_INSTANCE, var::hits);
+        Variable_SetName("score", SCOPE_GLOBAL, 3);
+        builtin_variable_add("x", get_x, set_x);
+        builtin_variable_add("id", get_id, nullptr);
+        Function_Add("point_direction", point_direction, 4, 1);
+        Function_Add("show_error", show_error, 1, 0);
+        bind_names(variables_, 4, functions_);
+        Code_SetCompiledFunctions(kCompiled, 5);
+        Script_Add("scr_aim", 0);
+        Script_Add("scr_fail", 1);
+        ASSERT_TRUE(Script_Prepare());
+        Object_Add(obj_enemy, "obj_enemy", -1);
+        Object_Add(obj_bullet, "obj_bullet", -1);
+        Object_LinkParents();
+    }
+
+    NameRecord variables_[7] = {{"timer", 0}, {"aim", 1}, {"hits", 2}, {"score", 3},
+                                {"x", -1},    {"id", -1}, {nullptr, 0}};
+    NameRecord functions_[3] = {{"point_direction", 0}, {"show_error", 0}, {nullptr, 0}};
+};
+
+TEST_F(CompiledCodeTest, NamesBindToRunTimeIds) {
+    EXPECT_EQ(variable_id(var::timer), 100000);
+    EXPECT_EQ(variable_id(var::score), 100003);
+    EXPECT_EQ(variable_id(builtin_var::x), 0);
+    EXPECT_EQ(variable_id(builtin_var::id), 1);
+    EXPECT_EQ(function_id(builtin_fn::show_error), 1);
+    EXPECT_EQ(variable_id(99), -1);
+}
+
+TEST_F(CompiledCodeTest, StepEventCountsAndWritesThroughWith) {
+    CInstance* enemy = make(obj_enemy);
+    CInstance* b1 = make(obj_bullet);
+    CInstance* b2 = make(obj_bullet);
+    *enemy->get_slot(var::timer) = 0;
+    *g_GlobalObject->get_slot(var::score) = 0;
+    *b1->get_slot(var::hits) = 0;
+    *b2->get_slot(var::hits) = 0;
+    CCode step(2, 0);
+    for (int i = 0; i < 3; ++i) code_execute(&step, enemy, enemy, nullptr, 0);
+    EXPECT_EQ(enemy->get_slot(var::timer)->real, 0.0);
+    EXPECT_EQ(g_GlobalObject->get_slot(var::score)->real, 10.0);
+    // other inside the with-block is the enemy, whose timer was reset to 0 before the block.
+    EXPECT_EQ(b1->get_slot(var::hits)->real, 1.0);
+    EXPECT_EQ(b2->get_slot(var::hits)->real, 1.0);
+    EXPECT_EQ(g_compiledCallStack, nullptr);
+}
+
+TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
+    CInstance* enemy = make(obj_enemy);
+    enemy->x = 0;
+    CCode alarm(3, 0);
+    code_execute(&alarm, enemy, enemy, nullptr, 0);
+    EXPECT_DOUBLE_EQ(enemy->get_slot(var::aim)->real, -45.0);
+    EXPECT_FLOAT_EQ(enemy->x, -45.0f);
+    // A read-only built-in refuses the write.
+    ScriptValue five(5.0);
+    EXPECT_FALSE(variable_set(enemy, variable_id(builtin_var::id), ARRAY_INDEX_NONE, &five));
+}
+
+TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
+    char out[] = "/tmp/exec_outXXXXXX";
+    close(mkstemp(out));
+    Console_SetOutputFiles(out, nullptr);
+    CInstance* enemy = make(obj_enemy);
+    CCode create(4, 0);
+    {
+        ScopedEvent event(0, 0, obj_enemy);
+        EXPECT_TRUE(code_execute(&create, enemy, enemy, nullptr, 0));
+    }
+    EXPECT_EQ(enemy->get_slot(var::hits)->real, 1.0);  // the rest of the event did not run
+    EXPECT_EQ(g_compiledCallStack, nullptr);
+    EXPECT_EQ(g_codeRunDepth, 0);
+    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(error_state().exit_code, 1);
+    EXPECT_TRUE(error_state().aborting);
+
+    const std::string hashes(92, '#'), dashes(92, '-');
+    const std::string report =
+        hashes + "\nFATAL ERROR in\naction number 1\nof Create Event\nfor object obj_enemy:\n\n\nboom\n" +
+        hashes + "\n" + dashes +
+        "\ncalled from - pvl_Script_scr_fail (line 1)\n"
+        "called from - pvl_Object_obj_enemy_Create_0 (line 2)\n";
+    EXPECT_EQ(std::string(error_last_text()), report);
+    EXPECT_EQ(read_file(out), "ERROR!!! :: " + report + "\n");
+    std::remove(out);
+
+    // Aborting: a later report does nothing.
+    ReportError("second", false);
+    EXPECT_EQ(std::string(error_last_text()), report);
+}
+
+TEST_F(CompiledCodeTest, GameChangeReturnEndsTheGameAndGoesOn) {
+    error_state().game_change_return = true;
+    CInstance* enemy = make(obj_enemy);
+    CCode create(4, 0);
+    code_execute(&create, enemy, enemy, nullptr, 0);
+    EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
+    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+}
+
+TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
+    error_state().silenced = true;
+    CInstance* enemy = make(obj_enemy);
+    CCode create(4, 0);
+    code_execute(&create, enemy, enemy, nullptr, 0);
+    EXPECT_TRUE(error_state().occurred);
+    EXPECT_FALSE(error_state().reported);
+    EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+}
+
+TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
+    CInstance* b1 = make(obj_bullet);
+    CInstance* b2 = make(obj_bullet);
+    Frame frame("test", nullptr, nullptr, __LINE__);
+    on(obj_bullet)[var::aim] = 7;
+    EXPECT_EQ(b1->get_slot(var::aim)->real, 7.0);
+    EXPECT_EQ(b2->get_slot(var::aim)->real, 7.0);
+    EXPECT_EQ(on(b2->id)[var::aim].real(), 7.0);
+    EXPECT_TRUE(on(obj_bullet)[var::aim] == 7.000001);
+    EXPECT_TRUE(on(obj_bullet)[var::aim] < 7.1);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "engine/code/error_channel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "tests/engine/code/exec_fixture.h"
+
+namespace {
+
+class ErrorChannelTest : public ExecTest {
+protected:
+    void SetUp() override {
+        ExecTest::SetUp();
+        close(mkstemp(out_));
+        Console_SetOutputFiles(out_, nullptr);
+        Object_Add(3, "obj_boss", -1);
+    }
+    void TearDown() override {
+        std::remove(out_);
+        ExecTest::TearDown();
+    }
+    std::string output() {
+        std::ifstream in(out_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    char out_[32] = "/tmp/err_outXXXXXX";
+};
+
+const std::string kHashes(92, '#');
+const std::string kDashes(92, '-');
+
+TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
+    CompiledCallRecord outer{nullptr, "pvl_Object_obj_boss_Step_2", 12};
+    CompiledCallRecord inner{&outer, "instance_create", -1};
+    g_compiledCallStack = &inner;
+    g_currentEvent.type = 3;
+    g_currentEvent.number = 2;
+    g_currentEvent.object = 3;
+    g_currentEvent.action = 1;
+    ShowRuntimeError("bad argument", false);
+    g_compiledCallStack = nullptr;
+    const std::string report =
+        kHashes + "\nERROR in\naction number 2\nof  Step Event2\nfor object obj_boss:\n\n\nbad argument\n" +
+        kHashes + "\n" + kDashes +
+        "\ncalled from - instance_create\ncalled from - pvl_Object_obj_boss_Step_2 (line 12)\n";
+    EXPECT_EQ(std::string(error_last_text()), report);
+    EXPECT_EQ(output(), "ERROR!!! :: " + report + "\n");
+    EXPECT_TRUE(error_state().reported);
+    EXPECT_FALSE(error_state().aborting);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+}
+
+TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
+    error_set_timeline_namer([](int32_t) { return "tl_wave"; });
+    g_currentEvent.type = EVENT_TYPE_TIMELINE;
+    g_currentEvent.number = 30;
+    ShowRuntimeError(nullptr, true);
+    EXPECT_EQ(std::string(error_last_text()),
+              kHashes + "\nFATAL ERROR in\naction number 1\nat time step30\nof time line tl_wave:\n\n\n\n" +
+                  kHashes + "\n" + kDashes + "\n");
+    error_set_timeline_namer(nullptr);
+    g_currentEvent.type = EVENT_TYPE_SHADER;
+    g_currentEvent.shader_name = "sh_glow";
+    g_currentEvent.shader_fragment = true;
+    error_state().aborting = false;
+    g_pendingRoom = ROOM_NONE;
+    ShowRuntimeError("syntax", false);
+    EXPECT_EQ(std::string(error_last_text()),
+              kHashes +
+                  "\nFATAL ERROR in Fragment Shader compilation\n\nShaderName: sh_glow\n\n\nsyntax\n\n" +
+                  kHashes + "\n" + kDashes + "\n");
+}
+
+TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
+    error_state().abort_on_error = true;
+    ReportError("first", false);
+    EXPECT_TRUE(error_state().aborting);
+    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    ReportError("second", false);
+    EXPECT_STREQ(error_last_text(), "first");
+    EXPECT_EQ(output(), "ERROR!!! :: first\n");
+}
+
+TEST_F(ErrorChannelTest, ConsoleLinesWithPercentReachTheFileUnchanged) {
+    OutputConsole.Output("%s", "100% done %d\n");
+    EXPECT_EQ(output(), "100% done %d\n");
+}
+
+TEST_F(ErrorChannelTest, FatalErrorOutsideACodeRunEndsTheProcessWithOne) {
+    EXPECT_EXIT(runtime_error("engine failure %d", 3), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ErrorChannelTest, DialogText) {
+    char* text = error_dialog_text("a\nb\r\nc\n\n\nd\te");
+    EXPECT_EQ(std::string(text), "\r\n" + std::string(43, '_') + "\r\na\r\nb\r\nc\r\n\r\nd       e");
+    MemFree(text);
+}
+
+}  // namespace

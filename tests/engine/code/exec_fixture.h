@@ -1,0 +1,85 @@
+#pragma once
+// A clean engine for execution tests: empty registries and tables, a room in play, no dialogs.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/extension/extension_functions.h"
+#include "engine/extension/external_call.h"
+#include "engine/function/function_table.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/object/object_resource.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room.h"
+#include "engine/run/current_event.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/game_descriptor.h"
+#include "engine/script/script_table.h"
+#include "engine/variable/builtin_variables.h"
+#include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
+
+class ExecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset();
+        ErrorChannelState& e = error_state();
+        e = ErrorChannelState{};
+        e.headless = true;
+        Console_SetPrintSuppressed(true);
+        Variable_NamesInit(8, 8);
+        global_object_create();
+        Run_Room = &room_;
+    }
+    void TearDown() override {
+        instances_.clear();
+        reset();
+        ErrorChannelState& e = error_state();
+        if (e.last_text != nullptr) SharedText::Delete(e.last_text);
+        e = ErrorChannelState{};
+        Console_SetPrintSuppressed(false);
+        Console_SetOutputFiles(nullptr, nullptr);
+    }
+
+    // An instance of the object in the room (depth order), with an id from 100000 up.
+    CInstance* make(int32_t object_index, float depth = 0) {
+        auto instance = std::make_unique<CInstance>(0.f, 0.f, next_id_++, object_index, true);
+        instance->depth = depth;
+        instance_list_insert_by_depth(&room_.active, instance.get());
+        instance_map_insert(instance->id, instance.get());
+        instances_.push_back(std::move(instance));
+        return instances_.back().get();
+    }
+
+    CRoom room_;
+    std::vector<std::unique_ptr<CInstance>> instances_;
+    int32_t next_id_ = 100000;
+
+private:
+    static void reset() {
+        Run_Room = nullptr;
+        instance_map_clear();
+        g_pendingObjectChanges.clear();
+        g_pendingActivations.clear();
+        Object_Finish();
+        global_object_free();
+        Variable_NamesFree();
+        builtin_variables_free();
+        Function_Free();
+        Script_Finish();
+        Extension_Reset();
+        DLL_Reset();
+        code_table_free();
+        Code_SetCompiledFunctions(nullptr, 0);
+        g_compiledCallStack = nullptr;
+        g_currentEvent = CurrentEvent{};
+        g_pendingRoom = ROOM_NONE;
+        g_noInstance = false;
+    }
+};
