@@ -70,6 +70,10 @@ void TConsole::Output(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
+    if (capture_ != nullptr) {
+        *capture_ += text;
+        return;
+    }
     append_to_file(file_ ? s.debug_output_file : s.output_file, text);
     if (!s.print_suppressed) {
         if (s.layer_mode)

@@ -2,6 +2,7 @@
 // Consoles every subsystem writes its log lines to.
 
 #include <cstdint>
+#include <string>
 
 class tagIConsole {
 public:
@@ -22,10 +23,13 @@ public:
     bool File() const { return file_; }
     // Clears the file flag (the verbose console once "-debugoutput" is given).
     void SetFile(bool file) { file_ = file; }
+    // While set, output is appended here instead of printed (tests, captured reports).
+    void CaptureInto(std::string* text) { capture_ = text; }
 
 private:
     bool file_;
     bool enabled_;
+    std::string* capture_ = nullptr;
 };
 
 // Engine diagnostics.

@@ -4,7 +4,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_resource.h"
+#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/variable/variable_access.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/base/console.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/texture_global_scale.h"
@@ -73,7 +73,7 @@ struct Reader {
 // Opens the reader and reads the header; false (with the reason set) when the data is refused.
 bool open(Reader& reader, const uint8_t* data, size_t length) {
     if (data == nullptr || length < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
-        error_console.Output("Not a PNG\n");
+        DebugConsole.Output("Not a PNG\n");
         image_decode_set_error("Not a PNG");
         return false;
     }
@@ -147,7 +147,7 @@ uint32_t* png_read_from_memory(const uint8_t* data, size_t length, int* width, i
         ok = ok && read_header(reader, &w, &h) && read_image(reader, w, h);
         close(reader);
         if (!ok) {
-            if (signature_ok) error_console.Output("ReadPNG :: a PNG error occured\n");
+            if (signature_ok) DebugConsole.Output("ReadPNG :: a PNG error occured\n");
             png_read_cleanup();
             if (width != nullptr) *width = -1;
             if (height != nullptr) *height = -1;

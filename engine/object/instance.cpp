@@ -1,7 +1,7 @@
 #include "engine/object/instance.h"
 
 #include "engine/function/variable_names.h"
-#include "engine/object/object_resource.h"
+#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 
 uint64_t g_passCounter = 0;

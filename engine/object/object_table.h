@@ -1,18 +1,24 @@
 #pragma once
-// The objects table, indexed by object index. Interim form: objects are added by code until the
-// game data loader fills the table.
+// The object map: objects by index in a hash of 512 buckets, and the object count.
 
 #include <cstdint>
 
-class CObject;
+#include "engine/object/object.h"
 
-// Makes (or replaces) the object at the index; parents are linked by Object_LinkParents.
+class ChunkReader;
+
+void Object_Reset();
+bool Object_LoadChunk(ChunkReader& reader);
+// Makes (or replaces) the object at the index, for code-built games and tests; parents are linked
+// by Object_LinkParents.
 CObject* Object_Add(int32_t index, const char* name, int32_t parent);
-void Object_LinkParents();
-CObject* Object_Get(int32_t index);
 bool Object_IsValid(int32_t index);
-// The name, or "<undefined>".
 const char* Object_GetName(int32_t index);
+int32_t Object_FindByName(const char* name);
+CObject* Object_Get(int32_t index);
 int32_t Object_Count();
-// Deletes every object.
+void Object_LinkParents();
+bool Object_Prepare();
+int32_t object_add_direct();
+bool object_delete_direct(int32_t index);
 void Object_Finish();

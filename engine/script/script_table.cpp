@@ -6,11 +6,13 @@
 
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
+#include "engine/runner/chunk_reader.h"
 
 CurrentArguments g_currentArguments;
 
 namespace {
 std::vector<std::unique_ptr<CScript>> g_scripts;
+std::vector<int32_t> g_globalInit;
 
 bool read_u32(const uint8_t* data, size_t length, size_t offset, uint32_t* out) {
     if (offset > length || length - offset < 4) return false;
@@ -59,6 +61,30 @@ bool Script_LoadChunk(const uint8_t* data, size_t data_length, uint32_t chunk_of
     }
     g_scripts = std::move(scripts);
     return true;
+}
+
+bool Script_LoadChunk(ChunkReader& reader) {
+    const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
+    if (!reader.Ok()) return false;
+    std::vector<std::unique_ptr<CScript>> scripts(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == 0) continue;
+        if (!reader.Record(entries[i], 8)) return false;
+        const std::string name = reader.Text(entries[i]);
+        scripts[i] = std::make_unique<CScript>(name.c_str());
+        scripts[i]->code_index = reader.I32(entries[i] + 4);
+        if (!reader.Ok()) {
+            reader.Fail("record " + std::to_string(i) + " cannot be read");
+            return false;
+        }
+    }
+    g_scripts = std::move(scripts);
+    return true;
+}
+
+void Script_Reset() {
+    g_scripts.clear();
+    g_globalInit.clear();
 }
 
 int32_t Script_Add(const char* name, int32_t code_index) {
@@ -133,5 +159,18 @@ bool Script_Prepare() {
 }
 
 void Script_Finish() {
-    g_scripts.clear();
+    Script_Reset();
+}
+
+bool GlobalInit_LoadChunk(ChunkReader& reader) {
+    g_globalInit.clear();
+    const uint32_t count = reader.U32(reader.Start());
+    if (!reader.Array(reader.Start() + 4, count, 4)) return false;
+    for (uint32_t i = 0; i < count; ++i)
+        g_globalInit.push_back(reader.I32(reader.Start() + 4 + 4 * size_t(i)));
+    return true;
+}
+
+const std::vector<int32_t>& GlobalInit_Codes() {
+    return g_globalInit;
 }

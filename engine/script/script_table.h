@@ -1,14 +1,17 @@
 #pragma once
-// Scripts: the script resource, the script table read from the SCPT chunk, and script calls.
+// Scripts: the script resource, the script table read from the SCPT chunk, script calls, and the
+// global initialisation codes.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/code/script_value.h"
 #include "engine/runner/game_descriptor.h"
 
 class CCode;
+class ChunkReader;
 
 class CScript {
 public:
@@ -44,6 +47,10 @@ extern CurrentArguments g_currentArguments;
 bool Script_LoadChunk(const uint8_t* data, size_t data_length, uint32_t chunk_offset, uint32_t chunk_length);
 // Adds a script at the next index (game code and tests without a data file).
 int32_t Script_Add(const char* name, int32_t code_index);
+// Fills the table from the SCPT chunk the game loader reads.
+bool Script_LoadChunk(ChunkReader& reader);
+// Empties the table and the global initialisation codes.
+void Script_Reset();
 
 int32_t Script_Count();
 bool Script_IsValid(int32_t index);
@@ -60,3 +67,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
 // Binds every script; a script that cannot be bound stops with "COMPILATION ERROR in Script: ...".
 bool Script_Prepare();
 void Script_Finish();
+
+// GLOB: the code indices that run as global initialisation.
+bool GlobalInit_LoadChunk(ChunkReader& reader);
+const std::vector<int32_t>& GlobalInit_Codes();

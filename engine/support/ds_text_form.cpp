@@ -12,9 +12,25 @@
 #include "engine/support/ds_priority.h"
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
-#include "engine/support/memory_stream.h"
+#include "engine/support/stream.h"
 
 namespace {
+
+// A text of the stream as a std::string; false when the stream holds none.
+bool read_text(CStream& stream, std::string* text) {
+    char* read = stream.ReadString();
+    if (read == nullptr) return false;
+    *text = read;
+    MemFree(read);
+    return true;
+}
+
+std::string hex_text(const CStream& stream) {
+    char* hex = stream.ToHex();
+    std::string text = hex != nullptr ? hex : "";
+    MemFree(hex);
+    return text;
+}
 
 enum ReadMode { kCurrent = 0, kLegacy = 1, kOlder = 2 };
 
@@ -25,40 +41,40 @@ constexpr int kMaxDepth = 64;
 constexpr int64_t kCountSlack = 4096;
 
 bool plausible_count(const CStream& stream, int64_t count) {
-    return count >= 0 && count <= int64_t(stream.remaining() / 4) + kCountSlack;
+    return count >= 0 && count <= (stream.GetSize() - stream.GetPosition()) / 4 + kCountSlack;
 }
 
 void write_value(CStream& stream, const ScriptValue& value) {
-    stream.write_int32(int32_t(value.kind));
+    stream.WriteInteger(int32_t(value.kind));
     switch (value.kind) {
         case VALUE_REAL:
         case VALUE_BOOL:
-            stream.write_real(value.real);
+            stream.WriteReal(value.real);
             break;
         case VALUE_STRING:
-            stream.write_string(value_get_text(&value));
+            stream.WriteString(value_get_text(&value));
             break;
         case VALUE_ARRAY: {
             const SharedArray* record = value.array;
             const int32_t rows = record != nullptr ? record->row_count : 0;
-            stream.write_int32(rows);
+            stream.WriteInteger(rows);
             for (int32_t r = 0; r < rows; ++r) {
                 const ArrayRow& row = record->rows[r];
-                stream.write_int32(row.length);
+                stream.WriteInteger(row.length);
                 for (int32_t c = 0; c < row.length; ++c) write_value(stream, row.items[c]);
             }
             break;
         }
         case VALUE_PTR:
-            stream.write_int64(value.i64);
+            stream.WriteInt64(value.i64);
             break;
         case VALUE_UNDEFINED:
             break;
         case VALUE_INT32:
-            stream.write_int32(value.i32);
+            stream.WriteInteger(value.i32);
             break;
         case VALUE_INT64:
-            stream.write_int64(value.i64);
+            stream.WriteInt64(value.i64);
             break;
         default:
             DiagnosticOutput("Attempting to WriteValue for unsupported type %d\n", int32_t(value.kind));
@@ -80,14 +96,14 @@ void read_array(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
     value->kind = VALUE_ARRAY;
     value->array = shared_array_new(value);
     SharedArray* record = value->array;
-    const int32_t rows = stream.read_int32();
+    const int32_t rows = stream.ReadInteger();
     if (record == nullptr || rows <= 0 || !plausible_count(stream, rows) || depth >= kMaxDepth) return;
     record->rows =
         static_cast<ArrayRow*>(MemAlloc(sizeof(ArrayRow) * size_t(rows), "Files/Code/Code_Main", 0, true));
     if (record->rows == nullptr) return;
     record->row_count = rows;
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t length = stream.read_int32();
+        const int32_t length = stream.ReadInteger();
         if (length <= 0 || !plausible_count(stream, length)) continue;
         auto* items = static_cast<ScriptValue*>(
             MemAlloc(sizeof(ScriptValue) * size_t(length), "Files/Code/Code_Main", 0, true));
@@ -100,12 +116,12 @@ void read_array(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
 
 void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
     value_set_undefined(value);
-    const uint32_t kind = uint32_t(stream.read_int32());
+    const uint32_t kind = uint32_t(stream.ReadInteger());
     std::string text;
     switch (mode) {
         case kLegacy: {
-            const double x = stream.read_real();
-            const bool present = stream.read_string(&text);
+            const double x = stream.ReadReal();
+            const bool present = read_text(stream, &text);
             if (kind == VALUE_STRING)
                 set_text(value, text, present);
             else
@@ -115,9 +131,9 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
         case kOlder:
             switch (kind) {
                 case VALUE_REAL:
-                    return value_set_real(value, stream.read_real());
+                    return value_set_real(value, stream.ReadReal());
                 case VALUE_STRING: {
-                    const bool present = stream.read_string(&text);
+                    const bool present = read_text(stream, &text);
                     return set_text(value, text, present);
                 }
                 case VALUE_ARRAY:
@@ -137,24 +153,24 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
             switch (kind) {
                 case VALUE_REAL:
                 case VALUE_BOOL:
-                    value->real = stream.read_real();
+                    value->real = stream.ReadReal();
                     value->kind = kind;
                     return;
                 case VALUE_STRING: {
-                    const bool present = stream.read_string(&text);
+                    const bool present = read_text(stream, &text);
                     return set_text(value, text, present);
                 }
                 case VALUE_ARRAY:
                     return read_array(stream, value, mode, depth);
                 case VALUE_PTR:
                 case VALUE_INT64:
-                    value->i64 = stream.read_int64();
+                    value->i64 = stream.ReadInt64();
                     value->kind = kind;
                     return;
                 case VALUE_UNDEFINED:
                     return;
                 case VALUE_INT32:
-                    value->i32 = stream.read_int32();
+                    value->i32 = stream.ReadInteger();
                     value->kind = kind;
                     return;
                 default:
@@ -166,8 +182,8 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
 
 // Decodes the text and checks the version word; the read mode, or -1 when the text is another's.
 int open_record(CStream& stream, const char* text, int32_t older, int32_t current, bool legacy) {
-    stream.from_hex(text);
-    const int32_t version = stream.read_int32();
+    stream.FromHex(text);
+    const int32_t version = stream.ReadInteger();
     if (version != older && version != current) return -1;
     if (legacy) return kLegacy;
     return version == older ? kOlder : kCurrent;
@@ -177,59 +193,59 @@ int open_record(CStream& stream, const char* text, int32_t older, int32_t curren
 
 std::string ds_list_write_text(const CDS_List& list) {
     CStream stream;
-    stream.write_int32(302);
-    stream.write_int32(list.size());
+    stream.WriteInteger(302);
+    stream.WriteInteger(list.size());
     for (int32_t i = 0; i < list.size(); ++i) write_value(stream, list.values()[i]);
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 std::string ds_map_write_text(const CDS_Map& map) {
     DsLock lock;
     CStream stream;
-    stream.write_int32(402);
-    stream.write_int32(map.size());
+    stream.WriteInteger(402);
+    stream.WriteInteger(map.size());
     for (const DsMapNode* node = map.first(); node != nullptr; node = map.next(node)) {
         write_value(stream, node->key);
         write_value(stream, node->value);
     }
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 std::string ds_stack_write_text(const CDS_Stack& stack) {
     CStream stream;
-    stream.write_int32(102);
-    stream.write_int32(stack.size());
+    stream.WriteInteger(102);
+    stream.WriteInteger(stack.size());
     for (int32_t i = 0; i < stack.size(); ++i) write_value(stream, stack.values()[i]);
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 std::string ds_queue_write_text(const CDS_Queue& queue) {
     CStream stream;
-    stream.write_int32(202);
-    stream.write_int32(queue.tail_index());
-    stream.write_int32(queue.head_index());
-    stream.write_int32(queue.capacity());
+    stream.WriteInteger(202);
+    stream.WriteInteger(queue.tail_index());
+    stream.WriteInteger(queue.head_index());
+    stream.WriteInteger(queue.capacity());
     for (int32_t i = 0; i < queue.capacity(); ++i) write_value(stream, queue.values()[i]);
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 std::string ds_priority_write_text(const CDS_Priority& priority) {
     CStream stream;
-    stream.write_int32(502);
-    stream.write_int32(priority.size());
+    stream.WriteInteger(502);
+    stream.WriteInteger(priority.size());
     for (int32_t i = 0; i < priority.size(); ++i) write_value(stream, priority.priorities()[i]);
     for (int32_t i = 0; i < priority.size(); ++i) write_value(stream, priority.values()[i]);
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 std::string ds_grid_write_text(const CDS_Grid& grid) {
     CStream stream;
-    stream.write_int32(602);
-    stream.write_int32(grid.width());
-    stream.write_int32(grid.height());
+    stream.WriteInteger(602);
+    stream.WriteInteger(grid.width());
+    stream.WriteInteger(grid.height());
     for (int32_t x = 0; x < grid.width(); ++x)
         for (int32_t y = 0; y < grid.height(); ++y) write_value(stream, *grid.cell(x, y));
-    return stream.to_hex();
+    return hex_text(stream);
 }
 
 void ds_list_read_text(CDS_List& list, const char* text, bool legacy) {
@@ -237,7 +253,7 @@ void ds_list_read_text(CDS_List& list, const char* text, bool legacy) {
     const int mode = open_record(stream, text, 301, 302, legacy);
     if (mode < 0) return;
     list.clear();
-    const int32_t size = stream.read_int32();
+    const int32_t size = stream.ReadInteger();
     if (!plausible_count(stream, size) || !list.reset_exact(size)) return;
     for (int32_t i = 0; i < size; ++i) read_value(stream, &list.values()[i], ReadMode(mode), 0);
 }
@@ -247,7 +263,7 @@ void ds_stack_read_text(CDS_Stack& stack, const char* text, bool legacy) {
     const int mode = open_record(stream, text, 101, 102, legacy);
     if (mode < 0) return;
     stack.clear();
-    const int32_t size = stream.read_int32();
+    const int32_t size = stream.ReadInteger();
     if (!plausible_count(stream, size) || !stack.reset_exact(size)) return;
     for (int32_t i = 0; i < size; ++i) read_value(stream, &stack.values()[i], ReadMode(mode), 0);
 }
@@ -257,9 +273,9 @@ void ds_queue_read_text(CDS_Queue& queue, const char* text, bool legacy) {
     const int mode = open_record(stream, text, 201, 202, legacy);
     if (mode < 0) return;
     queue.clear();
-    const int32_t tail = stream.read_int32();
-    const int32_t head = stream.read_int32();
-    const int32_t capacity = stream.read_int32();
+    const int32_t tail = stream.ReadInteger();
+    const int32_t head = stream.ReadInteger();
+    const int32_t capacity = stream.ReadInteger();
     if (head < 0 || head > tail || tail > capacity || !plausible_count(stream, capacity)) return;
     if (!queue.reset_exact(tail, head, capacity)) return;
     for (int32_t i = 0; i < capacity; ++i) read_value(stream, &queue.values()[i], ReadMode(mode), 0);
@@ -270,7 +286,7 @@ void ds_priority_read_text(CDS_Priority& priority, const char* text, bool legacy
     const int mode = open_record(stream, text, 501, 502, legacy);
     if (mode < 0) return;
     priority.clear();
-    const int32_t size = stream.read_int32();
+    const int32_t size = stream.ReadInteger();
     if (!plausible_count(stream, size) || !priority.reset_exact(size)) return;
     for (int32_t i = 0; i < size; ++i) read_value(stream, &priority.priorities()[i], ReadMode(mode), 0);
     for (int32_t i = 0; i < size; ++i) read_value(stream, &priority.values()[i], ReadMode(mode), 0);
@@ -281,8 +297,8 @@ void ds_grid_read_text(CDS_Grid& grid, const char* text, bool legacy) {
     const int mode = open_record(stream, text, 601, 602, legacy);
     if (mode < 0) return;
     grid.reset_exact(0, 0);
-    const int32_t width = stream.read_int32();
-    const int32_t height = stream.read_int32();
+    const int32_t width = stream.ReadInteger();
+    const int32_t height = stream.ReadInteger();
     if (width < 0 || height < 0 || !plausible_count(stream, int64_t(width) * height)) return;
     if (!grid.reset_exact(width, height)) return;
     for (int32_t x = 0; x < width; ++x)
@@ -349,7 +365,7 @@ void ds_map_read_text(CDS_Map& map, const char* text) {
     if (text[1] == ':') return read_compact(map, text);
     CStream stream;
     if (open_record(stream, text, 401, 402, false) < 0) return;
-    const int32_t count = stream.read_int32();
+    const int32_t count = stream.ReadInteger();
     if (!plausible_count(stream, count)) return;
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue key, value;

@@ -3,7 +3,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_resource.h"
+#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/variable/builtin_variables.h"
@@ -40,9 +40,9 @@ CInstance* instance_find_live(int32_t id) {
 namespace {
 
 bool is_member(const CInstance* instance, int32_t object_index) {
-    for (const CObject* o = instance->object; o != nullptr; o = o->parent_object) {
+    for (const CObject* o = instance->object; o != nullptr; o = o->parent) {
         if (o->index == object_index) return true;
-        if (o->parent_object == instance->object) break;
+        if (o->parent == instance->object) break;
     }
     return false;
 }

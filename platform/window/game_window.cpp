@@ -1,67 +1,353 @@
 #include "platform/window/game_window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+GameWindow g_game_window;
 
 namespace {
+
+std::string g_last_error;
+bool g_video_started = false;
 
 bool HasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+uint32_t WindowedFlags(uint32_t info) {
+    if (info & kInfoBorderless) return SDL_WINDOW_BORDERLESS;
+    if (info & kInfoSizeable) return SDL_WINDOW_RESIZABLE;
+    return 0;
+}
+
+void OnSizeChanged() {
+    GameWindow& w = g_game_window;
+    if (w.full_screen) return;
+    if (w.first_size_skip) {
+        w.first_size_skip = false;
+        return;
+    }
+    w.resized = true;
+    int cw = 0, ch = 0;
+    window_read_client_size(cw, ch);
+    if (cw != 0 && ch != 0) {
+        w.pending_w = cw;
+        w.pending_h = ch;
+    } else {
+        w.pending_w = w.pending_h = -1;
+    }
+    w.resize_countdown = 10;
+}
+
 }  // namespace
 
-bool GameWindow::Create(const std::string& title, int width, int height) {
+bool window_create_native(int width, int height, bool full_screen, const char* caption) {
+    GameWindow& w = g_game_window;
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && !HasDisplay())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("cannot start video: ") + SDL_GetError();
-        return false;
+    if (!g_video_started) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            g_last_error = std::string("cannot start video: ") + SDL_GetError();
+            return false;
+        }
+        g_video_started = true;
     }
-    videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (window_ == nullptr) {
-        error_ = std::string("cannot create the window: ") + SDL_GetError();
-        Destroy();
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the back buffer is ARGB
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | WindowedFlags(w.info_flags);
+    if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.handle = SDL_CreateWindow(caption != nullptr ? caption : "", SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (w.handle == nullptr) {
+        g_last_error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) {
-        error_ = std::string("cannot create the OpenGL context: ") + SDL_GetError();
-        Destroy();
+    w.gl_context = SDL_GL_CreateContext(w.handle);
+    if (w.gl_context == nullptr) {
+        g_last_error = std::string("cannot create the OpenGL context: ") + SDL_GetError();
+        SDL_DestroyWindow(w.handle);
+        w.handle = nullptr;
         return false;
     }
+    int outer_top = 0, outer_left = 0, outer_bottom = 0, outer_right = 0;
+    SDL_GetWindowBordersSize(w.handle, &outer_top, &outer_left, &outer_bottom, &outer_right);
+    w.outer_w = width + outer_left + outer_right;
+    w.outer_h = height + outer_top + outer_bottom;
     return true;
 }
 
-void GameWindow::Destroy() {
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    context_ = nullptr;
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
+const char* window_last_error() {
+    return g_last_error.c_str();
 }
 
-bool GameWindow::PumpEvents() {
-    SDL_Event event;
-    bool open = true;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+void window_set_caption(const char* caption) {
+    if (g_game_window.handle != nullptr) SDL_SetWindowTitle(g_game_window.handle, caption);
+}
+
+void window_set_cursor_visible(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool window_show_first_time() {
+    GameWindow& w = g_game_window;
+    if (!w.first_show_pending) return false;
+    if (w.handle != nullptr) {
+        SDL_ShowWindow(w.handle);
+        SDL_PumpEvents();
     }
-    return open;
+    w.first_show_pending = false;
+    return true;
 }
 
-void GameWindow::Present() {
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
+void window_bring_to_front() {
+    if (g_game_window.handle == nullptr) return;
+    SDL_ShowWindow(g_game_window.handle);
+    SDL_RaiseWindow(g_game_window.handle);
+}
+
+void window_destroy() {
+    GameWindow& w = g_game_window;
+    if (w.gl_context != nullptr) SDL_GL_DeleteContext(w.gl_context);
+    if (w.handle != nullptr) SDL_DestroyWindow(w.handle);
+    w.gl_context = nullptr;
+    w.handle = nullptr;
+    if (g_video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_video_started = false;
+}
+
+void window_get_display_size(int& width, int& height) {
+    width = g_game_window.display_w;
+    height = g_game_window.display_h;
+}
+
+void window_handle_event(const SDL_Event& event) {
+    GameWindow& w = g_game_window;
+    if (event.type == SDL_QUIT) w.quit_requested = true;
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            w.quit_requested = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            OnSizeChanged();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            w.focus = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            w.focus = false;
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+WindowEventListener event_listener = nullptr;
+void* event_listener_context = nullptr;
+}  // namespace
+
+void window_set_event_listener(WindowEventListener listener, void* context) {
+    event_listener = listener;
+    event_listener_context = context;
+}
+
+bool window_pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        window_handle_event(event);
+        if (event_listener != nullptr) event_listener(event, event_listener_context);
+    }
+    return !g_game_window.quit_requested;
+}
+
+void window_read_client_size(int& width, int& height) {
+    width = height = 0;
+    if (g_game_window.handle != nullptr) SDL_GetWindowSize(g_game_window.handle, &width, &height);
+}
+
+void window_move_resize_client(int x, int y, int width, int height, bool keep_position) {
+    SDL_Window* handle = g_game_window.handle;
+    if (handle == nullptr) return;
+    SDL_SetWindowSize(handle, width, height);
+    if (!keep_position) SDL_SetWindowPosition(handle, x, y);
+}
+
+void window_set_full_screen_style(bool full_screen) {
+    if (g_game_window.handle != nullptr)
+        SDL_SetWindowFullscreen(g_game_window.handle, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void window_get_screen_size(int& width, int& height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = 640;
+        height = 480;
+    }
+}
+
+int adapters_enumerate(AdapterRecord*& table, const char* renderer_description) {
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays < 1) {
+        table = nullptr;
+        return 0;
+    }
+    table = new AdapterRecord[size_t(displays)];
+    for (int i = 0; i < displays; ++i) {
+        AdapterRecord& a = table[i];
+        a.ordinal = i;
+        std::strncpy(a.description, renderer_description != nullptr ? renderer_description : "",
+                     sizeof a.description - 1);
+        const char* name = SDL_GetDisplayName(i);
+        std::strncpy(a.device_name, name != nullptr ? name : "", sizeof a.device_name - 1);
+        SDL_DisplayMode desktop;
+        SDL_Rect bounds;
+        if (SDL_GetDesktopDisplayMode(i, &desktop) == 0 && SDL_GetDisplayBounds(i, &bounds) == 0) {
+            a.desktop_x = bounds.x, a.desktop_y = bounds.y, a.desktop_w = desktop.w, a.desktop_h = desktop.h;
+            a.desktop_bpp =
+                int(SDL_BITSPERPIXEL(desktop.format)) == 24 ? 32 : int(SDL_BITSPERPIXEL(desktop.format));
+            a.desktop_refresh = desktop.refresh_rate;
+        }
+        if (a.desktop_w < a.desktop_h) a.flags |= 1;
+        const int modes = SDL_GetNumDisplayModes(i);
+        a.modes = modes > 0 ? new DisplayModeEntry[size_t(modes)] : nullptr;
+        for (int m = 0; m < modes; ++m) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(i, m, &mode) != 0) continue;
+            int bpp = int(SDL_BITSPERPIXEL(mode.format));
+            if (bpp == 24) bpp = 32;
+            if (bpp != 16 && bpp != 32) continue;
+            a.modes[a.mode_count++] = {
+                int16_t(mode.w), int16_t(mode.h), uint8_t(bpp), uint8_t(mode.refresh_rate), int16_t(m), i};
+        }
+    }
+    return displays;
+}
+
+void adapters_free(AdapterRecord*& table, int& count) {
+    for (int i = 0; i < count; ++i) delete[] table[i].modes;
+    delete[] table;
+    table = nullptr;
+    count = 0;
+}
+
+const DisplayModeEntry* display_mode_find(const AdapterRecord* table, int count, int width, int height) {
+    if (count < 1) return nullptr;
+    const AdapterRecord& a = table[0];
+    const DisplayModeEntry* choice = nullptr;
+    int best_h = 999999999, best_w = 999999999;
+    for (int i = 0; i < a.mode_count; ++i) {
+        const DisplayModeEntry& m = a.modes[i];
+        const int sh = m.height - height, sw = m.width - width;
+        if (sh >= 0 && sh < best_h) {
+            choice = &m;
+            if (sw >= 0 && sw < best_w) best_h = sh, best_w = sw;
+        }
+    }
+    if (choice != nullptr) return choice;
+    const double area = double(width) * double(height);
+    double best = 99999999.0;
+    for (int i = 0; i < a.mode_count; ++i) {
+        const DisplayModeEntry& m = a.modes[i];
+        const double d = std::fabs(1.0 - double(m.width) * double(m.height) / area);
+        if (d < best) {
+            best = d;
+            choice = &m;
+        } else if (d == best && choice != nullptr) {
+            const bool better = (m.bits_per_pixel == 32 && choice->bits_per_pixel != 32) ||
+                                (m.bits_per_pixel == 32 && choice->bits_per_pixel == 32 &&
+                                 std::abs(m.refresh_rate - 60) < std::abs(choice->refresh_rate - 60));
+            if (better) choice = &m;
+        }
+    }
+    return choice;
+}
+
+namespace {
+
+bool DesktopMode(SDL_DisplayMode& mode) {
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+}
+
+}  // namespace
+
+int display_get_width_direct() {
+    int w = 0, h = 0;
+    window_get_screen_size(w, h);
+    return w;
+}
+
+int display_get_height_direct() {
+    int w = 0, h = 0;
+    window_get_screen_size(w, h);
+    return h;
+}
+
+int display_get_frequency_direct() {
+    SDL_DisplayMode mode;
+    return DesktopMode(mode) ? mode.refresh_rate : -1;
+}
+
+int display_get_colordepth_direct() {
+    SDL_DisplayMode mode;
+    if (!DesktopMode(mode)) return -1;
+    const int bpp = int(SDL_BITSPERPIXEL(mode.format));
+    return bpp == 24 ? 32 : bpp;
+}
+
+bool display_test_all_direct(int width, int height, int frequency, int depth) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    const int modes = SDL_GetNumDisplayModes(0);
+    for (int m = 0; m < modes; ++m) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, m, &mode) != 0) continue;
+        int bpp = int(SDL_BITSPERPIXEL(mode.format));
+        if (bpp == 24) bpp = 32;
+        if ((width <= 0 || mode.w == width) && (height <= 0 || mode.h == height) &&
+            (frequency <= 0 || mode.refresh_rate == frequency) && (depth <= 0 || bpp == depth))
+            return true;
+    }
+    return false;
+}
+
+// The desktop mode is never changed: the window goes full screen at the desktop size instead.
+bool display_set_all_direct(int, int, int, int) {
+    return false;
+}
+bool display_set_size_direct(int, int) {
+    return false;
+}
+bool display_set_frequency_direct(int) {
+    return false;
+}
+bool display_set_colordepth_direct(int) {
+    return false;
+}
+
+int display_mouse_get_x_direct() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return x;
+}
+
+int display_mouse_get_y_direct() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return y;
+}
+
+void display_mouse_set_direct(int x, int y) {
+    if (g_game_window.focus && SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
 }

@@ -1,32 +1,100 @@
 #pragma once
-// The game window with its OpenGL context, over SDL2. Without a display the offscreen video
-// driver is used, so the same code runs in tests.
+// The one game window with its OpenGL context, over SDL2, and the desktop display queries.
+// Without a display the offscreen video driver is used, so the same code runs in tests.
+// Sizes follow the deferred-resize scheme: a user resize or a size request stores a pending
+// client size and arms the resize countdown, which the main loop turns into a display reset.
 
-#include <string>
+#include <cstdint>
 
 struct SDL_Window;
+union SDL_Event;
 
-class GameWindow {
-public:
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow() { Destroy(); }
+// Info flags of the game data header.
+constexpr uint32_t kInfoFullScreen = 0x1;
+constexpr uint32_t kInfoVsync = 0x2;
+constexpr uint32_t kInfoSoftwareVertices = 0x4;
+constexpr uint32_t kInfoInterpolate = 0x8;
+constexpr uint32_t kInfoKeepAspect = 0x10;
+constexpr uint32_t kInfoShowCursor = 0x20;
+constexpr uint32_t kInfoSizeable = 0x40;
+constexpr uint32_t kInfoBorderless = 0x4000;
 
-    // Returns false and leaves a message in Error() when the window or context cannot be made.
-    bool Create(const std::string& title, int width, int height);
-    void Destroy();
-
-    // Handles pending window events; returns false once the window was asked to close.
-    bool PumpEvents();
-    void Present();
-
-    const std::string& Error() const { return error_; }
-    bool IsOpen() const { return window_ != nullptr; }
-
-private:
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
-    bool videoStarted_ = false;
-    std::string error_;
+struct GameWindow {
+    SDL_Window* handle = nullptr;
+    void* gl_context = nullptr;
+    uint32_t info_flags = 0;
+    int client_w = 0, client_h = 0;
+    int outer_w = 0, outer_h = 0;
+    int display_w = 0, display_h = 0;
+    int windowed_w = 0, windowed_h = 0;
+    int saved_windowed_w = -1, saved_windowed_h = -1;
+    int pending_w = -1, pending_h = -1;
+    int resize_countdown = 0;
+    bool first_size_skip = true;
+    bool resized = false;
+    bool focus = true;
+    bool first_show_pending = true;
+    bool full_screen = false;
+    bool quit_requested = false;
+    int cursor = 0;  // 0 arrow, -1 none
+    int min_w = 0, min_h = 0, max_w = 0, max_h = 0;
 };
+extern GameWindow g_game_window;
+
+// Creates the hidden window, centred, with the given client size and its OpenGL 3.3 core
+// context current. Returns false (handle null, reason in window_last_error) on failure.
+bool window_create_native(int width, int height, bool full_screen, const char* caption);
+const char* window_last_error();
+void window_set_caption(const char* caption);
+void window_set_cursor_visible(bool visible);
+bool window_show_first_time();
+void window_bring_to_front();
+void window_destroy();
+void window_get_display_size(int& width, int& height);
+// Window events: close, focus and size changes. Returns false once the window was asked to close.
+void window_handle_event(const SDL_Event& event);
+bool window_pump_events();
+// Every pumped event is also offered to the listener (input handling); null removes it.
+using WindowEventListener = void (*)(const SDL_Event& event, void* context);
+void window_set_event_listener(WindowEventListener listener, void* context);
+
+// Platform window operations the device and the size handling use.
+void window_read_client_size(int& width, int& height);
+void window_move_resize_client(int x, int y, int width, int height, bool keep_position);
+void window_set_full_screen_style(bool full_screen);
+void window_get_screen_size(int& width, int& height);
+
+// Adapters (displays) and their modes.
+struct DisplayModeEntry {
+    int16_t width, height;
+    uint8_t bits_per_pixel, refresh_rate;
+    int16_t mode_number;
+    int32_t adapter;
+};
+struct AdapterRecord {
+    uint32_t flags = 0;  // bit 0 portrait desktop, bit 1 subordinate
+    int mode_count = 0;
+    DisplayModeEntry* modes = nullptr;
+    char description[512] = {};
+    char device_name[512] = {};
+    int desktop_x = 0, desktop_y = 0, desktop_w = 640, desktop_h = 480, desktop_bpp = 8, desktop_refresh = 60;
+    bool interlaced = false;
+    int ordinal = 0;
+};
+// Fills the table from the displays; returns the count kept.
+int adapters_enumerate(AdapterRecord*& table, const char* renderer_description);
+void adapters_free(AdapterRecord*& table, int& count);
+const DisplayModeEntry* display_mode_find(const AdapterRecord* table, int count, int width, int height);
+
+int display_get_width_direct();
+int display_get_height_direct();
+int display_get_frequency_direct();
+int display_get_colordepth_direct();
+bool display_test_all_direct(int width, int height, int frequency, int depth);
+bool display_set_all_direct(int width, int height, int frequency, int depth);
+bool display_set_size_direct(int width, int height);
+bool display_set_frequency_direct(int frequency);
+bool display_set_colordepth_direct(int depth);
+int display_mouse_get_x_direct();
+int display_mouse_get_y_direct();
+void display_mouse_set_direct(int x, int y);

@@ -14,7 +14,7 @@
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_resource.h"
+#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/run/current_event.h"

@@ -7,15 +7,15 @@
 
 namespace {
 
-class FileBuiltinsTest : public SaveAreaTest {
+class FileBuiltinsTest : public BuiltinSaveAreaTest {
 protected:
     void SetUp() override {
-        SaveAreaTest::SetUp();
+        BuiltinSaveAreaTest::SetUp();
         register_file_functions();
     }
     void TearDown() override {
         register_file_functions();  // closes what a test left open
-        SaveAreaTest::TearDown();
+        BuiltinSaveAreaTest::TearDown();
     }
 };
 

@@ -7,11 +7,11 @@
 
 namespace {
 
-class IniBuiltinsTest : public SaveAreaTest {
+class IniBuiltinsTest : public BuiltinSaveAreaTest {
 protected:
     void TearDown() override {
         ini_close_direct();
-        SaveAreaTest::TearDown();
+        BuiltinSaveAreaTest::TearDown();
     }
 };
 

@@ -4,10 +4,10 @@
 
 namespace {
 
-class HighscoreTest : public SaveAreaTest {
+class HighscoreTest : public BuiltinSaveAreaTest {
 protected:
     void SetUp() override {
-        SaveAreaTest::SetUp();
+        BuiltinSaveAreaTest::SetUp();
         highscore_init();
         highscore_write_file("");  // clears the changed flag
     }

@@ -14,7 +14,7 @@
 #include "engine/runner/runner_paths.h"
 #include "tests/engine/code/error_capture.h"
 
-class SaveAreaTest : public ErrorCaptureTest {
+class BuiltinSaveAreaTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();

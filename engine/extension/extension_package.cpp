@@ -1,0 +1,160 @@
+#include "engine/extension/extension_package.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/base/random_generator.h"
+#include "engine/extension/extension_functions.h"
+#include "engine/extension/external_call.h"
+#include "engine/runner/chunk_reader.h"
+
+namespace {
+
+std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
+std::vector<int32_t> g_boundIndex;
+std::vector<int32_t> g_boundKind;  // 0 external library function, -1 unbound
+// Functions added by code (games and tests without packages), by name and id.
+std::vector<std::pair<std::string, int32_t>> g_addedFunctions;
+
+// The package whose functions are the engine maker's own: never bound or run.
+constexpr const char* kReservedTag = "QuoxaGames";
+
+bool ReadFunction(ChunkReader& reader, uint32_t at, CExtensionFunction& function) {
+    if (!reader.Record(at, 24)) return false;
+    function.name = reader.Text(at);
+    function.id = reader.I32(at + 4);
+    function.convention = reader.I32(at + 8);
+    function.resultType = reader.I32(at + 12);
+    function.externalName = reader.Text(at + 16);
+    function.argumentCount = reader.I32(at + 20);
+    const uint32_t count = uint32_t(function.argumentCount);
+    if (!reader.Array(at + 24, count, 4)) return false;
+    for (uint32_t a = 0; a < count && a < 16; ++a) function.argumentTypes[a] = reader.I32(at + 24 + 4 * a);
+    return reader.Ok();
+}
+
+bool ReadFile(ChunkReader& reader, uint32_t at, CExtensionFile& file) {
+    if (!reader.Record(at, 20)) return false;
+    file.fileName = reader.Text(at);
+    file.finalFunction = reader.Text(at + 4);
+    file.initFunction = reader.Text(at + 8);
+    file.kind = reader.I32(at + 12);
+    for (uint32_t functionAt : reader.PointerList(at + 16)) {
+        CExtensionFunction function;
+        if (!ReadFunction(reader, functionAt, function)) return false;
+        file.functions.push_back(std::move(function));
+    }
+    return reader.Ok();
+}
+
+}  // namespace
+
+CExtensionPackage::CExtensionPackage() : tag("temp" + std::to_string(Random_Int(999))) {}
+
+void Extension_Reset() {
+    g_packages.clear();
+    g_boundIndex.clear();
+    g_boundKind.clear();
+    g_addedFunctions.clear();
+}
+
+bool Extension_LoadChunk(ChunkReader& reader) {
+    Extension_Reset();
+    const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
+    g_packages.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == 0) continue;
+        if (!reader.Record(entries[i], 16)) return false;
+        auto package = std::make_unique<CExtensionPackage>();
+        package->tag = reader.Text(entries[i]);
+        package->name = reader.Text(entries[i] + 4);
+        package->third = reader.Text(entries[i] + 8);
+        for (uint32_t fileAt : reader.PointerList(entries[i] + 12)) {
+            CExtensionFile file;
+            if (fileAt != 0 && !ReadFile(reader, fileAt, file)) return false;
+            package->files.push_back(std::move(file));
+        }
+        g_packages[i] = std::move(package);
+    }
+    return reader.Ok();
+}
+
+bool Extension_Prepare() {
+    int32_t largest = -1;
+    for (auto& package : g_packages) {
+        if (package == nullptr) continue;
+        if (package->tag == kReservedTag) {
+            package.reset();
+            continue;
+        }
+        // Named constants of the files are defined by the constants module when it exists.
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions)
+                if (function.id > largest) largest = function.id;
+    }
+    if (g_boundIndex.size() < size_t(largest + 1)) {
+        g_boundIndex.resize(size_t(largest + 1), -1);
+        g_boundKind.resize(size_t(largest + 1), -1);
+    }
+    for (const auto& package : g_packages) {
+        if (package == nullptr) continue;
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions) {
+                if (function.id < 0) continue;
+                int32_t types[16];
+                const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
+                for (int a = 0; a < 16; ++a)
+                    types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
+                // Libraries are looked up by bare name in the executable's folder.
+                const int32_t index = DLL_Define(file.fileName.c_str(), function.externalName.c_str(),
+                                                 function.convention == 12 ? 0 : 1, count, types,
+                                                 function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL);
+                g_boundIndex[size_t(function.id)] = index;
+                g_boundKind[size_t(function.id)] = index >= 0 ? 0 : -1;
+            }
+    }
+    return true;
+}
+
+int32_t Extension_FindFunction(const char* name) {
+    if (name == nullptr) return -1;
+    for (const auto& package : g_packages) {
+        if (package == nullptr) continue;
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions)
+                if (function.name == name) return function.id;
+    }
+    for (size_t i = g_addedFunctions.size(); i-- > 0;)
+        if (g_addedFunctions[i].first == name) return g_addedFunctions[i].second;
+    return -1;
+}
+
+int32_t Extension_AddFunction(const char* name, int32_t external_index) {
+    const auto id = int32_t(g_boundIndex.size());
+    g_boundIndex.push_back(external_index);
+    g_boundKind.push_back(external_index >= 0 ? 0 : -1);
+    g_addedFunctions.emplace_back(name != nullptr ? name : "", id);
+    return id;
+}
+
+void Extension_Call(int32_t index, int32_t argument_count, ScriptValue* arguments, ScriptValue* result) {
+    if (index < 0 || size_t(index) >= g_boundKind.size()) return;
+    if (g_boundKind[size_t(index)] == 0)
+        DLL_Call(g_boundIndex[size_t(index)], argument_count, arguments, result);
+}
+
+int32_t Extension_PackageCount() {
+    return int32_t(g_packages.size());
+}
+
+const CExtensionPackage* Extension_Package(int32_t index) {
+    return index >= 0 && size_t(index) < g_packages.size() ? g_packages[size_t(index)].get() : nullptr;
+}
+
+int32_t Extension_BoundIndex(int32_t id) {
+    return id >= 0 && size_t(id) < g_boundIndex.size() ? g_boundIndex[size_t(id)] : -1;
+}
+
+int32_t Extension_BindingCount() {
+    return int32_t(g_boundIndex.size());
+}

@@ -1,0 +1,341 @@
+#include "engine/graphics/display_device.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/code/consoles.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/matrix_math.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/window_setup.h"
+#include "engine/runner/start_options.h"
+#include "platform/gpu/gpu_device.h"
+#include "platform/window/game_window.h"
+
+DisplayDevice g_display_device;
+
+namespace {
+
+int64_t MicrosecondsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The desktop compositor interface never exists here: the plain device is used and the
+// alternate synchronisation method stays off, as on a system without it.
+void ApplySwapInterval() {
+    g_gpu_device.SetSwapInterval(g_display_device.vsync ? 1 : 0);
+}
+
+void adapter_intel_check() {
+    if (g_start_options.vanilla_gfx || g_display_device.adapter_count < 1) return;
+    char lower[512];
+    const char* description = g_display_device.adapters[0].description;
+    size_t i = 0;
+    for (; description[i] != '\0' && i + 1 < sizeof lower; ++i)
+        lower[i] =
+            char(description[i] >= 'A' && description[i] <= 'Z' ? description[i] + 32 : description[i]);
+    lower[i] = '\0';
+    if (std::strstr(lower, "intel") != nullptr) {
+        g_start_options.manual_clears = true;
+        VerboseConsole.Output("Switching to manual clears\n");
+    }
+}
+
+}  // namespace
+
+bool display_device_exists() {
+    return g_display_device.device_created;
+}
+
+bool device_create(int width, int height, uint32_t info_flags) {
+    DisplayDevice& d = g_display_device;
+    d.alternate_sync = false;
+    d.vsync = (info_flags & kInfoVsync) != 0;
+    d.interpolation = (info_flags & kInfoInterpolate) != 0;
+    d.keep_aspect = (info_flags & kInfoKeepAspect) != 0;
+    const bool software = (info_flags & kInfoSoftwareVertices) != 0 || g_start_options.software_vertices;
+    VerboseConsole.Output("Create D3D9 interface\n");
+    VerboseConsole.Output("Enumerate Adapters\n");
+    g_display_device.adapter_count = adapters_enumerate(d.adapters, g_gpu_device.RendererName());
+    const bool full_screen = (info_flags & kInfoFullScreen) != 0;
+    if (full_screen && d.adapter_count > 0) {
+        width = d.adapters[0].desktop_w;
+        height = d.adapters[0].desktop_h;
+    }
+    VerboseConsole.Output("Selected Resolution: %dx%d\n", width, height);
+    VerboseConsole.Output("Prepare to create device\n");
+    VerboseConsole.Output("Creating D3D device - ARGB=32bit, D24S8, SwapEffect=Copy, %s\n",
+                          software ? "Software vertex processing" : "Hardware vertex processing");
+    if (!g_gpu_device.Create(g_game_window.handle)) {
+        OutputConsole.Output(
+            "Failed to create Direct3D Device. Please check that your drivers are up-to-date. Alternatively "
+            "try "
+            "switching your computer to a lower resolution to reduce graphics memory requirements.\n");
+        std::exit(-1);
+    }
+    // The renderer's name is known only once the context is in use.
+    for (int i = 0; i < d.adapter_count; ++i)
+        std::strncpy(d.adapters[i].description, g_gpu_device.RendererName(),
+                     sizeof d.adapters[i].description - 1);
+    adapter_intel_check();
+    batch_set_manual_clear(g_start_options.manual_clears);
+    vertex_buffer_method_set(g_start_options.vertex_buffer_method);
+    d.device_created = true;
+    g_game_window.full_screen = full_screen;
+    d.multisample_type = 0;
+    ApplySwapInterval();
+    VerboseConsole.Output("Creating screen render target\n");
+    d.back_buffer_w = width;
+    d.back_buffer_h = height;
+    VerboseConsole.Output("Get Device Caps\n");
+    d.supported_antialiasing = 0;  // the context's sample count is fixed when it is made
+    d.render_target_slots = g_gpu_device.Caps().simultaneous_render_targets < 4
+                                ? g_gpu_device.Caps().simultaneous_render_targets
+                                : 4;
+    g_game_window.pending_w = g_game_window.pending_h = -1;
+    VerboseConsole.Output("Graphics initialisation end...\n");
+    return true;
+}
+
+bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
+    GameWindow& w = g_game_window;
+    w.display_w = width < w.client_w ? width : w.client_w;
+    w.display_h = height < w.client_h ? height : w.client_h;
+    const int depth = display_get_colordepth_direct();
+    if (depth != 16 && depth != 32) {
+        OutputConsole.Output(
+            "This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change this in "
+            "your "
+            "display properties and run again.\n");
+        return false;
+    }
+    const bool result = device_create(w.display_w, w.display_h, info_flags);
+    float identity[16];
+    matrix_set_identity(identity);
+    set_transform_matrix(kSlotWorld, identity);
+    RenderStateCache::reset();
+    render_state_defaults_apply();
+    g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+    if (display_device_exists()) {
+        GraphicsFlush();
+        set_viewport(0, 0, g_display_device.back_buffer_w, g_display_device.back_buffer_h);
+    }
+    set_view_area(0, 0, float(g_display_device.back_buffer_w), float(g_display_device.back_buffer_h), 0);
+    graphics_frame_init();
+    return result;
+}
+
+bool device_reset() {
+    DisplayDevice& d = g_display_device;
+    GameWindow& w = g_game_window;
+    bool restoring = false;
+    if (!w.full_screen && w.saved_windowed_w != -1) {
+        restoring = true;
+        if (w.pending_w == -1) {
+            w.pending_w = w.saved_windowed_w;
+            w.pending_h = w.saved_windowed_h;
+        }
+        w.saved_windowed_w = w.saved_windowed_h = -1;
+    }
+    if (!display_device_exists()) return false;
+    if ((d.supported_antialiasing & (1u << d.multisample_type)) == 0) d.multisample_type = 0;
+    ApplySwapInterval();
+    const bool pending = w.pending_w != -1 && w.pending_h != -1;
+    if (!w.full_screen) {
+        if (restoring) window_set_full_screen_style(false);
+    } else {
+        window_set_full_screen_style(true);
+        if (d.adapter_count > 0) {
+            d.back_buffer_w = d.adapters[0].desktop_w;
+            d.back_buffer_h = d.adapters[0].desktop_h;
+        }
+    }
+    if (pending) {
+        if (!w.full_screen) {
+            d.back_buffer_w = w.pending_w;
+            d.back_buffer_h = w.pending_h;
+        }
+        window_set_client_size(d.back_buffer_w, d.back_buffer_h);
+    }
+    if (!w.full_screen) {
+        if (pending) {
+            w.windowed_w = w.pending_w;
+            w.windowed_h = w.pending_h;
+        }
+        w.client_w = d.back_buffer_w = w.windowed_w;
+        w.client_h = d.back_buffer_h = w.windowed_h;
+        int screen_w = 0, screen_h = 0;
+        window_get_screen_size(screen_w, screen_h);
+        window_move_resize_client((screen_w - w.windowed_w) / 2, (screen_h - w.windowed_h) / 2, w.windowed_w,
+                                  w.windowed_h, w.resized);
+        if (!w.resized) window_set_client_size(w.windowed_w, w.windowed_h);
+    } else if (pending) {
+        w.windowed_w = w.pending_w;
+        w.windowed_h = w.pending_h;
+    }
+    g_gpu_device.SyncWindowTarget();
+    w.resized = false;
+    g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+    w.pending_w = w.pending_h = -1;
+    render_state_defaults_apply();
+    return true;
+}
+
+bool display_reset_device() {
+    if (!device_reset()) return false;
+    g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
+    if (g_3d_state.layer_mode)
+        RenderStateCache::apply_all();
+    else
+        render_state_defaults_apply();
+    g_game_window.resize_countdown = 0;
+    return true;
+}
+
+bool Start_Frame() {
+    if (!display_device_exists()) return false;
+    DisplayDevice& d = g_display_device;
+    if (d.scene_depth == 0) {
+        g_gpu_device.BeginScene();
+        window_read_client_size(g_game_window.client_w, g_game_window.client_h);
+        d.scene_depth = 1;
+    }
+    return true;
+}
+
+bool End_Frame(bool present) {
+    if (!display_device_exists()) return false;
+    DisplayDevice& d = g_display_device;
+    if (d.scene_depth == 1) {
+        GraphicsFlush();
+        d.scene_depth = 0;
+        GraphicsFlush();
+        batch_end_frame();
+        g_gpu_device.EndScene();
+    }
+    const int64_t start = MicrosecondsNow();
+    if (present) {
+        window_show_first_time();
+        g_gpu_device.Present();
+    }
+    d.present_time = MicrosecondsNow() - start;
+    return true;
+}
+
+void display_set_antialias_level(int level) {
+    g_display_device.multisample_type = level == 2 || level == 4 || level == 8 || level == 16 ? level : 0;
+}
+
+void display_set_vsync_flag(bool on) {
+    g_display_device.vsync = on;
+}
+
+void display_leave_fullscreen_for_dialog() {
+    window_show_first_time();
+    if (!g_game_window.full_screen) return;
+    g_game_window.full_screen = false;
+    const bool scene_open = g_display_device.scene_depth == 1;
+    if (scene_open) End_Frame(false);
+    device_reset();
+    if (scene_open) Start_Frame();
+}
+
+void set_viewport(int x, int y, int w, int h) {
+    if (!display_device_exists()) return;
+    GraphicsFlush();
+    g_display_device.viewport = {x, y, w, h};
+    g_gpu_device.SetViewport(x, y, w, h, 0.0f, 1.0f);
+}
+
+void set_view_area(float x, float y, float w, float h, float angle) {
+    DisplayDevice& d = g_display_device;
+    d.view_x = x, d.view_y = y, d.view_w = w, d.view_h = h, d.view_angle = angle;
+    build_view_rotation(x, y, w, h, angle);
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    const float a = -angle * 0.017453292f;
+    const Vec3 up{std::sin(a), std::cos(a), 0.0f};
+    float view[16], projection[16];
+    g_3d_state.depth_near = 1.0f;
+    g_3d_state.depth_far = 32000.0f;
+    if (g_3d_state.mode_3d && g_draw_state.perspective) {
+        matrix_build_lookat_direct(view, {cx, cy, -w}, {cx, cy, 0.0f}, up);
+        g_3d_state.orthographic = false;
+        matrix_build_projection_perspective_direct(projection, w / w, h / w, 1.0f, 32000.0f);
+    } else {
+        matrix_build_lookat_direct(view, {cx, cy, -16000.0f}, {cx, cy, 0.0f}, up);
+        g_3d_state.orthographic = true;
+        matrix_build_projection_ortho_direct(projection, w, g_3d_state.mode_3d ? h : -h, 1.0f, 32000.0f);
+    }
+    set_transform_matrix(kSlotView, view);
+    set_transform_matrix(kSlotProjection, projection);
+    mark_view_bounds_dirty();
+}
+
+void build_view_rotation(float x, float y, float w, float h, float angle) {
+    DisplayDevice& d = g_display_device;
+    if (std::fabs(angle) < 0.001f) {
+        d.view_left = int(x - 0.999f);
+        d.view_top = int(y - 0.999f);
+        d.view_right = int(x + w + 0.999f);
+        d.view_bottom = int(y + h + 0.999f);
+        return;
+    }
+    const float rad = angle * 0.017453292f;
+    const float a = std::fabs(std::sin(rad)), b = std::fabs(std::cos(rad));
+    const float w2 = b * w + a * h, h2 = a * w + b * h;
+    d.view_left = int(x + (w - w2) * 0.5f);
+    d.view_right = int(x + (w2 + w) * 0.5f);
+    d.view_top = int(y + (h - h2) * 0.5f);
+    d.view_bottom = int(y + (h2 + h) * 0.5f);
+}
+
+void mark_view_bounds_dirty() {
+    g_display_device.bounds_dirty = true;
+}
+
+void view_bounds_update() {
+    DisplayDevice& d = g_display_device;
+    if (!d.bounds_dirty) return;
+    float m[16];
+    get_transform_matrix(kSlotWorld, m);
+    matrix_invert(m);
+    const float cx[4] = {float(d.view_left), float(d.view_right), float(d.view_right), float(d.view_left)};
+    const float cy[4] = {float(d.view_top), float(d.view_top), float(d.view_bottom), float(d.view_bottom)};
+    for (int i = 0; i < 4; ++i) {
+        const int x = int(cx[i] * m[0] + cy[i] * m[4] + m[12]);
+        const int y = int(cx[i] * m[1] + cy[i] * m[5] + m[13]);
+        if (i == 0 || x < d.bounds_min_x) d.bounds_min_x = x;
+        if (i == 0 || x > d.bounds_max_x) d.bounds_max_x = x;
+        if (i == 0 || y < d.bounds_min_y) d.bounds_min_y = y;
+        if (i == 0 || y > d.bounds_max_y) d.bounds_max_y = y;
+    }
+    d.bounds_dirty = false;
+}
+
+void graphics_shutdown() {
+    vertex_buffer_pool_free();
+    device_release();
+    adapters_free(g_display_device.adapters, g_display_device.adapter_count);
+}
+
+void graphics_platform_init_hook() {}
+
+bool shaders_are_supported_direct() {
+    const GpuCaps& caps = g_gpu_device.Caps();
+    return (caps.vertex_shader_version & 0xFFFF) >= 0x0200 && (caps.pixel_shader_version & 0xFFFF) >= 0x0200;
+}
+
+uint32_t draw_getpixel_ext_direct(int x, int y) {
+    int w = 0, h = 0;
+    window_get_display_size(w, h);
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    uint32_t pixel = 0;
+    if (!g_gpu_device.ReadPixels(x, y, 1, 1, &pixel)) return 0;
+    return (pixel & 0xFF00FF00) | (pixel & 0xFF) << 16 | ((pixel >> 16) & 0xFF);
+}

@@ -1,0 +1,3 @@
+#include "engine/graphics/draw_state.h"
+
+float g_primitive_offset[2] = {1.0f, 1.0f};

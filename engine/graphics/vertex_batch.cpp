@@ -1,0 +1,329 @@
+#include "engine/graphics/vertex_batch.h"
+
+#include "engine/base/memory_manager.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/dynamic_vertex_buffer.h"
+#include "engine/graphics/render_state_cache.h"
+#include "platform/gpu/gpu_device.h"
+
+namespace {
+
+constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
+
+enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
+
+struct Batch {
+    int primitive_type = -1;
+    DeviceTexture* texture = nullptr;
+    int kind = 0;
+    uint32_t fvf = 0;
+    bool closed = true;
+    DynamicVertexBuffer* current = nullptr;
+    uint8_t* data = nullptr;
+    int vertex_size = 0;
+    uint8_t* memory = nullptr;
+    size_t memory_size = 0x48000;
+    int memory_count = 0;
+    DynamicVertexBuffer* shared = nullptr;
+    uint32_t shared_size = 0x48000;
+    DynamicVertexBuffer* pool_head = nullptr;
+    DynamicVertexBuffer* pool_tail = nullptr;
+    uint32_t pool_min_capacity = 16384;
+    bool manual_clear = false;
+    int method = kSingleBuffer;
+    int base_texture_stage = 0;
+    BatchStatistics stats = {0, 10};
+};
+Batch g_batch;
+
+bool IsClosingType(int type) {
+    return type == 3 || type == 5 || type == 6;
+}
+
+void Close() {
+    g_batch.primitive_type = -1;
+    g_batch.closed = true;
+    g_batch.texture = nullptr;
+    g_batch.kind = 0;
+}
+
+void PoolAppend(DynamicVertexBuffer* b) {
+    b->previous = g_batch.pool_tail;
+    b->next = nullptr;
+    if (g_batch.pool_tail != nullptr)
+        g_batch.pool_tail->next = b;
+    else
+        g_batch.pool_head = b;
+    g_batch.pool_tail = b;
+}
+
+void PoolUnlink(DynamicVertexBuffer* b) {
+    (b->previous != nullptr ? b->previous->next : g_batch.pool_head) = b->next;
+    (b->next != nullptr ? b->next->previous : g_batch.pool_tail) = b->previous;
+    b->previous = b->next = nullptr;
+}
+
+bool Byteaddressed(const DynamicVertexBuffer* b) {
+    return (b->flags & kDvbByteAddressed) != 0;
+}
+
+// Pointer to the write position of the locked current buffer.
+uint8_t* WritePointer() {
+    const DynamicVertexBuffer* b = g_batch.current;
+    const uint32_t delta = b->write_position - b->lock_start;
+    return b->locked_data + (Byteaddressed(b) ? size_t(delta) : size_t(delta) * size_t(g_batch.vertex_size));
+}
+
+void Advance(int n) {
+    DynamicVertexBuffer* b = g_batch.current;
+    b->write_position += Byteaddressed(b) ? uint32_t(n * g_batch.vertex_size) : uint32_t(n);
+}
+
+bool CanAppend(int n) {
+    const Batch& b = g_batch;
+    if (b.method == kMemory) return size_t(b.memory_count + n) * size_t(b.vertex_size) <= b.memory_size;
+    const DynamicVertexBuffer* c = b.current;
+    if (c == nullptr || c->locked_data == nullptr) return false;
+    if (Byteaddressed(c)) return c->write_position + uint32_t(n * b.vertex_size) <= c->capacity;
+    return c->write_position + uint32_t(n) <= c->capacity;
+}
+
+DynamicVertexBuffer* SharedBuffer(size_t bytes) {
+    Batch& b = g_batch;
+    if (bytes > b.shared_size) {
+        if (b.shared != nullptr) {
+            if (b.current == b.shared) b.current = nullptr;
+            PoolUnlink(b.shared);
+            dynamic_vb_release(b.shared);
+            b.shared = nullptr;
+        }
+        while (b.shared_size < bytes) b.shared_size *= 2;
+    }
+    if (b.shared == nullptr) {
+        b.shared = dynamic_vb_create(b.fvf, b.shared_size, kDvbDynamic | kDvbByteAddressed);
+        b.shared->last_use_frame = b.stats.frame_counter - 7;
+        PoolAppend(b.shared);
+    }
+    if (b.shared->write_position + bytes > b.shared->capacity) {
+        dynamic_vb_unlock(b.shared);
+        b.shared->write_position = 0;
+    }
+    return b.shared;
+}
+
+DynamicVertexBuffer* PoolBuffer(int n) {
+    Batch& b = g_batch;
+    for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
+        if (e->format == b.fvf && e->capacity - e->write_position >= uint32_t(n) &&
+            e->last_use_frame + 4 < b.stats.frame_counter)
+            return e;
+    }
+    const uint32_t capacity = uint32_t(n) > b.pool_min_capacity ? uint32_t(n) : b.pool_min_capacity;
+    DynamicVertexBuffer* e = dynamic_vb_create(b.fvf, capacity, kDvbDynamic);
+    e->last_use_frame = b.stats.frame_counter - 7;
+    PoolAppend(e);
+    return e;
+}
+
+void BatchDraw(int type, int vertex_count) {
+    const int primitives = primitive_count_of(type, vertex_count);
+    if (primitives < 1) return;
+    Batch& b = g_batch;
+    if (b.method == kMemory) {
+        g_gpu_device.DrawPrimitiveUP(type, primitives, b.memory, b.fvf, b.vertex_size);
+    } else {
+        DynamicVertexBuffer* c = b.current;
+        dynamic_vb_unlock(c);
+        const size_t offset =
+            Byteaddressed(c) ? c->lock_start : size_t(c->lock_start) * size_t(c->vertex_size);
+        g_gpu_device.DrawPrimitive(type, primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
+    }
+    ++b.stats.draw_calls;
+}
+
+}  // namespace
+
+int primitive_count_of(int type, int n) {
+    switch (type) {
+        case 1:
+            return n;
+        case 2:
+            return n / 2;
+        case 3:
+            return n - 1;
+        case 4:
+            return n / 3;
+        case 5:
+        case 6:
+            return n - 2;
+        default:
+            return n;
+    }
+}
+
+uint32_t fvf_of_vertex_kind(int kind) {
+    switch (kind) {
+        case kVertexKindColour:
+            return kGpuFvfXyz | kGpuFvfDiffuse;
+        case kVertexKindTextured:
+            return kGpuFvfXyz | kGpuFvfDiffuse | kGpuFvfTex1;
+        case kVertexKindNormal:
+            return kGpuFvfXyz | kGpuFvfNormal | kGpuFvfDiffuse | kGpuFvfTex1;
+        default:
+            return uint32_t(kind);
+    }
+}
+
+int vertex_size_of_fvf(uint32_t fvf) {
+    // Vertex format ids (bit 24) have no declared formats yet.
+    if (fvf & 0x1000000) return 0;
+    int size = 0;
+    if ((fvf & 0x00E) == 0x002) size += 12;
+    if ((fvf & 0x00E) == 0x004) size += 16;
+    if (fvf & kGpuFvfNormal) size += 12;
+    if (fvf & kGpuFvfDiffuse) size += 4;
+    if (fvf & kGpuFvfTex1) size += 8;
+    return size;
+}
+
+void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
+    Batch& b = g_batch;
+    if (texture == b.texture && type == b.primitive_type && kind == b.kind &&
+        RenderStateCache::combined_dirty_mask() == 0 && !b.closed && CanAppend(n)) {
+        if (b.method == kMemory) {
+            uint8_t* result = b.memory + size_t(b.memory_count) * size_t(b.vertex_size);
+            b.memory_count += n;
+            return result;
+        }
+        uint8_t* result = WritePointer();
+        Advance(n);
+        return result;
+    }
+    GraphicsFlush();
+    b.primitive_type = type;
+    b.texture = texture;
+    b.kind = kind;
+    b.fvf = fvf_of_vertex_kind(kind);
+    b.vertex_size = vertex_size_of_fvf(b.fvf);
+    const size_t bytes = size_t(n) * size_t(b.vertex_size);
+    b.closed = IsClosingType(type);
+    if (b.method == kMemory) {
+        if (bytes > b.memory_size) {
+            MemFree(b.memory);
+            b.memory = nullptr;
+            while (b.memory_size < bytes) b.memory_size *= 2;
+        }
+        if (b.memory == nullptr)
+            b.memory = static_cast<uint8_t*>(MemAlloc(b.memory_size, kSourceName, __LINE__, false));
+        b.memory_count = n;
+        return b.memory;
+    }
+    b.current = b.method == kPool ? PoolBuffer(n) : SharedBuffer(bytes);
+    if (!dynamic_vb_lock(b.current)) {
+        b.current = nullptr;
+        Close();
+        return nullptr;
+    }
+    uint8_t* result = WritePointer();
+    Advance(n);
+    return result;
+}
+
+void batch_unreserve_vertices(int n) {
+    Batch& b = g_batch;
+    if (b.method == kMemory) {
+        b.memory_count = n < b.memory_count ? b.memory_count - n : 0;
+        return;
+    }
+    DynamicVertexBuffer* c = b.current;
+    if (c == nullptr) return;
+    const uint32_t amount = Byteaddressed(c) ? uint32_t(n * b.vertex_size) : uint32_t(n);
+    const uint32_t used = c->write_position - c->lock_start;
+    c->write_position -= amount < used ? amount : used;
+}
+
+void GraphicsFlush() {
+    Batch& b = g_batch;
+    if (b.primitive_type != -1) {
+        device_texture_bind_stage(b.base_texture_stage, b.texture);
+        if (b.method == kMemory) {
+            BatchDraw(b.primitive_type, b.memory_count);
+            b.memory_count = 0;
+        } else if (b.current != nullptr) {
+            DynamicVertexBuffer* c = b.current;
+            const uint32_t used = c->write_position - c->lock_start;
+            BatchDraw(b.primitive_type, Byteaddressed(c) ? int(used) / b.vertex_size : int(used));
+            if (b.method == kPool && b.manual_clear) c->write_position = c->capacity;
+        }
+        Close();
+    }
+    RenderStateCache::apply();
+}
+
+void batch_end_frame() {
+    Batch& b = g_batch;
+    for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
+        dynamic_vb_unlock(e);
+        if (e->flags & kDvbFirstLockDone) {
+            if (!Byteaddressed(e)) e->write_position = 0;
+            e->last_use_frame = b.stats.frame_counter;
+            e->flags &= ~kDvbFirstLockDone;
+        }
+    }
+    ++b.stats.frame_counter;
+    b.current = nullptr;
+    b.memory_count = 0;
+    Close();
+    if (b.manual_clear) b.pool_min_capacity = 4096;
+}
+
+void batch_forget_texture() {
+    g_batch.texture = nullptr;
+}
+
+void vertex_buffer_pool_free() {
+    Batch& b = g_batch;
+    while (b.pool_head != nullptr) {
+        DynamicVertexBuffer* e = b.pool_head;
+        PoolUnlink(e);
+        dynamic_vb_release(e);
+    }
+    b.shared = nullptr;
+    b.current = nullptr;
+    MemFree(b.memory);
+    b.memory = nullptr;
+    b.memory_count = 0;
+    Close();
+}
+
+void vertex_buffer_method_set(int method) {
+    GraphicsFlush();
+    if (g_batch.current != nullptr) dynamic_vb_unlock(g_batch.current);
+    g_batch.current = nullptr;
+    g_batch.method = method == kPool || method == kMemory ? method : kSingleBuffer;
+}
+
+int vertex_buffer_method_get() {
+    return g_batch.method;
+}
+
+void batch_set_base_texture_stage(int stage) {
+    g_batch.base_texture_stage = stage;
+}
+
+int batch_base_texture_stage() {
+    return g_batch.base_texture_stage;
+}
+
+void batch_count_draw_call() {
+    ++g_batch.stats.draw_calls;
+}
+
+void batch_set_manual_clear(bool on) {
+    g_batch.manual_clear = on;
+}
+
+const BatchStatistics& batch_statistics() {
+    return g_batch.stats;
+}

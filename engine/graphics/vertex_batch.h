@@ -1,0 +1,61 @@
+#pragma once
+// The one vertex batch all 2-D drawing goes through. A drawing routine asks for room for n
+// vertices of a (primitive type, texture, vertex kind) and writes them; the batch is drawn with
+// one call when a request differs, a cached render state is dirty, or device state changes.
+
+#include <cstdint>
+
+struct DeviceTexture;
+
+// Vertex kinds: 16 position + colour, 24 adds u, v, 36 adds a normal.
+constexpr int kVertexKindColour = 16;
+constexpr int kVertexKindTextured = 24;
+constexpr int kVertexKindNormal = 36;
+
+struct VertexColour {
+    float x, y, z;
+    uint32_t colour;
+};
+struct VertexTextured {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+struct VertexNormal {
+    float x, y, z, nx, ny, nz;
+    uint32_t colour;
+    float u, v;
+};
+
+void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind, int n);
+void batch_unreserve_vertices(int n);
+void GraphicsFlush();
+void batch_end_frame();
+inline constexpr int batch_max_vertices() {
+    return 65536;
+}
+constexpr int kBatchMaxRequestBytes = 0x240000;
+void vertex_buffer_pool_free();
+// Forgets the open batch's texture (the device's texture bindings were reset).
+void batch_forget_texture();
+
+int primitive_count_of(int primitive_type, int vertex_count);
+int vertex_size_of_fvf(uint32_t fvf);
+uint32_t fvf_of_vertex_kind(int kind);
+
+// Vertex-buffer method: 0 single buffer, 1 pool, 2 memory. Setting it flushes first.
+void vertex_buffer_method_set(int method);
+int vertex_buffer_method_get();
+
+// The sampler stage the batch texture binds to (0 unless a shader names another).
+void batch_set_base_texture_stage(int stage);
+int batch_base_texture_stage();
+void batch_count_draw_call();
+// Pool entries made from now on are small (the manual-clear devices).
+void batch_set_manual_clear(bool on);
+
+struct BatchStatistics {
+    int draw_calls;
+    uint64_t frame_counter;
+};
+const BatchStatistics& batch_statistics();

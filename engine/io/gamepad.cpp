@@ -1,0 +1,428 @@
+#include "engine/io/gamepad.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/base/memory_manager.h"
+#include "engine/runner/command_line.h"
+#include "platform/input/pad_devices.h"
+
+namespace {
+
+constexpr int kDirectionBit = 4096;
+constexpr int kNegativeBit = 8192;
+constexpr int kIgnoredBit = 16384;
+constexpr int kNegatedAxisBit = 32768;
+constexpr int kXInputButtons = 16;
+constexpr int kXInputAxes = 4;
+constexpr int kDirectInputButtons = 128;
+constexpr int kDirectInputAxes = 40;
+
+struct DirectInputDevice {
+    DPadDevice* device;
+    int buttonCount;
+    DPadState state;
+    std::string productName;
+    CGamepad* pad;
+};
+
+std::vector<CGamepad*> g_pads;
+int g_padCount = 0;
+bool g_xinputLoaded = false;
+bool g_xinputByHeader = true;
+// Newest first.
+std::vector<DirectInputDevice*> g_devices;
+CGamepad* g_directRecords[kGamepadDirectInputSlots] = {};
+std::vector<CGamepad*> g_freeRecords;
+GamepadEventPoster g_eventPoster = nullptr;
+GamepadErrorReporter g_errorReporter = nullptr;
+
+bool DirectInputDisabled() {
+    return CommandLine_Options().noDirectInput;
+}
+
+bool XInputActive() {
+    return g_xinputLoaded && g_xinputByHeader;
+}
+
+float* NewValues(int count) {
+    return static_cast<float*>(MemAlloc(sizeof(float) * count, __FILE__, __LINE__, true));
+}
+
+int SlotOf(const CGamepad* pad) {
+    for (int i = 0; i < g_padCount; ++i) {
+        if (g_pads[i] == pad) return i;
+    }
+    return -1;
+}
+
+void DisconnectEntry(DirectInputDevice* entry) {
+    if (entry->pad == nullptr) return;
+    entry->pad->SetConnected(false);
+    entry->pad->SetDescription("");
+    g_freeRecords.push_back(entry->pad);
+    entry->pad = nullptr;
+}
+
+void FreeEntry(DirectInputDevice* entry) {
+    DPad_Close(entry->device);
+    delete entry;
+}
+
+// Attached DirectInput-style devices, in the order the list keeps them (newest first).
+std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
+    DPadId ids[64];
+    const int count = DPad_Enumerate(ids, 64);
+    std::vector<DirectInputDevice*> list;
+    for (int i = 0; i < count; ++i) {
+        DirectInputDevice* entry = nullptr;
+        if (reuseExisting) {
+            for (DirectInputDevice*& old : g_devices) {
+                if (old != nullptr && DPad_Id(old->device) == ids[i]) {
+                    entry = old;
+                    old = nullptr;
+                    break;
+                }
+            }
+        }
+        if (entry == nullptr) {
+            DPadDevice* device = DPad_Open(ids[i]);
+            if (device == nullptr) continue;
+            entry = new DirectInputDevice{
+                device, DPad_ButtonCount(device), {}, DPad_ProductName(device), nullptr};
+            if (reuseExisting) {
+                if (!g_freeRecords.empty()) {
+                    entry->pad = g_freeRecords.back();
+                    g_freeRecords.pop_back();
+                    entry->pad->SetDescription(entry->productName.c_str());
+                    entry->pad->SetConnected(true);
+                }
+            }
+        }
+        list.insert(list.begin(), entry);
+    }
+    return list;
+}
+
+void ReportRangeError(const char* text) {
+    if (g_errorReporter != nullptr)
+        g_errorReporter(text);
+    else
+        DiagnosticOutput("%s\n", text);
+}
+
+}  // namespace
+
+CGamepad::CGamepad(int buttonCount, int axisCount)
+    : buttonCount_(buttonCount),
+      axisCount_(axisCount),
+      previousButtons_(NewValues(buttonCount)),
+      currentButtons_(NewValues(buttonCount)),
+      currentAxes_(NewValues(axisCount)),
+      previousAxes_(NewValues(axisCount)) {
+    DiagnosticOutput("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
+                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
+}
+
+CGamepad::~CGamepad() {
+    MemFree(previousButtons_);
+    MemFree(currentButtons_);
+    MemFree(currentAxes_);
+    MemFree(previousAxes_);
+}
+
+void CGamepad::ClearValues() {
+    std::memset(previousButtons_, 0, sizeof(float) * buttonCount_);
+    std::memset(currentButtons_, 0, sizeof(float) * buttonCount_);
+    std::memset(currentAxes_, 0, sizeof(float) * axisCount_);
+    std::memset(previousAxes_, 0, sizeof(float) * axisCount_);
+}
+
+void CGamepad::SetConnected(bool connected) {
+    if (connected != connected_) {
+        connected_ = connected;
+        if (g_eventPoster != nullptr)
+            g_eventPoster(connected ? "gamepad discovered" : "gamepad lost", SlotOf(this));
+    }
+    if (!connected) ClearValues();
+}
+
+void CGamepad::Update(const float* buttons, const float* axes) {
+    std::memcpy(previousButtons_, currentButtons_, sizeof(float) * buttonCount_);
+    std::memcpy(previousAxes_, currentAxes_, sizeof(float) * axisCount_);
+    std::memcpy(currentButtons_, buttons, sizeof(float) * buttonCount_);
+    std::memcpy(currentAxes_, axes, sizeof(float) * axisCount_);
+}
+
+void CGamepad::SetDescription(const char* text) {
+    std::snprintf(description_, sizeof description_, "%s", text != nullptr ? text : "");
+}
+
+float CGamepad::DirectionValue(int code, const float* axes) const {
+    const bool negative = (code & kNegativeBit) != 0;
+    const int axis = code & ~(kDirectionBit | kNegativeBit | kIgnoredBit);
+    if (axis >= axisCount_) return 0.0f;
+    const float v = axes[axis];
+    const float d = axisDeadzone;
+    if (negative) return v < -d ? std::fabs(v) : 0.0f;
+    return v > d ? v : 0.0f;
+}
+
+bool CGamepad::Down(int code, const float* buttons, const float* axes) const {
+    if (code < 0) return false;
+    if ((code & kDirectionBit) != 0) return DirectionValue(code, axes) >= buttonThreshold;
+    return code < buttonCount_ && buttons[code] >= buttonThreshold;
+}
+
+bool CGamepad::ButtonDown(int code) const {
+    return Down(code, currentButtons_, currentAxes_);
+}
+
+bool CGamepad::ButtonPressed(int code) const {
+    return Down(code, currentButtons_, currentAxes_) && !Down(code, previousButtons_, previousAxes_);
+}
+
+bool CGamepad::ButtonReleased(int code) const {
+    return !Down(code, currentButtons_, currentAxes_) && Down(code, previousButtons_, previousAxes_);
+}
+
+float CGamepad::ButtonValue(int code) const {
+    if (code < 0) return 0.0f;
+    if ((code & kDirectionBit) != 0) return DirectionValue(code, currentAxes_);
+    return code < buttonCount_ ? currentButtons_[code] : 0.0f;
+}
+
+float CGamepad::AxisValue(int code) const {
+    if (code < 0) return 0.0f;
+    if ((code & kDirectionBit) != 0) {
+        const int button = code & ~kDirectionBit;
+        return button < buttonCount_ ? currentButtons_[button] : 0.0f;
+    }
+    const float sign = (code & kNegatedAxisBit) != 0 ? -1.0f : 1.0f;
+    const int axis = code & ~kNegatedAxisBit;
+    if (axis >= axisCount_) return 0.0f;
+    const float v = currentAxes_[axis];
+    const float d = axisDeadzone;
+    if (d <= 0.0f) return v * sign;
+    if (std::fabs(v) < d) return 0.0f;
+    const float vSign = v >= 0.0f ? 1.0f : -1.0f;
+    if (d >= 1.0f) return vSign * sign;
+    return ((std::fabs(v) - d) / (1.0f - d)) * vSign * sign;
+}
+
+int Gamepad_TranslateButton(int slot, int code) {
+    if (code < 32768) return code;
+    static constexpr int kXInput[] = {12, 13, 14, 15, 8, 9, 10, 11, 5, 4, 6, 7, 0, 1, 2, 3};
+    static constexpr int kDirectInput[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4129, 12321, 12320, 4128};
+    const int index = code - 32769;
+    if (index < 0 || index >= 16) return 0;
+    return slot < kGamepadXInputSlots ? kXInput[index] : kDirectInput[index];
+}
+
+int Gamepad_TranslateAxis(int slot, int code) {
+    if (code < 32768) return code;
+    static constexpr int kXInput[] = {0, 1 | kNegatedAxisBit, 2, 3 | kNegatedAxisBit};
+    static constexpr int kDirectInput[] = {0, 1, 2, 5};
+    const int index = code - 32785;
+    if (index < 0 || index >= 4) return 0;
+    return slot < kGamepadXInputSlots ? kXInput[index] : kDirectInput[index];
+}
+
+int gamepad_count() {
+    return g_padCount;
+}
+
+CGamepad* gamepad_slot(int slot) {
+    return slot >= 0 && slot < g_padCount ? g_pads[slot] : nullptr;
+}
+
+void gamepad_set_count(int count) {
+    std::printf("Attempting to set gamepadcount to %d\n", count);
+    if (count < 0) count = 0;
+    if (static_cast<size_t>(count) > g_pads.size()) g_pads.resize(count, nullptr);
+    g_padCount = count;
+}
+
+bool gamepad_init_library() {
+    g_xinputLoaded = PadDevices_Start();
+    return g_xinputLoaded;
+}
+
+void gamepad_create_directinput_slots() {
+    if (g_directRecords[0] != nullptr) return;
+    for (CGamepad*& record : g_directRecords) record = new CGamepad(kDirectInputButtons, kDirectInputAxes);
+    g_freeRecords.assign(std::rbegin(g_directRecords), std::rend(g_directRecords));
+}
+
+int directinput_init() {
+    if (DirectInputDisabled()) {
+        gamepad_create_slots(0);
+        return -1;
+    }
+    if (!PadDevices_Started()) {
+        gamepad_create_slots(kGamepadDirectInputSlots);
+        return -1;
+    }
+    g_devices = EnumerateDevices(false);
+    gamepad_create_slots(kGamepadDirectInputSlots);
+    return static_cast<int>(g_devices.size());
+}
+
+void gamepad_create_slots(int directInputSlots) {
+    gamepad_set_count(kGamepadXInputSlots + directInputSlots);
+    for (int i = 0; i < kGamepadXInputSlots; ++i) {
+        if (g_pads[i] == nullptr) g_pads[i] = new CGamepad(kXInputButtons, kXInputAxes);
+    }
+    if (directInputSlots > 0 && !DirectInputDisabled()) {
+        int lent = 0;
+        for (DirectInputDevice* entry : g_devices) {
+            if (lent >= directInputSlots || g_freeRecords.empty()) break;
+            entry->pad = g_freeRecords.back();
+            g_freeRecords.pop_back();
+            entry->pad->SetDescription(entry->productName.c_str());
+            ++lent;
+        }
+        for (int i = 0; i < kGamepadDirectInputSlots && i < directInputSlots; ++i)
+            g_pads[kGamepadXInputSlots + i] = g_directRecords[i];
+    }
+    xinput_scan_devices();
+}
+
+void xinput_scan_devices() {
+    if (!XInputActive()) return;
+    XPad_Refresh();
+    static const char* const kSubTypes[] = {
+        nullptr,
+        "Xbox 360 Controller (XInput STANDARD GAMEPAD)",
+        "Xbox 360 Controller (XInput WHEEL)",
+        "Xbox 360 Controller (XInput ARCADE STICK)",
+        "Xbox 360 Controller (XInput FLIGHT STICK)",
+        "Xbox 360 Controller (XInput DANCE PAD)",
+        "Xbox 360 Controller (XInput GUITAR)",
+        nullptr,
+        "Xbox 360 Controller (XInput DRUM KIT)",
+    };
+    for (int i = 0; i < kGamepadXInputSlots && i < g_padCount; ++i) {
+        CGamepad* pad = g_pads[i];
+        if (pad == nullptr) continue;
+        XPadState state;
+        if (!XPad_GetState(i, &state)) {
+            if (pad->Connected()) {
+                pad->SetDescription("");
+                pad->SetConnected(false);
+            }
+            continue;
+        }
+        if (pad->Connected()) continue;
+        pad->SetConnected(true);
+        const int subType = XPad_GetSubType(i);
+        if (subType > 0 && subType < static_cast<int>(std::size(kSubTypes)) && kSubTypes[subType] != nullptr)
+            pad->SetDescription(kSubTypes[subType]);
+    }
+}
+
+void directinput_rescan_devices() {
+    if (DirectInputDisabled() || !PadDevices_Started()) return;
+    std::vector<DirectInputDevice*> fresh = EnumerateDevices(true);
+    for (DirectInputDevice* old : g_devices) {
+        if (old == nullptr) continue;
+        DisconnectEntry(old);
+        FreeEntry(old);
+    }
+    g_devices = std::move(fresh);
+}
+
+void gamepad_poll_all() {
+    PadDevices_Update();
+    if (!DirectInputDisabled()) {
+        float buttons[kDirectInputButtons];
+        float axes[kDirectInputAxes];
+        for (DirectInputDevice* entry : g_devices) {
+            if (!DPad_Read(entry->device, &entry->state)) {
+                std::memset(&entry->state, 0, sizeof entry->state);
+                if (entry->pad != nullptr) entry->pad->SetConnected(false);
+                continue;
+            }
+            if (entry->pad == nullptr) continue;
+            const DPadState& s = entry->state;
+            for (int i = 0; i < kDirectInputButtons; ++i)
+                buttons[i] = (i < entry->buttonCount && s.buttons[i] != 0) ? 1.0f : 0.0f;
+            for (int i = 0; i < kDPadAxes; ++i) axes[i] = static_cast<float>(s.axes[i]) / 1000.0f;
+            for (int p = 0; p < kDPadPovs; ++p) {
+                float sine = 0.0f;
+                float cosine = 0.0f;
+                if ((s.pov[p] & 0xFFFF) != 0xFFFF) {
+                    const double angle = s.pov[p] * 3.141592 / 18000.0;
+                    sine = static_cast<float>(std::sin(angle));
+                    cosine = static_cast<float>(std::cos(angle));
+                }
+                axes[kDPadAxes + 2 * p] = sine;
+                axes[kDPadAxes + 2 * p + 1] = cosine;
+            }
+            entry->pad->Update(buttons, axes);
+            entry->pad->SetConnected(true);
+        }
+    }
+    if (!XInputActive()) return;
+    for (int i = 0; i < kGamepadXInputSlots && i < g_padCount; ++i) {
+        CGamepad* pad = g_pads[i];
+        if (pad == nullptr || !pad->Connected()) continue;
+        XPadState state;
+        if (!XPad_GetState(i, &state)) {
+            pad->SetDescription("");
+            pad->SetConnected(false);
+            continue;
+        }
+        float buttons[kXInputButtons];
+        for (int b = 0; b < kXInputButtons; ++b) buttons[b] = (state.buttons >> b) & 1 ? 1.0f : 0.0f;
+        buttons[10] = state.leftTrigger * 0.00390625f;
+        buttons[11] = state.rightTrigger * 0.00390625f;
+        const float axes[kXInputAxes] = {state.thumbLX / 32768.0f, state.thumbLY / 32768.0f,
+                                         state.thumbRX / 32768.0f, state.thumbRY / 32768.0f};
+        pad->Update(buttons, axes);
+        // Motors: no rumble on this platform.
+    }
+}
+
+void gamepad_announce_connected() {
+    if (g_eventPoster == nullptr) return;
+    for (int i = 0; i < g_padCount; ++i) {
+        if (g_pads[i] != nullptr && g_pads[i]->Connected()) g_eventPoster("gamepad discovered", i);
+    }
+}
+
+void gamepad_shutdown() {
+    for (DirectInputDevice* entry : g_devices) FreeEntry(entry);
+    g_devices.clear();
+    for (int i = 0; i < kGamepadXInputSlots && i < static_cast<int>(g_pads.size()); ++i) delete g_pads[i];
+    for (CGamepad*& record : g_directRecords) {
+        delete record;
+        record = nullptr;
+    }
+    g_freeRecords.clear();
+    g_pads.clear();
+    g_padCount = 0;
+    PadDevices_Stop();
+    g_xinputLoaded = false;
+}
+
+void gamepad_set_xinput_enabled_by_header(bool enabled) {
+    g_xinputByHeader = enabled;
+}
+
+void gamepad_set_event_poster(GamepadEventPoster poster) {
+    g_eventPoster = poster;
+}
+
+void gamepad_set_error_reporter(GamepadErrorReporter reporter) {
+    g_errorReporter = reporter;
+}
+
+void gamepad_report_range_error(const char* text) {
+    ReportRangeError(text);
+}

@@ -1,0 +1,88 @@
+#include "engine/io/input_dispatch.h"
+
+#include "engine/io/input_state.h"
+
+namespace {
+
+constexpr int kKeyboardEvent = 5;
+constexpr int kMouseEvent = 6;
+constexpr int kKeyPressEvent = 9;
+constexpr int kKeyReleaseEvent = 10;
+
+InputDispatchHooks g_hooks;
+bool g_layerMode = false;
+
+void RaiseAll(int type, int subtype) {
+    if (g_hooks.raiseAll != nullptr) g_hooks.raiseAll(type, subtype);
+}
+
+void RaiseUnderPointer(int type, int subtype) {
+    if (g_hooks.raiseUnderPointer != nullptr) g_hooks.raiseUnderPointer(type, subtype);
+}
+
+void HeldButtonEvents() {
+    bool any = false;
+    for (int b = 1; b <= kMouseButtonCount; ++b) {
+        if (!IO_MouseButtonDown(b, 0) && !IO_MouseButtonPressed(b, 0)) continue;
+        any = true;
+        RaiseUnderPointer(kMouseEvent, b - 1);
+        RaiseAll(kMouseEvent, 49 + b);
+    }
+    if (!any) RaiseUnderPointer(kMouseEvent, 3);
+}
+
+}  // namespace
+
+void input_dispatch_set_hooks(const InputDispatchHooks& hooks) {
+    g_hooks = hooks;
+}
+
+void input_dispatch_set_layer_mode(bool layerMode) {
+    g_layerMode = layerMode;
+}
+
+void dispatch_keyboard_events() {
+    bool anyHeld = false;
+    bool anyPressed = false;
+    bool anyReleased = false;
+    for (int key = 8; key < kInputKeyCount; ++key) {
+        const bool pressed = IO_KeyPressed(key);
+        const bool released = IO_KeyReleased(key);
+        if (IO_KeyDown(key) || pressed) {
+            anyHeld = true;
+            RaiseAll(kKeyboardEvent, key);
+        }
+        if (pressed) {
+            anyPressed = true;
+            RaiseAll(kKeyPressEvent, key);
+        }
+        if (released) {
+            anyReleased = true;
+            RaiseAll(kKeyReleaseEvent, key);
+        }
+    }
+    RaiseAll(kKeyboardEvent, anyHeld ? 1 : 0);
+    RaiseAll(kKeyPressEvent, anyPressed ? 1 : 0);
+    RaiseAll(kKeyReleaseEvent, anyReleased ? 1 : 0);
+}
+
+void HandleMouse() {
+    if (g_hooks.updateMouseRoomPosition != nullptr) g_hooks.updateMouseRoomPosition();
+    if (!g_layerMode) HeldButtonEvents();
+    for (int b = 1; b <= kMouseButtonCount; ++b) {
+        if (!IO_MouseButtonPressed(b, 0)) continue;
+        RaiseUnderPointer(kMouseEvent, 3 + b);
+        RaiseAll(kMouseEvent, 12);
+        RaiseAll(kMouseEvent, 52 + b);
+    }
+    if (g_layerMode) HeldButtonEvents();
+    for (int b = 1; b <= kMouseButtonCount; ++b) {
+        if (!IO_MouseButtonReleased(b, 0)) continue;
+        RaiseUnderPointer(kMouseEvent, 6 + b);
+        RaiseAll(kMouseEvent, 13);
+        RaiseAll(kMouseEvent, 55 + b);
+    }
+    if (g_hooks.mouseEnterLeave != nullptr) g_hooks.mouseEnterLeave();
+    if (IO_MouseWheelUp(0)) RaiseAll(kMouseEvent, 60);
+    if (IO_MouseWheelDown(0)) RaiseAll(kMouseEvent, 61);
+}

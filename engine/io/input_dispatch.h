@@ -1,0 +1,22 @@
+#pragma once
+// The frame's input events: keyboard (type 5), key press (9), key release (10) and mouse (6), raised
+// from the step state after the alarm pass. Raising an event on instances belongs to the event
+// dispatch, reached through the hooks below until it exists.
+
+struct InputDispatchHooks {
+    // Raises (type, subtype) on every eligible instance of the event's object list.
+    void (*raiseAll)(int type, int subtype) = nullptr;
+    // The same for the instances under the pointer at the current mouse room position.
+    void (*raiseUnderPointer)(int type, int subtype) = nullptr;
+    // The previous mouse room position becomes the current one, which is read anew.
+    void (*updateMouseRoomPosition)() = nullptr;
+    // The enter and leave check with its events (6, 10) and (6, 11).
+    void (*mouseEnterLeave)() = nullptr;
+};
+
+void input_dispatch_set_hooks(const InputDispatchHooks& hooks);
+// In the layer room model the held-button events follow the press events.
+void input_dispatch_set_layer_mode(bool layerMode);
+
+void dispatch_keyboard_events();
+void HandleMouse();

@@ -1,0 +1,415 @@
+#include "engine/io/input_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/io/gamepad.h"
+#include "engine/io/load_save.h"
+#include "engine/io/pending_input.h"
+#include "engine/io/virtual_keys.h"
+#include "engine/runner/command_line.h"
+
+InputState g_InputState;
+int32_t g_TypedTextLength = 0;
+uint8_t g_KeyMap[kInputKeyCount];
+PointerRecord g_StepPointers[kPointerRecordCount];
+PointerRecord g_MessagePointers[kPointerRecordCount];
+
+namespace {
+
+FILE* g_recordFile = nullptr;
+bool g_recording = false;
+bool g_playingBack = false;
+bool g_playbackEnded = false;
+// Each UTF-16 unit takes at most 3 bytes.
+char g_keyboardString[kTypedTextMaxUnits * 3 + 4];
+
+bool ValidKey(int k) {
+    return k >= 0 && k < kInputKeyCount;
+}
+
+bool ValidDevice(int d) {
+    return d >= 0 && d < kMouseDeviceCount;
+}
+
+bool ValidButton(int b) {
+    return b >= 1 && b <= kMouseButtonCount;
+}
+
+int ButtonSlot(int b, int d) {
+    return d * kMouseButtonCount + (b - 1);
+}
+
+size_t EncodeUnit(uint16_t unit, char* out) {
+    if (unit < 0x80) {
+        out[0] = static_cast<char>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (unit >> 6));
+        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (unit >> 12));
+    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
+    return 3;
+}
+
+// Decodes one UTF-8 character; a byte that starts no valid sequence stands for itself.
+uint32_t DecodeCharacter(const unsigned char*& p) {
+    const unsigned char lead = *p;
+    int extra = 0;
+    uint32_t code = lead;
+    if (lead >= 0xF0 && lead < 0xF8) {
+        extra = 3;
+        code = lead & 0x07;
+    } else if (lead >= 0xE0) {
+        extra = lead < 0xF0 ? 2 : 0;
+        code = extra != 0 ? lead & 0x0F : lead;
+    } else if (lead >= 0xC0) {
+        extra = 1;
+        code = lead & 0x1F;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            ++p;
+            return lead;
+        }
+    }
+    for (int i = 1; i <= extra; ++i) code = (code << 6) | (p[i] & 0x3F);
+    p += 1 + extra;
+    return code;
+}
+
+void CloseRecordFile() {
+    if (g_recordFile != nullptr) std::fclose(g_recordFile);
+    g_recordFile = nullptr;
+}
+
+void PutU16(uint8_t*& p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p += 2;
+}
+
+void PutI32(uint8_t*& p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+    p += 4;
+}
+
+void PutBytes(uint8_t*& p, const uint8_t* bytes, size_t count) {
+    std::memcpy(p, bytes, count);
+    p += count;
+}
+
+uint16_t GetU16(const uint8_t*& p) {
+    const uint16_t v = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    p += 2;
+    return v;
+}
+
+int32_t GetI32(const uint8_t*& p) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+    p += 4;
+    return static_cast<int32_t>(u);
+}
+
+void GetBytes(const uint8_t*& p, uint8_t* bytes, size_t count) {
+    std::memcpy(bytes, p, count);
+    p += count;
+}
+
+}  // namespace
+
+void IO_CopyPointerRecords() {
+    std::memcpy(g_StepPointers, g_MessagePointers, sizeof g_StepPointers);
+}
+
+int IO_GetLastChar() {
+    return static_cast<int16_t>(g_InputState.lastChar);
+}
+
+void IO_SetLastChar(int c) {
+    const uint16_t unit = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c & 0xFF)));
+    g_InputState.lastChar = unit;
+    g_PendingInput.lastChar = unit;
+}
+
+const char* IO_GetKeyboardString() {
+    size_t out = 0;
+    for (int i = 0; i < kTypedTextMaxUnits && g_InputState.typedText[i] != 0; ++i)
+        out += EncodeUnit(g_InputState.typedText[i], g_keyboardString + out);
+    g_keyboardString[out] = '\0';
+    return g_keyboardString;
+}
+
+void IO_SetKeyboardString(const char* text) {
+    uint16_t* units = g_InputState.typedText;
+    int length = 0;
+    if (text != nullptr) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        while (*p != 0 && length < kTypedTextMaxUnits) {
+            uint32_t code = DecodeCharacter(p);
+            if (code >= 0x10000) {
+                if (length + 2 > kTypedTextMaxUnits) break;
+                code -= 0x10000;
+                units[length++] = static_cast<uint16_t>(0xD800 | (code >> 10));
+                units[length++] = static_cast<uint16_t>(0xDC00 | (code & 0x3FF));
+            } else {
+                units[length++] = static_cast<uint16_t>(code);
+            }
+        }
+    }
+    std::memset(units + length, 0, sizeof(uint16_t) * (kTypedTextMaxUnits + 1 - length));
+    g_TypedTextLength = length;
+    std::memcpy(g_PendingInput.typedText, units, sizeof g_PendingInput.typedText);
+}
+
+int IO_GetLastKey() {
+    return g_InputState.lastKey;
+}
+
+void IO_SetLastKey(int k) {
+    g_InputState.lastKey = k;
+    g_PendingInput.lastKey = k;
+    g_PendingInput.currentKey = 0;
+}
+
+int IO_GetCurrentKey() {
+    return g_InputState.currentKey;
+}
+
+void IO_SetCurrentKey(int k) {
+    if (ValidKey(k)) g_InputState.currentKey = k;
+}
+
+bool IO_KeyDown(int k) {
+    return ValidKey(k) && g_InputState.keyDown[k] != 0;
+}
+
+bool IO_KeyPressed(int k) {
+    return ValidKey(k) && g_InputState.keyPressed[k] != 0;
+}
+
+bool IO_KeyReleased(int k) {
+    return ValidKey(k) && g_InputState.keyReleased[k] != 0;
+}
+
+void IO_KeyClear(int k) {
+    if (!ValidKey(k)) return;
+    g_InputState.keyDown[k] = g_InputState.keyPressed[k] = g_InputState.keyReleased[k] = 0;
+    g_PendingInput.keyDown[k] = g_PendingInput.keyPressed[k] = g_PendingInput.keyReleased[k] = 0;
+}
+
+int IO_KeyboardGetMap(int k) {
+    return ValidKey(k) ? g_KeyMap[k] : k;
+}
+
+void IO_KeyboardSetMap(int k, int v) {
+    if (ValidKey(k)) g_KeyMap[k] = static_cast<uint8_t>(v);
+}
+
+int IO_MouseLastButton(int d) {
+    return ValidDevice(d) ? g_InputState.lastButton[d] : 0;
+}
+
+void IO_SetMouseLastButton(int b, int d) {
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_InputState.lastButton[d] = b;
+}
+
+int IO_MouseCurrentButton(int d) {
+    return ValidDevice(d) ? g_InputState.currentButton[d] : 0;
+}
+
+void IO_SetMouseCurrentButton(int b, int d) {
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_InputState.currentButton[d] = b;
+}
+
+bool IO_MouseButtonDown(int b, int d) {
+    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonDown[ButtonSlot(b, d)] != 0;
+}
+
+bool IO_MouseButtonPressed(int b, int d) {
+    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonPressed[ButtonSlot(b, d)] != 0;
+}
+
+bool IO_MouseButtonReleased(int b, int d) {
+    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonReleased[ButtonSlot(b, d)] != 0;
+}
+
+bool IO_MouseWheelUp(int d) {
+    return ValidDevice(d) && g_InputState.wheelUp[d] != 0;
+}
+
+bool IO_MouseWheelDown(int d) {
+    return ValidDevice(d) && g_InputState.wheelDown[d] != 0;
+}
+
+void IO_MouseClear(int b, int d) {
+    if (!ValidDevice(d) || !ValidButton(b)) return;
+    const int slot = ButtonSlot(b, d);
+    g_InputState.buttonDown[slot] = g_InputState.buttonPressed[slot] = g_InputState.buttonReleased[slot] = 0;
+    if (d == 0) {
+        g_PendingInput.mouseDown[b - 1] = 0;
+        g_PendingInput.mousePressed[b - 1] = 0;
+        g_PendingInput.mouseReleased[b - 1] = 0;
+    }
+}
+
+void IO_KeyboardClearAll() {
+    InputState& s = g_InputState;
+    PendingInput& p = g_PendingInput;
+    s.currentKey = s.lastKey = 0;
+    s.lastChar = 0;
+    p.currentKey = p.previousCurrentKey = p.lastKey = 0;
+    p.lastChar = 0;
+    std::memset(s.keyDown, 0, sizeof s.keyDown);
+    std::memset(s.keyPressed, 0, sizeof s.keyPressed);
+    std::memset(s.keyReleased, 0, sizeof s.keyReleased);
+    std::memset(p.keyDown, 0, sizeof p.keyDown);
+    std::memset(p.keyPressed, 0, sizeof p.keyPressed);
+    std::memset(p.keyReleased, 0, sizeof p.keyReleased);
+}
+
+void IO_ClearState() {
+    InputState& s = g_InputState;
+    PendingInput& p = g_PendingInput;
+    std::memset(s.typedText, 0, sizeof s.typedText);
+    std::memset(p.typedText, 0, sizeof p.typedText);
+    g_TypedTextLength = 0;
+    IO_KeyboardClearAll();
+    s.currentButton[0] = s.lastButton[0] = 0;
+    s.wheelUp[0] = s.wheelDown[0] = 0;
+    p.currentButton = p.lastButton = 0;
+    p.wheelUp = p.wheelDown = 0;
+    std::memset(s.buttonDown, 0, kMouseButtonCount);
+    std::memset(s.buttonPressed, 0, kMouseButtonCount);
+    std::memset(s.buttonReleased, 0, kMouseButtonCount);
+    std::memset(p.mouseDown, 0, sizeof p.mouseDown);
+    std::memset(p.mousePressed, 0, sizeof p.mousePressed);
+    std::memset(p.mouseReleased, 0, sizeof p.mouseReleased);
+}
+
+void IO_Init() {
+    std::memset(g_StepPointers, 0, sizeof g_StepPointers);
+    IO_ClearState();
+    for (int i = 0; i < kInputKeyCount; ++i) g_KeyMap[i] = static_cast<uint8_t>(i);
+
+    const CommandLineOptions& options = CommandLine_Options();
+    g_recording = options.record;
+    g_playingBack = options.playback;
+    g_playbackEnded = false;
+    const std::string& fileName = g_playingBack ? options.playbackFile : options.recordFile;
+    if ((g_recording || g_playingBack) && !fileName.empty()) {
+        CloseRecordFile();
+        if (g_playingBack) g_recording = false;
+        g_recordFile = File_OpenUtf8(fileName.c_str(), g_playingBack ? "rb" : "w+b");
+        if (g_recordFile != nullptr) std::setvbuf(g_recordFile, nullptr, _IONBF, 0);
+    }
+    IO_VirtualKeysInit();
+}
+
+void IO_Step() {
+    InputState& s = g_InputState;
+    std::memset(s.keyPressed, 0, sizeof s.keyPressed);
+    std::memset(s.keyReleased, 0, sizeof s.keyReleased);
+    std::memset(s.wheelUp, 0, sizeof s.wheelUp);
+    std::memset(s.wheelDown, 0, sizeof s.wheelDown);
+    std::memset(s.buttonPressed, 0, sizeof s.buttonPressed);
+    std::memset(s.buttonReleased, 0, sizeof s.buttonReleased);
+    if (g_playingBack) {
+        Input_PlaybackFrame();
+    } else {
+        latch_input_state();
+        gamepad_poll_all();
+        IO_VirtualKeysStep();
+    }
+    if (g_recording) Input_RecordFrame();
+}
+
+void IO_End() {
+    gamepad_shutdown();
+    CloseRecordFile();
+    g_recording = false;
+    g_playingBack = false;
+    IO_VirtualKeysFree();
+}
+
+bool IO_IsRecording() {
+    return g_recording;
+}
+
+bool IO_IsPlayingBack() {
+    return g_playingBack;
+}
+
+void Input_EncodeRecord(const InputState& s, uint8_t* record) {
+    uint8_t* p = record;
+    PutU16(p, s.lastChar);
+    for (uint16_t unit : s.typedText) PutU16(p, unit);
+    PutI32(p, s.lastKey);
+    PutI32(p, s.currentKey);
+    PutBytes(p, s.keyDown, sizeof s.keyDown);
+    PutBytes(p, s.keyReleased, sizeof s.keyReleased);
+    PutBytes(p, s.keyPressed, sizeof s.keyPressed);
+    for (int32_t v : s.lastButton) PutI32(p, v);
+    for (int32_t v : s.currentButton) PutI32(p, v);
+    PutBytes(p, s.buttonDown, sizeof s.buttonDown);
+    PutBytes(p, s.buttonReleased, sizeof s.buttonReleased);
+    PutBytes(p, s.buttonPressed, sizeof s.buttonPressed);
+    PutBytes(p, s.wheelUp, sizeof s.wheelUp);
+    PutBytes(p, s.wheelDown, sizeof s.wheelDown);
+    PutI32(p, s.cursorX);
+    PutI32(p, s.cursorY);
+    PutI32(p, s.mouseX);
+    PutI32(p, s.mouseY);
+}
+
+void Input_DecodeRecord(const uint8_t* record, InputState* state) {
+    InputState& s = *state;
+    const uint8_t* p = record;
+    s.lastChar = GetU16(p);
+    for (uint16_t& unit : s.typedText) unit = GetU16(p);
+    // A record from elsewhere may lack the terminating 0.
+    s.typedText[kTypedTextMaxUnits] = 0;
+    s.lastKey = GetI32(p);
+    s.currentKey = GetI32(p);
+    GetBytes(p, s.keyDown, sizeof s.keyDown);
+    GetBytes(p, s.keyReleased, sizeof s.keyReleased);
+    GetBytes(p, s.keyPressed, sizeof s.keyPressed);
+    for (int32_t& v : s.lastButton) v = GetI32(p);
+    for (int32_t& v : s.currentButton) v = GetI32(p);
+    GetBytes(p, s.buttonDown, sizeof s.buttonDown);
+    GetBytes(p, s.buttonReleased, sizeof s.buttonReleased);
+    GetBytes(p, s.buttonPressed, sizeof s.buttonPressed);
+    GetBytes(p, s.wheelUp, sizeof s.wheelUp);
+    GetBytes(p, s.wheelDown, sizeof s.wheelDown);
+    s.cursorX = GetI32(p);
+    s.cursorY = GetI32(p);
+    s.mouseX = GetI32(p);
+    s.mouseY = GetI32(p);
+    s.rawX[0] = s.mouseX;
+    s.rawY[0] = s.mouseY;
+}
+
+void Input_RecordFrame() {
+    if (g_recordFile == nullptr) return;
+    uint8_t record[kInputRecordSize];
+    Input_EncodeRecord(g_InputState, record);
+    std::fwrite(record, 1, sizeof record, g_recordFile);
+    std::fflush(g_recordFile);
+}
+
+void Input_PlaybackFrame() {
+    if (g_recordFile == nullptr || g_playbackEnded) return;
+    uint8_t record[kInputRecordSize];
+    // A short last record is not applied: the file counts as exhausted.
+    if (std::fread(record, 1, sizeof record, g_recordFile) != sizeof record) {
+        g_playbackEnded = true;
+        return;
+    }
+    Input_DecodeRecord(record, &g_InputState);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The keyboard and mouse state that scripts read during a step, the operations of the keyboard and
+// mouse built-ins on it, the once-per-step update (IO_Step) and the recording and playback of that
+// state to a file. The message-time side is PendingInput (pending_input.h); the virtual keys are in
+// virtual_keys.h.
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kInputKeyCount = 256;
+constexpr int kMouseDeviceCount = 10;
+constexpr int kMouseButtonCount = 3;
+constexpr int kMouseButtonSlots = kMouseDeviceCount * kMouseButtonCount;
+constexpr int kTypedTextMaxUnits = 1024;
+constexpr int kPointerRecordCount = 128;
+// One step of the "-record"/"-playback" file.
+constexpr size_t kInputRecordSize = 3034;
+
+// A touch or pointer record: bit 31 of state is set while the pointer is pressed.
+struct PointerRecord {
+    uint32_t state;
+    int32_t x;
+    int32_t y;
+    int32_t word3;
+    int32_t word4;
+};
+static_assert(sizeof(PointerRecord) == 20);
+
+// The step state. Mouse arrays are device-major with three buttons per device.
+struct InputState {
+    uint16_t lastChar;
+    uint16_t typedText[kTypedTextMaxUnits + 1];
+    int32_t lastKey;
+    int32_t currentKey;
+    uint8_t keyDown[kInputKeyCount];
+    uint8_t keyReleased[kInputKeyCount];
+    uint8_t keyPressed[kInputKeyCount];
+    int32_t lastButton[kMouseDeviceCount];
+    int32_t currentButton[kMouseDeviceCount];
+    uint8_t buttonDown[kMouseButtonSlots];
+    uint8_t buttonReleased[kMouseButtonSlots];
+    uint8_t buttonPressed[kMouseButtonSlots];
+    uint8_t wheelUp[kMouseDeviceCount];
+    uint8_t wheelDown[kMouseDeviceCount];
+    int32_t cursorX;
+    int32_t cursorY;
+    // Device 0's position in window pixels.
+    int32_t mouseX;
+    int32_t mouseY;
+    int32_t rawX[kMouseDeviceCount];
+    int32_t rawY[kMouseDeviceCount];
+};
+
+extern InputState g_InputState;
+// Typed-text length in units, shared by the step and the message-time text.
+extern int32_t g_TypedTextLength;
+// Key code -> code it is reported as; the identity at start.
+extern uint8_t g_KeyMap[kInputKeyCount];
+extern PointerRecord g_StepPointers[kPointerRecordCount];
+extern PointerRecord g_MessagePointers[kPointerRecordCount];
+
+// Before every loop pass: the message-time pointer records become the step records.
+void IO_CopyPointerRecords();
+
+// Keyboard. Keys outside 0..255 read as false and are ignored by setters.
+int IO_GetLastChar();
+void IO_SetLastChar(int c);
+// UTF-8 form of the typed text, in one buffer reused by every call.
+const char* IO_GetKeyboardString();
+void IO_SetKeyboardString(const char* text);
+int IO_GetLastKey();
+void IO_SetLastKey(int k);
+int IO_GetCurrentKey();
+void IO_SetCurrentKey(int k);
+bool IO_KeyDown(int k);
+bool IO_KeyPressed(int k);
+bool IO_KeyReleased(int k);
+void IO_KeyClear(int k);
+int IO_KeyboardGetMap(int k);
+void IO_KeyboardSetMap(int k, int v);
+
+// Mouse: devices 0..9, buttons 1..3; outside these getters give 0 and setters do nothing.
+int IO_MouseLastButton(int d);
+void IO_SetMouseLastButton(int b, int d);
+int IO_MouseCurrentButton(int d);
+void IO_SetMouseCurrentButton(int b, int d);
+bool IO_MouseButtonDown(int b, int d);
+bool IO_MouseButtonPressed(int b, int d);
+bool IO_MouseButtonReleased(int b, int d);
+bool IO_MouseWheelUp(int d);
+bool IO_MouseWheelDown(int d);
+void IO_MouseClear(int b, int d);
+
+// State as a whole.
+void IO_Init();
+void IO_ClearState();
+void IO_KeyboardClearAll();
+void IO_Step();
+void IO_End();
+
+// Recording and playback (flags and file name from the command line, opened by IO_Init).
+bool IO_IsRecording();
+bool IO_IsPlayingBack();
+void Input_RecordFrame();
+void Input_PlaybackFrame();
+// The record of a step state, and back; reading ends the typed text within its buffer.
+void Input_EncodeRecord(const InputState& state, uint8_t* record);
+void Input_DecodeRecord(const uint8_t* record, InputState* state);

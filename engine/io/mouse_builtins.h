@@ -1,0 +1,7 @@
+#pragma once
+// Workers of the mouse_check_button family (device 0): button -1 any of 1..3, 0 none of them,
+// 1..3 that button, anything else 0.
+
+double mouse_check_button(int button);
+double mouse_check_button_pressed(int button);
+double mouse_check_button_released(int button);

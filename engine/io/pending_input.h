@@ -1,0 +1,48 @@
+#pragma once
+// Message-time keyboard and mouse input: written by the window's key, character and mouse handlers
+// as events arrive, moved into the step state once per step by latch_input_state. Main thread only.
+
+#include <cstdint>
+
+#include "engine/io/input_state.h"
+
+struct PendingInput {
+    uint8_t keyDown[kInputKeyCount];
+    uint8_t keyPressed[kInputKeyCount];
+    uint8_t keyReleased[kInputKeyCount];
+    int32_t currentKey;
+    int32_t previousCurrentKey;
+    int32_t lastKey;
+    uint16_t lastChar;
+    uint16_t typedText[kTypedTextMaxUnits + 1];
+    uint8_t mouseDown[kMouseButtonCount];
+    uint8_t mousePressed[kMouseButtonCount];
+    uint8_t mouseReleased[kMouseButtonCount];
+    int32_t currentButton;
+    int32_t lastButton;
+    uint8_t wheelUp;
+    uint8_t wheelDown;
+    int32_t pointerX;
+    int32_t pointerY;
+    // The next latch first copies the step state into this record.
+    bool resynchronise = true;
+};
+
+extern PendingInput g_PendingInput;
+
+// Window handlers. Modifier bits: shift 1, alt 2, control 4 (passed, not used).
+void on_key_down(int virtualKey, int modifiers, bool repeat);
+void on_key_up(int virtualKey, int modifiers);
+void on_char_input(uint16_t codeUnit);
+// Buttons 1 left, 2 right, 3 middle; x, y in window pixels.
+void on_mouse_button_down(int button, int x, int y);
+void on_mouse_button_up(int button, int x, int y);
+// Both report the event as handled.
+bool on_mouse_wheel_up();
+bool on_mouse_wheel_down();
+void on_mouse_move(int x, int y);
+
+// Moves the pending input into the step state (from IO_Step).
+void latch_input_state();
+// Back to the start-of-run record: zero, resynchronise set.
+void pending_input_reset();

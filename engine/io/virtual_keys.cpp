@@ -1,0 +1,154 @@
+#include "engine/io/virtual_keys.h"
+
+#include <bitset>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/base/ini_file.h"
+#include "engine/base/memory_manager.h"
+#include "engine/code/named_constants.h"
+#include "engine/io/input_state.h"
+#include "engine/room/gui_space.h"
+
+namespace {
+
+using SlotBits = std::bitset<kVirtualKeySlots>;
+
+VirtualKey* g_slots = nullptr;
+int g_slotCount = 0;
+std::string g_texture;
+SlotBits g_previousHits;
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix != '\0'; ++text, ++prefix) {
+        if (std::toupper(static_cast<unsigned char>(*text)) != *prefix) return false;
+    }
+    return true;
+}
+
+int ConstantValue(const char* name) {
+    double value = 0;
+    return constant_find_real(name, &value) ? static_cast<int>(value) : 0;
+}
+
+int KeyFromText(const char* text) {
+    if (StartsWithIgnoringCase(text, "VK_")) return ConstantValue(text);
+    if (StartsWithIgnoringCase(text, "MB_") || std::isspace(static_cast<unsigned char>(text[0]))) return 0;
+    return static_cast<unsigned char>(text[0]);
+}
+
+int ButtonFromText(const char* text) {
+    return StartsWithIgnoringCase(text, "MB_") ? ConstantValue(text) : 0;
+}
+
+void ApplyEdges(uint8_t* pressed, uint8_t* down, uint8_t* released, bool isDown, bool changed) {
+    *pressed |= static_cast<uint8_t>(isDown && changed);
+    *down |= static_cast<uint8_t>(isDown && !changed);
+    *released |= static_cast<uint8_t>(!isDown && changed);
+}
+
+}  // namespace
+
+VirtualKey* IO_VirtualKeys() {
+    return g_slots;
+}
+
+int IO_VirtualKeyCount() {
+    return g_slotCount;
+}
+
+const char* IO_VirtualKeyTexture() {
+    return g_texture.c_str();
+}
+
+void IO_VirtualKeysInit() {
+    IO_VirtualKeysFree();
+    g_slotCount = kVirtualKeySlots;
+    g_slots =
+        static_cast<VirtualKey*>(MemAlloc(sizeof(VirtualKey) * kVirtualKeySlots, __FILE__, __LINE__, true));
+    for (int i = 0; i < kVirtualKeySlots; ++i) g_slots[i].index = static_cast<uint16_t>(i);
+}
+
+void IO_VirtualKeysFree() {
+    if (g_slots != nullptr) MemFree(g_slots);
+    g_slots = nullptr;
+    g_slotCount = 0;
+    g_previousHits.reset();
+    g_texture.clear();
+}
+
+void IO_ReadVirtualKeysIni(const IniFile& ini) {
+    const int count = ini.ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
+    const char* texture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr);
+    if (texture != nullptr) g_texture = texture;
+    for (int i = 0; i < count; ++i) {
+        char section[32];
+        std::snprintf(section, sizeof section, "IO_BUTTON_%d", i);
+        const int slot = IO_VirtualKeyAlloc();
+        if (slot < 0) continue;
+        VirtualKey& key = g_slots[slot];
+        key.x = ini.ReadInt(section, "X", 0);
+        key.y = ini.ReadInt(section, "Y", 0);
+        key.width = ini.ReadInt(section, "W", 0);
+        key.height = ini.ReadInt(section, "H", 0);
+        key.u = ini.ReadInt(section, "U", 0);
+        key.v = ini.ReadInt(section, "V", 0);
+        key.right = key.x + key.width;
+        key.bottom = key.y + key.height;
+        key.key = KeyFromText(ini.ReadString(section, "KEY", "")) & 0xFF;
+        key.button = ButtonFromText(ini.ReadString(section, "BUTTON", "")) & 0xFF;
+        key.flags = kVirtualKeyInUse;
+    }
+}
+
+int IO_VirtualKeyAlloc() {
+    for (int i = 0; i < g_slotCount; ++i) {
+        if ((g_slots[i].flags & kVirtualKeyInUse) == 0) return i;
+    }
+    return -1;
+}
+
+void IO_VirtualKeyDelete(int slot) {
+    if (slot >= 0 && slot < g_slotCount) g_slots[slot].flags = 0;
+}
+
+void IO_VirtualKeysClear() {
+    for (int i = 0; i < g_slotCount; ++i) g_slots[i].flags = 0;
+}
+
+void IO_VirtualKeysStep() {
+    if (g_slots == nullptr) return;
+    const float* n = GuiInverseMatrix();
+    SlotBits hits;
+    for (PointerRecord& record : g_StepPointers) {
+        if ((record.state & 0x80000000u) == 0) continue;
+        const float x = static_cast<float>(record.x);
+        const float y = static_cast<float>(record.y);
+        const int gx = static_cast<int>(x * n[0] + y * n[4] + n[12]);
+        const int gy = static_cast<int>(x * n[1] + y * n[5] + n[13]);
+        for (int i = 0; i < g_slotCount; ++i) {
+            const VirtualKey& key = g_slots[i];
+            if ((key.flags & kVirtualKeyInUse) == 0) continue;
+            if (key.x <= gx && gx < key.right && key.y <= gy && gy < key.bottom) hits.set(i);
+        }
+        record.state = 0;
+    }
+    const SlotBits changed = hits ^ g_previousHits;
+    InputState& s = g_InputState;
+    for (int i = 0; i < g_slotCount; ++i) {
+        const VirtualKey& key = g_slots[i];
+        if ((key.flags & kVirtualKeyInUse) == 0) continue;
+        const bool down = hits.test(i);
+        const bool change = changed.test(i);
+        if (key.key != 0) {
+            if (key.key < 0 || key.key >= kInputKeyCount) continue;
+            ApplyEdges(&s.keyPressed[key.key], &s.keyDown[key.key], &s.keyReleased[key.key], down, change);
+        } else if (key.button >= 1 && key.button <= kMouseButtonCount) {
+            const int b = key.button - 1;
+            ApplyEdges(&s.buttonPressed[b], &s.buttonDown[b], &s.buttonReleased[b], down, change);
+        }
+    }
+    g_previousHits = hits;
+}

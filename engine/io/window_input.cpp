@@ -1,0 +1,38 @@
+#include "engine/io/window_input.h"
+
+#include "engine/io/gamepad.h"
+#include "engine/io/input_state.h"
+#include "engine/io/pending_input.h"
+#include "platform/input/input_events.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+class PendingInputSink final : public InputEventSink {
+public:
+    void KeyDown(int virtualKey, int modifiers, bool repeat) override {
+        on_key_down(virtualKey, modifiers, repeat);
+    }
+    void KeyUp(int virtualKey, int modifiers) override { on_key_up(virtualKey, modifiers); }
+    void CharInput(uint16_t codeUnit) override { on_char_input(codeUnit); }
+    void MouseButtonDown(int button, int x, int y) override { on_mouse_button_down(button, x, y); }
+    void MouseButtonUp(int button, int x, int y) override { on_mouse_button_up(button, x, y); }
+    void MouseWheel(bool up) override { up ? on_mouse_wheel_up() : on_mouse_wheel_down(); }
+    void MouseMove(int x, int y) override { on_mouse_move(x, y); }
+    void FocusChanged() override { IO_ClearState(); }
+    void DevicesChanged() override {
+        xinput_scan_devices();
+        directinput_rescan_devices();
+    }
+};
+
+}  // namespace
+
+void IO_HandleWindowEvent(const SDL_Event& event, void*) {
+    static PendingInputSink sink;
+    InputEvents_Dispatch(event, sink);
+}
+
+void IO_ListenToWindow() {
+    window_set_event_listener(&IO_HandleWindowEvent, nullptr);
+}

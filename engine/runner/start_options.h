@@ -1,0 +1,12 @@
+#pragma once
+// Switches set by the command line and "options.ini" that the graphics start-up reads.
+
+struct StartOptions {
+    bool software_vertices = false;  // -software
+    bool manual_clears = false;      // -intel, or an adapter that needs them
+    bool vanilla_gfx = false;        // -vanillaGFX: no adapter check
+    bool alternate_sync = false;     // -manualvsync, AlternateSyncMethod
+    int vertex_buffer_method = 0;    // 0 single buffer, 1 -multivb, 2 -novb
+    bool show_cursor_option = true;  // OPTN show-cursor
+};
+extern StartOptions g_start_options;

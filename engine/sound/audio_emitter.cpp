@@ -1,0 +1,299 @@
+#include "engine/sound/audio_emitter.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <memory>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/audio_voice.h"
+
+namespace {
+
+std::unique_ptr<CAudioListener> g_listener;
+std::vector<CAudioEmitter*> g_emitters;
+
+constexpr size_t kEmitterGrowth = 8;
+
+CAudioEmitter* NewEmitter() {
+    auto emitter = new CAudioEmitter();
+    emitter->listenerMask = Audio_State().defaultListenerMask;
+    return emitter;
+}
+
+CAudioListener* Listener0(int listener) {
+    return listener == 0 ? g_listener.get() : nullptr;
+}
+
+}  // namespace
+
+CAudioListener* Audio_Listener() {
+    return g_listener.get();
+}
+void Audio_CreateListener() {
+    g_listener = std::make_unique<CAudioListener>();
+}
+void Audio_DestroyListener() {
+    g_listener.reset();
+}
+
+void Audio_UpdateListener() {
+    if (!g_listener || !alcGetCurrentContext()) return;
+    const CAudioListener& l = *g_listener;
+    alGetError();
+    alListener3f(AL_POSITION, l.x, l.y, l.z);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR)
+        DiagnosticOutput("Error setting listener position %d\n", e);
+    alListener3f(AL_VELOCITY, l.vx, l.vy, l.vz);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR)
+        DiagnosticOutput("Error setting listener velocity %d\n", e);
+    const ALfloat orientation[6] = {l.lookAtX, l.lookAtY, l.lookAtZ, l.upX, l.upY, l.upZ};
+    alListenerfv(AL_ORIENTATION, orientation);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) {
+        DiagnosticOutput("Error setting listener orientation %d\n", e);
+    }
+}
+
+std::vector<CAudioEmitter*>& Audio_Emitters() {
+    return g_emitters;
+}
+
+CAudioEmitter* Audio_GetEmitter(int index) {
+    if (!Audio_NewSystemSelected() || index < 0 || size_t(index) >= g_emitters.size()) return nullptr;
+    return g_emitters[size_t(index)];
+}
+
+void Audio_EmitterTakeVoice(CAudioEmitter* emitter, CAudioVoice* voice) {
+    if (!emitter || !voice) return;
+    voice->emitter = emitter;
+    voice->listenerMask = emitter->listenerMask;
+    for (CAudioVoice*& slot : emitter->voices) {
+        if (slot == voice) return;
+    }
+    for (CAudioVoice*& slot : emitter->voices) {
+        if (!slot || !slot->active) {
+            slot = voice;
+            return;
+        }
+    }
+    emitter->voices.push_back(voice);
+}
+
+void Audio_EmitterDropVoice(CAudioVoice* voice) {
+    if (!voice || !voice->emitter) return;
+    for (CAudioVoice*& slot : voice->emitter->voices) {
+        if (slot == voice) slot = nullptr;
+    }
+    voice->emitter = nullptr;
+}
+
+void Audio_ClearEmitterVoices() {
+    for (CAudioEmitter* emitter : g_emitters) {
+        if (!emitter) continue;
+        for (CAudioVoice* voice : emitter->voices) {
+            if (voice) voice->emitter = nullptr;
+        }
+        emitter->voices.clear();
+    }
+}
+
+void Audio_UpdateEmitters() {
+    for (CAudioEmitter* emitter : g_emitters) {
+        if (!emitter || !emitter->active) continue;
+        for (CAudioVoice*& slot : emitter->voices) {
+            CAudioVoice* voice = slot;
+            if (!voice) continue;
+            ALuint source = Audio_VoiceSource(voice);
+            bool playing = false;
+            if (voice->active && Audio_GetSound(int(voice->soundId))) {
+                if (voice->compressedAudio) {
+                    playing = true;
+                } else {
+                    ALint state = AL_STOPPED;
+                    alGetSourcei(source, AL_SOURCE_STATE, &state);
+                    playing = state == AL_PLAYING || state == AL_PAUSED;
+                }
+            }
+            if (playing) {
+                alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
+                alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+                if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating emitter\n");
+            } else {
+                voice->active = false;
+                voice->stopCountdown = 0;
+                voice->hardStopRequested = false;
+                voice->emitter = nullptr;
+                slot = nullptr;
+            }
+        }
+    }
+}
+
+int audio_emitter_create_direct() {
+    if (!Audio_NewSystemSelected()) return -1;
+    for (size_t i = 0; i < g_emitters.size(); ++i) {
+        if (!g_emitters[i]) g_emitters[i] = NewEmitter();
+        if (!g_emitters[i]->active) {
+            g_emitters[i]->active = true;
+            return int(i);
+        }
+    }
+    size_t index = g_emitters.size();
+    g_emitters.resize(index + kEmitterGrowth, nullptr);
+    g_emitters[index] = NewEmitter();
+    g_emitters[index]->active = true;
+    return int(index);
+}
+
+void audio_emitter_free_direct(int index) {
+    CAudioEmitter* emitter = Audio_GetEmitter(index);
+    if (!emitter) return;
+    for (CAudioVoice* voice : emitter->voices) {
+        if (voice && voice->active && voice->stopCountdown == 0 && Audio_VoiceSource(voice) != 0) {
+            audio_stop_sound_direct(int(voice->voiceId));
+        }
+    }
+    emitter->active = false;
+}
+
+bool audio_emitter_exists_direct(int index) {
+    CAudioEmitter* emitter = Audio_GetEmitter(index);
+    return emitter && emitter->active;
+}
+
+void audio_emitter_position_direct(int index, float x, float y, float z) {
+    if (CAudioEmitter* e = Audio_GetEmitter(index)) {
+        e->x = x;
+        e->y = y;
+        e->z = z;
+    }
+}
+
+void audio_emitter_velocity_direct(int index, float vx, float vy, float vz) {
+    if (CAudioEmitter* e = Audio_GetEmitter(index)) {
+        e->vx = vx;
+        e->vy = vy;
+        e->vz = vz;
+    }
+}
+
+AudioVector audio_emitter_get_position_direct(int index) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    return e ? AudioVector{e->x, e->y, e->z} : AudioVector{0, 0, 0};
+}
+
+AudioVector audio_emitter_get_velocity_direct(int index) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    return e ? AudioVector{e->vx, e->vy, e->vz} : AudioVector{0, 0, 0};
+}
+
+void audio_emitter_gain_direct(int index, float gain) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    if (e && gain >= 0) e->gain = gain;
+}
+
+double audio_emitter_get_gain_direct(int index) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    return e ? e->gain : 0;
+}
+
+void audio_emitter_pitch_direct(int index, float pitch) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    if (!e || pitch < 0) return;
+    e->pitch = pitch;
+    for (CAudioVoice* voice : e->voices) {
+        if (!voice || !voice->active || voice->stopCountdown != 0) continue;
+        ALuint source = Audio_VoiceSource(voice);
+        CSoundAsset* sound = Audio_GetSound(int(voice->soundId));
+        if (source != 0 && sound) alSourcef(source, AL_PITCH, e->pitch * sound->pitch);
+    }
+}
+
+double audio_emitter_get_pitch_direct(int index) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    return e ? e->pitch : 1;
+}
+
+void audio_emitter_falloff_direct(int index, float reference, float maximum, float factor) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    if (!e) return;
+    e->falloffReference = reference;
+    e->falloffMaximum = maximum;
+    e->falloffFactor = factor;
+    for (CAudioVoice* voice : e->voices) {
+        if (!Audio_IsVoicePlaying(voice)) continue;
+        ALuint source = Audio_VoiceSource(voice);
+        alSourcef(source, AL_MAX_DISTANCE, maximum);
+        alSourcef(source, AL_REFERENCE_DISTANCE, reference);
+        alSourcef(source, AL_ROLLOFF_FACTOR, factor);
+        if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating emitter\n");
+    }
+}
+
+uint32_t audio_emitter_get_listener_mask_direct(int index) {
+    CAudioEmitter* e = Audio_GetEmitter(index);
+    return e ? e->listenerMask : 1;
+}
+
+void audio_emitter_set_listener_mask_direct(int index, uint32_t mask) {
+    if (CAudioEmitter* e = Audio_GetEmitter(index)) e->listenerMask = mask;
+}
+
+void audio_listener_set_position_direct(int listener, float x, float y, float z) {
+    if (CAudioListener* l = Listener0(listener)) {
+        l->x = x;
+        l->y = y;
+        l->z = z;
+    }
+}
+
+void audio_listener_set_velocity_direct(int listener, float vx, float vy, float vz) {
+    if (CAudioListener* l = Listener0(listener)) {
+        l->vx = vx;
+        l->vy = vy;
+        l->vz = vz;
+    }
+}
+
+void audio_listener_set_orientation_direct(int listener, float lookX, float lookY, float lookZ, float upX,
+                                           float upY, float upZ) {
+    if (CAudioListener* l = Listener0(listener)) {
+        l->lookAtX = lookX;
+        l->lookAtY = lookY;
+        l->lookAtZ = lookZ;
+        l->upX = upX;
+        l->upY = upY;
+        l->upZ = upZ;
+    }
+}
+
+int audio_get_listener_count() {
+    return 1;
+}
+uint32_t audio_get_listener_mask() {
+    return Audio_State().defaultListenerMask;
+}
+void audio_set_listener_mask(uint32_t mask) {
+    Audio_State().defaultListenerMask = mask;
+}
+
+int Audio_FalloffToDistanceModel(int model) {
+    static const int kModels[7] = {AL_NONE,
+                                   AL_INVERSE_DISTANCE,
+                                   AL_INVERSE_DISTANCE_CLAMPED,
+                                   AL_LINEAR_DISTANCE,
+                                   AL_LINEAR_DISTANCE_CLAMPED,
+                                   AL_EXPONENT_DISTANCE,
+                                   AL_EXPONENT_DISTANCE_CLAMPED};
+    return model >= 0 && model <= 6 ? kModels[model] : AL_NONE;
+}
+
+void audio_falloff_set_model_direct(int model) {
+    if (Audio_IsOff()) return;
+    if (model < 0 || model > 6) {
+        DiagnosticOutput("Attempting to set audio falloff to unknown model\n");
+        return;
+    }
+    alDistanceModel(Audio_FalloffToDistanceModel(model));
+}

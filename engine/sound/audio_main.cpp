@@ -1,0 +1,329 @@
+#include "engine/sound/audio_main.h"
+
+#include <AL/al.h>
+#include <AL/alut.h>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/sound/audio_chunk_bytes.h"
+#include "engine/sound/audio_emitter.h"
+#include "engine/sound/audio_group.h"
+#include "engine/sound/audio_ogg.h"
+#include "engine/sound/audio_voice.h"
+
+namespace {
+
+AudioState g_audio;
+
+constexpr size_t kSondEntrySize = 36;
+
+bool ActiveNew() {
+    return g_audio.newAudio && !g_audio.audioOff;
+}
+
+}  // namespace
+
+AudioState& Audio_State() {
+    return g_audio;
+}
+
+void Audio_SetNoAudio(bool off) {
+    g_audio.audioOff = off;
+}
+void Audio_SetNewAudioSelected(bool selected) {
+    g_audio.newAudio = selected;
+}
+bool Audio_IsOff() {
+    return g_audio.audioOff;
+}
+bool Audio_NewSystemSelected() {
+    return ActiveNew();
+}
+
+bool Audio_CheckError(const char* text) {
+    ALenum error = alGetError();
+    if (error == AL_NO_ERROR) return false;
+    if (text) {
+        DiagnosticOutput("OpenAL error: %d (%s)\n", error, text);
+    } else {
+        DiagnosticOutput("OpenAL error: %d\n", error);
+    }
+    return true;
+}
+
+bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
+    DiagnosticOutput("Audio_Load()\n");
+    AudioBytes file{base, baseSize};
+    uint32_t count;
+    if (!AudioBytes::Table(chunk, length, count)) {
+        DiagnosticOutput("Audio_Load() - bad SOND chunk\n");
+        return false;
+    }
+    std::vector<CSoundAsset*> assets(count, nullptr);
+    std::vector<std::unique_ptr<std::string>> names(count);
+    AudioBytes table{chunk, length};
+    bool ok = true;
+    for (uint32_t i = 0; i < count && ok; ++i) {
+        uint32_t offset = 0;
+        table.U32(4 + size_t(i) * 4, offset);
+        if (offset == 0) continue;
+        if (offset > baseSize || baseSize - offset < kSondEntrySize) {
+            ok = false;
+            break;
+        }
+        uint32_t nameOffset = 0, fileOffset = 0, kind = 0, group = 0, audo = 0;
+        float volume = 0;
+        file.U32(offset + 0, nameOffset);
+        file.U32(offset + 4, kind);
+        file.U32(offset + 12, fileOffset);
+        file.F32(offset + 20, volume);
+        file.U32(offset + 28, group);
+        file.U32(offset + 32, audo);
+        auto name = std::make_unique<std::string>();
+        auto sound = new CSoundAsset();
+        assets[i] = sound;
+        if (!file.Text(nameOffset, *name) || !file.Text(fileOffset, sound->fileName)) {
+            ok = false;
+            break;
+        }
+        names[i] = std::move(name);
+        sound->gain = volume;
+        sound->pitch = 1.0f;
+        sound->audoIndex = int32_t(audo);
+        sound->audioGroup = int32_t(group);
+        sound->alBuffer = 0;
+        SoundAsset_SetKind(*sound, int32_t(kind));
+    }
+    if (!ok) {
+        DiagnosticOutput("Audio_Load() - bad SOND chunk\n");
+        for (CSoundAsset* sound : assets) SoundAsset_Free(sound);
+        return false;
+    }
+    for (CSoundAsset* sound : g_audio.assets) SoundAsset_Free(sound);
+    g_audio.assets = std::move(assets);
+    g_audio.assetNames = std::move(names);
+    return true;
+}
+
+bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize, int group) {
+    DiagnosticOutput("Audio_WAVs()\n");
+    AudioBytes file{base, baseSize};
+    uint32_t count;
+    if (!AudioBytes::Table(chunk, length, count)) {
+        DiagnosticOutput("Audio_WAVs() - bad AUDO chunk\n");
+        return false;
+    }
+    AudioBytes table{chunk, length};
+    // Every entry must hold its whole size inside the container before any is attached.
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0, size = 0;
+        table.U32(4 + size_t(i) * 4, offset);
+        if (offset == 0) continue;
+        if (!file.U32(offset, size) || baseSize - offset - 4 < size) {
+            DiagnosticOutput("Audio_WAVs() - bad AUDO chunk\n");
+            return false;
+        }
+    }
+    bool noGroups = AudioGroup_Table().empty();
+    for (CSoundAsset* sound : g_audio.assets) {
+        if (!sound) continue;
+        if (noGroups) sound->audioGroup = 0;
+        if (sound->audioGroup != group) continue;
+        sound->waveData = nullptr;
+        if (sound->audoIndex < 0 || uint32_t(sound->audoIndex) >= count) continue;
+        uint32_t offset = 0;
+        table.U32(4 + size_t(sound->audoIndex) * 4, offset);
+        if (offset != 0) sound->waveData = base + offset;
+    }
+    return true;
+}
+
+void Audio_CreateSources(int count) {
+    g_audio.sources.assign(size_t(count), 0);
+    alGenSources(count, g_audio.sources.data());
+    ALenum error = alGetError();
+    if (error != AL_NO_ERROR) DiagnosticOutput("Error creating audio sources %d\n", error);
+    Audio_OggPlayer().Init(kOggThreadCount, count);
+    g_audio.maxVoices = count;
+    Audio_CheckError("Audio_CreateSources");
+}
+
+void Audio_Init(SoundHardware* backEnd) {
+    g_audio.backEnd = backEnd;
+    if (g_audio.audioOff) {
+        g_audio.newAudio = false;
+        return;
+    }
+    if (!g_audio.newAudio) return;
+    if (!Audio_Listener()) Audio_CreateListener();
+    Audio_CreateSources(kDefaultSourceCount);
+    alDistanceModel(AL_INVERSE_DISTANCE);
+    alListener3f(AL_POSITION, 0, 0, 0);
+    const ALfloat orientation[6] = {0, 0, 1, 0, 1, 0};
+    alListenerfv(AL_ORIENTATION, orientation);
+    Audio_CheckError("Audio_Init");
+}
+
+void audio_prepare_all() {
+    if (!ActiveNew()) return;
+    AudioGroup_ListSounds();
+    for (CSoundAsset* sound : g_audio.assets) {
+        if (sound) Audio_PrepareSound(sound, 0);
+    }
+}
+
+void Audio_PrepareSound(CSoundAsset* sound, int group) {
+    if (g_audio.audioOff || !sound || !sound->waveData) return;
+    if (AudioGroup_Table().empty()) {
+        sound->audioGroup = 0;
+    } else if (sound->audioGroup != group) {
+        return;
+    }
+    if (sound->streamed) return;
+    if (sound->decodeOnLoad) {
+        sound->compressedData = sound->WaveBytes();
+        sound->compressedSize = sound->WaveSize();
+        sound->alBuffer = DecompressOgg(sound);
+        return;
+    }
+    if (sound->compressed) {
+        sound->compressedData = sound->WaveBytes();
+        sound->compressedSize = sound->WaveSize();
+        return;
+    }
+    alutGetError();
+    ALuint buffer = alutCreateBufferFromFileImage(sound->WaveBytes(), ALsizei(sound->WaveSize()));
+    ALenum alutError = alutGetError();
+    bool alError = alGetError() != AL_NO_ERROR;
+    if (alutError != ALUT_ERROR_NO_ERROR || alError || buffer == AL_NONE) {
+        if (alutError != ALUT_ERROR_NO_ERROR) {
+            DiagnosticOutput("Error loading sound %s: %s\n", sound->fileName.c_str(),
+                             alutGetErrorString(alutError));
+        }
+        if (buffer != AL_NONE && alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
+        sound->alBuffer = 0;
+        return;
+    }
+    sound->alBuffer = buffer;
+}
+
+CSoundAsset* Audio_GetSound(int id) {
+    if (id < 0 || id >= kSoundIdVoiceBase) return nullptr;
+    auto in = [](const std::vector<CSoundAsset*>& table, int index) -> CSoundAsset* {
+        return index >= 0 && size_t(index) < table.size() ? table[size_t(index)] : nullptr;
+    };
+    if (size_t(id) < g_audio.assets.size()) return g_audio.assets[size_t(id)];
+    if (id >= kSoundIdStreamBase) {
+        CSoundAsset* stream = in(g_audio.streams, id - kSoundIdStreamBase);
+        return stream && !stream->destroyed ? stream : nullptr;
+    }
+    if (id >= kSoundIdQueueBase) return in(g_audio.playQueues, id - kSoundIdQueueBase);
+    if (id >= kSoundIdBufferBase) return in(g_audio.bufferSounds, id - kSoundIdBufferBase);
+    return nullptr;
+}
+
+void Audio_ReleaseSources() {
+    Audio_ClearEmitterVoices();
+    for (ALuint source : g_audio.sources) {
+        if (alIsSource(source)) alSourcei(source, AL_BUFFER, 0);
+    }
+    if (!g_audio.sources.empty()) alDeleteSources(ALsizei(g_audio.sources.size()), g_audio.sources.data());
+    alGetError();
+    g_audio.sources.clear();
+    for (CAudioVoice* voice : g_audio.voices) delete voice;
+    g_audio.voices.clear();
+}
+
+void Audio_Shutdown() {
+    if (!g_audio.newAudio) return;
+    if (!g_audio.audioOff) audio_stop_all_direct(true);
+    Audio_OggPlayer().Shutdown();
+    AudioGroup_Destroy();
+    Audio_ReleaseSources();
+    auto freeTable = [](std::vector<CSoundAsset*>& table) {
+        for (CSoundAsset* sound : table) SoundAsset_Free(sound);
+        table.clear();
+    };
+    freeTable(g_audio.assets);
+    freeTable(g_audio.bufferSounds);
+    freeTable(g_audio.playQueues);
+    freeTable(g_audio.streams);
+    g_audio.assetNames.clear();
+    g_audio.maxVoices = 0;
+}
+
+int audio_system_direct() {
+    return ActiveNew() ? 1 : 0;
+}
+
+int audio_get_type_direct(int id) {
+    if (g_audio.audioOff) return -1;
+    CSoundAsset* sound = Audio_GetSound(id);
+    if (!sound) return -1;
+    return sound->streamed ? 1 : 0;
+}
+
+std::string audio_get_name_direct(int id) {
+    const std::string undefined = "<undefined>";
+    if (!ActiveNew()) return undefined;
+    if (id >= kSoundIdVoiceBase) {
+        CAudioVoice* voice = Audio_GetVoice(id);
+        if (!voice) return undefined;
+        id = int(voice->soundId);
+    }
+    if (id < 0 || size_t(id) >= g_audio.assetNames.size() || !g_audio.assetNames[size_t(id)])
+        return undefined;
+    return *g_audio.assetNames[size_t(id)];
+}
+
+int audio_asset_count() {
+    return int(g_audio.assetNames.size());
+}
+
+const char* audio_asset_name(int index) {
+    if (index < 0 || size_t(index) >= g_audio.assetNames.size() || !g_audio.assetNames[size_t(index)]) {
+        return nullptr;
+    }
+    return g_audio.assetNames[size_t(index)]->c_str();
+}
+
+int audio_asset_find_by_name(const char* name) {
+    int found = -1;
+    if (!name) return found;
+    for (size_t i = 0; i < g_audio.assetNames.size(); ++i) {
+        if (g_audio.assetNames[i] && *g_audio.assetNames[i] == name) found = int(i);
+    }
+    return found;
+}
+
+bool audio_exists_direct(int id) {
+    if (g_audio.audioOff) return false;
+    if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
+    return id >= 0 && size_t(id) < g_audio.assets.size() && g_audio.assets[size_t(id)] != nullptr;
+}
+
+double audio_sound_length_direct(int id) {
+    if (!ActiveNew()) return -1;
+    CSoundAsset* sound = nullptr;
+    if (id >= kSoundIdVoiceBase) {
+        CAudioVoice* voice = Audio_GetVoice(id);
+        if (voice) sound = Audio_GetSound(int(voice->soundId));
+    } else {
+        sound = Audio_GetSound(id);
+    }
+    if (!sound) return -1;
+    if (sound->length >= 0) return sound->length;
+    if (sound->IsCompressedAudio()) {
+        Audio_OggPlayer().ReadInfo(sound);
+    } else if (sound->alBuffer != uint32_t(-1)) {
+        alGetError();
+        ALint size = 0, bits = 0, channels = 0, frequency = 0;
+        alGetBufferi(sound->alBuffer, AL_SIZE, &size);
+        alGetBufferi(sound->alBuffer, AL_BITS, &bits);
+        alGetBufferi(sound->alBuffer, AL_CHANNELS, &channels);
+        alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
+        if (alGetError() != AL_NO_ERROR || channels <= 0 || bits < 8 || frequency <= 0) return -1;
+        int frames = size / channels / (bits / 8);
+        sound->length = float(frames) / float(frequency);
+    }
+    return sound->length;
+}

@@ -1,0 +1,552 @@
+#include "engine/sound/audio_ogg.h"
+
+#include <AL/al.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/base/memory_manager.h"
+#include "engine/io/load_save.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/audio_voice.h"
+#include "engine/sound/sound_asset.h"
+
+namespace {
+
+size_t MemoryRead(void* destination, size_t size, size_t count, void* datasource) {
+    auto source = static_cast<OggMemorySource*>(datasource);
+    if (size == 0 || count == 0) return 0;
+    size_t left = source->size - source->position;
+    size_t wanted = count > SIZE_MAX / size ? SIZE_MAX : size * count;
+    size_t n = wanted < left ? wanted : left;
+    if (n > 0) std::memcpy(destination, source->data + source->position, n);
+    source->position += n;
+    return n;
+}
+
+int MemorySeek(void* datasource, ogg_int64_t offset, int origin) {
+    auto source = static_cast<OggMemorySource*>(datasource);
+    ogg_int64_t position;
+    switch (origin) {
+        case 0:
+            position = offset;
+            break;
+        case 1:
+            position = ogg_int64_t(source->position) + offset;
+            break;
+        case 2:
+            position = ogg_int64_t(source->size);
+            break;
+        default:
+            return -1;
+    }
+    if (position < 0) return -1;
+    if (position > ogg_int64_t(source->size)) {
+        source->position = source->size;
+        return -1;
+    }
+    source->position = size_t(position);
+    return 0;
+}
+
+int MemoryClose(void*) {
+    return 0;
+}
+
+long MemoryTell(void* datasource) {
+    return long(static_cast<OggMemorySource*>(datasource)->position);
+}
+
+int64_t MicrosecondsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+COggAudio g_player;
+
+SOggChannel* MakeChannel(int servedIndex) {
+    auto channel = new SOggChannel();
+    Audio_CheckError("SOggChannel before alGenBuffers");
+    alGenBuffers(2, channel->buffers);
+    Audio_CheckError("SOggChannel alGenBuffers");
+    channel->buffersMade = true;
+    channel->pcm = new uint8_t[2 * kOggHalfSize];
+    channel->servedIndex = servedIndex;
+    auto& sources = Audio_State().sources;
+    channel->source =
+        servedIndex >= 0 && size_t(servedIndex) < sources.size() ? sources[size_t(servedIndex)] : 0;
+    return channel;
+}
+
+void FreeChannel(SOggChannel* channel) {
+    if (channel->buffersMade) alDeleteBuffers(2, channel->buffers);
+    delete[] channel->pcm;
+    delete channel;
+}
+
+void ClearActive(OggStreamThread& thread, SOggChannel& channel) {
+    std::lock_guard<std::mutex> lock(thread.lock);
+    channel.active = false;
+}
+
+void UnqueueAll(SOggChannel& channel) {
+    ALint queued = 0;
+    alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
+    for (ALint i = 0; i < queued; ++i) {
+        ALuint buffer;
+        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+    }
+}
+
+void CloseStream(SOggChannel& channel) {
+    if (channel.state == kOggClosed) return;
+    alSourceStop(channel.source);
+    UnqueueAll(channel);
+    ov_clear(&channel.decoder);
+    channel.state = kOggClosed;
+    channel.buffersFinished = 0;
+}
+
+// Decodes into the next half and hands it to the buffer; the number of bytes.
+long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bool looping) {
+    char* half = reinterpret_cast<char*>(channel.pcm + channel.nextHalf * kOggHalfSize);
+    long filled = 0;
+    while (filled < kOggHalfSize) {
+        int bitstream = 0;
+        long result = ov_read(&channel.decoder, half + filled, int(kOggHalfSize - filled), &bitstream);
+        if (result > 0) {
+            filled += result;
+        } else if (result < 0) {
+            thread.Log("ov_read error: %d\n", int(result));
+            channel.nextHalf ^= 1;
+            return 0;
+        } else if (looping) {
+            int error = ov_raw_seek(&channel.decoder, 0);
+            if (error != 0) {
+                thread.Log("ov_raw_seek error %d\n", error);
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    if (filled > 0) {
+        ALenum format = channel.info && channel.info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+        alBufferData(buffer, format, half, ALsizei(filled),
+                     channel.info ? ALsizei(channel.info->rate) : 44100);
+    }
+    channel.nextHalf ^= 1;
+    return filled;
+}
+
+bool OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader, OggStreamThread* log) {
+    if (sound->streamed) {
+        FILE* file = std::fopen(sound->streamPath.c_str(), "rb");
+        if (!file) {
+            if (log) log->Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
+            return false;
+        }
+        int error = ov_open(file, &decoder, nullptr, 0);
+        if (error != 0) {
+            if (log) log->Log("ov_open error %d\n", error);
+            std::fclose(file);
+            return false;
+        }
+        return true;
+    }
+    reader = OggMemorySource{sound->compressedData, sound->compressedData ? sound->compressedSize : 0, 0};
+    int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
+    if (error != 0) {
+        if (log) log->Log("ov_open_callbacks error %d\n", error);
+        return false;
+    }
+    return true;
+}
+
+// Fills and queues both buffers and plays; false (stream closed) when nothing was decoded.
+bool PrimeAndPlay(OggStreamThread& thread, SOggChannel& channel, bool looping) {
+    channel.nextHalf = 0;
+    if (FillBuffer(thread, channel, channel.buffers[0], looping) == 0) {
+        CloseStream(channel);
+        ClearActive(thread, channel);
+        return false;
+    }
+    int count = FillBuffer(thread, channel, channel.buffers[1], looping) > 0 ? 2 : 1;
+    alSourceQueueBuffers(channel.source, count, channel.buffers);
+    alSourcePlay(channel.source);
+    return true;
+}
+
+void StartStream(OggStreamThread& thread, SOggChannel& channel, bool loop, int startMilliseconds) {
+    if (!channel.sound || !OpenDecoder(channel.decoder, channel.sound, channel.reader, &thread)) {
+        ClearActive(thread, channel);
+        return;
+    }
+    channel.state = loop ? kOggOpenLooping : kOggOpen;
+    channel.info = ov_info(&channel.decoder, -1);
+    channel.buffersFinished = 0;
+    alGetError();
+    alSourcei(channel.source, AL_BUFFER, 0);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) thread.Log("AL Error %x detaching buffer", e);
+    alSourcei(channel.source, AL_LOOPING, AL_FALSE);
+    if (ALenum e = alGetError(); e != AL_NO_ERROR) thread.Log("AL Error %x set looping to false", e);
+    if (startMilliseconds > 0) ov_time_seek(&channel.decoder, startMilliseconds);
+    PrimeAndPlay(thread, channel, loop);
+}
+
+void SeekStream(OggStreamThread& thread, SOggChannel& channel, int milliseconds) {
+    if (channel.state == kOggClosed) return;
+    ALint sourceState = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &sourceState);
+    bool paused = sourceState == AL_PAUSED;
+    alSourceStop(channel.source);
+    UnqueueAll(channel);
+    channel.buffersFinished = 0;
+    ov_time_seek(&channel.decoder, milliseconds);
+    if (!PrimeAndPlay(thread, channel, channel.state == kOggOpenLooping)) return;
+    alSourcei(channel.source, AL_SAMPLE_OFFSET, 0);
+    if (paused) alSourcePause(channel.source);
+}
+
+void Refill(OggStreamThread& thread, SOggChannel& channel) {
+    bool looping = channel.state == kOggOpenLooping;
+    ALint processed = 0;
+    alGetSourcei(channel.source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        channel.buffersFinished++;
+        if (FillBuffer(thread, channel, buffer, looping) == 0) {
+            channel.state = kOggEnded;
+        } else {
+            alSourceQueueBuffers(channel.source, 1, &buffer);
+        }
+    }
+    ALint sourceState = AL_STOPPED;
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &sourceState);
+    if (sourceState == AL_STOPPED) {
+        if (channel.state == kOggEnded) {
+            CloseStream(channel);
+            ClearActive(thread, channel);
+        } else {
+            alSourcePlay(channel.source);
+        }
+    }
+}
+
+void StreamThreadLoop(OggStreamThread* thread) {
+    for (;;) {
+        int64_t started = MicrosecondsNow();
+        bool quit;
+        {
+            std::lock_guard<std::mutex> lock(thread->lock);
+            quit = thread->quit;
+            for (size_t i = 0; i < thread->channels.size(); ++i) {
+                SOggChannel* channel = thread->channels[i];
+                thread->snapshot[i] = channel->requestFlags;
+                channel->sound = channel->requestedSound;
+                channel->startMilliseconds = int32_t(channel->startPosition * 1000.0f);
+                channel->requestFlags = 0;
+            }
+        }
+        if (quit) break;
+        for (size_t i = 0; i < thread->channels.size(); ++i) {
+            SOggChannel& channel = *thread->channels[i];
+            uint8_t flags = thread->snapshot[i];
+            if (flags == 0 && channel.state == kOggClosed) continue;
+            if (((flags & kOggRequestPlay) || flags == kOggRequestStop) && channel.state != kOggClosed) {
+                CloseStream(channel);
+                if (flags == kOggRequestStop) ClearActive(*thread, channel);
+            }
+            if (flags & kOggRequestPlay) {
+                StartStream(*thread, channel, (flags & kOggRequestLoop) != 0,
+                            (flags & kOggRequestSeek) ? channel.startMilliseconds : 0);
+            } else if (flags & kOggRequestSeek) {
+                SeekStream(*thread, channel, channel.startMilliseconds);
+            }
+            if (channel.state != kOggClosed) Refill(*thread, channel);
+        }
+        int64_t spentMs = (MicrosecondsNow() - started) / 1000;
+        if (16 - spentMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(16 - spentMs));
+    }
+    std::lock_guard<std::mutex> lock(thread->lock);
+    for (SOggChannel* channel : thread->channels) {
+        CloseStream(*channel);
+        channel->active = false;
+    }
+}
+
+}  // namespace
+
+const ov_callbacks kOggMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
+
+void OggStreamThread::Log(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> guard(lock);
+    size_t used = std::strlen(log);
+    size_t add = std::strlen(line);
+    if (used + add > sizeof(log) - 1) return;
+    std::memcpy(log + used, line, add + 1);
+    logHasText = true;
+}
+
+COggAudio& Audio_OggPlayer() {
+    return g_player;
+}
+
+void COggAudio::Init(int threads, int sourceCount) {
+    sourceCount_ = sourceCount;
+    if (!threads_.empty()) Shutdown();
+    threadCount_ = threads;
+    channelTotal_ = threads > 0 ? threads * (sourceCount / threads) : 0;
+    for (int t = 0; t < threads; ++t) {
+        auto record = new OggStreamThread();
+        record->index = t;
+        threads_.push_back(record);
+    }
+}
+
+bool COggAudio::MakeThread(OggStreamThread& thread) {
+    int n = threadCount_ > 0 ? sourceCount_ / threadCount_ : 0;
+    if (n <= 0 || thread.index + threadCount_ * (n - 1) >= sourceCount_) return false;
+    for (int k = 0; k < n; ++k) thread.channels.push_back(MakeChannel(thread.index + k * threadCount_));
+    thread.snapshot.assign(size_t(n), 0);
+    thread.quit = false;
+    try {
+        thread.thread = std::thread(StreamThreadLoop, &thread);
+    } catch (const std::system_error& error) {
+        DiagnosticOutput("Error %d creating ogg thread\n", error.code().value());
+        for (SOggChannel* channel : thread.channels) FreeChannel(channel);
+        thread.channels.clear();
+        return false;
+    }
+    thread.running = true;
+    return true;
+}
+
+OggStreamThread* COggAudio::ThreadFor(int source) {
+    if (source < 0 || threadCount_ <= 0 || source >= sourceCount_) return nullptr;
+    OggStreamThread* thread = threads_[size_t(source % threadCount_)];
+    if (!thread->running && !MakeThread(*thread)) return nullptr;
+    return thread;
+}
+
+int COggAudio::PlaySound(int source, CSoundAsset* sound, bool loop, float startOffset, uint32_t listenerMask,
+                         int syncGroup) {
+    (void)syncGroup;
+    if (sound->streamed && sound->streamPath.empty()) {
+        DiagnosticOutput("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                         sound->fileName.c_str());
+        return -1;
+    }
+    OggStreamThread* thread = ThreadFor(source);
+    if (!thread) return -1;
+    int index = source / threadCount_;
+    SOggChannel* channel = thread->channels[size_t(index)];
+    std::lock_guard<std::mutex> lock(thread->lock);
+    channel->requestFlags = kOggRequestPlay | (loop ? kOggRequestLoop : 0);
+    if (startOffset > 0) {
+        channel->requestFlags |= kOggRequestSeek;
+        channel->startPosition = startOffset;
+    } else {
+        channel->startPosition = 0;
+    }
+    channel->requestedSound = sound;
+    channel->requestedMask = listenerMask;
+    channel->active = true;
+    channel->buffersFinished = 0;
+    return source;
+}
+
+void COggAudio::Stop(int source) {
+    OggStreamThread* thread = ThreadFor(source);
+    if (!thread) return;
+    std::lock_guard<std::mutex> lock(thread->lock);
+    thread->channels[size_t(source / threadCount_)]->requestFlags = kOggRequestStop;
+}
+
+void COggAudio::SetPosition(int source, float seconds) {
+    OggStreamThread* thread = ThreadFor(source);
+    if (!thread) return;
+    std::lock_guard<std::mutex> lock(thread->lock);
+    SOggChannel* channel = thread->channels[size_t(source / threadCount_)];
+    channel->requestFlags |= kOggRequestSeek;
+    channel->startPosition = seconds;
+}
+
+void COggAudio::Pause(int source) {
+    OggStreamThread* thread = ThreadFor(source);
+    if (!thread) return;
+    ALuint al = thread->channels[size_t(source / threadCount_)]->source;
+    ALint state = AL_STOPPED;
+    alGetSourcei(al, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) alSourcePause(al);
+}
+
+void COggAudio::Resume(int source) {
+    OggStreamThread* thread = ThreadFor(source);
+    if (!thread) return;
+    ALuint al = thread->channels[size_t(source / threadCount_)]->source;
+    ALint state = AL_STOPPED;
+    alGetSourcei(al, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(al);
+}
+
+SOggChannel* COggAudio::FindChannel(int source, int syncGroup) {
+    if (syncGroup != -1 || source < 0 || threadCount_ <= 0 || source >= sourceCount_) return nullptr;
+    OggStreamThread* thread = threads_[size_t(source % threadCount_)];
+    if (!thread->running) return nullptr;
+    size_t index = size_t(source / threadCount_);
+    return index < thread->channels.size() ? thread->channels[index] : nullptr;
+}
+
+bool COggAudio::IsChannelActive(int source) {
+    SOggChannel* channel = FindChannel(source);
+    if (!channel) return false;
+    std::lock_guard<std::mutex> lock(threads_[size_t(source % threadCount_)]->lock);
+    return channel->active;
+}
+
+void COggAudio::ReadInfo(CSoundAsset* sound) {
+    if (!sound) return;
+    if (sound->streamed && sound->streamPath.empty()) {
+        std::string mapped = BundlePath_Map(sound->fileName.c_str());
+        if (mapped.empty() || !BundleFile_Exists(sound->fileName.c_str())) {
+            DiagnosticOutput("can't find file for %s at %s\n", sound->fileName.c_str(), mapped.c_str());
+            return;
+        }
+        sound->streamPath = mapped;
+    }
+    OggVorbis_File decoder{};
+    OggMemorySource reader;
+    if (!OpenDecoder(decoder, sound, reader, nullptr)) return;
+    vorbis_info* info = ov_info(&decoder, -1);
+    ogg_int64_t total = ov_pcm_total(&decoder, -1);
+    if (info) {
+        sound->sampleRate = uint32_t(info->rate);
+        sound->channels = info->channels;
+    }
+    sound->totalSamples = total < 0 ? 0 : total;
+    sound->length = total < 0 || sound->sampleRate == 0 ? 0.0f : float(double(total) / sound->sampleRate);
+    ov_clear(&decoder);
+}
+
+void COggAudio::Tick(std::vector<CAudioVoice*>& voices) {
+    for (OggStreamThread* thread : threads_) {
+        if (!thread->running) continue;
+        {
+            std::lock_guard<std::mutex> lock(thread->lock);
+            if (thread->logHasText) {
+                DiagnosticOutput("(%d): %s", thread->index, thread->log);
+                thread->log[0] = 0;
+                thread->logHasText = false;
+            }
+        }
+        for (SOggChannel* channel : thread->channels) {
+            if (channel->servedIndex < 0 || size_t(channel->servedIndex) >= voices.size()) break;
+            CAudioVoice* voice = voices[size_t(channel->servedIndex)];
+            if (!voice->active || !voice->compressedAudio) continue;
+            bool active;
+            {
+                std::lock_guard<std::mutex> lock(thread->lock);
+                active = channel->active;
+            }
+            if (!active) Audio_FreeVoice(voice);
+        }
+    }
+    auto& streams = Audio_State().streams;
+    for (size_t i = streams.size(); i-- > 0;) {
+        CSoundAsset* stream = streams[i];
+        if (!stream || !stream->destroyed) continue;
+        bool inUse = false;
+        for (OggStreamThread* thread : threads_) {
+            if (!thread->running) continue;
+            std::lock_guard<std::mutex> lock(thread->lock);
+            for (SOggChannel* channel : thread->channels) {
+                if (channel->active && channel->sound == stream) inUse = true;
+            }
+        }
+        if (!inUse) {
+            SoundAsset_Free(stream);
+            streams[i] = nullptr;
+        }
+    }
+}
+
+void COggAudio::Shutdown() {
+    for (OggStreamThread* thread : threads_) {
+        if (thread->running) {
+            {
+                std::lock_guard<std::mutex> lock(thread->lock);
+                thread->quit = true;
+            }
+            if (thread->thread.joinable()) thread->thread.join();
+            for (SOggChannel* channel : thread->channels) FreeChannel(channel);
+        }
+        delete thread;
+    }
+    threads_.clear();
+    threadCount_ = 0;
+}
+
+uint32_t DecompressOgg(CSoundAsset* sound) {
+    if (!sound || !sound->compressedData) return 0;
+    DiagnosticOutput("Decoding ogg %s ...\n", sound->fileName.c_str());
+    OggMemorySource reader{sound->compressedData, sound->compressedSize, 0};
+    OggVorbis_File decoder{};
+    int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
+    if (error != 0) {
+        DiagnosticOutput("Error %d opening ogg stream for %s\n", error, sound->fileName.c_str());
+        return 0;
+    }
+    vorbis_info* info = ov_info(&decoder, -1);
+    bool mono = info && info->channels == 1;
+    ALenum format = mono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    int64_t frameBytes = mono ? 2 : 4;
+    ogg_int64_t total = ov_pcm_total(&decoder, -1);
+    int64_t expected = total > 0 ? total * frameBytes : 0;
+    // One OpenAL buffer takes at most an int's worth of bytes.
+    if (expected <= 0 || expected > INT32_MAX) {
+        DiagnosticOutput("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
+                         sound->fileName.c_str());
+        ov_clear(&decoder);
+        return 0;
+    }
+    auto block = static_cast<char*>(MemAlloc(size_t(expected), "Files\\Sound\\Audio_Ogg", __LINE__, false));
+    if (!block) {
+        DiagnosticOutput("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
+                         sound->fileName.c_str());
+        ov_clear(&decoder);
+        return 0;
+    }
+    int64_t decoded = 0;
+    while (decoded < expected) {
+        int bitstream = 0;
+        long result = ov_read(&decoder, block + decoded, int(expected - decoded), &bitstream);
+        if (result == 0) break;
+        if (result < 0) {
+            DiagnosticOutput("ov_read error: %d\n", int(result));
+            break;
+        }
+        decoded += result;
+    }
+    if (decoded != expected) {
+        DiagnosticOutput("Ogg unexpected decompressed size: %d (expected: %d)\n", int(decoded),
+                         int(expected));
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, format, block, ALsizei(decoded), info ? ALsizei(info->rate) : 44100);
+    Audio_CheckError("DecompressOgg: alBufferData");
+    MemFree(block);
+    ov_clear(&decoder);
+    return buffer;
+}

@@ -1,0 +1,594 @@
+#include "engine/sound/audio_voice.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/diagnostic_output.h"
+#include "engine/io/load_save.h"
+#include "engine/sound/audio_emitter.h"
+#include "engine/sound/audio_group.h"
+#include "engine/sound/audio_hooks.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/audio_ogg.h"
+#include "engine/sound/audio_tick.h"
+
+namespace {
+
+AudioState& S() {
+    return Audio_State();
+}
+bool ActiveNew() {
+    return Audio_NewSystemSelected();
+}
+
+bool IsQueueId(uint32_t id) {
+    return id >= uint32_t(kSoundIdQueueBase) && id <= uint32_t(kSoundIdQueueEnd);
+}
+
+ALint SourceState(ALuint source) {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+ALint QueuedBuffers(ALuint source) {
+    ALint queued = 0;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    return queued;
+}
+
+// A sound the voice plays, or null when it no longer exists.
+CSoundAsset* VoiceSound(const CAudioVoice* voice) {
+    return Audio_GetSound(int(voice->soundId));
+}
+
+void CommonSetUp(CAudioVoice* voice, int soundId, bool loop, float priority) {
+    voice->voiceId = S().nextVoiceId++;
+    voice->soundId = uint32_t(soundId);
+    voice->loop = loop;
+    voice->priority = priority;
+    voice->gain = 1.0f;
+    voice->fadeFrames = 0;
+    voice->fadeStep = 0.0f;
+}
+
+bool LogPendingError(const char* format, int value) {
+    ALenum error = alGetError();
+    if (error == AL_NO_ERROR) return false;
+    DiagnosticOutput(format, value);
+    return true;
+}
+
+bool GroupCheck(CSoundAsset* sound) {
+    if (AudioGroup_IsLoaded(sound->audioGroup)) return true;
+    int index = -1;
+    for (size_t i = 0; i < S().assets.size(); ++i) {
+        if (S().assets[i] == sound) index = int(i);
+    }
+    const char* name = index >= 0 ? audio_asset_name(index) : nullptr;
+    DiagnosticOutput("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
+    return false;
+}
+
+float EffectiveGain(const CAudioVoice* voice) {
+    CSoundAsset* sound = Audio_IsOff() ? nullptr : VoiceSound(voice);
+    float gain = voice->gain * (sound ? sound->gain : 1.0f);
+    if (voice->emitter) gain *= voice->emitter->gain;
+    return gain;
+}
+
+}  // namespace
+
+uint32_t Audio_VoiceSource(const CAudioVoice* voice) {
+    if (!voice || voice->sourceIndex < 0 || size_t(voice->sourceIndex) >= S().sources.size()) return 0;
+    return S().sources[size_t(voice->sourceIndex)];
+}
+
+CAudioVoice* Audio_GetVoice(int voiceId) {
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->active && voice->stopCountdown == 0 && voice->voiceId == uint32_t(voiceId)) return voice;
+    }
+    return nullptr;
+}
+
+CAudioVoice* Audio_GetQueueVoice(int queueId) {
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->stopCountdown == 0 && voice->soundId == uint32_t(queueId)) return voice;
+    }
+    return nullptr;
+}
+
+CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
+    CSoundAsset* newSound = Audio_GetSound(soundId);
+    bool newCompressed = newSound && newSound->IsCompressedAudio();
+    if (IsQueueId(uint32_t(soundId))) {
+        if (CAudioVoice* voice = Audio_GetQueueVoice(soundId)) return voice;
+    }
+    for (CAudioVoice* voice : S().voices) {
+        ALuint source = Audio_VoiceSource(voice);
+        if (IsQueueId(voice->soundId) && QueuedBuffers(source) > 0) continue;
+        if (!voice->active) return voice;
+        if (!voice->compressedAudio) {
+            ALint state = SourceState(source);
+            if (state == AL_STOPPED || state == AL_INITIAL) {
+                Audio_FreeVoice(voice);
+                return voice;
+            }
+        } else if (voice->hardStopRequested && newCompressed && voice->stopCountdown == 0) {
+            Audio_EmitterDropVoice(voice);
+            return voice;
+        }
+    }
+    if (int(S().voices.size()) < S().maxVoices) {
+        auto voice = new CAudioVoice();
+        voice->sourceIndex = int32_t(S().voices.size());
+        voice->listenerMask = S().defaultListenerMask;
+        S().voices.push_back(voice);
+        return voice;
+    }
+    CAudioVoice* chosen = nullptr;
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->priority >= priority) continue;
+        if (voice->compressedAudio && !newCompressed) continue;
+        if (!chosen || voice->priority < chosen->priority) chosen = voice;
+    }
+    if (chosen) Audio_StopVoice(chosen, true);
+    return chosen;
+}
+
+bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
+    ALuint source = Audio_VoiceSource(voice);
+    bool started = false;
+    if (sound->isQueue) {
+        alSourcePlay(source);
+        started = true;
+    } else if (sound->IsCompressedAudio()) {
+        if (sound->streamed && sound->streamPath.empty()) {
+            std::string mapped = BundlePath_Map(sound->fileName.c_str());
+            if (!mapped.empty() && BundleFile_Exists(sound->fileName.c_str())) sound->streamPath = mapped;
+        }
+        started = Audio_OggPlayer().PlaySound(voice->sourceIndex, sound, voice->loop, sound->startOffset,
+                                              voice->listenerMask) != -1;
+    } else if (sound->alBuffer > 0 && sound->alBuffer != uint32_t(-1)) {
+        alSourcei(source, AL_BUFFER, ALint(sound->alBuffer));
+        if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error setting sample buffer\n");
+        alSourcei(source, AL_LOOPING, voice->loop ? AL_TRUE : AL_FALSE);
+        if (sound->startOffset > 0) {
+            alSourcef(source, AL_SEC_OFFSET, sound->startOffset);
+            Audio_CheckError("set track position offset failed");
+        }
+        alSourcePlay(source);
+        started = true;
+    }
+    if (started) {
+        voice->hardStopRequested = false;
+        voice->compressedAudio = sound->IsCompressedAudio();
+        voice->active = true;
+    }
+    return started;
+}
+
+void Audio_FreeVoice(CAudioVoice* voice) {
+    if (!voice) return;
+    voice->active = false;
+    voice->stopCountdown = 0;
+    voice->hardStopRequested = false;
+    Audio_EmitterDropVoice(voice);
+    ALuint source = Audio_VoiceSource(voice);
+    if (source == 0) return;
+    bool queue = IsQueueId(voice->soundId);
+    Audio_DrainQueue(voice, queue ? int(voice->soundId) : -1, true);
+    alSourcei(source, AL_BUFFER, 0);
+}
+
+void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
+    if (!voice) return;
+    if (!voice->active && !IsQueueId(voice->soundId)) return;
+    ALuint source = Audio_VoiceSource(voice);
+    if (atOnce) {
+        voice->hardStopRequested = true;
+        if (voice->compressedAudio) {
+            Audio_OggPlayer().Stop(voice->sourceIndex);
+        } else {
+            alSourceStop(source);
+            ALenum error = alGetError();
+            if (error != AL_NO_ERROR) {
+                DiagnosticOutput("Error stopping sound %d error code %d\n", int(voice->soundId), error);
+            }
+            Audio_FreeVoice(voice);
+        }
+    } else if (voice->stopCountdown == 0) {
+        voice->stopCountdown = 1;
+        voice->gain = 0.0f;
+        voice->priority = -1000000000.0f;
+        if (source != 0) alSourcef(source, AL_GAIN, 0.0f);
+    }
+}
+
+bool Audio_IsVoicePlaying(CAudioVoice* voice) {
+    if (!voice || !voice->active) return false;
+    if (!VoiceSound(voice)) return false;
+    if (voice->compressedAudio) return true;
+    ALint state = SourceState(Audio_VoiceSource(voice));
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+bool Audio_IsVoicePaused(CAudioVoice* voice) {
+    if (!voice || !voice->active) return false;
+    return SourceState(Audio_VoiceSource(voice)) == AL_PAUSED;
+}
+
+void Audio_ApplyVoiceGain(CAudioVoice* voice) {
+    ALuint source = Audio_VoiceSource(voice);
+    if (source != 0) alSourcef(source, AL_GAIN, EffectiveGain(voice));
+}
+
+void Audio_ApplySoundGain(int soundId) {
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->active && voice->stopCountdown == 0 && voice->soundId == uint32_t(soundId) &&
+            Audio_VoiceSource(voice) != 0) {
+            Audio_ApplyVoiceGain(voice);
+        }
+    }
+}
+
+void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds) {
+    if (!voice) return;
+    if (milliseconds <= 0) {
+        if (gain == voice->gain && voice->fadeFrames == 0) return;
+        voice->gain = gain;
+        voice->fadeFrames = 0;
+        Audio_ApplyVoiceGain(voice);
+    } else {
+        int frames = Audio_MillisecondsToFrames(milliseconds);
+        voice->fadeFrames = frames;
+        voice->fadeStep = (gain - voice->gain) / float(frames);
+    }
+}
+
+int audio_play_sound_direct(int soundId, double priority, bool loop) {
+    if (!ActiveNew()) return -1;
+    CSoundAsset* sound = Audio_GetSound(soundId);
+    if (!sound) {
+        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        return 0;
+    }
+    if (!GroupCheck(sound)) return -1;
+    CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
+    if (!voice) return -1;
+    ALuint source = Audio_VoiceSource(voice);
+    if (sound->isQueue && SourceState(source) == AL_PLAYING) return -1;
+    LogPendingError("Error before playing sample %d\n", soundId);
+    CommonSetUp(voice, soundId, loop, float(priority));
+    voice->listenerMask = S().defaultListenerMask;
+    alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
+    alSourcef(source, AL_GAIN, sound->gain);
+    alSourcef(source, AL_PITCH, sound->pitch);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSource3f(source, AL_VELOCITY, 0, 0, 0);
+    Audio_StartVoice(sound, voice);
+    LogPendingError("Error playing simple sound %d\n", soundId);
+    return int(voice->voiceId);
+}
+
+int audio_play_sound_at_direct(int soundId, float x, float y, float z, float falloffReference,
+                               float falloffMaximum, float falloffFactor, bool loop, double priority) {
+    if (!ActiveNew()) return -1;
+    CSoundAsset* sound = Audio_GetSound(soundId);
+    if (!sound) {
+        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        return 0;
+    }
+    if (!GroupCheck(sound)) return 0;
+    CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
+    if (!voice) return -1;
+    ALuint source = Audio_VoiceSource(voice);
+    CommonSetUp(voice, soundId, loop, float(priority));
+    voice->listenerMask = S().defaultListenerMask;
+    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error prior to playing sample\n");
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcef(source, AL_GAIN, sound->gain);
+    alSourcef(source, AL_PITCH, sound->pitch);
+    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error setting sample buffer\n");
+    alSourcef(source, AL_MAX_DISTANCE, falloffMaximum);
+    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error playing sample\n");
+    alSourcef(source, AL_REFERENCE_DISTANCE, falloffReference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, falloffFactor);
+    alSource3f(source, AL_POSITION, x, y, z);
+    alSource3f(source, AL_VELOCITY, 0, 0, 0);
+    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating sample position\n");
+    Audio_StartVoice(sound, voice);
+    return int(voice->voiceId);
+}
+
+int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double priority) {
+    if (!ActiveNew()) return -1;
+    LogPendingError("Error prior to playing sample 2 %d\n", soundId);
+    if (emitterIndex < 0 || size_t(emitterIndex) >= Audio_Emitters().size()) return -1;
+    CAudioEmitter* emitter = Audio_Emitters()[size_t(emitterIndex)];
+    if (!emitter || !emitter->active) {
+        DiagnosticOutput("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterIndex);
+        return -1;
+    }
+    CSoundAsset* sound = Audio_GetSound(soundId);
+    if (!sound) {
+        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        return 0;
+    }
+    if (!GroupCheck(sound)) return 0;
+    CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
+    if (!voice) return -1;
+    ALuint source = Audio_VoiceSource(voice);
+    CommonSetUp(voice, soundId, loop, float(priority));
+    Audio_EmitterTakeVoice(emitter, voice);
+    LogPendingError("Error prior to playing sample %d\n", soundId);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
+    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
+    alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
+    alSourcef(source, AL_PITCH, emitter->pitch * sound->pitch);
+    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
+    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    Audio_StartVoice(sound, voice);
+    LogPendingError("Error playing sample %d\n", soundId);
+    return int(voice->voiceId);
+}
+
+void audio_stop_sound_direct(int id) {
+    if (!ActiveNew()) return;
+    if (id >= kSoundIdVoiceBase) {
+        Audio_StopVoice(Audio_GetVoice(id), false);
+        return;
+    }
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->soundId == uint32_t(id) && !voice->hardStopRequested) Audio_StopVoice(voice, false);
+    }
+}
+
+void audio_stop_all_direct(bool atOnce) {
+    if (!ActiveNew()) return;
+    for (CAudioVoice* voice : S().voices) Audio_StopVoice(voice, atOnce);
+}
+
+void audio_voice_pause(CAudioVoice* voice) {
+    if (!voice || !voice->active || !VoiceSound(voice)) return;
+    if (voice->compressedAudio) {
+        Audio_OggPlayer().Pause(voice->sourceIndex);
+        return;
+    }
+    ALuint source = Audio_VoiceSource(voice);
+    if (SourceState(source) != AL_PLAYING) return;
+    alSourcePause(source);
+    ALenum error = alGetError();
+    if (error != AL_NO_ERROR)
+        DiagnosticOutput("Error pausing sound %d error code %d\n", int(voice->soundId), error);
+}
+
+void audio_voice_resume(CAudioVoice* voice) {
+    if (!voice || !voice->active || !VoiceSound(voice)) return;
+    if (voice->compressedAudio) {
+        Audio_OggPlayer().Resume(voice->sourceIndex);
+        return;
+    }
+    ALuint source = Audio_VoiceSource(voice);
+    if (SourceState(source) != AL_PAUSED) return;
+    alSourcePlay(source);
+    ALenum error = alGetError();
+    if (error != AL_NO_ERROR) {
+        DiagnosticOutput("Error resuming sound %d error code %d\n", int(voice->soundId), error);
+    }
+}
+
+void audio_pause_all() {
+    if (!ActiveNew()) return;
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->active) audio_voice_pause(voice);
+    }
+}
+
+void audio_resume_all() {
+    if (!ActiveNew()) return;
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->active) audio_voice_resume(voice);
+    }
+}
+
+void audio_pause_sound_direct(int id) {
+    if (!ActiveNew()) return;
+    if (id >= kSoundIdVoiceBase) {
+        audio_voice_pause(Audio_GetVoice(id));
+        return;
+    }
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->soundId == uint32_t(id)) audio_voice_pause(voice);
+    }
+}
+
+void audio_resume_sound_direct(int id) {
+    if (!ActiveNew()) return;
+    if (id >= kSoundIdVoiceBase) {
+        audio_voice_resume(Audio_GetVoice(id));
+        return;
+    }
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->soundId == uint32_t(id)) audio_voice_resume(voice);
+    }
+}
+
+bool audio_is_playing_direct(int id) {
+    if (!ActiveNew()) return false;
+    if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->soundId == uint32_t(id) && Audio_IsVoicePlaying(voice)) return true;
+    }
+    return false;
+}
+
+bool audio_is_paused_direct(int id) {
+    if (!ActiveNew()) return false;
+    if (id >= kSoundIdVoiceBase) return Audio_IsVoicePaused(Audio_GetVoice(id));
+    for (CAudioVoice* voice : S().voices) {
+        if (voice->soundId == uint32_t(id) && Audio_IsVoicePaused(voice)) return true;
+    }
+    return false;
+}
+
+void audio_sound_gain_direct(int id, float gain, int milliseconds) {
+    if (!ActiveNew()) return;
+    if (gain < 0) gain = 0;
+    if (id >= kSoundIdVoiceBase) {
+        Audio_SetVoiceGain(Audio_GetVoice(id), gain, milliseconds);
+        return;
+    }
+    CSoundAsset* sound = Audio_GetSound(id);
+    if (!sound) return;
+    if (milliseconds <= 0) {
+        if (gain != sound->gain || sound->fadeFrames > 0) {
+            sound->gain = gain;
+            sound->fadeFrames = 0;
+            Audio_ApplySoundGain(id);
+        }
+    } else {
+        int frames = Audio_MillisecondsToFrames(milliseconds);
+        sound->fadeFrames = frames;
+        sound->fadeStep = (gain - sound->gain) / float(frames);
+    }
+}
+
+double audio_sound_get_gain_direct(int id) {
+    if (!ActiveNew()) return 0;
+    if (id >= kSoundIdVoiceBase) {
+        CAudioVoice* voice = Audio_GetVoice(id);
+        return voice ? voice->gain : 0;
+    }
+    CSoundAsset* sound = Audio_GetSound(id);
+    return sound ? sound->gain : 0;
+}
+
+void audio_sound_pitch_direct(int id, float pitch) {
+    if (!ActiveNew()) return;
+    pitch = std::clamp(pitch, 0.0039f, 256.0f);
+    if (id >= kSoundIdVoiceBase) {
+        CAudioVoice* voice = Audio_GetVoice(id);
+        if (!voice) return;
+        voice->pitch = pitch;
+        if (ALuint source = Audio_VoiceSource(voice)) alSourcef(source, AL_PITCH, pitch);
+        return;
+    }
+    CSoundAsset* sound = Audio_GetSound(id);
+    if (sound) sound->pitch = pitch;
+    for (CAudioVoice* voice : S().voices) {
+        if (!voice->active || voice->stopCountdown != 0 || voice->soundId != uint32_t(id)) continue;
+        ALuint source = Audio_VoiceSource(voice);
+        if (source == 0) continue;
+        alSourcef(source, AL_PITCH, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
+    }
+}
+
+double audio_sound_get_pitch_direct(int id) {
+    if (!ActiveNew()) return 1;
+    if (id >= kSoundIdVoiceBase) {
+        CAudioVoice* voice = Audio_GetVoice(id);
+        return voice ? voice->pitch : 1;
+    }
+    CSoundAsset* sound = Audio_GetSound(id);
+    return sound ? sound->pitch : 1;
+}
+
+void audio_master_gain_direct(int listener, float gain) {
+    if (!ActiveNew() || listener != 0) return;
+    if (gain < 0) gain = 0;
+    if (CAudioListener* record = Audio_Listener()) record->gain = gain;
+    alListenerf(AL_GAIN, gain);
+}
+
+double audio_listener_get_gain_direct(int listener) {
+    if (!ActiveNew() || listener != 0) return 0;
+    CAudioListener* record = Audio_Listener();
+    return record ? record->gain : 0;
+}
+
+void audio_sound_set_track_position_direct(int id, float seconds) {
+    if (!ActiveNew()) return;
+    if (seconds < 0) seconds = 0;
+    if (id >= kSoundIdQueueBase && id <= kSoundIdQueueEnd) {
+        DiagnosticOutput("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        return;
+    }
+    if (id < kSoundIdVoiceBase) {
+        CSoundAsset* sound = Audio_GetSound(id);
+        if (sound && seconds < audio_sound_length_direct(id)) sound->startOffset = seconds;
+        return;
+    }
+    CAudioVoice* voice = Audio_GetVoice(id);
+    if (!voice) return;
+    if (voice->compressedAudio) {
+        Audio_OggPlayer().SetPosition(voice->sourceIndex, seconds);
+        return;
+    }
+    if (Audio_IsVoicePlaying(voice)) {
+        alSourcef(Audio_VoiceSource(voice), AL_SEC_OFFSET, seconds);
+        Audio_CheckError("Set track position failed");
+    }
+}
+
+double audio_sound_get_track_position_direct(int id) {
+    if (!ActiveNew()) return 0;
+    CAudioVoice* voice = nullptr;
+    if (id >= kSoundIdVoiceBase) {
+        voice = Audio_GetVoice(id);
+    } else if (id >= kSoundIdQueueBase && id <= kSoundIdQueueEnd) {
+        voice = Audio_GetQueueVoice(id);
+    } else {
+        CSoundAsset* sound = Audio_GetSound(id);
+        return sound ? sound->startOffset : 0;
+    }
+    if (!voice) return 0;
+    CSoundAsset* sound = VoiceSound(voice);
+    if (!sound) return 0;
+    ALuint source = Audio_VoiceSource(voice);
+    if (!voice->compressedAudio) {
+        ALfloat offset = 0;
+        alGetSourcef(source, AL_SEC_OFFSET, &offset);
+        return offset;
+    }
+    if (voice->hardStopRequested) return 0;
+    if (sound->sampleRate == 0) Audio_OggPlayer().ReadInfo(sound);
+    ALint sampleOffset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &sampleOffset);
+    Audio_CheckError("Audio_GetTrackPos");
+    SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->sourceIndex);
+    if (!channel || sound->sampleRate == 0 || sound->channels <= 0) return 0;
+    double perBuffer = double(kOggHalfSize / (sound->channels * 2));
+    double position = (channel->buffersFinished * perBuffer + sampleOffset) / double(sound->sampleRate) +
+                      channel->startPosition;
+    double length = sound->length;
+    if (length > 0 && position > length) position = voice->loop ? std::fmod(position, length) : length;
+    return position;
+}
+
+uint32_t audio_sound_get_listener_mask_direct(int voiceId) {
+    CAudioVoice* voice = voiceId >= kSoundIdVoiceBase ? Audio_GetVoice(voiceId) : nullptr;
+    return voice ? voice->listenerMask : 1;
+}
+
+void audio_sound_set_listener_mask_direct(int voiceId, uint32_t mask) {
+    CAudioVoice* voice = voiceId >= kSoundIdVoiceBase ? Audio_GetVoice(voiceId) : nullptr;
+    if (voice) voice->listenerMask = mask;
+}
+
+void audio_channel_num_direct(int count) {
+    if (!ActiveNew()) return;
+    if (count < 2) count = 2;
+    count = (count + 3) / 4 * 4;
+    if (size_t(count) == S().sources.size()) return;
+    DiagnosticOutput("Audio setting channel count to %d\n", count);
+    audio_stop_all_direct(true);
+    Audio_OggPlayer().Shutdown();
+    Audio_ReleaseSources();
+    Audio_CreateSources(count);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Voices: one playing instance of a sound on one OpenAL source, and the workers of the play, stop,
+// pause, gain, pitch, track-position and channel-count built-ins.
+
+#include <cstdint>
+
+struct CAudioEmitter;
+struct CSoundAsset;
+
+struct CAudioVoice {
+    bool loop = false;
+    bool active = false;
+    int32_t stopCountdown = 0;
+    bool compressedAudio = false;
+    bool hardStopRequested = false;
+    int32_t sourceIndex = -1;
+    uint32_t voiceId = 0;
+    uint32_t soundId = 0;
+    float priority = 1.0f;
+    float pitch = 1.0f;
+    float gain = 1.0f;
+    float fadeStep = 0.0f;
+    int32_t fadeFrames = 0;
+    uint32_t listenerMask = 1;
+    CAudioEmitter* emitter = nullptr;
+};
+
+CAudioVoice* Audio_AllocVoice(int soundId, float priority);
+bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice);
+void Audio_StopVoice(CAudioVoice* voice, bool atOnce);
+void Audio_FreeVoice(CAudioVoice* voice);
+CAudioVoice* Audio_GetVoice(int voiceId);
+// The first voice not in a stop countdown that plays the queue.
+CAudioVoice* Audio_GetQueueVoice(int queueId);
+bool Audio_IsVoicePlaying(CAudioVoice* voice);
+bool Audio_IsVoicePaused(CAudioVoice* voice);
+void Audio_ApplyVoiceGain(CAudioVoice* voice);
+void Audio_ApplySoundGain(int soundId);
+void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds);
+// The OpenAL source of a voice, 0 when it has none.
+uint32_t Audio_VoiceSource(const CAudioVoice* voice);
+
+int audio_play_sound_direct(int soundId, double priority, bool loop);
+int audio_play_sound_at_direct(int soundId, float x, float y, float z, float falloffReference,
+                               float falloffMaximum, float falloffFactor, bool loop, double priority);
+int audio_play_sound_on_direct(int emitter, int soundId, bool loop, double priority);
+
+void audio_stop_sound_direct(int id);
+void audio_stop_all_direct(bool atOnce);
+void audio_voice_pause(CAudioVoice* voice);
+void audio_voice_resume(CAudioVoice* voice);
+void audio_pause_all();
+void audio_resume_all();
+void audio_pause_sound_direct(int id);
+void audio_resume_sound_direct(int id);
+bool audio_is_playing_direct(int id);
+bool audio_is_paused_direct(int id);
+void audio_sound_gain_direct(int id, float gain, int milliseconds);
+double audio_sound_get_gain_direct(int id);
+void audio_sound_pitch_direct(int id, float pitch);
+double audio_sound_get_pitch_direct(int id);
+void audio_master_gain_direct(int listener, float gain);
+double audio_listener_get_gain_direct(int listener);
+void audio_sound_set_track_position_direct(int id, float seconds);
+double audio_sound_get_track_position_direct(int id);
+uint32_t audio_sound_get_listener_mask_direct(int voiceId);
+void audio_sound_set_listener_mask_direct(int voiceId, uint32_t mask);
+void audio_channel_num_direct(int count);

@@ -1,0 +1,652 @@
+#include "platform/gpu/gpu_device.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/gpu/gpu_shaders.h"
+
+GpuDevice g_gpu_device;
+
+namespace {
+
+constexpr size_t kStreamBufferBytes = 4 * 1024 * 1024;
+
+float FloatFromBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+GLenum BlendFactor(uint32_t v) {
+    switch (v) {
+        case 2:
+            return GL_ONE;
+        case 3:
+            return GL_SRC_COLOR;
+        case 4:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case 5:
+            return GL_SRC_ALPHA;
+        case 6:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case 7:
+            return GL_DST_ALPHA;
+        case 8:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case 9:
+            return GL_DST_COLOR;
+        case 10:
+            return GL_ONE_MINUS_DST_COLOR;
+        case 11:
+            return GL_SRC_ALPHA_SATURATE;
+        case 12:
+            return GL_SRC_ALPHA;
+        case 13:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case 14:
+            return GL_CONSTANT_COLOR;
+        case 15:
+            return GL_ONE_MINUS_CONSTANT_COLOR;
+        case 16:
+            return GL_SRC_COLOR;
+        case 17:
+            return GL_ONE_MINUS_SRC_COLOR;
+        default:
+            return GL_ZERO;
+    }
+}
+
+GLenum CompareFunc(uint32_t v) {
+    static const GLenum kFuncs[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return v < 9 ? kFuncs[v] : GL_ALWAYS;
+}
+
+GLenum StencilOp(uint32_t v) {
+    static const GLenum kOps[] = {GL_KEEP, GL_KEEP,   GL_ZERO,      GL_REPLACE,  GL_INCR,
+                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return v < 9 ? kOps[v] : GL_KEEP;
+}
+
+GLenum PrimitiveMode(int type) {
+    switch (type) {
+        case 2:
+            return GL_LINES;
+        case 3:
+            return GL_LINE_STRIP;
+        case 4:
+            return GL_TRIANGLES;
+        case 5:
+            return GL_TRIANGLE_STRIP;
+        case 6:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_POINTS;
+    }
+}
+
+GLuint CompileShader(GLenum kind, const char* body, bool flat) {
+    const char* parts[] = {"#version 330 core\n",
+                           flat ? "#define SHADE_QUALIFIER flat\n" : "#define SHADE_QUALIFIER\n", body};
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 3, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool GpuDevice::Create(SDL_Window* window) {
+    window_ = window;
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        error_ = "no OpenGL context";
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error_ = "OpenGL 3.3 is needed";
+        return false;
+    }
+    if (!BuildPrograms()) {
+        error_ = "the fixed-function shaders did not compile";
+        return false;
+    }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    vbo_size_ = kStreamBufferBytes;
+    vbo_pos_ = 0;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_size_), nullptr, GL_STREAM_DRAW);
+    glGenSamplers(kGpuTextureStages, samplers_);
+    for (int i = 0; i < kGpuTextureStages; ++i) glBindSampler(GLuint(i), samplers_[i]);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+
+    GLint max_buffers = 1, max_size = 4096;
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS, &max_buffers);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    caps_.simultaneous_render_targets = max_buffers;
+    caps_.max_texture_size = max_size;
+
+    // The fixed-function defaults.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(view_, identity, sizeof identity);
+    std::memcpy(projection_, identity, sizeof identity);
+    std::memcpy(world_, identity, sizeof identity);
+    created_ = true;
+    const struct {
+        GpuRenderState state;
+        uint32_t value;
+    } defaults[] = {{GpuRenderState::ZEnable, 1},
+                    {GpuRenderState::FillMode, 3},
+                    {GpuRenderState::ShadeMode, 2},
+                    {GpuRenderState::ZWriteEnable, 1},
+                    {GpuRenderState::AlphaTestEnable, 0},
+                    {GpuRenderState::SrcBlend, 2},
+                    {GpuRenderState::DestBlend, 1},
+                    {GpuRenderState::CullMode, 3},
+                    {GpuRenderState::ZFunc, 4},
+                    {GpuRenderState::AlphaRef, 0},
+                    {GpuRenderState::AlphaFunc, 8},
+                    {GpuRenderState::AlphaBlendEnable, 0},
+                    {GpuRenderState::FogEnable, 0},
+                    {GpuRenderState::FogColor, 0},
+                    {GpuRenderState::FogTableMode, 0},
+                    {GpuRenderState::FogStart, 0},
+                    {GpuRenderState::FogEnd, 0x3f800000},
+                    {GpuRenderState::RangeFogEnable, 0},
+                    {GpuRenderState::Lighting, 1},
+                    {GpuRenderState::FogVertexMode, 0},
+                    {GpuRenderState::ColorWriteEnable, 15},
+                    {GpuRenderState::StencilEnable, 0},
+                    {GpuRenderState::StencilFail, 1},
+                    {GpuRenderState::StencilZFail, 1},
+                    {GpuRenderState::StencilPass, 1},
+                    {GpuRenderState::StencilFunc, 8},
+                    {GpuRenderState::StencilRef, 0},
+                    {GpuRenderState::StencilMask, 0xFFFFFFFF},
+                    {GpuRenderState::StencilWriteMask, 0xFFFFFFFF},
+                    {GpuRenderState::NormalizeNormals, 0}};
+    for (const auto& d : defaults) SetRenderState(d.state, d.value);
+    for (int stage = 0; stage < kGpuTextureStages; ++stage) {
+        SetSamplerState(stage, GpuSamplerState::MagFilter, 1);
+        SetSamplerState(stage, GpuSamplerState::MinFilter, 1);
+        SetSamplerState(stage, GpuSamplerState::AddressU, 1);
+        SetSamplerState(stage, GpuSamplerState::AddressV, 1);
+    }
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SetTargetInfo(w, h, false);
+    SetViewport(0, 0, w, h, 0.0f, 1.0f);
+    return true;
+}
+
+void GpuDevice::Release() {
+    if (!created_) return;
+    for (GLuint program : programs_) glDeleteProgram(program);
+    glDeleteSamplers(kGpuTextureStages, samplers_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    std::memset(programs_, 0, sizeof programs_);
+    std::memset(samplers_, 0, sizeof samplers_);
+    std::memset(stage_texture_, 0, sizeof stage_texture_);
+    vao_ = vbo_ = 0;
+    created_ = false;
+}
+
+const char* GpuDevice::RendererName() const {
+    const GLubyte* name = created_ ? glGetString(GL_RENDERER) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool GpuDevice::BuildPrograms() {
+    for (int flat = 0; flat < 2; ++flat) {
+        GLuint vs = CompileShader(GL_VERTEX_SHADER, kGpuFixedVertexShader, flat != 0);
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGpuFixedFragmentShader, flat != 0);
+        if (vs == 0 || fs == 0) return false;
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) return false;
+        programs_[flat] = program;
+        Uniforms& u = uniforms_[flat];
+        u.world_view_proj = glGetUniformLocation(program, "u_world_view_proj");
+        u.world_view = glGetUniformLocation(program, "u_world_view");
+        u.clip_adjust = glGetUniformLocation(program, "u_clip_adjust");
+        u.has_texture = glGetUniformLocation(program, "u_has_texture");
+        u.modulate = glGetUniformLocation(program, "u_modulate");
+        u.texture0 = glGetUniformLocation(program, "u_texture0");
+        u.alpha_test = glGetUniformLocation(program, "u_alpha_test");
+        u.alpha_func = glGetUniformLocation(program, "u_alpha_func");
+        u.alpha_ref = glGetUniformLocation(program, "u_alpha_ref");
+        u.fog_mode = glGetUniformLocation(program, "u_fog_mode");
+        u.fog_colour = glGetUniformLocation(program, "u_fog_colour");
+        u.fog_range = glGetUniformLocation(program, "u_fog_range");
+        u.fog_use_w = glGetUniformLocation(program, "u_fog_use_w");
+    }
+    return true;
+}
+
+void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
+    render_[int(state)] = value;
+    if (!created_) return;
+    switch (state) {
+        case GpuRenderState::ZEnable:
+            value != 0 ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+            break;
+        case GpuRenderState::FillMode:
+            glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL);
+            break;
+        case GpuRenderState::ZWriteEnable:
+            glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
+            break;
+        case GpuRenderState::SrcBlend:
+        case GpuRenderState::DestBlend: {
+            const uint32_t src = render_[int(GpuRenderState::SrcBlend)];
+            GLenum dst = BlendFactor(render_[int(GpuRenderState::DestBlend)]);
+            if (src == 12) dst = GL_ONE_MINUS_SRC_ALPHA;
+            if (src == 13) dst = GL_SRC_ALPHA;
+            glBlendFunc(BlendFactor(src), dst);
+            break;
+        }
+        case GpuRenderState::CullMode:
+            SetTargetInfo(target_w_, target_h_, flipped_);
+            break;
+        case GpuRenderState::ZFunc:
+            glDepthFunc(CompareFunc(value));
+            break;
+        case GpuRenderState::AlphaBlendEnable:
+            value != 0 ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            break;
+        case GpuRenderState::ColorWriteEnable:
+            glColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
+            break;
+        case GpuRenderState::StencilEnable:
+            value != 0 ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+            break;
+        case GpuRenderState::StencilFail:
+        case GpuRenderState::StencilZFail:
+        case GpuRenderState::StencilPass:
+            glStencilOp(StencilOp(render_[int(GpuRenderState::StencilFail)]),
+                        StencilOp(render_[int(GpuRenderState::StencilZFail)]),
+                        StencilOp(render_[int(GpuRenderState::StencilPass)]));
+            break;
+        case GpuRenderState::StencilFunc:
+        case GpuRenderState::StencilRef:
+        case GpuRenderState::StencilMask:
+            glStencilFunc(CompareFunc(render_[int(GpuRenderState::StencilFunc)]),
+                          GLint(render_[int(GpuRenderState::StencilRef)]),
+                          render_[int(GpuRenderState::StencilMask)]);
+            break;
+        case GpuRenderState::StencilWriteMask:
+            glStencilMask(value);
+            break;
+        default:
+            break;  // read by the shaders at draw time
+    }
+}
+
+void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value) {
+    if (stage < 0 || stage >= kGpuTextureStages) return;
+    sampler_[stage][int(state)] = value;
+    if (!created_) return;
+    const GLuint sampler = samplers_[stage];
+    switch (state) {
+        case GpuSamplerState::MagFilter:
+            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST);
+            break;
+        case GpuSamplerState::MinFilter:
+            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, value == 2 ? GL_LINEAR : GL_NEAREST);
+            break;
+        case GpuSamplerState::AddressU:
+        case GpuSamplerState::AddressV: {
+            const GLint mode = value == 2 ? GL_MIRRORED_REPEAT : value == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(
+                sampler, state == GpuSamplerState::AddressU ? GL_TEXTURE_WRAP_S : GL_TEXTURE_WRAP_T, mode);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GpuDevice::SetTextureModulate(bool modulate) {
+    modulate_ = modulate;
+}
+
+void GpuDevice::SetTransform(GpuTransform which, const float* m) {
+    float* slot = which == GpuTransform::View         ? view_
+                  : which == GpuTransform::Projection ? projection_
+                                                      : world_;
+    std::memcpy(slot, m, 16 * sizeof(float));
+}
+
+void GpuDevice::SetViewport(int x, int y, int w, int h, float min_z, float max_z) {
+    viewport_[0] = x, viewport_[1] = y, viewport_[2] = w > 0 ? w : 1, viewport_[3] = h > 0 ? h : 1;
+    if (!created_) return;
+    // Viewport rows count from the top of the target unless the target is flipped.
+    const int gl_y = flipped_ ? y : target_h_ - (y + h);
+    glViewport(x, gl_y, w, h);
+    glDepthRange(min_z, max_z);
+}
+
+void GpuDevice::SetTargetInfo(int width, int height, bool flipped) {
+    const bool moved = width != target_w_ || height != target_h_ || flipped != flipped_;
+    target_w_ = width;
+    target_h_ = height;
+    flipped_ = flipped;
+    if (!created_) return;
+    // Viewport rows are counted from the top, so a new target height moves the viewport.
+    if (moved)
+        glViewport(viewport_[0], flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]),
+                   viewport_[2], viewport_[3]);
+    // Culling names the winding seen on screen; a flipped target mirrors it.
+    const uint32_t cull = render_[int(GpuRenderState::CullMode)];
+    if (cull == 2 || cull == 3) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        const bool cull_clockwise = (cull == 2) != flipped;
+        glFrontFace(cull_clockwise ? GL_CCW : GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
+    if (!created_ || (flags & 7) == 0) return;
+    GLbitfield mask = 0;
+    if (flags & kGpuClearTarget) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & kGpuClearZBuffer) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & kGpuClearStencil) {
+        glStencilMask(0xFFFFFFFF);
+        glClearStencil(GLint(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+    const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
+    glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
+    glDepthMask(render_[int(GpuRenderState::ZWriteEnable)] != 0 ? GL_TRUE : GL_FALSE);
+    glStencilMask(render_[int(GpuRenderState::StencilWriteMask)]);
+}
+
+int GpuDevice::VertexCount(int type, int primitive_count) const {
+    switch (type) {
+        case 2:
+            return primitive_count * 2;
+        case 3:
+            return primitive_count + 1;
+        case 4:
+            return primitive_count * 3;
+        case 5:
+        case 6:
+            return primitive_count + 2;
+        default:
+            return primitive_count;
+    }
+}
+
+void GpuDevice::ApplyPendingGl() {
+    const int flat = render_[int(GpuRenderState::ShadeMode)] == 1 ? 1 : 0;
+    const Uniforms& u = uniforms_[flat];
+    glUseProgram(programs_[flat]);
+
+    float world_view[16], wvp[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            world_view[4 * r + c] = world_[4 * r] * view_[c] + world_[4 * r + 1] * view_[4 + c] +
+                                    world_[4 * r + 2] * view_[8 + c] + world_[4 * r + 3] * view_[12 + c];
+        }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            wvp[4 * r + c] = world_view[4 * r] * projection_[c] + world_view[4 * r + 1] * projection_[4 + c] +
+                             world_view[4 * r + 2] * projection_[8 + c] +
+                             world_view[4 * r + 3] * projection_[12 + c];
+        }
+    glUniformMatrix4fv(u.world_view_proj, 1, GL_FALSE, wvp);
+    glUniformMatrix4fv(u.world_view, 1, GL_FALSE, world_view);
+    const float off_x = 1.0f / float(viewport_[2]);
+    const float off_y = 1.0f / float(viewport_[3]);
+    glUniform3f(u.clip_adjust, off_x, flipped_ ? off_y : -off_y, flipped_ ? -1.0f : 1.0f);
+
+    glUniform1i(u.texture0, 0);
+    glUniform1i(u.has_texture, stage_texture_[0] != nullptr ? 1 : 0);
+    glUniform1i(u.modulate, modulate_ ? 1 : 0);
+    glUniform1i(u.alpha_test, render_[int(GpuRenderState::AlphaTestEnable)] != 0 ? 1 : 0);
+    glUniform1i(u.alpha_func, GLint(render_[int(GpuRenderState::AlphaFunc)]));
+    glUniform1f(u.alpha_ref, float(render_[int(GpuRenderState::AlphaRef)] & 0xFF));
+
+    int fog_mode = 0;
+    if (render_[int(GpuRenderState::FogEnable)] != 0) {
+        if (render_[int(GpuRenderState::FogTableMode)] != 0)
+            fog_mode = 1;
+        else if (render_[int(GpuRenderState::FogVertexMode)] != 0)
+            fog_mode = render_[int(GpuRenderState::RangeFogEnable)] != 0 ? 3 : 2;
+    }
+    glUniform1i(u.fog_mode, fog_mode);
+    if (fog_mode != 0) {
+        const uint32_t fc = render_[int(GpuRenderState::FogColor)];
+        glUniform4f(u.fog_colour, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f,
+                    float(fc & 0xFF) / 255.0f, 1.0f);
+        glUniform2f(u.fog_range, FloatFromBits(render_[int(GpuRenderState::FogStart)]),
+                    FloatFromBits(render_[int(GpuRenderState::FogEnd)]));
+        glUniform1i(u.fog_use_w, projection_[11] != 0.0f ? 1 : 0);
+    }
+}
+
+void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf,
+                                int stride) {
+    if (!created_ || primitive_count < 1 || vertices == nullptr) return;
+    const int count = VertexCount(type, primitive_count);
+    const size_t bytes = size_t(count) * size_t(stride);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (bytes > vbo_size_) {
+        while (vbo_size_ < bytes) vbo_size_ *= 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_size_), nullptr, GL_STREAM_DRAW);
+        vbo_pos_ = 0;
+    } else if (vbo_pos_ + bytes > vbo_size_) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbo_size_), nullptr, GL_STREAM_DRAW);  // orphan
+        vbo_pos_ = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_pos_), GLsizeiptr(bytes), vertices);
+
+    BindVertexLayout(vbo_pos_, fvf, stride);
+    vbo_pos_ += (bytes + 15) & ~size_t(15);
+    ApplyPendingGl();
+    glDrawArrays(PrimitiveMode(type), 0, count);
+}
+
+void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += 12;
+    if (fvf & kGpuFvfNormal) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += 12;
+    } else {
+        glDisableVertexAttribArray(1);
+        glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+    }
+    if (fvf & kGpuFvfDiffuse) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offset));
+        offset += 4;
+    } else {
+        glDisableVertexAttribArray(2);
+        glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (fvf & kGpuFvfTex1) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    } else {
+        glDisableVertexAttribArray(3);
+        glVertexAttrib2f(3, 0.0f, 0.0f);
+    }
+}
+
+bool GpuDevice::CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool dynamic) {
+    if (!created_ || bytes == 0) return false;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!ok) {
+        glDeleteBuffers(1, &name);
+        return false;
+    }
+    buffer = {name, bytes, dynamic, false};
+    return true;
+}
+
+void* GpuDevice::LockVertexBuffer(GpuVertexBuffer& buffer, size_t offset, size_t bytes, uint32_t flags) {
+    if (!created_ || buffer.gl_name == 0 || buffer.mapped || offset + bytes > buffer.bytes || bytes == 0)
+        return nullptr;
+    GLbitfield access = GL_MAP_WRITE_BIT;
+    if (flags & kGpuLockDiscard)
+        access |= offset == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT;
+    if (flags & kGpuLockNoOverwrite) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    void* data = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), access);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer.mapped = data != nullptr;
+    return data;
+}
+
+bool GpuDevice::UnlockVertexBuffer(GpuVertexBuffer& buffer) {
+    if (!created_ || !buffer.mapped) return false;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    const bool ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    buffer.mapped = false;
+    return ok;
+}
+
+void GpuDevice::ReleaseVertexBuffer(GpuVertexBuffer& buffer) {
+    if (created_ && buffer.gl_name != 0) {
+        if (buffer.mapped) UnlockVertexBuffer(buffer);
+        glDeleteBuffers(1, &buffer.gl_name);
+    }
+    buffer = GpuVertexBuffer{};
+}
+
+void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer,
+                              size_t byte_offset, uint32_t fvf, int stride) {
+    if (!created_ || primitive_count < 1 || buffer.gl_name == 0 || buffer.mapped) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    BindVertexLayout(byte_offset, fvf, stride);
+    ApplyPendingGl();
+    glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitive_count));
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels) {
+    if (!created_ || width < 1 || height < 1 || width > caps_.max_texture_size ||
+        height > caps_.max_texture_size)
+        return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glActiveTexture(GL_TEXTURE0 + kGpuTextureStages - 1);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra_pixels);
+    const GpuTexture* last = stage_texture_[kGpuTextureStages - 1];
+    glBindTexture(GL_TEXTURE_2D, last != nullptr ? last->gl_name : 0);
+    texture.gl_name = name;
+    texture.width = width;
+    texture.height = height;
+    return true;
+}
+
+void GpuDevice::UpdateTexture(GpuTexture& texture, const void* bgra_pixels) {
+    if (!created_ || texture.gl_name == 0 || bgra_pixels == nullptr) return;
+    glActiveTexture(GL_TEXTURE0 + kGpuTextureStages - 1);
+    glBindTexture(GL_TEXTURE_2D, texture.gl_name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                    bgra_pixels);
+    const GpuTexture* last = stage_texture_[kGpuTextureStages - 1];
+    glBindTexture(GL_TEXTURE_2D, last != nullptr ? last->gl_name : 0);
+}
+
+void GpuDevice::ReleaseTexture(GpuTexture& texture) {
+    for (auto& bound : stage_texture_)
+        if (bound == &texture) bound = nullptr;
+    if (created_ && texture.gl_name != 0) glDeleteTextures(1, &texture.gl_name);
+    texture = GpuTexture{};
+}
+
+void GpuDevice::SetTexture(int stage, const GpuTexture* texture) {
+    if (stage < 0 || stage >= kGpuTextureStages) return;
+    stage_texture_[stage] = texture;
+    if (!created_) return;
+    glActiveTexture(GL_TEXTURE0 + GLenum(stage));
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->gl_name : 0);
+}
+
+bool GpuDevice::ReadPixels(int x, int y, int w, int h, uint32_t* out) {
+    if (!created_ || w < 1 || h < 1 || out == nullptr) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const int gl_y = flipped_ ? y : target_h_ - (y + h);
+    glReadPixels(x, gl_y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    if (glGetError() != GL_NO_ERROR) return false;
+    if (!flipped_) {
+        for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            for (int i = 0; i < w; ++i) std::swap(out[size_t(top) * w + i], out[size_t(bottom) * w + i]);
+    }
+    return true;
+}
+
+void GpuDevice::BeginScene() {
+    SyncWindowTarget();
+}
+
+void GpuDevice::SyncWindowTarget() {
+    if (!created_) return;
+    int w = target_w_, h = target_h_;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (!flipped_ && (w != target_w_ || h != target_h_)) SetTargetInfo(w, h, false);
+}
+
+void GpuDevice::EndScene() {
+    if (created_) glFlush();
+}
+
+void GpuDevice::Present() {
+    if (created_ && window_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+void GpuDevice::SetSwapInterval(int interval) {
+    if (created_) SDL_GL_SetSwapInterval(interval);
+}
+
+void GpuDevice::GetTargetSize(int& w, int& h) const {
+    w = target_w_;
+    h = target_h_;
+}

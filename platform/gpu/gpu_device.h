@@ -1,0 +1,176 @@
+#pragma once
+// The drawing device: the operations the graphics code expects of a fixed-function device
+// (render and sampler states, transforms, viewport, clear, primitive draws, textures, present),
+// implemented on OpenGL 3.3 core. Fixed-function behaviour (alpha test, fog, texture stage
+// combine, pixel centres at integer coordinates, depth range 0..1) is emulated in GLSL.
+// State values use the classic fixed-function numbering (blend factors 1..17, compare
+// functions 1..8, stencil operations 1..8, cull 1..3, fill 1..3, shade 1..2, fog modes 0..3).
+
+#include <cstddef>
+#include <cstdint>
+
+struct SDL_Window;
+
+enum class GpuRenderState : int {
+    ZEnable,
+    FillMode,
+    ShadeMode,
+    ZWriteEnable,
+    AlphaTestEnable,
+    SrcBlend,
+    DestBlend,
+    CullMode,
+    ZFunc,
+    AlphaRef,
+    AlphaFunc,
+    AlphaBlendEnable,
+    FogEnable,
+    FogColor,
+    FogTableMode,
+    FogStart,  // float bits
+    FogEnd,    // float bits
+    RangeFogEnable,
+    Lighting,
+    FogVertexMode,
+    ColorWriteEnable,
+    StencilEnable,
+    StencilFail,
+    StencilZFail,
+    StencilPass,
+    StencilFunc,
+    StencilRef,
+    StencilMask,
+    StencilWriteMask,
+    NormalizeNormals,
+    Count
+};
+
+enum class GpuSamplerState : int { MagFilter, MinFilter, AddressU, AddressV, Count };
+
+enum class GpuTransform : int { View, Projection, World };
+
+// Vertex layout bits (the fixed-function vertex format codes).
+constexpr uint32_t kGpuFvfXyz = 0x002;
+constexpr uint32_t kGpuFvfNormal = 0x010;
+constexpr uint32_t kGpuFvfDiffuse = 0x040;
+constexpr uint32_t kGpuFvfTex1 = 0x100;
+
+// Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 strip, 6 fan.
+constexpr int kGpuPrimitiveTypes = 7;
+
+// Clear flags.
+constexpr uint32_t kGpuClearTarget = 1;
+constexpr uint32_t kGpuClearZBuffer = 2;
+constexpr uint32_t kGpuClearStencil = 4;
+
+constexpr int kGpuTextureStages = 8;
+
+struct GpuTexture {
+    uint32_t gl_name = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Lock flags of a vertex buffer.
+constexpr uint32_t kGpuLockDiscard = 1;      // the old contents may be thrown away
+constexpr uint32_t kGpuLockNoOverwrite = 2;  // nothing the device still reads is written
+
+struct GpuVertexBuffer {
+    uint32_t gl_name = 0;
+    size_t bytes = 0;
+    bool dynamic = false;
+    bool mapped = false;
+};
+
+struct GpuCaps {
+    bool table_fog = true;
+    bool vertex_fog = true;
+    int simultaneous_render_targets = 1;
+    uint32_t vertex_shader_version = 0x0300;
+    uint32_t pixel_shader_version = 0x0300;
+    int max_texture_size = 4096;
+};
+
+class GpuDevice {
+public:
+    // Takes the window whose OpenGL context is current. Returns false (with Error()) when the
+    // context lacks what is needed.
+    bool Create(SDL_Window* window);
+    void Release();
+    bool IsCreated() const { return created_; }
+    const char* Error() const { return error_; }
+    const GpuCaps& Caps() const { return caps_; }
+    const char* RendererName() const;
+
+    void SetRenderState(GpuRenderState state, uint32_t value);
+    uint32_t GetRenderState(GpuRenderState state) const { return render_[int(state)]; }
+    void SetSamplerState(int stage, GpuSamplerState state, uint32_t value);
+    uint32_t GetSamplerState(int stage, GpuSamplerState state) const { return sampler_[stage][int(state)]; }
+    // Stage 0 colour and alpha: texture x vertex colour (true) or texture alone (false).
+    void SetTextureModulate(bool modulate);
+
+    void SetTransform(GpuTransform which, const float* m);
+    void SetViewport(int x, int y, int w, int h, float min_z, float max_z);
+    // Size of the bound target; a texture target is flipped so that its row 0 is v = 0.
+    void SetTargetInfo(int width, int height, bool flipped);
+
+    void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+    // Draws primitive_count primitives from vertices in memory laid out by fvf with the stride.
+    void DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf, int stride);
+
+    bool CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool dynamic);
+    // Maps bytes from offset for writing; null on failure.
+    void* LockVertexBuffer(GpuVertexBuffer& buffer, size_t offset, size_t bytes, uint32_t flags);
+    bool UnlockVertexBuffer(GpuVertexBuffer& buffer);
+    void ReleaseVertexBuffer(GpuVertexBuffer& buffer);
+    // Draws from a buffer whose vertices start at byte_offset.
+    void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
+                       uint32_t fvf, int stride);
+
+    bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
+    void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
+    void ReleaseTexture(GpuTexture& texture);
+    void SetTexture(int stage, const GpuTexture* texture);
+
+    // Reads a rectangle of the current target as 0xAARRGGBB pixels, top row first.
+    bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
+
+    // Follows the window's drawable size while the window itself is the target.
+    void SyncWindowTarget();
+    void BeginScene();
+    void EndScene();
+    void Present();
+    void SetSwapInterval(int interval);
+    void GetTargetSize(int& w, int& h) const;
+
+private:
+    bool BuildPrograms();
+    void ApplyPendingGl();
+    int VertexCount(int type, int primitive_count) const;
+    void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
+
+    bool created_ = false;
+    const char* error_ = "";
+    SDL_Window* window_ = nullptr;
+    GpuCaps caps_;
+
+    uint32_t render_[int(GpuRenderState::Count)] = {};
+    uint32_t sampler_[kGpuTextureStages][int(GpuSamplerState::Count)] = {};
+    bool modulate_ = true;
+    bool flipped_ = false;
+    float view_[16] = {}, projection_[16] = {}, world_[16] = {};
+    int target_w_ = 1, target_h_ = 1;
+    int viewport_[4] = {0, 0, 1, 1};
+    const GpuTexture* stage_texture_[kGpuTextureStages] = {};
+
+    uint32_t programs_[2] = {};  // smooth, flat shading
+    uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
+    size_t vbo_size_ = 0, vbo_pos_ = 0;
+    struct Uniforms {
+        int world_view_proj, world_view, clip_adjust, has_texture, modulate, has_diffuse, texture0;
+        int alpha_test, alpha_func, alpha_ref, fog_mode, fog_colour, fog_range, fog_use_w;
+    } uniforms_[2] = {};
+};
+
+// The one device of the process.
+extern GpuDevice g_gpu_device;

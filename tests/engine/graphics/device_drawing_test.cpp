@@ -1,0 +1,186 @@
+// Real drawing through the device on the offscreen driver, read back from the target.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/runner/start_options.h"
+#include "platform/gpu/gpu_device.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+
+namespace {
+
+constexpr uint32_t kBlueBgr = 0xFF0000;  // script colours are 0xBBGGRR
+constexpr uint32_t kRedArgb = 0xFFFF0000;
+constexpr uint32_t kGreenArgb = 0xFF00FF00;
+
+class DeviceDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        set_viewport(0, 0, 240, 320);
+        set_view_area(0, 0, 240, 320, 0);
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000 | kBlueBgr, 1.0f, 0, 7);
+    }
+    void TearDown() override {
+        if (display_device_exists()) End_Frame(false);
+    }
+
+    static uint32_t Pixel(int x, int y) {
+        GraphicsFlush();
+        uint32_t p = 0;
+        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
+        return p;
+    }
+
+    static void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t argb) {
+        auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 3));
+        v[0] = {x0, y0, 0, argb};
+        v[1] = {x1, y1, 0, argb};
+        v[2] = {x2, y2, 0, argb};
+    }
+
+    static void Rect(float x0, float y0, float x1, float y1, uint32_t argb) {
+        Triangle(x0, y0, x1, y0, x0, y1, argb);
+        Triangle(x1, y0, x1, y1, x0, y1, argb);
+    }
+};
+
+// Channel-wise compare with a tolerance for rasteriser rounding.
+::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance = 2) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DeviceDrawingTest, ClearThenTriangleShowsBothColoursWithRoomYDown) {
+    EXPECT_TRUE(ColourNear(Pixel(120, 160), 0xFF0000FF));  // the clear colour, blue
+    Triangle(20, 20, 200, 20, 20, 300, kRedArgb);
+    EXPECT_TRUE(ColourNear(Pixel(30, 30), kRedArgb));
+    EXPECT_TRUE(ColourNear(Pixel(25, 280), kRedArgb));     // near the bottom-left corner
+    EXPECT_TRUE(ColourNear(Pixel(190, 280), 0xFF0000FF));  // across the hypotenuse
+    EXPECT_TRUE(ColourNear(Pixel(230, 310), 0xFF0000FF));
+}
+
+TEST_F(DeviceDrawingTest, OnePixelSquareCoversExactlyOnePixel) {
+    Rect(10, 10, 11, 11, kGreenArgb);
+    EXPECT_TRUE(ColourNear(Pixel(10, 10), kGreenArgb));
+    for (const auto& p : {std::pair{9, 10}, {11, 10}, {10, 9}, {10, 11}})
+        EXPECT_TRUE(ColourNear(Pixel(p.first, p.second), 0xFF0000FF)) << p.first << "," << p.second;
+}
+
+TEST_F(DeviceDrawingTest, GetPixelSwapsRedAndBlue) {
+    Rect(50, 50, 60, 60, kRedArgb);
+    GraphicsFlush();
+    EXPECT_TRUE(ColourNear(draw_getpixel_ext_direct(55, 55), 0xFF0000FF));
+    EXPECT_EQ(draw_getpixel_ext_direct(-1, 5), 0u);
+    EXPECT_EQ(draw_getpixel_ext_direct(240, 5), 0u);
+}
+
+TEST_F(DeviceDrawingTest, FogWithEqualStartAndEndPaintsTheFogColour) {
+    d3d_set_fog_direct(true, 0xFFFFFF, 0, 0);
+    Rect(40, 40, 80, 80, kRedArgb);
+    d3d_set_fog_direct(false, 0xFFFFFF, 0, 0);
+    Rect(100, 40, 140, 80, kRedArgb);
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFFFFFFFF));
+    EXPECT_TRUE(ColourNear(Pixel(120, 60), kRedArgb));
+}
+
+TEST_F(DeviceDrawingTest, FogBlendsByDepthAcrossTheNormalisedRange) {
+    // 2-D vertices sit half way into the orthographic depth range 1..32000.
+    d3d_set_fog_direct(true, 0x00FF00, 0, 32000);  // green fog
+    Rect(40, 40, 80, 80, kRedArgb);
+    d3d_set_fog_direct(false, 0, 0, 0);
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFF808000, 3));
+}
+
+TEST_F(DeviceDrawingTest, AlphaTestDiscardsPixelsAtOrBelowTheReference) {
+    draw_set_alpha_test_direct(true);
+    draw_set_alpha_test_ref_value_direct(0x80);
+    Rect(40, 40, 80, 80, 0x40FF0000);
+    Rect(100, 40, 140, 80, 0xFF00FF00);
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFF0000FF));
+    EXPECT_TRUE(ColourNear(Pixel(120, 60), kGreenArgb));
+    draw_set_alpha_test_direct(false);
+}
+
+TEST_F(DeviceDrawingTest, BlendModesCombineWithTheTarget) {
+    blend_mode_set_preset(1);  // add
+    Rect(40, 40, 80, 80, 0xFFFF0000);
+    blend_mode_set_preset(0);
+    Rect(100, 40, 140, 80, 0x80FF0000);  // half-transparent red over blue
+    EXPECT_TRUE(ColourNear(Pixel(60, 60), 0xFFFF00FF));
+    const uint32_t p = Pixel(120, 60);
+    EXPECT_NEAR(int((p >> 16) & 0xFF), 128, 3);
+    EXPECT_NEAR(int(p & 0xFF), 127, 3);
+}
+
+TEST_F(DeviceDrawingTest, TexturedQuadModulatesWithTheVertexColour) {
+    const uint32_t texels[4] = {0xFFFFFFFF, 0xFF00FF00, 0xFF00FF00, 0xFFFFFFFF};
+    DeviceTexture texture;
+    ASSERT_TRUE(g_gpu_device.CreateTexture(texture.gpu, 2, 2, texels));
+    texture_set_interpolation_direct(false);
+    auto* v = static_cast<VertexTextured*>(batch_alloc_vertices(4, &texture, kVertexKindTextured, 6));
+    const uint32_t c = 0xFFFF00FF;  // magenta
+    v[0] = {0, 0, 0, c, 0, 0};
+    v[1] = {100, 0, 0, c, 1, 0};
+    v[2] = {0, 100, 0, c, 0, 1};
+    v[3] = {100, 0, 0, c, 1, 0};
+    v[4] = {100, 100, 0, c, 1, 1};
+    v[5] = {0, 100, 0, c, 0, 1};
+    EXPECT_TRUE(ColourNear(Pixel(25, 25), 0xFFFF00FF));  // white texel x magenta
+    EXPECT_TRUE(ColourNear(Pixel(75, 25), 0xFF000000));  // green texel x magenta
+    texture_set_blending_direct(false);
+    v = static_cast<VertexTextured*>(batch_alloc_vertices(4, &texture, kVertexKindTextured, 3));
+    v[0] = {0, 0, 0, c, 0, 0};
+    v[1] = {100, 0, 0, c, 1, 0};
+    v[2] = {0, 100, 0, c, 0, 1};
+    EXPECT_TRUE(ColourNear(Pixel(75, 10), kGreenArgb));
+    texture_set_blending_direct(true);
+    g_gpu_device.ReleaseTexture(texture.gpu);
+}
+
+TEST_F(DeviceDrawingTest, ManualClearDrawsAQuadAndPutsEverythingBack) {
+    g_start_options.manual_clears = true;
+    blend_mode_set_preset(1);
+    RenderStateCache::set_render_state(kRsAlphaRef, 33);
+    float projection_before[16];
+    get_transform_matrix(kSlotProjection, projection_before);
+    Rect(0, 0, 10, 10, kRedArgb);
+    device_clear(0x8000FF00, 1.0f, 0, 3);  // green, half alpha, no blending while clearing
+    g_start_options.manual_clears = false;
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0x8000FF00));
+    EXPECT_TRUE(ColourNear(Pixel(239, 319), 0x8000FF00));
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 2u);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaRef), 33u);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaBlend), 1u);
+    EXPECT_TRUE(g_3d_state.half_pixel_correction);
+    float projection_after[16];
+    get_transform_matrix(kSlotProjection, projection_after);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(projection_after[i], projection_before[i]) << i;
+    blend_mode_set_preset(0);
+}
+
+TEST_F(DeviceDrawingTest, ClearOutsideASceneDoesNothing) {
+    Rect(0, 0, 10, 10, kRedArgb);
+    End_Frame(false);
+    device_clear(0xFF00FF00, 1.0f, 0, 7);
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), kRedArgb));
+    Start_Frame();
+}
+
+}  // namespace

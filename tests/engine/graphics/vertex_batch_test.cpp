@@ -1,0 +1,199 @@
+#include "engine/graphics/vertex_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/dynamic_vertex_buffer.h"
+#include "engine/graphics/render_state_cache.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+
+namespace {
+
+// Every case runs with each vertex-buffer method: 0 shared ring, 1 pool, 2 memory.
+class VertexBatchTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        vertex_buffer_method_set(GetParam());
+        batch_end_frame();  // start from fresh buffers
+        blend_mode_set_preset(0);
+        GraphicsFlush();
+        start_ = batch_statistics().draw_calls;
+    }
+    void TearDown() override {
+        GraphicsFlush();
+        batch_end_frame();
+        vertex_buffer_method_set(0);
+    }
+
+    int DrawCallsAfterFlush() {
+        GraphicsFlush();
+        return batch_statistics().draw_calls - start_;
+    }
+
+    static void Quad(DeviceTexture* texture, int kind = kVertexKindTextured) {
+        void* v = batch_alloc_vertices(4, texture, kind, 6);
+        ASSERT_NE(v, nullptr);
+        std::memset(v, 0, size_t(6) * size_t(vertex_size_of_fvf(fvf_of_vertex_kind(kind))));
+    }
+
+    int start_ = 0;
+    DeviceTexture page_a_, page_b_;
+};
+
+TEST_P(VertexBatchTest, MatchingRequestsShareOneDrawCall) {
+    Quad(&page_a_);
+    Quad(&page_a_);
+    Quad(&page_a_);
+    EXPECT_EQ(DrawCallsAfterFlush(), 1);
+}
+
+TEST_P(VertexBatchTest, StateChangeBetweenRequestsSplitsTheBatch) {
+    Quad(&page_a_);
+    blend_mode_set_preset(1);
+    Quad(&page_a_);
+    EXPECT_EQ(DrawCallsAfterFlush(), 2);
+    blend_mode_set_preset(0);
+}
+
+TEST_P(VertexBatchTest, StateSetBackBeforeTheNextRequestDoesNotSplit) {
+    Quad(&page_a_);
+    blend_mode_set_preset(1);
+    blend_mode_set_preset(0);
+    Quad(&page_a_);
+    EXPECT_EQ(DrawCallsAfterFlush(), 1);
+}
+
+TEST_P(VertexBatchTest, TexturePrimitiveAndKindChangesFlush) {
+    Quad(&page_a_);
+    Quad(&page_b_);                                             // texture
+    batch_alloc_vertices(2, &page_b_, kVertexKindTextured, 2);  // primitive type
+    batch_alloc_vertices(2, &page_b_, kVertexKindColour, 2);    // vertex kind
+    Quad(nullptr, kVertexKindColour);                           // no texture
+    EXPECT_EQ(DrawCallsAfterFlush(), 5);
+}
+
+TEST_P(VertexBatchTest, StripsAndFansAreNeverAppendedTo) {
+    for (int type : {3, 5, 6}) {
+        SCOPED_TRACE(type);
+        start_ = batch_statistics().draw_calls;
+        batch_alloc_vertices(type, &page_a_, kVertexKindColour, 4);
+        batch_alloc_vertices(type, &page_a_, kVertexKindColour, 4);
+        EXPECT_EQ(DrawCallsAfterFlush(), 2);
+    }
+}
+
+TEST_P(VertexBatchTest, LargeRequestsAreServed) {
+    auto* big =
+        static_cast<uint8_t*>(batch_alloc_vertices(4, &page_a_, kVertexKindNormal, batch_max_vertices()));
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0, size_t(kBatchMaxRequestBytes));
+    EXPECT_EQ(DrawCallsAfterFlush(), 1);
+}
+
+TEST_P(VertexBatchTest, DrawnVerticesReachTheTarget) {
+    ASSERT_TRUE(Start_Frame());
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    for (int i = 0; i < 3; ++i) {
+        auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 6));
+        const float x = 10.0f + 20.0f * float(i);
+        const float c[6][2] = {{x, 10}, {x + 10, 10}, {x, 20}, {x + 10, 10}, {x + 10, 20}, {x, 20}};
+        for (int k = 0; k < 6; ++k) v[k] = {c[k][0], c[k][1], 0, 0xFF00FF00};
+    }
+    EXPECT_EQ(DrawCallsAfterFlush(), 1);
+    for (int i = 0; i < 3; ++i) {
+        uint32_t p = 0;
+        ASSERT_TRUE(g_gpu_device.ReadPixels(15 + 20 * i, 15, 1, 1, &p));
+        EXPECT_EQ(p, 0xFF00FF00u) << i;
+    }
+    End_Frame(false);
+}
+
+TEST_P(VertexBatchTest, UnreservedVerticesAreReusedByTheNextRequest) {
+    auto* first = static_cast<uint8_t*>(batch_alloc_vertices(4, &page_a_, kVertexKindColour, 6));
+    batch_unreserve_vertices(3);
+    auto* next = static_cast<uint8_t*>(batch_alloc_vertices(4, &page_a_, kVertexKindColour, 3));
+    EXPECT_EQ(next, first + 3 * 16);
+}
+
+TEST_P(VertexBatchTest, FlushWithoutABatchOnlyAppliesStates) {
+    blend_mode_set_preset(2);
+    EXPECT_NE(RenderStateCache::combined_dirty_mask(), 0u);
+    EXPECT_EQ(DrawCallsAfterFlush(), 0);
+    EXPECT_EQ(RenderStateCache::combined_dirty_mask(), 0u);
+    blend_mode_set_preset(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, VertexBatchTest, ::testing::Values(0, 1, 2));
+
+TEST(VertexBatchMemory, FullArrayFlushes) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(2);
+    DeviceTexture page;
+    GraphicsFlush();
+    const int before = batch_statistics().draw_calls;
+    // The array starts at 0x48000 bytes: 12288 vertices of 24 bytes.
+    auto* first = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 12000));
+    auto* second = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 288));
+    EXPECT_EQ(second, first + 12000 * 24);
+    std::memset(first, 0, 12288 * 24);
+    auto* third = batch_alloc_vertices(4, &page, kVertexKindTextured, 3);
+    std::memset(third, 0, 3 * 24);
+    GraphicsFlush();
+    EXPECT_EQ(batch_statistics().draw_calls - before, 2);
+    vertex_buffer_method_set(0);
+}
+
+TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(0);
+    DeviceTexture page;
+    auto* first = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 3));
+    std::memset(first, 0, 3 * 24);
+    GraphicsFlush();
+    auto* second = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 12288));
+    std::memset(second, 0, 12288 * 24);
+    GraphicsFlush();
+    batch_end_frame();
+}
+
+TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(1);
+    vertex_buffer_pool_free();
+    batch_end_frame();
+    const int created = g_dynamic_vb_counters.buffers_created;
+    // Each frame fills its buffer to the brim, so nothing else fits in it that frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        void* v = batch_alloc_vertices(4, nullptr, kVertexKindColour, 16384 - 16384 % 3);
+        ASSERT_NE(v, nullptr);
+        std::memset(v, 0, size_t(16384 - 16384 % 3) * 16);
+        GraphicsFlush();
+        batch_end_frame();
+    }
+    EXPECT_EQ(g_dynamic_vb_counters.buffers_created - created, 5);
+    // Five more frames reuse what is there: a buffer rests four frames, five exist by now.
+    const int before = g_dynamic_vb_counters.buffers_created;
+    for (int frame = 0; frame < 5; ++frame) {
+        void* v = batch_alloc_vertices(4, nullptr, kVertexKindColour, 3);
+        std::memset(v, 0, 3 * 16);
+        GraphicsFlush();
+        batch_end_frame();
+    }
+    EXPECT_EQ(g_dynamic_vb_counters.buffers_created, before);
+    vertex_buffer_method_set(0);
+}
+
+TEST(VertexBatchCounts, PrimitiveCountsAndVertexSizes) {
+    const int counts[][3] = {{1, 7, 7}, {2, 7, 3}, {3, 7, 6}, {4, 7, 2}, {5, 7, 5}, {6, 7, 5}, {9, 7, 7}};
+    for (const auto& c : counts) EXPECT_EQ(primitive_count_of(c[0], c[1]), c[2]) << c[0];
+    EXPECT_EQ(vertex_size_of_fvf(fvf_of_vertex_kind(16)), 16);
+    EXPECT_EQ(vertex_size_of_fvf(fvf_of_vertex_kind(24)), 24);
+    EXPECT_EQ(vertex_size_of_fvf(fvf_of_vertex_kind(36)), 36);
+    EXPECT_EQ(vertex_size_of_fvf(0x004 | 0x040), 20);  // pre-transformed position
+}
+
+}  // namespace

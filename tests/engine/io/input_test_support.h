@@ -1,0 +1,24 @@
+#pragma once
+// Puts the input state back to a fresh run with the given record/playback options.
+
+#include <cstring>
+#include <string>
+
+#include "engine/io/input_state.h"
+#include "engine/io/pending_input.h"
+#include "engine/runner/command_line.h"
+
+inline void ResetInput(bool record = false, bool playback = false, const std::string& file = "") {
+    IO_End();
+    CommandLineOptions& options = CommandLine_Options();
+    options.record = record;
+    options.recordFile = record ? file : "";
+    options.playback = playback;
+    options.playbackFile = playback ? file : "";
+    std::memset(&g_InputState, 0, sizeof g_InputState);
+    std::memset(g_MessagePointers, 0, sizeof g_MessagePointers);
+    pending_input_reset();
+    IO_Init();
+    // The first latch takes the step state over into the pending record.
+    latch_input_state();
+}

@@ -1,0 +1,215 @@
+#include "engine/sound/audio_main.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/sound/audio_group.h"
+#include "engine/sound/audio_voice.h"
+#include "tests/engine/sound/audio_test_support.h"
+
+namespace soundtest {
+namespace {
+
+class AudioChunkTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Audio_SetNewAudioSelected(true);
+        Audio_Shutdown();
+        Audio_SetNewAudioSelected(false);
+    }
+    bool LoadSond(const ContainerBuilder::Built& b, size_t length) {
+        return Audio_Load(b.bytes.data() + b.sond, length, b.bytes.data(), b.bytes.size());
+    }
+};
+
+ContainerBuilder ThreeSounds() {
+    ContainerBuilder b;
+    b.sounds = {{"snd_shot", 101, "shot.wav", 0.5f, 0, 1, false},
+                {"", 0, "", 1, 0, 0, true},
+                {"snd_music", 100, "music.ogg", 0.8f, 3, 0, false}};
+    b.audio = {MakeWav(10), MakeWav(20)};
+    return b;
+}
+
+TEST_F(AudioChunkTest, SondEntriesRoundTrip) {
+    auto b = ThreeSounds().Build();
+    ASSERT_TRUE(LoadSond(b, b.sondLength));
+    AudioState& s = Audio_State();
+    ASSERT_EQ(s.assets.size(), 3u);
+    EXPECT_EQ(audio_asset_count(), 3);
+    ASSERT_NE(s.assets[0], nullptr);
+    EXPECT_EQ(s.assets[1], nullptr);
+    EXPECT_EQ(audio_asset_name(1), nullptr);
+    EXPECT_STREQ(audio_asset_name(0), "snd_shot");
+    EXPECT_EQ(s.assets[0]->fileName, "shot.wav");
+    EXPECT_FLOAT_EQ(s.assets[0]->gain, 0.5f);
+    EXPECT_FLOAT_EQ(s.assets[0]->pitch, 1.0f);
+    EXPECT_EQ(s.assets[0]->audoIndex, 1);
+    EXPECT_EQ(s.assets[0]->alBuffer, 0u);
+    EXPECT_FLOAT_EQ(s.assets[0]->length, -1.0f);
+    EXPECT_FALSE(s.assets[0]->IsCompressedAudio());
+    EXPECT_TRUE(s.assets[2]->streamed);
+    EXPECT_EQ(s.assets[2]->audioGroup, 3);
+    EXPECT_EQ(audio_asset_find_by_name("snd_music"), 2);
+    EXPECT_EQ(audio_asset_find_by_name("SND_MUSIC"), -1);
+}
+
+TEST_F(AudioChunkTest, WavesAttachAndGroupsFallBackToZeroWithoutAgrp) {
+    auto b = ThreeSounds().Build();
+    ASSERT_TRUE(LoadSond(b, b.sondLength));
+    ASSERT_TRUE(Audio_WAVs(b.bytes.data() + b.audo, b.audoLength, b.bytes.data(), b.bytes.size(), 0));
+    CSoundAsset* shot = Audio_State().assets[0];
+    ASSERT_NE(shot->waveData, nullptr);
+    EXPECT_EQ(shot->WaveSize(), MakeWav(20).size());
+    EXPECT_EQ(0, std::memcmp(shot->WaveBytes(), "RIFF", 4));
+    // No AGRP groups: the sound of group 3 is put in group 0 and gets its data.
+    EXPECT_EQ(Audio_State().assets[2]->audioGroup, 0);
+    EXPECT_NE(Audio_State().assets[2]->waveData, nullptr);
+}
+
+TEST_F(AudioChunkTest, SoundKindsSetTheFlags) {
+    struct Case {
+        int32_t kind;
+        bool streamed, compressed, decode;
+    } cases[] = {{-5, false, false, false}, {0, false, false, false},  {1, true, true, false},
+                 {99, true, true, false},   {100, true, true, false},  {101, false, false, false},
+                 {102, false, true, false}, {103, false, false, true}, {104, false, false, false}};
+    for (const Case& c : cases) {
+        CSoundAsset sound;
+        SoundAsset_SetKind(sound, c.kind);
+        EXPECT_EQ(sound.streamed, c.streamed) << c.kind;
+        EXPECT_EQ(sound.compressed, c.compressed) << c.kind;
+        EXPECT_EQ(sound.decodeOnLoad, c.decode) << c.kind;
+    }
+}
+
+TEST_F(AudioChunkTest, RefusesTruncatedAndOutOfRangeSond) {
+    auto b = ThreeSounds().Build();
+    EXPECT_FALSE(LoadSond(b, 0));
+    EXPECT_FALSE(LoadSond(b, 3));
+    EXPECT_FALSE(LoadSond(b, 8));  // count 3 needs 16 bytes
+    // An entry offset past the container's end.
+    auto bad = b;
+    ContainerBuilder::Patch(bad.bytes, bad.sond + 4, uint32_t(bad.bytes.size() - 10));
+    EXPECT_FALSE(LoadSond(bad, bad.sondLength));
+    // A huge count.
+    bad = b;
+    ContainerBuilder::Patch(bad.bytes, bad.sond, 0xFFFFFFFFu);
+    EXPECT_FALSE(LoadSond(bad, bad.sondLength));
+    // A name offset that runs off the end without a NUL.
+    bad = b;
+    uint32_t entry = 0;
+    std::memcpy(&entry, bad.bytes.data() + bad.sond + 4, 4);
+    ContainerBuilder::Patch(bad.bytes, entry, uint32_t(bad.bytes.size() - 1));
+    bad.bytes.back() = 'x';
+    EXPECT_FALSE(LoadSond(bad, bad.sondLength));
+    // Nothing was taken from the refused chunks.
+    EXPECT_EQ(audio_asset_count(), 0);
+}
+
+TEST_F(AudioChunkTest, RefusesAudoEntryRunningPastTheEnd) {
+    auto b = ThreeSounds().Build();
+    ASSERT_TRUE(LoadSond(b, b.sondLength));
+    auto bad = b;
+    uint32_t entry = 0;
+    std::memcpy(&entry, bad.bytes.data() + bad.audo + 4 + 4, 4);
+    ContainerBuilder::Patch(bad.bytes, entry, 0x7FFFFFFFu);
+    EXPECT_FALSE(
+        Audio_WAVs(bad.bytes.data() + bad.audo, bad.audoLength, bad.bytes.data(), bad.bytes.size(), 0));
+    EXPECT_EQ(Audio_State().assets[0]->waveData, nullptr);
+    EXPECT_FALSE(Audio_WAVs(b.bytes.data() + b.audo, 7, b.bytes.data(), b.bytes.size(), 0));
+}
+
+TEST_F(AudioChunkTest, AudoIndexOutsideTheChunkLeavesNoData) {
+    ContainerBuilder c = ThreeSounds();
+    c.sounds[0].audoIndex = 9;
+    auto b = c.Build();
+    ASSERT_TRUE(LoadSond(b, b.sondLength));
+    ASSERT_TRUE(Audio_WAVs(b.bytes.data() + b.audo, b.audoLength, b.bytes.data(), b.bytes.size(), 0));
+    EXPECT_EQ(Audio_State().assets[0]->waveData, nullptr);
+}
+
+TEST_F(AudioChunkTest, AgrpRoundTripAndRefusal) {
+    ContainerBuilder c = ThreeSounds();
+    c.groups = {"audiogroup_default", "music"};
+    auto b = c.Build();
+    const uint8_t* base = b.bytes.data();
+    ASSERT_TRUE(AudioGroup_Load(base + b.agrp, b.agrpLength, base, b.bytes.size()));
+    ASSERT_EQ(AudioGroup_Table().size(), 2u);
+    EXPECT_EQ(audio_group_name_direct(1), "music");
+    EXPECT_EQ(audio_group_name_direct(2), "<undefined>");
+    EXPECT_FALSE(AudioGroup_Load(base + b.agrp, 4, base, b.bytes.size()));
+    auto bad = b;
+    ContainerBuilder::Patch(bad.bytes, bad.agrp + 4, uint32_t(bad.bytes.size()));
+    EXPECT_FALSE(
+        AudioGroup_Load(bad.bytes.data() + bad.agrp, bad.agrpLength, bad.bytes.data(), bad.bytes.size()));
+    EXPECT_EQ(AudioGroup_Table().size(), 2u);
+    AudioGroup_Destroy();
+}
+
+class AudioAssetTest : public AudioSystemTest {};
+
+TEST_F(AudioAssetTest, IdsMapToTheirTables) {
+    Start(Sounds(2));
+    EXPECT_EQ(Audio_GetSound(0), Audio_State().assets[0]);
+    EXPECT_EQ(Audio_GetSound(2), nullptr);
+    EXPECT_EQ(Audio_GetSound(-1), nullptr);
+    EXPECT_EQ(Audio_GetSound(100000), nullptr);
+    EXPECT_EQ(Audio_GetSound(300000), nullptr);
+    auto stream = new CSoundAsset();
+    Audio_State().streams.push_back(stream);
+    EXPECT_EQ(Audio_GetSound(300000), stream);
+    stream->destroyed = true;
+    EXPECT_EQ(Audio_GetSound(300000), nullptr);
+    EXPECT_EQ(Audio_GetSound(400001), nullptr);
+    EXPECT_EQ(audio_get_type_direct(0), 0);
+    EXPECT_EQ(audio_get_type_direct(400001), -1);
+    EXPECT_TRUE(audio_exists_direct(1));
+    EXPECT_FALSE(audio_exists_direct(2));
+    EXPECT_FALSE(audio_exists_direct(300000));
+    EXPECT_EQ(audio_system_direct(), 1);
+}
+
+TEST_F(AudioAssetTest, WavSoundsArePreparedAndMeasured) {
+    Start(Sounds(1, 4000));
+    CSoundAsset* sound = Audio_State().assets[0];
+    EXPECT_NE(sound->alBuffer, 0u);
+    EXPECT_DOUBLE_EQ(audio_sound_length_direct(0), 0.5);
+    EXPECT_FLOAT_EQ(sound->length, 0.5f);
+    EXPECT_EQ(audio_sound_length_direct(7), -1);
+}
+
+TEST_F(AudioAssetTest, BrokenWavKeepsBufferZeroAndStartsNoVoice) {
+    ContainerBuilder b = Sounds(1);
+    b.audio[0] = {'R', 'I', 'F', 'F', 1, 2, 3};
+    Start(b);
+    EXPECT_EQ(Audio_State().assets[0]->alBuffer, 0u);
+    int voice = audio_play_sound_direct(0, 0, false);
+    EXPECT_GE(voice, 400001);
+    EXPECT_FALSE(audio_is_playing_direct(voice));
+}
+
+TEST_F(AudioAssetTest, NamesOfVoicesAndOtherIds) {
+    Start(Sounds(2));
+    int voice = audio_play_sound_direct(1, 0, true);
+    EXPECT_EQ(audio_get_name_direct(voice), "snd_1");
+    EXPECT_EQ(audio_get_name_direct(0), "snd_0");
+    EXPECT_EQ(audio_get_name_direct(100000), "<undefined>");
+    audio_stop_all_direct(true);
+    EXPECT_EQ(audio_get_name_direct(voice), "<undefined>");
+}
+
+TEST(AudioOffTest, QueriesGiveNeutralResults) {
+    Audio_SetNoAudio(true);
+    Audio_SetNewAudioSelected(true);
+    Audio_Init(nullptr);
+    EXPECT_EQ(audio_system_direct(), 0);
+    EXPECT_EQ(audio_get_type_direct(0), -1);
+    EXPECT_EQ(audio_get_name_direct(0), "<undefined>");
+    EXPECT_FALSE(audio_exists_direct(0));
+    EXPECT_EQ(audio_sound_length_direct(0), -1);
+    EXPECT_EQ(audio_play_sound_direct(0, 0, false), -1);
+    Audio_SetNoAudio(false);
+}
+
+}  // namespace
+}  // namespace soundtest
