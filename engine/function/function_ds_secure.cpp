@@ -8,7 +8,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/json_map_convert.h"
+#include "engine/function/function_json.h"
 #include "engine/function/machine_guid.h"
 #include "engine/io/load_save.h"
 
@@ -41,7 +41,8 @@ std::string ds_secure_machine_tag() {
 
 std::string ds_map_secure_record(int32_t map) {
     std::string json;
-    if (!ds_map_to_json_text(map, &json)) json = "{ }";
+    ds_map_to_json_text(map, &json);
+    if (json.empty()) json = "{ }";
     std::vector<char> encoded(base64_encoded_size(json.size() + 1));
     base64_encode_bytes(reinterpret_cast<const uint8_t*>(json.c_str()), json.size() + 1, encoded.data());
     return ds_secure_machine_tag() + encoded.data();
@@ -55,7 +56,7 @@ int32_t ds_map_secure_parse(const uint8_t* bytes, size_t length) {
     std::vector<uint8_t> decoded(text.size() + 2, 0);
     base64_decode_bytes(text.c_str(), decoded.size(), decoded.data(), true);
     decoded.back() = 0;
-    return json_text_to_ds_map(reinterpret_cast<const char*>(decoded.data()), -1);
+    return int32_t(json_text_to_ds_map(reinterpret_cast<const char*>(decoded.data()), -1));
 }
 
 void ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {

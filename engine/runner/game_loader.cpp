@@ -112,7 +112,7 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     if (tag == MakeTag("SPRT")) return with(Sprite_LoadChunk);
     if (tag == MakeTag("BGND")) return with(Background_LoadChunk);
     if (tag == MakeTag("PATH")) return with(Path_LoadChunk);
-    if (tag == MakeTag("SCPT")) return with(Script_LoadChunk);
+    if (tag == MakeTag("SCPT")) return with(static_cast<bool (*)(ChunkReader&)>(Script_LoadChunk));
     if (tag == MakeTag("GLOB")) return with(GlobalInit_LoadChunk);
     if (tag == MakeTag("SHDR")) return with(Shader_LoadChunk);
     if (tag == MakeTag("FONT")) return with(Font_LoadChunk);

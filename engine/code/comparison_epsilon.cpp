@@ -1,0 +1,3 @@
+#include "engine/code/comparison_epsilon.h"
+
+double comparison_epsilon = 1e-10;

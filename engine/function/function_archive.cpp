@@ -1,0 +1,28 @@
+#include "engine/function/function_archive.h"
+
+#include <string>
+
+#include "engine/code/argument_getters.h"
+#include "engine/function/function_file.h"
+#include "engine/io/load_save.h"
+#include "engine/io/unzip_archive.h"
+#include "engine/support/csv_load.h"
+
+BUILTIN_ROUTINE(zip_unzip) {
+    const char* archive = arg_string(args, 0);
+    const char* folder = arg_string(args, 1);
+    std::string path = file_resolve_read(archive);
+    if (path.empty()) path = file_resolve_save(archive);
+    const std::string target = SavePath_Map(folder);
+    // A folder the save area refuses receives nothing.
+    result_set_real(result, target.empty() ? 0 : unzip_archive(path.c_str(), target.c_str()));
+}
+
+BUILTIN_ROUTINE(load_csv) {
+    if (args[0].kind_of() != VALUE_STRING) {
+        builtin_error("load_csv - parameter should be a filename");
+        result_set_real(result, -1);
+        return;
+    }
+    result_set_real(result, load_csv_direct(value_get_text(&args[0])));
+}

@@ -1,0 +1,578 @@
+#include "engine/function/function_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
+#include "engine/function/function_archive.h"
+#include "engine/function/function_file_system.h"
+#include "engine/function/function_http.h"
+#include "engine/function/function_ini.h"
+#include "engine/function/function_json.h"
+#include "engine/function/function_table.h"
+#include "engine/io/file_handle.h"
+#include "engine/io/load_save.h"
+#include "engine/support/support_file.h"
+
+namespace {
+
+constexpr int kSlots = 32;
+
+struct BinaryFile {
+    std::string path;
+    int mode = 0;
+    FileHandle* handle = nullptr;
+};
+BinaryFile g_BinaryFiles[kSlots];
+bool g_BinaryInUse[kSlots];
+
+struct TextFile {
+    FileHandle* handle = nullptr;
+    std::string name;
+};
+TextFile g_TextFiles[kSlots];
+int g_TextState[kSlots];
+
+// The legacy file: a stream on a resolved path, in entry 0's place.
+FILE* g_LegacyFile = nullptr;
+int g_LegacyState = 0;
+
+const char* text_or_empty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+int free_slot(bool (*used)(int)) {
+    for (int i = 1; i < kSlots; ++i)
+        if (!used(i)) return i;
+    builtin_error("Cannot open another file (maximum exceeded).");
+    return -1;
+}
+
+bool binary_used(int i) {
+    return g_BinaryInUse[i];
+}
+bool text_used(int i) {
+    return g_TextState[i] != 0;
+}
+
+BinaryFile* binary_slot(ScriptValue* args, const char* message) {
+    const int32_t slot = arg_int32(args, 0);
+    if (slot < 1 || slot >= kSlots || !g_BinaryInUse[slot]) {
+        builtin_error("%s", message);
+        return nullptr;
+    }
+    return &g_BinaryFiles[slot];
+}
+
+TextFile* text_slot(ScriptValue* args, int state, const char* message) {
+    const int32_t slot = arg_int32(args, 0);
+    if (slot < 1 || slot >= kSlots || g_TextState[slot] != state || g_TextFiles[slot].handle == nullptr) {
+        builtin_error("%s", message);
+        return nullptr;
+    }
+    return &g_TextFiles[slot];
+}
+
+void binary_close(BinaryFile& file) {
+    file_handle_close(file.handle);
+    file.handle = nullptr;
+}
+
+void legacy_close() {
+    if (g_LegacyFile != nullptr) std::fclose(g_LegacyFile);
+    g_LegacyFile = nullptr;
+    g_LegacyState = 0;
+    g_TextFiles[0].name.clear();
+}
+
+bool legacy_check(int state, const char* message) {
+    if (g_LegacyState == state && g_LegacyFile != nullptr) return true;
+    builtin_error("%s", message);
+    return false;
+}
+
+// Reads one character of the legacy file; CR LF counts as one LF.
+int legacy_getc() {
+    int c = std::fgetc(g_LegacyFile);
+    if (c == '\r') {
+        const int next = std::fgetc(g_LegacyFile);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, g_LegacyFile);
+    }
+    return c;
+}
+
+int text_open_for_writing(const std::string& path) {
+    const int slot = free_slot(text_used);
+    if (slot < 0) return -1;
+    g_TextFiles[slot].name.clear();
+    create_parent_directory(path.c_str());
+    FileHandle* handle = path.empty() ? nullptr : file_handle_open(path.c_str(), "w");
+    if (handle == nullptr) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        return -1;
+    }
+    g_TextFiles[slot] = {handle, path};
+    g_TextState[slot] = 2;
+    return slot;
+}
+
+}  // namespace
+
+std::string file_resolve_read(const char* name) {
+    if (name == nullptr) return std::string();
+    if (SaveFile_Exists(name)) return SavePath_Map(name);
+    if (BundleFile_Exists(name)) return BundlePath_Map(name);
+    return std::string();
+}
+
+std::string file_resolve_save(const char* name) {
+    return SavePath_Map(name);
+}
+
+void create_parent_directory(const char* path) {
+    if (path == nullptr) return;
+    char copy[2048];
+    std::snprintf(copy, sizeof(copy), "%s", path);
+    char* cut = std::strrchr(copy, '\\');
+    if (cut == nullptr) cut = std::strrchr(copy, '/');
+    if (cut == nullptr) return;
+    *cut = 0;
+    if (copy[0] != 0) File_CreateDirectoryTree(copy);
+}
+
+void file_io_shutdown() {
+    for (int i = 0; i < kSlots; ++i) {
+        binary_close(g_BinaryFiles[i]);
+        g_BinaryFiles[i].path.clear();
+        g_BinaryInUse[i] = false;
+    }
+    legacy_close();
+}
+
+// --- Binary files -------------------------------------------------------------------------
+
+BUILTIN_ROUTINE(file_bin_open) {
+    const char* name = text_or_empty(arg_string(args, 0));
+    const int32_t mode = arg_int32(args, 1);
+    result_set_real(result, -1.0);
+    const int slot = free_slot(binary_used);
+    if (slot < 0) return;
+    BinaryFile& file = g_BinaryFiles[slot];
+    binary_close(file);
+    std::string path = file_resolve_read(name);
+    if (path.empty()) path = file_resolve_save(name);
+    file.path = path;
+    FileHandle* handle = nullptr;
+    if (mode == 0) {
+        handle = path.empty() ? nullptr : file_handle_open(path.c_str(), "rb");
+    } else {
+        // Loaded from wherever it was found; stored into the save area.
+        const std::string save = file_resolve_save(name);
+        if (!save.empty()) {
+            create_parent_directory(save.c_str());
+            handle = file_handle_open(mode == 1 ? save.c_str() : path.c_str(), mode == 1 ? "wb" : "rw");
+            if (handle != nullptr) file_handle_set_store_path(handle, save.c_str());
+        }
+    }
+    if (handle == nullptr) {
+        DebugConsole.Output("Error opening binary file %s\n", name);
+        return;
+    }
+    file.handle = handle;
+    file.mode = mode;
+    g_BinaryInUse[slot] = true;
+    result_set_real(result, slot);
+}
+
+BUILTIN_ROUTINE(file_bin_rewrite) {
+    BinaryFile* file = binary_slot(args, "Trying to rewrite unopened file.");
+    if (file == nullptr) return;
+    binary_close(*file);
+    file->handle = file->path.empty() ? nullptr : file_handle_open(file->path.c_str(), "wb+");
+    if (file->handle != nullptr) {
+        file_handle_set_store_path(file->handle, file_resolve_save(file->path.c_str()).c_str());
+        file_handle_seek(file->handle, 0, 0);
+    }
+    file->mode = 1;
+}
+
+BUILTIN_ROUTINE(file_bin_close) {
+    const int32_t slot = arg_int32(args, 0);
+    BinaryFile* file = binary_slot(args, "Trying to close unopened file.");
+    if (file == nullptr) return;
+    binary_close(*file);
+    file->path.clear();
+    g_BinaryInUse[slot] = false;
+}
+
+BUILTIN_ROUTINE(file_bin_position) {
+    BinaryFile* file = binary_slot(args, "File is not opened.");
+    if (file == nullptr || file->handle == nullptr) return;
+    result_set_real(result, double(file_handle_tell(file->handle)));
+}
+
+BUILTIN_ROUTINE(file_bin_size) {
+    BinaryFile* file = binary_slot(args, "File is not opened.");
+    if (file == nullptr || file->handle == nullptr) return;
+    result_set_real(result, double(file_handle_size(file->handle)));
+}
+
+BUILTIN_ROUTINE(file_bin_seek) {
+    BinaryFile* file = binary_slot(args, "File is not opened.");
+    if (file == nullptr || file->handle == nullptr) return;
+    file_handle_seek(file->handle, arg_int32(args, 1), 0);
+}
+
+BUILTIN_ROUTINE(file_bin_read_byte) {
+    BinaryFile* file = binary_slot(args, "File is not opened.");
+    if (file == nullptr) return;
+    if (file->handle == nullptr || file->mode == 1 || file_handle_eof(file->handle)) {
+        builtin_error("Error reading byte.");
+        result_set_real(result, 0.0);
+        return;
+    }
+    result_set_real(result, file_handle_read_char(file->handle));
+}
+
+BUILTIN_ROUTINE(file_bin_write_byte) {
+    BinaryFile* file = binary_slot(args, "File is not opened.");
+    if (file == nullptr || file->handle == nullptr || file->mode == 0) return;
+    const uint8_t byte = uint8_t(arg_int32(args, 1) & 0xFF);
+    file_handle_write_bytes(file->handle, &byte, 1);
+}
+
+// --- Text files ---------------------------------------------------------------------------
+
+BUILTIN_ROUTINE(file_text_open_from_string) {
+    result_set_real(result, -1.0);
+    const int slot = free_slot(text_used);
+    if (slot < 0) return;
+    g_TextFiles[slot].name.clear();
+    if (args[0].kind != VALUE_STRING) {
+        DebugConsole.Output("ERROR!!! :: wrong type for filename\n");
+        return;
+    }
+    const char* text = text_or_empty(value_get_text(&args[0]));
+    g_TextFiles[slot] = {file_handle_open_memory(text, std::strlen(text)), "FileFromString"};
+    g_TextState[slot] = 1;
+    result_set_real(result, slot);
+}
+
+BUILTIN_ROUTINE(file_text_open_read) {
+    const char* name = text_or_empty(arg_string(args, 0));
+    result_set_real(result, -1.0);
+    const int slot = free_slot(text_used);
+    if (slot < 0) return;
+    g_TextFiles[slot].name.clear();
+    const std::string path = file_resolve_read(name);
+    if (path.empty()) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
+        return;
+    }
+    FileHandle* handle = file_handle_open(path.c_str(), "rt");
+    if (handle == nullptr) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        return;
+    }
+    g_TextFiles[slot] = {handle, path};
+    g_TextState[slot] = 1;
+    result_set_real(result, slot);
+}
+
+BUILTIN_ROUTINE(file_text_open_write) {
+    result_set_real(result, text_open_for_writing(file_resolve_save(text_or_empty(arg_string(args, 0)))));
+}
+
+BUILTIN_ROUTINE(file_text_open_append) {
+    const char* name = text_or_empty(arg_string(args, 0));
+    result_set_real(result, -1.0);
+    const int slot = free_slot(text_used);
+    if (slot < 0) return;
+    g_TextFiles[slot].name.clear();
+    const std::string path = file_resolve_save(name);
+    if (!path.empty() && !SaveFile_Exists(name) && BundleFile_Exists(name)) {
+        // The bundle copy becomes the save-area file that is appended to.
+        FileHandle* copy = file_handle_open(BundlePath_Map(name).c_str(), "rb+");
+        if (copy != nullptr) {
+            create_parent_directory(path.c_str());
+            file_handle_set_store_path(copy, path.c_str());
+            file_handle_close(copy);
+        }
+    }
+    create_parent_directory(path.c_str());
+    FileHandle* handle = path.empty() ? nullptr : file_handle_open(path.c_str(), "a+");
+    if (handle == nullptr) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        return;
+    }
+    g_TextFiles[slot] = {handle, path};
+    g_TextState[slot] = 2;
+    result_set_real(result, slot);
+}
+
+BUILTIN_ROUTINE(file_text_close) {
+    const int32_t slot = arg_int32(args, 0);
+    if (slot < 1 || slot >= kSlots) {
+        builtin_error("Trying to close text file that has not been opened.");
+        return;
+    }
+    if (g_TextState[slot] == 0) return;
+    g_TextFiles[slot].name.clear();
+    file_handle_close(g_TextFiles[slot].handle);
+    g_TextFiles[slot].handle = nullptr;
+    g_TextState[slot] = 0;
+}
+
+BUILTIN_ROUTINE(file_text_eof) {
+    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    if (file != nullptr) result_set_real(result, file_handle_eof(file->handle) ? 1.0 : 0.0);
+}
+
+BUILTIN_ROUTINE(file_text_eoln) {
+    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    if (file != nullptr) result_set_real(result, file_handle_eoln(file->handle) ? 1.0 : 0.0);
+}
+
+BUILTIN_ROUTINE(file_text_read_string) {
+    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    if (file == nullptr) return;
+    std::string text;
+    for (;;) {
+        const int b = file_handle_read_char(file->handle);
+        if (b == '\r' || b == '\n') {
+            file_handle_seek(file->handle, -1, 1);
+            break;
+        }
+        if (b != 0xFF) text.push_back(char(b));
+        if (file_handle_eof(file->handle)) break;
+    }
+    result_set_text(result, text);
+}
+
+BUILTIN_ROUTINE(file_text_readln) {
+    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    if (file == nullptr) return;
+    std::string text;
+    for (;;) {
+        const bool at_end = file_handle_eof(file->handle);
+        const int b = file_handle_read_char(file->handle);
+        if (at_end) break;
+        text.push_back(char(b));
+        if (b == '\n' || file_handle_eof(file->handle)) break;
+    }
+    result_set_text(result, text);
+}
+
+BUILTIN_ROUTINE(file_text_read_real) {
+    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    if (file != nullptr) result_set_real(result, file_handle_read_real(file->handle));
+}
+
+BUILTIN_ROUTINE(file_text_write_string) {
+    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    if (file == nullptr || args[1].kind_of() != VALUE_STRING) return;
+    file_handle_write_text(file->handle, value_get_text(&args[1]));
+}
+
+BUILTIN_ROUTINE(file_text_write_real) {
+    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    if (file == nullptr) return;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g ", arg_real(args, 1));
+    file_handle_write_text(file->handle, text);
+}
+
+BUILTIN_ROUTINE(file_text_writeln) {
+    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    if (file != nullptr) file_handle_write_text(file->handle, "\n");
+}
+
+// --- The legacy file ----------------------------------------------------------------------
+// Its names go through the same save-area and bundle mapping as every other file.
+
+BUILTIN_ROUTINE(file_open_read) {
+    const char* name = text_or_empty(arg_string(args, 0));
+    legacy_close();
+    const std::string path = file_resolve_read(name);
+    if (path.empty() || !File_IsPlainFile(path.c_str())) return;
+    g_LegacyFile = std::fopen(path.c_str(), "rb");
+    if (g_LegacyFile == nullptr) return;
+    g_TextFiles[0].name = path;
+    g_LegacyState = 1;
+}
+
+namespace {
+
+void legacy_open_for_writing(ScriptValue* args, const char* mode, const char* message) {
+    const char* name = arg_string(args, 0);
+    if (name == nullptr) {
+        builtin_error("%s", message);
+        return;
+    }
+    legacy_close();
+    const std::string path = file_resolve_save(name);
+    if (path.empty()) return;
+    create_parent_directory(path.c_str());
+    g_LegacyFile = std::fopen(path.c_str(), mode);
+    if (g_LegacyFile == nullptr) return;
+    g_TextFiles[0].name = path;
+    g_LegacyState = 2;
+}
+
+}  // namespace
+
+BUILTIN_ROUTINE(file_open_write) {
+    legacy_open_for_writing(args, "wb+", "Error opening file for writing.");
+}
+BUILTIN_ROUTINE(file_open_append) {
+    legacy_open_for_writing(args, "ab+", "Error opening file for appending.");
+}
+BUILTIN_ROUTINE(file_close) {
+    legacy_close();
+}
+
+BUILTIN_ROUTINE(file_eof) {
+    if (!legacy_check(1, "File is not opened for reading.")) return;
+    result_set_real(result, std::feof(g_LegacyFile) ? 1.0 : 0.0);
+}
+
+BUILTIN_ROUTINE(file_read_string) {
+    if (!legacy_check(1, "File not opened for reading.")) return;
+    std::string text;
+    while (text.size() < 1023) {
+        const int c = legacy_getc();
+        if (c == EOF || c == '\n' || c == '\r') break;
+        text.push_back(char(c));
+    }
+    result_set_text(result, text);
+}
+
+BUILTIN_ROUTINE(file_read_real) {
+    if (!legacy_check(1, "File not opened for reading.")) return;
+    double x = 0;
+    if (std::fscanf(g_LegacyFile, "%lf", &x) != 1) x = 0;
+    result_set_real(result, x);
+}
+
+BUILTIN_ROUTINE(file_readln) {
+    if (!legacy_check(1, "File not opened for reading.")) return;
+    std::string text;
+    while (text.size() < 1023) {
+        const int c = legacy_getc();
+        if (c == EOF) break;
+        text.push_back(char(c));
+        if (c == '\n') break;
+    }
+    result_set_text(result, text);
+}
+
+BUILTIN_ROUTINE(file_write_string) {
+    if (!legacy_check(2, "File not opened for writing.")) return;
+    if (args[0].kind_of() != VALUE_STRING) return;
+    std::fputs(text_or_empty(value_get_text(&args[0])), g_LegacyFile);
+}
+
+BUILTIN_ROUTINE(file_write_real) {
+    if (!legacy_check(2, "File not opened for writing.")) return;
+    std::fprintf(g_LegacyFile, "%10.4f", arg_real(args, 0));
+}
+
+BUILTIN_ROUTINE(file_writeln) {
+    if (!legacy_check(2, "File not opened for writing.")) return;
+    std::fputs("\r\n", g_LegacyFile);
+}
+
+// --- Registration -------------------------------------------------------------------------
+
+void register_file_functions() {
+    file_io_shutdown();
+    for (int i = 0; i < kSlots; ++i) {
+        file_handle_close(g_TextFiles[i].handle);
+        g_TextFiles[i] = TextFile();
+        g_TextState[i] = 0;
+    }
+    struct Entry {
+        const char* name;
+        TRoutine routine;
+        int32_t argument_count;
+    };
+    static const Entry kEntries[] = {
+        {"file_bin_open", F_file_bin_open, 2},
+        {"file_bin_rewrite", F_file_bin_rewrite, 1},
+        {"file_bin_close", F_file_bin_close, 1},
+        {"file_bin_position", F_file_bin_position, 1},
+        {"file_bin_size", F_file_bin_size, 1},
+        {"file_bin_seek", F_file_bin_seek, 2},
+        {"file_bin_read_byte", F_file_bin_read_byte, 1},
+        {"file_bin_write_byte", F_file_bin_write_byte, 2},
+        {"file_text_open_from_string", F_file_text_open_from_string, 1},
+        {"file_text_open_read", F_file_text_open_read, 1},
+        {"file_text_open_write", F_file_text_open_write, 1},
+        {"file_text_open_append", F_file_text_open_append, 1},
+        {"file_text_close", F_file_text_close, 1},
+        {"file_text_read_string", F_file_text_read_string, 1},
+        {"file_text_read_real", F_file_text_read_real, 1},
+        {"file_text_readln", F_file_text_readln, 1},
+        {"file_text_eof", F_file_text_eof, 1},
+        {"file_text_eoln", F_file_text_eoln, 1},
+        {"file_text_write_string", F_file_text_write_string, 2},
+        {"file_text_write_real", F_file_text_write_real, 2},
+        {"file_text_writeln", F_file_text_writeln, 1},
+        {"file_open_read", F_file_open_read, 1},
+        {"file_open_write", F_file_open_write, 1},
+        {"file_open_append", F_file_open_append, 1},
+        {"file_close", F_file_close, 0},
+        {"file_read_string", F_file_read_string, 0},
+        {"file_read_real", F_file_read_real, 0},
+        {"file_readln", F_file_readln, 0},
+        {"file_eof", F_file_eof, 0},
+        {"file_write_string", F_file_write_string, 1},
+        {"file_write_real", F_file_write_real, 1},
+        {"file_writeln", F_file_writeln, 0},
+        {"file_exists", F_file_exists, 1},
+        {"file_delete", F_file_delete, 1},
+        {"file_rename", F_file_rename, 2},
+        {"file_copy", F_file_copy, 2},
+        {"directory_exists", F_directory_exists, 1},
+        {"directory_create", F_directory_create, 1},
+        {"directory_destroy", F_directory_destroy, 1},
+        {"file_find_first", F_file_find_first, 2},
+        {"file_find_next", F_file_find_next, 0},
+        {"file_find_close", F_file_find_close, 0},
+        {"file_attributes", F_file_attributes, 2},
+        {"filename_name", F_filename_name, 1},
+        {"filename_path", F_filename_path, 1},
+        {"filename_dir", F_filename_dir, 1},
+        {"filename_drive", F_filename_drive, 1},
+        {"filename_ext", F_filename_ext, 1},
+        {"filename_change_ext", F_filename_change_ext, 2},
+        {"execute_program", F_execute_program, 3},
+        {"execute_shell", F_execute_shell, 2},
+        {"parameter_count", F_parameter_count, 0},
+        {"parameter_string", F_parameter_string, 1},
+        {"environment_get_variable", F_environment_get_variable, 1},
+        {"ini_open_from_string", F_ini_open_from_string, 1},
+        {"ini_open", F_ini_open, 1},
+        {"ini_close", F_ini_close, 0},
+        {"ini_read_string", F_ini_read_string, 3},
+        {"ini_read_real", F_ini_read_real, 3},
+        {"ini_write_string", F_ini_write_string, 3},
+        {"ini_write_real", F_ini_write_real, 3},
+        {"ini_key_exists", F_ini_key_exists, 2},
+        {"ini_section_exists", F_ini_section_exists, 1},
+        {"ini_key_delete", F_ini_key_delete, 2},
+        {"ini_section_delete", F_ini_section_delete, 1},
+        {"http_post_string", F_http_post_string, 2},
+        {"http_get", F_http_get, 1},
+        {"http_get_file", F_http_get_file, 2},
+        {"http_request", F_http_request, 4},
+        {"json_encode", F_json_encode, 1},
+        {"json_decode", F_json_decode, 1},
+        {"zip_unzip", F_zip_unzip, 2},
+        {"load_csv", F_load_csv, 1},
+    };
+    for (const Entry& e : kEntries)
+        Function_Add(e.name, e.routine, e.argument_count, e.routine == F_load_csv ? 1 : 0);
+}

@@ -1,0 +1,261 @@
+#include "engine/function/function_file_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/memory_manager.h"
+#include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/function/function_file.h"
+#include "engine/io/file_find.h"
+#include "engine/io/load_save.h"
+#include "engine/runner/command_line.h"
+#include "engine/support/support_file.h"
+
+namespace {
+
+struct FileSearch {
+    FileFindList names;
+    size_t cursor = 0;
+    bool active = false;
+};
+FileSearch g_search;
+
+// A memory-manager text from the file helpers as a string (freed here).
+std::string take_text(char* text) {
+    std::string out = text != nullptr ? text : "";
+    MemFree(text);
+    return out;
+}
+
+// The folder part of the name, else of the file's save-area or bundle path.
+std::string folder_part(const char* name) {
+    std::string folder = take_text(File_PathPart(name));
+    if (folder.empty()) {
+        if (SaveFile_Exists(name))
+            folder = take_text(File_PathPart(SavePath_Map(name).c_str()));
+        else if (BundleFile_Exists(name))
+            folder = take_text(File_PathPart(BundlePath_Map(name).c_str()));
+    }
+    return folder;
+}
+
+}  // namespace
+
+void file_find_list_clear() {
+    g_search.names.clear();
+    g_search.cursor = 0;
+}
+
+BUILTIN_ROUTINE(file_exists) {
+    const char* name = arg_string(args, 0);
+    result_set_real(result, name != nullptr && (BundleFile_Exists(name) || SaveFile_Exists(name)) ? 1 : 0);
+}
+
+BUILTIN_ROUTINE(file_delete) {
+    const char* name = arg_string(args, 0);
+    result_set_real(result, name != nullptr && SaveFile_Exists(name) && SaveFile_Delete(name) ? 1 : 0);
+}
+
+BUILTIN_ROUTINE(file_rename) {
+    const char* name = arg_string(args, 0);
+    const char* new_name = arg_string(args, 1);
+    bool renamed = false;
+    if (name != nullptr && new_name != nullptr && SaveFile_Exists(name)) {
+        const std::string from = SavePath_Map(name), to = SavePath_Map(new_name);
+        // An existing destination is never replaced.
+        renamed = !from.empty() && !to.empty() && !File_IsPlainFile(to.c_str()) &&
+                  !File_IsDirectory(to.c_str()) && std::rename(from.c_str(), to.c_str()) == 0;
+    }
+    result_set_real(result, renamed ? 1 : 0);
+}
+
+BUILTIN_ROUTINE(file_copy) {
+    const char* name = arg_string(args, 0);
+    const char* new_name = arg_string(args, 1);
+    result_set_real(result, -1);
+    const std::string source = file_resolve_read(name);
+    const std::string destination = file_resolve_save(new_name);
+    create_parent_directory(destination.c_str());
+    FILE* in = source.empty() ? nullptr : File_OpenUtf8(source.c_str(), "rb");
+    void* block = nullptr;
+    size_t size = 0;
+    if (in == nullptr) {
+        block = name != nullptr ? BundleFile_Load(name, &size) : nullptr;
+        if (block == nullptr) {
+            DebugConsole.Output("Unable to open source file %s\n", name != nullptr ? name : "");
+            return;
+        }
+    }
+    FILE* out = destination.empty() ? nullptr : File_OpenUtf8(destination.c_str(), "wb");
+    if (out == nullptr) {
+        DebugConsole.Output("Unable to open destination file %s\n", new_name != nullptr ? new_name : "");
+        if (in != nullptr) std::fclose(in);
+        MemFree(block);
+        return;
+    }
+    bool ok = true;
+    if (block != nullptr) {
+        ok = std::fwrite(block, 1, size, out) == size;
+        MemFree(block);
+    } else {
+        char piece[4096];
+        size_t count;
+        while ((count = std::fread(piece, 1, sizeof(piece), in)) > 0)
+            if (std::fwrite(piece, 1, count, out) != count) ok = false;
+        std::fclose(in);
+    }
+    if (std::fclose(out) != 0) ok = false;
+    // A copy cut short (full disk) is a failure, not a success.
+    result_set_real(result, ok ? 0 : -1);
+}
+
+BUILTIN_ROUTINE(directory_exists) {
+    const char* name = arg_string(args, 0);
+    const std::string save = SavePath_Map(name), bundle = BundlePath_Map(name);
+    const bool exists = (!save.empty() && File_IsDirectory(save.c_str())) ||
+                        (!bundle.empty() && File_IsDirectory(bundle.c_str()));
+    result_set_real(result, exists ? 1 : 0);
+}
+
+BUILTIN_ROUTINE(directory_create) {
+    const std::string path = SavePath_Map(arg_string(args, 0));
+    result_set_real(result, !path.empty() && File_CreateDirectoryTree(path.c_str()) ? 1 : 0);
+}
+
+BUILTIN_ROUTINE(directory_destroy) {
+    const char* name = arg_string(args, 0);
+    if (name == nullptr) return;
+    const std::string path = SavePath_Map(name);
+    if (!path.empty() && File_IsDirectory(path.c_str())) File_DeleteDirectoryTree(path.c_str());
+}
+
+BUILTIN_ROUTINE(file_find_first) {
+    const char* mask = arg_string(args, 0);
+    const auto attributes = static_cast<int32_t>(arg_real(args, 1));
+    result_set_text(result, "");
+    g_search.active = false;
+    file_find_list_clear();
+    const std::string save = SavePath_Map(mask), bundle = BundlePath_Map(mask);
+    file_find_collect(g_search.names, save.c_str(), bundle.c_str(), attributes);
+    if (!g_search.names.empty()) {
+        g_search.active = true;
+        result_set_text(result, g_search.names[0]);
+    }
+}
+
+BUILTIN_ROUTINE(file_find_next) {
+    if (g_search.active && ++g_search.cursor < g_search.names.size())
+        result_set_text(result, g_search.names[g_search.cursor]);
+    else
+        result_set_text(result, "");
+}
+
+BUILTIN_ROUTINE(file_find_close) {
+    if (!g_search.active) return;
+    file_find_list_clear();
+    g_search.active = false;
+}
+
+BUILTIN_ROUTINE(file_attributes) {
+    const char* name = arg_string(args, 0);
+    result_set_real(result, name != nullptr ? file_attributes_direct(name) & FILE_ATTR_MASK : 0);
+}
+
+BUILTIN_ROUTINE(filename_name) {
+    const char* name = arg_string(args, 0);
+    result_set_text(result, name != nullptr ? take_text(File_NamePart(name)) : std::string());
+}
+
+BUILTIN_ROUTINE(filename_path) {
+    const char* name = arg_string(args, 0);
+    if (name == nullptr) {
+        ShowRuntimeError("null string passed to filename_path", true);
+        return;
+    }
+    const std::string folder = folder_part(name);
+    result_set_text(result, folder.empty() ? folder : folder + "\\");
+}
+
+BUILTIN_ROUTINE(filename_dir) {
+    const char* name = arg_string(args, 0);
+    if (name == nullptr) {
+        ShowRuntimeError("null string passed to filename_dir", true);
+        return;
+    }
+    std::string folder = folder_part(name);
+    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    result_set_text(result, folder);
+}
+
+BUILTIN_ROUTINE(filename_drive) {
+    const char* name = arg_string(args, 0);
+    result_set_text(result, name != nullptr ? take_text(File_DrivePart(name)) : std::string());
+}
+
+BUILTIN_ROUTINE(filename_ext) {
+    const char* name = arg_string(args, 0);
+    result_set_text(result, name != nullptr ? take_text(File_ExtPart(name)) : std::string());
+}
+
+BUILTIN_ROUTINE(filename_change_ext) {
+    const char* name = arg_string(args, 0);
+    const char* ext = arg_string(args, 1);
+    if (name == nullptr) {
+        result_set_text(result, "");
+        return;
+    }
+    const std::string text = name, extension = ext != nullptr ? ext : "";
+    const size_t dot = text.rfind('.');
+    if (dot != std::string::npos)
+        result_set_text(result, text.substr(0, dot) + extension);
+    else if (!extension.empty() && extension[0] != '.')
+        result_set_text(result, text + "." + extension);
+    else
+        result_set_text(result, text + extension);
+}
+
+BUILTIN_ROUTINE(execute_program) {
+    const char* program = arg_string(args, 0);
+    const char* parameters = arg_string(args, 1);
+    const bool wait = arg_bool(args, 2);
+    char* folder = File_CurrentDirectory();
+    const bool started = program != nullptr && File_ExecuteProcess(program, parameters, folder, wait);
+    MemFree(folder);
+    if (!started) DebugConsole.Output("Cannot execute %s\n", program != nullptr ? program : "");
+    result_set_real(result, started ? 0 : -1);
+}
+
+BUILTIN_ROUTINE(execute_shell) {
+    const char* file = arg_string(args, 0);
+    const char* parameters = arg_string(args, 1);
+    if (file == nullptr) {
+        result_set_real(result, 0);
+        return;
+    }
+    char* folder = File_CurrentDirectory();
+    const bool started = File_ShellExecute(file, parameters, folder);
+    MemFree(folder);
+    if (!started) DebugConsole.Output("Cannot execute %s\n", file);
+    result_set_real(result, started ? 0 : -1);
+}
+
+BUILTIN_ROUTINE(parameter_count) {
+    result_set_real(result, double(CommandLine_TokenCount()));
+}
+
+BUILTIN_ROUTINE(parameter_string) {
+    const int32_t n = arg_int32(args, 0);
+    const char* token = n >= 0 ? CommandLine_Token(size_t(n)) : nullptr;
+    result_set_text(result, token != nullptr ? token : "");
+}
+
+BUILTIN_ROUTINE(environment_get_variable) {
+    const char* name = arg_string(args, 0);
+    const char* value = name != nullptr ? std::getenv(name) : nullptr;
+    result_set_text(result, value != nullptr ? value : "");
+}

@@ -1,0 +1,142 @@
+#include "engine/function/function_ini.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/ini_file.h"
+#include "engine/base/memory_manager.h"
+#include "engine/code/argument_getters.h"
+#include "engine/function/function_type.h"
+
+namespace {
+
+IniFile* g_CurrentIni = nullptr;
+
+const char* const kReadMessage = "Trying to read from undefined INI file";
+const char* const kChangeMessage = "Trying to change undefined INI file";
+
+bool ini_check(const char* message) {
+    if (g_CurrentIni != nullptr) return true;
+    builtin_error("%s", message);
+    return false;
+}
+
+const char* text_or_empty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+void write_real(const char* section, const char* key, double x) {
+    char text[256];
+    std::snprintf(text, sizeof(text), "%f", x);
+    g_CurrentIni->Write(section, key, text);
+}
+
+}  // namespace
+
+void ini_close_direct() {
+    if (g_CurrentIni == nullptr) return;
+    MemFree(g_CurrentIni->ToText());
+    delete g_CurrentIni;
+    g_CurrentIni = nullptr;
+}
+
+void ini_open_direct(const char* name) {
+    if (name == nullptr) return;
+    ini_close_direct();
+    g_CurrentIni = new IniFile();
+    g_CurrentIni->Open(name);
+}
+
+double ini_read_real_direct(const char* section, const char* key, double defaultValue) {
+    if (!ini_check(kReadMessage)) return defaultValue;
+    const IniFile::Key* entry = g_CurrentIni->FindKey(section, key);
+    return entry != nullptr ? std::atof(entry->value) : defaultValue;
+}
+
+void ini_write_real_direct(const char* section, const char* key, double x) {
+    if (!ini_check(kReadMessage)) return;
+    write_real(section, key, x);
+}
+
+BUILTIN_ROUTINE(ini_open) {
+    ini_open_direct(arg_string(args, 0));
+}
+
+BUILTIN_ROUTINE(ini_open_from_string) {
+    const char* text = text_or_empty(arg_string(args, 0));
+    ini_close_direct();
+    g_CurrentIni = new IniFile();
+    g_CurrentIni->OpenFromText(text);
+}
+
+BUILTIN_ROUTINE(ini_close) {
+    if (g_CurrentIni == nullptr) {
+        result_set_text(result, "");
+        return;
+    }
+    char* text = g_CurrentIni->ToText();
+    result_set_text(result, text_or_empty(text));
+    MemFree(text);
+    delete g_CurrentIni;
+    g_CurrentIni = nullptr;
+}
+
+BUILTIN_ROUTINE(ini_read_string) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    if (!ini_check(kReadMessage)) return;
+    const IniFile::Key* entry = g_CurrentIni->FindKey(section, key);
+    if (entry != nullptr) {
+        result_set_text(result, text_or_empty(entry->value));
+        return;
+    }
+    char* text = math_value_to_new_text(&args[2]);
+    result_set_text(result, text_or_empty(text));
+    MemFree(text);
+}
+
+BUILTIN_ROUTINE(ini_read_real) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    result_set_real(result, ini_read_real_direct(section, key, arg_real(args, 2)));
+}
+
+BUILTIN_ROUTINE(ini_write_string) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    const char* value = arg_string(args, 2);
+    if (!ini_check(kReadMessage)) return;
+    g_CurrentIni->Write(section, key, text_or_empty(value));
+}
+
+BUILTIN_ROUTINE(ini_write_real) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    ini_write_real_direct(section, key, arg_real(args, 2));
+}
+
+BUILTIN_ROUTINE(ini_key_exists) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    if (!ini_check(kReadMessage)) return;
+    result_set_real(result, g_CurrentIni->FindKey(section, key) != nullptr ? 1.0 : 0.0);
+}
+
+BUILTIN_ROUTINE(ini_section_exists) {
+    const char* section = arg_string(args, 0);
+    if (!ini_check(kReadMessage)) return;
+    result_set_real(result, g_CurrentIni->FindSection(section) != nullptr ? 1.0 : 0.0);
+}
+
+BUILTIN_ROUTINE(ini_key_delete) {
+    const char* section = arg_string(args, 0);
+    const char* key = arg_string(args, 1);
+    if (!ini_check(kChangeMessage)) return;
+    g_CurrentIni->DeleteKey(section, key);
+}
+
+BUILTIN_ROUTINE(ini_section_delete) {
+    const char* section = arg_string(args, 0);
+    if (!ini_check(kChangeMessage)) return;
+    g_CurrentIni->DeleteSection(section);
+}

@@ -1,0 +1,251 @@
+#include "engine/function/function_misc.h"
+
+#include <cstdlib>
+
+#include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/value_text.h"
+#include "engine/extension/external_call.h"
+#include "engine/function/function_date.h"
+#include "engine/function/function_table.h"
+#include "engine/runner/frame_timer.h"
+
+namespace {
+
+int32_t define(const char* library, const char* name, int32_t count, const int32_t* kinds, bool text_result) {
+    const int32_t id =
+        DLL_Define(library, name, 0, count, kinds, text_result ? DLL_TYPE_TEXT : DLL_TYPE_REAL);
+    if (id < 0) builtin_error("Error defining an external function.");
+    return id;
+}
+
+// external_define1 .. 4: kinds after the name, result kind last.
+void define_fixed(ScriptValue& result, ScriptValue* args, int32_t count) {
+    int32_t kinds[DLL_MAX_ARGUMENTS] = {};
+    for (int32_t i = 0; i < count; ++i)
+        kinds[i] = arg_int32(args, 2 + i) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
+    result_set_real(result, define(arg_string(args, 0), arg_string(args, 1), count, kinds,
+                                   arg_int32(args, 2 + count) == 1));
+}
+
+// external_define5 .. 8: all reals.
+void define_reals(ScriptValue& result, ScriptValue* args, int32_t count) {
+    const int32_t kinds[DLL_MAX_ARGUMENTS] = {};
+    result_set_real(result,
+                    define(arg_string(args, 0), arg_string(args, 1), count, kinds, arg_int32(args, 2) == 1));
+}
+
+void call_fixed(ScriptValue& result, ScriptValue* args, int32_t count) {
+    value_set_real(&result, 0);
+    DLL_Call(arg_int32(args, 0), count, args + 1, &result);
+}
+
+// Members whose machinery is not there yet.
+BUILTIN_ROUTINE(misc_unavailable) {}
+
+}  // namespace
+
+void show_debug_message_direct(const ScriptValue* value) {
+    if (value->kind_of() == VALUE_STRING) {
+        const char* text = value_get_text(value);
+        OutputConsole.Output("%s\n", text != nullptr ? text : "");
+        return;
+    }
+    int capacity = 64;
+    char* start = static_cast<char*>(std::malloc(size_t(capacity)));
+    char* cursor = start;
+    value_to_text(&cursor, &start, &capacity, value);
+    *cursor = '\0';
+    OutputConsole.Output("%s\n", start);
+    std::free(start);
+}
+
+BUILTIN_ROUTINE(external_define) {
+    result_set_real(result, -1);
+    if (argc < 5 || argc != arg_int32(args, 4) + 5) {
+        builtin_error("Wrong number of arguments to external_define()");
+        return;
+    }
+    const int32_t count = arg_int32(args, 4);
+    if (count > DLL_MAX_ARGUMENTS) {
+        builtin_error("DLL functions can have at most 16 arguments");
+        return;
+    }
+    int32_t kinds[DLL_MAX_ARGUMENTS] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        const double kind = arg_real(args, 5 + i);
+        if (count > 4 && kind != 0) {
+            builtin_error("DLL functions with more than 4 arguments cannot have string arguments");
+            return;
+        }
+        kinds[i] = kind == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
+    }
+    const int32_t id = DLL_Define(arg_string(args, 0), arg_string(args, 1), arg_int32(args, 2), count, kinds,
+                                  arg_real(args, 3) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL);
+    if (id == -1) builtin_error("Error defining an external function.");
+    result_set_real(result, id);
+}
+
+BUILTIN_ROUTINE(external_call) {
+    const int32_t id = arg_int32(args, 0);
+    if (id < 0) {
+        result_set_real(result, -1);
+        return;
+    }
+    value_set_real(&result, 0);
+    // More than 17 arguments after the id match no definition.
+    if (argc - 1 > DLL_MAX_ARGUMENTS + 1) return;
+    ScriptValue list[DLL_MAX_ARGUMENTS + 1];
+    for (int i = 1; i < argc; ++i) list[i - 1] = args[i];
+    ScriptValue answer(0.0);
+    DLL_Call(id, argc - 1, list, &answer);
+    value_assign(&result, &answer);
+}
+
+BUILTIN_ROUTINE(external_free) {
+    const char* library = arg_string(args, 0);
+    if (library != nullptr) DLL_Free(library);
+}
+
+BUILTIN_ROUTINE(show_debug_message) {
+    show_debug_message_direct(&args[0]);
+}
+
+BUILTIN_ROUTINE(game_set_speed) {
+    const double value = arg_real(args, 0);
+    const int32_t type = arg_int32(args, 1);
+    if (value < 0) {
+        ReportError("game_set_speed() - game time can't run backwards", false);
+        return;
+    }
+    if (value == 0)
+        Timer_SetFps(0);
+    else if (type == 0)
+        Timer_SetFps(value);
+    else if (type == 1)
+        Timer_SetFps(1000000.0 / value);
+}
+
+BUILTIN_ROUTINE(game_get_speed) {
+    const double fps = Timer_GetFps();
+    result_set_real(result, fps > 0 ? (arg_int32(args, 0) == 0 ? fps : 1000000.0 / fps) : 0);
+}
+
+#define FIXED_DEFINE(k, how)              \
+    BUILTIN_ROUTINE(external_define##k) { \
+        how(result, args, k);             \
+    }                                     \
+    BUILTIN_ROUTINE(external_call##k) {   \
+        call_fixed(result, args, k);      \
+    }
+namespace {
+BUILTIN_ROUTINE(external_define0) {
+    result_set_real(result,
+                    define(arg_string(args, 0), arg_string(args, 1), 0, nullptr, arg_int32(args, 2) == 1));
+}
+BUILTIN_ROUTINE(external_call0) {
+    call_fixed(result, args, 0);
+}
+FIXED_DEFINE(1, define_fixed)
+FIXED_DEFINE(2, define_fixed)
+FIXED_DEFINE(3, define_fixed)
+FIXED_DEFINE(4, define_fixed)
+FIXED_DEFINE(5, define_reals)
+FIXED_DEFINE(6, define_reals)
+FIXED_DEFINE(7, define_reals)
+FIXED_DEFINE(8, define_reals)
+}  // namespace
+#undef FIXED_DEFINE
+
+void register_misc_functions() {
+    struct Entry {
+        const char* name;
+        TRoutine routine;
+        int32_t argument_count;
+        uint8_t flag;
+    };
+    const TRoutine none = F_misc_unavailable;
+    static const Entry kEntries[] = {
+        {"event_inherited", none, 0, 0},
+        {"event_perform", none, 2, 0},
+        {"event_user", none, 1, 0},
+        {"event_perform_object", none, 3, 0},
+        {"external_define", F_external_define, -1, 1},
+        {"external_call", F_external_call, -1, 1},
+        {"external_free", F_external_free, 1, 1},
+        {"external_define0", F_external_define0, 3, 1},
+        {"external_call0", F_external_call0, 1, 1},
+        {"external_define1", F_external_define1, 4, 1},
+        {"external_call1", F_external_call1, 2, 1},
+        {"external_define2", F_external_define2, 5, 1},
+        {"external_call2", F_external_call2, 3, 1},
+        {"external_define3", F_external_define3, 6, 1},
+        {"external_call3", F_external_call3, 4, 1},
+        {"external_define4", F_external_define4, 7, 1},
+        {"external_call4", F_external_call4, 5, 1},
+        {"external_define5", F_external_define5, 3, 1},
+        {"external_call5", F_external_call5, 6, 1},
+        {"external_define6", F_external_define6, 3, 1},
+        {"external_call6", F_external_call6, 7, 1},
+        {"external_define7", F_external_define7, 3, 1},
+        {"external_call7", F_external_call7, 8, 1},
+        {"external_define8", F_external_define8, 3, 1},
+        {"external_call8", F_external_call8, 9, 1},
+        {"window_handle", none, 0, 0},
+        {"window_device", none, 0, 0},
+        {"show_debug_message", F_show_debug_message, 1, 0},
+        {"show_debug_overlay", none, 1, 0},
+        {"debug_event", none, 1, 0},
+        {"debug_get_callstack", none, 0, 0},
+        {"set_program_priority", none, 1, 0},
+        {"set_application_title", none, 1, 0},
+        {"alarm_set", none, 2, 0},
+        {"alarm_get", none, 1, 0},
+        {"variable_global_exists", none, 1, 0},
+        {"variable_global_get", none, 1, 0},
+        {"variable_global_set", none, 2, 0},
+        {"variable_instance_exists", none, 2, 0},
+        {"variable_instance_get", none, 2, 0},
+        {"variable_instance_set", none, 3, 0},
+        {"variable_instance_get_names", none, 1, 0},
+        {"clipboard_has_text", none, 0, 0},
+        {"clipboard_set_text", none, 1, 0},
+        {"clipboard_get_text", none, 0, 0},
+        {"date_current_datetime", F_date_current_datetime, 0, 0},
+        {"date_current_date", F_date_current_datetime, 0, 0},
+        {"date_current_time", F_date_current_datetime, 0, 0},
+#define DATE_ENTRY(name, count) {#name, F_##name, count, 0},
+        DATE_ENTRY(date_create_datetime, 6) DATE_ENTRY(date_create_date, 3) DATE_ENTRY(date_create_time, 3)
+            DATE_ENTRY(date_valid_datetime, 6) DATE_ENTRY(date_valid_date, 3) DATE_ENTRY(date_valid_time, 3)
+                DATE_ENTRY(date_inc_year, 2) DATE_ENTRY(date_inc_month, 2) DATE_ENTRY(date_inc_week, 2)
+                    DATE_ENTRY(date_inc_day, 2) DATE_ENTRY(date_inc_hour, 2) DATE_ENTRY(
+                        date_inc_minute, 2) DATE_ENTRY(date_inc_second, 2) DATE_ENTRY(date_get_year, 1)
+                        DATE_ENTRY(date_get_month, 1) DATE_ENTRY(date_get_week, 1) DATE_ENTRY(
+                            date_get_day, 1) DATE_ENTRY(date_get_hour, 1) DATE_ENTRY(date_get_minute, 1)
+                            DATE_ENTRY(date_get_second, 1) DATE_ENTRY(date_get_weekday, 1) DATE_ENTRY(
+                                date_get_day_of_year, 1) DATE_ENTRY(date_get_hour_of_year, 1)
+                                DATE_ENTRY(date_get_minute_of_year, 1) DATE_ENTRY(date_get_second_of_year, 1)
+                                    DATE_ENTRY(date_year_span, 2) DATE_ENTRY(date_month_span, 2)
+                                        DATE_ENTRY(date_week_span, 2) DATE_ENTRY(date_day_span, 2) DATE_ENTRY(
+                                            date_hour_span, 2) DATE_ENTRY(date_minute_span, 2)
+                                            DATE_ENTRY(date_second_span, 2) DATE_ENTRY(
+                                                date_compare_datetime, 2) DATE_ENTRY(date_compare_date, 2)
+                                                DATE_ENTRY(date_compare_time, 2) DATE_ENTRY(
+                                                    date_date_of, 1) DATE_ENTRY(date_time_of, 1)
+                                                    DATE_ENTRY(date_datetime_string, 1) DATE_ENTRY(
+                                                        date_date_string, 1) DATE_ENTRY(date_time_string, 1)
+                                                        DATE_ENTRY(date_days_in_month, 1)
+                                                            DATE_ENTRY(date_days_in_year, 1)
+                                                                DATE_ENTRY(date_leap_year, 1)
+                                                                    DATE_ENTRY(date_is_today, 1)
+                                                                        DATE_ENTRY(date_set_timezone, 1)
+                                                                            DATE_ENTRY(date_get_timezone, 0)
+#undef DATE_ENTRY
+                                                                                {"game_set_speed",
+                                                                                 F_game_set_speed, 2, 1},
+        {"game_get_speed", F_game_get_speed, 2, 1},
+    };
+    static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 96, "the Misc.. group has 96 members");
+    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+}
