@@ -1,24 +1,37 @@
 #include "engine/object/instance.h"
 
+#include <cmath>
+
 #include "engine/function/variable_names.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
 
 uint64_t g_passCounter = 0;
+void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
     : VQObjectBase(Variable_InstanceCount(), VALUE_UNSET) {
-    kind = 1;
+    alarm.fill(-1);
     creation_pass = g_passCounter;
-    x = x_;
-    y = y_;
-    id = id_;
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
+    x = xstart = xprevious = x_;
+    y = ystart = yprevious = y_;
+    id = id_;
+    kind = 1;
 }
 
 CInstance::~CInstance() {
     if (object != nullptr) object->remove_instance(this);
+}
+
+void CInstance::mark_bbox_dirty() {
+    bbox_dirty = true;
+    if (g_instanceBboxChanged != nullptr) g_instanceBboxChanged(this);
 }
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {
@@ -27,5 +40,104 @@ void CInstance::set_object_index(int32_t index, bool add_to_lists) {
     object = Object_Get(index);
     if (object == nullptr) return;
     if (add_to_lists) object->add_instance(this);
+    mask_index = object->mask;
     depth = float(object->depth);
+    solid = object->solid;
+    visible = object->visible;
+    persistent = object->persistent;
+    set_sprite_index(object->sprite);
+    mark_bbox_dirty();
+}
+
+void CInstance::change_object(int32_t index) {
+    g_pendingObjectChanges.push_back(this);
+    object_index = index;
+    if (old_object == nullptr) old_object = object;
+    object = Object_Get(index);
+    if (object != nullptr) {
+        mask_index = object->mask;
+        solid = object->solid;
+        visible = object->visible;
+        persistent = object->persistent;
+        set_sprite_index(object->sprite);
+        depth = float(object->depth);
+        queue_depth_change(this);
+    }
+    mark_bbox_dirty();
+}
+
+void CInstance::apply_object_change() {
+    if (old_object != nullptr) old_object->remove_instance(this);
+    old_object = nullptr;
+    if (object != nullptr) object->add_instance(this);
+    if (!deactivated && Run_Room != nullptr) {
+        instance_list_unlink(&Run_Room->active, this);
+        instance_list_insert_by_depth(&Run_Room->active, this);
+    }
+}
+
+void CInstance::set_sprite_index(int32_t index) {
+    sprite_index = index;
+    const int32_t frames = get_image_number();
+    if (int32_t(image_index) >= frames) image_index = 0;
+    mark_bbox_dirty();
+}
+
+int32_t CInstance::get_image_number() const {
+    const CSprite* sprite = Sprite_Get(sprite_index);
+    return sprite != nullptr ? int32_t(sprite->pageEntries.size()) : 0;
+}
+
+void CInstance::set_mask_index(int32_t index) {
+    if (index == mask_index) return;
+    mask_index = index;
+    mark_bbox_dirty();
+}
+
+void CInstance::set_image_xscale(float value) {
+    if (value == image_xscale) return;
+    image_xscale = value;
+    mark_bbox_dirty();
+}
+
+void CInstance::set_image_yscale(float value) {
+    if (value == image_yscale) return;
+    image_yscale = value;
+    mark_bbox_dirty();
+}
+
+void CInstance::set_image_angle(float value) {
+    if (value == image_angle) return;
+    image_angle = value;
+    mark_bbox_dirty();
+}
+
+void CInstance::set_position(float new_x, float new_y) {
+    // A NaN compares unequal and so counts as a change.
+    if (new_x == x && new_y == y) return;
+    x = new_x;
+    y = new_y;
+    mark_bbox_dirty();
+}
+
+int32_t CInstance::get_alarm(int32_t index) const {
+    return index >= 0 && index < kInstanceAlarms ? alarm[size_t(index)] : -1;
+}
+
+void CInstance::set_alarm(int32_t index, int32_t value) {
+    if (index >= 0 && index < kInstanceAlarms) alarm[size_t(index)] = value;
+}
+
+namespace {
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+}  // namespace
+
+void CInstance::set_path_position(float value) {
+    path_position = clamp01(value);
+}
+
+void CInstance::set_path_positionprevious(float value) {
+    path_positionprevious = clamp01(value);
 }

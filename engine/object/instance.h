@@ -1,12 +1,17 @@
 #pragma once
-// A placed or created instance of a game object. Interim form: identity, membership, the flags
-// that queries and passes test, position and depth; geometry, motion and drawing state come later.
+// A placed or created instance of a game object: identity, membership of the room's lists, the
+// flags that queries and passes test, position, motion, sprite and image state, alarms, path and
+// time-line state, and its variable slots.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/object/script_object.h"
 
 class CObject;
+class CCode;
+
+constexpr int kInstanceAlarms = 12;
 
 class CInstance : public VQObjectBase {
 public:
@@ -15,25 +20,82 @@ public:
     CInstance(float x, float y, int32_t id, int32_t object_index, bool add_to_lists);
     ~CInstance() override;
 
-    // Stores the index (-1 is stored as 0) and moves the instance to that object's lists.
+    // Stores the index (-1 is stored as 0), moves the instance to that object's lists and takes
+    // the object's mask, depth, flags and sprite.
     void set_object_index(int32_t index, bool add_to_lists);
+    // Queues a change of object, applied between passes by apply_object_changes.
+    void change_object(int32_t index);
+    // Leaves the old object's lists, joins the new object's and is re-inserted by depth.
+    void apply_object_change();
+    // Becomes a copy of the source: its state, id and variables; with add it joins the object's
+    // lists.
+    void assign(const CInstance& source, bool add);
+
+    void set_sprite_index(int32_t index);
+    int32_t get_image_number() const;
+    void set_mask_index(int32_t index);
+    void set_image_xscale(float value);
+    void set_image_yscale(float value);
+    void set_image_angle(float value);
+    void set_position(float new_x, float new_y);
+    int32_t get_alarm(int32_t index) const;
+    void set_alarm(int32_t index, int32_t value);
+    void set_path_position(float value);
+    void set_path_positionprevious(float value);
+    void set_path_speed(float value) { path_speed = value; }
+    void set_deactivated(bool flag) { deactivated = flag; }
+    // Marks the bounding box for recomputation.
+    void mark_bbox_dirty();
 
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
+    bool bbox_dirty = true;
+    bool visible = true, solid = false, persistent = false;
     bool marked = false;
     bool deactivated = false;
     bool destroyed = false;
+    bool carried_over = false;
+    bool created = false;
     uint64_t creation_pass = 0;
     int32_t id = 0;
     int32_t object_index = 0;
     CObject* object = nullptr;
-    float x = 0, y = 0;
-    float depth = 0;
-    float list_depth = 0;
+    void* physics_body = nullptr;
+    int32_t sprite_index = -1;
+    float image_index = 0, image_speed = 1;
+    float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
+    uint32_t image_blend = 0xFFFFFF;
+    int32_t mask_index = -1;
+    bool precise = false;
+    float x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    float direction = 0, speed = 0, friction = 0, gravity_direction = 270, gravity = 0, hspeed = 0,
+          vspeed = 0;
+    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+    std::array<int32_t, kInstanceAlarms> alarm;
+    int32_t path_index = -1;
+    float path_position = 0, path_positionprevious = 0, path_speed = 0, path_scale = 1, path_orientation = 0;
+    int32_t path_endaction = 0;
+    float path_xstart = 0, path_ystart = 0;
+    int32_t timeline_index = -1;
+    float timeline_position_previous = 0, timeline_position = 0, timeline_speed = 1;
+    bool timeline_running = false, timeline_loop = false;
+    bool outside_room = false;
+    CCode* creation_code = nullptr;
+    CCode* precreate_code = nullptr;
+    CObject* old_object = nullptr;
+    uint32_t mouse_state = 2;
+    int32_t layer_id = -1;
+    bool on_layer = false;
     CInstance* next = nullptr;
     CInstance* prev = nullptr;
+    float depth = 0;
+    float list_depth = 0;
+    int32_t collision_round = -1;
 };
 
 // The engine's pass counter: every event pass over instances first increases it.
 extern uint64_t g_passCounter;
+
+// Called whenever an instance's box becomes dirty (the spatial index hooks in here); null: none.
+extern void (*g_instanceBboxChanged)(CInstance* instance);

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/code/code_object.h"
+#include "engine/code/error_channel.h"
+#include "engine/object/object_table.h"
 #include "engine/runner/action_list.h"
 #include "engine/runner/chunk_reader.h"
 
 bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion) {
     name = reader.Text(offset);
+    flags = OBJECT_VISIBLE | OBJECT_COLLISIONS_ENABLED;
     sprite = reader.I32(offset + 4);
     visible = reader.U32(offset + 8) != 0;
     solid = reader.U32(offset + 12) != 0;
     depth = reader.I32(offset + 16);
     persistent = reader.U32(offset + 20) != 0;
+    flags = (solid ? OBJECT_SOLID : 0) | (visible ? OBJECT_VISIBLE : 0) |
+            (persistent ? OBJECT_PERSISTENT : 0) | OBJECT_COLLISIONS_ENABLED;
     parentIndex = reader.I32(offset + 24);
     mask = reader.I32(offset + 28);
     size_t at = offset + 32;
@@ -44,6 +50,7 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion) {
             ObjectEventRecord event;
             event.subtype = reader.I32(eventAt);
             event.codes = ReadActionCodes(reader, eventAt + 4);
+            add_event(int32_t(type), event.subtype, event.codes.empty() ? -1 : event.codes.front());
             events[type].push_back(std::move(event));
         }
     }
@@ -62,4 +69,61 @@ void CObject::remove_instance(CInstance* instance) {
     };
     drop(own_instances);
     for (CObject* o = this; o != nullptr; o = o->parent) drop(o->all_instances);
+}
+
+CEvent::~CEvent() {
+    delete code;
+}
+
+void CEvent::load_code(int32_t code_index) {
+    delete code;
+    code = nullptr;
+    name.clear();
+    if (code_index >= 0) code = new CCode(code_index, 0);
+}
+
+bool CEvent::execute(CInstance* self, CInstance* other) {
+    ScriptValue result;
+    const bool ok = code_execute_report(code, self, other, &result, 0);
+    value_release(&result);
+    return ok;
+}
+
+CObject::~CObject() {
+    for (auto& list : event_table)
+        for (CEvent* event : list) delete event;
+}
+
+void CObject::add_event(int32_t type, int32_t subtype, int32_t code_index) {
+    if (type < 0 || type >= kObjectEventTypes || subtype < 0) return;
+    std::vector<CEvent*>& list = event_table[size_t(type)];
+    if (size_t(subtype) >= list.size()) list.resize(size_t(subtype) + 1, nullptr);
+    CEvent*& slot = list[size_t(subtype)];
+    if (slot == nullptr) slot = new CEvent;
+    slot->load_code(code_index);
+}
+
+CEvent* CObject::get_event(int32_t type, int32_t subtype) const {
+    if (subtype < 0 || type < 0 || type >= kObjectEventTypes) {
+        runtime_error("Invalid event argument");
+        return nullptr;
+    }
+    const std::vector<CEvent*>& list = event_table[size_t(type)];
+    if (size_t(subtype) >= list.size()) return nullptr;
+    CEvent* event = list[size_t(subtype)];
+    return event != nullptr && event->code != nullptr ? event : nullptr;
+}
+
+CEvent* CObject::find_event(int32_t type, int32_t subtype) const {
+    int32_t steps = 0;
+    for (const CObject* o = this; o != nullptr && steps <= Object_Count(); o = o->parent, ++steps)
+        if (CEvent* event = o->get_event(type, subtype)) return event;
+    return nullptr;
+}
+
+bool CObject::has_ancestor(int32_t object_index) const {
+    int32_t steps = 0;
+    for (const CObject* o = parent; o != nullptr && steps <= Object_Count(); o = o->parent, ++steps)
+        if (o->index == object_index) return true;
+    return false;
 }

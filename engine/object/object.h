@@ -11,6 +11,24 @@
 
 class ChunkReader;
 class CInstance;
+class CCode;
+
+// One handler: its code object (null counts as no handler) and name.
+class CEvent {
+public:
+    CEvent() = default;
+    virtual ~CEvent();
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    // A new code object for the code index (none for -1).
+    void load_code(int32_t code_index);
+    // Runs the handler for (self, other).
+    bool execute(CInstance* self, CInstance* other);
+
+    CCode* code = nullptr;
+    std::string name;
+};
 
 struct ObjectEventRecord {
     int32_t subtype = 0;
@@ -29,9 +47,16 @@ struct ObjectPhysicsRecord {
 
 constexpr int kObjectEventTypes = 15;
 
+// Object flag bits.
+constexpr uint32_t OBJECT_SOLID = 1, OBJECT_VISIBLE = 2, OBJECT_PERSISTENT = 4, OBJECT_COLLISIONS = 8,
+                   OBJECT_COLLISIONS_ENABLED = 16;
+
 class CObject {
 public:
     explicit CObject(int32_t index) : index(index) {}
+    ~CObject();
+    CObject(const CObject&) = delete;
+    CObject& operator=(const CObject&) = delete;
 
     int32_t index;
     std::string name;
@@ -43,15 +68,28 @@ public:
     CObject* parent = nullptr;   // set by Object_LinkParents
     int32_t mask = -1;
     ObjectPhysicsRecord physics;
+    uint32_t flags = OBJECT_VISIBLE | OBJECT_COLLISIONS_ENABLED;  // bit 3 set by object_lists_build
     std::array<std::vector<ObjectEventRecord>, kObjectEventTypes> events;
+    // Per event type the handlers by subtype; a slot may be null.
+    std::array<std::vector<CEvent*>, kObjectEventTypes> event_table;
     // Instances in the order they joined: the object's own, and its own plus its descendants'.
     std::vector<CInstance*> own_instances;
     std::vector<CInstance*> all_instances;
 
     // Fills the object from its record; headerVersion decides the physics fields.
     bool Load(ChunkReader& reader, uint32_t offset, int headerVersion);
-    // Event preparation belongs to the event tables; nothing to prepare for compiled code.
+    // Compiled code needs no preparation.
     bool PrepareEvents() { return true; }
+
+    // Gives (type, subtype) a handler running the code index (the event record's first action).
+    void add_event(int32_t type, int32_t subtype, int32_t code_index);
+    // The object's own handler with code, or null; a bad type or subtype is a fatal error.
+    CEvent* get_event(int32_t type, int32_t subtype) const;
+    // The handler of the object or its nearest ancestor, or null.
+    CEvent* find_event(int32_t type, int32_t subtype) const;
+    bool has_event(int32_t type, int32_t subtype) const { return find_event(type, subtype) != nullptr; }
+    // True when the index names the parent, grandparent and so on.
+    bool has_ancestor(int32_t object_index) const;
 
     // Appends to the own list and to the all-instances list of this object and every ancestor.
     void add_instance(CInstance* instance);

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/code/code_object.h"
+#include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
@@ -69,7 +71,17 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
             t = {int32_t(u(0)), int32_t(u(1)), int32_t(u(2)), int32_t(u(3)), int32_t(u(4)), int32_t(u(5)),
                  int32_t(u(6)), int32_t(u(7)), int32_t(u(8)), f(9),          f(10),         u(11)};
         });
-    return ok ? std::move(room) : nullptr;
+    if (!ok) return nullptr;
+    room->name = reader.Text(offset);
+    if (room->code >= 0 && g_compiledMode) {
+        room->creation_code = new CCode(room->code, 0);
+        room->owns_code = true;
+    }
+    for (RoomInstanceRecord& record : room->instances) {
+        record.codeEntry = record.code != -1 ? code_table_add(record.code, 0) : -1;
+        record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;
+    }
+    return room;
 }
 
 void instance_list_insert_by_depth(InstanceList* list, CInstance* instance) {

@@ -10,6 +10,7 @@
 
 class ChunkReader;
 class CInstance;
+class CCode;
 
 struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
@@ -32,12 +33,38 @@ struct RoomInstanceRecord {
     uint32_t colour = 0;  // alpha in the top byte
     float angle = 0;
     int32_t preCreateCode = -1;
+    // Code-table entries of the two codes (code_table_add at load; -1 none).
+    int32_t codeEntry = -1, preCreateEntry = -1;
 };
 
 struct RoomTileRecord {
     int32_t x = 0, y = 0, background = -1, left = 0, top = 0, width = 0, height = 0, depth = 0, id = 0;
     float xScale = 1, yScale = 1;
     uint32_t colour = 0;
+};
+
+// A tile of a room in play.
+struct CTile {
+    float x = 0, y = 0;
+    int32_t background = -1;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    float depth = 0;
+    int32_t id = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t blend = 0xFFFFFF;
+    float alpha = 1;
+    bool visible = true;
+};
+
+// A background of a room in play.
+struct CRoomBackground {
+    bool visible = false, foreground = false;
+    int32_t index = -1;
+    float x = 0, y = 0;
+    bool htiled = true, vtiled = true;
+    float hspeed = 0, vspeed = 0, xscale = 1, yscale = 1;
+    uint32_t blend = 0xFFFFFF;
+    float alpha = 1;
 };
 
 // {head, tail, count}, linked through the instances' next and prev.
@@ -69,8 +96,48 @@ public:
     std::vector<RoomTileRecord> tiles;
     InstanceList active;
     InstanceList deactivated;
+    std::string name;
+    CCode* creation_code = nullptr;  // owned by the room resource, shared by its rooms in play
+    bool owns_code = false;
+    std::vector<int32_t> creation_order;
+    std::vector<CRoomBackground> background_state;  // 8 in a room in play
+    std::vector<CTile> tile_table;
+    int32_t last_found_tile = -1;
+
+    CRoom() = default;
+    ~CRoom();
+    CRoom(const CRoom&) = delete;
+    CRoom& operator=(const CRoom&) = delete;
 
     static std::unique_ptr<CRoom> Load(ChunkReader& reader, uint32_t offset);
+
+    // Becomes a room in play built from the source: its settings and, with create_instances, its
+    // placed instances (no events) and tiles; then copies of the source's live instances.
+    void assign(const CRoom& source, bool create_instances);
+    // Deletes every instance of the active and then the deactivated list (id map entries too).
+    void delete_instances();
+    // A new instance with the next id, in the active list and the id map; no event is performed.
+    CInstance* create_instance(float x, float y, int32_t object);
+    CInstance* create_instance_at_depth(float x, float y, float depth, int32_t object);
+    // Takes the instance out of the id map and its list, and deletes it.
+    void remove_instance(CInstance* instance);
+    void apply_activation();
+    // Clean Up for every persistent instance of the active list.
+    void cleanup_persistent();
+    void scroll_backgrounds();
+
+    // The tile table.
+    int32_t add_tile(const CTile& tile);
+    void delete_tile(int32_t index);
+    int32_t find_tile(int32_t id);
+    void sort_tiles();
+    void hide_tile_layer(float depth);
+    void show_tile_layer(float depth);
+    void shift_tile_layer(float depth, float dx, float dy);
+    void set_tile_layer_depth(float depth, float new_depth);
+    int32_t find_tile_at(float depth, float x, float y) const;
+    void delete_tile_layer(float depth);
+    void delete_tile_layer_at(float depth, float x, float y);
 };
 
 // The room being played, or null.

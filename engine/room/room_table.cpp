@@ -36,6 +36,7 @@ bool Room_Prepare() {
 }
 
 void Room_Finish() {
+    Run_Room = nullptr;
     g_rooms.Clear();
     g_order.clear();
 }
@@ -70,4 +71,44 @@ int32_t Room_LastInstanceId() {
 
 int32_t Room_LastTileId() {
     return g_lastTileId;
+}
+
+void Room_SetInstanceIdCounter(int32_t last) {
+    g_lastInstanceId = last;
+}
+
+void Room_SetTileIdCounter(int32_t last) {
+    g_lastTileId = last;
+}
+
+int32_t Room_NextInstanceId() {
+    return ++g_lastInstanceId;
+}
+
+int32_t Room_NextTileId() {
+    return ++g_lastTileId;
+}
+
+int32_t Room_OrderFirst() {
+    return g_order.empty() ? -1 : g_order.front();
+}
+
+int32_t Room_OrderLast() {
+    return g_order.empty() ? -1 : g_order.back();
+}
+
+int32_t Room_OrderPrevious(int32_t room) {
+    const size_t n = g_order.size();
+    if (n < 2) return -1;
+    for (size_t i = 1; i < n; ++i)
+        if (g_order[i] == room) return g_order[i - 1];
+    return g_order[n - 2];
+}
+
+int32_t Room_OrderNext(int32_t room) {
+    const size_t n = g_order.size();
+    if (n < 2) return -1;
+    for (size_t i = n - 1; i-- > 0;)
+        if (g_order[i] == room) return g_order[i + 1];
+    return g_order[1];
 }

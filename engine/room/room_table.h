@@ -23,4 +23,14 @@ int32_t Room_FindByName(const char* name);
 CRoom* Room_Get(int32_t index);
 const std::vector<int32_t>& Room_Order();
 int32_t Room_LastInstanceId();
+// The id counters: a new id is the last one plus one.
+void Room_SetInstanceIdCounter(int32_t last);
+void Room_SetTileIdCounter(int32_t last);
+int32_t Room_NextInstanceId();
+int32_t Room_NextTileId();
+int32_t Room_OrderFirst();
+int32_t Room_OrderLast();
+// Neighbours in the room order; -1 with fewer than two rooms.
+int32_t Room_OrderPrevious(int32_t room);
+int32_t Room_OrderNext(int32_t room);
 int32_t Room_LastTileId();

@@ -3,41 +3,129 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
-#include "engine/room/room_table.h"
+#include "engine/graphics/display_device.h"
+#include "engine/io/input_state.h"
+#include "engine/room/room.h"
+#include "engine/run/frame_step.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/process_messages.h"
+#include "engine/runner/runner.h"
+#include "engine/sound/audio_tick.h"
+
+int32_t g_fps = 0;
+int32_t g_targetRate = 60;
+bool g_debuggerPause = false;
+bool g_sleepEnabled = true;
 
 namespace {
-std::chrono::steady_clock::time_point g_lastPass;
+
+int64_t g_lastPass = 0;
+int64_t g_fpsWindow = 0;
+int32_t g_frameCount = 0;
+
+int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sleep_microseconds(int64_t us) {
+    if (us <= 0) return;
+    if (us > 3000000) us = 3000000;
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+// The current room's speed, a speed of 0 or less written back as 1; 60 without a room.
+int32_t room_rate() {
+    if (Run_Room == nullptr) return 60;
+    if (Run_Room->speed <= 0) Run_Room->speed = 1;
+    return Run_Room->speed;
+}
+
+}  // namespace
+
+int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
+    double s = 1000000.0 / double(rate) - double(elapsed);
+    if (s < 0) s = 0;
+    float f = float(int64_t(s));
+    if (f >= 1000000.0f) f = 1000000.0f;
+    return int64_t(f);
+}
+
+void main_loop_enter() {
+    g_lastPass = g_fpsWindow = now_us();
+    g_fps = 0;
+    g_frameCount = 0;
+    ProcessMessages();
+    VerboseConsole.Output("**********************************.\n");
+    VerboseConsole.Output("Entering main loop.\n");
+    VerboseConsole.Output("**********************************.\n");
 }
 
 void Run_Start() {
+    frame_step_install_hooks();
+    // Drawing needs the device, which a headless run does not present.
+    g_drawEnabled = !CommandLine_Options().headless;
+    if (g_runState == 0) {
+        g_runState = 1;
+        start_game();
+    }
+    // Without a room to play a headless run has nothing to do.
+    if (Run_Room == nullptr && CommandLine_Options().headless && g_pendingRoom == ROOM_NONE)
+        g_pendingRoom = ROOM_GAME_END;
     g_runState = 1;
-    g_pendingRoom = ROOM_NONE;
-    g_lastPass = std::chrono::steady_clock::now();
-    const std::vector<int32_t>& order = Room_Order();
-    const int32_t first = order.empty() ? -1 : order.front();
-    VerboseConsole.Output("First room: %d (%s)\n", first, Room_GetName(first));
-    // Entering the first room (its creation code included) is the room module's; without it a
-    // headless run stops where that room would be entered.
-    if (CommandLine_Options().headless) g_pendingRoom = ROOM_GAME_END;
+    g_debuggerPause = false;
+    main_loop_enter();
 }
 
-void run_main_tick() {
-    if (!CommandLine_Options().headless && !CommandLine_Options().alternateSyncMethod) {
-        const auto frame = std::chrono::microseconds(1000000 / 60);
-        const auto used = std::chrono::steady_clock::now() - g_lastPass;
-        if (used < frame) std::this_thread::sleep_for(frame - used);
-    }
-    g_lastPass = std::chrono::steady_clock::now();
-    const int32_t code = g_pendingRoom;
-    if (code == ROOM_GAME_END || code == ROOM_ABORT) {
-        g_runState = 0;
-    } else if (code != ROOM_NONE) {
-        g_pendingRoom = ROOM_NONE;
-    }
+void load_queued_game() {
+    g_pendingRoom = ROOM_NONE;
+    IO_ClearState();
+    // Loading a saved game belongs to the game-save area; nothing is queued without it.
 }
 
-void end_game() {
-    g_pendingRoom = ROOM_NONE;
+int32_t run_main_tick() {
+    int64_t now = now_us();
+    if (now < g_lastPass) g_lastPass = now;
+    const int32_t rate = room_rate();
+    g_targetRate = rate;
+    int64_t sleep = frame_sleep_time(rate, now - g_lastPass);
+    if (g_sleepEnabled) {
+        if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
+        sleep_microseconds(sleep);
+    }
+    if (g_runState == 0) return 60;
+    now = now_us();
+    g_lastPass = now;
+    if (now < g_fpsWindow) g_fpsWindow = now;
+    if (now / 1000000 > g_fpsWindow / 1000000) {
+        g_fps = g_frameCount;
+        g_frameCount = 0;
+        g_fpsWindow = now;
+    }
+    ++g_frameCount;
+    SoundTick();
+    if (!g_debuggerPause) {
+        Start_Frame();
+        DoAStep();
+        End_Frame(g_pendingRoom < 0 && g_drawEnabled);
+        if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
+        const int32_t code = g_pendingRoom;
+        if (code == ROOM_GAME_END || code == ROOM_ABORT) {
+            g_runState = 0;
+            return 60;
+        }
+        if (code == ROOM_LOAD_GAME) {
+            load_queued_game();
+        } else if (code == ROOM_RESTART) {
+            end_game();
+            start_game();
+            Random_Seed(kRandomGameSeed);
+        } else if (code != ROOM_NONE) {
+            switch_room(code);
+        }
+    }
+    return room_rate();
 }

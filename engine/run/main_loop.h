@@ -1,12 +1,26 @@
 #pragma once
-// The least of the main loop the start-up needs: starting the run and one loop pass. The run
-// state and the pending room code it acts on are in run_state.h.
+// The main loop: one pass per frame, paced at the room speed, running the frame step and acting
+// on the pending room code afterwards. The run state and the pending room code are in
+// run_state.h; the room life (start_game, switch_room, end_game) in room_life.h.
 
+#include <cstdint>
+
+#include "engine/room/room_life.h"
 #include "engine/run/run_state.h"
 
-// The run state becomes 1 and the first room of the room order is entered. Rooms cannot be
-// entered yet: a headless run ends here.
+// The frames counted during the previous whole second.
+extern int32_t g_fps;
+// The rate the last pass aimed at.
+extern int32_t g_targetRate;
+// While set, passes run no frame step.
+extern bool g_debuggerPause;
+extern bool g_sleepEnabled;
+
+// The run state becomes 1 and the game starts in the first room of the room order.
 void Run_Start();
-// One pass: frame pacing, then the pending room code.
-void run_main_tick();
-void end_game();
+void main_loop_enter();
+// One pass; returns the rate it aimed at.
+int32_t run_main_tick();
+// Microseconds to sleep at the rate when the previous pass began elapsed microseconds ago.
+int64_t frame_sleep_time(int32_t rate, int64_t elapsed);
+void load_queued_game();

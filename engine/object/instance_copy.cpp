@@ -1,0 +1,54 @@
+// The instance copy: one instance takes over another's state, id and variables.
+
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+
+void CInstance::assign(const CInstance& s, bool add) {
+    if (object != nullptr) object->remove_instance(this);
+    object = nullptr;
+    carried_over = false;
+    id = s.id;
+    sprite_index = s.sprite_index;
+    image_index = s.image_index;
+    image_speed = s.image_speed;
+    image_xscale = s.image_xscale;
+    image_yscale = s.image_yscale;
+    image_angle = s.image_angle;
+    image_alpha = s.image_alpha;
+    image_blend = s.image_blend;
+    mask_index = s.mask_index;
+    depth = s.depth;
+    precise = s.precise;
+    x = s.x, y = s.y, xstart = s.xstart, ystart = s.ystart, xprevious = s.xprevious, yprevious = s.yprevious;
+    direction = s.direction, speed = s.speed, friction = s.friction;
+    gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed = s.hspeed, vspeed = s.vspeed;
+    bbox_dirty = s.bbox_dirty;
+    if (bbox_dirty && g_instanceBboxChanged != nullptr) g_instanceBboxChanged(this);
+    bbox_left = s.bbox_left, bbox_top = s.bbox_top, bbox_right = s.bbox_right, bbox_bottom = s.bbox_bottom;
+    visible = s.visible, solid = s.solid, persistent = s.persistent;
+    object_index = s.object_index;
+    object = s.object;
+    if (add && object != nullptr) object->add_instance(this);
+    alarm = s.alarm;
+    // Variables: every slot of the source, strings and arrays shared with their counts raised.
+    for (int32_t i = 0; i < s.slot_capacity; ++i) {
+        ScriptValue* slot = get_slot(i);
+        if (slot != nullptr) value_assign(slot, &s.slots[i]);
+    }
+    for (int32_t i = s.slot_capacity; i < slot_capacity; ++i) {
+        value_release(&slots[i]);
+        slots[i].kind = new_slot_kind;
+    }
+    marked = s.marked;
+    deactivated = s.deactivated;
+    path_index = s.path_index, path_position = s.path_position,
+    path_positionprevious = s.path_positionprevious;
+    path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
+    path_endaction = s.path_endaction;
+    timeline_index = s.timeline_index, timeline_position_previous = s.timeline_position_previous;
+    timeline_position = s.timeline_position, timeline_speed = s.timeline_speed;
+    timeline_running = s.timeline_running, timeline_loop = s.timeline_loop;
+    creation_code = s.creation_code, precreate_code = s.precreate_code;
+    outside_room = s.outside_room;
+    layer_id = s.layer_id;
+}

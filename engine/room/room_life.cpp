@@ -1,0 +1,255 @@
+#include "engine/room/room_life.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/io/input_state.h"
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+#include "engine/room/room.h"
+#include "engine/room/room_table.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/frame_step.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/command_line.h"
+
+int32_t g_roomIndex = -1;
+int32_t g_deletionCount = 0;
+
+namespace {
+
+std::vector<CRoom*> g_roomsInPlay;
+std::vector<CInstance*> g_carried;
+std::vector<CInstance*> g_pendingDepthChanges;
+
+void destroy_room(CRoom* room) {
+    if (room == nullptr) return;
+    CRoom* saved = Run_Room;
+    Run_Room = room;
+    room->delete_instances();
+    Run_Room = saved == room ? nullptr : saved;
+    delete room;
+}
+
+void merge_carried_instances(CRoom* room) {
+    for (CInstance*& copy : g_carried) {
+        CInstance* found = nullptr;
+        for (CInstance* i = room->active.head; i != nullptr && found == nullptr; i = i->next)
+            if (i->id == copy->id) found = i;
+        if (found != nullptr) {
+            found->assign(*copy, true);
+        } else {
+            found = new CInstance(copy->x, copy->y, copy->id, copy->object_index, false);
+            found->assign(*copy, true);
+            instance_list_insert_by_depth(&room->active, found);
+            instance_map_insert(found->id, found);
+            found->layer_id = -1;
+        }
+        found->carried_over = true;
+        delete copy;
+        copy = nullptr;
+    }
+    std::vector<CInstance*>().swap(g_carried);
+}
+
+void run_creation_order(CRoom* room) {
+    for (int32_t id : room->creation_order) {
+        CInstance* instance = instance_map_find(id);
+        if (instance == nullptr) continue;
+        if (instance->carried_over) {
+            instance->carried_over = false;
+            continue;
+        }
+        if (instance->marked) continue;
+        perform_event_gated(instance, instance, instance->object_index, EV_PRECREATE, 0);
+        if (instance->precreate_code != nullptr)
+            code_execute_report(instance->precreate_code, instance, instance, nullptr, 0);
+        perform_event_gated(instance, instance, instance->object_index, EV_CREATE, 0);
+        if (instance->creation_code != nullptr)
+            code_execute_report(instance->creation_code, instance, instance, nullptr, 0);
+        instance->created = true;
+    }
+    std::vector<int32_t>().swap(room->creation_order);
+}
+
+}  // namespace
+
+void Room_SetCurrent(CRoom* room) {
+    Run_Room = room;
+}
+
+CRoom* Room_InPlay(int32_t index) {
+    return index >= 0 && size_t(index) < g_roomsInPlay.size() ? g_roomsInPlay[size_t(index)] : nullptr;
+}
+
+int32_t carried_instance_count() {
+    return int32_t(g_carried.size());
+}
+
+void start_game() {
+    object_lists_build();
+    g_frameCounter = 0;
+    for (CRoom* room : g_roomsInPlay) destroy_room(room);
+    g_roomsInPlay.assign(size_t(Room_Count()), nullptr);
+    free_carried_instances();
+    const int32_t first = Room_OrderFirst();
+    if (first < 0) {
+        DebugConsole.Output("No room to start the game in\n");
+        return;
+    }
+    g_pendingRoom = first;
+    start_room(first, true);
+    if (g_pendingRoom >= 0) switch_room(g_pendingRoom);
+}
+
+void start_room(int32_t index, bool first_room) {
+    g_pendingRoom = ROOM_NONE;
+    if (first_room) IO_ClearState();
+    if (index < 0) return;
+    if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
+    g_roomIndex = index;
+    CRoom* room = g_roomsInPlay[size_t(index)];
+    const bool kept = room != nullptr;
+    if (kept) {
+        for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
+            if (i->object != nullptr) i->object->add_instance(i);
+            instance_map_insert(i->id, i);
+        }
+        Room_SetCurrent(room);
+    } else {
+        room = new CRoom;
+        g_roomsInPlay[size_t(index)] = room;
+        Room_SetCurrent(room);
+        if (const CRoom* resource = Room_Get(index)) room->assign(*resource, true);
+    }
+    merge_carried_instances(room);
+    if (!kept) run_creation_order(room);
+    purge_deleted_instances(room);
+    if (first_room) {
+        perform_event_all(EV_OTHER, EV_GAME_START);
+        purge_deleted_instances(room);
+    }
+    if (!kept && room->creation_code != nullptr) {
+        CInstance scratch(0, 0, 0, 0, false);
+        code_execute_report(room->creation_code, &scratch, &scratch, nullptr, 0);
+        if (CommandLine_Options().headless) std::exit(0);
+    }
+    perform_event_all(EV_OTHER, EV_ROOM_START);
+    purge_deleted_instances(room);
+}
+
+void end_room(bool game_end) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    purge_deleted_instances(room);
+    const int32_t saved = g_pendingRoom;
+    g_pendingRoom = ROOM_NONE;
+    perform_event_all(EV_OTHER, EV_ROOM_END);
+    purge_deleted_instances(room);
+    if (game_end) {
+        room->cleanup_persistent();
+        perform_event_all(EV_OTHER, EV_GAME_END);
+        purge_deleted_instances(room);
+    }
+    g_pendingRoom = saved;
+    free_carried_instances();
+    g_carried.reserve(10);
+    for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
+        if (!i->persistent || !i->is_live()) continue;
+        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        copy->assign(*i, false);
+        g_carried.push_back(copy);
+        i->marked = true;
+        ++g_deletionCount;
+    }
+    purge_deleted_instances(room);
+    if (room->persistent) {
+        for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
+            if (i->marked || i->deactivated || i->persistent) continue;
+            if (i->object != nullptr) i->object->remove_instance(i);
+            instance_map_remove(i->id);
+        }
+    } else {
+        if (g_roomIndex >= 0 && size_t(g_roomIndex) < g_roomsInPlay.size() &&
+            g_roomsInPlay[size_t(g_roomIndex)] == room)
+            g_roomsInPlay[size_t(g_roomIndex)] = nullptr;
+        destroy_room(room);
+        Run_Room = nullptr;
+    }
+    g_pendingActivations.clear();
+}
+
+void switch_room(int32_t index) {
+    end_room(false);
+    start_room(index, false);
+}
+
+void end_game() {
+    end_room(true);
+    for (CRoom*& room : g_roomsInPlay) {
+        // A kept room's instances left the id map when it was left; the current one is gone.
+        destroy_room(room);
+        room = nullptr;
+    }
+    g_roomsInPlay.clear();
+    Run_Room = nullptr;
+    g_roomIndex = -1;
+    free_carried_instances();
+    clear_pending_instance_lists();
+}
+
+void purge_deleted_instances(CRoom* room) {
+    if (room == nullptr) return;
+    for (CInstance* i = room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->marked) {
+            auto& depth = g_pendingDepthChanges;
+            depth.erase(std::remove(depth.begin(), depth.end(), i), depth.end());
+            auto& changes = g_pendingObjectChanges;
+            changes.erase(std::remove(changes.begin(), changes.end(), i), changes.end());
+            room->remove_instance(i);
+        }
+        i = next;
+    }
+    g_deletionCount = 0;
+}
+
+void apply_object_changes() {
+    for (size_t n = 0; n < g_pendingObjectChanges.size(); ++n)
+        g_pendingObjectChanges[n]->apply_object_change();
+    g_pendingObjectChanges.clear();
+}
+
+void queue_depth_change(CInstance* instance) {
+    if (std::find(g_pendingDepthChanges.begin(), g_pendingDepthChanges.end(), instance) ==
+        g_pendingDepthChanges.end())
+        g_pendingDepthChanges.push_back(instance);
+}
+
+void apply_depth_changes() {
+    if (Run_Room != nullptr) {
+        for (CInstance* i : g_pendingDepthChanges)
+            if (!i->deactivated) instance_list_unlink(&Run_Room->active, i);
+        for (CInstance* i : g_pendingDepthChanges)
+            if (!i->deactivated) instance_list_insert_by_depth(&Run_Room->active, i);
+    }
+    g_pendingDepthChanges.clear();
+}
+
+bool depth_changes_pending() {
+    return !g_pendingDepthChanges.empty();
+}
+
+void clear_pending_instance_lists() {
+    g_pendingObjectChanges.clear();
+    g_pendingDepthChanges.clear();
+    g_pendingActivations.clear();
+}
+
+void free_carried_instances() {
+    for (CInstance* copy : g_carried) delete copy;
+    std::vector<CInstance*>().swap(g_carried);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The life of rooms in play: starting the game in its first room, entering, leaving and switching
+// rooms, ending the game, and the upkeep of the room's instance lists between passes.
+
+#include <cstdint>
+
+class CRoom;
+class CInstance;
+
+// Index of the current room (the built-in variable room), -1 without one.
+extern int32_t g_roomIndex;
+// Instances marked for deletion since the last purge.
+extern int32_t g_deletionCount;
+
+void start_game();
+void start_room(int32_t index, bool first_room);
+void end_room(bool game_end);
+void switch_room(int32_t index);
+void end_game();
+void Room_SetCurrent(CRoom* room);
+// The room in play kept for the index (a persistent room), or null.
+CRoom* Room_InPlay(int32_t index);
+
+void purge_deleted_instances(CRoom* room);
+void apply_object_changes();
+void apply_depth_changes();
+// Puts the instance once on the pending depth-change list.
+void queue_depth_change(CInstance* instance);
+void clear_pending_instance_lists();
+// Deletes the copies of persistent instances waiting for the next room.
+void free_carried_instances();
+int32_t carried_instance_count();
+bool depth_changes_pending();

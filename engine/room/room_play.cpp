@@ -1,0 +1,176 @@
+// A room in play: built from its resource, its instances made and removed, activation applied.
+
+#include <cmath>
+
+#include "engine/code/code_object.h"
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/room/room_table.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_dispatch.h"
+
+CRoom::~CRoom() {
+    if (owns_code) delete creation_code;
+}
+
+namespace {
+void unmap(CInstance* instance) {
+    if (instance_map_find(instance->id) == instance) instance_map_remove(instance->id);
+}
+}  // namespace
+
+void CRoom::delete_instances() {
+    for (InstanceList* list : {&active, &deactivated}) {
+        for (CInstance* i = list->head; i != nullptr;) {
+            CInstance* next = i->next;
+            unmap(i);
+            delete i;
+            i = next;
+        }
+        *list = InstanceList{};
+    }
+}
+
+void CRoom::assign(const CRoom& source, bool create_instances) {
+    delete_instances();
+    tile_table.clear();
+    last_found_tile = -1;
+    creation_order.clear();
+    caption = source.caption;
+    name = source.name;
+    width = source.width;
+    height = source.height;
+    speed = source.speed;
+    persistent = source.persistent;
+    colour = source.colour;
+    showColour = source.showColour;
+    code = source.code;
+    creation_code = source.creation_code;
+    owns_code = false;
+    flags = source.flags;
+    physics = source.physics;
+    gravityX = source.gravityX;
+    gravityY = source.gravityY;
+    pixelsToMetres = source.pixelsToMetres;
+    backgrounds = source.backgrounds;
+    views = source.views;
+    if (!source.background_state.empty()) {
+        background_state = source.background_state;
+    } else {
+        background_state.assign(8, CRoomBackground{});
+        for (size_t k = 0; k < source.backgrounds.size() && k < 8; ++k) {
+            const RoomBackgroundRecord& r = source.backgrounds[k];
+            CRoomBackground& b = background_state[k];
+            b = {r.visible, r.foreground,    r.background,    float(r.x), float(r.y), r.tileH,
+                 r.tileV,   float(r.hSpeed), float(r.vSpeed), 1,          1,          0xFFFFFF,
+                 1};
+            // Stretched scales need the background's size, which its table does not keep yet.
+        }
+    }
+    if (create_instances) {
+        creation_order.reserve(source.instances.size());
+        for (const RoomInstanceRecord& record : source.instances) {
+            if (record.object < 0) continue;
+            auto* instance = new CInstance(float(record.x), float(record.y), record.id, record.object, true);
+            instance->creation_code = code_get(record.codeEntry);
+            instance->precreate_code = code_get(record.preCreateEntry);
+            instance->set_image_xscale(record.xScale);
+            instance->set_image_yscale(record.yScale);
+            instance->image_blend = record.colour & 0xFFFFFF;
+            instance->image_alpha = float(record.colour >> 24) / 255.0f;
+            instance->set_image_angle(record.angle);
+            g_currentEvent.object = record.object;
+            instance_list_insert_by_depth(&active, instance);
+            instance_map_insert(instance->id, instance);
+            creation_order.push_back(instance->id);
+        }
+        tile_table.reserve(source.tiles.size());
+        for (const RoomTileRecord& t : source.tiles)
+            tile_table.push_back({float(t.x), float(t.y), t.background, t.left, t.top, t.width, t.height,
+                                  float(t.depth), t.id, t.xScale, t.yScale, t.colour & 0xFFFFFF,
+                                  float(t.colour >> 24) / 255.0f, true});
+    }
+    for (CInstance* i = source.active.head; i != nullptr; i = i->next) {
+        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        copy->assign(*i, true);
+        instance_list_insert_by_depth(&active, copy);
+        instance_map_insert(copy->id, copy);
+    }
+    for (CInstance* i = source.deactivated.head; i != nullptr; i = i->next) {
+        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+        copy->assign(*i, false);
+        copy->prev = deactivated.tail;
+        if (deactivated.tail != nullptr)
+            deactivated.tail->next = copy;
+        else
+            deactivated.head = copy;
+        deactivated.tail = copy;
+        ++deactivated.count;
+        instance_map_insert(copy->id, copy);
+    }
+}
+
+CInstance* CRoom::create_instance(float x, float y, int32_t object) {
+    auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
+    instance_list_insert_by_depth(&active, instance);
+    instance_map_insert(instance->id, instance);
+    return instance;
+}
+
+CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object) {
+    auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
+    instance->depth = depth;
+    instance_list_insert_by_depth(&active, instance);
+    instance_map_insert(instance->id, instance);
+    return instance;
+}
+
+void CRoom::remove_instance(CInstance* instance) {
+    unmap(instance);
+    instance_list_unlink(instance->deactivated ? &deactivated : &active, instance);
+    delete instance;
+}
+
+void CRoom::apply_activation() {
+    for (CInstance* i = deactivated.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (!i->deactivated) {
+            instance_list_unlink(&deactivated, i);
+            instance_list_insert_by_depth(&active, i);
+            if (i->object != nullptr) i->object->add_instance(i);
+        }
+        i = next;
+    }
+    for (CInstance* i = active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->deactivated) {
+            instance_list_unlink(&active, i);
+            i->prev = deactivated.tail;
+            if (deactivated.tail != nullptr)
+                deactivated.tail->next = i;
+            else
+                deactivated.head = i;
+            deactivated.tail = i;
+            ++deactivated.count;
+            if (i->object != nullptr) i->object->remove_instance(i);
+        }
+        i = next;
+    }
+}
+
+void CRoom::cleanup_persistent() {
+    for (CInstance* i = active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->persistent) perform_event_on_instance(i, i, EV_CLEANUP, 0);
+        i = next;
+    }
+}
+
+void CRoom::scroll_backgrounds() {
+    for (CRoomBackground& b : background_state) {
+        b.x += b.hspeed;
+        b.y += b.vspeed;
+    }
+}

@@ -1,0 +1,174 @@
+#include "engine/run/event_dispatch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/code/error_channel.h"
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room.h"
+#include "engine/run/current_event.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/game_options.h"
+
+namespace {
+
+int32_t g_depth = 0;
+constexpr int kListSubtypes = 256;
+std::array<std::array<std::vector<int32_t>, kListSubtypes>, kObjectEventTypes> g_lists;
+std::vector<CollisionPair> g_pairs;
+const std::vector<int32_t> kNoList;
+
+// The last subtype (inclusive) kept per type, -1 for types without lists.
+constexpr std::array<int32_t, kObjectEventTypes> kKeptRange = {0, 0,   12,  16, -1, 128, 128, 128,
+                                                               0, 128, 128, -1, -1, 128, 0};
+
+CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_in) {
+    int32_t steps = 0;
+    for (; o != nullptr && steps <= Object_Count(); o = o->parent, ++steps)
+        if (CEvent* event = o->get_event(type, subtype)) {
+            if (found_in != nullptr) *found_in = o->index;
+            return event;
+        }
+    return nullptr;
+}
+
+// Counts one nesting level and the current event for the life of the scope; also when a fatal
+// error unwinds through it.
+class NestScope {
+public:
+    NestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) { ++g_depth; }
+    ~NestScope() { --g_depth; }
+    NestScope(const NestScope&) = delete;
+    NestScope& operator=(const NestScope&) = delete;
+
+private:
+    ScopedEvent event_;
+};
+
+}  // namespace
+
+CObject* object_find_by_index(int32_t index) {
+    return Object_Get(index);
+}
+
+CInstance* instance_find_by_id(int32_t id) {
+    return id < 0 ? nullptr : instance_map_find(id);
+}
+
+int32_t event_depth() {
+    return g_depth;
+}
+
+CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in) {
+    return find_event_for_perform(object_index, type, subtype, found_in, nullptr);
+}
+
+CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in,
+                               int32_t* found_subtype) {
+    if (found_subtype != nullptr) *found_subtype = subtype;
+    CObject* self_object = Object_Get(object_index);
+    if (self_object == nullptr) return nullptr;
+    if (CEvent* event = find_on_chain(self_object, type, subtype, found_in)) return event;
+    if (type != EV_COLLISION) return nullptr;
+    const CObject* other = Object_Get(subtype);
+    int32_t steps = 0;
+    for (const CObject* p = other != nullptr ? other->parent : nullptr;
+         p != nullptr && steps <= Object_Count(); p = p->parent, ++steps)
+        if (CEvent* event = find_on_chain(self_object, EV_COLLISION, p->index, found_in)) {
+            if (found_subtype != nullptr) *found_subtype = p->index;
+            return event;
+        }
+    return nullptr;
+}
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype) {
+    int32_t holder = object_index, number = subtype;
+    CEvent* event = find_event_for_perform(object_index, type, subtype, &holder, &number);
+    if (event == nullptr) return;
+    if (g_depth + 1 > kMaxEventDepth) {
+        runtime_error(
+            "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+        return;
+    }
+    NestScope scope(holder, type, number);
+    event->execute(self, other);
+}
+
+void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index, int32_t type,
+                         int32_t subtype) {
+    if (type == EV_CLEANUP) {
+        if (!error_state().occurred) PerformEvent(self, other, object_index, type, subtype);
+        return;
+    }
+    if (g_pendingRoom != ROOM_NONE) {
+        const bool room_persistent = Run_Room != nullptr && Run_Room->persistent;
+        if (!(self != nullptr && self->persistent) && !room_persistent) return;
+        if (type != EV_CREATE && type != EV_DESTROY && type != EV_ALARM && type != EV_OTHER &&
+            type != EV_PRECREATE)
+            return;
+    }
+    PerformEvent(self, other, object_index, type, subtype);
+}
+
+void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {
+    if (instance == nullptr) return;
+    perform_event_gated(instance, other, instance->object_index, type, subtype);
+}
+
+void perform_event_all(int32_t type, int32_t subtype) {
+    if (g_pendingRoom != ROOM_NONE || Run_Room == nullptr) return;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
+        i = next;
+    }
+}
+
+const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype) {
+    if (type < 0 || type >= kObjectEventTypes || subtype < 0 || subtype >= kListSubtypes) return kNoList;
+    return g_lists[size_t(type)][size_t(subtype)];
+}
+
+const std::vector<CollisionPair>& collision_pairs() {
+    return g_pairs;
+}
+
+void object_lists_build() {
+    const int32_t count = Object_Count();
+    for (int type = 0; type < kObjectEventTypes; ++type) {
+        for (auto& list : g_lists[size_t(type)]) list.clear();
+        for (int32_t subtype = 0; subtype <= kKeptRange[size_t(type)]; ++subtype)
+            for (int32_t i = 0; i < count; ++i)
+                if (const CObject* o = Object_Get(i); o != nullptr && o->has_event(type, subtype))
+                    g_lists[size_t(type)][size_t(subtype)].push_back(i);
+    }
+    g_pairs.clear();
+    bool all_physics = count > 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (const CObject* o = Object_Get(i); o != nullptr && !o->physics.enabled) all_physics = false;
+    const bool build_list = all_physics || !GameOptions_Get().spatialCollisions;
+    for (int32_t i = 0; i < count; ++i) {
+        CObject* a = Object_Get(i);
+        if (a == nullptr) continue;
+        for (int32_t j = 0; j < count; ++j) {
+            CObject* b = Object_Get(j);
+            if (b == nullptr || find_event_for_perform(i, EV_COLLISION, j, nullptr) == nullptr) continue;
+            a->flags |= OBJECT_COLLISIONS;
+            b->flags |= OBJECT_COLLISIONS;
+            if (!build_list) continue;
+            const int32_t lo = std::min(i, j), hi = std::max(i, j);
+            const bool present = std::any_of(g_pairs.begin(), g_pairs.end(), [&](const CollisionPair& p) {
+                return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi;
+            });
+            if (!present) g_pairs.push_back({i, j, a, b, true});
+        }
+    }
+}
+
+void object_lists_free() {
+    for (auto& type : g_lists)
+        for (auto& list : type) std::vector<int32_t>().swap(list);
+    std::vector<CollisionPair>().swap(g_pairs);
+}

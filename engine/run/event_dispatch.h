@@ -1,0 +1,57 @@
+#pragma once
+// Event dispatch: the handler of an event is found through the object's parent chain, performed
+// with the current event recorded and a nesting limit, and filtered while a room change is
+// pending. Also the per-event object lists that the event passes walk.
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+class CObject;
+class CEvent;
+
+// Event types.
+constexpr int32_t EV_CREATE = 0, EV_DESTROY = 1, EV_ALARM = 2, EV_STEP = 3, EV_COLLISION = 4, EV_KEYBOARD = 5,
+                  EV_MOUSE = 6, EV_OTHER = 7, EV_DRAW = 8, EV_KEYPRESS = 9, EV_KEYRELEASE = 10,
+                  EV_CLEANUP = 12, EV_GESTURE = 13, EV_PRECREATE = 14;
+// Subtypes of the other event.
+constexpr int32_t EV_OUTSIDE_ROOM = 0, EV_BOUNDARY = 1, EV_GAME_START = 2, EV_GAME_END = 3, EV_ROOM_START = 4,
+                  EV_ROOM_END = 5, EV_ANIMATION_END = 7, EV_END_OF_PATH = 8, EV_USER0 = 10;
+
+constexpr int32_t kMaxEventDepth = 32;
+
+CObject* object_find_by_index(int32_t index);
+CInstance* instance_find_by_id(int32_t id);
+
+// The handler for (type, subtype) on the object's chain (for a collision also through the other
+// object's ancestors); found_in receives the index of the object holding it.
+CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in);
+// Also answers the subtype the handler is kept under (a collision handler for an ancestor of the
+// other object is kept under that ancestor's index).
+CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in,
+                               int32_t* found_subtype);
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype);
+// The room-change filter, then PerformEvent.
+void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index, int32_t type,
+                         int32_t subtype);
+void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype);
+// Every live active instance of the current room; nothing while a room change is pending.
+void perform_event_all(int32_t type, int32_t subtype);
+
+// The objects (ascending indices) whose chain has a handler for (type, subtype); empty for an
+// event without a list.
+const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype);
+void object_lists_build();
+void object_lists_free();
+
+struct CollisionPair {
+    int32_t a, b;
+    CObject* object_a;
+    CObject* object_b;
+    bool active;
+};
+const std::vector<CollisionPair>& collision_pairs();
+
+// Nesting depth of performed events.
+int32_t event_depth();

@@ -1,0 +1,270 @@
+#include "engine/run/frame_step.h"
+
+#include <chrono>
+
+#include "engine/code/code_object.h"
+#include "engine/io/async_request.h"
+#include "engine/io/input_dispatch.h"
+#include "engine/io/input_state.h"
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/run_state.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/timeline/timeline_table.h"
+
+int64_t g_frameCounter = 0;
+int64_t g_deltaTime = 0;
+bool g_drawEnabled = true;
+
+namespace {
+
+FrameStepHooks g_hooks;
+std::chrono::steady_clock::time_point g_stepStart = std::chrono::steady_clock::now();
+
+// Apply the list changes; true when the step must stop.
+bool check() {
+    UpdateActiveLists();
+    return g_pendingRoom != ROOM_NONE;
+}
+
+template <class Deliver>
+void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
+    const uint64_t pass = g_passCounter++;
+    for (int32_t index : object_list_for(type, subtype)) {
+        CObject* object = Object_Get(index);
+        if (object == nullptr) continue;
+        // The list may change under the handlers: walk by position, re-reading the size.
+        const std::vector<CInstance*>& list = object->own_instances;
+        for (size_t n = 0; n < list.size(); ++n) {
+            CInstance* instance = list[n];
+            if (!instance->is_live() || instance->creation_pass > pass) continue;
+            deliver(instance);
+            // An instance that left the list (changed object) moved the next one back.
+            if (n < list.size() && list[n] != instance) --n;
+        }
+    }
+}
+
+bool has_sprite_or_mask(const CInstance* i) {
+    return Sprite_Get(i->sprite_index) != nullptr || Sprite_Get(i->mask_index) != nullptr;
+}
+
+void refresh_bbox(CInstance* i) {
+    if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
+}
+
+}  // namespace
+
+FrameStepHooks& frame_step_hooks() {
+    return g_hooks;
+}
+
+void event_pass(int32_t type, int32_t subtype) {
+    walk_pass(type, subtype, [&](CInstance* i) { perform_event_on_instance(i, i, type, subtype); });
+}
+
+void UpdateActiveLists() {
+    if (Run_Room != nullptr && !g_pendingActivations.empty()) {
+        Run_Room->apply_activation();
+        g_pendingActivations.clear();
+    }
+    if (!g_pendingObjectChanges.empty()) apply_object_changes();
+    if (depth_changes_pending()) apply_depth_changes();
+}
+
+void update_image_index(CInstance* instance) {
+    instance->image_index += instance->image_speed;
+    const int32_t n = instance->get_image_number();
+    if (int32_t(instance->image_index) >= n) {
+        instance->image_index -= float(n);
+        perform_event_on_instance(instance, instance, EV_OTHER, EV_ANIMATION_END);
+    } else if (instance->image_index < 0) {
+        instance->image_index += float(n);
+        perform_event_on_instance(instance, instance, EV_OTHER, EV_ANIMATION_END);
+    }
+}
+
+void HandleAlarm() {
+    for (int32_t a = 0; a < kInstanceAlarms; ++a)
+        walk_pass(EV_ALARM, a, [a](CInstance* i) {
+            int32_t& counter = i->alarm[size_t(a)];
+            if (counter < 0) return;
+            if (--counter == 0) perform_event_on_instance(i, i, EV_ALARM, a);
+        });
+}
+
+void HandleStep(int32_t kind) {
+    event_pass(EV_STEP, kind);
+}
+
+void HandleOther() {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    const float w = float(room->width), h = float(room->height);
+    walk_pass(EV_OTHER, EV_OUTSIDE_ROOM, [&](CInstance* i) {
+        bool outside;
+        if (has_sprite_or_mask(i)) {
+            refresh_bbox(i);
+            outside = float(i->bbox_right) < 0 || float(i->bbox_left) > w || float(i->bbox_bottom) < 0 ||
+                      float(i->bbox_top) > h;
+        } else {
+            outside = i->x < 0 || i->x > w || i->y < 0 || i->y > h;
+        }
+        if (outside && !i->outside_room) perform_event_on_instance(i, i, EV_OTHER, EV_OUTSIDE_ROOM);
+        i->outside_room = outside;
+    });
+    walk_pass(EV_OTHER, EV_BOUNDARY, [&](CInstance* i) {
+        bool crosses;
+        if (has_sprite_or_mask(i)) {
+            refresh_bbox(i);
+            crosses = float(i->bbox_left) < 0 || float(i->bbox_right) > w || float(i->bbox_top) < 0 ||
+                      float(i->bbox_bottom) > h;
+        } else {
+            crosses = i->x < 0 || i->x > w || i->y < 0 || i->y > h;
+        }
+        if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
+    });
+    // The view events belong to the views and are raised by them.
+}
+
+bool HandleInstanceMovement(bool any_path) {
+    if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
+    if (Run_Room == nullptr) return false;
+    ++g_passCounter;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+        i = next;
+    }
+    return false;
+}
+
+void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t timeline, int32_t moment) {
+    if (g_pendingRoom != ROOM_NONE) return;
+    const CTimeLine* t = TimeLine_Get(timeline);
+    if (t == nullptr || moment < 0 || size_t(moment) >= t->moments.size()) return;
+    const TimeLineMoment& m = t->moments[size_t(moment)];
+    if (m.codes.empty()) return;
+    ScopedEvent event(EVENT_TYPE_TIMELINE, m.step, timeline);
+    CCode code(-1, 0);
+    code.compiled = Code_CompiledFunction(m.codes.front());
+    code_execute_report(&code, instance, other, nullptr, 0);
+}
+
+void run_timelines() {
+    if (Run_Room == nullptr) return;
+    const uint64_t pass = g_passCounter++;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
+                                 ? TimeLine_Get(i->timeline_index)
+                                 : nullptr;
+        if (t != nullptr && !t->moments.empty()) {
+            const int32_t index = i->timeline_index;
+            const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;
+            const auto& moments = t->moments;
+            const int32_t count = int32_t(moments.size());
+            auto first_at_or_after = [&](float v) {
+                int32_t k = 0;
+                while (k < count && float(moments[size_t(k)].step) < v) ++k;
+                return k;
+            };
+            if (s >= 0) {
+                const int32_t end = first_at_or_after(p2);
+                for (int32_t k = first_at_or_after(s == 0 ? i->timeline_position_previous : p); k < end; ++k)
+                    perform_timeline_moment(i, i, index, k);
+            } else {
+                const int32_t end = first_at_or_after(p2);
+                int32_t k = count - 1;
+                while (k >= 0 && float(moments[size_t(k)].step) > p) --k;
+                for (; k >= end && k >= 0; --k) perform_timeline_moment(i, i, index, k);
+            }
+            if (i->timeline_position == p) i->timeline_position = p2;
+            i->timeline_position_previous = p;
+            if (i->timeline_loop) {
+                const float last = float(moments.back().step);
+                if (s >= 0 && i->timeline_position > last) i->timeline_position = 0;
+                if (s < 0 && i->timeline_position < 0) i->timeline_position = last;
+            }
+        }
+        i = next;
+    }
+}
+
+void run_async_event_pass(int32_t subtype) {
+    const bool delivered =
+        (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
+    if (!delivered) return;
+    walk_pass(EV_OTHER, subtype,
+              [subtype](CInstance* i) { PerformEvent(i, i, i->object_index, EV_OTHER, subtype); });
+}
+
+void frame_step_install_hooks() {
+    async_set_event_runner(run_async_event_pass);
+    InputDispatchHooks hooks;
+    hooks.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
+    input_dispatch_set_hooks(hooks);
+}
+
+void DoAStep() {
+    const auto now = std::chrono::steady_clock::now();
+    g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
+    g_stepStart = now;
+    if (g_hooks.gc != nullptr) g_hooks.gc();
+    IO_Step();
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    bool any_timeline = false, any_path = false;
+    for (CInstance* i = room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+        i->path_positionprevious = i->path_position;
+        update_image_index(i);
+        any_timeline = any_timeline || i->timeline_running;
+        any_path = any_path || i->path_index >= 0;
+        i = next;
+    }
+    HandleStep(1);
+    if (check()) return;
+    if (g_hooks.networking != nullptr) g_hooks.networking();
+    if (check()) return;
+    if (any_timeline) {
+        run_timelines();
+        if (check()) return;
+    }
+    HandleAlarm();
+    if (check()) return;
+    dispatch_keyboard_events();
+    if (check()) return;
+    if (g_hooks.joystick_events != nullptr) g_hooks.joystick_events();
+    if (check()) return;
+    HandleMouse();
+    if (check()) return;
+    HandleStep(0);
+    if (check()) return;
+    const bool physics_ran = HandleInstanceMovement(any_path);
+    if (check()) return;
+    HandleOther();
+    if (check()) return;
+    process_http_requests();
+    if (check()) return;
+    if (!physics_ran && g_hooks.collisions != nullptr) g_hooks.collisions();
+    if (check()) return;
+    HandleStep(2);
+    if (check()) return;
+    if (g_hooks.particles != nullptr) g_hooks.particles();
+    purge_deleted_instances(Run_Room);
+    if (g_drawEnabled && g_hooks.draw_room != nullptr) {
+        g_hooks.draw_room();
+        UpdateActiveLists();
+    }
+    if (Run_Room != nullptr) Run_Room->scroll_backgrounds();
+    UpdateActiveLists();
+    ++g_frameCounter;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One game step of the current room: the engine's passes in their fixed order, the event passes
+// that deliver alarms, steps, time lines and other events, and the list upkeep between passes.
+
+#include <cstdint>
+
+class CInstance;
+
+// Work of other areas that the step calls at its place in the order; a null hook is skipped.
+struct FrameStepHooks {
+    // Motion of every instance (friction, gravity, path, position); answers whether a physics
+    // world ran. Null: positions advance by hspeed and vspeed.
+    bool (*motion)(bool any_path) = nullptr;
+    void (*collisions)() = nullptr;
+    // The room drawing pass.
+    void (*draw_room)() = nullptr;
+    // Recomputes the instance's bounding box when it is dirty.
+    void (*update_bbox)(CInstance* instance) = nullptr;
+    void (*networking)() = nullptr;
+    void (*joystick_events)() = nullptr;
+    void (*particles)() = nullptr;
+    void (*gc)() = nullptr;
+};
+FrameStepHooks& frame_step_hooks();
+
+// Frame steps since the game started.
+extern int64_t g_frameCounter;
+// Microseconds between the starts of the last two steps.
+extern int64_t g_deltaTime;
+// Drawing is enabled (off in tests and headless runs without a device).
+extern bool g_drawEnabled;
+
+void DoAStep();
+void UpdateActiveLists();
+void update_image_index(CInstance* instance);
+void HandleAlarm();
+// kind: 0 step, 1 begin step, 2 end step.
+void HandleStep(int32_t kind);
+void HandleOther();
+bool HandleInstanceMovement(bool any_path);
+void run_timelines();
+void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t timeline, int32_t moment);
+// Delivers an asynchronous event (subtypes 60 to 64, 67, 69 to 75) without the room-change filter.
+void run_async_event_pass(int32_t subtype);
+// The common pass: every live instance, made before the pass, of each object that has the
+// handler performs (type, subtype).
+void event_pass(int32_t type, int32_t subtype);
+// Installs the dispatcher into the input and asynchronous-request pumps.
+void frame_step_install_hooks();

@@ -1,0 +1,153 @@
+#pragma once
+// A small packed game run through the real loader: objects with events, rooms with placed
+// instances, compiled test events bound by name through a compiled-function table.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/object/instance.h"
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/room/room_table.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/frame_step.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/game_descriptor.h"
+#include "engine/runner/game_loader.h"
+#include "tools/packer/game_packer.h"
+#include "tools/packer/game_project.h"
+
+// What the test events did, in order.
+inline std::vector<std::string>& event_log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// "<event type>.<number>@<object name>:<instance id>" for the running event.
+inline void LogEvent(CInstance* self, CInstance*) {
+    event_log().push_back(std::to_string(g_currentEvent.type) + "." + std::to_string(g_currentEvent.number) +
+                          "@" + Object_GetName(g_currentEvent.object) + ":" + std::to_string(self->id));
+}
+
+class RoomFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        event_log().clear();
+        ErrorChannelState& e = error_state();
+        e = ErrorChannelState{};
+        e.headless = true;
+        Console_SetPrintSuppressed(true);
+        g_pendingRoom = ROOM_NONE;
+        g_passCounter = 0;
+        g_drawEnabled = false;
+    }
+
+    void TearDown() override {
+        end_game();
+        code_table_free();
+        Room_Finish();
+        Object_Finish();
+        object_lists_free();
+        GameData_Unload();
+        instance_map_clear();
+        g_pendingRoom = ROOM_NONE;
+        g_currentEvent = CurrentEvent{};
+        ErrorChannelState& e = error_state();
+        if (e.last_text != nullptr) SharedText::Delete(e.last_text);
+        e = ErrorChannelState{};
+        Console_SetPrintSuppressed(false);
+    }
+
+    ObjectResource& object(const std::string& name, int32_t parent = -100) {
+        ObjectResource o;
+        o.name = name;
+        o.parent = parent;
+        project_.objects.push_back(o);
+        return project_.objects.back();
+    }
+
+    // An event whose compiled routine is fn (LogEvent when null).
+    void on(size_t object, int32_t type, int32_t subtype, EventRoutine fn = nullptr) {
+        project_.objects[object].events.push_back({type, subtype, -1});
+        const ObjectResource& o = project_.objects[object];
+        static const char* const kinds[] = {"Create",     "Destroy", "Alarm",   "Step",    "Collision",
+                                            "Keyboard",   "Mouse",   "Other",   "Draw",    "KeyPress",
+                                            "KeyRelease", "",        "CleanUp", "Gesture", "PreCreate"};
+        routines_["pvl_Object_" + o.name + "_" + kinds[type] + "_" + std::to_string(subtype)] =
+            fn != nullptr ? fn : &LogEvent;
+    }
+
+    RoomResource& room(const std::string& name) {
+        RoomResource r;
+        r.name = name;
+        r.speed = 60;
+        project_.rooms.push_back(name);
+        project_.roomResources.push_back(r);
+        return project_.roomResources.back();
+    }
+
+    void place(size_t room, int32_t object, int32_t x = 0, int32_t y = 0,
+               EventRoutine creation_code = nullptr) {
+        RoomInstance i;
+        i.object = object;
+        i.x = x;
+        i.y = y;
+        i.hasCreationCode = creation_code != nullptr;
+        project_.roomResources[room].instances.push_back(i);
+        if (creation_code != nullptr) {
+            const size_t n = project_.roomResources[room].instances.size() - 1;
+            pending_instance_codes_.push_back({room, n, creation_code});
+        }
+    }
+
+    // Packs, loads and binds the game; then starts it unless asked not to.
+    void Load(bool start = true) {
+        NumberPlacedIds(project_);
+        project_.header.roomOrder = project_.rooms;
+        for (const auto& p : pending_instance_codes_)
+            routines_["pvl_Room_" + project_.roomResources[p.room].name + "_Instance_" +
+                      std::to_string(project_.roomResources[p.room].instances[p.index].id)] = p.fn;
+        AssignCodeIndices(project_);
+        compiled_.clear();
+        for (const CodeEntry& entry : project_.code) {
+            auto it = routines_.find(entry.name);
+            compiled_.push_back({entry.name.c_str(), it != routines_.end() ? it->second : nullptr, nullptr});
+        }
+        bytes_ = PackGame(project_);
+        static NameRecord none[] = {{nullptr, 0}};
+        const GameDescriptor descriptor{
+            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_compiledCallStack};
+        RunnerLoadGame(descriptor);
+        ASSERT_TRUE(LoadGameData());
+        if (start) start_game();
+    }
+
+    // Instances of the current room's active list, in list order.
+    std::vector<CInstance*> active() const {
+        std::vector<CInstance*> out;
+        if (Run_Room != nullptr)
+            for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next) out.push_back(i);
+        return out;
+    }
+
+    struct PendingCode {
+        size_t room, index;
+        EventRoutine fn;
+    };
+    GameProject project_;
+    std::map<std::string, EventRoutine> routines_;
+    std::vector<PendingCode> pending_instance_codes_;
+    std::vector<CompiledFunction> compiled_;
+    std::vector<uint8_t> bytes_;
+};

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include "engine/code/compiled_code.h"
+#include "engine/room/instance_create.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+void RoomCode(CInstance*, CInstance*) {
+    event_log().push_back("room code");
+}
+void CreationCode(CInstance* self, CInstance*) {
+    event_log().push_back("code:" + std::to_string(self->id));
+}
+
+TEST_F(RoomFlowTest, RoomStartRunsCreationInOrderThenGameStartRoomCodeAndRoomStart) {
+    object("obj_a");
+    object("obj_b");
+    for (size_t o : {0u, 1u}) {
+        on(o, EV_CREATE, 0);
+        on(o, EV_PRECREATE, 0);
+        on(o, EV_OTHER, EV_GAME_START);
+        on(o, EV_OTHER, EV_ROOM_START);
+    }
+    project_.objects[1].depth = -10;  // first in the active list
+    RoomResource& r = room("rm_one");
+    r.hasCreationCode = true;
+    routines_["pvl_Room_rm_one_Create"] = &RoomCode;
+    place(0, 0, 0, 0, &CreationCode);
+    place(0, 1, 0, 0, &CreationCode);
+    place(0, -1);  // no instance
+    Load();
+    EXPECT_EQ(event_log(), (Log{"14.0@obj_a:100000", "0.0@obj_a:100000", "code:100000", "14.0@obj_b:100001",
+                                "0.0@obj_b:100001", "code:100001", "7.2@obj_b:100001", "7.2@obj_a:100000",
+                                "room code", "7.4@obj_b:100001", "7.4@obj_a:100000"}));
+    EXPECT_EQ(active().size(), 2u);
+    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_TRUE(active()[0]->created);
+    EXPECT_EQ(Run_Room->creation_order.size(), 0u);
+}
+
+TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObject) {
+    object("obj_base");
+    object("obj_child", 0);
+    object("obj_grandchild", 1);
+    on(0, EV_STEP, 0);
+    on(1, EV_ALARM, 2);
+    room("rm");
+    place(0, 2);
+    Load();
+    CInstance* g = active()[0];
+    const int32_t before = g_currentEvent.object;
+    PerformEvent(g, g, g->object_index, EV_STEP, 0);
+    PerformEvent(g, g, g->object_index, EV_ALARM, 2);
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_base:100000", "2.2@obj_child:100000"}));
+    EXPECT_EQ(g_currentEvent.object, before);  // restored
+    EXPECT_EQ(object_list_for(EV_STEP, 0), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(Object_Get(2)->has_ancestor(0));
+    EXPECT_FALSE(Object_Get(0)->has_ancestor(2));
+    // The grandchild's instance is on three all-instances lists and one own list.
+    EXPECT_EQ(Object_Get(0)->all_instances.size(), 1u);
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 0u);
+    EXPECT_EQ(Object_Get(2)->own_instances.size(), 1u);
+}
+
+TEST_F(RoomFlowTest, ACollisionHandlerForTheOthersParentRunsWithThatParentAsNumber) {
+    object("obj_a");
+    object("obj_p");
+    object("obj_b", 1);
+    on(0, EV_COLLISION, 1);
+    room("rm");
+    place(0, 0);
+    Load();
+    CInstance* a = active()[0];
+    PerformEvent(a, a, 0, EV_COLLISION, 2);
+    EXPECT_EQ(event_log(), (Log{"4.1@obj_a:100000"}));
+    // Pairs with the parent and with its child.
+    ASSERT_EQ(collision_pairs().size(), 2u);
+    EXPECT_EQ(collision_pairs()[1].b, 2);
+    EXPECT_NE(Object_Get(0)->flags & OBJECT_COLLISIONS, 0u);
+}
+
+void SetAlarm3(CInstance* self, CInstance*) {
+    self->set_alarm(0, 3);
+    self->set_alarm(5, 2);  // no handler: never counts down
+}
+
+TEST_F(RoomFlowTest, AnAlarmFiresInTheThirdAlarmPassAndCountsOnlyWithAHandler) {
+    object("obj_a");
+    on(0, EV_CREATE, 0, &SetAlarm3);
+    on(0, EV_ALARM, 0);
+    room("rm");
+    place(0, 0);
+    Load();
+    CInstance* a = active()[0];
+    DoAStep();
+    DoAStep();
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(a->get_alarm(0), 1);
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"2.0@obj_a:100000"}));
+    EXPECT_EQ(a->get_alarm(0), 0);
+    DoAStep();
+    EXPECT_EQ(a->get_alarm(0), -1);
+    EXPECT_EQ(a->get_alarm(5), 2);
+    EXPECT_EQ(a->get_alarm(12), -1);
+    EXPECT_EQ(event_log().size(), 1u);
+}
+
+bool g_spawned = false;
+void SpawnOnce(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    if (!g_spawned) instance_create_direct(0, 0, 1);
+    g_spawned = true;
+}
+
+TEST_F(RoomFlowTest, AnInstanceMadeDuringAPassSkipsThatPassButGetsTheNext) {
+    object("obj_spawner");
+    object("obj_new");
+    g_spawned = false;
+    on(0, EV_STEP, 0, &SpawnOnce);
+    on(1, EV_CREATE, 0);
+    on(1, EV_STEP, 0);
+    on(1, EV_STEP, 2);
+    room("rm");
+    place(0, 0);
+    Load();
+    DoAStep();
+    // Ids made at run time follow the header's last instance id.
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_spawner:100000", "0.0@obj_new:100001", "3.2@obj_new:100001"}));
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_spawner:100000", "3.0@obj_new:100001", "3.2@obj_new:100001"}));
+    EXPECT_EQ(g_frameCounter, 2);
+}
+
+void Remember(CInstance* self, CInstance*) {
+    *self->get_slot(0) = 42.0;
+}
+
+TEST_F(RoomFlowTest, ARoomSwitchCarriesPersistentInstancesWithoutCreationEvents) {
+    project_.instanceVariables = {"kept"};
+    object("obj_keeper").persistent = true;
+    object("obj_local");
+    on(0, EV_CREATE, 0, &Remember);
+    on(0, EV_OTHER, EV_ROOM_START);
+    on(0, EV_OTHER, EV_ROOM_END);
+    on(1, EV_OTHER, EV_ROOM_END);
+    room("rm_a");
+    room("rm_b");
+    place(0, 0, 5, 6);
+    place(0, 1);
+    place(1, 1);
+    Load();
+    CInstance* keeper = instance_map_find(100000);
+    ASSERT_NE(keeper, nullptr);
+    keeper->x = 77;
+    event_log().clear();
+    switch_room(1);
+    EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "7.4@obj_keeper:100000"}));
+    EXPECT_EQ(g_roomIndex, 1);
+    keeper = instance_map_find(100000);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FLOAT_EQ(keeper->x, 77);
+    EXPECT_EQ(keeper->get_slot(0)->real, 42.0);
+    EXPECT_TRUE(keeper->carried_over);  // only the creation order of a room clears it
+    EXPECT_EQ(instance_map_find(100001), nullptr);
+    EXPECT_EQ(active().size(), 2u);
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    EXPECT_EQ(carried_instance_count(), 0);
+}
+
+TEST_F(RoomFlowTest, AKeptPlacedPersistentInstanceSkipsItsCreationEventsOnReturn) {
+    object("obj_keeper").persistent = true;
+    on(0, EV_CREATE, 0);
+    room("rm_a");
+    room("rm_b");
+    place(0, 0);
+    Load();
+    switch_room(1);
+    switch_room(0);
+    // Made again from the room's data, then overwritten by the carried copy: one Create only.
+    EXPECT_EQ(event_log(), (Log{"0.0@obj_keeper:100000"}));
+    EXPECT_EQ(active().size(), 1u);
+    EXPECT_FALSE(active()[0]->carried_over);
+}
+
+TEST_F(RoomFlowTest, APersistentRoomKeepsItsInstancesAndRunsNoCreationAgain) {
+    object("obj_a");
+    on(0, EV_CREATE, 0);
+    on(0, EV_OTHER, EV_ROOM_START);
+    room("rm_a").persistent = true;
+    room("rm_b");
+    place(0, 0);
+    Load();
+    active()[0]->x = 12;
+    switch_room(1);
+    EXPECT_EQ(instance_map_find(100000), nullptr);
+    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
+    switch_room(0);
+    EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000", "7.4@obj_a:100000", "7.4@obj_a:100000"}));
+    ASSERT_NE(instance_map_find(100000), nullptr);
+    EXPECT_FLOAT_EQ(instance_map_find(100000)->x, 12);
+}
+
+TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
+    object("obj_a");
+    on(0, EV_DESTROY, 0);
+    on(0, EV_CLEANUP, 0);
+    on(0, EV_STEP, 0);
+    room("rm");
+    place(0, 0);
+    place(0, 0);
+    Load();
+    CInstance* first = active()[0];
+    instance_destroy_direct(first);
+    instance_destroy_direct(first);  // once only
+    EXPECT_EQ(event_log(), (Log{"1.0@obj_a:100000", "12.0@obj_a:100000"}));
+    EXPECT_EQ(active().size(), 2u);
+    EXPECT_EQ(g_deletionCount, 1);
+    event_log().clear();
+    HandleStep(0);  // the marked instance gets no event
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_a:100001"}));
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(active().size(), 1u);
+    EXPECT_EQ(instance_map_find(100000), nullptr);
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+}
+
+std::vector<std::string> g_reports;
+void CaptureReport(const char* text, bool) {
+    g_reports.push_back(text);
+}
+
+void CreateAnother(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    instance_create_direct(0, 0, 0);
+}
+
+TEST_F(RoomFlowTest, ACreateEventThatCreatesItsOwnObjectStopsAtThirtyTwoLevels) {
+    object("obj_loop");
+    on(0, EV_CREATE, 0, &CreateAnother);
+    room("rm");
+    Load();
+    g_reports.clear();
+    ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
+    instance_create_direct(0, 0, 0);
+    error_set_report_handler(saved);
+    EXPECT_EQ(event_log().size(), 32u);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_NE(
+        g_reports[0].find("PerformEvent recursion depth failure - check for infinite loops, check objects "
+                          "for parenting"),
+        std::string::npos);
+    EXPECT_EQ(event_depth(), 0);
+    EXPECT_EQ(active().size(), 33u);
+}
+
+TEST_F(RoomFlowTest, OnlySomeEventsRunWhileARoomChangeIsPending) {
+    object("obj_a");
+    object("obj_p").persistent = true;
+    for (size_t o : {0u, 1u}) {
+        on(o, EV_STEP, 0);
+        on(o, EV_ALARM, 1);
+    }
+    room("rm");
+    place(0, 0);
+    place(0, 1);
+    Load();
+    g_pendingRoom = 0;
+    for (CInstance* i : active()) {
+        perform_event_on_instance(i, i, EV_STEP, 0);
+        perform_event_on_instance(i, i, EV_ALARM, 1);
+    }
+    perform_event_all(EV_ALARM, 1);
+    g_pendingRoom = ROOM_NONE;
+    EXPECT_EQ(event_log(), (Log{"2.1@obj_p:100001"}));
+}
+
+void StepToRoomB(CInstance*, CInstance*) {
+    g_pendingRoom = 1;
+}
+
+TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
+    object("obj_a");
+    on(0, EV_STEP, 1, &StepToRoomB);
+    on(0, EV_STEP, 0);
+    room("rm_a");
+    room("rm_b");
+    place(0, 0);
+    Load();
+    DoAStep();
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(g_frameCounter, 0);
+    EXPECT_EQ(g_pendingRoom, 1);
+}
+
+using namespace code;
+
+GAME_EVENT(obj_base, Step, 0) {
+    WITH(0) {
+        event_log().push_back("with:" + std::to_string(self.get()->id));
+    }
+}
+
+TEST_F(RoomFlowTest, WithOverAnObjectVisitsItsDescendantsButNotMarkedInstances) {
+    object("obj_base");
+    object("obj_child", 0);
+    on(0, EV_STEP, 2, &pvl_Object_obj_base_Step_0);
+    room("rm");
+    place(0, 1);
+    place(0, 0);
+    place(0, 1);
+    Load();
+    instance_destroy_direct(instance_map_find(100002));
+    event_log().clear();
+    CInstance* base = instance_map_find(100001);
+    PerformEvent(base, base, 0, EV_STEP, 2);
+    Log seen = event_log();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (Log{"with:100000", "with:100001"}));
+}
+
+TEST_F(RoomFlowTest, InstanceCopyTakesStateIdAndVariables) {
+    project_.instanceVariables = {"name"};
+    object("obj_a");
+    object("obj_b");
+    room("rm");
+    place(0, 1);
+    Load();
+    CInstance* source = active()[0];
+    source->set_alarm(3, 9);
+    source->hspeed = 2;
+    source->carried_over = true;
+    *source->get_slot(0) = "pilot";
+    const int32_t refs = source->get_slot(0)->text->ref_count;
+    CInstance copy(1, 1, 5, 0, true);
+    copy.carried_over = true;
+    copy.assign(*source, true);
+    EXPECT_EQ(copy.id, source->id);
+    EXPECT_EQ(copy.get_alarm(3), 9);
+    EXPECT_FLOAT_EQ(copy.hspeed, 2);
+    EXPECT_FALSE(copy.carried_over);
+    EXPECT_EQ(source->get_slot(0)->text->ref_count, refs + 1);
+    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
+    EXPECT_EQ(Object_Get(1)->own_instances.size(), 2u);
+    CInstance detached(0, 0, 6, 0, false);
+    detached.assign(*source, false);
+    EXPECT_EQ(Object_Get(1)->own_instances.size(), 2u);
+}
+
+}  // namespace
