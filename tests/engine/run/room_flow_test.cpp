@@ -2,6 +2,8 @@
 
 #include "engine/code/compiled_code.h"
 #include "engine/room/instance_create.h"
+#include "engine/run/main_loop.h"
+#include "engine/runner/command_line.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -349,6 +351,42 @@ TEST_F(RoomFlowTest, InstanceCopyTakesStateIdAndVariables) {
     CInstance detached(0, 0, 6, 0, false);
     detached.assign(*source, false);
     EXPECT_EQ(Object_Get(1)->own_instances.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
+    object("obj_a");
+    on(0, EV_CREATE, 0);
+    room("rm_a").speed = 0;
+    room("rm_b");
+    room("rm_c");
+    place(0, 0);
+    Load();
+    CommandLine_Options().headless = true;  // no waiting in the pass
+    g_runState = 1;
+    EXPECT_EQ(run_main_tick(), 1);
+    EXPECT_EQ(Run_Room->speed, 1);
+    g_pendingRoom = 2;
+    run_main_tick();
+    EXPECT_EQ(g_roomIndex, 2);
+    EXPECT_EQ(Room_OrderNext(0), 1);
+    EXPECT_EQ(Room_OrderPrevious(2), 1);
+    EXPECT_EQ(Room_OrderPrevious(7), 1);  // not in the order: the second-to-last
+    EXPECT_EQ(Room_OrderNext(7), 1);      // the second
+    event_log().clear();
+    g_pendingRoom = ROOM_RESTART;
+    run_main_tick();
+    // The game started again in its first room, which made its instance afresh.
+    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000"}));
+    EXPECT_EQ(g_runState, 1);
+    g_pendingRoom = ROOM_GAME_END;
+    run_main_tick();
+    EXPECT_EQ(g_runState, 0);
+    CommandLine_Options().headless = false;
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "engine/object/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/code/exec_fixture.h"
+
+namespace {
+
+int g_dirtyCalls = 0;
+void CountDirty(CInstance*) {
+    ++g_dirtyCalls;
+}
+
+using InstanceTest = ExecTest;
+
+TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
+    CObject* o = Object_Add(3, "obj_a", -1);
+    o->depth = 7;
+    o->persistent = true;
+    o->solid = true;
+    o->mask = 2;
+    g_passCounter = 41;
+    CInstance i(4, 5, 100123, 3, true);
+    EXPECT_EQ(i.creation_pass, 41u);
+    EXPECT_FLOAT_EQ(i.depth, 7);
+    EXPECT_TRUE(i.persistent);
+    EXPECT_TRUE(i.solid);
+    EXPECT_EQ(i.mask_index, 2);
+    EXPECT_FLOAT_EQ(i.xstart, 4);
+    EXPECT_FLOAT_EQ(i.yprevious, 5);
+    EXPECT_FLOAT_EQ(i.gravity_direction, 270);
+    EXPECT_FLOAT_EQ(i.timeline_speed, 1);
+    EXPECT_EQ(i.mouse_state, 2u);
+    EXPECT_EQ(i.get_alarm(0), -1);
+    EXPECT_EQ(o->own_instances.size(), 1u);
+    CInstance none(0, 0, 100124, -1, true);
+    EXPECT_EQ(none.object_index, 0);
+    EXPECT_EQ(none.object, nullptr);
+    g_passCounter = 0;
+}
+
+TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
+    CInstance i(0, 0, 100000, -1, false);
+    void (*saved)(CInstance*) = g_instanceBboxChanged;
+    g_instanceBboxChanged = &CountDirty;
+    g_dirtyCalls = 0;
+    i.set_image_xscale(1);
+    i.set_position(0, 0);
+    EXPECT_EQ(g_dirtyCalls, 0);
+    i.set_image_xscale(2);
+    i.set_position(0, NAN);
+    i.set_position(0, NAN);  // NaN never equals: a change each time
+    EXPECT_EQ(g_dirtyCalls, 3);
+    g_instanceBboxChanged = saved;
+    i.set_alarm(12, 5);
+    EXPECT_EQ(i.get_alarm(12), -1);
+    i.set_alarm(11, 5);
+    EXPECT_EQ(i.get_alarm(11), 5);
+    i.set_path_position(1.5f);
+    EXPECT_FLOAT_EQ(i.path_position, 1);
+    i.set_path_positionprevious(-0.2f);
+    EXPECT_FLOAT_EQ(i.path_positionprevious, 0);
+}
+
+TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
+    Object_Add(0, "obj_a", -1);
+    CObject* b = Object_Add(1, "obj_b", -1);
+    b->depth = -3;
+    Object_LinkParents();
+    CInstance* i = make(0);
+    CInstance* j = make(0, -1);
+    i->change_object(1);
+    EXPECT_EQ(i->object_index, 1);
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 2u);  // not yet moved
+    EXPECT_EQ(g_pendingObjectChanges.size(), 1u);
+    g_pendingObjectChanges.front()->apply_object_change();
+    g_pendingObjectChanges.clear();
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    EXPECT_EQ(b->own_instances.size(), 1u);
+    EXPECT_EQ(room_.active.head, i);  // depth -3 now before j at -1
+    EXPECT_EQ(i->next, j);
+    EXPECT_EQ(i->old_object, nullptr);
+}
+
+}  // namespace
