@@ -1,5 +1,6 @@
 #include "engine/room/room.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/code/code_object.h"
@@ -45,8 +46,8 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     room->code = int32_t(word(8));
     room->flags = word(9);
     room->physics = word(14) != 0;
-    room->gravityX = reader.F32(offset + 4 * 19);
-    room->gravityY = reader.F32(offset + 4 * 20);
+    room->gravityX = std::trunc(reader.F32(offset + 4 * 19));
+    room->gravityY = std::trunc(reader.F32(offset + 4 * 20));
     room->pixelsToMetres = reader.F32(offset + 4 * 21);
     const bool ok =
         ReadRecords(reader, word(10), kRoomBackgroundWords, room->backgrounds,
@@ -73,10 +74,7 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
         });
     if (!ok) return nullptr;
     room->name = reader.Text(offset);
-    if (room->code >= 0 && g_compiledMode) {
-        room->creation_code = new CCode(room->code, 0);
-        room->owns_code = true;
-    }
+    if (room->code >= 0 && g_compiledMode) room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {
         record.codeEntry = record.code != -1 ? code_table_add(record.code, 0) : -1;
         record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;

@@ -82,14 +82,15 @@ void instance_list_unlink(InstanceList* list, CInstance* instance);
 class CRoom {
 public:
     std::string caption;
-    int32_t width = 0, height = 0, speed = 0;
+    int32_t width = 640, height = 480, speed = 30;
     bool persistent = false;
-    uint32_t colour = 0;
-    bool showColour = false;
+    uint32_t colour = 0xC0C0C0;
+    bool showColour = true;
     int32_t code = -1;
     uint32_t flags = 0;  // 1 views enabled, 2 clear views, 4 do not clear the display
     bool physics = false;
-    float gravityX = 0, gravityY = 0, pixelsToMetres = 0;
+    float gravityX = 0, gravityY = 0;  // whole numbers: truncated toward zero when read
+    float pixelsToMetres = 0;
     std::vector<RoomBackgroundRecord> backgrounds;
     std::vector<RoomViewRecord> views;
     std::vector<RoomInstanceRecord> instances;
@@ -97,15 +98,16 @@ public:
     InstanceList active;
     InstanceList deactivated;
     std::string name;
-    CCode* creation_code = nullptr;  // owned by the room resource, shared by its rooms in play
-    bool owns_code = false;
+    // Shared by the resource, its rooms in play and its copies.
+    std::shared_ptr<CCode> creation_code;
     std::vector<int32_t> creation_order;
     std::vector<CRoomBackground> background_state;  // 8 in a room in play
     std::vector<CTile> tile_table;
     int32_t last_found_tile = -1;
+    bool made_at_runtime = false;
 
     CRoom() = default;
-    ~CRoom();
+    ~CRoom() = default;
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
 
@@ -125,6 +127,13 @@ public:
     // Clean Up for every persistent instance of the active list.
     void cleanup_persistent();
     void scroll_backgrounds();
+
+    // Records of a room resource, for the next time it is entered: a placed instance with the
+    // next id (returned) and no codes; a tile with the next tile id (returned); no tiles.
+    int32_t add_instance_record(float x, float y, int32_t object);
+    int32_t add_tile_record(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height,
+                            float x, float y, int32_t depth, float xscale, float yscale, uint32_t colour);
+    void clear_tile_records();
 
     // The tile table.
     int32_t add_tile(const CTile& tile);

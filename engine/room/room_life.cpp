@@ -134,7 +134,7 @@ void start_room(int32_t index, bool first_room) {
     }
     if (!kept && room->creation_code != nullptr) {
         CInstance scratch(0, 0, 0, 0, false);
-        code_execute_report(room->creation_code, &scratch, &scratch, nullptr, 0);
+        code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
         if (CommandLine_Options().headless) std::exit(0);
     }
     perform_event_all(EV_OTHER, EV_ROOM_START);

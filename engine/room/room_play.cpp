@@ -11,10 +11,6 @@
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
 
-CRoom::~CRoom() {
-    if (owns_code) delete creation_code;
-}
-
 namespace {
 void unmap(CInstance* instance) {
     if (instance_map_find(instance->id) == instance) instance_map_remove(instance->id);
@@ -48,7 +44,6 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     showColour = source.showColour;
     code = source.code;
     creation_code = source.creation_code;
-    owns_code = false;
     flags = source.flags;
     physics = source.physics;
     gravityX = source.gravityX;
@@ -56,6 +51,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     pixelsToMetres = source.pixelsToMetres;
     backgrounds = source.backgrounds;
     views = source.views;
+    instances = source.instances;
+    tiles = source.tiles;
     if (!source.background_state.empty()) {
         background_state = source.background_state;
     } else {
@@ -173,4 +170,28 @@ void CRoom::scroll_backgrounds() {
         b.x += b.hspeed;
         b.y += b.vspeed;
     }
+}
+
+int32_t CRoom::add_instance_record(float x, float y, int32_t object) {
+    RoomInstanceRecord record;
+    record.x = int32_t(x);
+    record.y = int32_t(y);
+    record.object = object;
+    record.id = Room_NextInstanceId();
+    record.colour = 0xFFFFFFFF;
+    instances.push_back(record);
+    return record.id;
+}
+
+int32_t CRoom::add_tile_record(int32_t background, int32_t left, int32_t top, int32_t width_, int32_t height_,
+                               float x, float y, int32_t depth, float xscale, float yscale,
+                               uint32_t colour_) {
+    RoomTileRecord record{int32_t(x), int32_t(y), background,        left,   top,    width_,
+                          height_,    depth,      Room_NextTileId(), xscale, yscale, colour_};
+    tiles.push_back(record);
+    return record.id;
+}
+
+void CRoom::clear_tile_records() {
+    tiles.clear();
 }

@@ -1,5 +1,8 @@
 #include "engine/room/room_table.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/resource_table.h"
 
@@ -111,4 +114,33 @@ int32_t Room_OrderNext(int32_t room) {
     for (size_t i = n - 1; i-- > 0;)
         if (g_order[i] == room) return g_order[i + 1];
     return g_order[1];
+}
+
+int32_t room_add_direct() {
+    auto room = std::make_unique<CRoom>();
+    room->made_at_runtime = true;
+    return g_rooms.Append(std::move(room), "__newroom%d");
+}
+
+int32_t room_duplicate_direct(int32_t index) {
+    const CRoom* source = g_rooms.Get(index);
+    if (source == nullptr) return -1;
+    auto room = std::make_unique<CRoom>();
+    room->made_at_runtime = true;
+    room->assign(*source, false);
+    const int32_t added = g_rooms.Append(std::move(room), "__newroom%d");
+    g_rooms.Get(added)->name = g_rooms.GetName(added);
+    return added;
+}
+
+bool room_assign_direct(int32_t a, int32_t b) {
+    const CRoom* source = g_rooms.Get(b);
+    if (source == nullptr || !g_rooms.IsValid(a)) return false;
+    auto room = std::make_unique<CRoom>();
+    room->made_at_runtime = true;
+    room->assign(*source, false);
+    const std::string name = g_rooms.GetName(a);
+    room->name = name;
+    g_rooms.Set(a, std::move(room), name);
+    return true;
 }

@@ -33,4 +33,10 @@ int32_t Room_OrderLast();
 // Neighbours in the room order; -1 with fewer than two rooms.
 int32_t Room_OrderPrevious(int32_t room);
 int32_t Room_OrderNext(int32_t room);
+// Rooms made while the game runs, named "__newroom%d" with their index.
+int32_t room_add_direct();
+// -1 for an index without a room.
+int32_t room_duplicate_direct(int32_t index);
+// Slot a becomes a copy of room b (its name kept); false when either has no room.
+bool room_assign_direct(int32_t a, int32_t b);
 int32_t Room_LastTileId();

@@ -390,3 +390,48 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, RoomsMadeWhileTheGameRunsKeepTheirOwnRecords) {
+    object("obj_a");
+    on(0, EV_CREATE, 0);
+    RoomResource& first = room("rm_a");
+    first.physics = true;
+    first.gravityX = 9.8f;
+    first.gravityY = -0.5f;
+    room("rm_b");
+    place(1, 0);
+    Load();
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravityX, 9);
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravityY, 0);
+    const int32_t added = room_add_direct();
+    EXPECT_EQ(added, 2);
+    EXPECT_STREQ(Room_GetName(added), "__newroom2");
+    const CRoom* fresh = Room_Get(added);
+    EXPECT_EQ(fresh->width, 640);
+    EXPECT_EQ(fresh->speed, 30);
+    EXPECT_EQ(fresh->colour, 0xC0C0C0u);
+    EXPECT_TRUE(fresh->instances.empty());
+
+    const int32_t copy = room_duplicate_direct(1);
+    EXPECT_EQ(copy, 3);
+    EXPECT_EQ(room_duplicate_direct(17), -1);
+    // The header's last id was that of the one placed instance.
+    EXPECT_EQ(Room_Get(copy)->add_instance_record(3.7f, -2.5f, 0), 100001);
+    EXPECT_EQ(Room_Get(1)->instances.size(), 1u);
+    EXPECT_EQ(Room_Get(copy)->instances.size(), 2u);
+    EXPECT_EQ(Room_Get(copy)->instances[1].x, 3);
+    EXPECT_EQ(Room_Get(copy)->instances[1].y, -2);
+
+    EXPECT_FALSE(room_assign_direct(0, 17));
+    EXPECT_TRUE(room_assign_direct(2, copy));
+    EXPECT_STREQ(Room_GetName(2), "__newroom2");
+    EXPECT_EQ(Room_Get(2)->instances.size(), 2u);
+
+    event_log().clear();
+    switch_room(2);
+    EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000", "0.0@obj_a:100001"}));
+}
+
+}  // namespace
