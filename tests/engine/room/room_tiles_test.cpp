@@ -60,14 +60,13 @@ TEST(RoomTiles, PointTestsTakeNegativeScalesAndTheNearestCentre) {
     room.add_tile(tile_at(100, 0, 7));
     EXPECT_EQ(room.find_tile_at(7, 116, 4), -1);  // the right edge is outside
     room.add_tile(tile_at(104, 0, 7));
-    EXPECT_EQ(room.find_tile_at(7, 110, 8), 2);  // nearer centre
-    EXPECT_EQ(room.find_tile_at(7, 110, 8), 2);
-    room.add_tile(tile_at(104, 0, 7));
-    EXPECT_EQ(room.find_tile_at(7, 112, 8), 2);  // equal distance: the earlier
+    EXPECT_EQ(room.find_tile_at(7, 111, 8), 2);  // nearer centre
+    EXPECT_EQ(room.find_tile_at(7, 110, 8), 1);  // equal distance: the earlier
+    EXPECT_EQ(room.find_tile_at(6, 110, 8), -1);
     room.delete_tile_layer_at(7, 106, 2);
-    EXPECT_EQ(ids(room), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ids(room), (std::vector<int32_t>{1}));
     room.shift_tile_layer(7, 1, 2);
-    EXPECT_FLOAT_EQ(room.tile_table[1].x, 101);
+    EXPECT_FLOAT_EQ(room.tile_table[0].x, 1);
     room.hide_tile_layer(7);
     EXPECT_FALSE(room.tile_table[0].visible);
     room.set_tile_layer_depth(7, 3);
