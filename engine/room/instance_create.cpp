@@ -1,9 +1,10 @@
 #include "engine/room/instance_create.h"
 
+#include <cstdio>
+
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/script_value.h"
-#include "engine/code/with_iterator.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -12,8 +13,14 @@
 #include "engine/run/event_dispatch.h"
 #include "engine/variable/variable_access.h"
 
-CInstance* instance_create_direct(float x, float y, int32_t object) {
-    if (Run_Room == nullptr || !Object_IsValid(object)) return nullptr;
+CInstance* create_instance(int32_t object, float x, float y) {
+    if (!Object_IsValid(object)) {
+        char message[96];
+        std::snprintf(message, sizeof message, "Creating instance for non-existing object: %d", object);
+        ShowRuntimeError(message, false);
+        return nullptr;
+    }
+    if (Run_Room == nullptr) return nullptr;
     CInstance* instance = Run_Room->create_instance(x, y, object);
     perform_event_gated(instance, instance, object, EV_PRECREATE, 0);
     perform_event_gated(instance, instance, object, EV_CREATE, 0);
@@ -21,44 +28,37 @@ CInstance* instance_create_direct(float x, float y, int32_t object) {
     return instance;
 }
 
-void instance_destroy_direct(CInstance* instance) {
-    if (instance == nullptr || instance->marked) return;
-    if (!instance->destroyed) {
-        instance->destroyed = true;
-        perform_event_on_instance(instance, instance, EV_DESTROY, 0);
-        perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
-    }
+void destroy_instance(CInstance* instance) {
+    if (instance == nullptr || instance->destroyed) return;
+    instance->destroyed = true;
+    perform_event_on_instance(instance, instance, EV_DESTROY, 0);
+    perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
     instance->marked = true;
     ++g_deletionCount;
 }
 
 void F_InstanceCreate(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    result = -4.0;
-    const int32_t object = arg_int32(args, 2);
-    if (!Object_IsValid(object)) {
-        ShowRuntimeError("Creating instance for non-existing object", true);
-        return;
-    }
-    if (CInstance* instance =
-            instance_create_direct(float(arg_real(args, 0)), float(arg_real(args, 1)), object))
-        result = double(instance->id);
+    CInstance* instance =
+        create_instance(arg_int32(args, 2), float(arg_real(args, 0)), float(arg_real(args, 1)));
+    result = instance != nullptr ? double(instance->id) : -1.0;
 }
 
 void F_InstanceDestroy(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     result = 0.0;
-    if (argc == 0) {
-        instance_destroy_direct(self);
-        return;
+    const int32_t target = argc > 0 ? arg_int32(args, 0) : TARGET_SELF;
+    const bool perform_events = argc > 1 ? arg_real(args, 1) > 0.5 : true;
+    TargetIterator it;
+    with_iterator_init(&it, target, self, other, false);
+    for (CInstance* current; (current = with_iterator_current(&it)) != nullptr; with_iterator_next(&it)) {
+        if (!current->is_live()) continue;
+        if (perform_events) {
+            destroy_instance(current);
+        } else {
+            perform_event_on_instance(current, current, EV_CLEANUP, 0);
+            current->marked = true;
+            ++g_deletionCount;
+        }
     }
-    WithIterator it;
-    CInstance* current = self;
-    CInstance* previous = other;
-    if (with_begin(&it, &current, &previous, arg_int32(args, 0)) > 0) {
-        do {
-            instance_destroy_direct(current);
-        } while (with_next(&it, &current));
-    }
-    with_end(&it, &current, &previous);
 }
 
 void InstanceCreate_Register() {

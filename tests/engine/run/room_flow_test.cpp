@@ -114,7 +114,7 @@ TEST_F(RoomFlowTest, AnAlarmFiresInTheThirdAlarmPassAndCountsOnlyWithAHandler) {
 bool g_spawned = false;
 void SpawnOnce(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    if (!g_spawned) instance_create_direct(0, 0, 1);
+    if (!g_spawned) create_instance(1, 0, 0);
     g_spawned = true;
 }
 
@@ -217,8 +217,8 @@ TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
     place(0, 0);
     Load();
     CInstance* first = active()[0];
-    instance_destroy_direct(first);
-    instance_destroy_direct(first);  // once only
+    destroy_instance(first);
+    destroy_instance(first);  // once only
     EXPECT_EQ(event_log(), (Log{"1.0@obj_a:100000", "12.0@obj_a:100000"}));
     EXPECT_EQ(active().size(), 2u);
     EXPECT_EQ(g_deletionCount, 1);
@@ -238,7 +238,7 @@ void CaptureReport(const char* text, bool) {
 
 void CreateAnother(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    instance_create_direct(0, 0, 0);
+    create_instance(0, 0, 0);
 }
 
 TEST_F(RoomFlowTest, ACreateEventThatCreatesItsOwnObjectStopsAtThirtyTwoLevels) {
@@ -248,7 +248,7 @@ TEST_F(RoomFlowTest, ACreateEventThatCreatesItsOwnObjectStopsAtThirtyTwoLevels) 
     Load();
     g_reports.clear();
     ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
-    instance_create_direct(0, 0, 0);
+    create_instance(0, 0, 0);
     error_set_report_handler(saved);
     EXPECT_EQ(event_log().size(), 32u);
     ASSERT_EQ(g_reports.size(), 1u);
@@ -316,7 +316,7 @@ TEST_F(RoomFlowTest, WithOverAnObjectVisitsItsDescendantsButNotMarkedInstances) 
     place(0, 0);
     place(0, 1);
     Load();
-    instance_destroy_direct(instance_map_find(100002));
+    destroy_instance(instance_map_find(100002));
     event_log().clear();
     CInstance* base = instance_map_find(100001);
     PerformEvent(base, base, 0, EV_STEP, 2);
@@ -432,6 +432,47 @@ TEST_F(RoomFlowTest, RoomsMadeWhileTheGameRunsKeepTheirOwnRecords) {
     event_log().clear();
     switch_room(2);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000", "0.0@obj_a:100001"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
+    object("obj_a");
+    object("obj_b", 0);
+    on(0, EV_CREATE, 0);
+    on(0, EV_DESTROY, 0);
+    on(0, EV_CLEANUP, 0);
+    room("rm");
+    place(0, 1);
+    place(0, 1);
+    Load();
+    g_reports.clear();
+    ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
+    ScriptValue result;
+    ScriptValue args[3] = {ScriptValue(1.0), ScriptValue(2.0), ScriptValue(9.0)};
+    F_InstanceCreate(result, nullptr, nullptr, 3, args);
+    EXPECT_EQ(result.real, -1.0);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_NE(g_reports[0].find("Creating instance for non-existing object: 9"), std::string::npos);
+    args[2] = 1.0;
+    F_InstanceCreate(result, nullptr, nullptr, 3, args);
+    error_set_report_handler(saved);
+    EXPECT_EQ(result.real, 100002.0);
+    CInstance* made = instance_map_find(100002);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FLOAT_EQ(made->y, 2);
+    EXPECT_TRUE(made->created);
+    event_log().clear();
+    // Without events: only Clean Up; the object target reaches the child's instances.
+    ScriptValue destroy_args[2] = {ScriptValue(0.0), ScriptValue(0.0)};
+    F_InstanceDestroy(result, made, made, 2, destroy_args);
+    EXPECT_EQ(event_log(), (Log{"12.0@obj_a:100000", "12.0@obj_a:100001", "12.0@obj_a:100002"}));
+    EXPECT_EQ(g_deletionCount, 3);
+    event_log().clear();
+    F_InstanceDestroy(result, made, made, 0, nullptr);  // marked: nothing more
+    EXPECT_TRUE(event_log().empty());
 }
 
 }  // namespace
