@@ -476,3 +476,65 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
 }
 
 }  // namespace
+
+namespace {
+
+void AskForRoomB(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    g_pendingRoom = 1;
+}
+
+TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) {
+    object("obj_asker");
+    object("obj_late");
+    on(0, EV_CREATE, 0, &AskForRoomB);
+    on(1, EV_CREATE, 0);
+    on(1, EV_OTHER, EV_GAME_START);
+    room("rm_a");
+    room("rm_b");
+    place(0, 0);
+    place(0, 1, 0, 0, &CreationCode);
+    place(1, 1);
+    Load();
+    // The late instance's Create is filtered out, its creation code still runs; Game Start is
+    // not broadcast; then the game moves on to rm_b.
+    EXPECT_EQ(event_log(), (Log{"0.0@obj_asker:100000", "code:100001", "0.0@obj_late:100002"}));
+    EXPECT_EQ(g_roomIndex, 1);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+}
+
+TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenGameEnd) {
+    object("obj_keeper").persistent = true;
+    object("obj_local");
+    for (size_t o : {0u, 1u}) {
+        on(o, EV_OTHER, EV_ROOM_END);
+        on(o, EV_CLEANUP, 0);
+        on(o, EV_OTHER, EV_GAME_END);
+    }
+    room("rm");
+    place(0, 0);
+    place(0, 1);
+    Load();
+    g_pendingRoom = ROOM_GAME_END;
+    end_game();
+    EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "12.0@obj_keeper:100000",
+                                "7.3@obj_keeper:100000", "7.3@obj_local:100001"}));
+    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);  // put back after the events
+    EXPECT_EQ(Run_Room, nullptr);
+    EXPECT_EQ(instance_map_find(100000), nullptr);
+    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
+    g_pendingRoom = ROOM_NONE;
+}
+
+TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
+    object("obj_a");
+    RoomResource& r = room("rm");
+    r.hasCreationCode = true;
+    routines_["pvl_Room_rm_Create"] = &RoomCode;
+    Load(false);
+    CommandLine_Options().headless = true;
+    EXPECT_EXIT(start_game(), ::testing::ExitedWithCode(0), "");
+    CommandLine_Options().headless = false;
+}
+
+}  // namespace
