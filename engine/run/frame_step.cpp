@@ -1,6 +1,7 @@
 #include "engine/run/frame_step.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/code/code_object.h"
 #include "engine/io/async_request.h"
@@ -33,8 +34,7 @@ bool check() {
 }
 
 template <class Deliver>
-void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
-    const uint64_t pass = g_passCounter++;
+void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver) {
     for (int32_t index : object_list_for(type, subtype)) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
@@ -48,6 +48,24 @@ void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
             if (n < list.size() && list[n] != instance) --n;
         }
     }
+}
+
+template <class Deliver>
+void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
+    walk_pass_as(g_passCounter++, type, subtype, deliver);
+}
+
+struct ViewRect {
+    float left, top, right, bottom;
+};
+
+// The room area of view j, when views are on and it is visible.
+bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
+    if ((room->flags & 1) == 0 || j >= room->views.size() || !room->views[j].visible) return false;
+    const RoomViewRecord& v = room->views[j];
+    *rect = {std::round(float(v.xView)), std::round(float(v.yView)), std::round(float(v.xView + v.wView)),
+             std::round(float(v.yView + v.hView))};
+    return true;
 }
 
 bool has_sprite_or_mask(const CInstance* i) {
@@ -129,7 +147,37 @@ void HandleOther() {
         }
         if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
     });
-    // The view events belong to the views and are raised by them.
+    uint64_t pass = g_passCounter++;
+    ViewRect r;
+    for (size_t j = 0; j < 8; ++j) {
+        if (!view_rect(room, j, &r)) continue;
+        const int32_t subtype = 40 + int32_t(j);
+        walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
+            bool outside;
+            if (has_sprite_or_mask(i)) {
+                refresh_bbox(i);
+                outside = float(i->bbox_right) < r.left || float(i->bbox_left) > r.right ||
+                          float(i->bbox_bottom) < r.top || float(i->bbox_top) > r.bottom;
+            } else {
+                outside = i->x < r.left || i->x > r.right || i->y < r.top || i->y > r.bottom;
+            }
+            if (outside) perform_event_on_instance(i, i, EV_OTHER, subtype);
+        });
+    }
+    pass = g_passCounter++;
+    for (size_t j = 0; j < 8; ++j) {
+        if (!view_rect(room, j, &r)) continue;
+        const int32_t subtype = 50 + int32_t(j);
+        walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
+            if (!has_sprite_or_mask(i)) return;
+            refresh_bbox(i);
+            const float left = float(i->bbox_left), right = float(i->bbox_right), top = float(i->bbox_top),
+                        bottom = float(i->bbox_bottom);
+            const bool overlaps = !(right < r.left || left > r.right || bottom < r.top || top > r.bottom);
+            if (overlaps && (right >= r.right || left <= r.left || bottom >= r.bottom || top <= r.top))
+                perform_event_on_instance(i, i, EV_OTHER, subtype);
+        });
+    }
 }
 
 bool HandleInstanceMovement(bool any_path) {

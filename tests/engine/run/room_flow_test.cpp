@@ -538,3 +538,33 @@ TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, OutsideRoomComesOncePerLeavingAndOutsideViewEveryStep) {
+    object("obj_a");
+    on(0, EV_OTHER, EV_OUTSIDE_ROOM);
+    on(0, EV_OTHER, 40);
+    on(0, EV_OTHER, 41);  // view 1 is not visible
+    RoomResource& r = room("rm");
+    r.viewsEnabled = true;
+    r.views[0].visible = true;
+    r.views[0].wView = 200;
+    r.views[0].hView = 480;
+    place(0, 0, 630, 10);
+    Load();
+    CInstance* a = active()[0];
+    a->hspeed = 20;
+    DoAStep();  // 650: outside the room and the view
+    DoAStep();  // 670
+    a->hspeed = 0;
+    a->x = 100;
+    DoAStep();  // inside both
+    a->x = 700;
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"7.0@obj_a:100000", "7.40@obj_a:100000", "7.40@obj_a:100000",
+                                "7.0@obj_a:100000", "7.40@obj_a:100000"}));
+    EXPECT_FLOAT_EQ(a->xprevious, 700);  // taken at the start of the step
+}
+
+}  // namespace
