@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/io/input_state.h"
+#include "engine/io/virtual_keys.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/room/room.h"
@@ -15,6 +17,7 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/command_line.h"
+#include "engine/sound/audio_voice.h"
 
 int32_t g_roomIndex = -1;
 int32_t g_deletionCount = 0;
@@ -103,6 +106,7 @@ void start_game() {
     g_pendingRoom = first;
     start_room(first, true);
     if (g_pendingRoom >= 0) switch_room(g_pendingRoom);
+    MemReportTotal();
 }
 
 void start_room(int32_t index, bool first_room) {
@@ -155,6 +159,7 @@ void end_room(bool game_end) {
         purge_deleted_instances(room);
     }
     g_pendingRoom = saved;
+    IO_VirtualKeysClear();
     free_carried_instances();
     g_carried.reserve(10);
     for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
@@ -199,6 +204,7 @@ void end_game() {
     g_roomIndex = -1;
     free_carried_instances();
     clear_pending_instance_lists();
+    audio_stop_all_direct(true);
 }
 
 void purge_deleted_instances(CRoom* room) {
