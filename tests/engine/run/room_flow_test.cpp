@@ -568,3 +568,47 @@ TEST_F(RoomFlowTest, OutsideRoomComesOncePerLeavingAndOutsideViewEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+void AlarmNextStep(CInstance* self, CInstance*) {
+    self->set_alarm(0, 1);
+}
+void DestroySelf(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    destroy_instance(self);
+}
+void DrawHook() {
+    event_log().push_back("draw " + std::to_string(Run_Room->active.count));
+}
+bool MotionHook(bool) {
+    event_log().push_back("motion");
+    return false;
+}
+void CollisionHook() {
+    event_log().push_back("collisions");
+}
+
+TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
+    object("obj_a");
+    on(0, EV_CREATE, 0, &AlarmNextStep);
+    on(0, EV_ALARM, 0);
+    on(0, EV_STEP, 2, &DestroySelf);
+    on(0, EV_STEP, 0);
+    on(0, EV_STEP, 1);
+    room("rm");
+    place(0, 0);
+    Load();
+    FrameStepHooks saved = frame_step_hooks();
+    frame_step_hooks().draw_room = &DrawHook;
+    frame_step_hooks().motion = &MotionHook;
+    frame_step_hooks().collisions = &CollisionHook;
+    g_drawEnabled = true;
+    DoAStep();
+    frame_step_hooks() = saved;
+    EXPECT_EQ(event_log(), (Log{"3.1@obj_a:100000", "2.0@obj_a:100000", "3.0@obj_a:100000", "motion",
+                                "collisions", "3.2@obj_a:100000", "draw 0"}));
+    EXPECT_EQ(g_frameCounter, 1);
+}
+
+}  // namespace
