@@ -22,11 +22,13 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     x = xstart = xprevious = x_;
     y = ystart = yprevious = y_;
     id = id_;
+    object_table_add(this);
     kind = 1;
 }
 
 CInstance::~CInstance() {
     if (object != nullptr) object->remove_instance(this);
+    object_table_remove(this);
 }
 
 void CInstance::mark_bbox_dirty() {

@@ -1,5 +1,7 @@
 #include "engine/object/script_object.h"
 
+#include <vector>
+
 #include "engine/base/memory_manager.h"
 
 namespace {
@@ -45,4 +47,59 @@ ScriptValue* VQObjectBase::grow_to(int slot) {
     slot_capacity = capacity;
     if (slot_count < slot + 1) slot_count = slot + 1;
     return &slots[slot];
+}
+
+namespace {
+
+struct ObjectTable {
+    std::vector<VQObjectBase*> slots = std::vector<VQObjectBase*>(128, nullptr);
+    int32_t count = 0;
+    size_t last = 0;
+};
+
+ObjectTable& table() {
+    static ObjectTable t;
+    return t;
+}
+
+}  // namespace
+
+void object_table_add(VQObjectBase* object) {
+    if (object == nullptr || object->table_index >= 0) return;
+    ObjectTable& t = table();
+    if (size_t(t.count) >= t.slots.size()) t.slots.resize(t.slots.size() * 3 / 2, nullptr);
+    const size_t n = t.slots.size();
+    for (size_t step = 0; step < n; ++step) {
+        const size_t at = (t.last + step) % n;
+        if (t.slots[at] != nullptr) continue;
+        t.slots[at] = object;
+        object->table_index = int32_t(at);
+        t.last = at;
+        ++t.count;
+        return;
+    }
+}
+
+void object_table_remove(VQObjectBase* object) {
+    ObjectTable& t = table();
+    if (object == nullptr || object->table_index < 0 || size_t(object->table_index) >= t.slots.size() ||
+        t.slots[size_t(object->table_index)] != object)
+        return;
+    t.last = size_t(object->table_index);
+    t.slots[t.last] = nullptr;
+    --t.count;
+    object->table_index = -1;
+}
+
+VQObjectBase* object_table_get(int32_t index) {
+    const ObjectTable& t = table();
+    return index >= 0 && size_t(index) < t.slots.size() ? t.slots[size_t(index)] : nullptr;
+}
+
+int32_t object_table_count() {
+    return table().count;
+}
+
+int32_t object_table_capacity() {
+    return int32_t(table().slots.size());
 }

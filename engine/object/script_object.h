@@ -43,3 +43,12 @@ public:
 private:
     ScriptValue* grow_to(int slot);
 };
+
+// The global object table: every registered script object by its table_index. Starts with room
+// for 128 and grows by half when full; a freed slot is found again by the next search, which
+// starts at the last slot filled or freed.
+void object_table_add(VQObjectBase* object);
+void object_table_remove(VQObjectBase* object);
+VQObjectBase* object_table_get(int32_t index);
+int32_t object_table_count();
+int32_t object_table_capacity();

@@ -85,3 +85,25 @@ TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceTest, InstancesRegisterInTheGlobalObjectTableWhichGrowsByHalf) {
+    const int32_t before = object_table_count();
+    const int32_t capacity = object_table_capacity();  // 128 unless an earlier test grew it
+    std::vector<std::unique_ptr<CInstance>> many;
+    while (object_table_count() < capacity) many.push_back(std::make_unique<CInstance>(0, 0, 0, -1, false));
+    EXPECT_EQ(object_table_capacity(), capacity);
+    many.push_back(std::make_unique<CInstance>(0, 0, 0, -1, false));
+    EXPECT_EQ(object_table_capacity(), capacity * 3 / 2);
+    const int32_t freed = many.front()->table_index;
+    EXPECT_EQ(object_table_get(freed), many.front().get());
+    many.erase(many.begin());
+    EXPECT_EQ(object_table_get(freed), nullptr);
+    many.push_back(std::make_unique<CInstance>(0, 0, 0, -1, false));
+    EXPECT_EQ(many.back()->table_index, freed);  // the search starts at the freed slot
+    many.clear();
+    EXPECT_EQ(object_table_count(), before);
+}
+
+}  // namespace
