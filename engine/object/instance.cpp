@@ -27,8 +27,11 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
+    // With a change queued the instance is still on its old object's lists.
+    if (old_object != nullptr) old_object->remove_instance(this);
     if (object != nullptr) object->remove_instance(this);
     object_table_remove(this);
+    forget_pending_instance(this);
 }
 
 void CInstance::mark_bbox_dirty() {

@@ -212,10 +212,6 @@ void purge_deleted_instances(CRoom* room) {
     for (CInstance* i = room->active.head; i != nullptr;) {
         CInstance* next = i->next;
         if (i->marked) {
-            auto& depth = g_pendingDepthChanges;
-            depth.erase(std::remove(depth.begin(), depth.end(), i), depth.end());
-            auto& changes = g_pendingObjectChanges;
-            changes.erase(std::remove(changes.begin(), changes.end(), i), changes.end());
             room->remove_instance(i);
         }
         i = next;
@@ -247,6 +243,12 @@ void apply_depth_changes() {
 
 bool depth_changes_pending() {
     return !g_pendingDepthChanges.empty();
+}
+
+void forget_pending_instance(CInstance* instance) {
+    for (std::vector<CInstance*>* list :
+         {&g_pendingObjectChanges, &g_pendingDepthChanges, &g_pendingActivations})
+        if (!list->empty()) list->erase(std::remove(list->begin(), list->end(), instance), list->end());
 }
 
 void clear_pending_instance_lists() {

@@ -27,6 +27,8 @@ void apply_depth_changes();
 // Puts the instance once on the pending depth-change list.
 void queue_depth_change(CInstance* instance);
 void clear_pending_instance_lists();
+// Takes a deleted instance off every pending list.
+void forget_pending_instance(CInstance* instance);
 // Deletes the copies of persistent instances waiting for the next room.
 void free_carried_instances();
 int32_t carried_instance_count();

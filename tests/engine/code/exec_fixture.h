@@ -17,6 +17,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
+#include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/game_descriptor.h"
@@ -65,8 +66,7 @@ private:
     static void reset() {
         Run_Room = nullptr;
         instance_map_clear();
-        g_pendingObjectChanges.clear();
-        g_pendingActivations.clear();
+        clear_pending_instance_lists();
         Object_Finish();
         global_object_free();
         Variable_NamesFree();

@@ -76,7 +76,7 @@ TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
     EXPECT_EQ(Object_Get(0)->own_instances.size(), 2u);  // not yet moved
     EXPECT_EQ(g_pendingObjectChanges.size(), 1u);
     g_pendingObjectChanges.front()->apply_object_change();
-    g_pendingObjectChanges.clear();
+    clear_pending_instance_lists();
     EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
     EXPECT_EQ(b->own_instances.size(), 1u);
     EXPECT_EQ(room_.active.head, i);  // depth -3 now before j at -1

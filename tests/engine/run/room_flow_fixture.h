@@ -50,6 +50,7 @@ protected:
         g_pendingRoom = ROOM_NONE;
         g_passCounter = 0;
         g_drawEnabled = false;
+        clear_pending_instance_lists();
     }
 
     void TearDown() override {

@@ -612,3 +612,27 @@ TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+void ChangeOnRoomEnd(CInstance* self, CInstance*) {
+    self->change_object(0);
+}
+
+TEST_F(RoomFlowTest, AChangeQueuedByAnInstanceLeftBehindDoesNotOutliveIt) {
+    object("obj_a");
+    object("obj_b");
+    on(1, EV_OTHER, EV_ROOM_END, &ChangeOnRoomEnd);
+    room("rm_a");
+    room("rm_b");
+    place(0, 1);
+    place(1, 0);
+    Load();
+    switch_room(1);  // obj_b's instance queues a change, then goes with its room
+    UpdateActiveLists();
+    EXPECT_EQ(active().size(), 1u);
+    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    EXPECT_TRUE(Object_Get(1)->own_instances.empty());
+}
+
+}  // namespace
