@@ -15,8 +15,10 @@
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/run_state.h"
+#include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
+#include "platform/window/game_window.h"
 
 int64_t g_frameCounter = 0;
 int64_t g_deltaTime = 0;
@@ -265,6 +267,8 @@ void DoAStep() {
     g_stepStart = now;
     if (g_hooks.gc != nullptr) g_hooks.gc();
     IO_Step();
+    if (GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr && !g_game_window.focus)
+        return;
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     bool any_timeline = false, any_path = false;

@@ -636,3 +636,33 @@ TEST_F(RoomFlowTest, AChangeQueuedByAnInstanceLeftBehindDoesNotOutliveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+void StartTimeline(CInstance* self, CInstance*) {
+    self->timeline_index = 0;
+    self->timeline_running = true;
+}
+void Moment(CInstance*, CInstance*) {
+    event_log().push_back("moment " + std::to_string(g_currentEvent.number) + " in step " +
+                          std::to_string(g_frameCounter + 1));
+}
+
+TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {
+    object("obj_a");
+    on(0, EV_CREATE, 0, &StartTimeline);
+    TimelineResource t;
+    t.name = "tl_a";
+    t.moments = {{0, -1}, {10, -1}};
+    project_.timelines.push_back(t);
+    routines_["pvl_Timeline_tl_a_0"] = &Moment;
+    routines_["pvl_Timeline_tl_a_10"] = &Moment;
+    room("rm");
+    place(0, 0);
+    Load();
+    for (int i = 0; i < 12; ++i) DoAStep();
+    EXPECT_EQ(event_log(), (Log{"moment 0 in step 1", "moment 10 in step 11"}));
+    EXPECT_FLOAT_EQ(active()[0]->timeline_position, 12);
+}
+
+}  // namespace
