@@ -666,3 +666,28 @@ TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, CollisionEventsMakeAnArrayUpToTheirLargestSubtype) {
+    object("obj_a");
+    for (int32_t other : {171, 170, 169}) on(0, EV_COLLISION, other);
+    room("rm");
+    Load(false);
+    const CObject* a = Object_Get(0);
+    ASSERT_EQ(a->event_table[EV_COLLISION].size(), 172u);
+    int present = 0;
+    for (const CEvent* e : a->event_table[EV_COLLISION]) present += e != nullptr;
+    EXPECT_EQ(present, 3);
+    EXPECT_NE(a->get_event(EV_COLLISION, 170), nullptr);
+    EXPECT_EQ(a->get_event(EV_COLLISION, 172), nullptr);
+    EXPECT_EQ(a->get_event(EV_STEP, 0), nullptr);
+    g_reports.clear();
+    ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
+    EXPECT_EQ(a->get_event(EV_STEP, -1), nullptr);
+    error_set_report_handler(saved);
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_NE(g_reports[0].find("Invalid event argument"), std::string::npos);
+}
+
+}  // namespace
