@@ -691,3 +691,38 @@ TEST_F(RoomFlowTest, CollisionEventsMakeAnArrayUpToTheirLargestSubtype) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoomFlowTest, AFourFrameSpriteEndsItsAnimationEveryFourthStep) {
+    SpriteResource sprite;
+    sprite.name = "spr_four";
+    sprite.width = sprite.height = 2;
+    Image frame;
+    frame.width = frame.height = 2;
+    frame.rgba.assign(16, 255);
+    sprite.frames = {frame, frame, frame, frame};
+    project_.sprites.push_back(sprite);
+    object("obj_a").sprite = 0;
+    on(0, EV_OTHER, EV_ANIMATION_END);
+    room("rm");
+    place(0, 0, 10, 10);
+    Load();
+    CInstance* a = active()[0];
+    EXPECT_EQ(a->get_image_number(), 4);
+    std::vector<float> indices;
+    for (int i = 0; i < 8; ++i) {
+        DoAStep();
+        indices.push_back(a->image_index);
+    }
+    EXPECT_EQ(indices, (std::vector<float>{1, 2, 3, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(event_log(), (Log{"7.7@obj_a:100000", "7.7@obj_a:100000"}));
+    a->image_index = 4.5f;
+    a->set_sprite_index(0);
+    EXPECT_FLOAT_EQ(a->image_index, 0);
+    a->image_index = 3.9f;
+    a->set_sprite_index(0);
+    EXPECT_FLOAT_EQ(a->image_index, 3.9f);
+}
+
+}  // namespace
