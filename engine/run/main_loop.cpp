@@ -31,10 +31,17 @@ int64_t now_us() {
         .count();
 }
 
+// A timer wait shortened by the sleep margin, then a busy wait that pumps messages; at most 3 s.
 void sleep_microseconds(int64_t us) {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
-    std::this_thread::sleep_for(std::chrono::microseconds(us));
+    const int64_t end = now_us() + us;
+    const int64_t margin = int64_t(CommandLine_Options().sleepMargin) * 1000;
+    if (us > margin) std::this_thread::sleep_for(std::chrono::microseconds(us - margin));
+    while (now_us() < end && g_runState != 0) {
+        ProcessMessages();
+        std::this_thread::yield();
+    }
 }
 
 // The current room's speed, a speed of 0 or less written back as 1; 60 without a room.
