@@ -28,7 +28,8 @@ TEST(FileDialogs, DefaultExtension) {
         {"Saves|*.sav", "sav"}, {"Saves|*.sav|All|*.*", "sav"}, {"All files|*", ""},
         {"no bar", ""},         {"A.b|*.png", "png"},           {"A|*|B|*.x", "x"},
     };
-    for (auto [filter, extension] : cases) EXPECT_EQ(file_dialog_default_extension(filter), extension) << filter;
+    for (auto [filter, extension] : cases)
+        EXPECT_EQ(file_dialog_default_extension(filter), extension) << filter;
 }
 
 }  // namespace
