@@ -1,0 +1,144 @@
+#include "engine/support/platform_services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/support/achievement_queue.h"
+#include "tests/engine/code/test_registrar.h"
+#include "tests/engine/io/save_area_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_launched;
+bool g_launchWorks = true;
+std::string g_reports;
+
+bool RecordLaunch(const char* address) {
+    g_launched.push_back(address);
+    return g_launchWorks;
+}
+void RecordReport(const char* text, bool) {
+    g_reports += text;
+    g_reports += "|";
+}
+
+class PlatformServices : public SaveAreaTest {
+protected:
+    void SetUp() override {
+        SaveAreaTest::SetUp();
+        collect_builtins(register_platform_functions);
+        url_set_launcher(RecordLaunch);
+        previous_ = error_set_report_handler(RecordReport);
+        g_launched.clear();
+        g_reports.clear();
+        g_launchWorks = true;
+        DebugConsole.CaptureInto(&log_);
+    }
+    void TearDown() override {
+        DebugConsole.CaptureInto(nullptr);
+        error_set_report_handler(previous_);
+        url_set_launcher(nullptr);
+        AchievementQueue_Clear();
+        SaveAreaTest::TearDown();
+    }
+    double Open(const char* address) { return call_builtin("url_open", {ScriptValue(address)}).real; }
+    ErrorReportHandler previous_ = nullptr;
+    std::string log_;
+};
+
+TEST_F(PlatformServices, AddressNormalisation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://example.com//a//b", "http://example.com/a/b"},
+        {"http:///three", "http://three"},
+        {"//start", "/start"},
+        {"https:\\\\host\\path", "https://host/path"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(url_normalise(in), out) << in;
+}
+
+TEST_F(PlatformServices, WebAddressGoesToTheBrowserAsOneArgument) {
+    EXPECT_EQ(Open("http://example.com//x?a=1;b=$(id)"), 0.0);
+    ASSERT_EQ(g_launched.size(), 1u);
+    EXPECT_EQ(g_launched[0], "http://example.com/x?a=1;b=$(id)");
+}
+
+TEST_F(PlatformServices, FileAddressesAreRefusedOrMapped) {
+    EXPECT_EQ(Open("FILE:/etc/passwd"), 0.0);
+    EXPECT_EQ(Open("nowhere.html"), 0.0);
+    EXPECT_TRUE(g_launched.empty());
+    EXPECT_EQ(
+        g_reports,
+        "file URI protocol not support.|Protocol missing from URL. Should start with http, https, mailto etc "
+        "or reference a saved or included file.|");
+    WriteFile(SavePath("page.html"), "<p>");
+    EXPECT_EQ(Open("page.html"), 0.0);
+    ASSERT_EQ(g_launched.size(), 1u);
+    EXPECT_EQ(g_launched[0], "file:" + SavePath("page.html"));
+}
+
+TEST_F(PlatformServices, FailedLaunchAndBadArguments) {
+    g_launchWorks = false;
+    EXPECT_EQ(Open("http://example.com"), 1.0);
+    EXPECT_EQ(Open("--x:y"), 1.0);
+    EXPECT_EQ(g_launched.size(), 1u);  // an option-like address is never handed over
+    EXPECT_EQ(call_builtin("url_open", {ScriptValue(3)}).real, 0.0);
+    EXPECT_EQ(call_builtin("url_open", {ScriptValue("a:b"), ScriptValue(1)}).real, 0.0);
+    EXPECT_EQ(
+        g_reports,
+        "Could not launch openUrl|Could not launch openUrl|Illegal argument type|Illegal argument count|");
+}
+
+TEST_F(PlatformServices, LanguageAndRegionFromTheLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"da_DK.UTF-8", "da"}, {"en_GB", "en"}, {"hsb_DE", "dsb"}, {"C", "--"}, {"", "--"}, {"xx_YY", "--"},
+    };
+    for (auto [locale, code] : cases) EXPECT_EQ(os_language_for_locale(locale), code) << locale;
+    setenv("LC_ALL", "pt_BR.UTF-8@euro", 1);
+    EXPECT_EQ(os_get_language_direct(), "pt");
+    EXPECT_EQ(os_get_region_direct(), "BR");
+    unsetenv("LC_ALL");
+}
+
+TEST_F(PlatformServices, Digests) {
+    ScriptValue unicode = call_builtin("md5_string_unicode", {ScriptValue("abc")});
+    // MD5 of 61 00 62 00 63 00
+    EXPECT_STREQ(value_get_text(&unicode), "ce1473cf80c6b3fda8e3dfc006adc315");
+    ScriptValue utf8 = call_builtin("sha1_string_utf8", {ScriptValue("abc")});
+    EXPECT_STREQ(value_get_text(&utf8), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    ScriptValue encoded = call_builtin("base64_encode", {ScriptValue("hello")});
+    EXPECT_STREQ(value_get_text(&encoded), "aGVsbG8=");
+    ScriptValue decoded = call_builtin("base64_decode", {ScriptValue("aGVsbG8=")});
+    EXPECT_STREQ(value_get_text(&decoded), "hello");
+    WriteFile(SavePath("f.txt"), "abc");
+    ScriptValue file = call_builtin("md5_file", {ScriptValue("f.txt")});
+    EXPECT_STREQ(value_get_text(&file), "900150983cd24fb0d6963f7d28e17f72");
+    ScriptValue missing = call_builtin("sha1_file", {ScriptValue("none.txt")});
+    EXPECT_EQ(missing.kind_of(), VALUE_STRING);
+}
+
+TEST_F(PlatformServices, PauseReadsOneForOneFrame) {
+    EXPECT_EQ(call_builtin("os_is_paused").real, 0.0);
+    pause_event_register();
+    platform_services_tick();
+    EXPECT_EQ(call_builtin("os_is_paused").real, 1.0);
+    platform_services_tick();
+    EXPECT_EQ(call_builtin("os_is_paused").real, 0.0);
+    EXPECT_EQ(log_, "Pause event has been registered for this frame\nPause event has been unregistered\n");
+}
+
+TEST_F(PlatformServices, FixedFacts) {
+    EXPECT_EQ(call_builtin("code_is_compiled").real, 1.0);
+    EXPECT_EQ(call_builtin("Quoxa_GetDevice").real, -1.0);
+    ScriptValue domain = call_builtin("url_get_domain", {ScriptValue(1)});
+    EXPECT_STREQ(value_get_text(&domain), "localhost");
+    EXPECT_EQ(call_builtin("device_mouse_raw_x", {ScriptValue(10)}).real, 0.0);
+    EXPECT_EQ(call_builtin("achievement_available").real, 0.0);
+    EXPECT_NE(find_builtin("facebook_status"), nullptr);
+    EXPECT_GE(call_builtin("get_timer").real, 0.0);
+}
+
+}  // namespace
