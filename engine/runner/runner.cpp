@@ -1,88 +1,153 @@
 #include "engine/runner/runner.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <thread>
+#include <unistd.h>
 
-#include "engine/graphics/device_clear.h"
-#include "engine/graphics/display_device.h"
-#include "engine/graphics/window_setup.h"
-#include "engine/runner/form_container.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_descriptor.h"
-#include "platform/window/game_window.h"
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/background/background_table.h"
+#include "engine/code/consoles.h"
+#include "engine/font/font_table.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room_table.h"
+#include "engine/run/main_loop.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/game_loader.h"
+#include "engine/runner/process_messages.h"
+#include "engine/runner/runner_paths.h"
+#include "engine/runner/startup.h"
+#include "engine/script/script_table.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/support/out_of_memory.h"
+#include "engine/timeline/timeline_table.h"
 
 namespace {
 
-struct RunOptions {
-    bool headless = false;
-    bool debugOutput = false;
-};
+std::string g_commandLine;
+GameChangeRequest g_request;
+bool g_firstRun = true;
 
-RunOptions ParseOptions(int argc, char** argv) {
-    RunOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-headless"))
-            options.headless = true;
-        else if (!std::strcmp(argv[i], "-debugoutput"))
-            options.debugOutput = true;
-    }
-    return options;
+void CrashHandler(int) {
+    static const char kText[] = "Exception detected during the unit tests!\n";
+    (void)!write(STDOUT_FILENO, kText, sizeof kText - 1);
+    _exit(1);
 }
 
-std::string HeaderText(const FormContainer& form, const FormChunk& header, int word) {
-    std::string text;
-    uint32_t offset = 0;
-    if (header.length >= uint32_t(4 * (word + 1)) && form.ReadU32(header.offset + 8 + 4 * word, offset))
-        form.ReadText(offset, text);
-    return text;
+void InstallHeadlessHandlers() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, CrashHandler);
+    out_of_memory_set_headless(true);
 }
 
 }  // namespace
 
-int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
-    const RunOptions options = ParseOptions(argc, argv);
-    FormContainer form;
-    if (!form.Open(descriptor.data, descriptor.dataLength)) {
-        std::fprintf(stderr, "Failed to load the game: %s\n", form.Error().c_str());
-        return 1;
+std::string CommandLine_Join(int argc, char** argv) {
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0) text += ' ';
+        const std::string argument = argv[i] != nullptr ? argv[i] : "";
+        bool quote = argument.empty();
+        for (unsigned char c : argument)
+            if (c <= ' ') quote = true;
+        text += quote ? "\"" + argument + "\"" : argument;
     }
-    const FormChunk* header = form.Find(gamedata::MakeTag("GEN8"));
-    if (header == nullptr) {
-        std::fprintf(stderr, "Failed to load the game: no game header\n");
-        return 1;
-    }
-    if (options.debugOutput)
-        for (const FormChunk& chunk : form.Chunks())
-            std::printf("Process Chunk: %s   %u\n", gamedata::TagText(chunk.tag).c_str(), chunk.length);
-    if (options.headless) return 0;
+    return text;
+}
 
-    uint32_t width = 240, height = 320, info_flags = 0;
-    form.ReadU32(header->offset + 8 + 4 * gamedata::header::kWindowWidth, width);
-    form.ReadU32(header->offset + 8 + 4 * gamedata::header::kWindowHeight, height);
-    form.ReadU32(header->offset + 8 + 4 * gamedata::header::kInfoFlags, info_flags);
-    const std::string caption = HeaderText(form, *header, gamedata::header::kDisplayName);
-    create_game_window(int(width), int(height), info_flags, caption.c_str());
-    if (g_game_window.handle == nullptr || !GR_D3D_Init(int(width), int(height), info_flags)) return 1;
-    // Interim loop until the frame loop exists: an empty frame at 60 steps a second.
-    const auto frame = std::chrono::microseconds(1000000 / 60);
-    auto next = std::chrono::steady_clock::now();
-    while (window_pump_events()) {
-        if (g_game_window.resize_countdown > 1) {
-            window_apply_pending_size();
-            --g_game_window.resize_countdown;
-        } else if (g_game_window.resize_countdown == 1) {
-            display_reset_device();
+GameChangeRequest& GameChange_Request() {
+    return g_request;
+}
+
+const std::string& CommandLine_Text() {
+    return g_commandLine;
+}
+
+void CommandLine_SetText(const std::string& text) {
+    g_commandLine = text;
+}
+
+bool FirstRun() {
+    return g_firstRun;
+}
+
+bool RestartWithGameChange() {
+    CommandLineOptions& options = CommandLine_Options();
+    char line[4096];
+    if (g_request.pending) {
+        if (g_request.exitText.empty()) {
+            std::snprintf(line, sizeof line, "-game \"%s\"", g_request.path.c_str());
+        } else {
+            std::snprintf(line, sizeof line, "-game \"%s\" -exit \"%s\"", g_request.path.c_str(),
+                          g_request.exitText.c_str());
+            std::printf("%s\n", line);
         }
-        Start_Frame();
-        device_clear(0, 1.0f, 0, 7);
-        End_Frame(true);
-        next += frame;
-        std::this_thread::sleep_until(next);
+        g_commandLine = line;
+        SavePrefix_Set(g_request.savePrefix.c_str());
+        g_request = GameChangeRequest{};
+        return true;
     }
-    graphics_shutdown();
-    window_destroy();
+    if (!options.exitPath.empty()) {
+        std::snprintf(line, sizeof line, "-game \"%s\"", options.exitPath.c_str());
+        g_commandLine = line;
+        options.exitPath.clear();
+        SavePrefix_Set("");
+        GameName_Set("");
+        return true;
+    }
+    return false;
+}
+
+void ShutdownRunner() {
+    Room_Finish();
+    Object_Finish();
+    Sprite_Finish();
+    Background_Finish();
+    Script_Finish();
+    Font_Finish();
+    TimeLine_Finish();
+    GameData_Unload();
+    Graphics_Finish();
+    std::fflush(stdout);
+}
+
+void Shutdown_FreeStrings() {
+    RunnerPaths_Free();
+}
+
+int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
+    g_commandLine = CommandLine_Join(argc, argv);
+    bool restart = false;
+    do {
+        restart = false;
+        // A "game.dat" beside the executable names the game file (the embedded data is used).
+        std::string gameDat = ExecutablePath_Get();
+        gameDat = gameDat.substr(0, gameDat.rfind('/') + 1) + "game.dat";
+        if (FILE* file = std::fopen(gameDat.c_str(), "rb")) {
+            std::fclose(file);
+            GameFilePath_Set(gameDat.c_str());
+        }
+        ParseCommandLine(g_commandLine.c_str());
+        const CommandLineOptions& options = CommandLine_Options();
+        if (options.headless) InstallHeadlessHandlers();
+        if (options.debugOutput) VerboseConsole.SetEnabled(true);
+        if (const char* path = GameFilePath_Get()) {
+            if (char* absolute = realpath(path, nullptr)) {
+                GameFilePath_Set(absolute);
+                std::free(absolute);
+            }
+        }
+        if (!Startup_EarlyInit()) break;
+        StartupSequence(descriptor);
+        while (run_state == 1) {
+            run_main_tick();
+            ProcessMessages();
+        }
+        if (run_state == 0) end_game();
+        ShutdownRunner();
+        restart = RestartWithGameChange();
+        Shutdown_FreeStrings();
+        g_firstRun = false;
+    } while (restart);
     return 0;
 }

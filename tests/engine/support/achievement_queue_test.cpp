@@ -24,6 +24,7 @@ std::string Record(uint32_t kind, const std::string& name, uint32_t value) {
 
 class AchievementCache : public SaveAreaTest {
 protected:
+    std::string SavePath(const std::string& name) const { return save_ + "/" + name; }
     void SetUp() override {
         SaveAreaTest::SetUp();
         AchievementQueue_Clear();
@@ -49,7 +50,7 @@ TEST_F(AchievementCache, NoFileGivesAnEmptyQueueAndNothingIsWritten) {
 TEST_F(AchievementCache, RecordsRoundTripByteForByte) {
     const std::string file =
         Record(1, "first", 7) + Record(2, "board", 0x40490FDB) + Record(3, "", 0xFFFFFFFF);
-    WriteFile(CachePath(), file);
+    write_file(CachePath(), file);
     achievement_services_init();
     const auto entries = AchievementQueue_Entries();
     ASSERT_EQ(entries.size(), 3u);
@@ -61,15 +62,15 @@ TEST_F(AchievementCache, RecordsRoundTripByteForByte) {
     EXPECT_EQ(entries[2].name, "");
     std::filesystem::remove(CachePath());
     AchievementCache_Write();
-    EXPECT_EQ(ReadFile(CachePath()), file);
+    EXPECT_EQ(read_file(CachePath()), file);
 }
 
 TEST_F(AchievementCache, EmptyQueueLeavesAnExistingFileAlone) {
-    WriteFile(CachePath(), "garbage!");  // shorter than one record
+    write_file(CachePath(), "garbage!");  // shorter than one record
     achievement_services_init();
     EXPECT_TRUE(AchievementQueue_Entries().empty());
     AchievementCache_Write();
-    EXPECT_EQ(ReadFile(CachePath()), "garbage!");
+    EXPECT_EQ(read_file(CachePath()), "garbage!");
 }
 
 TEST_F(AchievementCache, HostileFilesKeepTheWholeRecordsBeforeTheBreak) {
@@ -81,19 +82,19 @@ TEST_F(AchievementCache, HostileFilesKeepTheWholeRecordsBeforeTheBreak) {
     };
     for (const std::string& file : cases) {
         AchievementQueue_Clear();
-        WriteFile(CachePath(), file);
+        write_file(CachePath(), file);
         AchievementCache_Load();
         const auto entries = AchievementQueue_Entries();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].name, "ok");
-        EXPECT_EQ(ReadFile(CachePath()), good);
+        EXPECT_EQ(read_file(CachePath()), good);
     }
 }
 
 TEST_F(AchievementCache, QueueStopsAfter2049Entries) {
     std::string file;
     for (int i = 0; i < 2060; ++i) file += Record(1, "a", uint32_t(i));
-    WriteFile(CachePath(), file);
+    write_file(CachePath(), file);
     AchievementCache_Load();
     const auto entries = AchievementQueue_Entries();
     ASSERT_EQ(entries.size(), 2049u);
@@ -101,7 +102,7 @@ TEST_F(AchievementCache, QueueStopsAfter2049Entries) {
 }
 
 TEST_F(AchievementCache, TickDoesNothingWithoutTheService) {
-    WriteFile(CachePath(), Record(9, "odd", 1));
+    write_file(CachePath(), Record(9, "odd", 1));
     achievement_services_init();
     for (int i = 0; i < 3; ++i) AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_Entries().size(), 1u);
@@ -109,7 +110,7 @@ TEST_F(AchievementCache, TickDoesNothingWithoutTheService) {
 }
 
 TEST_F(AchievementCache, FailureMovesTheEntryBackAndPauses) {
-    WriteFile(CachePath(), Record(1, "a", 1) + Record(1, "b", 2));
+    write_file(CachePath(), Record(1, "a", 1) + Record(1, "b", 2));
     achievement_services_init();
     AchievementService_SetAvailable(true);
     AchievementQueue_Tick();
@@ -118,7 +119,7 @@ TEST_F(AchievementCache, FailureMovesTheEntryBackAndPauses) {
     AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_TickState(), 4);
     EXPECT_EQ(AchievementQueue_Entries().front().name, "b");
-    EXPECT_EQ(ReadFile(CachePath()), Record(1, "b", 2) + Record(1, "a", 1));
+    EXPECT_EQ(read_file(CachePath()), Record(1, "b", 2) + Record(1, "a", 1));
     for (int i = 0; i <= kAchievementBackOffFrames; ++i) AchievementQueue_Tick();
     EXPECT_EQ(AchievementQueue_TickState(), 0);
     AchievementQueue_Tick();

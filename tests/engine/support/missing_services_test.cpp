@@ -20,6 +20,7 @@ void RecordReport(const char* text, bool) {
 
 class MissingServices : public SaveAreaTest {
 protected:
+    std::string SavePath(const std::string& name) const { return save_ + "/" + name; }
     void SetUp() override {
         SaveAreaTest::SetUp();
         collect_builtins(register_missing_service_functions);
@@ -104,7 +105,7 @@ TEST_F(MissingServices, CloudAnswersTheNextIdWithoutTakingIt) {
 }
 
 TEST_F(MissingServices, CloudFileSaveReadsOnlyMappedFiles) {
-    WriteFile(SavePath("slot.sav"), "data");
+    write_file(SavePath("slot.sav"), "data");
     EXPECT_EQ(call_builtin("cloud_file_save", {ScriptValue("slot.sav"), ScriptValue("x")}).real,
               double(async_request_peek_id()));
     EXPECT_EQ(call_builtin("cloud_file_save", {ScriptValue("missing.sav"), ScriptValue("x")}).real, 0.0);

@@ -28,6 +28,7 @@ void RecordReport(const char* text, bool) {
 
 class PlatformServices : public SaveAreaTest {
 protected:
+    std::string SavePath(const std::string& name) const { return save_ + "/" + name; }
     void SetUp() override {
         SaveAreaTest::SetUp();
         collect_builtins(register_platform_functions);
@@ -74,7 +75,7 @@ TEST_F(PlatformServices, FileAddressesAreRefusedOrMapped) {
         g_reports,
         "file URI protocol not support.|Protocol missing from URL. Should start with http, https, mailto etc "
         "or reference a saved or included file.|");
-    WriteFile(SavePath("page.html"), "<p>");
+    write_file(SavePath("page.html"), "<p>");
     EXPECT_EQ(Open("page.html"), 0.0);
     ASSERT_EQ(g_launched.size(), 1u);
     EXPECT_EQ(g_launched[0], "file:" + SavePath("page.html"));
@@ -113,7 +114,7 @@ TEST_F(PlatformServices, Digests) {
     EXPECT_STREQ(value_get_text(&encoded), "aGVsbG8=");
     ScriptValue decoded = call_builtin("base64_decode", {ScriptValue("aGVsbG8=")});
     EXPECT_STREQ(value_get_text(&decoded), "hello");
-    WriteFile(SavePath("f.txt"), "abc");
+    write_file(SavePath("f.txt"), "abc");
     ScriptValue file = call_builtin("md5_file", {ScriptValue("f.txt")});
     EXPECT_STREQ(value_get_text(&file), "900150983cd24fb0d6963f7d28e17f72");
     ScriptValue missing = call_builtin("sha1_file", {ScriptValue("none.txt")});

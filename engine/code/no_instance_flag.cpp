@@ -1,0 +1,3 @@
+#include "engine/code/no_instance_flag.h"
+
+uint8_t g_NoInstance = 0;

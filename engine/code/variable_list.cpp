@@ -1,0 +1,240 @@
+#include "engine/code/variable_list.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/base/memory_manager.h"
+#include "engine/buffer/ibuffer.h"
+#include "engine/code/code_variable.h"
+#include "engine/code/consoles.h"
+#include "engine/code/crc32.h"
+#include "engine/code/no_instance_flag.h"
+#include "engine/code/value_conversions.h"
+#include "engine/code/value_serialise.h"
+#include "engine/runner/game_options.h"
+#include "engine/support/ds_key_hash.h"
+#include "engine/support/value_compare.h"
+
+namespace {
+
+constexpr uint32_t kBucketMask = CVariableList::kBucketCount - 1;
+constexpr int32_t kInstanceScope = -1;
+constexpr double kUnsetVariableMarker = 12345678.9;
+
+VariableNode* g_free_nodes = nullptr;
+
+VariableNode* node_take() {
+    VariableNode* node = g_free_nodes;
+    if (node != nullptr) {
+        g_free_nodes = node->link;
+    } else {
+        node = new (MemAlloc(sizeof(VariableNode), __FILE__, __LINE__, false)) VariableNode();
+    }
+    node->next = nullptr;
+    node->link = nullptr;
+    node->hash = 0;
+    return node;
+}
+
+}  // namespace
+
+VariableNode* variable_node_new_id(int32_t id) {
+    VariableNode* node = node_take();
+    value_set_undefined(&node->key);
+    node->key.i32 = id;
+    node->key.kind = VALUE_INT32;
+    value_set_real(&node->value, 0.0);
+    node->hash = uint32_t(id) & kBucketMask;
+    return node;
+}
+
+VariableNode* variable_node_new_name(const char* name) {
+    VariableNode* node = node_take();
+    text_set(&node->key, name);
+    value_set_real(&node->value, 0.0);
+    node->hash = crc32_text(name);
+    return node;
+}
+
+VariableNode* variable_node_new_value_key(const ScriptValue* value) {
+    VariableNode* node = node_take();
+    value_assign(&node->key, value);
+    value_set_undefined(&node->value);
+    node->hash = value_hash(value);
+    return node;
+}
+
+void variable_node_free(VariableNode* node) {
+    if (node == nullptr) return;
+    value_set_undefined(&node->key);
+    value_set_undefined(&node->value);
+    node->next = nullptr;
+    node->link = g_free_nodes;
+    g_free_nodes = node;
+}
+
+CVariableList::~CVariableList() {
+    clear();
+}
+
+void CVariableList::add_node(VariableNode* node) {
+    VariableNode*& head = buckets[node->hash & kBucketMask];
+    node->next = head;
+    head = node;
+    ++count;
+}
+
+VariableNode* CVariableList::find_by_id(int32_t id) const {
+    for (VariableNode* node = buckets[uint32_t(id) & kBucketMask]; node != nullptr; node = node->next) {
+        // Only id keys: the payload of a name or value key is not an id.
+        if (node->key.kind == VALUE_INT32 && node->key.i32 == id) return node;
+    }
+    return nullptr;
+}
+
+bool CVariableList::contains(int32_t id) const {
+    return find_by_id(id) != nullptr;
+}
+
+VariableNode* CVariableList::find_by_name(const char* name) const {
+    if (name == nullptr) return nullptr;
+    const uint32_t hash = crc32_text(name);
+    for (VariableNode* node = buckets[hash & kBucketMask]; node != nullptr; node = node->next) {
+        if (node->hash != hash || node->key.kind != VALUE_STRING) continue;
+        const char* key = value_get_text(&node->key);
+        if (key != nullptr && std::strcmp(key, name) == 0) return node;
+    }
+    return nullptr;
+}
+
+VariableNode* CVariableList::find_by_value_key(const ScriptValue* value) const {
+    const uint32_t hash = value_hash(value);
+    for (VariableNode* node = buckets[hash & kBucketMask]; node != nullptr; node = node->next) {
+        if (node->hash == hash && value_compare(&node->key, value, g_DsPrecision) == 0) return node;
+    }
+    return nullptr;
+}
+
+bool CVariableList::get(int32_t id, int32_t index, ScriptValue* result) const {
+    g_ArrayIndexError.flag = 0;
+    g_NoInstance = 0;
+    VariableNode* node = find_by_id(id);
+    if (node != nullptr) return value_get_indexed(result, &node->value, index);
+    if (GameOptions_Get().variableErrors) {
+        value_set_real(result, kUnsetVariableMarker);
+        return false;
+    }
+    value_set_real(result, 0.0);
+    return true;
+}
+
+void CVariableList::set(int32_t id, int32_t index, const ScriptValue* value) {
+    g_ArrayIndexError.flag = 0;
+    VariableNode* node = find_by_id(id);
+    if (node == nullptr) {
+        node = variable_node_new_id(id);
+        add_node(node);
+    }
+    value_set_indexed(&node->value, value, index);
+}
+
+void CVariableList::remove_node(VariableNode* node) {
+    if (node == nullptr) return;
+    VariableNode** link = &buckets[node->hash & kBucketMask];
+    while (*link != nullptr && *link != node) link = &(*link)->next;
+    if (*link == nullptr) return;
+    *link = node->next;
+    --count;
+    variable_node_free(node);
+}
+
+void CVariableList::free_nodes() {
+    for (VariableNode*& head : buckets) {
+        while (head != nullptr) {
+            VariableNode* node = head;
+            head = node->next;
+            variable_node_free(node);
+        }
+    }
+}
+
+void CVariableList::clear() {
+    free_nodes();
+    for (VariableNode*& head : buckets) head = nullptr;
+    count = 0;
+}
+
+void CVariableList::copy_from(const CVariableList* other) {
+    if (other == this) return;
+    clear();
+    if (other == nullptr) return;
+    for (VariableNode* head : other->buckets) {
+        for (const VariableNode* source = head; source != nullptr; source = source->next) {
+            VariableNode* node = node_take();
+            value_assign(&node->key, &source->key);
+            value_assign(&node->value, &source->value);
+            node->hash = source->hash;
+            add_node(node);
+        }
+    }
+}
+
+void CVariableList::serialise(IBuffer* buffer) const {
+    ScriptValue number(count);
+    buffer->Write(BUFFER_S32, &number);
+    for (VariableNode* head : buckets) {
+        for (const VariableNode* node = head; node != nullptr; node = node->next) {
+            const char* name = node->key.kind == VALUE_STRING
+                                   ? value_get_text(&node->key)
+                                   : Variable_GetName(nullptr, kInstanceScope, node->key.i32);
+            buffer->buffer_write_string(name != nullptr ? name : "");
+            value_serialise(&node->value, buffer);
+        }
+    }
+}
+
+bool CVariableList::deserialise(IBuffer* buffer) {
+    clear();
+    ScriptValue number;
+    if (buffer->Read(BUFFER_S32, &number) != 0 || number.real < 0) return false;
+    // Entries are read one by one; a count larger than the data runs into its end and is refused.
+    const int32_t entries = int32_t(number.real);
+    for (int32_t i = 0; i < entries; ++i) {
+        char* name = buffer->buffer_read_string();
+        if (name == nullptr) {
+            clear();
+            return false;
+        }
+        const int32_t id = Variable_Find(name);
+        if (id < 0) DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
+        MemFree(name);
+        VariableNode* node = nullptr;
+        ScriptValue dropped;
+        ScriptValue* target = &dropped;
+        if (id >= 0) {
+            node = variable_node_new_id(id);
+            node->hash = uint32_t(id);
+            value_set_undefined(&node->value);
+            target = &node->value;
+        }
+        if (!value_deserialise(target, buffer)) {
+            variable_node_free(node);
+            clear();
+            return false;
+        }
+        if (node != nullptr) add_node(node);
+    }
+    return true;
+}
+
+void bucket_iter_next(VariableListIterator* iterator) {
+    if (iterator->node != nullptr) {
+        if (iterator->node->next != nullptr) {
+            iterator->node = iterator->node->next;
+            return;
+        }
+        ++iterator->bucket;
+    }
+    while (iterator->bucket < iterator->bucket_end && *iterator->bucket == nullptr) ++iterator->bucket;
+    iterator->node = iterator->bucket < iterator->bucket_end ? *iterator->bucket : nullptr;
+}

@@ -1,0 +1,138 @@
+#include "engine/extension/extension_package.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/base/random_generator.h"
+#include "engine/code/dll_define.h"
+#include "engine/runner/chunk_reader.h"
+#include "engine/runner/runner_paths.h"
+
+namespace {
+
+std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
+std::vector<int32_t> g_boundIndex;
+std::vector<int32_t> g_boundKind;
+
+// The package whose functions are the engine maker's own: never bound or run.
+constexpr const char* kReservedTag = "QuoxaGames";
+
+bool ReadFunction(ChunkReader& reader, uint32_t at, CExtensionFunction& function) {
+    if (!reader.Record(at, 24)) return false;
+    function.name = reader.Text(at);
+    function.id = reader.I32(at + 4);
+    function.convention = reader.I32(at + 8);
+    function.resultType = reader.I32(at + 12);
+    function.externalName = reader.Text(at + 16);
+    function.argumentCount = reader.I32(at + 20);
+    const uint32_t count = uint32_t(function.argumentCount);
+    if (!reader.Array(at + 24, count, 4)) return false;
+    for (uint32_t a = 0; a < count && a < 16; ++a) function.argumentTypes[a] = reader.I32(at + 24 + 4 * a);
+    return reader.Ok();
+}
+
+bool ReadFile(ChunkReader& reader, uint32_t at, CExtensionFile& file) {
+    if (!reader.Record(at, 20)) return false;
+    file.fileName = reader.Text(at);
+    file.finalFunction = reader.Text(at + 4);
+    file.initFunction = reader.Text(at + 8);
+    file.kind = reader.I32(at + 12);
+    for (uint32_t functionAt : reader.PointerList(at + 16)) {
+        CExtensionFunction function;
+        if (!ReadFunction(reader, functionAt, function)) return false;
+        file.functions.push_back(std::move(function));
+    }
+    return reader.Ok();
+}
+
+}  // namespace
+
+CExtensionPackage::CExtensionPackage() : tag("temp" + std::to_string(Random_Int(999))) {}
+
+void Extension_Reset() {
+    g_packages.clear();
+    g_boundIndex.clear();
+    g_boundKind.clear();
+}
+
+bool Extension_LoadChunk(ChunkReader& reader) {
+    Extension_Reset();
+    const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
+    g_packages.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == 0) continue;
+        if (!reader.Record(entries[i], 16)) return false;
+        auto package = std::make_unique<CExtensionPackage>();
+        package->tag = reader.Text(entries[i]);
+        package->name = reader.Text(entries[i] + 4);
+        package->third = reader.Text(entries[i] + 8);
+        for (uint32_t fileAt : reader.PointerList(entries[i] + 12)) {
+            CExtensionFile file;
+            if (fileAt != 0 && !ReadFile(reader, fileAt, file)) return false;
+            package->files.push_back(std::move(file));
+        }
+        g_packages[i] = std::move(package);
+    }
+    return reader.Ok();
+}
+
+bool Extension_Prepare() {
+    int32_t largest = -1;
+    for (auto& package : g_packages) {
+        if (package == nullptr) continue;
+        if (package->tag == kReservedTag) {
+            package.reset();
+            continue;
+        }
+        // Named constants of the files are defined by the constants module when it exists.
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions)
+                if (function.id > largest) largest = function.id;
+    }
+    g_boundIndex.assign(size_t(largest + 1), -1);
+    g_boundKind.assign(size_t(largest + 1), -1);
+    const std::string directory = GameDirectory_Get();
+    for (const auto& package : g_packages) {
+        if (package == nullptr) continue;
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions) {
+                if (function.id < 0) continue;
+                int types[16];
+                const int count = function.argumentCount < 0 ? 0 : function.argumentCount;
+                for (int a = 0; a < 16; ++a) types[a] = function.ArgumentType(a) == 1 ? 1 : 2;
+                const std::string library = directory + file.fileName;
+                g_boundIndex[size_t(function.id)] =
+                    DLL_Define(library.c_str(), function.externalName.c_str(),
+                               function.convention == 12 ? 0 : 1, count, types, function.resultType == 1);
+                g_boundKind[size_t(function.id)] = 0;
+            }
+    }
+    return true;
+}
+
+int32_t Extension_FindFunction(const char* name) {
+    if (name == nullptr) return -1;
+    for (const auto& package : g_packages) {
+        if (package == nullptr) continue;
+        for (const CExtensionFile& file : package->files)
+            for (const CExtensionFunction& function : file.functions)
+                if (function.name == name) return function.id;
+    }
+    return -1;
+}
+
+int32_t Extension_PackageCount() {
+    return int32_t(g_packages.size());
+}
+
+const CExtensionPackage* Extension_Package(int32_t index) {
+    return index >= 0 && size_t(index) < g_packages.size() ? g_packages[size_t(index)].get() : nullptr;
+}
+
+int32_t Extension_BoundIndex(int32_t id) {
+    return id >= 0 && size_t(id) < g_boundIndex.size() ? g_boundIndex[size_t(id)] : -1;
+}
+
+int32_t Extension_BindingCount() {
+    return int32_t(g_boundIndex.size());
+}

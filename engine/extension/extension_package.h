@@ -1,0 +1,62 @@
+#pragma once
+// Extension packages of the EXTN chunk: files of functions scripts call by name, bound when the
+// game is prepared.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ChunkReader;
+
+class CExtensionFunction {
+public:
+    virtual ~CExtensionFunction() = default;
+    std::string name;
+    std::string externalName;
+    int32_t convention = 0;
+    int32_t id = -1;
+    int32_t argumentCount = -1;
+    int32_t argumentTypes[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    int32_t resultType = 2;
+    // 2 (real) beyond the sixteenth argument.
+    int32_t ArgumentType(int index) const { return index >= 0 && index < 16 ? argumentTypes[index] : 2; }
+};
+
+struct CExtensionConstant {
+    std::string name;
+    std::string value;
+};
+
+class CExtensionFile {
+public:
+    virtual ~CExtensionFile() = default;
+    std::string fileName;
+    int32_t kind = 0;  // 1 library, 2 script file
+    std::string initFunction;
+    std::string finalFunction;
+    std::vector<CExtensionFunction> functions;
+    std::vector<CExtensionConstant> constants;
+};
+
+class CExtensionPackage {
+public:
+    // The tag starts as "temp%d" with one draw of the random number generator.
+    CExtensionPackage();
+    virtual ~CExtensionPackage() = default;
+    std::string name;
+    std::string tag;
+    std::string third;
+    std::vector<CExtensionFile> files;
+};
+
+void Extension_Reset();
+bool Extension_LoadChunk(ChunkReader& reader);
+bool Extension_Prepare();
+int32_t Extension_FindFunction(const char* name);
+
+int32_t Extension_PackageCount();
+// Null for an empty slot or an index outside the array.
+const CExtensionPackage* Extension_Package(int32_t index);
+// The external-function index bound to the id (-1 unbound or out of range).
+int32_t Extension_BoundIndex(int32_t id);
+int32_t Extension_BindingCount();

@@ -1,0 +1,123 @@
+#include "engine/object/object_table.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/base/hash.h"
+#include "engine/code/consoles.h"
+#include "engine/runner/chunk_reader.h"
+#include "engine/runner/game_header.h"
+
+namespace {
+
+Hash<CObject>* g_objects = nullptr;
+int32_t g_objectCount = 0;
+
+Hash<CObject>& Map() {
+    if (g_objects == nullptr) g_objects = new Hash<CObject>(512);
+    return *g_objects;
+}
+
+}  // namespace
+
+// The object whose events are being prepared; error reports name it.
+int32_t g_preparingObject = -1;
+
+void Object_Reset() {
+    if (g_objects != nullptr) {
+        g_objects->clear(kHashDeleteValue);
+        delete g_objects;
+    }
+    g_objects = new Hash<CObject>(512);
+    g_objectCount = 0;
+}
+
+bool Object_LoadChunk(ChunkReader& reader) {
+    const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
+    if (!reader.Ok()) return false;
+    g_objectCount = int32_t(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == 0) continue;
+        if (!reader.Record(entries[i], 36)) return false;
+        auto* object = new CObject(int32_t(i));
+        if (!object->Load(reader, entries[i], GameHeader().version)) {
+            delete object;
+            reader.Fail("object " + std::to_string(i) + " cannot be read");
+            return false;
+        }
+        Map().insert(int32_t(i), object);
+    }
+    Object_LinkParents();
+    return true;
+}
+
+CObject* Object_Get(int32_t index) {
+    return g_objects != nullptr ? g_objects->find(index) : nullptr;
+}
+
+bool Object_IsValid(int32_t index) {
+    return Object_Get(index) != nullptr;
+}
+
+const char* Object_GetName(int32_t index) {
+    const CObject* object = Object_Get(index);
+    return object != nullptr ? object->name.c_str() : "<undefined>";
+}
+
+int32_t Object_FindByName(const char* name) {
+    if (name == nullptr || g_objects == nullptr) return -1;
+    for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next())
+        if (it.Value() != nullptr && it.Value()->name == name) return it.Key();
+    return -1;
+}
+
+int32_t Object_Count() {
+    return g_objectCount;
+}
+
+void Object_LinkParents() {
+    if (g_objects == nullptr) return;
+    for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next()) {
+        CObject* object = it.Value();
+        if (object == nullptr || object->parentIndex < 0 || object->parentIndex > 99999) continue;
+        if (CObject* parent = Object_Get(object->parentIndex)) object->parent = parent;
+    }
+}
+
+bool Object_Prepare() {
+    VerboseConsole.Output("Preparing %d objects:\n", g_objectCount);
+    if (g_objects != nullptr) {
+        for (Hash<CObject>::Iterator it(*g_objects); !it.Done(); it.Next()) {
+            CObject* object = it.Value();
+            if (object == nullptr) continue;
+            VerboseConsole.Output("\tObjects %d: %s\n", it.Key(), object->name.c_str());
+            g_preparingObject = it.Key();
+            if (!object->PrepareEvents()) return false;
+        }
+    }
+    g_preparingObject = -1;
+    Object_LinkParents();
+    return true;
+}
+
+int32_t object_add_direct() {
+    const int32_t index = g_objectCount;
+    auto* object = new CObject(index);
+    object->name = "__newobject" + std::to_string(index);
+    Map().insert(index, object);
+    ++g_objectCount;
+    return index;
+}
+
+bool object_delete_direct(int32_t index) {
+    if (g_objects != nullptr) g_objects->remove(index, kHashDeleteValue);
+    return true;
+}
+
+void Object_Finish() {
+    g_objectCount = 0;
+    if (g_objects == nullptr) return;
+    g_objects->clear(kHashDeleteValue);
+    delete g_objects;
+    g_objects = nullptr;
+}

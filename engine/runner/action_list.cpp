@@ -1,0 +1,13 @@
+#include "engine/runner/action_list.h"
+
+#include "engine/runner/chunk_reader.h"
+#include "engine/runner/game_data_format.h"
+
+std::vector<int32_t> ReadActionCodes(ChunkReader& reader, uint32_t offset) {
+    std::vector<int32_t> codes;
+    for (uint32_t action : reader.PointerList(offset)) {
+        if (!reader.Record(action, gamedata::kActionRecordWords * 4)) break;
+        codes.push_back(reader.I32(action + 4 * gamedata::kActionCodeWord));
+    }
+    return codes;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Action lists of object events and time-line moments: a pointer list of action records, of which
+// only the code index word is read.
+
+#include <cstdint>
+#include <vector>
+
+class ChunkReader;
+
+// The code index of every action of the list at the offset.
+std::vector<int32_t> ReadActionCodes(ChunkReader& reader, uint32_t offset);

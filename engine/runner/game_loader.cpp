@@ -1,0 +1,351 @@
+#include "engine/runner/game_loader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/background/background_table.h"
+#include "engine/base/decimal_text.h"
+#include "engine/base/ini_file.h"
+#include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
+#include "engine/extension/extension_package.h"
+#include "engine/font/font_table.h"
+#include "engine/graphics/shader_chunk.h"
+#include "engine/io/load_save.h"
+#include "engine/object/object_table.h"
+#include "engine/path/path_table.h"
+#include "engine/room/room_table.h"
+#include "engine/runner/chunk_reader.h"
+#include "engine/runner/code_chunks.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/form_container.h"
+#include "engine/runner/game_data_format.h"
+#include "engine/runner/game_descriptor.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/game_options.h"
+#include "engine/runner/languages.h"
+#include "engine/runner/runner_options.h"
+#include "engine/runner/runner_paths.h"
+#include "engine/runner/startup.h"
+#include "engine/runner/texture_chunk.h"
+#include "engine/script/script_table.h"
+#include "engine/sound/sound_chunks.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/timeline/timeline_table.h"
+
+namespace {
+
+constexpr const char* kSource = "Files/Runner/Runner_Form";
+
+GameDescriptor* g_descriptor = nullptr;
+const uint8_t* g_data = nullptr;
+size_t g_size = 0;
+IniFile* g_optionsIni = nullptr;
+uint8_t* g_debugFile = nullptr;
+DebugSideFile g_debugSide;
+OrientationSettings g_orientation;
+std::string g_firstGamePath;
+// Strings chunk of the first pass.
+uint32_t g_stringCount = 0;
+
+using gamedata::MakeTag;
+
+bool IsPlainFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The path with everything from its last "/" (else "\") replaced by the name; "" without either.
+std::string Beside(const std::string& path, const char* name) {
+    size_t separator = path.rfind('/');
+    if (separator == std::string::npos) separator = path.rfind('\\');
+    if (separator == std::string::npos) return {};
+    return path.substr(0, separator) + "/" + name;
+}
+
+// "True", "False" or a leading decimal number.
+bool IniSwitch(const char* value) {
+    if (std::strcmp(value, "True") == 0) return true;
+    if (std::strcmp(value, "False") == 0) return false;
+    return DecimalText_ToInt(value) != 0;
+}
+
+// Loads one chunk through its reader; a failed read is reported and fails the pass.
+template <class Load>
+bool LoadChunk(const FormContainer& form, const FormChunk& chunk, Load load) {
+    ChunkReader reader(form, chunk);
+    const bool loaded = load(reader);
+    if (reader.Ok() && loaded) return true;
+    DebugConsole.Output(
+        "Error on load: %s\n",
+        reader.Ok() ? (gamedata::TagText(chunk.tag) + ": cannot be read").c_str() : reader.Error().c_str());
+    return false;
+}
+
+bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
+    const uint32_t tag = chunk.tag;
+    const auto with = [&](auto load) { return LoadChunk(form, chunk, load); };
+    if (tag == MakeTag("GEN8")) return with(GameHeader_Apply);
+    if (tag == MakeTag("GEN7") || tag == MakeTag("GENL")) {
+        GameHeader().generation = 700;
+        return with(GameHeader_Apply);
+    }
+    if (tag == MakeTag("OPTN")) {
+        with(Options_LoadChunk);  // an unknown layout keeps the defaults
+        return true;
+    }
+    const bool newAudio = GameOptions_Get().newAudio;
+    if (tag == MakeTag("LANG")) return with(Language_LoadChunk);
+    if (tag == MakeTag("EXTN")) return with(Extension_LoadChunk);
+    if (tag == MakeTag("SOND")) return with(newAudio ? Audio_Load : Sound_Init);
+    if (tag == MakeTag("AGRP")) return newAudio ? with(AudioGroup_Load) : true;
+    if (tag == MakeTag("AUDO")) return with(newAudio ? Audio_WAVs : Wave_Init);
+    if (tag == MakeTag("SPRT")) return with(Sprite_LoadChunk);
+    if (tag == MakeTag("BGND")) return with(Background_LoadChunk);
+    if (tag == MakeTag("PATH")) return with(Path_LoadChunk);
+    if (tag == MakeTag("SCPT")) return with(Script_LoadChunk);
+    if (tag == MakeTag("GLOB")) return with(GlobalInit_LoadChunk);
+    if (tag == MakeTag("SHDR")) return with(Shader_LoadChunk);
+    if (tag == MakeTag("FONT")) return with(Font_LoadChunk);
+    if (tag == MakeTag("TMLN")) return with(TimeLine_LoadChunk);
+    if (tag == MakeTag("OBJT")) return with(Object_LoadChunk);
+    if (tag == MakeTag("ROOM")) return with(Room_LoadChunk);
+    if (tag == MakeTag("TPAG")) return with(TexturePages_LoadChunk);
+    if (tag == MakeTag("TXTR")) return with(Texture_LoadChunk);
+    if (tag == MakeTag("CODE")) return with(CODE_Remap);
+    if (tag == MakeTag("FUNC")) return with(FUNC_Load);
+    for (const char* ignored : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})
+        if (tag == MakeTag(ignored)) return true;
+    DebugConsole.Output("unknown Chunk %s:%u\n", gamedata::TagText(tag).c_str(), tag);
+    return false;
+}
+
+}  // namespace
+
+const uint8_t* GameData_Data() {
+    return g_data;
+}
+
+size_t GameData_Size() {
+    return g_size;
+}
+
+const GameDescriptor* GameData_Descriptor() {
+    return g_descriptor;
+}
+
+const IniFile* RunnerOptions_Ini() {
+    return g_optionsIni;
+}
+
+OrientationSettings& Orientation_Settings() {
+    return g_orientation;
+}
+
+const DebugSideFile& DebugFile_Get() {
+    return g_debugSide;
+}
+
+bool RunnerLoadGame(const GameDescriptor& descriptor) {
+    const char* commandLinePath = GameFilePath_Get();
+    VerboseConsole.Output("RunnerLoadGame: %s\n", commandLinePath != nullptr ? commandLinePath : "(null)");
+    g_descriptor = static_cast<GameDescriptor*>(MemAlloc(sizeof(GameDescriptor), kSource, __LINE__, true));
+    *g_descriptor = descriptor;
+
+    // The game is always the embedded one: its files are those beside the executable.
+    const std::string gamePath = ExecutablePath_Get();
+    GameFilePath_Set(gamePath.c_str());
+    WorkingDirectory_Set(GameDirectory_Get());
+    if (g_firstGamePath.empty()) g_firstGamePath = gamePath;
+
+    const std::string iniPath = Beside(gamePath, "options.ini");
+    if (!iniPath.empty() && IsPlainFile(iniPath)) {
+        VerboseConsole.Output("INIFile %s Exists, loading....\n", iniPath.c_str());
+        delete g_optionsIni;
+        g_optionsIni = new IniFile();
+        g_optionsIni->Open(iniPath.c_str());
+        Options_ReadIni(g_optionsIni);
+    }
+
+    // The debug side file: the executable's name with its extension replaced by ".vqdebug".
+    std::string debugPath = gamePath;
+    const size_t dot = debugPath.rfind('.');
+    const size_t slash = debugPath.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) debugPath.resize(dot);
+    debugPath += ".vqdebug";
+    if (IsPlainFile(debugPath)) {
+        if (FILE* file = std::fopen(debugPath.c_str(), "rb")) {
+            std::fseek(file, 0, SEEK_END);
+            const long length = std::ftell(file);
+            std::fseek(file, 0, SEEK_SET);
+            if (length > 0) {
+                MemFree(g_debugFile);
+                g_debugFile = static_cast<uint8_t*>(MemAlloc(size_t(length), kSource, __LINE__, false));
+                if (std::fread(g_debugFile, 1, size_t(length), file) == size_t(length))
+                    DebugFile_Load(g_debugFile, size_t(length));
+            }
+            std::fclose(file);
+        }
+    }
+
+    VerboseConsole.Output("Reading File %s\n", gamePath.c_str());
+    g_data = descriptor.data;
+    g_size = descriptor.dataLength;
+    if (g_data != nullptr && g_size >= 4) {
+        const uint32_t first = ReadLE32(g_data);
+        if (first == 0x4D524F46u || first == 0x464F524Du) VerboseConsole.Output("IFF wad found\n");
+    }
+    return false;
+}
+
+void chunk_first_pass(const uint8_t* data, size_t size) {
+    FormContainer form;
+    if (!form.Open(data, size)) {
+        DebugConsole.Output("Error on load: %s\n", form.Error().c_str());
+        return;
+    }
+    for (const FormChunk& chunk : form.Chunks()) {
+        if (chunk.length == 0) continue;
+        ChunkReader reader(form, chunk);
+        if (chunk.tag == MakeTag("GEN7") || chunk.tag == MakeTag("GEN8") || chunk.tag == MakeTag("GENL")) {
+            VerboseConsole.Output("Get Header Information\n");
+            if (!GameHeader_ReadFirstPass(reader))
+                DebugConsole.Output("Error on load: %s\n", reader.Error().c_str());
+            VerboseConsole.Output("InitPVLFunctions\n");
+            InitPVLFunctions();
+        } else if (chunk.tag == MakeTag("CODE")) {
+            VerboseConsole.Output("Code_Load()\n");
+            Code_FirstPass(reader);
+        } else if (chunk.tag == MakeTag("STRG")) {
+            VerboseConsole.Output("ID_STRG\n");
+            g_stringCount = reader.U32(reader.Start());
+        } else if (chunk.tag == MakeTag("VARI")) {
+            VerboseConsole.Output("VARI_Load()\n");
+            VARI_Load(reader);
+        }
+        if (!reader.Ok()) DebugConsole.Output("Error on load: %s\n", reader.Error().c_str());
+    }
+}
+
+bool LoadGameData() {
+    VerboseConsole.Output("LoadGameData()\n");
+    return chunk_dispatch(g_data, g_size);
+}
+
+bool chunk_dispatch(const uint8_t* data, size_t size) {
+    VerboseConsole.Output("initialise everything!\n");
+    Sound_Reset();
+    Sprite_Reset();
+    Background_Reset();
+    Path_Reset();
+    Script_Reset();
+    Font_Reset();
+    TimeLine_Reset();
+    Object_Reset();
+    Room_Reset();
+    Options_Reset();
+    Shader_Reset();
+    Texture_Reset();
+    Language_Reset();
+    Extension_Reset();
+    if (data == nullptr) return false;
+
+    // A container that does not check out is refused rather than run on empty tables.
+    FormContainer form;
+    if (!form.Open(data, size)) {
+        DebugConsole.Output("Error on load: %s\n", form.Error().c_str());
+        return false;
+    }
+    bool result = true;
+    for (const FormChunk& chunk : form.Chunks()) {
+        const std::string tag = gamedata::TagText(chunk.tag);
+        VerboseConsole.Output("Process Chunk: %s   %d\n", tag.c_str(), int(chunk.length));
+        MemLog_PushName(tag.c_str());
+        if (chunk.length != 0 && !Dispatch(form, chunk)) result = false;
+        MemLog_PopName();
+    }
+    return result;
+}
+
+void DebugFile_Load(const uint8_t* data, size_t size) {
+    FormContainer form;
+    if (!form.Open(data, size)) return;
+    for (const FormChunk& chunk : form.Chunks()) {
+        VerboseConsole.Output("Process Chunk: %s   %d\n", gamedata::TagText(chunk.tag).c_str(),
+                              int(chunk.length));
+        if (chunk.length < 4) continue;
+        if (chunk.tag == MakeTag("DBGI")) g_debugSide.dbgi = chunk.data + 4;
+        if (chunk.tag == MakeTag("SCPT")) g_debugSide.scpt = chunk.data + 4;
+        if (chunk.tag == MakeTag("INST")) {
+            // The count is kept only as far as the chunk holds its words.
+            g_debugSide.instCount = std::min<uint32_t>(ReadLE32(chunk.data), (chunk.length - 4) / 4);
+            g_debugSide.inst = chunk.data + 4;
+        }
+    }
+}
+
+void Options_ReadIni(const IniFile* ini) {
+    if (ini == nullptr) return;
+    Options_ReadIniWindows(ini);
+    const auto orientation = [ini](const char* key, bool& value) {
+        if (const IniFile::Key* entry = ini->FindKey("DEFAULT", key)) value = IniSwitch(entry->value);
+    };
+    orientation("OrientLandscape", g_orientation.landscape);
+    orientation("OrientPortrait", g_orientation.portrait);
+    orientation("OrientLandscapeFlipped", g_orientation.landscapeFlipped);
+    orientation("OrientPortraitFlipped", g_orientation.portraitFlipped);
+    CommandLineOptions& options = CommandLine_Options();
+    if (const IniFile::Key* debug = ini->FindKey("DEFAULT", "Debug");
+        debug != nullptr && DecimalText_ToInt(debug->value) != 0) {
+        options.debugMode = true;
+        options.debugFlags = 2;
+        options.physicsDebugAsserts = true;
+    }
+    if (const IniFile::Key* trace = ini->FindKey("DEFAULT", "Trace");
+        trace != nullptr && DecimalText_ToInt(trace->value) != 0)
+        options.traceMode = true;
+}
+
+bool prepare_game_steps() {
+    struct Step {
+        const char* log;
+        bool (*run)();
+        const char* failure;
+    };
+    static const Step steps[] = {
+        {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
+        {"Code_Constant_Prepare() \n", [] { return true; }, "Failed to define the constants."},
+        {"Script_Prepare() \n", [] { return true; }, "Failed to compile the scripts."},
+        {"TimeLine_Prepare() \n", [] { return true; }, "Failed to compile the actions in the time lines."},
+        {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+        {"Room_Prepare() \n", Room_Prepare, nullptr},
+        {"Sound_Prepare() \n", [] { return true; }, "Failed to prepare the sounds."},
+        {"InitGraphics() \n", [] { return true; }, nullptr},
+    };
+    for (const Step& step : steps) {
+        VerboseConsole.Output("%s", step.log);
+        if (!step.run()) {
+            if (step.failure != nullptr) ShowMessageBox(step.failure);
+            return false;
+        }
+    }
+    VerboseConsole.Output("Finished PrepareGame() \n");
+    return true;
+}
+
+void GameData_Unload() {
+    Path_FreeAll();
+    TimeLine_Finish();
+    g_data = nullptr;
+    g_size = 0;
+    MemFree(g_descriptor);
+    g_descriptor = nullptr;
+    MemFree(g_debugFile);
+    g_debugFile = nullptr;
+    g_debugSide = DebugSideFile{};
+    delete g_optionsIni;
+    g_optionsIni = nullptr;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The indexed table every resource kind shares: resources by index with a parallel array of
+// names. A slot may be empty; deleting empties a slot and never shrinks the table.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+template <class T>
+class ResourceTable {
+public:
+    int32_t Count() const { return int32_t(items_.size()); }
+    bool IsValid(int32_t index) const { return InRange(index) && items_[size_t(index)] != nullptr; }
+    T* Get(int32_t index) const { return InRange(index) ? items_[size_t(index)].get() : nullptr; }
+    const char* GetName(int32_t index) const {
+        return IsValid(index) && names_[size_t(index)] ? names_[size_t(index)]->c_str() : "<undefined>";
+    }
+    // The stored name, null for an empty slot.
+    const std::string* Name(int32_t index) const {
+        return InRange(index) && names_[size_t(index)] ? &*names_[size_t(index)] : nullptr;
+    }
+    // Lowest valid index whose name equals the text, -1 when none.
+    int32_t FindByName(const char* name) const {
+        if (name == nullptr) return -1;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i] != nullptr && names_[i] && *names_[i] == name) return int32_t(i);
+        return -1;
+    }
+    // Grows or shrinks to count slots, keeping earlier contents.
+    void Resize(int32_t count) {
+        items_.resize(size_t(count < 0 ? 0 : count));
+        names_.resize(items_.size());
+    }
+    void Set(int32_t index, std::unique_ptr<T> item, std::string name) {
+        if (!InRange(index)) return;
+        items_[size_t(index)] = std::move(item);
+        names_[size_t(index)] =
+            item_present(index) ? std::make_unique<std::string>(std::move(name)) : nullptr;
+    }
+    // Appends at index = count, named by the pattern with the index; returns the index.
+    int32_t Append(std::unique_ptr<T> item, const char* pattern) {
+        const int32_t index = Count();
+        char name[64];
+        std::snprintf(name, sizeof name, pattern, index);
+        items_.push_back(std::move(item));
+        names_.push_back(std::make_unique<std::string>(name));
+        return index;
+    }
+    // Empties a valid slot; false otherwise.
+    bool Delete(int32_t index) {
+        if (!IsValid(index)) return false;
+        items_[size_t(index)].reset();
+        names_[size_t(index)].reset();
+        return true;
+    }
+    // Removes the last slot (an append that failed).
+    void TakeBackLast() {
+        if (items_.empty()) return;
+        items_.pop_back();
+        names_.pop_back();
+    }
+    void Clear() {
+        items_.clear();
+        names_.clear();
+    }
+
+private:
+    bool item_present(int32_t index) const { return items_[size_t(index)] != nullptr; }
+    bool InRange(int32_t index) const { return index >= 0 && size_t(index) < items_.size(); }
+
+    std::vector<std::unique_ptr<T>> items_;
+    // Each name on its own, so its characters stay put while the table grows.
+    std::vector<std::unique_ptr<std::string>> names_;
+};

@@ -1,0 +1,83 @@
+#include "engine/runner/texture_chunk.h"
+
+#include <algorithm>
+
+#include "engine/code/consoles.h"
+#include "engine/runner/chunk_reader.h"
+#include "engine/runner/game_data_format.h"
+#include "engine/runner/game_header.h"
+
+namespace {
+
+std::vector<TextureRecord> g_textures;
+std::vector<uint32_t> g_pageEntries;
+// Rewritten texture index of each page entry, by list position: the game data stays unchanged.
+std::vector<uint16_t> g_pageTexture;
+const uint8_t* g_data = nullptr;
+
+}  // namespace
+
+void Texture_Reset() {
+    g_textures.clear();
+    g_pageEntries.clear();
+    g_pageTexture.clear();
+    g_data = nullptr;
+}
+
+bool TexturePages_LoadChunk(ChunkReader& reader) {
+    g_data = reader.Form().Data();
+    g_pageEntries = reader.PointerList(reader.Start());
+    g_pageTexture.clear();
+    for (uint32_t entry : g_pageEntries) {
+        if (!reader.Record(entry, gamedata::kPageEntrySize)) return false;
+        g_pageTexture.push_back(reader.U16(entry + gamedata::kPageEntryTextureAt));
+    }
+    return reader.Ok();
+}
+
+bool Texture_LoadChunk(ChunkReader& reader) {
+    g_textures.clear();
+    const std::vector<uint32_t> records = reader.PointerList(reader.Start());
+    const bool layer = GameHeader().layerMode;
+    std::vector<uint32_t> starts;
+    for (uint32_t record : records) {
+        if (!reader.Record(record, layer ? 12 : 8)) return false;
+        TextureRecord texture;
+        uint32_t dataAt = 0;
+        if (layer) {
+            texture.extra = reader.U32(record + 4);
+            if (texture.extra != 0) texture.flags |= 0x10;
+            dataAt = reader.U32(record + 8);
+        } else {
+            dataAt = reader.U32(record + 4);
+        }
+        if (!reader.Span(dataAt, 0)) return false;
+        texture.data = reader.Form().Data() + dataAt;
+        starts.push_back(dataAt);
+        g_textures.push_back(texture);
+    }
+    // A texture's data runs up to the next data start after it, else to the chunk's end.
+    for (size_t i = 0; i < starts.size(); ++i) {
+        uint32_t end = uint32_t(reader.End());
+        for (uint32_t other : starts)
+            if (other > starts[i]) end = std::min(end, other);
+        g_textures[i].size = end - starts[i];
+    }
+    for (uint16_t& index : g_pageTexture)
+        if (index >= g_textures.size()) DebugConsole.Output("what!!!!\n");
+    return reader.Ok();
+}
+
+const std::vector<TextureRecord>& Texture_Records() {
+    return g_textures;
+}
+
+const std::vector<uint32_t>& TexturePage_Entries() {
+    return g_pageEntries;
+}
+
+uint16_t TexturePage_TextureIndex(uint32_t entryOffset) {
+    for (size_t i = 0; i < g_pageEntries.size(); ++i)
+        if (g_pageEntries[i] == entryOffset) return g_pageTexture[i];
+    return 0xFFFF;
+}

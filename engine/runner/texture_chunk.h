@@ -1,0 +1,26 @@
+#pragma once
+// The texture chunk (TXTR) and the texture page entries (TPAG). Textures are kept as records of
+// their encoded data until the graphics device makes them; an id is the record's position.
+
+#include <cstdint>
+#include <vector>
+
+class ChunkReader;
+
+struct TextureRecord {
+    const uint8_t* data = nullptr;  // a PNG image or a "RAW " block, in the game data
+    uint32_t size = 0;              // bytes up to the next record's data or the chunk's end
+    uint32_t extra = 0;             // layer mode only
+    uint32_t flags = 0;             // 0x10 when extra is set
+};
+
+void Texture_Reset();
+// Keeps the TPAG chunk; its entries are read when needed.
+bool TexturePages_LoadChunk(ChunkReader& reader);
+bool Texture_LoadChunk(ChunkReader& reader);
+
+const std::vector<TextureRecord>& Texture_Records();
+// Container offsets of the TPAG entries, in list order.
+const std::vector<uint32_t>& TexturePage_Entries();
+// The 16-bit texture index of a page entry, after the rewrite of Texture_LoadChunk.
+uint16_t TexturePage_TextureIndex(uint32_t entryOffset);

@@ -1,0 +1,24 @@
+#pragma once
+// The sprite table: sprites by index, with a name map from name to index.
+
+#include <cstdint>
+
+#include "engine/sprite/sprite.h"
+
+class ChunkReader;
+
+void Sprite_Reset();
+bool Sprite_LoadChunk(ChunkReader& reader);
+// Frames of the game data keep their texture pages; nothing to create yet.
+void Sprite_InitTextures();
+void Sprite_Finish();
+void Sprite_FreeAll();
+
+int32_t Sprite_Count();
+bool Sprite_IsValid(int32_t index);
+const char* Sprite_GetName(int32_t index);
+CSprite* Sprite_Get(int32_t index);
+// The index the name map holds for the name, -1 when absent.
+int32_t Sprite_FindByName(const char* name);
+
+bool sprite_delete_direct(int32_t sprite);

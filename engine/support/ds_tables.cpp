@@ -1,0 +1,301 @@
+#include "engine/support/ds_tables.h"
+
+#include "engine/base/memory_manager.h"
+#include "engine/code/error_channel.h"
+#include "engine/support/ds_grid.h"
+#include "engine/support/ds_list.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_priority.h"
+#include "engine/support/ds_queue.h"
+#include "engine/support/ds_stack.h"
+
+DsTable<CDS_Map> g_DsMaps;
+DsTable<CDS_List> g_DsLists;
+DsTable<CDS_Stack> g_DsStacks;
+DsTable<CDS_Queue> g_DsQueues;
+DsTable<CDS_Grid> g_DsGrids;
+DsTable<CDS_Priority> g_DsPriorities;
+
+template <class T>
+int32_t DsTable<T>::alloc_slot() {
+    for (int32_t i = 0; i < count; ++i)
+        if (slots[i] == nullptr) return i;
+    if (count == capacity) {
+        void* grown =
+            MemRealloc(slots, sizeof(T*) * size_t(count + 16), "Files/Function/Function_Data_Structures", 0);
+        if (grown == nullptr) return -1;
+        slots = static_cast<T**>(grown);
+        capacity = count + 16;
+    }
+    return count++;
+}
+
+template <class T>
+int32_t DsTable<T>::add(T* structure) {
+    const int32_t handle = alloc_slot();
+    if (handle < 0) {
+        delete structure;
+        return -1;
+    }
+    slots[handle] = structure;
+    return handle;
+}
+
+template <class T>
+void DsTable<T>::destroy(int32_t handle) {
+    T* structure = get(handle);
+    if (structure == nullptr) return;
+    slots[handle] = nullptr;
+    delete structure;
+}
+
+template struct DsTable<CDS_Map>;
+template struct DsTable<CDS_List>;
+template struct DsTable<CDS_Stack>;
+template struct DsTable<CDS_Queue>;
+template struct DsTable<CDS_Grid>;
+template struct DsTable<CDS_Priority>;
+
+void ds_report_bad_handle() {
+    ShowRuntimeError("Data structure with index does not exist.", false);
+}
+
+void ds_destroy_nested(const ScriptValue* value) {
+    if ((value->kind & 0xFFFF) != 0) return;
+    const bool is_map = (value->kind & VALUE_MARK_MAP) != 0;
+    const bool is_list = !is_map && (value->kind & VALUE_MARK_LIST) != 0;
+    if (!is_map && !is_list) return;
+    const double x = value->real;
+    if (!(x > -2147483649.0 && x < 2147483648.0)) return;
+    const int32_t handle = int32_t(x);
+    DsLock lock;
+    if (is_map)
+        g_DsMaps.destroy(handle);
+    else
+        g_DsLists.destroy(handle);
+}
+
+bool ds_exists_direct(int32_t handle, int32_t kind) {
+    DsLock lock;
+    switch (kind) {
+        case ds_type_map:
+            return g_DsMaps.get(handle) != nullptr;
+        case ds_type_list:
+            return g_DsLists.get(handle) != nullptr;
+        case ds_type_stack:
+            return g_DsStacks.get(handle) != nullptr;
+        case ds_type_queue:
+            return g_DsQueues.get(handle) != nullptr;
+        case ds_type_grid:
+            return g_DsGrids.get(handle) != nullptr;
+        case ds_type_priority:
+            return g_DsPriorities.get(handle) != nullptr;
+        default:
+            return false;
+    }
+}
+
+namespace {
+template <class T>
+void reset_table(DsTable<T>& table) {
+    for (int32_t i = 0; i < table.count; ++i) table.destroy(i);
+    MemFree(table.slots);
+    table = DsTable<T>();
+}
+}  // namespace
+
+void ds_tables_reset() {
+    DsLock lock;
+    reset_table(g_DsMaps);
+    reset_table(g_DsLists);
+    reset_table(g_DsStacks);
+    reset_table(g_DsQueues);
+    reset_table(g_DsGrids);
+    reset_table(g_DsPriorities);
+}
+
+int32_t ds_map_alloc_slot(int32_t buckets) {
+    auto* map = new CDS_Map(buckets);
+    DsLock lock;
+    return g_DsMaps.add(map);
+}
+
+void ds_map_free_slot(int32_t handle) {
+    DsLock lock;
+    g_DsMaps.destroy(handle);
+}
+
+int32_t ds_map_from_pairs(const DsPair* pairs, int32_t count) {
+    auto* map = new CDS_Map(256);
+    for (int32_t i = 0; i < count; ++i) {
+        if (pairs[i].key == nullptr) continue;
+        ScriptValue value(pairs[i].real);
+        if (pairs[i].text != nullptr) text_set(&value, pairs[i].text);
+        map->add_text_key(pairs[i].key, &value);
+    }
+    DsLock lock;
+    return g_DsMaps.add(map);
+}
+
+bool ds_map_add_real_checked(int32_t handle, const char* key, double value) {
+    if (key == nullptr) return false;
+    DsLock lock;
+    CDS_Map* map = g_DsMaps.get(handle);
+    if (map == nullptr) return false;
+    const ScriptValue v(value);
+    map->add_text_key(key, &v);
+    return true;
+}
+
+bool ds_map_add_real_locked(int32_t handle, const char* key, double value) {
+    DsLock lock;
+    CDS_Map* map = g_DsMaps.get(handle);
+    const ScriptValue v(value);
+    return map != nullptr && map->add_text_key(key, &v);
+}
+
+bool ds_map_add_string_locked(int32_t handle, const char* key, const char* value) {
+    DsLock lock;
+    CDS_Map* map = g_DsMaps.get(handle);
+    const ScriptValue v(value);
+    return map != nullptr && map->add_text_key(key, &v);
+}
+
+CDS_Map* ds_map_lookup(int32_t handle) {
+    DsLock lock;
+    return g_DsMaps.get(handle);
+}
+
+int32_t call_ds_map_create() {
+    return ds_map_alloc_slot(256);
+}
+
+int32_t call_ds_list_create() {
+    return g_DsLists.add(new CDS_List());
+}
+
+int32_t call_ds_queue_create() {
+    return g_DsQueues.add(new CDS_Queue());
+}
+
+void call_ds_map_destroy(int32_t handle) {
+    ds_map_free_slot(handle);
+}
+
+void call_ds_map_clear(int32_t handle) {
+    DsLock lock;
+    if (CDS_Map* map = g_DsMaps.get(handle)) map->clear();
+}
+
+void call_ds_list_clear(int32_t handle) {
+    if (CDS_List* list = g_DsLists.get(handle)) list->clear();
+}
+
+void call_ds_queue_clear(int32_t handle) {
+    if (CDS_Queue* queue = g_DsQueues.get(handle)) queue->clear();
+}
+
+namespace {
+void map_add(int32_t handle, const char* key, const ScriptValue* value) {
+    if (key == nullptr) return;
+    DsLock lock;
+    if (CDS_Map* map = g_DsMaps.get(handle)) map->add_text_key(key, value);
+}
+}  // namespace
+
+void call_ds_map_add_int(int32_t handle, const char* key, int32_t value) {
+    const ScriptValue v{double(value)};
+    map_add(handle, key, &v);
+}
+
+void call_ds_map_add_real(int32_t handle, const char* key, double value) {
+    const ScriptValue v(value);
+    map_add(handle, key, &v);
+}
+
+void call_ds_map_add_int64(int32_t handle, const char* key, int64_t value) {
+    ScriptValue v;
+    v.kind = VALUE_INT64;
+    v.i64 = value;
+    map_add(handle, key, &v);
+}
+
+void call_ds_map_add_string(int32_t handle, const char* key, const char* value) {
+    const ScriptValue v(value);
+    map_add(handle, key, &v);
+}
+
+void call_ds_map_add_list(int32_t handle, const char* key, int32_t list) {
+    if (g_DsLists.get(list) == nullptr) return;
+    ScriptValue v{double(list)};
+    v.kind |= VALUE_MARK_LIST;
+    map_add(handle, key, &v);
+}
+
+void call_ds_list_add_int64(int32_t handle, int64_t value) {
+    CDS_List* list = g_DsLists.get(handle);
+    if (list == nullptr) return;
+    ScriptValue v;
+    v.kind = VALUE_INT64;
+    v.i64 = value;
+    list->add(&v);
+}
+
+void call_ds_list_add_map(int32_t handle, int32_t map) {
+    CDS_List* list = g_DsLists.get(handle);
+    if (list == nullptr) return;
+    const ScriptValue v{double(map)};
+    list->add(&v);
+    list->mark(list->size() - 1, VALUE_MARK_MAP);
+}
+
+void call_ds_queue_enqueue(int32_t handle, int32_t count, const DsQueueEntry* entries) {
+    CDS_Queue* queue = g_DsQueues.get(handle);
+    if (queue == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue v(entries[i].real);
+        if (entries[i].pointer != nullptr) {
+            v.kind = VALUE_PTR;
+            v.ptr = entries[i].pointer;
+        }
+        queue->enqueue(&v);
+    }
+}
+
+void call_ds_queue_dequeue(int32_t handle, ScriptValue* result) {
+    if (CDS_Queue* queue = g_DsQueues.get(handle)) queue->dequeue(result);
+}
+
+int32_t call_ds_queue_size(int32_t handle) {
+    CDS_Queue* queue = g_DsQueues.get(handle);
+    return queue != nullptr ? queue->size() : 0;
+}
+
+void ds_mark_all(DsValueVisitor visit, void* context) {
+    DsLock lock;
+    for (int32_t h = 0; h < g_DsMaps.count; ++h)
+        if (CDS_Map* map = g_DsMaps.slots[h])
+            for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node)) {
+                visit(&node->key, context);
+                visit(&node->value, context);
+            }
+    for (int32_t h = 0; h < g_DsLists.count; ++h)
+        if (CDS_List* list = g_DsLists.slots[h])
+            for (int32_t i = 0; i < list->size(); ++i) visit(&list->values()[i], context);
+    for (int32_t h = 0; h < g_DsStacks.count; ++h)
+        if (CDS_Stack* stack = g_DsStacks.slots[h])
+            for (int32_t i = 0; i < stack->size(); ++i) visit(&stack->values()[i], context);
+    for (int32_t h = 0; h < g_DsQueues.count; ++h)
+        if (CDS_Queue* queue = g_DsQueues.slots[h])
+            for (int32_t i = 0; i < queue->capacity(); ++i) visit(&queue->values()[i], context);
+    for (int32_t h = 0; h < g_DsPriorities.count; ++h)
+        if (CDS_Priority* pq = g_DsPriorities.slots[h])
+            for (int32_t i = 0; i < pq->capacity(); ++i) {
+                visit(&pq->values()[i], context);
+                visit(&pq->priorities()[i], context);
+            }
+    for (int32_t h = 0; h < g_DsGrids.count; ++h)
+        if (CDS_Grid* grid = g_DsGrids.slots[h])
+            for (int32_t i = 0; i < grid->width() * grid->height(); ++i) visit(&grid->cells()[i], context);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The six handle tables of the data structures. A handle is a slot index; the lowest free slot is
+// reused, and a full table grows to count + 16 slots. Tables never shrink. The map table is
+// guarded by DsMutex; the others are used on the main thread only.
+
+#include <cstdint>
+
+#include "engine/code/script_value.h"
+
+class CDS_Map;
+class CDS_List;
+class CDS_Stack;
+class CDS_Queue;
+class CDS_Grid;
+class CDS_Priority;
+
+enum DsType : int32_t {
+    ds_type_map = 1,
+    ds_type_list = 2,
+    ds_type_stack = 3,
+    ds_type_queue = 4,
+    ds_type_grid = 5,
+    ds_type_priority = 6,
+};
+
+template <class T>
+struct DsTable {
+    T** slots = nullptr;
+    int32_t count = 0;     // slots ever handed out
+    int32_t capacity = 0;  // slots allocated
+
+    // The structure of a handle, or null for a handle outside the table or a free slot.
+    T* get(int32_t handle) const { return handle >= 0 && handle < count ? slots[handle] : nullptr; }
+    bool inside(int32_t handle) const { return handle >= 0 && handle < count; }
+    // Reserves the lowest free slot (growing the table when needed); -1 when memory runs out.
+    int32_t alloc_slot();
+    // Stores a structure in a new slot; its handle, or -1 (the structure is then deleted).
+    int32_t add(T* structure);
+    // Nulls a slot and deletes its structure (the slot is nulled first, so a structure that names
+    // itself is not destroyed twice).
+    void destroy(int32_t handle);
+};
+
+extern DsTable<CDS_Map> g_DsMaps;
+extern DsTable<CDS_List> g_DsLists;
+extern DsTable<CDS_Stack> g_DsStacks;
+extern DsTable<CDS_Queue> g_DsQueues;
+extern DsTable<CDS_Grid> g_DsGrids;
+extern DsTable<CDS_Priority> g_DsPriorities;
+
+// The non-fatal report for a bad handle: "Data structure with index does not exist."
+void ds_report_bad_handle();
+
+// Looks at a value about to be released from a list or map: a map or list that its nesting mark
+// names is destroyed (recursively) when its slot is live. Takes DsMutex.
+void ds_destroy_nested(const ScriptValue* value);
+
+// True when the handle names a live structure of the kind (1..6). Takes DsMutex.
+bool ds_exists_direct(int32_t handle, int32_t kind);
+
+// Empties every table (tests and shut-down).
+void ds_tables_reset();
+
+// Engine-side operations for other parts of the engine.
+struct DsPair {
+    const char* key;
+    double real;
+    const char* text;  // when present, the value is this text instead of the real
+};
+int32_t ds_map_from_pairs(const DsPair* pairs, int32_t count);
+bool ds_map_add_real_checked(int32_t handle, const char* key, double value);
+bool ds_map_add_real_locked(int32_t handle, const char* key, double value);
+bool ds_map_add_string_locked(int32_t handle, const char* key, const char* value);
+CDS_Map* ds_map_lookup(int32_t handle);
+// A new map in the lowest free map slot (under DsMutex); its handle.
+int32_t ds_map_alloc_slot(int32_t buckets = 256);
+// Destroys a map and frees its slot (under DsMutex); nothing for a free or outside slot.
+void ds_map_free_slot(int32_t handle);
+
+int32_t call_ds_map_create();
+int32_t call_ds_list_create();
+int32_t call_ds_queue_create();
+void call_ds_map_destroy(int32_t handle);
+void call_ds_map_clear(int32_t handle);
+void call_ds_list_clear(int32_t handle);
+void call_ds_queue_clear(int32_t handle);
+void call_ds_map_add_int(int32_t handle, const char* key, int32_t value);
+void call_ds_map_add_real(int32_t handle, const char* key, double value);
+void call_ds_map_add_int64(int32_t handle, const char* key, int64_t value);
+void call_ds_map_add_string(int32_t handle, const char* key, const char* value);
+void call_ds_map_add_list(int32_t handle, const char* key, int32_t list);
+void call_ds_list_add_int64(int32_t handle, int64_t value);
+void call_ds_list_add_map(int32_t list, int32_t map);
+struct DsQueueEntry {
+    double real;
+    void* pointer;  // when present, a pointer value is enqueued instead of the real
+};
+void call_ds_queue_enqueue(int32_t handle, int32_t count, const DsQueueEntry* entries);
+void call_ds_queue_dequeue(int32_t handle, ScriptValue* result);
+int32_t call_ds_queue_size(int32_t handle);
+
+// The collector's marking: every value each live structure holds, under DsMutex.
+using DsValueVisitor = void (*)(ScriptValue* value, void* context);
+void ds_mark_all(DsValueVisitor visit, void* context);

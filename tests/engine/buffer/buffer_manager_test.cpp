@@ -1,0 +1,127 @@
+#include "engine/buffer/buffer_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "tests/engine/code/error_capture.h"
+#include "tests/engine/io/save_area_fixture.h"
+
+namespace {
+
+using Routine = void (*)(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*);
+
+ScriptValue call(Routine routine, std::initializer_list<ScriptValue> arguments) {
+    std::vector<ScriptValue> args(arguments);
+    ScriptValue result;
+    routine(result, nullptr, nullptr, int(args.size()), args.data());
+    return result;
+}
+
+class BufferManagerTest : public ErrorCaptureTest {
+protected:
+    void SetUp() override {
+        ErrorCaptureTest::SetUp();
+        buffer_table_reset();
+    }
+    void TearDown() override {
+        buffer_table_reset();
+        ErrorCaptureTest::TearDown();
+    }
+};
+
+TEST_F(BufferManagerTest, HandlesAreReusedAndTheTableDoubles) {
+    EXPECT_EQ(call(buffer_create, {8.0, 1.0, 1.0}).real, 0);
+    call(buffer_delete, {0.0});
+    EXPECT_EQ(call(buffer_create, {8.0, 1.0, 1.0}).real, 0);
+    for (int i = 1; i < 33; ++i) call(buffer_create, {8.0, 0.0, 1.0});
+    EXPECT_EQ(buffer_table_length(), 64);
+}
+
+TEST_F(BufferManagerTest, CreateChecksSizeAndAlignment) {
+    const struct {
+        double alignment, result, reported;
+    } cases[] = {{1024, 1024, 0}, {3, 4, 0}, {1025, -1, 1}, {0, -1, 1}};
+    for (const auto& c : cases) {
+        captured_errors().clear();
+        const double h = call(buffer_create, {4.0, 0.0, c.alignment}).real;
+        if (c.result < 0) {
+            EXPECT_EQ(h, -1);
+        } else {
+            EXPECT_EQ(call(buffer_get_alignment, {h}).real, c.result);
+        }
+        EXPECT_EQ(errors().size(), size_t(c.reported));
+    }
+    EXPECT_EQ(call(buffer_create, {0.0, 0.0, 1.0}).real, -1);
+    EXPECT_EQ(errors().back(), "buffer_create: Illegal size");
+    call(buffer_create, {4.0, 7.0, 1.0});
+    EXPECT_EQ(errors().back(),
+              "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
+              "buffer_vbuffer");
+}
+
+TEST_F(BufferManagerTest, BadHandlesAndInUseBuffers) {
+    EXPECT_EQ(call(buffer_exists, {-1.0}).real, 0);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(call(buffer_get_size, {-1.0}).real, -1);
+    EXPECT_EQ(errors().back(), "Illegal Buffer Index");
+    const double h = call(buffer_create, {4.0, 0.0, 1.0}).real;
+    buffer_get(int32_t(h))->m_in_use = 1;
+    call(buffer_delete, {h});
+    EXPECT_EQ(errors().back(), "Cannot delete buffer, it's in use");
+    EXPECT_NE(buffer_get(int32_t(h)), nullptr);
+    call(buffer_copy, {h, 0.0, 4.0, h, 0.0});
+    EXPECT_EQ(errors().back(), "Source and Destination buffers can't be the same");
+    EXPECT_EQ(call(buffer_sizeof, {double(BUFFER_STRING)}).real, 0);
+    call(buffer_read, {h, double(BUFFER_U64)});
+    call(buffer_read, {h, double(BUFFER_U8)});
+    EXPECT_EQ(errors().back(), "Attempting to read from outside the buffer, returning 0");
+}
+
+TEST_F(BufferManagerTest, Base64DecodeMakesABufferOfTheWholeBlock) {
+    const double h = call(buffer_base64_decode, {"YWJj"}).real;
+    EXPECT_EQ(call(buffer_get_size, {h}).real, 7);
+    EXPECT_EQ(call(buffer_read, {h, double(BUFFER_STRING)}).kind, uint32_t(VALUE_STRING));
+}
+
+class BufferFilesTest : public SaveAreaTest {
+protected:
+    void SetUp() override {
+        SaveAreaTest::SetUp();
+        buffer_table_reset();
+        previous_ =
+            error_set_report_handler([](const char* text, bool) { captured_errors().push_back(text); });
+        captured_errors().clear();
+    }
+    void TearDown() override {
+        error_set_report_handler(previous_);
+        buffer_table_reset();
+        SaveAreaTest::TearDown();
+    }
+    ErrorReportHandler previous_ = nullptr;
+};
+
+TEST_F(BufferFilesTest, SaveAndLoadRoundTripInTheSaveArea) {
+    const double h = call(buffer_create, {2.0, 1.0, 1.0}).real;
+    call(buffer_write, {h, double(BUFFER_STRING), "hello"});
+    EXPECT_EQ(call(buffer_get_size, {h}).real, 8);
+    call(buffer_save, {h, "sub\\data.bin"});
+    EXPECT_EQ(read_file(save_ + "/sub/data.bin").size(), 8u);  // the whole size, not the used size
+    const double back = call(buffer_load, {"sub/data.bin"}).real;
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(std::string(value_get_text(
+                  &static_cast<const ScriptValue&>(call(buffer_read, {back, double(BUFFER_STRING)})))),
+              "hello");
+    write_file(save_ + "/empty.bin", "");
+    EXPECT_EQ(call(buffer_get_size, {call(buffer_load, {"empty.bin"})}).real, 0);
+    EXPECT_EQ(call(buffer_load, {"missing.bin"}).real, -1);
+    EXPECT_EQ(captured_errors().back(), "Cannot load buffer file");
+    write_file(bin_ + "/bundled.bin", "abcdef");
+    const double fixed = call(buffer_create, {4.0, 0.0, 1.0}).real;
+    call(buffer_load_partial, {fixed, "bundled.bin", 2.0, 10.0, 1.0});
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer_get(int32_t(fixed))->m_data), 4),
+              std::string("\0cde", 4));
+}
+
+}  // namespace
