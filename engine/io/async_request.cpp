@@ -1,105 +1,217 @@
 #include "engine/io/async_request.h"
 
-#include "engine/io/async_request_ids.h"
+#include <cstring>
+
+#include "engine/buffer/buffer_manager.h"
+#include "engine/code/script_value.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
 
 namespace {
 
-HTTP_REQ_CONTEXT* g_requests = nullptr;
-AsyncMapBuilder g_mapBuilder = nullptr;
+HTTP_REQ_CONTEXT* g_head = nullptr;
+std::atomic<int32_t> g_next_id{0};
+int32_t g_async_load = -1;
+AsyncEventRunner g_event_runner = nullptr;
 
 struct PostedResult {
-    int32_t map;
-    int subtype;
+    int32_t map;  // -1 once handed to the pump
+    int32_t subtype;
+    int32_t buffer;
 };
 
-int posted_result_process(HTTP_REQ_CONTEXT*, void* userData, int32_t* asyncLoad) {
-    auto* posted = static_cast<PostedResult*>(userData);
-    *asyncLoad = posted->map;
+int32_t posted_result_process(HTTP_REQ_CONTEXT*, void* user_data, int32_t* async_load) {
+    auto* posted = static_cast<PostedResult*>(user_data);
+    *async_load = posted->map;
+    // The pump destroys the map after the event: it is no longer the record's.
+    posted->map = -1;
     return posted->subtype;
 }
 
+// Destroys the map only when the pump never took it (a record cleared at shut-down), so a slot
+// reused in between is never destroyed by mistake.
 void posted_result_cleanup(HTTP_REQ_CONTEXT* record) {
-    delete static_cast<PostedResult*>(record->userData);
-    record->userData = nullptr;
+    auto* posted = static_cast<PostedResult*>(record->user_data);
+    if (posted == nullptr) return;
+    if (posted->map >= 0) ds_map_free_slot(posted->map);
+    if (posted->buffer >= 0) buffer_free(posted->buffer);
+    delete posted;
+    record->user_data = nullptr;
 }
 
 void unlink(HTTP_REQ_CONTEXT* record) {
-    for (HTTP_REQ_CONTEXT** link = &g_requests; *link != nullptr; link = &(*link)->next) {
-        if (*link == record) {
-            *link = record->next;
-            record->next = nullptr;
-            return;
+    if (g_head == record) {
+        g_head = record->next;
+    } else {
+        for (HTTP_REQ_CONTEXT* r = g_head; r != nullptr; r = r->next) {
+            if (r->next == record) {
+                r->next = record->next;
+                break;
+            }
         }
     }
+    record->next = nullptr;
+}
+
+void fire_progress(HTTP_REQ_CONTEXT* record) {
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"status", 1, nullptr},
+        {"url", 0, record->url.c_str()},
+        {"contentLength", double(record->content_length.load()), nullptr},
+        {"sizeDownloaded", double(record->data_received.load()), nullptr},
+    };
+    const int32_t map = ds_map_from_pairs(pairs, 5);
+    g_async_load = map;
+    run_async_events(ASYNC_EVENT_HTTP);
+    ds_map_free_slot(map);
+    g_async_load = -1;
+}
+
+void finish(HTTP_REQ_CONTEXT* record) {
+    unlink(record);
+    g_async_load = -1;
+    const int32_t subtype =
+        record->process != nullptr ? record->process(record, record->user_data, &g_async_load) : 0;
+    if (subtype >= ASYNC_EVENT_FIRST) run_async_events(subtype);
+    if (g_async_load >= 0) ds_map_free_slot(g_async_load);
+    g_async_load = -1;
+    if (record->cleanup != nullptr) record->cleanup(record);
+    delete record;
 }
 
 }  // namespace
 
-HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_, int32_t dataSize, AsyncProcessCallback process_,
-                                   AsyncCleanupCallback cleanup_, void* userData_, bool append)
-    : process(process_), cleanup(cleanup_), userData(userData_), url(url_ != nullptr ? url_ : "") {
-    if (dataSize > 0) data.assign(size_t(dataSize), 0xFF);
-    if (append && g_requests != nullptr) {
-        HTTP_REQ_CONTEXT* last = g_requests;
+HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_text, int32_t size, AsyncProcessCallback process_callback,
+                                   AsyncCleanupCallback cleanup_callback, void* user, bool append) {
+    DsLock lock;
+    if (size > 0) {
+        data = new uint8_t[size_t(size)];
+        std::memset(data, 0xFF, size_t(size));
+        data_size = size;
+    }
+    if (append && g_head != nullptr) {
+        HTTP_REQ_CONTEXT* last = g_head;
         while (last->next != nullptr) last = last->next;
         last->next = this;
     } else {
-        next = g_requests;
-        g_requests = this;
+        next = g_head;
+        g_head = this;
     }
-    id = async_request_take_id();
+    process = process_callback;
+    cleanup = cleanup_callback;
+    user_data = user;
+    if (url_text != nullptr) url = url_text;
+    id = async_request_next_id();
+    http_status = 200;
+    header_map = ds_map_alloc_slot(256);
 }
 
-HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() = default;
-
-HTTP_REQ_CONTEXT* async_request_find(int32_t id) {
-    for (HTTP_REQ_CONTEXT* record = g_requests; record != nullptr; record = record->next)
-        if (record->id == id) return record;
-    return nullptr;
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
+    delete[] data;
+    data = nullptr;
+    if (header_map != -1) {
+        DsLock lock;
+        ds_map_free_slot(header_map);
+        header_map = -1;
+    }
 }
 
-HTTP_REQ_CONTEXT* async_request_list_head() {
-    return g_requests;
+int32_t async_request_next_id() {
+    return g_next_id.fetch_add(1);
 }
 
-void async_set_map_builder(AsyncMapBuilder builder) {
-    g_mapBuilder = builder;
-}
-
-int32_t async_map_from_pairs(const std::vector<AsyncPair>& pairs) {
-    return g_mapBuilder != nullptr ? g_mapBuilder(pairs.data(), int(pairs.size())) : -1;
-}
-
-HTTP_REQ_CONTEXT* post_async_result(int32_t map, int subtype) {
-    auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, posted_result_process, posted_result_cleanup,
-                                        new PostedResult{map, subtype}, true);
-    record->status = kAsyncStatusDone;
+HTTP_REQ_CONTEXT* post_async_result_with_buffer(int32_t ds_map, int32_t buffer, int32_t subtype) {
+    auto* posted = new PostedResult{ds_map, subtype, buffer};
+    auto* record =
+        new HTTP_REQ_CONTEXT(nullptr, 0, posted_result_process, posted_result_cleanup, posted, true);
+    record->status = ASYNC_STATUS_DONE;
     return record;
 }
 
-void process_async_requests(AsyncEventFire fire) {
-    HTTP_REQ_CONTEXT* record = g_requests;
-    while (record != nullptr) {
-        if (!record->active || record->status != kAsyncStatusDone) {
-            record = record->next;
-            continue;
+HTTP_REQ_CONTEXT* post_async_result(int32_t ds_map, int32_t subtype) {
+    return post_async_result_with_buffer(ds_map, -1, subtype);
+}
+
+void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text) {
+    if (record == nullptr || text == nullptr) return;
+    DsLock lock;
+    CDS_Map* map = ds_map_lookup(record->header_map);
+    char* piece = text;
+    while (*piece != '\0') {
+        char* end = piece + std::strcspn(piece, "\r\n");
+        const bool last = *end == '\0';
+        *end = '\0';
+        if (end != piece && map != nullptr) {
+            if (char* colon = std::strstr(piece, ": ")) {
+                *colon = '\0';
+                const ScriptValue key(piece);
+                const ScriptValue value(colon + 2);
+                map->add(&key, &value);
+            }
         }
-        unlink(record);
-        int32_t asyncLoad = -1;
-        const int subtype =
-            record->process != nullptr ? record->process(record, record->userData, &asyncLoad) : 0;
-        if (subtype >= kAsyncFirstEventSubtype && fire != nullptr) fire(subtype, asyncLoad);
-        if (record->cleanup != nullptr) record->cleanup(record);
-        delete record;
-        record = g_requests;
+        if (last) break;
+        piece = end + 1;
     }
 }
 
+int32_t async_load_get() {
+    return g_async_load;
+}
+
+AsyncEventRunner async_set_event_runner(AsyncEventRunner runner) {
+    const AsyncEventRunner previous = g_event_runner;
+    g_event_runner = runner;
+    return previous;
+}
+
+void run_async_events(int32_t subtype) {
+    if (g_event_runner != nullptr) g_event_runner(subtype);
+}
+
+void process_http_requests() {
+    DsLock lock;
+    HTTP_REQ_CONTEXT* record = g_head;
+    while (record != nullptr) {
+        if (record->active == 0) {
+            record = record->next;
+            continue;
+        }
+        if (record->frame_hook != nullptr) record->frame_hook(record);
+        const int32_t status = record->status.load();
+        if (status == ASYNC_STATUS_DONE) {
+            finish(record);
+            record = g_head;
+            continue;
+        }
+        if (status == ASYNC_STATUS_PROGRESS && record->process != nullptr) fire_progress(record);
+        record = record->next;
+    }
+}
+
+int32_t async_request_count() {
+    DsLock lock;
+    int32_t count = 0;
+    for (HTTP_REQ_CONTEXT* r = g_head; r != nullptr; r = r->next) ++count;
+    return count;
+}
+
+HTTP_REQ_CONTEXT* async_request_head() {
+    return g_head;
+}
+
 void async_requests_clear() {
-    while (g_requests != nullptr) {
-        HTTP_REQ_CONTEXT* record = g_requests;
-        g_requests = record->next;
+    DsLock lock;
+    while (HTTP_REQ_CONTEXT* record = g_head) {
+        g_head = record->next;
+        record->next = nullptr;
         if (record->cleanup != nullptr) record->cleanup(record);
         delete record;
     }
+    g_async_load = -1;
+}
+
+int32_t async_request_peek_id() {
+    return g_next_id.load();
 }

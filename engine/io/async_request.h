@@ -1,69 +1,92 @@
 #pragma once
-// Asynchronous request records: every piece of work whose outcome reaches the scripts later as an
-// asynchronous event. Records sit on one engine-wide list, are finished by their worker (status 7)
-// and handed to the scripts by the asynchronous pump, which then deletes them.
-// The header map of HTTP requests and the DsMutex guard come with the data-structure area; until
-// then results reach the pump as key/value pairs turned into a map by the installed builder.
+// Request records of asynchronous work: every piece of work whose result reaches the scripts as an
+// asynchronous event is one record on one engine-wide list, guarded by DsMutex. Producers make a
+// record (or post an already finished result); the per-frame pump turns finished records into
+// asynchronous Other events with the result map in `async_load`, then destroys the map and the
+// record.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "engine/code/script_value.h"
-
-constexpr int32_t kAsyncStatusNew = 1;
-constexpr int32_t kAsyncStatusInProgress = 3;
-constexpr int32_t kAsyncStatusDone = 7;
-constexpr int kAsyncFirstEventSubtype = 60;
 
 struct HTTP_REQ_CONTEXT;
-// Returns the event subtype to fire (below 60: none); may store a map index in *asyncLoad.
-using AsyncProcessCallback = int (*)(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+
+// Status values of a record.
+constexpr int32_t ASYNC_STATUS_NEW = 1;
+constexpr int32_t ASYNC_STATUS_PROGRESS = 3;
+constexpr int32_t ASYNC_STATUS_DONE = 7;
+
+// Asynchronous Other event subtypes.
+constexpr int32_t ASYNC_EVENT_FIRST = 60;
+constexpr int32_t ASYNC_EVENT_HTTP = 62;
+constexpr int32_t ASYNC_EVENT_SAVE_LOAD = 72;
+
+// May store a new ds_map's handle through `async_load`; returns the event subtype to fire (below 60
+// fires nothing).
+using AsyncProcessCallback = int32_t (*)(HTTP_REQ_CONTEXT* record, void* user_data, int32_t* async_load);
+// Frees the user data and whatever else the maker owns.
 using AsyncCleanupCallback = void (*)(HTTP_REQ_CONTEXT* record);
+// Called by the pump every frame before the status is looked at.
+using AsyncFrameHook = void (*)(HTTP_REQ_CONTEXT* record);
 
 struct HTTP_REQ_CONTEXT {
-    // Makes the record and links it (at the end with `append`, else at the front).
-    HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, AsyncProcessCallback process,
-                     AsyncCleanupCallback cleanup, void* userData, bool append);
+    // Makes the record (status 1, id from the engine-wide counter, a new header map) and links it at
+    // the end of the list with `append`, else at the front. `url` may be null.
+    HTTP_REQ_CONTEXT(const char* url, int32_t data_size, AsyncProcessCallback process,
+                     AsyncCleanupCallback cleanup, void* user_data, bool append);
+    // Frees the data block and destroys the header map.
     virtual ~HTTP_REQ_CONTEXT();
     HTTP_REQ_CONTEXT(const HTTP_REQ_CONTEXT&) = delete;
     HTTP_REQ_CONTEXT& operator=(const HTTP_REQ_CONTEXT&) = delete;
 
     HTTP_REQ_CONTEXT* next = nullptr;
-    bool active = true;
-    int32_t status = kAsyncStatusNew;
+    uint8_t active = 1;
+    // Written by worker threads; the pump acts once it reads 7.
+    std::atomic<int32_t> status{ASYNC_STATUS_NEW};
     AsyncProcessCallback process = nullptr;
     AsyncCleanupCallback cleanup = nullptr;
-    void* userData = nullptr;
+    AsyncFrameHook frame_hook = nullptr;
+    void* user_data = nullptr;
     std::string url;
     int32_t id = 0;
-    int32_t httpStatus = 200;
-    std::vector<uint8_t> data;
-    int32_t dataReceived = 0;
-    int32_t contentLength = -1;
+    int32_t http_status = 200;
+    int32_t header_map = -1;
+    uint8_t* data = nullptr;
+    int32_t data_size = 0;
+    std::atomic<int32_t> data_received{0};
+    std::atomic<int32_t> content_length{-1};
 };
 
-// The record with this id on the list, or null.
-HTTP_REQ_CONTEXT* async_request_find(int32_t id);
-HTTP_REQ_CONTEXT* async_request_list_head();
+// Takes the next id of the engine-wide request counter (shared by every kind of asynchronous work).
+int32_t async_request_next_id();
 
-// One entry of a result map.
-struct AsyncPair {
-    const char* key;
-    ScriptValue value;
-};
-// Makes a new map from pairs and returns its index (the data-structure area installs it).
-using AsyncMapBuilder = int32_t (*)(const AsyncPair* pairs, int count);
-void async_set_map_builder(AsyncMapBuilder builder);
-// -1 without a builder.
-int32_t async_map_from_pairs(const std::vector<AsyncPair>& pairs);
+// Queues a finished record that fires `subtype` with the map; the map is destroyed after the event.
+HTTP_REQ_CONTEXT* post_async_result(int32_t ds_map, int32_t subtype);
+// The same; the buffer (when the index is 0 or more) is freed after the event.
+HTTP_REQ_CONTEXT* post_async_result_with_buffer(int32_t ds_map, int32_t buffer, int32_t subtype);
 
-// Queues a finished record that fires `subtype` with the map as async_load.
-HTTP_REQ_CONTEXT* post_async_result(int32_t map, int subtype);
+// Stores every "key: value" line of a response header text in the record's header map (the first
+// value of a key stays). The text is cut in place.
+void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text);
 
-// Runs the asynchronous event (subtype, async_load map); the map is the receiver's to destroy.
-using AsyncEventFire = void (*)(int subtype, int32_t asyncLoad);
-// Hands every finished record to its process callback and the event, then deletes it.
-void process_async_requests(AsyncEventFire fire);
-// Deletes every record (shut-down, tests).
+// The current asynchronous event's map handle; -1 outside such events.
+int32_t async_load_get();
+
+// Runs the asynchronous Other event of a subtype (60 to 75) on every instance that has it, while
+// `async_load` names the result map. Installed by the event dispatcher.
+using AsyncEventRunner = void (*)(int32_t subtype);
+AsyncEventRunner async_set_event_runner(AsyncEventRunner runner);
+void run_async_events(int32_t subtype);
+
+// The per-frame pump of the asynchronous pass (holds DsMutex for the whole walk).
+void process_http_requests();
+
+// Records on the list (tests and diagnostics).
+int32_t async_request_count();
+HTTP_REQ_CONTEXT* async_request_head();
+// Deletes every record through its clean-up callback and destructor, firing nothing (shut-down and
+// tests).
 void async_requests_clear();
+
+// The id the next request will take; the counter is not advanced.
+int32_t async_request_peek_id();

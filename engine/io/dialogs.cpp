@@ -10,6 +10,8 @@
 #include "engine/io/clock.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/command_line.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -52,6 +54,13 @@ bool run_question() {
 bool run_input_query() {
     g_state.textBuffer.clear();
     return false;
+}
+
+HTTP_REQ_CONTEXT* find_request(int32_t id) {
+    DsLock lock;
+    for (HTTP_REQ_CONTEXT* record = async_request_head(); record != nullptr; record = record->next)
+        if (record->id == id) return record;
+    return nullptr;
 }
 
 DIALOG_REQ_CONTEXT* last_dialog() {
@@ -152,21 +161,32 @@ void dialog_request_finish(int32_t id) {
     dialog_show_next();
 }
 
-// The text stored by a completion, cut at its end byte.
-std::string answer_text(const HTTP_REQ_CONTEXT* record, size_t length) {
-    if (length > record->data.size()) length = record->data.size();
-    const char* bytes = reinterpret_cast<const char*>(record->data.data());
+// Up to `length` bytes of the stored text, cut at its end byte.
+std::string stored_text(const HTTP_REQ_CONTEXT* record, size_t offset, size_t length) {
+    const size_t size = record->data != nullptr && record->data_size > 0 ? size_t(record->data_size) : 0;
+    if (offset >= size) return {};
+    if (length > size - offset) length = size - offset;
+    const char* bytes = reinterpret_cast<const char*>(record->data) + offset;
     return std::string(bytes, strnlen(bytes, length));
 }
 
-int text_answer_result(HTTP_REQ_CONTEXT* record, int32_t* asyncLoad) {
-    const std::string answer = answer_text(record, size_t(record->dataReceived));
-    std::vector<AsyncPair> pairs;
-    pairs.push_back({"id", ScriptValue(double(record->id))});
-    pairs.push_back({"result", ScriptValue(answer.c_str())});
-    pairs.push_back({"value", ScriptValue(std::strtod(answer.c_str(), nullptr))});
-    pairs.push_back({"status", ScriptValue(double(record->httpStatus))});
-    *asyncLoad = async_map_from_pairs(pairs);
+// The text with its end byte becomes the request's data.
+void store_text(HTTP_REQ_CONTEXT* record, const std::string& text) {
+    delete[] record->data;
+    record->data_size = int32_t(text.size() + 1);
+    record->data = new uint8_t[text.size() + 1];
+    std::memcpy(record->data, text.c_str(), text.size() + 1);
+}
+
+int32_t text_answer_result(HTTP_REQ_CONTEXT* record, int32_t* asyncLoad) {
+    const std::string answer = stored_text(record, 0, size_t(record->data_received.load()));
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"result", 0, answer.c_str()},
+        {"value", std::strtod(answer.c_str(), nullptr), nullptr},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 4);
     dialog_request_finish(record->id);
     return kDialogEventSubtype;
 }
@@ -230,62 +250,59 @@ int32_t get_login_async_direct(const char* userName, const char* password) {
 }
 
 void dialog_request_complete(int32_t id, int32_t status, const std::string& text) {
-    HTTP_REQ_CONTEXT* record = async_request_find(id);
+    HTTP_REQ_CONTEXT* record = find_request(id);
     if (record == nullptr) return;
-    record->httpStatus = status;
-    record->status = kAsyncStatusDone;
-    record->data.assign(text.begin(), text.end());
-    record->data.push_back(0);
-    record->dataReceived = int32_t(record->data.size());
+    record->http_status = status;
+    store_text(record, text);
+    record->data_received = record->data_size;
+    record->status = ASYNC_STATUS_DONE;
 }
 
 void login_request_complete(int32_t id, int32_t userNameLength, const std::string& text) {
-    HTTP_REQ_CONTEXT* record = async_request_find(id);
+    HTTP_REQ_CONTEXT* record = find_request(id);
     if (record == nullptr) return;
-    record->status = kAsyncStatusDone;
-    record->data.assign(text.begin(), text.end());
-    record->data.push_back(0);
-    record->dataReceived = userNameLength;
-    if (userNameLength > 0 && size_t(userNameLength) < record->data.size()) {
-        record->data[size_t(userNameLength)] = 0;
-        record->httpStatus = userNameLength + 1;
+    store_text(record, text);
+    record->data_received = userNameLength;
+    if (userNameLength > 0 && userNameLength < record->data_size) {
+        record->data[userNameLength] = 0;
+        record->http_status = userNameLength + 1;
     } else {
-        record->httpStatus = 0;
+        record->http_status = 0;
     }
+    record->status = ASYNC_STATUS_DONE;
 }
 
-int input_query_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+int32_t input_query_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
     return text_answer_result(record, asyncLoad);
 }
 
-int question_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+int32_t question_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
     return text_answer_result(record, asyncLoad);
 }
 
-int message_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
-    std::vector<AsyncPair> pairs;
-    pairs.push_back({"id", ScriptValue(double(record->id))});
-    pairs.push_back({"status", ScriptValue(double(record->httpStatus))});
-    *asyncLoad = async_map_from_pairs(pairs);
+int32_t message_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 2);
     dialog_request_finish(record->id);
     return kDialogEventSubtype;
 }
 
-int login_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
-    const size_t userLength = size_t(record->dataReceived);
-    const std::string userName = answer_text(record, userLength);
-    // After Cancel nothing follows the user name's end byte: the password is empty.
-    std::string password;
-    if (userLength + 1 < record->data.size()) {
-        const char* bytes = reinterpret_cast<const char*>(record->data.data()) + userLength + 1;
-        password.assign(bytes, strnlen(bytes, record->data.size() - userLength - 1));
-    }
-    std::vector<AsyncPair> pairs;
-    pairs.push_back({"id", ScriptValue(double(record->id))});
-    pairs.push_back({"username", ScriptValue(userName.c_str())});
-    pairs.push_back({"password", ScriptValue(password.c_str())});
-    pairs.push_back({"status", ScriptValue(double(record->httpStatus))});
-    *asyncLoad = async_map_from_pairs(pairs);
+int32_t login_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    const int32_t userLength = record->data_received.load();
+    const size_t userBytes = userLength > 0 ? size_t(userLength) : 0;
+    const std::string userName = stored_text(record, 0, userBytes);
+    // After Cancel nothing follows the user name's end byte: the password is then empty.
+    const std::string password = stored_text(record, userBytes + 1, size_t(-1));
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"username", 0, userName.c_str()},
+        {"password", 0, password.c_str()},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 4);
     dialog_request_finish(record->id);
     return kDialogEventSubtype;
 }

@@ -10,7 +10,7 @@
 
 #include "engine/io/async_request.h"
 
-constexpr int kDialogEventSubtype = 63;
+constexpr int32_t kDialogEventSubtype = 63;
 constexpr size_t kDialogTextBufferSize = 8194;
 
 enum DialogKind { kDialogInputQuery = 0, kDialogQuestion = 1, kDialogMessage = 2, kDialogLogin = 3 };
@@ -51,11 +51,12 @@ void dialog_request_complete(int32_t id, int32_t status, const std::string& text
 // `text` is user name, "#", password.
 void login_request_complete(int32_t id, int32_t userNameLength, const std::string& text);
 
-// Process callbacks of the four kinds; each returns the dialog event subtype.
-int input_query_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
-int question_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
-int message_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
-int login_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+// Process callbacks of the four kinds: each stores a new map in *asyncLoad, takes the request off
+// the dialog queue, opens the next dialog and returns the dialog event subtype.
+int32_t input_query_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+int32_t question_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+int32_t message_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
+int32_t login_result(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 
 // Number of dialog requests waiting or shown.
 int dialog_queue_length();

@@ -10,7 +10,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/result_values.h"
-#include "engine/io/async_request_ids.h"
+#include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
 
 namespace {

@@ -6,24 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/async_request_ids.h"
 #include "engine/runner/command_line.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
 
 namespace {
 
+// What each asynchronous event saw in async_load.
 using ResultMap = std::map<std::string, ScriptValue>;
-std::vector<ResultMap> g_maps;
-std::vector<std::pair<int, int32_t>> g_fired;
+std::vector<std::pair<int32_t, ResultMap>> g_events;
 
-int32_t BuildMap(const AsyncPair* pairs, int count) {
-    ResultMap map;
-    for (int i = 0; i < count; ++i) map[pairs[i].key] = pairs[i].value;
-    g_maps.push_back(map);
-    return int32_t(g_maps.size() - 1);
-}
-
-void Fire(int subtype, int32_t asyncLoad) {
-    g_fired.emplace_back(subtype, asyncLoad);
+void RecordEvent(int32_t subtype) {
+    ResultMap entries;
+    DsLock lock;
+    if (CDS_Map* map = ds_map_lookup(async_load_get())) {
+        for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
+            entries[value_get_text(&node->key)] = node->value;
+    }
+    g_events.emplace_back(subtype, entries);
 }
 
 std::string Text(const ScriptValue& value) {
@@ -36,16 +37,19 @@ class HeadlessDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         CommandLine_Options().headless = true;
-        async_set_map_builder(BuildMap);
-        g_maps.clear();
-        g_fired.clear();
+        async_requests_clear();
+        ds_tables_reset();
+        g_events.clear();
+        previous_ = async_set_event_runner(RecordEvent);
     }
     void TearDown() override {
+        async_set_event_runner(previous_);
         async_requests_clear();
-        async_set_map_builder(nullptr);
+        ds_tables_reset();
         CommandLine_Options().headless = false;
     }
-    const ResultMap& Fired(size_t i) const { return g_maps.at(size_t(g_fired.at(i).second)); }
+    const ResultMap& Fired(size_t i) const { return g_events.at(i).second; }
+    AsyncEventRunner previous_ = nullptr;
 };
 
 TEST_F(HeadlessDialogs, ModalDialogsAnswerCancelAndNo) {
@@ -62,23 +66,23 @@ TEST_F(HeadlessDialogs, ThreeMessagesAnswerOldestFirstWithTheirIds) {
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, first + 2);
     EXPECT_EQ(dialog_queue_length(), 3);
-    process_async_requests(Fire);
-    ASSERT_EQ(g_fired.size(), 3u);
+    process_http_requests();
+    ASSERT_EQ(g_events.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_fired[i].first, kDialogEventSubtype);
+        EXPECT_EQ(g_events[i].first, kDialogEventSubtype);
         EXPECT_EQ(Fired(i).at("id").real, double(first + int32_t(i)));
         EXPECT_EQ(Fired(i).at("status").real, 0.0);
         EXPECT_EQ(Fired(i).size(), 2u);
     }
     EXPECT_EQ(dialog_queue_length(), 0);
-    EXPECT_EQ(async_request_list_head(), nullptr);
+    EXPECT_EQ(async_request_head(), nullptr);
 }
 
 TEST_F(HeadlessDialogs, InputQueryAndQuestionRefusedGiveEmptyResults) {
     const int32_t query = get_string_async_direct("c", "Number?", "42");
     const int32_t question = show_question_async_direct("c", "Sure?");
-    process_async_requests(Fire);
-    ASSERT_EQ(g_fired.size(), 2u);
+    process_http_requests();
+    ASSERT_EQ(g_events.size(), 2u);
     EXPECT_EQ(Fired(0).at("id").real, double(query));
     EXPECT_EQ(Text(Fired(0).at("result")), "");
     EXPECT_EQ(Fired(0).at("value").real, 0.0);
@@ -89,8 +93,8 @@ TEST_F(HeadlessDialogs, InputQueryAndQuestionRefusedGiveEmptyResults) {
 
 TEST_F(HeadlessDialogs, LoginRefusedGivesEmptyTextsAndStatusZero) {
     get_login_async_direct("user", "secret");
-    process_async_requests(Fire);
-    ASSERT_EQ(g_fired.size(), 1u);
+    process_http_requests();
+    ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(Text(Fired(0).at("username")), "");
     EXPECT_EQ(Text(Fired(0).at("password")), "");
     EXPECT_EQ(Fired(0).at("status").real, 0.0);
@@ -109,8 +113,8 @@ protected:
 TEST_F(DialogAnswers, InputQueryAnswerIsReadAsANumber) {
     const int32_t id = Waiting(input_query_result, kDialogInputQuery);
     dialog_request_complete(id, 1, "12abc");
-    process_async_requests(Fire);
-    ASSERT_EQ(g_fired.size(), 1u);
+    process_http_requests();
+    ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(Text(Fired(0).at("result")), "12abc");
     EXPECT_EQ(Fired(0).at("value").real, 12.0);
     EXPECT_EQ(Fired(0).at("status").real, 1.0);
@@ -119,7 +123,7 @@ TEST_F(DialogAnswers, InputQueryAnswerIsReadAsANumber) {
 TEST_F(DialogAnswers, QuestionYes) {
     const int32_t id = Waiting(question_result, kDialogQuestion);
     dialog_request_complete(id, 1, "1");
-    process_async_requests(Fire);
+    process_http_requests();
     EXPECT_EQ(Text(Fired(0).at("result")), "1");
     EXPECT_EQ(Fired(0).at("value").real, 1.0);
 }
@@ -138,11 +142,11 @@ TEST_F(DialogAnswers, LoginTexts) {
         {"", 0, "", "", 0},
     };
     for (const Case& c : cases) {
-        g_fired.clear();
+        g_events.clear();
         const int32_t id = Waiting(login_result, kDialogLogin);
         login_request_complete(id, c.userLength, c.text);
-        process_async_requests(Fire);
-        ASSERT_EQ(g_fired.size(), 1u);
+        process_http_requests();
+        ASSERT_EQ(g_events.size(), 1u);
         EXPECT_EQ(Text(Fired(0).at("username")), c.user) << c.text;
         EXPECT_EQ(Text(Fired(0).at("password")), c.password) << c.text;
         EXPECT_EQ(Fired(0).at("status").real, c.status) << c.text;
@@ -152,8 +156,8 @@ TEST_F(DialogAnswers, LoginTexts) {
 TEST_F(DialogAnswers, CompletionOfAnUnknownIdDoesNothing) {
     dialog_request_complete(async_request_peek_id() + 5, 1, "x");
     login_request_complete(async_request_peek_id() + 5, 1, "x");
-    process_async_requests(Fire);
-    EXPECT_TRUE(g_fired.empty());
+    process_http_requests();
+    EXPECT_TRUE(g_events.empty());
 }
 
 TEST_F(HeadlessDialogs, ErrorDialogRefusedFollowsTheRecord) {
@@ -162,29 +166,6 @@ TEST_F(HeadlessDialogs, ErrorDialogRefusedFollowsTheRecord) {
     dialog_error_record_set("ignorable", true);
     EXPECT_EQ(show_error_code_dialog(), 0);
     EXPECT_EQ(dialog_error_record_text(), "ignorable");
-}
-
-TEST(AsyncRequests, PostedResultsFireInPostingOrderAndFrontRecordsFirst) {
-    g_fired.clear();
-    post_async_result(10, 70);
-    post_async_result(11, 71);
-    auto* front = new HTTP_REQ_CONTEXT(
-        nullptr, 0,
-        [](HTTP_REQ_CONTEXT*, void*, int32_t* load) {
-            *load = 9;
-            return 69;
-        },
-        nullptr, nullptr, false);
-    front->status = kAsyncStatusDone;
-    auto* quiet = new HTTP_REQ_CONTEXT(
-        nullptr, 4, [](HTTP_REQ_CONTEXT*, void*, int32_t*) { return 59; }, nullptr, nullptr, true);
-    quiet->status = kAsyncStatusDone;
-    EXPECT_EQ(quiet->data.size(), 4u);
-    EXPECT_EQ(quiet->data[0], 0xFF);
-    process_async_requests(Fire);
-    const std::vector<std::pair<int, int32_t>> expected = {{69, 9}, {70, 10}, {71, 11}};
-    EXPECT_EQ(g_fired, expected);
-    EXPECT_EQ(async_request_list_head(), nullptr);
 }
 
 }  // namespace

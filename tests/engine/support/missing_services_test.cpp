@@ -6,7 +6,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/io/async_request_ids.h"
+#include "engine/io/async_request.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/io/save_area_fixture.h"
 
