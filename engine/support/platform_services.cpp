@@ -18,15 +18,19 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/result_values.h"
+#include "engine/graphics/display_device.h"
 #include "engine/io/clock.h"
 #include "engine/io/input_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/runner/command_line.h"
 #include "engine/support/achievement_queue.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
 #include "engine/support/missing_services.h"
 #include "engine/support/mutex.h"
 #include "platform/system/browser_launch.h"
+#include "platform/window/game_window.h"
 
 namespace {
 
@@ -149,6 +153,28 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
         freeifaddrs(list);
     }
     value_set_real(&result, connected ? 1.0 : 0.0);
+}
+
+// One entry set per adapter of the display table. This platform has no driver version or device
+// identifier to give: those read 0 and the zero identifier.
+void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    DsLock lock;
+    const int32_t handle = ds_map_alloc_slot();
+    for (int i = 0; i < g_display_device.adapter_count && g_display_device.adapters != nullptr; ++i) {
+        const AdapterRecord& adapter = g_display_device.adapters[i];
+        char key[64];
+        std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
+        ds_map_add_string_locked(handle, key, adapter.description);
+        std::snprintf(key, sizeof key, "video_adapter_%d_device_name", i);
+        ds_map_add_string_locked(handle, key, adapter.device_name);
+        std::snprintf(key, sizeof key, "video_adapter_%d_driver_version_high", i);
+        ds_map_add_real_locked(handle, key, 0.0);
+        std::snprintf(key, sizeof key, "video_adapter_%d_driver_version_low", i);
+        ds_map_add_real_locked(handle, key, 0.0);
+        std::snprintf(key, sizeof key, "video_adapter_%d_device_identifier", i);
+        ds_map_add_string_locked(handle, key, "{00000000-0000-0000-0000-000000000000}");
+    }
+    value_set_real(&result, handle);
 }
 
 void answer_zero(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -455,6 +481,7 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("url_get_domain", F_UrlGetDomain, 1, 0);
     add("os_get_language", F_OsGetLanguage, 0, 0);
     add("os_get_region", F_OsGetRegion, 0, 0);
+    add("os_get_info", F_OsGetInfo, 0, 0);
     add("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
     add("os_request_permission", answer_zero, 1, 0);
     add("os_check_permission", answer_zero, 1, 0);

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/display_device.h"
 #include "engine/support/achievement_queue.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
+#include "platform/window/game_window.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/io/save_area_fixture.h"
 
@@ -129,6 +135,27 @@ TEST_F(PlatformServices, PauseReadsOneForOneFrame) {
     platform_services_tick();
     EXPECT_EQ(call_builtin("os_is_paused").real, 0.0);
     EXPECT_EQ(log_, "Pause event has been registered for this frame\nPause event has been unregistered\n");
+}
+
+TEST_F(PlatformServices, InfoMapHasOneEntrySetPerAdapter) {
+    AdapterRecord adapters[2];
+    std::snprintf(adapters[1].description, sizeof adapters[1].description, "Second");
+    AdapterRecord* savedTable = g_display_device.adapters;
+    const int savedCount = g_display_device.adapter_count;
+    g_display_device.adapters = adapters;
+    g_display_device.adapter_count = 2;
+    const int32_t handle = int32_t(call_builtin("os_get_info").real);
+    g_display_device.adapters = savedTable;
+    g_display_device.adapter_count = savedCount;
+    DsLock lock;
+    CDS_Map* map = ds_map_lookup(handle);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->size(), 10);
+    ScriptValue key("video_adapter_1_name");
+    DsMapNode* node = map->find(&key);
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(value_get_text(&node->value), "Second");
+    ds_map_free_slot(handle);
 }
 
 TEST_F(PlatformServices, FixedFacts) {
