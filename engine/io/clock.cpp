@@ -69,9 +69,9 @@ bool environment_get_variable_direct(const char* name, std::string* value) {
     return true;
 }
 
+// Focus as the window's events report it: a window without a desktop (offscreen) never loses it.
 bool window_has_focus_direct() {
-    SDL_Window* window = g_game_window.handle;
-    return window != nullptr && SDL_GetKeyboardFocus() == window;
+    return g_game_window.handle != nullptr && g_game_window.focus;
 }
 
 int program_priority_nice(int priority) {

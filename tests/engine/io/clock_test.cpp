@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/window/game_window.h"
 #include "tests/engine/code/test_registrar.h"
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(Clipboard, HandlesAndFocusWithoutAWindow) {
     EXPECT_EQ(handle.ptr, nullptr);
     EXPECT_EQ(call_builtin("window_device").kind_of(), VALUE_PTR);
     EXPECT_FALSE(window_has_focus_direct());
+}
+
+TEST(WindowFocus, FollowsTheWindowsFocusEvents) {
+    int stand_in = 0;
+    GameWindow saved = g_game_window;
+    g_game_window.handle = reinterpret_cast<SDL_Window*>(&stand_in);  // only compared, never used
+    g_game_window.focus = true;
+    EXPECT_TRUE(window_has_focus_direct());
+    g_game_window.focus = false;
+    EXPECT_FALSE(window_has_focus_direct());
+    g_game_window = saved;
 }
 
 }  // namespace
