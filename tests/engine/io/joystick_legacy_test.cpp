@@ -10,6 +10,7 @@
 #include "engine/runner/command_line.h"
 #include "platform/input/legacy_joysticks.h"
 #include "platform/input/pad_devices.h"
+#include "tests/engine/code/test_registrar.h"
 
 namespace {
 
@@ -146,6 +147,17 @@ TEST_F(LegacyJoystick, NoEventsWithoutObjectsOrWithDirectInputOff) {
     CommandLine_Options().noDirectInput = false;
     EXPECT_TRUE(g_raised.empty());
     EXPECT_EQ(joystick_exists(1), 1.0);
+}
+
+TEST_F(LegacyJoystick, RegisteredBuiltInsReadTheSameDevice) {
+    collect_builtins(register_joystick_functions);
+    ASSERT_EQ(registered_builtins().size(), 14u);
+    EXPECT_EQ(registered_builtins().front().name, "joystick_exists");
+    EXPECT_EQ(registered_builtins().back().name, "joystick_pov");
+    EXPECT_EQ(find_builtin("joystick_check_button")->argumentCount, 2);
+    EXPECT_EQ(call_builtin("joystick_buttons", {ScriptValue(1)}).real, 10.0);
+    ScriptValue name = call_builtin("joystick_name", {ScriptValue(2)});
+    EXPECT_EQ(name.kind_of(), VALUE_STRING);
 }
 
 }  // namespace
