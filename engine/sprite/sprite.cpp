@@ -1,6 +1,7 @@
 #include "engine/sprite/sprite.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/graphics/bitmap32.h"
@@ -28,10 +29,12 @@ int32_t sprite_cull_radius(int32_t width, int32_t height, int32_t xorigin, int32
     const int32_t corners[4][2] = {{0, 0}, {width, 0}, {0, height}, {width, height}};
     int32_t radius = 0;
     for (const auto& corner : corners) {
-        const int32_t dx = corner[0] - xorigin, dy = corner[1] - yorigin;
+        // 64-bit products: sizes from the game data may be large.
+        const int64_t dx = int64_t(corner[0]) - xorigin, dy = int64_t(corner[1]) - yorigin;
         const float sum = float(double(float(dx * dx)) + double(float(dy * dy)));
         const float root = float(std::sqrt(double(sum)));
-        const int32_t r = int32_t(std::ceil(root));
+        const double up = std::ceil(double(root));
+        const int32_t r = up < 2147483647.0 ? int32_t(up) : INT32_MAX;
         if (r > radius) radius = r;
     }
     return radius;

@@ -2,6 +2,7 @@
 // back into frame pixels and looked up in the masks.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/sprite/sprite.h"
 
@@ -13,6 +14,11 @@ constexpr float kPi = 3.1415927f;
 int32_t PixelIndex(double value) {
     if (!(value > -2147483648.0 && value < 2147483647.0)) return -1;
     return int32_t(value);
+}
+
+// An integer room offset as a pixel index; out of int32 range lands outside every frame.
+int32_t IntegerPixel(int64_t value) {
+    return value < INT32_MIN || value > INT32_MAX ? -1 : int32_t(value);
 }
 
 int32_t FloorPixel(float value) {
@@ -98,7 +104,8 @@ bool CSprite::collide_rectangle(const SpritePlacement& at, SpriteBox rect) {
     if (at.xscale == 1.0f && at.yscale == 1.0f && Unrotated(at.angle)) {
         for (int64_t x = L; x <= R; ++x)
             for (int64_t y = T; y <= B; ++y)
-                if (solid_pixel(m, int32_t(xorigin + x - at.x), int32_t(yorigin + y - at.y))) return true;
+                if (solid_pixel(m, IntegerPixel(xorigin + x - at.x), IntegerPixel(yorigin + y - at.y)))
+                    return true;
         return false;
     }
     const FloorMapping mapping(*this, at, true);
@@ -130,7 +137,7 @@ bool CSprite::collide_ellipse(const SpritePlacement& at, SpriteBox rect) {
             if (u * u + v * v > 1.0) continue;  // NaN (0 / 0 on a zero radius) counts as inside
             int32_t px, py;
             if (integer) {
-                px = int32_t(xorigin + x - at.x), py = int32_t(yorigin + y - at.y);
+                px = IntegerPixel(xorigin + x - at.x), py = IntegerPixel(yorigin + y - at.y);
             } else {
                 mapping.Map(x, y, px, py);
             }
@@ -186,8 +193,8 @@ struct TruncMapping {
     void Map(int64_t x, int64_t y, int32_t& px, int32_t& py) const {
         if (kind == Integer) {
             const int64_t u = sprite.xorigin - at.x + x, v = sprite.yorigin - at.y + y;
-            px = u < INT32_MIN || u > INT32_MAX ? -1 : int32_t(u);
-            py = v < INT32_MIN || v > INT32_MAX ? -1 : int32_t(v);
+            px = IntegerPixel(u);
+            py = IntegerPixel(v);
             return;
         }
         const float dx = float(x - at.x), dy = float(y - at.y);

@@ -158,7 +158,11 @@ TEST(SpriteEntryTest, ExtendedBitmapEntryOutsideTheLayerModelHasNoFrames) {
 TEST(SpriteEntryTest, CullRadiusRoundsUpTheFarthestCorner) {
     struct Case {
         int w, h, x, y, radius;
-    } cases[] = {{48, 48, 24, 24, 34}, {12, 16, 6, 8, 10}, {10, 10, -10, 0, 23}, {1, 1, 0, 0, 2}};
+    } cases[] = {{48, 48, 24, 24, 34},
+                 {12, 16, 6, 8, 10},
+                 {10, 10, -10, 0, 23},
+                 {1, 1, 0, 0, 2},
+                 {100000, 100000, 0, 0, 141422}};
     for (const Case& c : cases)
         EXPECT_EQ(sprite_cull_radius(c.w, c.h, c.x, c.y), c.radius) << c.w << "x" << c.h;
 }
