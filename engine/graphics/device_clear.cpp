@@ -3,6 +3,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/runner/start_options.h"
@@ -19,9 +20,22 @@ void SetSlotsUncorrected(const float* world, const float* view, const float* pro
     mark_view_bounds_dirty();
 }
 
-// Draws a full-target quad instead of using the device clear. Only the bound colour target is
-// covered: several simultaneous targets are not bound by anything yet.
+void ClearQuad(uint32_t argb, float depth) {
+    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(5, nullptr, kVertexKindColour, 4));
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], depth, argb};
+    GraphicsFlush();
+}
+
+// Draws a full-target quad instead of using the device clear, once for each bound colour target.
 void ManualClear(uint32_t argb, float depth, uint32_t flags) {
+    GpuTexture* kept[kGpuRenderTargetSlots];
+    int k = 0;
+    kept[k++] = g_gpu_device.GetRenderTarget(0);
+    const int slots = g_display_device.render_target_slots;
+    for (int slot = 1; slot < slots && slot < kGpuRenderTargetSlots; ++slot)
+        if (GpuTexture* t = g_gpu_device.GetRenderTarget(slot)) kept[k++] = t;
+    GpuDepthStencil* depth_surface = g_gpu_device.GetDepthStencil();
     float world[16], view[16], projection[16], identity[16];
     get_transform_matrix(kSlotWorld, world);
     get_transform_matrix(kSlotView, view);
@@ -38,10 +52,22 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     g_3d_state.half_pixel_correction = false;
     matrix_set_identity(identity);
     SetSlotsUncorrected(identity, identity, identity);
-    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(5, nullptr, kVertexKindColour, 4));
-    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], depth, argb};
-    GraphicsFlush();
+    if (k > 1) {
+        render_target_stack_push();
+        for (int slot = 1; slot < kGpuRenderTargetSlots; ++slot) g_gpu_device.SetRenderTarget(slot, nullptr);
+    }
+    for (int j = 0; j < k; ++j) {
+        if (k > 1) {
+            g_gpu_device.SetRenderTarget(0, kept[j]);
+            g_gpu_device.SetDepthStencil(j == 0 ? depth_surface : nullptr);
+        }
+        ClearQuad(argb, depth);
+    }
+    if (k > 1) {
+        render_target_stack_pop();
+        const ViewportRect& vp = g_display_device.viewport;
+        g_gpu_device.SetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
+    }
     RenderStateCache::pop_state();
     SetSlotsUncorrected(world, view, projection);
     g_3d_state.half_pixel_correction = true;

@@ -9,6 +9,9 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_setup.h"
@@ -119,6 +122,7 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     float identity[16];
     matrix_set_identity(identity);
     set_transform_matrix(kSlotWorld, identity);
+    GR_Texture_FreeTable();
     RenderStateCache::reset();
     render_state_defaults_apply();
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
@@ -128,6 +132,7 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     }
     set_view_area(0, 0, float(g_display_device.back_buffer_w), float(g_display_device.back_buffer_h), 0);
     graphics_frame_init();
+    if (display_device_exists()) blank_texture_create();
     return result;
 }
 
@@ -143,6 +148,7 @@ bool device_reset() {
         }
         w.saved_windowed_w = w.saved_windowed_h = -1;
     }
+    render_target_stack_reset();
     if (!display_device_exists()) return false;
     if ((d.supported_antialiasing & (1u << d.multisample_type)) == 0) d.multisample_type = 0;
     ApplySwapInterval();
@@ -188,6 +194,7 @@ bool device_reset() {
 }
 
 bool display_reset_device() {
+    surface_release_all();
     if (!device_reset()) return false;
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
     if (g_3d_state.layer_mode)
@@ -203,6 +210,7 @@ bool Start_Frame() {
     DisplayDevice& d = g_display_device;
     if (d.scene_depth == 0) {
         g_gpu_device.BeginScene();
+        render_target_stack_reset();
         window_read_client_size(g_game_window.client_w, g_game_window.client_h);
         d.scene_depth = 1;
     }
@@ -216,8 +224,14 @@ bool End_Frame(bool present) {
         GraphicsFlush();
         d.scene_depth = 0;
         GraphicsFlush();
+        if (render_target_stack_depth() == 1)
+            render_target_stack_pop();
+        else
+            render_target_stack_discard();
+        GraphicsFlush();
         batch_end_frame();
         g_gpu_device.EndScene();
+        render_target_stack_reset();
     }
     const int64_t start = MicrosecondsNow();
     if (present) {
@@ -319,6 +333,8 @@ void view_bounds_update() {
 }
 
 void graphics_shutdown() {
+    blank_texture_free();
+    surface_release_all();
     vertex_buffer_pool_free();
     device_release();
     adapters_free(g_display_device.adapters, g_display_device.adapter_count);

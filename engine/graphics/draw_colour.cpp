@@ -37,7 +37,7 @@ void draw_clear_direct(uint32_t value) {
 }
 
 void draw_clear_alpha_direct(uint32_t colour, double alpha) {
-    draw_clear_direct(colour | colour_byte_from_unit(alpha) << 24);
+    draw_clear_direct(colour | uint32_t(colour_byte_from_unit(alpha)) << 24);
 }
 
 void draw_colour_reset() {

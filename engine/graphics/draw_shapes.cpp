@@ -7,6 +7,7 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 
@@ -19,13 +20,14 @@ int g_precision = 24;
 float g_cos[65];
 float g_sin[65];
 
-// Untextured shapes go through the batch without a texture: the device then uses the vertex colour
-// alone, as a blank white texture would.
+// Untextured shapes are batched against the blank white texture.
 VertexColour* Colour(int type, int n) {
-    return static_cast<VertexColour*>(batch_alloc_vertices(type, nullptr, kVertexKindColour, n));
+    return static_cast<VertexColour*>(
+        batch_alloc_vertices(type, blank_texture_device(), kVertexKindColour, n));
 }
 VertexTextured* Textured(int type, int n) {
-    return static_cast<VertexTextured*>(batch_alloc_vertices(type, nullptr, kVertexKindTextured, n));
+    return static_cast<VertexTextured*>(
+        batch_alloc_vertices(type, blank_texture_device(), kVertexKindTextured, n));
 }
 
 float OffX(float x) {

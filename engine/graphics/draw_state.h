@@ -1,5 +1,9 @@
 #pragma once
 // Drawing state shared by the 2-D drawers.
 
+#include <cstdint>
+
 // The primitive offset: two floats, both 1.0.
 extern float g_primitive_offset[2];
+// While set, textured quads carry their corner number in the low bits of red and blue.
+extern bool g_shader_corner_ids;

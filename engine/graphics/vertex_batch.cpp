@@ -282,6 +282,10 @@ void batch_forget_texture() {
     g_batch.texture = nullptr;
 }
 
+DeviceTexture* batch_current_texture() {
+    return g_batch.texture;
+}
+
 void vertex_buffer_pool_free() {
     Batch& b = g_batch;
     while (b.pool_head != nullptr) {

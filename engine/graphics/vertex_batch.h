@@ -38,6 +38,8 @@ constexpr int kBatchMaxRequestBytes = 0x240000;
 void vertex_buffer_pool_free();
 // Forgets the open batch's texture (the device's texture bindings were reset).
 void batch_forget_texture();
+// The texture of the open batch, or null.
+DeviceTexture* batch_current_texture();
 
 int primitive_count_of(int primitive_type, int vertex_count);
 int vertex_size_of_fvf(uint32_t fvf);

@@ -199,7 +199,7 @@ SpriteBox CSprite::frame_region(int32_t frame) const {
     if (!page_entries.empty()) {
         const TexturePageEntry* e = page_entries[size_t(frame)];
         if (e == nullptr) return {0, 0, 0, 0};
-        return {e->target_x, e->target_y, e->target_x + e->source_width, e->target_y + e->source_height};
+        return {e->target_x, e->target_y, e->target_x + e->source_w, e->target_y + e->source_h};
     }
     if (size_t(frame) >= bitmaps.size() || !bitmaps[size_t(frame)]) return {0, 0, 0, 0};
     const BitmapBounds b = bitmaps[size_t(frame)]->opaque_bounds();

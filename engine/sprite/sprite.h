@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/texture_page_entry.h"
+#include "engine/graphics/texture_page.h"
 
 class CBitmap32;
 class ChunkReader;
@@ -42,7 +42,9 @@ public:
     // Fills the sprite from one entry that lies at `entry` in the container starting at `base`.
     bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false);
     void clear();
-    int32_t get_texture_handle(int32_t frame) const;
+    // A texture id, or the address of the frame's page entry for a sprite of the game data (an
+    // address is always above 16384); -1 for none.
+    intptr_t get_texture_handle(int32_t frame) const;
     void create_textures();
     void free_textures();
     void create_page_entries();

@@ -141,16 +141,16 @@ void CSprite::collision_mask(bool separate, int32_t mode, SpriteBox box, int32_t
                     continue;
                 TexturePageEntry& e = *page_entries[size_t(i)];
                 if (opaque.right < opaque.left) {
-                    e.target_x = 0, e.target_y = 0, e.target_width = 1, e.target_height = 1;
+                    e.target_x = 0, e.target_y = 0, e.target_w = 1, e.target_h = 1;
                     continue;
                 }
                 e.source_x = uint16_t(e.source_x + opaque.left);
                 e.source_y = uint16_t(e.source_y + opaque.top);
                 e.target_x = int16_t(opaque.left), e.target_y = int16_t(opaque.top);
-                e.target_width = int16_t(opaque.right - opaque.left + 1);
-                e.source_width = uint16_t(e.target_width);
-                e.target_height = int16_t(opaque.bottom - opaque.top + 1);
-                e.source_height = uint16_t(e.target_height);
+                e.target_w = int16_t(opaque.right - opaque.left + 1);
+                e.source_w = uint16_t(e.target_w);
+                e.target_h = int16_t(opaque.bottom - opaque.top + 1);
+                e.source_h = uint16_t(e.target_h);
             }
             if (found.right < found.left) found = {0, 0, 0, 0};
             bbox_left = found.left, bbox_top = found.top, bbox_right = found.right,

@@ -129,6 +129,11 @@ bool GpuDevice::Create(SDL_Window* window) {
     glGenSamplers(kGpuTextureStages, samplers_);
     for (int i = 0; i < kGpuTextureStages; ++i) glBindSampler(GLuint(i), samplers_[i]);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glGenFramebuffers(1, &target_fbo_);
+    glGenFramebuffers(1, &read_fbo_);
+    glGenFramebuffers(1, &draw_fbo_);
+    std::memset(colour_target_, 0, sizeof colour_target_);
+    depth_target_ = nullptr;
 
     GLint max_buffers = 1, max_size = 4096;
     glGetIntegerv(GL_MAX_DRAW_BUFFERS, &max_buffers);
@@ -193,6 +198,12 @@ void GpuDevice::Release() {
     if (!created_) return;
     for (GLuint program : programs_) glDeleteProgram(program);
     glDeleteSamplers(kGpuTextureStages, samplers_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint framebuffers[3] = {target_fbo_, read_fbo_, draw_fbo_};
+    glDeleteFramebuffers(3, framebuffers);
+    target_fbo_ = read_fbo_ = draw_fbo_ = 0;
+    std::memset(colour_target_, 0, sizeof colour_target_);
+    depth_target_ = nullptr;
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     std::memset(programs_, 0, sizeof programs_);
@@ -598,6 +609,10 @@ void GpuDevice::UpdateTexture(GpuTexture& texture, const void* bgra_pixels) {
 void GpuDevice::ReleaseTexture(GpuTexture& texture) {
     for (auto& bound : stage_texture_)
         if (bound == &texture) bound = nullptr;
+    bool was_target = false;
+    for (auto& target : colour_target_)
+        if (target == &texture) target = nullptr, was_target = true;
+    if (was_target && created_) ApplyTargets();
     if (created_ && texture.gl_name != 0) glDeleteTextures(1, &texture.gl_name);
     texture = GpuTexture{};
 }
@@ -649,4 +664,146 @@ void GpuDevice::SetSwapInterval(int interval) {
 void GpuDevice::GetTargetSize(int& w, int& h) const {
     w = target_w_;
     h = target_h_;
+}
+
+bool GpuDevice::CreateDepthStencil(GpuDepthStencil& depth, int width, int height) {
+    if (!created_ || width < 1 || height < 1 || width > caps_.max_texture_size ||
+        height > caps_.max_texture_size)
+        return false;
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteRenderbuffers(1, &name);
+        return false;
+    }
+    depth = {name, width, height};
+    return true;
+}
+
+void GpuDevice::ReleaseDepthStencil(GpuDepthStencil& depth) {
+    if (depth_target_ == &depth) {
+        depth_target_ = nullptr;
+        if (created_) ApplyTargets();
+    }
+    if (created_ && depth.gl_name != 0) glDeleteRenderbuffers(1, &depth.gl_name);
+    depth = GpuDepthStencil{};
+}
+
+bool GpuDevice::SetRenderTarget(int slot, GpuTexture* colour) {
+    if (!created_ || slot < 0 || slot >= kGpuRenderTargetSlots) return false;
+    if (colour != nullptr && colour->gl_name == 0) return false;
+    if (slot > 0 && colour != nullptr && slot >= caps_.simultaneous_render_targets) return false;
+    colour_target_[slot] = colour;
+    ApplyTargets();
+    if (slot == 0) SetViewport(0, 0, target_w_, target_h_, 0.0f, 1.0f);
+    return true;
+}
+
+bool GpuDevice::SetDepthStencil(GpuDepthStencil* depth) {
+    if (!created_) return false;
+    if (depth != nullptr && depth->gl_name == 0) return false;
+    depth_target_ = depth;
+    ApplyTargets();
+    return true;
+}
+
+GpuTexture* GpuDevice::GetRenderTarget(int slot) const {
+    return slot >= 0 && slot < kGpuRenderTargetSlots ? colour_target_[slot] : nullptr;
+}
+
+void GpuDevice::ApplyTargets() {
+    GpuTexture* first = colour_target_[0];
+    if (first == nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        int w = target_w_, h = target_h_;
+        if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &w, &h);
+        SetTargetInfo(w, h, false);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
+    GLenum buffers[kGpuRenderTargetSlots];
+    for (int slot = 0; slot < kGpuRenderTargetSlots; ++slot) {
+        const GpuTexture* t = colour_target_[slot];
+        if (slot >= caps_.simultaneous_render_targets) break;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + GLenum(slot), GL_TEXTURE_2D,
+                               t != nullptr ? t->gl_name : 0, 0);
+        buffers[slot] = t != nullptr ? GL_COLOR_ATTACHMENT0 + GLenum(slot) : GL_NONE;
+    }
+    const int slots = caps_.simultaneous_render_targets < kGpuRenderTargetSlots
+                          ? caps_.simultaneous_render_targets
+                          : kGpuRenderTargetSlots;
+    glDrawBuffers(slots, buffers);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth_target_ != nullptr ? depth_target_->gl_name : 0);
+    SetTargetInfo(first->width, first->height, true);
+}
+
+void GpuDevice::RestoreFramebuffers() {
+    glBindFramebuffer(GL_FRAMEBUFFER, colour_target_[0] != nullptr ? target_fbo_ : 0);
+}
+
+bool GpuDevice::ReadTexturePixels(const GpuTexture& texture, int x, int y, int w, int h, uint32_t* out,
+                                  int pitch) {
+    if (!created_ || texture.gl_name == 0 || out == nullptr || w < 1 || h < 1 || x < 0 || y < 0 ||
+        x + w > texture.width || y + h > texture.height || pitch < w)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_name, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch);
+    glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    RestoreFramebuffers();
+    return ok;
+}
+
+bool GpuDevice::WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int h, const uint32_t* pixels,
+                                   int pitch) {
+    if (!created_ || texture.gl_name == 0 || pixels == nullptr || w < 1 || h < 1 || x < 0 || y < 0 ||
+        x + w > texture.width || y + h > texture.height || pitch < w)
+        return false;
+    glActiveTexture(GL_TEXTURE0 + kGpuTextureStages - 1);
+    glBindTexture(GL_TEXTURE_2D, texture.gl_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    const GpuTexture* last = stage_texture_[kGpuTextureStages - 1];
+    glBindTexture(GL_TEXTURE_2D, last != nullptr ? last->gl_name : 0);
+    return ok;
+}
+
+bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx,
+                                int sy, int w, int h) {
+    if (!created_ || destination.gl_name == 0 || source.gl_name == 0 || w < 1 || h < 1 || sx < 0 || sy < 0 ||
+        dx < 0 || dy < 0 || sx + w > source.width || sy + h > source.height || dx + w > destination.width ||
+        dy + h > destination.height)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.gl_name, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.gl_name, 0);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(sx, sy, sx + w, sy + h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
+    glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    RestoreFramebuffers();
+    return ok;
 }

@@ -71,6 +71,15 @@ struct GpuTexture {
     int height = 0;
 };
 
+// A depth-stencil buffer for a texture render target.
+struct GpuDepthStencil {
+    uint32_t gl_name = 0;
+    int width = 0;
+    int height = 0;
+};
+
+constexpr int kGpuRenderTargetSlots = 4;
+
 // Lock flags of a vertex buffer.
 constexpr uint32_t kGpuLockDiscard = 1;      // the old contents may be thrown away
 constexpr uint32_t kGpuLockNoOverwrite = 2;  // nothing the device still reads is written
@@ -127,6 +136,7 @@ public:
     void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
                        uint32_t fvf, int stride);
 
+    // Pixels may be null (contents undefined until written or drawn).
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
     void ReleaseTexture(GpuTexture& texture);
@@ -134,6 +144,25 @@ public:
 
     // Reads a rectangle of the current target as 0xAARRGGBB pixels, top row first.
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
+
+    // Render targets. Textures keep their top row first, so drawing into one is flipped.
+    // Slot 0 null is the window's back buffer (with its own depth buffer); other slots null are
+    // unbound and take part only while slot 0 is a texture. Setting slot 0 resets the viewport
+    // to the whole target, as the fixed-function device does.
+    bool CreateDepthStencil(GpuDepthStencil& depth, int width, int height);
+    void ReleaseDepthStencil(GpuDepthStencil& depth);
+    bool SetRenderTarget(int slot, GpuTexture* colour);
+    bool SetDepthStencil(GpuDepthStencil* depth);
+    GpuTexture* GetRenderTarget(int slot) const;
+    GpuDepthStencil* GetDepthStencil() const { return depth_target_; }
+    // Pixel transfers with a texture (rows pitch pixels apart, 0xAARRGGBB, top row first); the
+    // rectangle must lie inside the texture.
+    bool ReadTexturePixels(const GpuTexture& texture, int x, int y, int w, int h, uint32_t* out, int pitch);
+    bool WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int h, const uint32_t* pixels,
+                            int pitch);
+    // Copies a rectangle between two textures (both rectangles inside their textures).
+    bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
+                         int w, int h);
 
     // Follows the window's drawable size while the window itself is the target.
     void SyncWindowTarget();
@@ -145,6 +174,8 @@ public:
 
 private:
     bool BuildPrograms();
+    void ApplyTargets();
+    void RestoreFramebuffers();
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
@@ -162,6 +193,9 @@ private:
     int target_w_ = 1, target_h_ = 1;
     int viewport_[4] = {0, 0, 1, 1};
     const GpuTexture* stage_texture_[kGpuTextureStages] = {};
+    GpuTexture* colour_target_[kGpuRenderTargetSlots] = {};
+    GpuDepthStencil* depth_target_ = nullptr;
+    uint32_t target_fbo_ = 0, read_fbo_ = 0, draw_fbo_ = 0;
 
     uint32_t programs_[2] = {};  // smooth, flat shading
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};

@@ -29,7 +29,7 @@ TEST(SpriteMasksTest, AutomaticBoxAndPreciseMasksComeFromTheOpaquePixels) {
     EXPECT_EQ(s->cull_radius, 5);
     ASSERT_EQ(s->page_entries.size(), 2u);
     EXPECT_TRUE(s->owns_page_entries);
-    EXPECT_EQ(s->page_entries[1]->full_width, 3);
+    EXPECT_EQ(s->page_entries[1]->bounding_w, 3);
 }
 
 TEST(SpriteMasksTest, FullyTransparentFramesKeepTheInvertedBox) {
@@ -123,8 +123,8 @@ TEST(SpriteMasksTest, AutomaticModeCropsOwnPageEntriesToTheOpaquePixels) {
     EXPECT_EQ(e.source_y, 1);
     EXPECT_EQ(e.target_x, 1);
     EXPECT_EQ(e.target_y, 1);
-    EXPECT_EQ(e.source_width, 2);
-    EXPECT_EQ(e.target_height, 1);
+    EXPECT_EQ(e.source_w, 2);
+    EXPECT_EQ(e.target_h, 1);
     EXPECT_EQ(s->bbox_left, 1);
     EXPECT_EQ(s->bbox_right, 2);
 }

@@ -1,0 +1,406 @@
+// Textures, page entries, surfaces and read-back through the real device on the offscreen driver.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "engine/code/error_channel.h"
+#include "engine/graphics/bitmap32.h"
+#include "engine/graphics/colour.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/png_decode.h"
+#include "engine/graphics/png_file.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/render_target.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/io/load_save.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+
+namespace {
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string g_reports;
+void Record(const char* text, bool) {
+    g_reports += text;
+}
+
+class SurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        previous_ = error_set_report_handler(Record);
+        g_reports.clear();
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        set_viewport(0, 0, 240, 320);
+        set_view_area(0, 0, 240, 320, 0);
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000, 1.0f, 0, 7);
+    }
+    void TearDown() override {
+        if (!display_device_exists()) return;
+        for (int i = 0; i < kSurfaceSavedStates && surface_saved_state_depth() > 0; ++i) surface_target_pop();
+        End_Frame(false);
+        error_set_report_handler(previous_);
+    }
+
+    static uint32_t ScreenPixel(int x, int y) {
+        int w = 1, h = 1;
+        uint32_t* block = screen_read_pixels(240, 320, x, y, &w, &h);
+        EXPECT_NE(block, nullptr);
+        const uint32_t p = block != nullptr ? block[0] : 0;
+        MemFree(block);
+        return p;
+    }
+
+    static uint32_t SurfacePixel(int id, int x, int y) {
+        uint32_t* block =
+            device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(id)), x, y, 1, 1);
+        EXPECT_NE(block, nullptr);
+        const uint32_t p = block != nullptr ? block[0] : 0;
+        MemFree(block);
+        return p;
+    }
+
+    ErrorReportHandler previous_ = nullptr;
+};
+
+TEST_F(SurfaceTest, TextureRecordKeepsImageSizeOnAPowerOfTwoDeviceTexture) {
+    std::string pixels(100 * 30 * 4, '\xff');
+    const int id = GR_Texture_CreateFromData(100, 30, pixels.data(), pixels.size());
+    ASSERT_TRUE(GR_Texture_IsValid(id));
+    const TextureRecord* r = GR_Texture_GetRecord(id);
+    EXPECT_EQ(r->width, 100);
+    EXPECT_EQ(r->height, 30);
+    EXPECT_EQ(r->texture->width, 128);
+    EXPECT_EQ(r->texture->height, 32);
+    EXPECT_FLOAT_EQ(r->texel_w, 1.0f / 128);
+    EXPECT_FLOAT_EQ(GR_Texture_GetWidth(id), 100.0f / 128);
+    GR_Texture_Free(id);
+    EXPECT_FALSE(GR_Texture_IsValid(id));
+    EXPECT_EQ(GR_Texture_CreateFromData(100, 30, pixels.data(), pixels.size()), id);  // record reused
+    GR_Texture_Free(id);
+    EXPECT_FLOAT_EQ(GR_Texture_GetWidth(-5), 1.0f);
+    EXPECT_EQ(GR_Texture_GetDevice(9999), nullptr);
+}
+
+TEST_F(SurfaceTest, RawBlocksConvertToDeviceOrder) {
+    uint8_t raw4444[16 + 2] = {'R', 'A', 'W', ' ', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x12};
+    DeviceImageInfo info;
+    DeviceTexture* t = device_texture_from_file_data(raw4444, sizeof raw4444, &info, 6);
+    ASSERT_NE(t, nullptr);
+    uint16_t v;
+    std::memcpy(&v, raw4444 + 16, 2);
+    EXPECT_EQ(v, 0x4321);
+    EXPECT_EQ(info.bits, 16);
+    device_texture_free(t);
+
+    uint8_t bad_format[20] = {'R', 'A', 'W', ' ', 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0};
+    EXPECT_EQ(device_texture_from_file_data(bad_format, sizeof bad_format, &info, 6), nullptr);
+    uint8_t too_short[20] = {'R', 'A', 'W', ' ', 200, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(device_texture_from_file_data(too_short, sizeof too_short, &info, 6), nullptr);
+    uint8_t huge[16] = {'R', 'A', 'W', ' ', 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
+    EXPECT_EQ(device_texture_from_file_data(huge, sizeof huge, &info, 6), nullptr);
+}
+
+TEST_F(SurfaceTest, PageEntryMapsItsSourceRectangleToUvs) {
+    std::string pixels(64 * 32 * 4, '\0');
+    const int id = GR_Texture_CreateFromData(64, 32, pixels.data(), pixels.size());
+    TexturePageEntry e{8, 4, 16, 8, 2, 3, 16, 8, 20, 12, int16_t(id)};
+    PageUvs uv{};
+    ASSERT_TRUE(texture_page_uvs(&e, &uv));
+    EXPECT_FLOAT_EQ(uv.u0, 8.0f / 64);
+    EXPECT_FLOAT_EQ(uv.u1, 24.0f / 64);
+    EXPECT_FLOAT_EQ(uv.v0, 4.0f / 32);
+    EXPECT_FLOAT_EQ(uv.v1, 12.0f / 32);
+    TexturePageEntry missing{0, 0, 1, 1, 0, 0, 1, 1, 1, 1, -1};
+    EXPECT_FALSE(GR_TexturePage_Draw(&missing, 0, 0));
+    GR_Texture_Free(id);
+}
+
+TEST_F(SurfaceTest, TexturedPageQuadSamplesTheRightTexelsAtTheTargetOffset) {
+    // A 4x4 page: left half red, right half green; the entry covers the green half.
+    uint32_t texels[16];
+    for (int i = 0; i < 16; ++i) texels[i] = (i % 4) < 2 ? 0xFFFF0000 : 0xFF00FF00;
+    const int id = GR_Texture_CreateFromData(4, 4, texels, sizeof texels);
+    texture_set_interpolation_direct(false);
+    TexturePageEntry e{2, 0, 2, 4, 2, 3, 20, 40, 30, 50, int16_t(id)};
+    ASSERT_TRUE(GR_TexturePage_Draw(&e, 10, 10));
+    EXPECT_TRUE(Near(ScreenPixel(13, 14), 0xFF00FF00));  // (12, 13) is the corner
+    EXPECT_TRUE(Near(ScreenPixel(31, 52), 0xFF00FF00));
+    EXPECT_TRUE(Near(ScreenPixel(11, 14), 0xFF000000));
+    EXPECT_TRUE(Near(ScreenPixel(33, 20), 0xFF000000));
+    // Whole-texture form, scaled by 10, with a blue tint on the white-free page.
+    ASSERT_TRUE(GR_Texture_DrawExt(id, 0, 0, 100, 100, 10, 10, 0, 0xFFFFFF, 1));
+    EXPECT_TRUE(Near(ScreenPixel(105, 105), 0xFFFF0000));
+    EXPECT_TRUE(Near(ScreenPixel(135, 135), 0xFF00FF00));
+    GR_Texture_Free(id);
+}
+
+TEST_F(SurfaceTest, CreateDrawIntoResetAndReadBack) {
+    const int a = surface_create_direct(64, 32, -1);
+    const int b = surface_create_direct(16, 16, -1);
+    const int c = surface_create_direct(16, 16, -1);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, a + 2);
+    EXPECT_EQ(surface_get_width_direct(a), 64);
+    EXPECT_EQ(surface_get_height_direct(a), 32);
+
+    ASSERT_TRUE(surface_target_push(0, a));
+    EXPECT_EQ(surface_target_slot(0), a);
+    device_clear(0xFF0000FF, 1.0f, 0, 7);  // red (script colour)
+    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 6));
+    const uint32_t green = 0xFF00FF00;
+    v[0] = {0, 0, 0, green};
+    v[1] = {10, 0, 0, green};
+    v[2] = {0, 10, 0, green};
+    v[3] = {10, 0, 0, green};
+    v[4] = {10, 10, 0, green};
+    v[5] = {0, 10, 0, green};
+    EXPECT_TRUE(Near(ScreenPixel(5, 5), green));  // reads the bound surface
+    ASSERT_TRUE(surface_target_pop());
+    EXPECT_EQ(surface_target_slot(0), -1);
+    EXPECT_EQ(g_display_device.viewport.w, 240);
+
+    EXPECT_TRUE(Near(SurfacePixel(a, 5, 5), green));
+    EXPECT_TRUE(Near(SurfacePixel(a, 40, 20), 0xFFFF0000));
+    EXPECT_TRUE(Near(ScreenPixel(5, 5), 0xFF000000));  // the back buffer was untouched
+
+    // The surface drawn onto the back buffer keeps its top row on top.
+    texture_set_interpolation_direct(false);
+    ASSERT_TRUE(draw_surface_direct(a, 100, 100));
+    EXPECT_TRUE(Near(ScreenPixel(102, 102), green));
+    EXPECT_TRUE(Near(ScreenPixel(150, 125), 0xFFFF0000));
+    ASSERT_TRUE(draw_surface_stretched_ext_direct(a, 0, 200, 128, 64, 0xFFFFFF, 1));
+    EXPECT_TRUE(Near(ScreenPixel(4, 204), green));
+    EXPECT_TRUE(Near(ScreenPixel(100, 250), 0xFFFF0000));
+
+    // Freed ids are not handed out again, but the texture record is.
+    const int texture_b = surface_get_texture_direct(b);
+    surface_free_direct(b, false);
+    EXPECT_FALSE(surface_exists_direct(b));
+    EXPECT_EQ(surface_get_width_direct(b), -1);
+    const int d = surface_create_direct(8, 8, -1);
+    EXPECT_EQ(d, c + 1);
+    EXPECT_EQ(surface_get_texture_direct(d), texture_b);
+    EXPECT_FALSE(draw_surface_part_ext_direct(b, 0, 0, 1, 1, 0, 0, 1, 1, 0xFFFFFF, 1));
+    EXPECT_NE(g_reports.find("Trying to use non-existing surface."), std::string::npos);
+    for (int id : {a, c, d}) surface_free_direct(id, false);
+}
+
+TEST_F(SurfaceTest, TargetStacksRefuseTheNinthAndUnwindInOrder) {
+    int ids[9];
+    for (int& id : ids) id = surface_create_direct(8, 8, -1);
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(surface_target_push(0, ids[i])) << i;
+    EXPECT_FALSE(surface_target_push(0, ids[8]));
+    EXPECT_NE(g_reports.find("surface stack is full"), std::string::npos);
+    EXPECT_EQ(surface_saved_state_depth(), 8);
+    for (int i = 7; i >= 0; --i) {
+        EXPECT_EQ(surface_target_slot(0), ids[i]);
+        ASSERT_TRUE(surface_target_pop());
+    }
+    EXPECT_FALSE(surface_target_pop());  // nothing left
+    EXPECT_FALSE(surface_target_push(4, ids[0]));
+    EXPECT_FALSE(surface_target_push(0, 123456));
+    for (int id : ids) surface_free_direct(id, false);
+}
+
+TEST_F(SurfaceTest, FreeingTheCurrentTargetResetsItFirst) {
+    const int a = surface_create_direct(8, 8, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    surface_free_direct(a, false);
+    EXPECT_EQ(surface_saved_state_depth(), 0);
+    EXPECT_EQ(render_target_stack_depth(), 0);
+    EXPECT_EQ(render_target_bound(0), nullptr);
+    EXPECT_FALSE(surface_exists_direct(a));
+}
+
+TEST_F(SurfaceTest, NestedTargetTextureCannotBeFreed) {
+    const int a = surface_create_direct(8, 8, -1), b = surface_create_direct(8, 8, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    ASSERT_TRUE(surface_target_push(0, b));
+    GR_Texture_Free(surface_get_texture_direct(a));  // saved in the device stack
+    EXPECT_NE(g_reports.find("Cannot free this surface"), std::string::npos);
+    EXPECT_NE(GR_Texture_GetDevice(surface_get_texture_direct(a)), nullptr);
+    surface_target_pop();
+    surface_target_pop();
+    surface_free_direct(a, false);
+    surface_free_direct(b, false);
+}
+
+TEST_F(SurfaceTest, EndFramePutsTheBackBufferBack) {
+    const int a = surface_create_direct(8, 8, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    End_Frame(false);
+    EXPECT_EQ(render_target_stack_depth(), 0);
+    EXPECT_EQ(g_gpu_device.GetRenderTarget(0), nullptr);
+    ASSERT_TRUE(Start_Frame());
+    // The saved state outlives the frame; without a device entry to pop, a reset refuses.
+    EXPECT_EQ(surface_saved_state_depth(), 1);
+    EXPECT_FALSE(surface_target_pop());
+    EXPECT_EQ(surface_saved_state_depth(), 1);
+    ASSERT_TRUE(render_target_stack_push());
+    EXPECT_TRUE(surface_target_pop());
+    EXPECT_EQ(surface_saved_state_depth(), 0);
+    surface_free_direct(a, false);
+}
+
+TEST_F(SurfaceTest, HostileSizesAreRefused) {
+    for (auto [w, h] : {std::pair{0, 10}, {-5, 10}, {10, 100000}, {70000, 70000}}) {
+        EXPECT_EQ(surface_create_direct(w, h, -1), -1) << w << "x" << h;
+    }
+    EXPECT_EQ(device_texture_create(-1, 4, 1, 0, 6), nullptr);
+    EXPECT_EQ(device_texture_read_pixels(nullptr, 0, 0, 4, 4), nullptr);
+    const int a = surface_create_direct(8, 8, -1);
+    EXPECT_FALSE(surface_resize_direct(a, 1 << 20, 8));
+    EXPECT_TRUE(surface_exists_direct(a));
+    EXPECT_FALSE(surface_target_push(0, a));  // no texture behind it any more
+    EXPECT_TRUE(surface_resize_direct(a, 16, 16));
+    EXPECT_EQ(surface_get_width_direct(a), 16);
+    surface_free_direct(a, false);
+}
+
+TEST_F(SurfaceTest, ApplicationSurfaceNeedsForceAndTracksItsSize) {
+    g_application_surface = surface_create_direct(32, 32, -1);
+    g_application_surface_w = g_application_surface_h = 32;
+    surface_free_direct(g_application_surface, false);
+    EXPECT_TRUE(surface_exists_direct(g_application_surface));
+    ASSERT_TRUE(surface_resize_direct(g_application_surface, 20, 10));
+    EXPECT_EQ(surface_get_width_direct(g_application_surface), 20);
+    surface_free_direct(g_application_surface, true);
+    EXPECT_FALSE(surface_exists_direct(g_application_surface));
+    g_application_surface = kApplicationSurfaceNone;
+}
+
+TEST_F(SurfaceTest, ReadBackOutsideTheSurfaceIsZeroFilled) {
+    const int a = surface_create_direct(64, 64, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    device_clear(0xFFFFFFFF, 1.0f, 0, 7);
+    surface_target_pop();
+    uint32_t* block =
+        device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(a)), 50, 50, 100, 100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 0xFFFFFFFFu);
+    EXPECT_EQ(block[13 * 100 + 13], 0xFFFFFFFFu);
+    EXPECT_EQ(block[14], 0u);
+    EXPECT_EQ(block[14 * 100], 0u);
+    MemFree(block);
+    CBitmap32* bitmap = surface_copy_to_bitmap(a, 32, -16, 64, 32);
+    ASSERT_NE(bitmap, nullptr);
+    const uint32_t* p = bitmap->get_pixels().second;
+    EXPECT_EQ(p[0], 0u);                 // above the surface
+    EXPECT_EQ(p[16 * 64], 0xFFFFFFFFu);  // inside
+    EXPECT_EQ(p[16 * 64 + 40], 0u);      // right of it
+    delete bitmap;
+    surface_free_direct(a, false);
+}
+
+TEST_F(SurfaceTest, CopyRegionClipsANegativeSource) {
+    const int a = surface_create_direct(32, 32, -1), b = surface_create_direct(32, 32, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    device_clear(0xFFFFFFFF, 1.0f, 0, 7);
+    surface_target_pop();
+    ASSERT_TRUE(surface_target_push(0, b));
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    surface_target_pop();
+    DeviceTexture* ta = GR_Texture_GetDevice(surface_get_texture_direct(a));
+    DeviceTexture* tb = GR_Texture_GetDevice(surface_get_texture_direct(b));
+    EXPECT_EQ(surface_copy_region(tb, 0, 0, ta, -5, 0, 20, 4), 0);
+    EXPECT_EQ(SurfacePixel(b, 4, 0), 0xFF000000u);
+    EXPECT_EQ(SurfacePixel(b, 5, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(SurfacePixel(b, 19, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(SurfacePixel(b, 20, 0), 0xFF000000u);
+    surface_free_direct(a, false);
+    surface_free_direct(b, false);
+}
+
+TEST_F(SurfaceTest, SurfaceSavedAsPngLoadsBackTheSamePixels) {
+    const int a = surface_create_direct(16, 8, -1);
+    ASSERT_TRUE(surface_target_push(0, a));
+    device_clear(0x80FF8040, 1.0f, 0, 7);
+    auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 3));
+    v[0] = {0, 0, 0, 0xFF0000FF};
+    v[1] = {8, 0, 0, 0xFF0000FF};
+    v[2] = {0, 8, 0, 0xFF0000FF};
+    surface_target_pop();
+    uint32_t* block =
+        device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(a)), 0, 0, 16, 8);
+    ASSERT_NE(block, nullptr);
+    std::string rgba(16 * 8 * 4, '\0');
+    for (int i = 0; i < 16 * 8; ++i) {
+        const uint32_t p = block[i];
+        rgba[i * 4] = char(p >> 16), rgba[i * 4 + 1] = char(p >> 8), rgba[i * 4 + 2] = char(p),
+                 rgba[i * 4 + 3] = char(p >> 24);
+    }
+    const std::string path = "/tmp/gfx2_surface_test_" + std::to_string(getpid()) + ".png";
+    LoadSave_AllowWrite(path.c_str(), false);
+    ASSERT_TRUE(write_png_file(path.c_str(), reinterpret_cast<const uint8_t*>(rgba.data()), 16, 8));
+    LoadSave_ClearAllowLists();
+    std::string file;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) file.append(buffer, n);
+        std::fclose(f);
+    }
+    std::remove(path.c_str());
+    const size_t size = file.size();
+    ASSERT_GT(size, 8u);
+    int w = 0, h = 0;
+    const uint32_t* back =
+        png_read_from_memory(reinterpret_cast<const uint8_t*>(file.data()), size, &w, &h, false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(std::memcmp(back, block, 16 * 8 * 4), 0);
+    EXPECT_TRUE(Near(block[1], 0xFF0000FF));
+    EXPECT_TRUE(Near(block[15], 0x804080FF));
+    png_read_cleanup();
+    MemFree(block);
+    surface_free_direct(a, false);
+    EXPECT_FALSE(write_png_file("x.png", reinterpret_cast<const uint8_t*>(rgba.data()), 0, 8));
+}
+
+TEST(ColourHelpers, MergeAndHsv) {
+    EXPECT_EQ(merge_colour_direct(0x000000, 0x0000FF, 0.5), 0x000080u);
+    EXPECT_EQ(merge_colour_direct(0x000000, 0x0000FF, 2.0), 0x0000FEu);
+    EXPECT_EQ(merge_colour_rgb(0x0000FF, 0xFF0000, 0.0), 0x0000FFu);
+    EXPECT_EQ(make_colour_hsv_direct(ByteTriplet{{0, 255, 255}}), 0x0000FFu);
+    EXPECT_EQ(make_colour_hsv_direct(ByteTriplet{{85, 255, 255}}), 0x00FF00u);
+    const ByteTriplet hsv = colour_get_hsv_component(0x00FF00);
+    EXPECT_EQ(hsv.b[0], 85);
+    EXPECT_EQ(hsv.b[1], 255);
+    EXPECT_EQ(hsv.b[2], 255);
+    EXPECT_EQ(colour_byte_from_unit(1.5), 255);
+    EXPECT_EQ(colour_byte_from_unit(-1), 0);
+    EXPECT_EQ(colour_byte_from_unit(0.5), 127);
+    EXPECT_EQ(colour_to_argb_alpha_byte(0x112233, 0x44), 0x44332211u);
+    EXPECT_EQ(Colour_ToArgb(0x112233, 2.0f), 0xFF332211u);
+    uint8_t bytes[3];
+    ByteTriplet t;
+    byte_triplet_set_reversed(&t, 1, 2, 3);
+    std::memcpy(bytes, t.b, 3);
+    EXPECT_EQ(bytes_to_colour(bytes), 0x030201u);
+}
+
+}  // namespace
