@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
@@ -124,6 +126,32 @@ TEST_F(SpriteDrawTest, AFrameWithoutATextureReportsTheSpriteByName) {
     CSprite empty;
     SpriteDraw(empty, 0, 50, 50, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(capture.console.text, "");
+}
+
+TEST_F(SpriteDrawTest, ExtractBitmapsTakesFramesOffTheirTexturePage) {
+    // A 4 x 2 page: the entry's stored 2 x 2 image (green) sits at (1, 1) of a 4 x 3 frame.
+    std::vector<uint32_t> page(8);
+    for (int i = 0; i < 8; ++i) page[size_t(i)] = (i % 4) < 2 ? kRedPixel : kGreenPixel;
+    const int id = GR_Texture_CreateFromData(4, 2, page.data(), page.size() * 4);
+    ASSERT_GE(id, 0);
+    TexturePageEntry entry{2, 0, 2, 2, 1, 1, 2, 2, 4, 3, int16_t(id)};
+    CSprite s;
+    s.frame_count = 1;
+    s.width = 4;
+    s.height = 3;
+    s.page_entries = {&entry};
+    ASSERT_TRUE(s.extract_bitmaps());
+    ASSERT_EQ(s.bitmap_count(), 1);
+    const CBitmap32& b = *s.bitmaps[0];
+    ASSERT_EQ(b.get_width(), 4);
+    ASSERT_EQ(b.get_height(), 3);
+    const uint32_t* p = b.get_pixels().second;
+    EXPECT_EQ(p[0], 0u);                   // the trimmed border is transparent
+    EXPECT_EQ(p[1 * 4 + 1], kGreenPixel);  // the stored image at its offset
+    EXPECT_EQ(p[2 * 4 + 2], kGreenPixel);
+    EXPECT_EQ(p[2 * 4 + 3], 0u);
+    s.page_entries.clear();
+    GR_Texture_Free(id);
 }
 
 }  // namespace
