@@ -167,4 +167,31 @@ TEST(SpriteEntryTest, CullRadiusRoundsUpTheFarthestCorner) {
         EXPECT_EQ(sprite_cull_radius(c.w, c.h, c.x, c.y), c.radius) << c.w << "x" << c.h;
 }
 
+TEST(SpriteEntryTest, TextureHandlesAndRegionsOfPageEntryFrames) {
+    Entry e;
+    e.Header(8, 8, 0, 0, 4);
+    const size_t entries_at = e.data.size() + 4 * 4 + 4;  // after the offsets and the mask count
+    for (int i = 0; i < 4; ++i) e.Word(int32_t(entries_at + 22 * size_t(i)));
+    e.Word(0);
+    for (int i = 0; i < 4; ++i) {
+        const TexturePageEntry entry{0, 0, 3, 4, int16_t(i), 2, 3, 4, 8, 8, 0};
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&entry);
+        e.data.insert(e.data.end(), bytes, bytes + sizeof entry);
+    }
+    CSprite sprite;
+    sprite.load_from_chunk(e.data.data(), e.data.data());
+    ASSERT_EQ(sprite.frame_count, 4);
+    EXPECT_TRUE(sprite.has_shared_page_entries());
+    EXPECT_EQ(sprite.get_texture_handle(-1), reinterpret_cast<intptr_t>(sprite.page_entries[3]));
+    EXPECT_GT(sprite.get_texture_handle(0), 16384);
+    const SpriteBox region = sprite.frame_region(1);
+    EXPECT_EQ(region.left, 1);
+    EXPECT_EQ(region.top, 2);
+    EXPECT_EQ(region.right, 4);
+    EXPECT_EQ(region.bottom, 6);
+    EXPECT_EQ(sprite.frame_region(4).right, 0);  // no wrapping
+    sprite.kind = 1;
+    EXPECT_EQ(sprite.get_texture_handle(0), -1);
+}
+
 }  // namespace
