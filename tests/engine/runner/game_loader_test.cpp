@@ -118,7 +118,7 @@ GameProject SmallGame() {
     font.face = "DejaVu Sans";
     font.size = 10;
     font.page = Solid(8, 8, 255);
-    FontGlyph glyph;
+    FontGlyphSource glyph;
     glyph.character = 'A';
     glyph.width = 5;
     glyph.height = 7;
