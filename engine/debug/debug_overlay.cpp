@@ -20,6 +20,10 @@
 #include "platform/window/game_window.h"
 
 TimingFrame g_timing = {};
+const OverlayClickCell kOverlayPanelPattern[7] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1},
+                                                  {4, 4, 1}, {0, 0, 1}, {9, 9, 1}};
+const OverlayClickCell kOverlayMenuPattern[8] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
+                                                 {0, 9, 1}, {9, 9, 1}, {0, 9, 1}, {9, 9, 1}};
 FrameRateStats g_frame_rate = {0, 2147483647, -2147483647 - 1, 30, 0, {}};
 float fps_real = 0.0f;
 
@@ -40,13 +44,6 @@ struct SavedOverlayState {
 };
 SavedOverlayState g_saved;
 
-struct ClickCell {
-    int x, y, tolerance;
-};
-const ClickCell kPanelPattern[7] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1},
-                                    {4, 4, 1}, {0, 0, 1}, {9, 9, 1}};
-const ClickCell kMenuPattern[8] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
-                                   {0, 9, 1}, {9, 9, 1}, {0, 9, 1}, {9, 9, 1}};
 int g_click_progress = 0;
 
 int WindowedW() {
@@ -57,14 +54,14 @@ int WindowedH() {
 }
 
 // Advances the shared progress through a pattern on a release at (mx, my); true when completed.
-bool WatchPattern(const ClickCell* pattern, int length, int mx, int my, bool released) {
+bool WatchPattern(const OverlayClickCell* pattern, int length, int mx, int my, bool released) {
     if (!released) return false;
     const int wc = WindowedW(), hc = WindowedH();
     if (wc <= 0 || hc <= 0) return false;
     const int gx = int(float(mx) / float(wc) * 10.0f), gy = int(float(my) / float(hc) * 10.0f);
     if (gx < 0 || gx > 9 || gy < 0 || gy > 9) return false;
     if (g_click_progress >= length) g_click_progress = 0;
-    const ClickCell& cell = pattern[g_click_progress];
+    const OverlayClickCell& cell = pattern[g_click_progress];
     const int dx = gx - cell.x, dy = gy - cell.y;
     if ((dx < 0 ? -dx : dx) <= cell.tolerance && (dy < 0 ? -dy : dy) <= cell.tolerance) {
         if (++g_click_progress == length) {
@@ -189,10 +186,10 @@ void DebugOverlay_Clicks(int mx, int my, bool released) {
                 flags ^= kOverlayAudioSources;
             return;
         }
-        if (WatchPattern(kMenuPattern, 8, mx, my, released)) flags |= kOverlayMenu;
+        if (WatchPattern(kOverlayMenuPattern, 8, mx, my, released)) flags |= kOverlayMenu;
         return;
     }
-    if (WatchPattern(kPanelPattern, 7, mx, my, released)) flags |= kOverlayInfoPanel;
+    if (WatchPattern(kOverlayPanelPattern, 7, mx, my, released)) flags |= kOverlayInfoPanel;
 }
 
 void DebugOverlay_Draw() {
@@ -248,7 +245,7 @@ void DebugOverlay_Begin() {
     set_transform_matrix(kSlotView, m);
     matrix_build_projection_ortho_direct(m, float(w), float(-h), 1.0f, 32000.0f);
     set_transform_matrix(kSlotProjection, m);
-    RenderStateCache::set_render_state(kRsCullMode, 1);
+    RenderStateCache::set_render_state(kRsCullMode, 0);  // engine value 0: no culling
     RenderStateCache::set_render_state(kRsDepthTest, 0);
     RenderStateCache::set_render_state(kRsLighting, 0);
     RenderStateCache::set_render_state(kRsFog, 0);
@@ -256,6 +253,8 @@ void DebugOverlay_Begin() {
     matrix_set_identity(m);
     set_transform_matrix(kSlotWorld, m);
     device_texture_bind_stage(0, embedded_image_texture(kEmbeddedImageDebugFont));
+    // The batch binds its own texture again: untextured quads stay untextured.
+    batch_forget_texture();
 }
 
 void DebugOverlay_End() {
@@ -267,7 +266,11 @@ void DebugOverlay_End() {
     RenderStateCache::set_render_state(kRsLighting, g_saved.lighting);
     RenderStateCache::set_render_state(kRsFog, g_saved.fog);
     RenderStateCache::set_render_state(kRsAlphaBlend, 1);
+    // The saved projection already carries the half-pixel shift: it is put back as it was.
+    const bool correction = g_3d_state.half_pixel_correction;
+    g_3d_state.half_pixel_correction = false;
     set_transform_matrix(kSlotProjection, g_saved.projection);
+    g_3d_state.half_pixel_correction = correction;
     set_transform_matrix(kSlotView, g_saved.view);
     RenderStateCache::pop_state();
 }

@@ -53,7 +53,14 @@ void DebugOverlay_Draw();
 void DebugOverlay_ReportFps();
 void DebugOverlay_Begin();
 void DebugOverlay_End();
-// Click patterns of the hidden controls, with the mouse in room coordinates.
+// Hidden controls: releases on a pattern of cells of a 10 × 10 grid over the window open the
+// panel (7 cells) and, with it open, the menu (8 cells); a cell matches within its tolerance.
+struct OverlayClickCell {
+    int x, y, tolerance;
+};
+extern const OverlayClickCell kOverlayPanelPattern[7];
+extern const OverlayClickCell kOverlayMenuPattern[8];
+// One step of the controls, with the mouse in room coordinates.
 void DebugOverlay_Clicks(int mx, int my, bool released);
 
 int Platform_StubZero();
