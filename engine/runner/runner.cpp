@@ -10,6 +10,8 @@
 #include "engine/background/background_table.h"
 #include "engine/code/consoles.h"
 #include "engine/font/font_table.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/shader_chunk.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -102,11 +104,13 @@ void ShutdownRunner() {
     Room_Finish();
     Object_Finish();
     Sprite_Finish();
+    print_fps_summary();
     Background_Finish();
     Script_Finish();
     Font_Finish();
     TimeLine_Finish();
     GameData_Unload();
+    Shader_Reset();  // the device programs go before the device
     Graphics_Finish();
     std::fflush(stdout);
 }

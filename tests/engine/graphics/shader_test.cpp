@@ -15,6 +15,7 @@
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
@@ -65,6 +66,37 @@ out vec4 o_colour;
 void main() {
     float e = u_m[u_at.y][u_at.x];
     o_colour = vec4(e, e, e, v_colour.a);
+})";
+
+// The batch texture through pv_BaseTexture (red channel) plus a second texture (green channel).
+const char* const kTexturedVertex = R"(
+in vec3 in_Position;
+in vec2 in_TextureCoord;
+uniform mat4 pv_Matrices[5];
+out vec2 v_uv;
+void main() {
+    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
+    v_uv = in_TextureCoord;
+})";
+const char* const kTwoSamplerFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_other;
+uniform sampler2D pv_BaseTexture;
+out vec4 o_colour;
+void main() {
+    o_colour = vec4(texture(pv_BaseTexture, v_uv).r, texture(u_other, v_uv).g, 0.0, 1.0);
+})";
+
+const char* const kLightFragment = R"(
+in vec4 v_colour;
+uniform vec4 pv_AmbientColour;
+uniform vec4 pv_Lights_Colour[8];
+uniform vec4 pv_Lights_Direction[8];
+uniform bool pv_LightingEnabled;
+out vec4 o_colour;
+void main() {
+    o_colour = vec4(pv_AmbientColour.r, pv_Lights_Colour[1].g, pv_LightingEnabled ? -pv_Lights_Direction[1].z : 0.0,
+                    v_colour.a);
 })";
 
 std::vector<std::string>& Reports() {
@@ -307,6 +339,67 @@ TEST_F(ShaderTest, BuiltInMatricesFollowTheTransformSlots) {
     EXPECT_TRUE(ColourNear(Pixel(105, 105), 0xFF00FF00));
     EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFF000000));
     d3d_transform_set_identity_direct();
+}
+
+TEST_F(ShaderTest, BaseTextureFollowsTheShaderAndOtherStagesTakeTextureSetStage) {
+    ShaderRecord* shader = Add("shd_two", kTexturedVertex, kTwoSamplerFragment);
+    ASSERT_FALSE(shader->has_error) << shader->error;
+    ASSERT_GE(shader->base_texture_sampler, 0);
+    const int other = int(Call(shader_get_sampler_index, {0, "u_other"}).real);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(other, shader->base_texture_sampler);
+    EXPECT_EQ(Call(shader_get_sampler_index, {0, "u_missing"}).real, -1.0);
+
+    const std::vector<uint32_t> red(16, 0xFFFF0000), green(16, 0xFF00FF00);
+    const int red_id = GR_Texture_CreateFromData(4, 4, red.data(), red.size() * 4);
+    const int green_id = GR_Texture_CreateFromData(4, 4, green.data(), green.size() * 4);
+    EXPECT_EQ(Call(texture_get_texel_width, {red_id}).real, 0.25);
+
+    Call(shader_set, {0});
+    EXPECT_EQ(batch_base_texture_stage(), shader->base_texture_sampler);
+    Call(texture_set_stage, {other, green_id});
+    auto* v = static_cast<VertexTextured*>(
+        batch_alloc_vertices(4, GR_Texture_GetDevice(red_id), kVertexKindTextured, 3));
+    v[0] = {0, 0, 0, 0xFFFFFFFF, 0, 0}, v[1] = {40, 0, 0, 0xFFFFFFFF, 1, 0},
+    v[2] = {0, 40, 0, 0xFFFFFFFF, 0, 1};
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFF00));  // red from the batch, green from the stage
+
+    Call(shader_reset, {});
+    EXPECT_EQ(batch_base_texture_stage(), 0);
+    Call(texture_set_stage, {other, -1});
+    GR_Texture_Free(red_id);
+    GR_Texture_Free(green_id);
+}
+
+TEST_F(ShaderTest, SelectingTheCurrentShaderAgainAppliesNothing) {
+    Add("shd_tint", kVertex, kFragment);
+    Call(shader_set, {0});
+    EXPECT_FALSE(Shader_IsDirty());
+    Shader_SetPending(nullptr);
+    Shader_SetPending(Shader_Get(0));  // back to the current one: nothing to apply
+    EXPECT_FALSE(Shader_IsDirty());
+    Call(shader_set, {0});
+    EXPECT_EQ(Shader_Current(), Shader_Get(0));
+}
+
+TEST_F(ShaderTest, LightStateReachesTheBuiltInUniformsWhenTheShaderIsApplied) {
+    ShaderRecord* shader = Add("shd_light", kVertex, kLightFragment);
+    ASSERT_FALSE(shader->has_error) << shader->error;
+    d3d_light_define_ambient_direct(0x0000FF);
+    d3d_light_define_direction_direct(1, 0, 0, 5, 0x00FF00);
+    d3d_light_enable_direct(1, true);
+    d3d_set_lighting_flag(true);
+    Call(shader_set, {0});
+    Rect(0, 0, 20, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFFFF));
+
+    d3d_light_enable_direct(1, false);  // its colour counts 0 from the next application
+    d3d_set_lighting_flag(false);
+    Call(shader_reset, {});
+    Call(shader_set, {0});
+    Rect(0, 0, 20, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFF0000));
+    d3d_light_define_ambient_direct(0);
 }
 
 TEST(LightTableTest, DefinitionsFillTheTableAndRefuseBadIndices) {
