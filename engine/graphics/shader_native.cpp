@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/code/consoles.h"
@@ -133,11 +134,12 @@ void shader_build_uniform_list(ShaderRecord& shader) {
 int shader_find_uniform(const ShaderRecord* shader, const char* name) {
     if (shader == nullptr || shader->native == nullptr || name == nullptr) return -1;
     const std::vector<GpuUniform>& list = shader->native->uniforms;
+    // The shader texts declare their uniforms with a leading underscore; the plain name comes second.
     const std::string underscored = std::string("_") + name;
-    for (const std::string* wanted : {&underscored, static_cast<const std::string*>(nullptr)}) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (wanted != nullptr ? list[i].name == *wanted : list[i].name == name) return int(i);
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == underscored) return int(i);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return int(i);
     return -1;
 }
 

@@ -402,6 +402,17 @@ TEST_F(ShaderTest, LightStateReachesTheBuiltInUniformsWhenTheShaderIsApplied) {
     d3d_light_define_ambient_direct(0);
 }
 
+TEST(ShaderBuiltinsTest, RegisterInTableOrderWithTheirArgumentCounts) {
+    static std::vector<std::pair<std::string, int>> seen;
+    seen.clear();
+    register_shader_functions(
+        [](const char* name, TRoutine, int32_t argc, uint8_t) { seen.emplace_back(name, argc); });
+    ASSERT_EQ(seen.size(), 16u);
+    EXPECT_EQ(seen.front(), std::make_pair(std::string("shader_set"), 1));
+    EXPECT_EQ(seen[7], std::make_pair(std::string("shader_set_uniform_i"), -1));
+    EXPECT_EQ(seen.back(), std::make_pair(std::string("texture_get_texel_height"), 1));
+}
+
 TEST(LightTableTest, DefinitionsFillTheTableAndRefuseBadIndices) {
     ASSERT_TRUE(d3d_light_define_direction_direct(0, 0, 0, 2, 0x0000FF));
     const LightRecord& light = g_light_table.lights[0];
