@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/debug/debug_text.h"
+#include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/render_state_cache.h"
@@ -179,6 +180,39 @@ TEST_F(DebugOverlayDrawTest, SolidRectangleAndTextDraw) {
     for (int y = 200; y < 213 && !dark; ++y)
         for (int x = 10; x < 16 && !dark; ++x) dark = (Pixel(x, y) & 0xFF) < 0x80;
     EXPECT_TRUE(dark);
+}
+
+// A marker over the first half of the bar's time scale, drawn in red.
+void HalfBarMarker() {
+    DebugTiming_Push(0xFF0000FF, "Update");
+    DebugTiming_Pop();
+    TimingMarker& m = g_timing.markers[g_timing.count - 1];
+    m.start = g_timing.frame_start;
+    m.end = g_timing.frame_start + int64_t(g_timing.scale / 2);
+}
+
+TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame) {
+    DebugOverlay_Flags() = kOverlayTiming;
+    const int x = Wc() * 2 / 5;  // inside the marker, clear of the frame-rate text
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        device_clear(0xFFFFFFFF, 1.0f, 0, 7);
+        g_debugger_paused = paused;
+        HalfBarMarker();
+        DebugOverlay_Draw();
+        g_debugger_paused = false;
+        EXPECT_TRUE(Near(Pixel(x, 18), paused ? 0xFFFFFFFF : 0xFFFF0000, 2)) << std::hex << Pixel(x, 18);
+        EXPECT_TRUE(Near(Pixel(x, 40), 0xFFFFFFFF, 0));
+        DebugOverlay_FrameBegin();
+    }
+}
+
+TEST_F(DebugOverlayDrawTest, SpacesAndHighCodesAdvanceWithoutDrawing) {
+    DebugOverlay_Begin();
+    const int width = DebugText_Draw(100, 100, 2, 2, 0xFF000000, " \x90\xFF", -1);
+    DebugOverlay_End();
+    EXPECT_EQ(width, 3 * 2 * DebugText_Width(" ", -1));
+    for (int x = 100; x < 100 + width; ++x) EXPECT_TRUE(Near(Pixel(x, 110), 0xFFFFFFFF, 0)) << x;
 }
 
 TEST(DebugTextTest, WidthsAndLimits) {
