@@ -11,6 +11,8 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/font/font_table.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/shader_chunk.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -103,11 +105,13 @@ void ShutdownRunner() {
     Room_Finish();
     Object_Finish();
     Sprite_Finish();
+    print_fps_summary();
     Background_Finish();
     Script_Finish();
     Font_Finish();
     TimeLine_Finish();
     GameData_Unload();
+    Shader_Reset();  // the device programs go before the device
     Graphics_Finish();
     std::fflush(stdout);
 }

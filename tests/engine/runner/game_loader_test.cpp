@@ -294,9 +294,9 @@ TEST_F(GameLoaderTest, LogicResourcesReadBack) {
     EXPECT_EQ(GlobalInit_Codes(), std::vector<int32_t>{project_.scripts[0].code});
 
     ASSERT_EQ(Shader_Records().size(), 1u);
-    EXPECT_EQ(Shader_Records()[0].name, "sh_flash");
-    EXPECT_EQ(Shader_Records()[0].sources[2], "void main(){}");
-    EXPECT_EQ(Shader_Records()[0].attributes, std::vector<std::string>{"in_Position"});
+    EXPECT_EQ(Shader_Records()[0]->name, "sh_flash");
+    EXPECT_EQ(Shader_Records()[0]->sources[2], "void main(){}");
+    EXPECT_EQ(Shader_Records()[0]->attributes, std::vector<std::string>{"in_Position"});
 
     ASSERT_EQ(TimeLine_Count(), 1);
     const CTimeLine* timeline = TimeLine_Get(0);
