@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/font/font.h"
-#include "engine/function/utf8_text.h"
+#include "engine/base/utf8_text.h"
 #include "engine/runner/texture_chunk.h"
 #include "engine/sprite/sprite_table.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/font/font.h"
 #include "engine/font/font_table.h"
-#include "engine/function/utf8_text.h"
+#include "engine/base/utf8_text.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/room/hash_newlines.h"
 

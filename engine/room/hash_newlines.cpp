@@ -1,6 +1,6 @@
 #include "engine/room/hash_newlines.h"
 
-#include "engine/function/utf8_text.h"
+#include "engine/base/utf8_text.h"
 #include "engine/runner/game_header.h"
 
 int convert_hash_newlines(char* text) {
