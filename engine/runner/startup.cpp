@@ -10,14 +10,18 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
+#include "engine/function/function_shader.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
+#include "engine/io/clock.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
 #include "engine/io/input_state.h"
+#include "engine/io/joystick_legacy.h"
+#include "engine/io/keyboard_direct.h"
 #include "engine/io/load_save.h"
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
@@ -30,6 +34,9 @@
 #include "engine/runner/game_loader.h"
 #include "engine/runner/process_messages.h"
 #include "engine/sound/sound_builtins.h"
+#include "engine/steam/steam_binding.h"
+#include "engine/support/missing_services.h"
+#include "engine/support/platform_services.h"
 #include "engine/support/thread.h"
 #include "platform/window/game_window.h"
 
@@ -42,9 +49,19 @@ std::vector<uint8_t> g_globalFlags;
 int32_t g_firstBuiltin = -1;
 TRoutine g_firstBuiltinRoutine = nullptr;
 
-// The sound group hands its entries over one by one.
-void AddSoundBuiltin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
-    Function_Add(name, routine, argumentCount, flag);
+// Families that hand their entries over one by one. A name an earlier family listed with a
+// placeholder routine takes the later family's routine in its place.
+int32_t AddBuiltin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+    int32_t number = -1;
+    if (Function_Find(name, &number)) {
+        Function_Replace(name, routine);
+        return number;
+    }
+    return Function_Add(name, routine, argumentCount, flag);
+}
+
+void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+    AddBuiltin(name, routine, argumentCount, flag);
 }
 
 void Splash_Show() {
@@ -81,19 +98,29 @@ void InitPVLFunctions() {
     group("Action..", nullptr);
     group("File..", register_file_functions);
     group("Resource..", nullptr);
-    group("Interaction..", register_mouse_functions);
+    group("Interaction..", [] {
+        register_mouse_functions();
+        register_keyboard_direct_functions(AddBuiltin);
+        register_joystick_functions(AddBuiltin);
+    });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
     group("Particle..", nullptr);
-    group("Misc..", register_misc_functions);
+    group("Misc..", [] {
+        register_misc_functions();
+        register_misc_helper_functions(AddBuiltin);
+        register_platform_functions(AddBuiltin);
+        register_push_functions(AddBuiltin);
+        register_win8_functions(AddBuiltin);
+    });
     group("DS..", register_ds_functions);
-    group("Sound..", [] { register_sound_functions(AddSoundBuiltin); });
+    group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
     group("Physics..", nullptr);
     group("Gamepad..", register_gamepad_functions);
     group("Buffers..", register_buffer_functions);
     group("Networking..", nullptr);
-    group("Shaders..", nullptr);
-    group("Quoxa..", nullptr);
+    group("Shaders..", [] { register_shader_functions(AddBuiltinEntry); });
+    group("Quoxa..", [] { register_steam_functions(AddBuiltin, 0); });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {
         g_firstBuiltin = first;
