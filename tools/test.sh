@@ -9,9 +9,9 @@ jobs=$(nproc)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
-(cd "$build_dir" && ctest --output-on-failure -j "$jobs")
+(cd "$build_dir" && ctest --output-on-failure --timeout 900 -j "$jobs")
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build "$sanitize_dir" --target unit_tests
-(cd "$sanitize_dir" && ctest --output-on-failure -j "$jobs" -E '^program\.')
+(cd "$sanitize_dir" && ctest --output-on-failure --timeout 900 -j "$jobs" -E '^program\.')

@@ -49,3 +49,11 @@ void TextBuilder_Free(TextBuilder* builder) {
     builder->capacity = 0;
     builder->length = 0;
 }
+
+void TextBuilder_Append(TextBuilder* builder, const char* text) {
+    if (text == nullptr) return;
+    const int32_t n = int32_t(std::strlen(text));
+    if (builder->capacity - builder->length - 1 < n + 1) TextBuilder_Reserve(builder, n + 1);
+    std::memcpy(builder->buffer + builder->length, text, size_t(n) + 1);
+    builder->length += n;
+}

@@ -15,3 +15,5 @@ void TextBuilder_Reserve(TextBuilder* builder, int32_t extra);
 // Appends formatted text; false (nothing appended) when the text cannot be formatted.
 bool TextBuilder_Printf(TextBuilder* builder, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void TextBuilder_Free(TextBuilder* builder);
+// Appends a text (nothing for null), growing the buffer when fewer than length + 1 bytes are free.
+void TextBuilder_Append(TextBuilder* builder, const char* text);

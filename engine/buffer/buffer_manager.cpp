@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/buffer/buffer_async.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/function/function_table.h"
 
 namespace {
 
@@ -266,4 +268,46 @@ BUFFER_BUILTIN_DEFINE(buffer_get_address) {
     IBuffer* buffer = buffer_get(arg_int32(args, 0));
     if (buffer == nullptr) return ShowRuntimeError("buffer_get_address: Illegal Buffer Index", false);
     result.ptr = buffer->m_data;
+}
+
+void register_buffer_functions() {
+    static const struct {
+        const char* name;
+        TRoutine routine;
+        int32_t argc;
+    } kEntries[] = {
+        {"buffer_create", buffer_create, 3},
+        {"buffer_delete", buffer_delete, 1},
+        {"buffer_write", buffer_write, 3},
+        {"buffer_read", buffer_read, 2},
+        {"buffer_poke", buffer_poke, 4},
+        {"buffer_peek", buffer_peek, 3},
+        {"buffer_seek", buffer_seek, 3},
+        {"buffer_save", buffer_save, 2},
+        {"buffer_save_ext", buffer_save_ext, 4},
+        {"buffer_load", buffer_load, 1},
+        {"buffer_load_ext", buffer_load_ext, 3},
+        {"buffer_load_partial", buffer_load_partial, 5},
+        {"buffer_save_async", buffer_save_async, 4},
+        {"buffer_load_async", buffer_load_async, 4},
+        {"buffer_async_group_begin", buffer_async_group_begin, 1},
+        {"buffer_async_group_end", buffer_async_group_end, 0},
+        {"buffer_async_group_option", buffer_async_group_option, 2},
+        {"buffer_copy", buffer_copy, 5},
+        {"buffer_exists", buffer_exists, 1},
+        {"buffer_get_type", buffer_get_type, 1},
+        {"buffer_get_alignment", buffer_get_alignment, 1},
+        {"buffer_fill", buffer_fill, 5},
+        {"buffer_get_size", buffer_get_size, 1},
+        {"buffer_tell", buffer_tell, 1},
+        {"buffer_resize", buffer_resize, 2},
+        {"buffer_md5", buffer_md5, 3},
+        {"buffer_sha1", buffer_sha1, 3},
+        {"buffer_base64_encode", buffer_base64_encode, 3},
+        {"buffer_base64_decode", buffer_base64_decode, 1},
+        {"buffer_base64_decode_ext", buffer_base64_decode_ext, 3},
+        {"buffer_sizeof", buffer_sizeof, 1},
+        {"buffer_get_address", buffer_get_address, 1},
+    };
+    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argc, 1);
 }

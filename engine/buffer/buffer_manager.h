@@ -51,3 +51,6 @@ BUFFER_BUILTIN(buffer_base64_decode_ext);
 BUFFER_BUILTIN(buffer_sizeof);
 BUFFER_BUILTIN(buffer_get_address);
 #undef BUFFER_BUILTIN
+
+// Registers the buffer built-ins in the function table (the "Buffers.." group).
+void register_buffer_functions();

@@ -1,5 +1,9 @@
 #include "engine/font/font_table.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/code/consoles.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/resource_table.h"
@@ -7,9 +11,23 @@
 namespace {
 ResourceTable<CFontPV> g_fonts;
 const uint8_t* g_codeTable = nullptr;
+FT_Library g_freetype = nullptr;
 }  // namespace
 
+int font_texture_page_size = 1024;
+
+FT_Library Font_FreeTypeLibrary() {
+    return g_freetype;
+}
+
 void Font_Reset() {
+    if (g_freetype == nullptr) {
+        const FT_Error error = FT_Init_FreeType(&g_freetype);
+        if (error != 0) {
+            DebugConsole.Output("Error while initialising FreeType %d\n", error);
+            g_freetype = nullptr;
+        }
+    }
     g_fonts.Clear();
     g_codeTable = nullptr;
 }
@@ -24,9 +42,18 @@ bool Font_LoadChunk(ChunkReader& reader) {
     return g_codeTable != nullptr;
 }
 
-void Font_InitTextures() {}
+void Font_InitTextures() {
+    for (int32_t i = 0; i < g_fonts.Count(); ++i)
+        if (CFontPV* font = g_fonts.Get(i)) font->create_texture();
+}
+
+void Font_FreeAllTextures() {
+    for (int32_t i = 0; i < g_fonts.Count(); ++i)
+        if (CFontPV* font = g_fonts.Get(i)) font->free_texture();
+}
 
 void Font_Finish() {
+    Font_FreeAllTextures();
     Font_Reset();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/function/function_string.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_type.h"
-#include "engine/io/time_clock.h"
+#include "engine/io/clock.h"
 
 namespace {
 

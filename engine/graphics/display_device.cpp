@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
@@ -132,7 +133,10 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     }
     set_view_area(0, 0, float(g_display_device.back_buffer_w), float(g_display_device.back_buffer_h), 0);
     graphics_frame_init();
-    if (display_device_exists()) blank_texture_create();
+    if (display_device_exists()) {
+        blank_texture_create();
+        DebugOverlay_Init();
+    }
     return result;
 }
 
@@ -213,6 +217,7 @@ bool Start_Frame() {
         render_target_stack_reset();
         window_read_client_size(g_game_window.client_w, g_game_window.client_h);
         d.scene_depth = 1;
+        DebugOverlay_FrameBegin();
     }
     return true;
 }
@@ -222,6 +227,7 @@ bool End_Frame(bool present) {
     DisplayDevice& d = g_display_device;
     if (d.scene_depth == 1) {
         GraphicsFlush();
+        DebugOverlay_Draw();
         d.scene_depth = 0;
         GraphicsFlush();
         if (render_target_stack_depth() == 1)
@@ -341,6 +347,10 @@ void graphics_shutdown() {
 }
 
 void graphics_platform_init_hook() {}
+
+void print_fps_summary() {
+    DebugOverlay_ReportFps();
+}
 
 bool shaders_are_supported_direct() {
     const GpuCaps& caps = g_gpu_device.Caps();

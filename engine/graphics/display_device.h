@@ -51,6 +51,8 @@ void mark_view_bounds_dirty();
 void view_bounds_update();
 void graphics_shutdown();
 void graphics_platform_init_hook();
+// At shut-down: the frame-rate summary on the debug console.
+void print_fps_summary();
 bool shaders_are_supported_direct();
 // The back-buffer pixel at (x, y) as 0xAABBGGRR; 0 when it cannot be read.
 uint32_t draw_getpixel_ext_direct(int x, int y);

@@ -1,21 +1,52 @@
 #pragma once
-// Shader records of the SHDR chunk, kept until the shader module compiles them.
+// The shader table: one record per SHDR entry, addressed by its position. Loading the chunk
+// compiles every shader on the device (shader_native.h).
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class ChunkReader;
+struct GpuProgram;
+
+// Source pairs of a record: OpenGL ES, OpenGL, HLSL and a spare one, vertex text first.
+constexpr int kShaderSourceGlslVertex = 2;
+constexpr int kShaderSourceGlslFragment = 3;
 
 struct ShaderRecord {
+    int index = 0;
     std::string name;
     int32_t kind = 0;
-    // Vertex and fragment texts of OpenGL ES, OpenGL, HLSL and the spare pair.
     std::array<std::string, 8> sources;
     std::vector<std::string> attributes;
+    // The compiler's message or "Invalid shader"; meaningful only while has_error is set.
+    bool has_error = false;
+    std::string error;
+    uint8_t failing_stage = 0;  // 0 vertex, 1 fragment
+    std::unique_ptr<GpuProgram> native;
+    // Built-in handles, -1 when the shader lacks them.
+    int base_texture_sampler = -1;
+    int matrices = -1;
+    int lights_direction = -1;
+    int lights_pos_range = -1;
+    int lights_colour = -1;
+    int ambient_colour = -1;
+    int lighting_enabled = -1;
+
+    ShaderRecord();
+    ~ShaderRecord();
+    ShaderRecord(ShaderRecord&&) noexcept;
+    ShaderRecord& operator=(ShaderRecord&&) noexcept;
 };
 
+// Frees every record (and its device program) and clears the selection.
 void Shader_Reset();
 bool Shader_LoadChunk(ChunkReader& reader);
-const std::vector<ShaderRecord>& Shader_Records();
+ShaderRecord* Shader_Add(ShaderRecord&& fields);
+int Shader_Count();
+ShaderRecord* Shader_Get(int index);
+bool Shader_IsValid(int index);
+int Shader_FindByName(const char* name);
+const std::vector<std::unique_ptr<ShaderRecord>>& Shader_Records();

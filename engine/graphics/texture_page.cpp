@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/graphics/colour.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
@@ -102,7 +104,7 @@ bool GR_Texture_Draw(int id, float x, float y) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(kWhite, g_draw_alpha), g_shader_corner_ids, c);
+    FillColours(colour_to_argb_alpha_byte(kWhite, g_draw_alpha), g_shader_corner_ids, c);
     const QuadCorners q = Box(x, y, 0, 0, float(r->width), float(r->height), 0, 1);
     EmitPage(r, q, 0, float(r->width), 0, float(r->height), c);
     return true;
@@ -112,7 +114,7 @@ bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
     TextureRecord* r = PageRecord(e);
     if (r == nullptr) return false;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(kWhite, g_draw_alpha), g_shader_corner_ids, c);
+    FillColours(colour_to_argb_alpha_byte(kWhite, g_draw_alpha), g_shader_corner_ids, c);
     const float l = float(e->target_x), t = float(e->target_y);
     const QuadCorners q = Box(x, y, l, t, l + float(e->target_w), t + float(e->target_h), 0, 1);
     EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,

@@ -1,5 +1,8 @@
 #include "engine/graphics/transforms.h"
 
+#include "engine/graphics/light_table.h"
+#include "engine/graphics/shader_selection.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -89,7 +92,8 @@ void set_transform_matrix(int slot, const float* m) {
                                                 GpuTransform::World};
     g_gpu_device.SetTransform(kDeviceSlot[slot], stored);
     if (slot == kSlotProjection) fog_range_apply();
-    // Lights and shader uniforms follow the slots once lights and shaders exist.
+    if (slot == kSlotView) GR_Light_Refresh();
+    Shader_UploadMatrices();
 }
 
 bool d3d_start_direct(bool on) {

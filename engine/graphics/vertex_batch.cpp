@@ -331,3 +331,7 @@ void batch_set_manual_clear(bool on) {
 const BatchStatistics& batch_statistics() {
     return g_batch.stats;
 }
+
+void batch_reset_draw_calls() {
+    g_batch.stats.draw_calls = 0;
+}

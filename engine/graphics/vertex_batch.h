@@ -61,3 +61,5 @@ struct BatchStatistics {
     uint64_t frame_counter;
 };
 const BatchStatistics& batch_statistics();
+// Clears the per-frame draw-call count (the debug overlay's frame begin).
+void batch_reset_draw_calls();

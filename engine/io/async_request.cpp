@@ -211,3 +211,7 @@ void async_requests_clear() {
     }
     g_async_load = -1;
 }
+
+int32_t async_request_peek_id() {
+    return g_next_id.load();
+}

@@ -87,3 +87,6 @@ HTTP_REQ_CONTEXT* async_request_head();
 // Deletes every record through its clean-up callback and destructor, firing nothing (shut-down and
 // tests).
 void async_requests_clear();
+
+// The id the next request will take; the counter is not advanced.
+int32_t async_request_peek_id();

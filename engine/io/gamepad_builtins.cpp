@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/diagnostic_output.h"
+#include "engine/code/argument_getters.h"
+#include "engine/code/script_value.h"
+#include "engine/function/function_table.h"
 #include "engine/io/gamepad.h"
 #include "platform/input/pad_devices.h"
 
@@ -128,4 +131,100 @@ void gamepad_set_color(int device, int colour) {
 
 void gamepad_set_colour(int device, int colour) {
     gamepad_set_color(device, colour);
+}
+
+namespace {
+
+#define PAD_ROUTINE(name)                                                                                 \
+    void F_##name(ScriptValue& result, CInstance*, CInstance*, int, [[maybe_unused]] ScriptValue* args) { \
+        value_set_real(&result, 0.0);
+#define PAD_DEVICE arg_int32(args, 0)
+
+PAD_ROUTINE(gamepad_is_supported)
+value_set_real(&result, gamepad_is_supported());
+}
+PAD_ROUTINE(gamepad_get_device_count)
+value_set_real(&result, gamepad_get_device_count());
+}
+PAD_ROUTINE(gamepad_is_connected)
+value_set_real(&result, gamepad_is_connected(PAD_DEVICE));
+}
+void F_gamepad_get_description(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    text_set(&result, gamepad_get_description(PAD_DEVICE));
+}
+PAD_ROUTINE(gamepad_get_button_threshold)
+value_set_real(&result, gamepad_get_button_threshold(PAD_DEVICE));
+}
+PAD_ROUTINE(gamepad_set_button_threshold)
+gamepad_set_button_threshold(PAD_DEVICE, arg_float(args, 1));
+}
+PAD_ROUTINE(gamepad_get_axis_deadzone)
+value_set_real(&result, gamepad_get_axis_deadzone(PAD_DEVICE));
+}
+PAD_ROUTINE(gamepad_set_axis_deadzone)
+gamepad_set_axis_deadzone(PAD_DEVICE, arg_float(args, 1));
+}
+PAD_ROUTINE(gamepad_button_count)
+value_set_real(&result, gamepad_button_count(PAD_DEVICE));
+}
+PAD_ROUTINE(gamepad_button_check)
+value_set_real(&result, gamepad_button_check(PAD_DEVICE, arg_int32(args, 1)));
+}
+PAD_ROUTINE(gamepad_button_check_pressed)
+value_set_real(&result, gamepad_button_check_pressed(PAD_DEVICE, arg_int32(args, 1)));
+}
+PAD_ROUTINE(gamepad_button_check_released)
+value_set_real(&result, gamepad_button_check_released(PAD_DEVICE, arg_int32(args, 1)));
+}
+PAD_ROUTINE(gamepad_button_value)
+value_set_real(&result, gamepad_button_value(PAD_DEVICE, arg_int32(args, 1)));
+}
+PAD_ROUTINE(gamepad_axis_count)
+value_set_real(&result, gamepad_axis_count(PAD_DEVICE));
+}
+PAD_ROUTINE(gamepad_axis_value)
+value_set_real(&result, gamepad_axis_value(PAD_DEVICE, arg_int32(args, 1)));
+}
+PAD_ROUTINE(gamepad_set_vibration)
+gamepad_set_vibration(PAD_DEVICE, arg_float(args, 1), arg_float(args, 2));
+}
+PAD_ROUTINE(gamepad_set_color)
+gamepad_set_color(PAD_DEVICE, arg_int32(args, 1));
+}
+PAD_ROUTINE(gamepad_set_colour)
+gamepad_set_colour(PAD_DEVICE, arg_int32(args, 1));
+}
+
+#undef PAD_DEVICE
+#undef PAD_ROUTINE
+
+}  // namespace
+
+void register_gamepad_functions() {
+    static const struct {
+        const char* name;
+        TRoutine routine;
+        int32_t argc;
+    } kEntries[] = {
+        {"gamepad_is_supported", F_gamepad_is_supported, 0},
+        {"gamepad_get_device_count", F_gamepad_get_device_count, 0},
+        {"gamepad_is_connected", F_gamepad_is_connected, 1},
+        {"gamepad_get_description", F_gamepad_get_description, 1},
+        {"gamepad_get_button_threshold", F_gamepad_get_button_threshold, 1},
+        {"gamepad_set_button_threshold", F_gamepad_set_button_threshold, 2},
+        {"gamepad_get_axis_deadzone", F_gamepad_get_axis_deadzone, 1},
+        {"gamepad_set_axis_deadzone", F_gamepad_set_axis_deadzone, 2},
+        {"gamepad_button_count", F_gamepad_button_count, 1},
+        {"gamepad_button_check", F_gamepad_button_check, 2},
+        {"gamepad_button_check_pressed", F_gamepad_button_check_pressed, 2},
+        {"gamepad_button_check_released", F_gamepad_button_check_released, 2},
+        {"gamepad_button_value", F_gamepad_button_value, 2},
+        {"gamepad_axis_count", F_gamepad_axis_count, 1},
+        {"gamepad_axis_value", F_gamepad_axis_value, 2},
+        {"gamepad_set_vibration", F_gamepad_set_vibration, 3},
+        {"gamepad_set_color", F_gamepad_set_color, 2},
+        {"gamepad_set_colour", F_gamepad_set_colour, 2},
+    };
+    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argc, 1);
+    gamepad_init_library();
 }

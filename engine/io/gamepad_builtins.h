@@ -20,3 +20,6 @@ double gamepad_axis_value(int device, int axis);
 void gamepad_set_vibration(int device, float left, float right);
 void gamepad_set_color(int device, int colour);
 void gamepad_set_colour(int device, int colour);
+
+// Registers the gamepad_* built-ins (flag 1), then loads the pad library.
+void register_gamepad_functions();

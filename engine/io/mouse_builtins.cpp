@@ -1,5 +1,8 @@
 #include "engine/io/mouse_builtins.h"
 
+#include "engine/code/argument_getters.h"
+#include "engine/code/script_value.h"
+#include "engine/function/function_table.h"
 #include "engine/io/input_state.h"
 
 namespace {
@@ -25,4 +28,24 @@ double mouse_check_button_pressed(int button) {
 
 double mouse_check_button_released(int button) {
     return CheckButton(button, &IO_MouseButtonReleased);
+}
+
+namespace {
+
+void F_mouse_check_button(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, mouse_check_button(arg_int32(args, 0)));
+}
+void F_mouse_check_button_pressed(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, mouse_check_button_pressed(arg_int32(args, 0)));
+}
+void F_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, mouse_check_button_released(arg_int32(args, 0)));
+}
+
+}  // namespace
+
+void register_mouse_functions() {
+    Function_Add("mouse_check_button", F_mouse_check_button, 1, 0);
+    Function_Add("mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0);
+    Function_Add("mouse_check_button_released", F_mouse_check_button_released, 1, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
+#include "engine/io/joystick_legacy.h"
 #include "engine/io/pending_input.h"
 #include "platform/input/input_events.h"
 #include "platform/window/game_window.h"
@@ -23,6 +24,7 @@ public:
     void DevicesChanged() override {
         xinput_scan_devices();
         directinput_rescan_devices();
+        joystick_legacy_refresh();
     }
 };
 

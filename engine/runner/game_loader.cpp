@@ -14,6 +14,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/compiled_code.h"
 #include "engine/code/consoles.h"
+#include "engine/code/constants.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
 #include "engine/function/variable_names.h"
@@ -37,7 +38,10 @@
 #include "engine/runner/texture_chunk.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
+#include "engine/sound/audio_main.h"
 #include "engine/sound/sound_chunks.h"
+#include "engine/sound/sound_hardware.h"
+#include "engine/sound/sound_legacy.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
 #include "engine/variable/global_variables.h"
@@ -91,6 +95,9 @@ bool LoadChunk(const FormContainer& form, const FormChunk& chunk, Load load) {
     return false;
 }
 
+// The chunk-reader forms of the sound loaders (the sound area also has byte-range forms).
+using ChunkLoad = bool (*)(ChunkReader&);
+
 bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     const uint32_t tag = chunk.tag;
     const auto with = [&](auto load) { return LoadChunk(form, chunk, load); };
@@ -101,14 +108,17 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     }
     if (tag == MakeTag("OPTN")) {
         with(Options_LoadChunk);  // an unknown layout keeps the defaults
+        // The sound chunks after this one are read for the system the options select.
+        Audio_SetNoAudio(!CommandLine_Options().audio);
+        Audio_SetNewAudioSelected(GameOptions_Get().newAudio);
         return true;
     }
     const bool newAudio = GameOptions_Get().newAudio;
     if (tag == MakeTag("LANG")) return with(Language_LoadChunk);
     if (tag == MakeTag("EXTN")) return with(Extension_LoadChunk);
-    if (tag == MakeTag("SOND")) return with(newAudio ? Audio_Load : Sound_Init);
+    if (tag == MakeTag("SOND")) return with(newAudio ? ChunkLoad(Audio_Load) : ChunkLoad(Sound_Init));
     if (tag == MakeTag("AGRP")) return newAudio ? with(AudioGroup_Load) : true;
-    if (tag == MakeTag("AUDO")) return with(newAudio ? Audio_WAVs : Wave_Init);
+    if (tag == MakeTag("AUDO")) return with(newAudio ? ChunkLoad(Audio_WAVs) : ChunkLoad(Wave_Init));
     if (tag == MakeTag("SPRT")) return with(Sprite_LoadChunk);
     if (tag == MakeTag("BGND")) return with(Background_LoadChunk);
     if (tag == MakeTag("PATH")) return with(Path_LoadChunk);
@@ -344,6 +354,18 @@ void Options_ReadIni(const IniFile* ini) {
         options.traceMode = true;
 }
 
+namespace {
+
+// Starts the sound back end and the audio system, then prepares the legacy and the new sounds.
+bool Sound_PrepareStep() {
+    sound_system_start();
+    if (!Sound_Prepare()) return false;
+    audio_prepare_all();
+    return true;
+}
+
+}  // namespace
+
 bool prepare_game_steps() {
     struct Step {
         const char* log;
@@ -352,12 +374,12 @@ bool prepare_game_steps() {
     };
     static const Step steps[] = {
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
-        {"Code_Constant_Prepare() \n", [] { return true; }, "Failed to define the constants."},
+        {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
         {"TimeLine_Prepare() \n", [] { return true; }, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
-        {"Sound_Prepare() \n", [] { return true; }, "Failed to prepare the sounds."},
+        {"Sound_Prepare() \n", Sound_PrepareStep, "Failed to prepare the sounds."},
         {"InitGraphics() \n", [] { return true; }, nullptr},
     };
     for (const Step& step : steps) {

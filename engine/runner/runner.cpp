@@ -9,8 +9,14 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/consoles.h"
+#include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
 #include "engine/font/font_table.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/shader_chunk.h"
+#include "engine/function/function_table.h"
+#include "engine/function/highscore_table.h"
+#include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -20,6 +26,8 @@
 #include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
 #include "engine/script/script_table.h"
+#include "engine/sound/sound_hardware.h"
+#include "engine/sound/sound_legacy.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/out_of_memory.h"
 #include "engine/timeline/timeline_table.h"
@@ -100,14 +108,23 @@ bool RestartWithGameChange() {
 }
 
 void ShutdownRunner() {
+    highscore_save_if_changed();
+    constants_free();
+    Function_Free();
     Room_Finish();
     Object_Finish();
     Sprite_Finish();
+    print_fps_summary();
+    IO_End();
     Background_Finish();
     Script_Finish();
     Font_Finish();
     TimeLine_Finish();
     GameData_Unload();
+    Shader_Reset();  // the device programs go before the device
+    sound_free_all();
+    // The back end opened by the sound preparation step closes with the legacy sounds.
+    sound_quit();
     Graphics_Finish();
     std::fflush(stdout);
 }

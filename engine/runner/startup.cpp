@@ -3,10 +3,29 @@
 #include <vector>
 
 #include "engine/base/random_generator.h"
+#include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/code/constants.h"
+#include "engine/function/function_data_structures.h"
+#include "engine/function/function_file.h"
+#include "engine/function/function_maths.h"
+#include "engine/function/function_misc.h"
+#include "engine/function/function_shader.h"
+#include "engine/function/function_table.h"
+#include "engine/function/highscore_table.h"
+#include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
+#include "engine/io/clock.h"
+#include "engine/io/gamepad.h"
+#include "engine/io/gamepad_builtins.h"
+#include "engine/io/input_state.h"
+#include "engine/io/joystick_legacy.h"
+#include "engine/io/keyboard_direct.h"
 #include "engine/io/load_save.h"
+#include "engine/io/mouse_builtins.h"
+#include "engine/io/virtual_keys.h"
+#include "engine/io/window_input.h"
 #include "engine/path/path_table.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -14,6 +33,10 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/process_messages.h"
+#include "engine/sound/sound_builtins.h"
+#include "engine/steam/steam_binding.h"
+#include "engine/support/missing_services.h"
+#include "engine/support/platform_services.h"
 #include "engine/support/thread.h"
 #include "platform/window/game_window.h"
 
@@ -22,6 +45,25 @@ namespace {
 // The global flag array of 10,000 bytes.
 std::vector<uint8_t> g_globalFlags;
 
+// The first entry InitPVLFunctions added, to tell a filled table from a freed or new one.
+int32_t g_firstBuiltin = -1;
+TRoutine g_firstBuiltinRoutine = nullptr;
+
+// Families that hand their entries over one by one. A name an earlier family listed with a
+// placeholder routine takes the later family's routine in its place.
+int32_t AddBuiltin(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+    int32_t number = -1;
+    if (Function_Find(name, &number)) {
+        Function_Replace(name, routine);
+        return number;
+    }
+    return Function_Add(name, routine, argumentCount, flag);
+}
+
+void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
+    AddBuiltin(name, routine, argumentCount, flag);
+}
+
 void Splash_Show() {
     if (CommandLine_Options().headless || !BundleFile_Exists("splash.png")) return;
 }
@@ -29,22 +71,61 @@ void Splash_Show() {
 }  // namespace
 
 bool Startup_EarlyInit() {
+    constants_register_builtin();
     g_runState = 0;
     g_pendingRoom = ROOM_NONE;
     Path_Init();
+    highscore_init();
     GameHeader_Clear();
     ProcessMessages();
     return true;
 }
 
 void InitPVLFunctions() {
-    static const char* const kGroups[] = {
-        "HighScore..",   "Game..",    "Math..",       "Graphic..", "Action..", "File..",  "Resource..",
-        "Interaction..", "3D..",      "Particle..",   "Misc..",    "DS..",     "Sound..", "Physics..",
-        "Gamepad..",     "Buffers..", "Networking..", "Shaders..", "Quoxa.."};
-    // The registrations of each group belong to the areas that offer the built-ins.
-    for (const char* group : kGroups) VerboseConsole.Output("%s", group);
+    // Once per function table: a second call finds the table already filled and only logs.
+    const bool registered = g_firstBuiltin >= 0 && Function_Entry(g_firstBuiltin) != nullptr &&
+                            Function_Entry(g_firstBuiltin)->routine == g_firstBuiltinRoutine;
+    const int32_t first = Function_Count();
+    const bool layerMode = GameHeader().layerMode;
+    const auto group = [registered](const char* label, void (*registration)()) {
+        VerboseConsole.Output("%s", label);
+        if (!registered && registration != nullptr) registration();
+    };
+    group("HighScore..", highscore_load);
+    group("Game..", nullptr);
+    group("Math..", register_math_functions);
+    group("Graphic..", nullptr);
+    group("Action..", nullptr);
+    group("File..", register_file_functions);
+    group("Resource..", nullptr);
+    group("Interaction..", [] {
+        register_mouse_functions();
+        register_keyboard_direct_functions(AddBuiltin);
+        register_joystick_functions(AddBuiltin);
+    });
+    VerboseConsole.Output("3D..");
+    if (!registered) register_3d_functions(layerMode);
+    group("Particle..", nullptr);
+    group("Misc..", [] {
+        register_misc_functions();
+        register_misc_helper_functions(AddBuiltin);
+        register_platform_functions(AddBuiltin);
+        register_push_functions(AddBuiltin);
+        register_win8_functions(AddBuiltin);
+    });
+    group("DS..", register_ds_functions);
+    group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
+    group("Physics..", nullptr);
+    group("Gamepad..", register_gamepad_functions);
+    group("Buffers..", register_buffer_functions);
+    group("Networking..", nullptr);
+    group("Shaders..", [] { register_shader_functions(AddBuiltinEntry); });
+    group("Quoxa..", [] { register_steam_functions(AddBuiltin, 0); });
     VerboseConsole.Output("Fini\n");
+    if (!registered && Function_Count() > first) {
+        g_firstBuiltin = first;
+        g_firstBuiltinRoutine = Function_Entry(first)->routine;
+    }
 }
 
 bool Graphics_Init() {
@@ -55,6 +136,8 @@ bool Graphics_Init() {
         const int width = header.windowWidth > 0 ? header.windowWidth : 240;
         const int height = header.windowHeight > 0 ? header.windowHeight : 320;
         create_game_window(width, height, header.infoFlags, caption.c_str());
+        gamepad_create_directinput_slots();
+        directinput_init();
         if (g_game_window.handle == nullptr || !GR_D3D_Init(width, height, header.infoFlags)) return false;
     }
     VerboseConsole.Output("Background_InitTextures()\n");
@@ -95,6 +178,10 @@ void StartupSequence(const GameDescriptor& descriptor) {
     VerboseConsole.Output("Init Graphics\n");
     if (!Graphics_Init()) return;
     VerboseConsole.Output("IO Init\n");
+    IO_Init();
+    IO_ListenToWindow();
+    // Virtual keys from "options.ini" need the slots IO_Init makes.
+    if (const IniFile* ini = RunnerOptions_Ini()) IO_ReadVirtualKeysIni(*ini);
     VerboseConsole.Output("Process Messages\n");
     ProcessMessages();
     VerboseConsole.Output("Splash!\n");

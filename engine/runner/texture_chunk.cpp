@@ -1,8 +1,10 @@
 #include "engine/runner/texture_chunk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
@@ -80,4 +82,14 @@ uint16_t TexturePage_TextureIndex(uint32_t entryOffset) {
     for (size_t i = 0; i < g_pageEntries.size(); ++i)
         if (g_pageEntries[i] == entryOffset) return g_pageTexture[i];
     return 0xFFFF;
+}
+
+bool TexturePage_Read(uint32_t entryOffset, TexturePageEntry* out) {
+    if (g_data == nullptr || out == nullptr) return false;
+    for (uint32_t entry : g_pageEntries)
+        if (entry == entryOffset) {
+            std::memcpy(out, g_data + entry, sizeof(TexturePageEntry));
+            return true;
+        }
+    return false;
 }

@@ -24,3 +24,8 @@ const std::vector<TextureRecord>& Texture_Records();
 const std::vector<uint32_t>& TexturePage_Entries();
 // The 16-bit texture index of a page entry, after the rewrite of Texture_LoadChunk.
 uint16_t TexturePage_TextureIndex(uint32_t entryOffset);
+
+struct TexturePageEntry;
+// A copy of the TPAG entry at the container offset (texture field as stored); false when the
+// offset names no entry of the chunk.
+bool TexturePage_Read(uint32_t entryOffset, TexturePageEntry* out);

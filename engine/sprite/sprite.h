@@ -1,26 +1,156 @@
 #pragma once
-// A sprite resource as the SPRT chunk gives it. Frames stay on the texture pages of the game data
-// (their page entries are kept by offset); collision masks point into the game data.
+// A sprite resource: equally sized frames with one origin, one bounding box and optional collision
+// masks. Sprites of the game data keep their frames on the shared texture pages and their masks
+// packed in the game data; run-time sprites hold their frames as own 32-bit bitmaps with a texture
+// and a page entry of their own per frame.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/texture_page.h"
+
+class CBitmap32;
 class ChunkReader;
+class TBitmap;
+class IBitmapLoader;
+
+// Inclusive box in frame or room pixels.
+struct SpriteBox {
+    int32_t left, top, right, bottom;
+};
+
+// One transformed frame of an instance, as the collision tests take it.
+struct SpritePlacement {
+    int32_t frame;
+    SpriteBox box;                // the instance's box in the room
+    int32_t x, y;                 // the instance position
+    float xscale, yscale, angle;  // angle in degrees
+};
 
 class CSprite {
 public:
-    int32_t index = -1;
-    const char* name = nullptr;  // the table's copy
-    int32_t width = 0, height = 0;
-    int32_t bboxLeft = 0, bboxRight = 0, bboxBottom = 0, bboxTop = 0;
-    bool transparent = false, smooth = false, preload = false;
-    int32_t bboxMode = 0;
-    bool precise = false;
-    int32_t xOrigin = 0, yOrigin = 0;
-    std::vector<uint32_t> pageEntries;  // container offsets of each frame's TexturePageEntry
-    std::vector<const uint8_t*> masks;  // packed bit rows of (width + 7) / 8 bytes each
+    CSprite();
+    virtual ~CSprite();
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
 
-    size_t MaskSize() const { return (size_t(width) + 7) / 8 * size_t(height); }
+    // Reads the SPRT entry at the container offset after checking that everything it refers to lies
+    // in the chunk or the container; null (the reader failed) otherwise.
     static std::unique_ptr<CSprite> Load(ChunkReader& reader, uint32_t offset);
+
+    // Fills the sprite from one entry that lies at `entry` in the container starting at `base`.
+    bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false);
+    void clear();
+    // A texture id, or the address of the frame's page entry for a sprite of the game data (an
+    // address is always above 16384); -1 for none.
+    intptr_t get_texture_handle(int32_t frame) const;
+    void create_textures();
+    void free_textures();
+    void create_page_entries();
+    SpriteBox frame_region(int32_t frame) const;
+    bool has_shared_page_entries() const { return !page_entries.empty() && !owns_page_entries; }
+
+    // Bounding boxes and masks.
+    void compute_bbox();
+    void set_bbox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void set_bbox_mode(int32_t mode);
+    void set_precise(bool on);
+    void unpack_masks();
+    void build_precise_masks();
+    void collision_mask(bool separate, int32_t mode, SpriteBox box, int32_t kind, int32_t tolerance);
+    void build_mask(const std::vector<uint8_t>* previous, std::vector<uint8_t>& mask, const CBitmap32* bitmap,
+                    int32_t kind, int32_t tolerance) const;
+    void free_masks();
+
+    // Collision tests (the box of `at` is not used by collide_point).
+    bool PreciseCollision(const SpritePlacement& at1, CSprite* sprite2, const SpritePlacement& at2);
+    bool collide_point(const SpritePlacement& at, int32_t px, int32_t py);
+    bool collide_rectangle(const SpritePlacement& at, SpriteBox rect);
+    bool collide_ellipse(const SpritePlacement& at, SpriteBox rect);
+    bool collide_line(const SpritePlacement& at, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // Whether frame pixel (px, py) is solid for a mask index m (already reduced).
+    bool solid_pixel(int32_t m, int32_t px, int32_t py) const;
+
+    // Run-time creation and editing.
+    bool load_from_file(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
+                        bool preload, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    bool load_png_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,
+                       bool smooth, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    bool load_jpeg_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,
+                        bool smooth, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    bool load_gif_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,
+                       bool smooth, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    bool load_from_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,
+                          bool transparent, bool smooth, int32_t xorigin, int32_t yorigin,
+                          int32_t keep_alpha);
+    void LoadStrip(const IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames,
+                   int32_t keep_alpha);
+    void load_frames_from_loader(const IBitmapLoader& loader, bool transparent, bool smooth);
+    void create_from_bitmap(TBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
+                            int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    void add_frame_from_bitmap(TBitmap* bitmap, bool transparent, bool smooth, int32_t keep_alpha);
+    void merge(const CSprite& other);
+    void set_alpha_from_sprite(const CSprite& other);
+    void assign_from(const CSprite& other);
+    bool extract_bitmaps();
+    TBitmap* get_frame_bitmap(int32_t frame) const;
+
+    // Drawing.
+    void draw_pos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                  float y4, int32_t colour, float alpha) const;
+    void draw_part_ext(int32_t frame, float left, float top, float width, float height, float x, float y,
+                       float xscale, float yscale, int32_t colour, float alpha) const;
+    void draw_general(int32_t frame, float left, float top, float width, float height, float x, float y,
+                      float xscale, float yscale, float angle, int32_t colour1, int32_t colour2,
+                      int32_t colour3, int32_t colour4, float alpha) const;
+    void draw_stretched_ext(int32_t frame, float x, float y, float w, float h, int32_t colour,
+                            float alpha) const;
+    void draw_tiled_ext(int32_t frame, float x, float y, float xscale, float yscale, bool tile_h, bool tile_v,
+                        float area_x, float area_y, float area_w, float area_h, int32_t colour,
+                        float alpha) const;
+    int32_t wrap_frame(int32_t frame) const;
+
+    int32_t bbox_mode = 0;
+    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+    int32_t frame_count = 0;
+    int32_t width = 0, height = 0;
+    int32_t xorigin = 0, yorigin = 0;
+    int32_t cull_radius = 0;
+    bool precise = false;
+    bool masks_built = false;
+    bool transparent = false;
+    bool smooth = false;
+    bool preload = false;
+    bool owns_page_entries = false;
+    int32_t owned_entry_count = 0;
+    int32_t mask_count = 0;
+    std::vector<std::vector<uint8_t>> masks;  // width × height bytes each, 1 solid
+    // Frame bitmaps of a run-time sprite (their count is bitmap_count()).
+    std::vector<std::unique_ptr<CBitmap32>> bitmaps;
+    std::vector<int32_t> textures;  // texture id per frame, -1 none
+    // One per frame; entries of the game data are never written through a sprite.
+    std::vector<TexturePageEntry*> page_entries;
+    const char* name = nullptr;  // the table's copy
+    int32_t index = 0;
+    int32_t packed_mask_count = 0;
+    const uint8_t* packed_masks = nullptr;  // in the game data
+    float speed = 30.0f;
+    int32_t speed_type = 0;
+    int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton
+    bool vector_from_data = false;
+
+    int32_t bitmap_count() const { return int32_t(bitmaps.size()); }
+    int32_t texture_count() const { return int32_t(textures.size()); }
+
+private:
+    void release_owned_entries();
+    void allocate_masks(int32_t count);
+    // Textures, page entries, box and masks of a sprite whose frame bitmaps just changed.
+    void finish_bitmaps();
+
+    std::vector<std::unique_ptr<TexturePageEntry>> owned_entries_;
 };
+
+// The culling radius of a frame about its origin, rounded up.
+int32_t sprite_cull_radius(int32_t width, int32_t height, int32_t xorigin, int32_t yorigin);

@@ -41,9 +41,18 @@ bool Sprite_LoadChunk(ChunkReader& reader) {
     return true;
 }
 
-void Sprite_InitTextures() {}
+void Sprite_InitTextures() {
+    for (int32_t i = 0; i < g_sprites.Count(); ++i) {
+        if (CSprite* sprite = g_sprites.Get(i)) {
+            sprite->create_textures();
+            sprite->create_page_entries();
+        }
+    }
+}
 
 void Sprite_FreeAll() {
+    for (int32_t i = 0; i < g_sprites.Count(); ++i)
+        if (CSprite* sprite = g_sprites.Get(i)) sprite->free_textures();
     g_sprites.Clear();
 }
 

@@ -9,7 +9,7 @@ class ChunkReader;
 
 void Sprite_Reset();
 bool Sprite_LoadChunk(ChunkReader& reader);
-// Frames of the game data keep their texture pages; nothing to create yet.
+// Textures and page entries of every sprite (game-data sprites keep their texture pages).
 void Sprite_InitTextures();
 void Sprite_Finish();
 void Sprite_FreeAll();

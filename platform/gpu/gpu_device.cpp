@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gpu/gpu_program.h"
 #include "platform/gpu/gpu_shaders.h"
 
 GpuDevice g_gpu_device;
@@ -207,6 +208,7 @@ void GpuDevice::Release() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     std::memset(programs_, 0, sizeof programs_);
+    program_ = nullptr;
     std::memset(samplers_, 0, sizeof samplers_);
     std::memset(stage_texture_, 0, sizeof stage_texture_);
     vao_ = vbo_ = 0;
@@ -419,6 +421,13 @@ int GpuDevice::VertexCount(int type, int primitive_count) const {
 }
 
 void GpuDevice::ApplyPendingGl() {
+    if (program_ != nullptr && program_->gl_name != 0) {
+        glUseProgram(program_->gl_name);
+        glUniform3f(program_->clip_adjust, 1.0f / float(viewport_[2]),
+                    flipped_ ? 1.0f / float(viewport_[3]) : -1.0f / float(viewport_[3]),
+                    flipped_ ? -1.0f : 1.0f);
+        return;
+    }
     const int flat = render_[int(GpuRenderState::ShadeMode)] == 1 ? 1 : 0;
     const Uniforms& u = uniforms_[flat];
     glUseProgram(programs_[flat]);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct GpuProgram;
 
 enum class GpuRenderState : int {
     ZEnable,
@@ -117,6 +118,9 @@ public:
     uint32_t GetSamplerState(int stage, GpuSamplerState state) const { return sampler_[stage][int(state)]; }
     // Stage 0 colour and alpha: texture x vertex colour (true) or texture alone (false).
     void SetTextureModulate(bool modulate);
+    // A program of the game's own in place of the fixed-function emulation; null restores it.
+    void SetProgram(const GpuProgram* program) { program_ = program; }
+    const GpuProgram* Program() const { return program_; }
 
     void SetTransform(GpuTransform which, const float* m);
     void SetViewport(int x, int y, int w, int h, float min_z, float max_z);
@@ -188,6 +192,7 @@ private:
     uint32_t render_[int(GpuRenderState::Count)] = {};
     uint32_t sampler_[kGpuTextureStages][int(GpuSamplerState::Count)] = {};
     bool modulate_ = true;
+    const GpuProgram* program_ = nullptr;
     bool flipped_ = false;
     float view_[16] = {}, projection_[16] = {}, world_[16] = {};
     int target_w_ = 1, target_h_ = 1;

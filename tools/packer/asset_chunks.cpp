@@ -161,7 +161,7 @@ ChunkBuilder FontChunk(const GameProject& project, const TextureChunks& textures
         chunk.F32(font.yScale);
         const size_t glyphs = chunk.PointerList(font.glyphs.size());
         for (size_t g = 0; g < font.glyphs.size(); ++g) {
-            const FontGlyph& glyph = font.glyphs[g];
+            const FontGlyphSource& glyph = font.glyphs[g];
             chunk.PointAt(glyphs + 4 * g, chunk.Size());
             chunk.U16(glyph.character);
             for (int16_t field : {glyph.x, glyph.y, glyph.width, glyph.height, glyph.shift, glyph.offset})

@@ -155,7 +155,7 @@ struct ShaderResource {
     std::vector<std::string> attributes;
 };
 
-struct FontGlyph {
+struct FontGlyphSource {
     uint16_t character = 0;
     int16_t x = 0, y = 0, width = 0, height = 0, shift = 0, offset = 0;
     std::vector<std::pair<uint16_t, int16_t>> kerning;
@@ -174,7 +174,7 @@ struct FontResource {
     float xScale = 1.0f;
     float yScale = 1.0f;
     Image page;
-    std::vector<FontGlyph> glyphs;  // ascending character order
+    std::vector<FontGlyphSource> glyphs;  // ascending character order
 };
 
 struct TimelineMoment {

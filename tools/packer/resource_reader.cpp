@@ -165,7 +165,7 @@ FontResource ReadFont(const fs::path& folder, const JsonNode& root, const std::s
     if (root.Has("image")) font.page = ReadArt(folder, root, root.Text("image", ""));
     for (const JsonNode& item : root.Items("glyphs")) {
         item.AllowOnly({"char", "x", "y", "width", "height", "shift", "offset", "kerning"});
-        FontGlyph glyph;
+        FontGlyphSource glyph;
         glyph.character = uint16_t(item.Int("char", 0));
         glyph.x = int16_t(item.Int("x", 0));
         glyph.y = int16_t(item.Int("y", 0));

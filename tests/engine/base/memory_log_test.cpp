@@ -247,9 +247,11 @@ TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
     exe[length] = '\0';
     const std::string path = testing::TempDir() + "memlog_child.bin";
     std::remove(path.c_str());
-    const std::string command = std::string("MEMLOG_CHILD=1 '") + exe +
-                                "' --gtest_filter=MemoryLogStartupTest.ChildAllocatesUnderTheLog -memlog " +
-                                path + " > /dev/null 2>&1";
+    // The child runs one test by name, whatever shard this process belongs to.
+    const std::string command =
+        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX MEMLOG_CHILD=1 '") + exe +
+        "' --gtest_filter=MemoryLogStartupTest.ChildAllocatesUnderTheLog -memlog " + path +
+        " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     std::ifstream file(path, std::ios::binary);

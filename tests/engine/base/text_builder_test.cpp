@@ -43,4 +43,24 @@ TEST(TextBuilderTest, PrintfAppendsAndGrows) {
     EXPECT_EQ(builder.length, 0);
 }
 
+TEST(TextBuilderTest, AppendCopiesTextsBehindTheContentAndGrowsWhenFull) {
+    TextBuilder builder;
+    TextBuilder_Append(&builder, nullptr);
+    EXPECT_EQ(builder.buffer, nullptr);
+    TextBuilder_Append(&builder, "");
+    ASSERT_NE(builder.buffer, nullptr);
+    EXPECT_STREQ(builder.buffer, "");
+    std::string expected;
+    for (const char* part : {"Step", " ", "Draw", "0123456789abcdefghijklmnopqrstuvwxyz"}) {
+        TextBuilder_Append(&builder, part);
+        expected += part;
+        ASSERT_STREQ(builder.buffer, expected.c_str());
+        EXPECT_EQ(builder.length, int32_t(expected.size()));
+        EXPECT_LT(builder.length, builder.capacity);
+    }
+    TextBuilder_Append(&builder, nullptr);
+    EXPECT_EQ(builder.length, int32_t(expected.size()));
+    TextBuilder_Free(&builder);
+}
+
 }  // namespace

@@ -176,10 +176,10 @@ TEST_F(DeviceDrawingTest, ManualClearDrawsAQuadAndPutsEverythingBack) {
 }
 
 TEST_F(DeviceDrawingTest, ClearOutsideASceneDoesNothing) {
-    Rect(0, 0, 10, 10, kRedArgb);
+    Rect(0, 40, 10, 50, kRedArgb);  // below the debug overlay's frame-rate line
     End_Frame(false);
     device_clear(0xFF00FF00, 1.0f, 0, 7);
-    EXPECT_TRUE(ColourNear(Pixel(5, 5), kRedArgb));
+    EXPECT_TRUE(ColourNear(Pixel(5, 45), kRedArgb));
     Start_Frame();
 }
 

@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         if (!display_device_exists()) return;
         d3d_start_direct(false);
+        g_3d_state.depth = 0.0f;  // later tests in the process draw at depth 0
         set_viewport(0, 0, 240, 320);
         set_view_area(0, 0, 240, 320, 0);
         d3d_transform_set_identity_direct();

@@ -97,6 +97,8 @@ TEST_P(VertexBatchTest, LargeRequestsAreServed) {
 TEST_P(VertexBatchTest, DrawnVerticesReachTheTarget) {
     ASSERT_TRUE(Start_Frame());
     device_clear(0xFF000000, 1.0f, 0, 7);
+    GraphicsFlush();
+    start_ = batch_statistics().draw_calls;  // the frame begin clears the per-frame count
     for (int i = 0; i < 3; ++i) {
         auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 6));
         const float x = 10.0f + 20.0f * float(i);

@@ -94,8 +94,6 @@ TEST(GamepadRecord, ButtonEdgesAndAxisDirections) {
 class GamepadTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Other tests may have made an unfocused window; pads must still report here.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         gamepad_shutdown();
         g_posted.clear();
         g_errors.clear();

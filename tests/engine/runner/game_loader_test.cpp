@@ -118,7 +118,7 @@ GameProject SmallGame() {
     font.face = "DejaVu Sans";
     font.size = 10;
     font.page = Solid(8, 8, 255);
-    FontGlyph glyph;
+    FontGlyphSource glyph;
     glyph.character = 'A';
     glyph.width = 5;
     glyph.height = 7;
@@ -238,15 +238,16 @@ TEST_F(GameLoaderTest, ImageResourcesReadBack) {
     EXPECT_EQ(Sprite_FindByName("spr_ship"), 0);
     EXPECT_EQ(Sprite_FindByName("spr_none"), -1);
     EXPECT_EQ(sprite->width, 9);
-    EXPECT_EQ(sprite->bboxRight, 8);
-    EXPECT_EQ(sprite->bboxBottom, 1);
-    EXPECT_EQ(sprite->xOrigin, 4);
+    EXPECT_EQ(sprite->bbox_right, 8);
+    EXPECT_EQ(sprite->bbox_bottom, 1);
+    EXPECT_EQ(sprite->xorigin, 4);
     EXPECT_TRUE(sprite->precise);
-    ASSERT_EQ(sprite->pageEntries.size(), 2u);
-    ASSERT_EQ(sprite->masks.size(), 2u);
-    EXPECT_EQ(sprite->masks[0][0], 0xFF);
-    EXPECT_EQ(sprite->masks[0][1], 0x80);  // the ninth pixel in the top bit of the second byte
-    EXPECT_EQ(sprite->masks[1][0], 0x00);
+    ASSERT_EQ(sprite->page_entries.size(), 2u);
+    EXPECT_EQ(sprite->frame_count, 2);
+    ASSERT_EQ(sprite->packed_mask_count, 2);
+    EXPECT_EQ(sprite->packed_masks[0], 0xFF);
+    EXPECT_EQ(sprite->packed_masks[1], 0x80);  // the ninth pixel in the top bit of the second byte
+    EXPECT_EQ(sprite->packed_masks[4], 0x00);  // mask 1 starts after 2 rows of 2 bytes
 
     ASSERT_EQ(Background_Count(), 2);
     EXPECT_TRUE(Background_Get(0)->smooth);
@@ -272,7 +273,9 @@ TEST_F(GameLoaderTest, ImageResourcesReadBack) {
     EXPECT_EQ(TexturePage_Entries().size(), 4u);
     ASSERT_EQ(Texture_Records().size(), 1u);
     EXPECT_EQ(std::memcmp(Texture_Records()[0].data, "\x89PNG", 4), 0);
-    EXPECT_EQ(TexturePage_TextureIndex(sprite->pageEntries[1]), 0);
+    const auto* entry = reinterpret_cast<const uint8_t*>(sprite->page_entries[1]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(TexturePage_TextureIndex(uint32_t(entry - bytes_.data())), 0);
 }
 
 TEST_F(GameLoaderTest, LogicResourcesReadBack) {
@@ -291,9 +294,9 @@ TEST_F(GameLoaderTest, LogicResourcesReadBack) {
     EXPECT_EQ(GlobalInit_Codes(), std::vector<int32_t>{project_.scripts[0].code});
 
     ASSERT_EQ(Shader_Records().size(), 1u);
-    EXPECT_EQ(Shader_Records()[0].name, "sh_flash");
-    EXPECT_EQ(Shader_Records()[0].sources[2], "void main(){}");
-    EXPECT_EQ(Shader_Records()[0].attributes, std::vector<std::string>{"in_Position"});
+    EXPECT_EQ(Shader_Records()[0]->name, "sh_flash");
+    EXPECT_EQ(Shader_Records()[0]->sources[2], "void main(){}");
+    EXPECT_EQ(Shader_Records()[0]->attributes, std::vector<std::string>{"in_Position"});
 
     ASSERT_EQ(TimeLine_Count(), 1);
     const CTimeLine* timeline = TimeLine_Get(0);

@@ -16,6 +16,7 @@
 #include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/runner_paths.h"
+#include "engine/sound/sound_hardware.h"
 #include "engine/variable/global_variables.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
@@ -50,6 +51,7 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     EXPECT_EQ(g_runState, 1);
     g_runState = 0;
     GameData_Unload();
+    sound_quit();  // the preparation opened the sound back end
 }
 
 TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {

@@ -1,0 +1,280 @@
+#include "engine/debug/debug_overlay.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "engine/code/consoles.h"
+#include "engine/debug/debug_text.h"
+#include "engine/debug/debugger_state.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/embedded_images.h"
+#include "engine/graphics/matrix_math.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/io/input_state.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/game_options.h"
+#include "platform/window/game_window.h"
+
+TimingFrame g_timing = {};
+const OverlayClickCell kOverlayPanelPattern[7] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1},
+                                                  {4, 4, 1}, {0, 0, 1}, {9, 9, 1}};
+const OverlayClickCell kOverlayMenuPattern[8] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
+                                                 {0, 9, 1}, {9, 9, 1}, {0, 9, 1}, {9, 9, 1}};
+FrameRateStats g_frame_rate = {0, 2147483647, -2147483647 - 1, 30, 0, {}};
+float fps_real = 0.0f;
+
+namespace {
+
+constexpr float kTimeScale = 66666.664f;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+int64_t time_microseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct SavedOverlayState {
+    uint32_t depth_test, cull, lighting, fog;
+    float view[16], projection[16];
+};
+SavedOverlayState g_saved;
+
+int g_click_progress = 0;
+
+int WindowedW() {
+    return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : g_display_device.back_buffer_w;
+}
+int WindowedH() {
+    return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : g_display_device.back_buffer_h;
+}
+
+// Advances the shared progress through a pattern on a release at (mx, my); true when completed.
+bool WatchPattern(const OverlayClickCell* pattern, int length, int mx, int my, bool released) {
+    if (!released) return false;
+    const int wc = WindowedW(), hc = WindowedH();
+    if (wc <= 0 || hc <= 0) return false;
+    const int gx = int(float(mx) / float(wc) * 10.0f), gy = int(float(my) / float(hc) * 10.0f);
+    if (gx < 0 || gx > 9 || gy < 0 || gy > 9) return false;
+    if (g_click_progress >= length) g_click_progress = 0;
+    const OverlayClickCell& cell = pattern[g_click_progress];
+    const int dx = gx - cell.x, dy = gy - cell.y;
+    if ((dx < 0 ? -dx : dx) <= cell.tolerance && (dy < 0 ? -dy : dy) <= cell.tolerance) {
+        if (++g_click_progress == length) {
+            g_click_progress = 0;
+            return true;
+        }
+    } else {
+        g_click_progress = 0;
+    }
+    return false;
+}
+
+void DrawTimingBar(int wc) {
+    if (g_debugger_paused) return;
+    const TimingFrame& t = g_timing;
+    for (int i = 0; i < t.count; ++i) {
+        const TimingMarker& m = t.markers[i];
+        const float x0 = float(m.start - t.frame_start) / t.scale * float(wc);
+        const float x1 = float(m.end - t.frame_start) / t.scale * float(wc);
+        const uint32_t c = debug_vertex_colour(m.colour);
+        auto* v = static_cast<VertexTextured*>(batch_alloc_vertices(4, nullptr, kVertexKindTextured, 6));
+        if (v == nullptr) return;
+        v[0] = {x0, 10, 0.5f, c, 0, 0}, v[1] = {x1, 10, 0.5f, c, 0, 0}, v[2] = {x1, 20, 0.5f, c, 0, 0};
+        v[3] = {x1, 20, 0.5f, c, 0, 0}, v[4] = {x0, 20, 0.5f, c, 0, 0}, v[5] = {x0, 10, 0.5f, c, 0, 0};
+    }
+    const int q = wc / 4;
+    auto* v = static_cast<VertexTextured*>(batch_alloc_vertices(2, nullptr, kVertexKindTextured, 10));
+    if (v == nullptr) return;
+    for (int i = 0; i < 5; ++i) {
+        v[2 * i] = {float(i * q), 8, 0.4f, kWhite, 0, 0};
+        v[2 * i + 1] = {float(i * q), 20, 0.4f, kWhite, 0, 0};
+    }
+}
+
+void DrawInfoPanel(int wc) {
+    Draw_SolidRectangle(0, 0, float(wc), 100, 0xC0000000);
+    DebugText_PrintfCentred(40, wc, kWhite, "Quoxa Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
+    const GameHeaderValues& header = GameHeader();
+    if (header.header != nullptr) {
+        const GameOptionSettings& options = GameOptions_Get();
+        DebugText_PrintfCentred(54, wc, kWhite, "Game : %s v%d.%d", header.fileName.c_str(),
+                                options.versionMajor, options.versionMinor);
+    }
+    DebugText_Printf(float(wc - 80), 80, kWhite, "CLOSE");
+    const uint32_t flags = DebugOverlay_Flags();
+    if (flags & kOverlayMenu) {
+        DebugText_Printf(10, 10, kWhite, "%s", (flags & kOverlayTiming) ? "FPS : ON" : "FPS : OFF");
+        DebugText_Printf(10, 30, kWhite, "%s", (flags & kOverlayAudioSources) ? "AUDIO : ON" : "AUDIO : OFF");
+    }
+}
+
+}  // namespace
+
+uint32_t& DebugOverlay_Flags() {
+    return CommandLine_Options().debugFlags;
+}
+
+void DebugOverlay_Init() {
+    g_timing.scale = kTimeScale;
+    g_timing.depth = 0;
+    embedded_image_texture(kEmbeddedImageDebugFont);
+    g_timing.begun = false;
+}
+
+void DebugOverlay_FrameBegin() {
+    TimingFrame& t = g_timing;
+    t.depth = 0;
+    t.begun = true;
+    t.frame_start = time_microseconds();
+    t.count = 0;
+    if (t.scale <= 0.0f) t.scale = kTimeScale;
+    device_texture_reset_change_count();
+    batch_reset_draw_calls();
+    std::memset(g_frame_rate.statistics, 0, sizeof g_frame_rate.statistics);
+    DebugTiming_Push(0xFF000080, "Total");
+}
+
+void DebugTiming_Push(uint32_t colour, const char* name) {
+    TimingFrame& t = g_timing;
+    if (!t.begun) DebugOverlay_FrameBegin();
+    if (t.count >= kTimingMarkerMax) return;
+    TimingMarker& m = t.markers[t.count];
+    m.start = m.end = time_microseconds();
+    m.colour = colour;
+    m.name = name;
+    // A stack already at its depth keeps the marker but does not track its end.
+    if (t.depth < kTimingStackMax) t.stack[t.depth++] = t.count;
+    ++t.count;
+}
+
+void DebugTiming_Pop() {
+    TimingFrame& t = g_timing;
+    if (t.depth <= 0) return;
+    t.markers[t.stack[--t.depth]].end = time_microseconds();
+}
+
+void DebugOverlay_RecordFrame(int64_t frame_us, int64_t present_us) {
+    FrameRateStats& s = g_frame_rate;
+    const int64_t total = frame_us + present_us;
+    // A zero-length frame would divide by zero: it counts as one microsecond.
+    s.last = int32_t(1000000 / (total > 0 ? total : 1));
+    fps_real = float(1000000.0 / double(frame_us > 0 ? frame_us : 1));
+    if (s.frames > 100) {
+        if (s.last < s.minimum) s.minimum = s.last;
+        if (s.last > s.maximum) s.maximum = s.last;
+        s.average = int32_t((int64_t(s.last) + s.average) / 2);
+    }
+    ++s.frames;
+}
+
+void DebugOverlay_Clicks(int mx, int my, bool released) {
+    uint32_t& flags = DebugOverlay_Flags();
+    const int wc = WindowedW();
+    if (flags & kOverlayInfoPanel) {
+        if (released && wc - 80 < mx && mx < wc - 16 && 81 <= my && my <= 95)
+            flags &= ~(kOverlayInfoPanel | kOverlayMenu);
+        if (flags & kOverlayMenu) {
+            if (!released) return;
+            if (11 <= mx && mx <= 73 && 11 <= my && my <= 25)
+                flags ^= kOverlayTiming;
+            else if (10 < mx && mx < 74 && 30 < my && my < 46)
+                flags ^= kOverlayAudioSources;
+            return;
+        }
+        if (WatchPattern(kOverlayMenuPattern, 8, mx, my, released)) flags |= kOverlayMenu;
+        return;
+    }
+    if (WatchPattern(kOverlayPanelPattern, 7, mx, my, released)) flags |= kOverlayInfoPanel;
+}
+
+void DebugOverlay_Draw() {
+    TimingFrame& t = g_timing;
+    if (!t.begun) DebugOverlay_FrameBegin();
+    if (t.depth > 0) DebugTiming_Pop();
+    const int64_t total = t.markers[0].end - t.markers[0].start;
+    DebugOverlay_RecordFrame(total, g_display_device.present_time);
+    t.depth = 0;
+
+    // Without a running room the mouse is scaled by the back buffer itself.
+    const int w = g_display_device.back_buffer_w > 0 ? g_display_device.back_buffer_w : 1;
+    const int h = g_display_device.back_buffer_h > 0 ? g_display_device.back_buffer_h : 1;
+    const int mx = int(int64_t(w) * g_InputState.mouseX / w), my = int(int64_t(h) * g_InputState.mouseY / h);
+    DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
+
+    DebugOverlay_Begin();
+    const uint32_t flags = DebugOverlay_Flags();
+    const int wc = WindowedW();
+    if (flags & kOverlayTiming) {
+        DrawTimingBar(wc);
+        DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)", g_frame_rate.last,
+                                 device_texture_change_count(), batch_statistics().draw_calls);
+    }
+    if (flags & kOverlayInfoPanel) DrawInfoPanel(wc);
+    DebugOverlay_End();
+    t.begun = false;
+}
+
+void DebugOverlay_ReportFps() {
+    const char* dashes = "---------------------------------------------------------------";
+    DebugConsole.Output("%s\n", dashes);
+    DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
+    DebugConsole.Output("%d, %d, %d\n", g_frame_rate.minimum, g_frame_rate.maximum, g_frame_rate.average);
+    DebugConsole.Output("%s\n", dashes);
+}
+
+void DebugOverlay_Begin() {
+    RenderStateCache::push_state();
+    g_saved.depth_test = RenderStateCache::get_render_state(kRsDepthTest);
+    g_saved.cull = RenderStateCache::get_render_state(kRsCullMode);
+    g_saved.lighting = RenderStateCache::get_render_state(kRsLighting);
+    g_saved.fog = RenderStateCache::get_render_state(kRsFog);
+    get_transform_matrix(kSlotProjection, g_saved.projection);
+    get_transform_matrix(kSlotView, g_saved.view);
+    const int w = g_display_device.back_buffer_w > 0 ? g_display_device.back_buffer_w : 1;
+    const int h = g_display_device.back_buffer_h > 0 ? g_display_device.back_buffer_h : 1;
+    float m[16];
+    matrix_set_identity(m);
+    m[12] = float(w / -2) - 1.0f / float(w);
+    m[13] = float(h / -2) + 1.0f / float(h);
+    m[14] = 16000.0f;
+    set_transform_matrix(kSlotView, m);
+    matrix_build_projection_ortho_direct(m, float(w), float(-h), 1.0f, 32000.0f);
+    set_transform_matrix(kSlotProjection, m);
+    RenderStateCache::set_render_state(kRsCullMode, 0);  // engine value 0: no culling
+    RenderStateCache::set_render_state(kRsDepthTest, 0);
+    RenderStateCache::set_render_state(kRsLighting, 0);
+    RenderStateCache::set_render_state(kRsFog, 0);
+    RenderStateCache::set_render_state(kRsAlphaBlend, 1);
+    matrix_set_identity(m);
+    set_transform_matrix(kSlotWorld, m);
+    device_texture_bind_stage(0, embedded_image_texture(kEmbeddedImageDebugFont));
+    // The batch binds its own texture again: untextured quads stay untextured.
+    batch_forget_texture();
+}
+
+void DebugOverlay_End() {
+    GraphicsFlush();
+    device_texture_bind_stage(0, nullptr);
+    batch_forget_texture();
+    RenderStateCache::set_render_state(kRsCullMode, g_saved.cull);
+    RenderStateCache::set_render_state(kRsDepthTest, g_saved.depth_test);
+    RenderStateCache::set_render_state(kRsLighting, g_saved.lighting);
+    RenderStateCache::set_render_state(kRsFog, g_saved.fog);
+    RenderStateCache::set_render_state(kRsAlphaBlend, 1);
+    // The saved projection already carries the half-pixel shift: it is put back as it was.
+    const bool correction = g_3d_state.half_pixel_correction;
+    g_3d_state.half_pixel_correction = false;
+    set_transform_matrix(kSlotProjection, g_saved.projection);
+    g_3d_state.half_pixel_correction = correction;
+    set_transform_matrix(kSlotView, g_saved.view);
+    RenderStateCache::pop_state();
+}
+
+int Platform_StubZero() {
+    return 0;
+}

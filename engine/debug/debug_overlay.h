@@ -1,0 +1,66 @@
+#pragma once
+// The debug overlay drawn at the end of every frame (timing bar, frame-rate line, information
+// panel and its hidden menu), the frame timing markers other code opens and closes around its
+// work, the frame-rate statistics with `fps_real`, and the begin/end pair of overlay drawing.
+
+#include <cstdint>
+
+// Overlay flag bits (the command line's debug flags word).
+constexpr uint32_t kOverlayInfoPanel = 1;
+constexpr uint32_t kOverlayTiming = 2;
+constexpr uint32_t kOverlayMenu = 8;
+constexpr uint32_t kOverlayAudioSources = 16;
+constexpr uint32_t kOverlayAudioStreams = 32;
+
+constexpr int kTimingMarkerMax = 1024;
+constexpr int kTimingStackMax = 20;
+
+struct TimingMarker {
+    int64_t start, end;
+    uint32_t colour;  // engine colour 0xAABBGGRR
+    const char* name;
+};
+
+struct TimingFrame {
+    TimingMarker markers[kTimingMarkerMax];
+    int count;
+    int stack[kTimingStackMax];
+    int depth;
+    bool begun;
+    int64_t frame_start;
+    float scale;  // microseconds per full window width
+};
+extern TimingFrame g_timing;
+
+struct FrameRateStats {
+    int64_t frames;
+    int32_t minimum, maximum, average;
+    int32_t last;  // the integral rate of the latest frame
+    int32_t statistics[11];
+};
+extern FrameRateStats g_frame_rate;
+extern float fps_real;
+
+uint32_t& DebugOverlay_Flags();
+
+void DebugOverlay_Init();
+void DebugOverlay_FrameBegin();
+void DebugTiming_Push(uint32_t colour, const char* name);
+void DebugTiming_Pop();
+// Takes one frame's work time and the previous present's time (microseconds) into the statistics.
+void DebugOverlay_RecordFrame(int64_t frame_us, int64_t present_us);
+void DebugOverlay_Draw();
+void DebugOverlay_ReportFps();
+void DebugOverlay_Begin();
+void DebugOverlay_End();
+// Hidden controls: releases on a pattern of cells of a 10 × 10 grid over the window open the
+// panel (7 cells) and, with it open, the menu (8 cells); a cell matches within its tolerance.
+struct OverlayClickCell {
+    int x, y, tolerance;
+};
+extern const OverlayClickCell kOverlayPanelPattern[7];
+extern const OverlayClickCell kOverlayMenuPattern[8];
+// One step of the controls, with the mouse in room coordinates.
+void DebugOverlay_Clicks(int mx, int my, bool released);
+
+int Platform_StubZero();

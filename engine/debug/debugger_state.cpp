@@ -1,0 +1,3 @@
+#include "engine/debug/debugger_state.h"
+
+bool g_debugger_paused = false;

@@ -1,0 +1,3 @@
+#include "engine/debug/frame_number.h"
+
+uint64_t frame_number = 0;

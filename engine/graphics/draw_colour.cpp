@@ -1,0 +1,46 @@
+#include "engine/graphics/draw_colour.h"
+
+#include "engine/graphics/colour.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/vertex_batch.h"
+
+uint32_t g_draw_colour = 0xFF000000u;
+uint32_t g_draw_alpha = 255;
+
+uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue) {
+    return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;
+}
+
+void draw_set_colour_direct(uint32_t colour) {
+    g_draw_colour = colour_to_argb_alpha_byte(colour, g_draw_alpha);
+}
+
+void draw_set_alpha_direct(double alpha) {
+    if (!(alpha >= 0.0)) alpha = 0.0;  // NaN too
+    if (alpha > 1.0) alpha = 1.0;
+    g_draw_alpha = uint32_t(alpha * 255.0);
+    g_draw_colour = colour_with_alpha(g_draw_colour, g_draw_alpha);
+}
+
+uint32_t draw_get_colour_direct() {
+    const uint32_t c = g_draw_colour;
+    return (c & 0xFF000000u) | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+float draw_get_alpha_direct() {
+    return float(g_draw_alpha) / 255.0f;
+}
+
+void draw_clear_direct(uint32_t value) {
+    GraphicsFlush();
+    device_clear(value, 1.0f, 0, 7);
+}
+
+void draw_clear_alpha_direct(uint32_t colour, double alpha) {
+    draw_clear_direct(colour | uint32_t(colour_byte_from_unit(alpha)) << 24);
+}
+
+void draw_colour_reset() {
+    g_draw_colour = 0xFF000000u;
+    g_draw_alpha = 255;
+}

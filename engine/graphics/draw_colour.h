@@ -1,0 +1,21 @@
+#pragma once
+// The drawing colour and alpha that every untinted draw uses, and clearing the current target.
+
+#include <cstdint>
+
+// Device colour 0xAARRGGBB carrying the drawing alpha; opaque black at start.
+extern uint32_t g_draw_colour;
+// Drawing alpha byte 0..255.
+extern uint32_t g_draw_alpha;
+
+uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue);
+void draw_set_colour_direct(uint32_t colour);
+void draw_set_alpha_direct(double alpha);
+// The drawing colour in script order; the alpha byte stays in bits 24-31.
+uint32_t draw_get_colour_direct();
+float draw_get_alpha_direct();
+// Colour value 0xAABBGGRR; depth 1 and stencil 0 are cleared too.
+void draw_clear_direct(uint32_t value);
+void draw_clear_alpha_direct(uint32_t colour, double alpha);
+// Back to opaque black.
+void draw_colour_reset();

@@ -1,0 +1,118 @@
+#include "engine/graphics/draw_primitive.h"
+
+#include <cstring>
+
+#include "engine/code/error_channel.h"
+#include "engine/graphics/colour.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+
+namespace {
+
+constexpr int kMaxVertices = 1001;
+constexpr intptr_t kPageEntryThreshold = 16384;
+
+struct PrimitiveBuilder {
+    int32_t kind = 0;
+    int texture = -1;
+    const TexturePageEntry* entry = nullptr;
+    float texture_w = 1.0f, texture_h = 1.0f;
+    int count = 0;
+    VertexTextured vertices[kMaxVertices];
+};
+PrimitiveBuilder g_builder;
+
+void Add(float x, float y, uint32_t colour, float u, float v) {
+    PrimitiveBuilder& b = g_builder;
+    if (b.count >= kMaxVertices) return;
+    b.vertices[b.count++] = {x, y, g_3d_state.depth, colour, u, v};
+}
+
+void AddTextured(float x, float y, float u, float v, uint32_t colour) {
+    const TexturePageEntry* e = g_builder.entry;
+    if (e != nullptr) {
+        u = (float(e->target_w) * u + float(int16_t(e->source_x))) / g_builder.texture_w;
+        v = (float(e->target_h) * v + float(int16_t(e->source_y))) / g_builder.texture_h;
+    }
+    Add(x, y, colour, u, v);
+}
+
+uint32_t ArgbOf(uint32_t colour, double alpha) {
+    return colour_to_argb_alpha_byte(colour, uint32_t(colour_byte_from_unit(alpha)));
+}
+
+}  // namespace
+
+void draw_primitive_begin_direct(int32_t kind, intptr_t texture) {
+    PrimitiveBuilder& b = g_builder;
+    b.count = 0;
+    b.kind = kind;
+    b.entry = nullptr;
+    b.texture = -1;
+    if (texture == -1) return;
+    if (texture >= 0 && texture <= kPageEntryThreshold && GR_Texture_IsValid(int(texture))) {
+        b.texture = int(texture);
+        return;
+    }
+    if (texture <= kPageEntryThreshold) {
+        ShowRuntimeError("Illegal texture supplied.", true);
+        return;
+    }
+    b.entry = reinterpret_cast<const TexturePageEntry*>(texture);
+    b.texture = b.entry->texture;
+    const TextureRecord* record = GR_Texture_GetRecord(b.texture);
+    b.texture_w = record != nullptr && record->width > 0 ? float(record->width) : 1.0f;
+    b.texture_h = record != nullptr && record->height > 0 ? float(record->height) : 1.0f;
+}
+
+void draw_vertex_direct(float x, float y) {
+    Add(x, y, g_draw_colour, 0, 0);
+}
+
+void draw_vertex_colour_direct(float x, float y, uint32_t colour, double alpha) {
+    Add(x, y, ArgbOf(colour, alpha), 0, 0);
+}
+
+void draw_vertex_texture_direct(float x, float y, float u, float v) {
+    AddTextured(x, y, u, v, g_draw_colour);
+}
+
+void draw_vertex_texture_colour_direct(float x, float y, float u, float v, uint32_t colour, double alpha) {
+    AddTextured(x, y, u, v, ArgbOf(colour, alpha));
+}
+
+void draw_primitive_end_direct() {
+    const PrimitiveBuilder& b = g_builder;
+    int primitives = 0;
+    switch (b.kind) {
+        case 1:
+            primitives = b.count;
+            break;
+        case 2:
+            primitives = b.count / 2;
+            break;
+        case 3:
+            primitives = b.count - 1;
+            break;
+        case 4:
+            primitives = b.count / 3;
+            break;
+        case 5:
+        case 6:
+            primitives = b.count - 2;
+            break;
+        default:
+            return;
+    }
+    if (primitives < 1) return;
+    DeviceTexture* texture = GR_Texture_IsValid(b.texture) ? GR_Texture_GetDevice(b.texture) : nullptr;
+    void* out = batch_alloc_vertices(b.kind, texture, kVertexKindTextured, b.count);
+    if (out != nullptr) std::memcpy(out, b.vertices, sizeof(VertexTextured) * size_t(b.count));
+}
+
+int32_t draw_primitive_vertex_count() {
+    return g_builder.count;
+}

@@ -1,0 +1,296 @@
+#include "engine/graphics/graphics_text.h"
+
+#include "engine/graphics/draw_colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/font/font.h"
+#include "engine/font/font_table.h"
+#include "engine/base/utf8_text.h"
+#include "engine/graphics/draw_state.h"
+#include "engine/room/hash_newlines.h"
+
+namespace {
+int g_font = -1;
+int g_halign = 0;
+int g_valign = 0;
+std::unique_ptr<CFontPV> g_default_font;
+
+constexpr uint16_t kCarriageReturn = 13;
+constexpr uint16_t kLineFeed = 10;
+constexpr uint16_t kSpace = 32;
+
+// The glyph boxes {x, y, width, height} of the default font's characters 32..136.
+std::vector<uint8_t> DebugGlyphTable() {
+    std::vector<uint8_t> table;
+    for (int c = 32; c <= 136; ++c) {
+        if (c == 32) {
+            table.insert(table.end(), {255, 2, 7, 13});
+            continue;
+        }
+        const int cell = c - 33;
+        const uint8_t w = c == 'A' ? 11 : 7;
+        table.insert(table.end(), {uint8_t(2 + (cell % 16) * 15), uint8_t(2 + (cell / 16) * 16), w, 13});
+    }
+    return table;
+}
+
+int WidthLimit(int limit) {
+    return limit < 0 ? kTextNoWidthLimit : limit;
+}
+
+void EndLine(TStringList* lines, size_t s, size_t e) {
+    lines->buffer[e] = 0;
+    lines->starts.push_back(s);
+}
+
+void BreakUnlimited(TStringList* lines, size_t n) {
+    std::vector<uint16_t>& b = lines->buffer;
+    size_t i = 0, s = 0;
+    uint16_t previous = n > 0 ? b[0] : 0;
+    while (s < n) {
+        while (i < n && b[i] != kCarriageReturn && b[i] != kLineFeed) ++i;
+        if (i == s && i < n &&
+            ((previous == kLineFeed && b[i] == kCarriageReturn) ||
+             (previous == kCarriageReturn && b[i] == kLineFeed))) {
+            // The second half of a CR LF or LF CR pair; the pair is used up.
+            previous = 0;
+            s = ++i;
+            continue;
+        }
+        previous = i < n ? b[i] : 0;
+        EndLine(lines, s, i);
+        s = ++i;
+    }
+}
+
+void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
+    std::vector<uint16_t>& b = lines->buffer;
+    size_t i = 0, s = 0;
+    while (s < n) {
+        while (i < n && b[i] == kSpace) ++i;
+        int sum = 0;
+        while (i < n && sum < w && b[i] != kCarriageReturn) sum += font->get_shift(b[i++]);
+        if (sum > w) --i;
+        if (i < n && b[i] == kCarriageReturn) {
+            EndLine(lines, s, i);
+            s = ++i;
+            continue;
+        }
+        if (i == s) return;
+        size_t brk = s;
+        bool found = false;
+        if (i == n || b[i] == kSpace) {
+            brk = i;
+            found = true;
+        } else {
+            for (size_t p = i; p-- > s;)
+                if (b[p] == kSpace) {
+                    brk = p;
+                    found = true;
+                    break;
+                }
+        }
+        if (found && brk > s) {
+            while (brk > s && b[brk - 1] == kSpace) --brk;
+            if (brk == s) {
+                s = i = brk + 1;
+                continue;
+            }
+            EndLine(lines, s, brk);
+            s = i = brk + 1;
+            continue;
+        }
+        if (b[s] == kSpace) {
+            i = ++s;
+            continue;
+        }
+        size_t e = s;
+        while (e < n && b[e] != kSpace) ++e;
+        EndLine(lines, s, e);
+        s = i = e + 1;
+    }
+}
+
+// Line offset for the horizontal alignment: integer halves toward zero.
+int AlignOffset(int width) {
+    return g_halign == 1 ? -(width / 2) : g_halign == 2 ? -width : 0;
+}
+}  // namespace
+
+void text_set_font(int font) {
+    if (Font_IsValid(font)) {
+        g_font = font;
+        return;
+    }
+    text_ensure_default_font();
+    g_font = -1;
+}
+
+int text_get_font() {
+    return g_font;
+}
+
+void text_set_halign(int value) {
+    g_halign = value >= 0 && value <= 2 ? value : 0;
+}
+
+int text_get_halign() {
+    return g_halign;
+}
+
+void text_set_valign(int value) {
+    g_valign = value >= 0 && value <= 2 ? value : 0;
+}
+
+int text_get_valign() {
+    return g_valign;
+}
+
+void text_reset_state() {
+    g_font = -1;
+    g_halign = g_valign = 0;
+}
+
+void text_shutdown() {
+    g_default_font.reset();
+    text_reset_state();
+}
+
+void text_ensure_default_font() {
+    if (g_default_font != nullptr) return;
+    g_default_font = std::make_unique<CFontPV>();
+    // The debug font's picture is not part of this build: its glyphs measure but draw nothing.
+    g_default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, -1);
+}
+
+CFontPV* text_default_font() {
+    return g_default_font.get();
+}
+
+CFontPV* text_call_font() {
+    if (Font_IsValid(g_font)) return Font_Get(g_font);
+    text_ensure_default_font();
+    return g_default_font.get();
+}
+
+void text_break_lines(char* text, int width_limit, TStringList* lines) {
+    if (text == nullptr) return;
+    lines->clear();
+    const int n = convert_hash_newlines(text);
+    lines->buffer.resize(size_t(n) + 1);
+    const char* p = text;
+    for (int k = 0; k < n; ++k) lines->buffer[size_t(k)] = utf8_next(&p);
+    lines->buffer[size_t(n)] = 0;
+    const int w = WidthLimit(width_limit);
+    if (w == kTextNoWidthLimit)
+        BreakUnlimited(lines, size_t(n));
+    else
+        BreakWidth(lines, size_t(n), w, text_call_font());
+}
+
+int text_measure_width(char* text, int, int width_limit) {
+    CFontPV* font = text_call_font();
+    TStringList lines;
+    text_break_lines(text, width_limit, &lines);
+    int widest = 0;
+    for (int k = 0; k < lines.count(); ++k) widest = std::max(widest, font->text_width(lines.line(k)));
+    return widest;
+}
+
+int text_measure_height(char* text, int separation, int width_limit) {
+    CFontPV* font = text_call_font();
+    TStringList lines;
+    text_break_lines(text, width_limit, &lines);
+    if (lines.count() == 0) return 0;
+    if (separation < 0) separation = font->get_line_height();
+    return font->get_line_height() + separation * (lines.count() - 1);
+}
+
+namespace {
+template <class Draw>
+void DrawLines(float x, float y, char* text, int separation, int width_limit, Draw draw) {
+    CFontPV* font = text_call_font();
+    TStringList lines;
+    text_break_lines(text, width_limit, &lines);
+    if (separation < 0) separation = font->get_line_height();
+    const int count = lines.count();
+    if (g_valign == 1)
+        y -= float((separation * count) / 2);
+    else if (g_valign == 2)
+        y -= float(separation * count);
+    for (int k = 0; k < count; ++k) {
+        const uint16_t* line = lines.line(k);
+        if (line[0] != 0) draw(font, x + float(AlignOffset(font->text_width(line))), y, line);
+        y += float(separation);
+    }
+}
+
+template <class Draw>
+void DrawLinesTransformed(float x, float y, char* text, int separation, int width_limit, float xscale,
+                          float yscale, float angle, Draw draw) {
+    CFontPV* font = text_call_font();
+    TStringList lines;
+    text_break_lines(text, width_limit, &lines);
+    if (separation < 0) separation = font->get_line_height();
+    const float a = angle * 3.1415927f / 180.0f;
+    const float sn = std::sin(a), cs = std::cos(a);
+    const float sx = sn * yscale * float(separation), sy = cs * yscale * float(separation);
+    const float count = float(lines.count());
+    if (g_valign == 1) {
+        x -= count * sx * 0.5f;
+        y -= count * sy * 0.5f;
+    } else if (g_valign == 2) {
+        x -= count * sx;
+        y -= count * sy;
+    }
+    for (int k = 0; k < lines.count(); ++k) {
+        const uint16_t* line = lines.line(k);
+        if (line[0] != 0) {
+            const float width = float(font->text_width(line));
+            const float d = g_halign == 1   ? -(width * xscale * 0.5f)
+                            : g_halign == 2 ? -(width * xscale)
+                                            : 0.0f;
+            draw(font, x + d * cs, y - d * sn, line);
+        }
+        x += sx;
+        y += sy;
+    }
+}
+}  // namespace
+
+void text_draw(float x, float y, char* text, int separation, int width_limit) {
+    DrawLines(x, y, text, separation, width_limit,
+              [](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                  font->draw_text(lx, ly, line, draw_get_colour_direct(), draw_get_alpha_direct());
+              });
+}
+
+void text_draw_colour(float x, float y, char* text, int separation, int width_limit, uint32_t c1, uint32_t c2,
+                      uint32_t c3, uint32_t c4, float alpha) {
+    DrawLines(x, y, text, separation, width_limit,
+              [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                  font->draw_text_colour(lx, ly, line, c1, c2, c3, c4, alpha);
+              });
+}
+
+void text_draw_transformed(float x, float y, char* text, int separation, int width_limit, float xscale,
+                           float yscale, float angle) {
+    DrawLinesTransformed(x, y, text, separation, width_limit, xscale, yscale, angle,
+                         [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                             font->draw_text_transformed(lx, ly, line, xscale, yscale, angle,
+                                                         draw_get_colour_direct(), draw_get_alpha_direct());
+                         });
+}
+
+void text_draw_transformed_colour(float x, float y, char* text, int separation, int width_limit, float xscale,
+                                  float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                                  uint32_t c4, float alpha) {
+    DrawLinesTransformed(x, y, text, separation, width_limit, xscale, yscale, angle,
+                         [&](CFontPV* font, float lx, float ly, const uint16_t* line) {
+                             font->draw_text_transformed_colour(lx, ly, line, xscale, yscale, angle, c1, c2,
+                                                                c3, c4, alpha);
+                         });
+}

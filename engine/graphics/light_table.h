@@ -1,0 +1,48 @@
+#pragma once
+// The light table that shaders see: eight lights, the ambient colour and the lighting flag, and
+// the device-light operations of the fixed-function path (kept as state; this device draws
+// without fixed-function lighting).
+
+#include <cstdint>
+
+struct LightRecord {
+    float position_range[4];  // point light: x, y, z, range
+    float direction[4];       // directional light: -nx, -ny, -nz, 1
+    float colour[4];
+    uint8_t enabled;
+    int32_t type;  // 0 directional, 1 point
+};
+
+struct LightTable {
+    LightRecord lights[8];
+    int32_t ambient;  // engine colour 0xBBGGRR
+    uint8_t lighting;
+};
+extern LightTable g_light_table;
+
+// The device lights as last set (index = the low three bits of the index given).
+struct DeviceLight {
+    int type;  // 0 directional, 1 point
+    float diffuse[4];
+    float vector[3];  // direction or position
+    float range, attenuation0, attenuation1;
+    bool enabled;
+};
+struct DeviceLightState {
+    DeviceLight lights[8];
+    uint32_t ambient_argb;
+};
+extern DeviceLightState g_device_lights;
+
+void GR_Light_SetAmbient(uint32_t colour);
+void GR_Light_DefineDirection(int index, float x, float y, float z, uint32_t colour);
+void GR_Light_DefinePoint(int index, float x, float y, float z, float range, uint32_t colour);
+void GR_Light_Enable(int index, bool on);
+void GR_Light_Refresh();
+
+// Script-facing workers; false (after a non-fatal report) for an index outside 0..7.
+void d3d_light_define_ambient_direct(int32_t colour);
+bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float dz, int32_t colour);
+bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, float range, int32_t colour);
+bool d3d_light_enable_direct(int32_t index, bool on);
+void d3d_set_lighting_flag(bool on);

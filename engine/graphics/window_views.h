@@ -1,0 +1,43 @@
+#pragma once
+// The 32 window view slots that the view set-up refills every frame, and the mapping of window
+// (client-pixel) coordinates to room coordinates through them and back. Positions in and out are
+// integers.
+
+#include <cstdint>
+
+struct WindowViewSlot {
+    bool active = false;
+    float view_x = 0, view_y = 0, view_w = 0, view_h = 0;  // room coordinates
+    float port_x = 0, port_y = 0, port_w = 0, port_h = 0;  // application-surface pixels
+    float angle = 0;                                       // degrees
+    int surface = -1;
+    int camera = -1;
+};
+constexpr int kWindowViewSlots = 32;
+
+// What the mapping reads of the window and the running room; the view set-up keeps it current.
+struct WindowViewState {
+    bool use_application_surface = true;  // with keep aspect: the surface keeps its proportions
+    bool application_surface_enabled = true;
+    float port_scale_x = 1.0f, port_scale_y = 1.0f;
+    bool room_exists = false;
+    int room_width = 0, room_height = 0;
+    bool room_view_visible[8] = {};
+    int room_view_surface[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+extern WindowViewState g_window_view_state;
+
+void view_slot_set(int index, float port_x, float port_y, float port_w, float port_h, float view_x,
+                   float view_y, float view_w, float view_h, float angle, int surface, int camera);
+void view_slot_clear(int index);
+void view_slots_reset();
+const WindowViewSlot* view_slot_get(int index);
+int view_slot_active_count();
+
+// The application surface's rectangle in the back buffer (corners, not size).
+void application_get_position_direct(int* x1, int* y1, int* x2, int* y2);
+
+void window_to_room_in_view(int index, int window_x, int window_y, int* room_x, int* room_y);
+void room_to_window_in_view(int index, int room_x, int room_y, int* window_x, int* window_y);
+int view_index_at_window_point(int window_x, int window_y);
+void window_to_room_coords(int window_x, int window_y, int* room_x, int* room_y);

@@ -1,0 +1,178 @@
+#include "engine/io/clock.h"
+
+#include <SDL2/SDL.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/code/argument_getters.h"
+#include "engine/code/result_values.h"
+#include "engine/graphics/display_device.h"
+#include "engine/runner/command_line.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_clockStart = Clock::now();
+
+constexpr int64_t kLongestSleep = 3000000;
+
+// Window events are pumped while a sleep polls, as long as there is a window.
+void pump_window_events() {
+    if (g_game_window.handle != nullptr) window_pump_events();
+}
+
+}  // namespace
+
+void time_init() {
+    g_clockStart = Clock::now();
+}
+
+int64_t time_microseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_clockStart).count();
+}
+
+int64_t time_start_reading() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(g_clockStart.time_since_epoch()).count();
+}
+
+int32_t sleep_margin_ms() {
+    return CommandLine_Options().sleepMargin;
+}
+
+uint32_t sleep_microseconds(int64_t microseconds) {
+    if (microseconds <= 0) return 0;
+    if (microseconds > kLongestSleep - 1) microseconds = kLongestSleep;
+    const int64_t start = time_microseconds();
+    const int64_t wait_ms = (microseconds - int64_t(sleep_margin_ms()) * 1000) / 1000;
+    if (wait_ms > 0) {
+        timespec due{};
+        due.tv_sec = wait_ms / 1000;
+        due.tv_nsec = (wait_ms % 1000) * 1000000;
+        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &due, &due) != 0) {
+        }
+    }
+    int64_t now;
+    for (;;) {
+        pump_window_events();
+        now = time_microseconds();
+        if (now >= start + microseconds || now < start) break;
+    }
+    return uint32_t(now);
+}
+
+bool environment_get_variable_direct(const char* name, std::string* value) {
+    if (name == nullptr) return false;
+    const char* found = std::getenv(name);
+    if (found == nullptr) return false;
+    *value = found;
+    return true;
+}
+
+// Focus as the window's events report it: a window without a desktop (offscreen) never loses it.
+bool window_has_focus_direct() {
+    return g_game_window.handle != nullptr && g_game_window.focus;
+}
+
+int program_priority_nice(int priority) {
+    switch (priority) {
+        case 3:
+            return -20;
+        case 2:
+            return -10;
+        case 1:
+            return -5;
+        case -1:
+            return 5;
+        case -2:
+            return 10;
+        case -3:
+            return 19;
+        default:
+            return 0;
+    }
+}
+
+void set_program_priority(int priority) {
+    // Raising the priority needs privileges the game usually lacks; a refusal changes nothing.
+    setpriority(PRIO_PROCESS, 0, program_priority_nice(priority));
+}
+
+void set_application_title(const char* title) {
+    window_set_caption(title != nullptr ? title : "");
+}
+
+bool clipboard_has_text() {
+    return SDL_HasClipboardText() == SDL_TRUE;
+}
+
+std::string clipboard_get_text() {
+    if (!clipboard_has_text()) return {};
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return {};
+    std::string result = text;
+    SDL_free(text);
+    return result;
+}
+
+void clipboard_set_text(const char* text) {
+    SDL_SetClipboardText(text != nullptr ? text : "");
+}
+
+void* window_handle() {
+    return g_game_window.handle;
+}
+
+void* window_device() {
+    return &g_display_device;
+}
+
+namespace {
+
+void F_SetProgramPriority(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    set_program_priority(arg_int32(args, 0));
+}
+
+void F_SetApplicationTitle(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    set_application_title(arg_string(args, 0));
+}
+
+void F_ClipboardHasText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, clipboard_has_text() ? 1.0 : 0.0);
+}
+
+void F_ClipboardGetText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, clipboard_get_text().c_str());
+}
+
+void F_ClipboardSetText(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (args[0].kind_of() != VALUE_STRING) {
+        value_set_real(&result, 0.0);
+        return;
+    }
+    clipboard_set_text(value_get_text(&args[0]));
+}
+
+void F_WindowHandle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_pointer(&result, window_handle());
+}
+
+void F_WindowDevice(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_pointer(&result, window_device());
+}
+
+}  // namespace
+
+void register_misc_helper_functions(BuiltinRegistrar add) {
+    add("set_program_priority", F_SetProgramPriority, 1, 0);
+    add("set_application_title", F_SetApplicationTitle, 1, 0);
+    add("clipboard_has_text", F_ClipboardHasText, 0, 0);
+    add("clipboard_get_text", F_ClipboardGetText, 0, 0);
+    add("clipboard_set_text", F_ClipboardSetText, 1, 0);
+    add("window_handle", F_WindowHandle, 0, 0);
+    add("window_device", F_WindowDevice, 0, 0);
+}

@@ -1,0 +1,362 @@
+#include "engine/io/dialogs.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/code/consoles.h"
+#include "engine/graphics/display_device.h"
+#include "engine/io/clock.h"
+#include "engine/io/load_save.h"
+#include "engine/runner/command_line.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
+#include "platform/window/message_box.h"
+
+namespace {
+
+DialogState g_state;
+DIALOG_REQ_CONTEXT* g_dialogQueue = nullptr;  // newest first; the last one is shown
+
+struct ErrorRecord {
+    std::string text;
+    bool hasText = false;
+    bool allowIgnore = false;
+};
+ErrorRecord g_errorRecord;
+
+// At most 8193 bytes of the text.
+std::string buffer_copy(const char* text) {
+    if (text == nullptr) return {};
+    return std::string(text, strnlen(text, kDialogTextBufferSize - 1));
+}
+
+bool boxes_allowed() {
+    return !CommandLine_Options().headless && message_box_available();
+}
+
+int choose(const char* caption, const char* text, const char* const* buttons, int count, int escape) {
+    if (!boxes_allowed()) return -1;
+    return message_box_choose(caption, text, buttons, count, 0, escape);
+}
+
+// Yes: the buffer holds "1"; No or refused: empty.
+bool run_question() {
+    static const char* const kButtons[] = {"Yes", "No"};
+    const bool yes = choose(g_state.caption, g_state.prompt, kButtons, 2, 1) == 0;
+    g_state.textBuffer = yes ? "1" : "";
+    DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+    return yes;
+}
+
+// No text-entry layer: the input query ends as Cancel.
+bool run_input_query() {
+    g_state.textBuffer.clear();
+    return false;
+}
+
+HTTP_REQ_CONTEXT* find_request(int32_t id) {
+    DsLock lock;
+    for (HTTP_REQ_CONTEXT* record = async_request_head(); record != nullptr; record = record->next)
+        if (record->id == id) return record;
+    return nullptr;
+}
+
+DIALOG_REQ_CONTEXT* last_dialog() {
+    DIALOG_REQ_CONTEXT* last = g_dialogQueue;
+    while (last != nullptr && last->nextDialog != nullptr) last = last->nextDialog;
+    return last;
+}
+
+void input_query_dialog_open(const char* caption, const char* prompt, const char* defaultText, int32_t id) {
+    g_state.caption = caption;
+    g_state.prompt = prompt;
+    g_state.textBuffer = buffer_copy(defaultText);
+    g_state.requestId = id;
+    g_state.mode = 3;
+    const bool ok = run_input_query();
+    dialog_request_complete(id, ok ? 1 : 0, g_state.textBuffer);
+}
+
+void question_dialog_open(const char* caption, const char* text, int32_t id) {
+    g_state.caption = caption;
+    g_state.prompt = text;
+    g_state.requestId = id;
+    g_state.mode = 3;
+    const bool yes = run_question();
+    dialog_request_complete(id, yes ? 1 : 0, g_state.textBuffer);
+}
+
+void message_dialog_open(const char* caption, const char* text, int32_t id) {
+    static const char* const kButtons[] = {"OK"};
+    g_state.caption = caption;
+    g_state.prompt = text;
+    g_state.requestId = id;
+    g_state.mode = 3;
+    g_state.textBuffer.clear();
+    if (choose(caption, text, kButtons, 1, 0) == 0) {
+        g_state.textBuffer = "OK";
+        dialog_request_complete(id, 1, g_state.textBuffer);
+    } else {
+        dialog_request_complete(id, 0, g_state.textBuffer);
+    }
+}
+
+// No text-entry layer: the login ends as Cancel.
+void login_dialog_open(const char* userName, const char* password, int32_t id) {
+    g_state.mode = 1;
+    g_state.textBuffer = buffer_copy(userName);
+    g_state.secondBuffer = buffer_copy(password);
+    g_state.requestId = id;
+    g_state.mode = 3;
+    g_state.textBuffer.clear();
+    login_request_complete(id, 0, g_state.textBuffer);
+}
+
+void dialog_show_next() {
+    DIALOG_REQ_CONTEXT* request = last_dialog();
+    if (request == nullptr) return;
+    switch (request->kind) {
+        case kDialogInputQuery:
+            input_query_dialog_open(request->firstText.c_str(), request->secondText.c_str(),
+                                    request->thirdText.c_str(), request->id);
+            break;
+        case kDialogQuestion:
+            question_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            break;
+        case kDialogMessage:
+            message_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            break;
+        case kDialogLogin:
+            login_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            break;
+        default:
+            break;
+    }
+}
+
+int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char* second, const char* third,
+                     int kind) {
+    display_leave_fullscreen_for_dialog();
+    auto* request = new DIALOG_REQ_CONTEXT(process, first, second, third, kind);
+    const bool wasEmpty = g_dialogQueue == nullptr;
+    request->nextDialog = g_dialogQueue;
+    g_dialogQueue = request;
+    const int32_t id = request->id;
+    if (wasEmpty) dialog_show_next();
+    return id;
+}
+
+// Unlinks the request from the dialog queue and opens the (new) oldest one.
+void dialog_request_finish(int32_t id) {
+    for (DIALOG_REQ_CONTEXT** link = &g_dialogQueue; *link != nullptr; link = &(*link)->nextDialog) {
+        if ((*link)->id == id) {
+            DIALOG_REQ_CONTEXT* found = *link;
+            *link = found->nextDialog;
+            found->nextDialog = nullptr;
+            break;
+        }
+    }
+    dialog_show_next();
+}
+
+// Up to `length` bytes of the stored text, cut at its end byte.
+std::string stored_text(const HTTP_REQ_CONTEXT* record, size_t offset, size_t length) {
+    const size_t size = record->data != nullptr && record->data_size > 0 ? size_t(record->data_size) : 0;
+    if (offset >= size) return {};
+    if (length > size - offset) length = size - offset;
+    const char* bytes = reinterpret_cast<const char*>(record->data) + offset;
+    return std::string(bytes, strnlen(bytes, length));
+}
+
+// The text with its end byte becomes the request's data.
+void store_text(HTTP_REQ_CONTEXT* record, const std::string& text) {
+    delete[] record->data;
+    record->data_size = int32_t(text.size() + 1);
+    record->data = new uint8_t[text.size() + 1];
+    std::memcpy(record->data, text.c_str(), text.size() + 1);
+}
+
+int32_t text_answer_result(HTTP_REQ_CONTEXT* record, int32_t* asyncLoad) {
+    const std::string answer = stored_text(record, 0, size_t(record->data_received.load()));
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"result", 0, answer.c_str()},
+        {"value", std::strtod(answer.c_str(), nullptr), nullptr},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 4);
+    dialog_request_finish(record->id);
+    return kDialogEventSubtype;
+}
+
+}  // namespace
+
+DIALOG_REQ_CONTEXT::DIALOG_REQ_CONTEXT(AsyncProcessCallback process_, const char* first, const char* second,
+                                       const char* third, int kind_)
+    : HTTP_REQ_CONTEXT(nullptr, 0, process_, nullptr, nullptr, false),
+      firstText(first != nullptr ? first : ""),
+      secondText(second != nullptr ? second : ""),
+      thirdText(third != nullptr ? third : ""),
+      kind(kind_) {}
+
+DIALOG_REQ_CONTEXT::~DIALOG_REQ_CONTEXT() {
+    // A request deleted before it was processed leaves the dialog queue too.
+    for (DIALOG_REQ_CONTEXT** link = &g_dialogQueue; *link != nullptr; link = &(*link)->nextDialog) {
+        if (*link == this) {
+            *link = nextDialog;
+            break;
+        }
+    }
+}
+
+DialogState& dialog_state() {
+    return g_state;
+}
+
+bool get_string_direct(const char* caption, const char* prompt, const char* defaultText,
+                       std::string* answer) {
+    display_leave_fullscreen_for_dialog();
+    g_state.caption = caption;
+    g_state.prompt = prompt;
+    g_state.textBuffer = buffer_copy(defaultText);
+    if (!run_input_query()) return false;
+    if (answer != nullptr) *answer = g_state.textBuffer;
+    return true;
+}
+
+bool show_question_direct(const char* caption, const char* text) {
+    display_leave_fullscreen_for_dialog();
+    g_state.caption = caption;
+    g_state.prompt = text;
+    return run_question();
+}
+
+int32_t get_string_async_direct(const char* caption, const char* prompt, const char* defaultText) {
+    return dialog_queue(input_query_result, caption, prompt, defaultText, kDialogInputQuery);
+}
+
+int32_t show_question_async_direct(const char* caption, const char* text) {
+    return dialog_queue(question_result, caption, text, nullptr, kDialogQuestion);
+}
+
+int32_t show_message_async_direct(const char* caption, const char* text) {
+    return dialog_queue(message_result, caption, text, nullptr, kDialogMessage);
+}
+
+int32_t get_login_async_direct(const char* userName, const char* password) {
+    return dialog_queue(login_result, userName, password, nullptr, kDialogLogin);
+}
+
+void dialog_request_complete(int32_t id, int32_t status, const std::string& text) {
+    HTTP_REQ_CONTEXT* record = find_request(id);
+    if (record == nullptr) return;
+    record->http_status = status;
+    store_text(record, text);
+    record->data_received = record->data_size;
+    record->status = ASYNC_STATUS_DONE;
+}
+
+void login_request_complete(int32_t id, int32_t userNameLength, const std::string& text) {
+    HTTP_REQ_CONTEXT* record = find_request(id);
+    if (record == nullptr) return;
+    store_text(record, text);
+    record->data_received = userNameLength;
+    if (userNameLength > 0 && userNameLength < record->data_size) {
+        record->data[userNameLength] = 0;
+        record->http_status = userNameLength + 1;
+    } else {
+        record->http_status = 0;
+    }
+    record->status = ASYNC_STATUS_DONE;
+}
+
+int32_t input_query_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    return text_answer_result(record, asyncLoad);
+}
+
+int32_t question_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    return text_answer_result(record, asyncLoad);
+}
+
+int32_t message_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 2);
+    dialog_request_finish(record->id);
+    return kDialogEventSubtype;
+}
+
+int32_t login_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
+    const int32_t userLength = record->data_received.load();
+    const size_t userBytes = userLength > 0 ? size_t(userLength) : 0;
+    const std::string userName = stored_text(record, 0, userBytes);
+    // After Cancel nothing follows the user name's end byte: the password is then empty.
+    const std::string password = stored_text(record, userBytes + 1, size_t(-1));
+    const DsPair pairs[] = {
+        {"id", double(record->id), nullptr},
+        {"username", 0, userName.c_str()},
+        {"password", 0, password.c_str()},
+        {"status", double(record->http_status), nullptr},
+    };
+    *asyncLoad = ds_map_from_pairs(pairs, 4);
+    dialog_request_finish(record->id);
+    return kDialogEventSubtype;
+}
+
+int dialog_queue_length() {
+    int count = 0;
+    for (DIALOG_REQ_CONTEXT* request = g_dialogQueue; request != nullptr; request = request->nextDialog)
+        ++count;
+    return count;
+}
+
+void dialog_error_record_set(const char* text, bool allowIgnore) {
+    g_errorRecord.text = text != nullptr ? text : "";
+    g_errorRecord.hasText = text != nullptr;
+    g_errorRecord.allowIgnore = allowIgnore;
+}
+
+const std::string& dialog_error_record_text() {
+    return g_errorRecord.text;
+}
+
+int show_error_code_dialog() {
+    const int refused = g_errorRecord.allowIgnore ? 0 : 1;
+    if (!boxes_allowed()) return refused;
+    for (int pause = 0; pause < 2; ++pause) {
+        SDL_Delay(100);
+        SDL_PumpEvents();
+    }
+    for (;;) {
+        const char* buttons[4];
+        int count = 0;
+        const int abort = count;
+        buttons[count++] = "Abort";
+        int ignore = -1;
+        if (g_errorRecord.allowIgnore) {
+            ignore = count;
+            buttons[count++] = "Ignore";
+        }
+        const int copy = count;
+        buttons[count++] = "Copy";
+        const int clear = count;
+        buttons[count++] = "Clear";
+        const char* shown = g_errorRecord.hasText ? g_errorRecord.text.c_str() : " ";
+        const int pressed = message_box_choose("Code Error", shown, buttons, count, -1, -1);
+        if (pressed < 0) return refused;
+        if (pressed == abort) return 1;
+        if (pressed == ignore) return 0;
+        if (pressed == copy && g_errorRecord.hasText) clipboard_set_text(g_errorRecord.text.c_str());
+        if (pressed == clear) {
+            g_errorRecord.text.clear();
+            g_errorRecord.hasText = false;
+        }
+    }
+}
+
+void score_form_create() {}
+void error_form_create() {}

@@ -1,0 +1,20 @@
+#pragma once
+// Workers of the open-file and save-file dialogs. There is no file-chooser layer on this platform:
+// both answer as a cancelled dialog (no path), leaving the current directory as it was. The filter
+// list and the save dialog's default extension are worked out as a chooser would receive them.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Chosen path (valid until the next call), or null when cancelled.
+const char* get_open_filename_direct(const char* filter, const char* defaultName, const char* directory,
+                                     const char* caption);
+const char* get_save_filename_direct(const char* filter, const char* defaultName, const char* directory,
+                                     const char* caption);
+
+// "description|pattern|description|pattern" as (description, pattern) pairs; a description without
+// a pattern gets an empty one.
+std::vector<std::pair<std::string, std::string>> file_dialog_filter_list(const char* filter);
+// The text after the first "." that follows the first "|", up to the next "|"; empty without one.
+std::string file_dialog_default_extension(const char* filter);

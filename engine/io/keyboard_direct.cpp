@@ -1,0 +1,101 @@
+#include "engine/io/keyboard_direct.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/code/argument_getters.h"
+#include "engine/code/result_values.h"
+#include "engine/io/input_state.h"
+#include "engine/io/pending_input.h"
+#include "engine/runner/command_line.h"
+#include "platform/input/key_state.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+constexpr int kNumLockKey = 144;
+constexpr Uint32 kWaitStepMs = 50;
+
+// Pumps the window's events; false when waiting must stop (no window, headless, closing).
+bool pump_while_waiting() {
+    if (CommandLine_Options().headless || g_game_window.handle == nullptr) return false;
+    return window_pump_events();
+}
+
+}  // namespace
+
+double keyboard_check_direct(int key) {
+    return KeyState_HeldNow(key) ? 1.0 : 0.0;
+}
+
+double keyboard_get_numlock() {
+    return KeyState_NumLockOn() && !KeyState_HeldNow(kNumLockKey) ? 1.0 : 0.0;
+}
+
+void keyboard_set_numlock(bool on) {
+    if (on == (keyboard_get_numlock() != 0.0)) return;
+    // The desktop does not take injected lock keys: the toggle is made in SDL's own key state.
+    KeyState_SetNumLock(on);
+}
+
+void keyboard_key_press(int key) {
+    KeyState_Inject(key, true);
+}
+
+void keyboard_key_release(int key) {
+    KeyState_Inject(key, false);
+}
+
+void keyboard_wait() {
+    IO_SetLastKey(0);
+    for (;;) {
+        if (!pump_while_waiting()) return;
+        if (g_PendingInput.lastKey != 0) return;
+        SDL_Delay(kWaitStepMs);
+    }
+}
+
+void mouse_wait() {
+    IO_SetMouseLastButton(0, 0);
+    g_PendingInput.lastButton = 0;
+    for (;;) {
+        if (!pump_while_waiting()) return;
+        if (g_PendingInput.lastButton != 0) return;
+        SDL_Delay(kWaitStepMs);
+    }
+}
+
+namespace {
+
+void F_KeyboardGetNumlock(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, keyboard_get_numlock());
+}
+void F_KeyboardSetNumlock(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    keyboard_set_numlock(arg_bool(args, 0));
+}
+void F_KeyboardKeyPress(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    keyboard_key_press(arg_int32(args, 0));
+}
+void F_KeyboardKeyRelease(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    keyboard_key_release(arg_int32(args, 0));
+}
+void F_KeyboardCheckDirect(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, keyboard_check_direct(arg_int32(args, 0)));
+}
+void F_KeyboardWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    keyboard_wait();
+}
+void F_MouseWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    mouse_wait();
+}
+
+}  // namespace
+
+void register_keyboard_direct_functions(BuiltinRegistrar add) {
+    add("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0);
+    add("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0);
+    add("keyboard_key_press", F_KeyboardKeyPress, 1, 0);
+    add("keyboard_key_release", F_KeyboardKeyRelease, 1, 0);
+    add("keyboard_check_direct", F_KeyboardCheckDirect, 1, 0);
+    add("keyboard_wait", F_KeyboardWait, 0, 0);
+    add("mouse_wait", F_MouseWait, 0, 0);
+}

@@ -1,0 +1,152 @@
+// Drawing one frame of a sprite: frame selection, origin, angle conversion, culling against the
+// view bounds and the report of a failed draw. The quads come from the texture-page routines.
+#include "engine/sprite/sprite_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/code/consoles.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/texture_page.h"
+#include "engine/graphics/transforms.h"
+#include "engine/sprite/sprite.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+float Radians(float degrees) {
+    return float(double(degrees) * double(kPi) / 180.0);
+}
+
+void UpdateBounds() {
+    if (g_display_device.bounds_dirty) view_bounds_update();
+}
+
+void ReportFailure(const CSprite& sprite) {
+    DebugConsole.Output("Error attempting to draw sprite %s\n", sprite.name != nullptr ? sprite.name : "");
+}
+
+TexturePageEntry* EntryOf(const CSprite& sprite, int32_t frame) {
+    return size_t(frame) < sprite.page_entries.size() ? sprite.page_entries[size_t(frame)] : nullptr;
+}
+
+int TextureOf(const CSprite& sprite, int32_t frame) {
+    return size_t(frame) < sprite.textures.size() ? sprite.textures[size_t(frame)] : -1;
+}
+
+}  // namespace
+
+bool sprite_in_view(double x, double y, double m) {
+    const DisplayDevice& d = g_display_device;
+    return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
+           m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
+}
+
+void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
+                float angle, int32_t colour, float alpha) {
+    if (sprite.frame_count <= 0) return;
+    frame = sprite.wrap_frame(frame);
+    UpdateBounds();
+    const float r = float(sprite.cull_radius);
+    const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
+    if (!g_3d_state.mode_3d && !g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, m))
+        return;
+    if (sprite.kind != 0) return;  // vector and skeleton frames have no drawer here
+    const bool drawn =
+        sprite.page_entries.empty()
+            ? GR_Texture_DrawExt(TextureOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x, y,
+                                 xscale, yscale, Radians(angle), uint32_t(colour), alpha)
+            : GR_TexturePage_DrawExt(EntryOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x,
+                                     y, xscale, yscale, Radians(angle), uint32_t(colour), alpha);
+    if (!drawn) ReportFailure(sprite);
+}
+
+void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
+    if (sprite.frame_count <= 0) return;
+    frame = sprite.wrap_frame(frame);
+    UpdateBounds();
+    if (!g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, float(sprite.cull_radius)))
+        return;
+    if (sprite.kind != 0) return;
+    const float left = float(double(x) - sprite.xorigin), top = float(double(y) - sprite.yorigin);
+    const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(TextureOf(sprite, frame), left, top)
+                                                   : GR_TexturePage_Draw(EntryOf(sprite, frame), left, top);
+    if (!drawn) ReportFailure(sprite);
+}
+
+void CSprite::draw_pos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                       float y4, int32_t colour, float alpha) const {
+    if (frame_count < 1) return;
+    frame = wrap_frame(frame);
+    if (page_entries.empty()) return;
+    if (!GR_TexturePage_DrawPos(EntryOf(*this, frame), x1, y1, x2, y2, x3, y3, x4, y4, uint32_t(colour),
+                                alpha))
+        ReportFailure(*this);
+}
+
+void CSprite::draw_part_ext(int32_t frame, float left, float top, float w, float h, float x, float y,
+                            float xscale, float yscale, int32_t colour, float alpha) const {
+    if (frame_count <= 0 || kind != 0) return;
+    frame = wrap_frame(frame);
+    const bool drawn = page_entries.empty()
+                           ? GR_Texture_DrawPart(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
+                                                 yscale, 0, uint32_t(colour), alpha)
+                           : GR_TexturePage_DrawPart(EntryOf(*this, frame), left, top, w, h, x, y, xscale,
+                                                     yscale, 0, uint32_t(colour), alpha);
+    if (!drawn) ReportFailure(*this);
+}
+
+void CSprite::draw_general(int32_t frame, float left, float top, float w, float h, float x, float y,
+                           float xscale, float yscale, float angle, int32_t colour1, int32_t colour2,
+                           int32_t colour3, int32_t colour4, float alpha) const {
+    if (frame_count <= 0 || kind != 0) return;
+    frame = wrap_frame(frame);
+    UpdateBounds();
+    const float a = Radians(angle);
+    const float ca = float(std::cos(double(a))), sa = float(std::sin(double(a)));
+    const float m = std::max(xscale, yscale);
+    const float cx = float(x + (double(ca) * w * 0.5 + double(sa) * h * 0.5) * m);
+    const float cy = float(y - (double(sa) * w * 0.5 - double(ca) * h * 0.5) * m);
+    const float squares = float(double(w) * w + double(h) * h);
+    const float radius = float(double(float(std::sqrt(double(squares)))) * m * 0.5);
+    if (!g_3d_state.culling_off && !sprite_in_view(cx, cy, radius)) return;
+    const bool drawn = page_entries.empty()
+                           ? GR_Texture_DrawGeneral(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
+                                                    yscale, a, uint32_t(colour1), uint32_t(colour2),
+                                                    uint32_t(colour3), uint32_t(colour4), alpha)
+                           : GR_TexturePage_DrawGeneral(EntryOf(*this, frame), left, top, w, h, x, y, xscale,
+                                                        yscale, a, uint32_t(colour1), uint32_t(colour2),
+                                                        uint32_t(colour3), uint32_t(colour4), alpha);
+    if (!drawn) ReportFailure(*this);
+}
+
+void CSprite::draw_stretched_ext(int32_t frame, float x, float y, float w, float h, int32_t colour,
+                                 float alpha) const {
+    if (frame_count < 1 || !(w > 0) || !(h > 0) || width <= 0 || height <= 0) return;
+    const float xscale = float(double(w) / width), yscale = float(double(h) / height);
+    frame = wrap_frame(frame);
+    if (kind != 0) return;
+    const bool drawn = page_entries.empty()
+                           ? GR_Texture_DrawExt(TextureOf(*this, frame), 0, 0, x, y, xscale, yscale, 0,
+                                                uint32_t(colour), alpha)
+                           : GR_TexturePage_DrawExt(EntryOf(*this, frame), 0, 0, x, y, xscale, yscale, 0,
+                                                    uint32_t(colour), alpha);
+    if (!drawn) ReportFailure(*this);
+}
+
+void CSprite::draw_tiled_ext(int32_t frame, float x, float y, float xscale, float yscale, bool tile_h,
+                             bool tile_v, float area_x, float area_y, float area_w, float area_h,
+                             int32_t colour, float alpha) const {
+    if (frame_count <= 0) return;
+    frame = wrap_frame(frame);
+    if (kind != 0) return;
+    const float ox = float(xorigin), oy = float(yorigin);
+    const bool drawn =
+        page_entries.empty()
+            ? GR_Texture_DrawTiled(TextureOf(*this, frame), ox, oy, x, y, xscale, yscale, tile_h, tile_v,
+                                   area_x, area_y, area_w, area_h, uint32_t(colour), alpha)
+            : GR_TexturePage_DrawTiled(EntryOf(*this, frame), ox, oy, x, y, xscale, yscale, tile_h, tile_v,
+                                       area_x, area_y, area_w, area_h, uint32_t(colour), alpha);
+    if (!drawn) ReportFailure(*this);
+}

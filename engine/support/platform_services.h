@@ -1,0 +1,37 @@
+#pragma once
+// The platform group of built-ins: URL opening, facts about the system, pause and focus, pointer
+// devices, virtual keys, digests of texts and files, and the per-frame platform tick. The group
+// also carries the achievement built-ins and the stubs of services this platform lacks.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/code/builtin_registrar.h"
+
+// The address with "\" made "/" and doubled slashes shrunk, except the two after a scheme's colon.
+std::string url_normalise(const char* address);
+// 0 when the address was handed to the browser, 1 on failure (reported as "Could not launch openUrl").
+int OpenURL(const char* address);
+// Replaces the browser launch (tests); null restores it.
+using UrlLauncher = bool (*)(const char* address);
+void url_set_launcher(UrlLauncher launcher);
+
+// Two-letter language code from the user's locale ("--" when unknown) and the country code.
+std::string os_get_language_direct();
+std::string os_get_region_direct();
+// The locale name the two above read (LC_ALL, LC_MESSAGES, LANG).
+std::string os_locale_name();
+// The code for a locale name such as "da_DK.UTF-8".
+std::string os_language_for_locale(const std::string& locale);
+int os_type_code();
+
+// Pause notice: the window lost the activation; os_is_paused reads 1 for the next frame.
+void pause_event_register();
+bool os_is_paused_direct();
+
+// Per frame after the input latch: platform hook (none), achievement tick, pause notice.
+void platform_services_tick();
+void platform_services_shutdown();
+
+// Runs the registration-time set-up and adds the whole group in order.
+void register_platform_functions(BuiltinRegistrar add);

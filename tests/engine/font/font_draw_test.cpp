@@ -1,0 +1,204 @@
+// Text drawn through the device and read back, and a TrueType font rendered into its cache page.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/memory_manager.h"
+#include "engine/debug/frame_number.h"
+#include "engine/font/font.h"
+#include "engine/font/font_table.h"
+#include "engine/font/glyph_cache.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_text.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/io/load_save.h"
+#include "engine/runner/runner_paths.h"
+#include "platform/gpu/gpu_device.h"
+#include "tests/engine/font/font_test_support.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+
+namespace {
+
+class FontDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        set_viewport(0, 0, 240, 320);
+        set_view_area(0, 0, 240, 320, 0);
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000, 1.0f, 0, 7);
+    }
+    void TearDown() override {
+        if (display_device_exists()) End_Frame(false);
+        text_reset_state();
+        Font_Reset();
+    }
+    static uint32_t Pixel(int x, int y) {
+        GraphicsFlush();
+        uint32_t p = 0;
+        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
+        return p & 0xFFFFFF;
+    }
+};
+
+TEST_F(FontDrawTest, PackedFontDrawsItsGlyphBoxesInTheDrawColour) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(LoadPackedTestFont(TestFontVariant::kPlain, &bytes));
+    CFontPV* font = Font_Get(0);
+    // The page is opaque white: give it a white texture of the page's size.
+    std::vector<uint32_t> white(64 * 16, 0xFFFFFFFF);
+    const int texture = GR_Texture_CreateFromData(64, 16, white.data(), white.size() * 4);
+    font->page.texture = int16_t(texture);
+    text_set_font(0);
+    draw_set_colour_direct(0x0000FF);  // red
+    std::string text = "AB#l";
+    text_draw(20, 30, text.data(), -1, -1);
+    EXPECT_EQ(Pixel(22, 35), 0xFF0000u);  // inside 'A' (6 x 12)
+    EXPECT_EQ(Pixel(26, 35), 0x000000u);  // the gap after 'A': shift 7, width 6
+    EXPECT_EQ(Pixel(29, 35), 0xFF0000u);  // inside 'B'
+    EXPECT_EQ(Pixel(22, 50), 0xFF0000u);  // 'l' on the second line, 12 below, offset 1
+    EXPECT_EQ(Pixel(20, 50), 0x000000u);
+    // Centred and right-aligned: "A" (shift 7) moves 3 and 7 pixels left.
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    text_set_halign(1);
+    text = "A";
+    text_draw(100, 100, text.data(), -1, -1);
+    EXPECT_EQ(Pixel(97, 105), 0xFF0000u);
+    EXPECT_EQ(Pixel(96, 105), 0x000000u);
+    text_set_halign(2);
+    text_set_valign(2);
+    text = "A";
+    text_draw(150, 150, text.data(), -1, -1);
+    EXPECT_EQ(Pixel(143, 140), 0xFF0000u);
+    EXPECT_EQ(Pixel(143, 150), 0x000000u);
+    GR_Texture_Free(texture);
+    draw_colour_reset();
+}
+
+class TrueTypeFontTest : public FontDrawTest {
+protected:
+    void SetUp() override {
+        FontDrawTest::SetUp();
+        if (IsSkipped()) return;
+        namespace fs = std::filesystem;
+        const fs::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (!fs::exists(source)) GTEST_SKIP() << "DejaVu fonts are not installed";
+        folder_ = fs::temp_directory_path() / ("ttf_" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        fs::copy_file(source, folder_ / "DejaVuSans.ttf", fs::copy_options::overwrite_existing);
+        previous_directory_ = fs::current_path();
+        fs::current_path(folder_);
+        if (const char* home = std::getenv("XDG_DATA_HOME")) previous_data_home_ = home;
+        setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+        RunnerPaths_Free();
+        GameName_Set("Game");
+        GameFilePath_Set((folder_.string() + "/skyward").c_str());
+        WorkingDirectory_Set((folder_.string() + "/").c_str());
+        Font_Reset();
+    }
+    void TearDown() override {
+        if (!folder_.empty()) {
+            std::filesystem::current_path(previous_directory_);
+            if (previous_data_home_.empty())
+                unsetenv("XDG_DATA_HOME");
+            else
+                setenv("XDG_DATA_HOME", previous_data_home_.c_str(), 1);
+            RunnerPaths_Free();
+            GameName_Set("");
+            WorkingDirectory_Set("");
+            std::filesystem::remove_all(folder_);
+        }
+        font_texture_page_size = 1024;
+        FontDrawTest::TearDown();
+    }
+    std::filesystem::path folder_, previous_directory_;
+    std::string previous_data_home_;
+};
+
+TEST_F(TrueTypeFontTest, GlyphsAreRasterisedIntoTheCachePage) {
+    font_texture_page_size = 256;
+    CFontPV font;
+    font.create_from_file("DejaVuSans.ttf", 12, false, false, 32, 127);
+    ASSERT_NE(font.glyph_cache(), nullptr);
+    EXPECT_GE(font.texture, 0);
+    EXPECT_GT(font.get_line_height(), 12);
+    EXPECT_EQ(font.get_first(), 32);
+    EXPECT_EQ(font.get_last(), 127);
+    const GlyphCache* cache = font.glyph_cache();
+    // Cells are taken from the tail: the last one laid out, then the one before it.
+    const int cx = cache->tail()->x, cy = cache->tail()->y, nx = cache->tail()->previous->x;
+    FontGlyph* h = font.find_glyph('H');
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->x, cx);
+    EXPECT_EQ(h->y, cy);
+    EXPECT_GT(h->width, 5);
+    EXPECT_GT(h->shift, h->width);
+    // The cell holds white coverage: some opaque pixels, and the gap column stays clear.
+    DeviceTexture* device = GR_Texture_GetDevice(font.texture);
+    ASSERT_NE(device, nullptr);
+    uint32_t* pixels = device_texture_read_pixels(device, 0, 0, 256, 256);
+    ASSERT_NE(pixels, nullptr);
+    int opaque = 0;
+    for (int y = cy; y < cy + cache->cell_height(); ++y)
+        for (int x = cx; x < cx + cache->cell_width(); ++x)
+            if ((pixels[y * 256 + x] >> 24) > 200) ++opaque;
+    EXPECT_GT(opaque, 20);
+    EXPECT_EQ(pixels[10 * 256 + 0] >> 24, 0u);
+    EXPECT_EQ(pixels[10 * 256 + 0] & 0xFFFFFF, 0xFFFFFFu);
+    MemFree(pixels);
+    // A second lookup keeps the cell; a new glyph takes the next cell.
+    EXPECT_EQ(font.find_glyph('H')->x, cx);
+    EXPECT_EQ(font.find_glyph('i')->x, nx);
+    // Drawn text shows up in the drawing colour.
+    const uint16_t text[] = {'H', 'H', 0};
+    font.draw_text(40, 40, text, 0x00FF00, 1.0f);
+    int green = 0;
+    for (int y = 40; y < 40 + font.get_line_height(); ++y)
+        for (int x = 40; x < 40 + 2 * h->shift; ++x)
+            if ((Pixel(x, y) & 0x00FF00) > 0x008000) ++green;
+    EXPECT_GT(green, 20);
+}
+
+TEST_F(TrueTypeFontTest, FullCacheReusesTheOldestCell) {
+    font_texture_page_size = 64;  // a handful of cells
+    CFontPV font;
+    font.create_from_file("DejaVuSans.ttf", 12, false, false, 32, 127);
+    ASSERT_NE(font.glyph_cache(), nullptr);
+    const int cells = font.glyph_cache()->cell_count();
+    ASSERT_GT(cells, 0);
+    FontGlyph* first = font.find_glyph('A');
+    const int x = first->x, y = first->y;
+    for (int k = 1; k < cells; ++k) font.find_glyph(uint16_t('B' + k));
+    EXPECT_EQ(first->x, x);  // still cached
+    FontGlyph* next = font.find_glyph('a');
+    EXPECT_EQ(next->x, x);  // took the oldest cell
+    EXPECT_EQ(next->y, y);
+    EXPECT_EQ(first->x, -1);
+    EXPECT_EQ(first->y, -1);
+}
+
+TEST_F(TrueTypeFontTest, MissingFileLeavesAnEmptyFont) {
+    ErrorConsoleCapture capture;
+    CFontPV font;
+    font.create_from_file("NoSuchFont.ttf", 12, false, false, 32, 127);
+    EXPECT_EQ(font.glyph_cache(), nullptr);
+    EXPECT_TRUE(font.glyphs.empty());
+    EXPECT_NE(capture.console.text.find("FreeType :: unable to find font file NoSuchFont.ttf\n"),
+              std::string::npos);
+}
+
+}  // namespace

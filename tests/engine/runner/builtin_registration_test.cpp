@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/function/function_table.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/startup.h"
+
+namespace {
+
+int32_t IndexOf(const char* name) {
+    for (int32_t i = 0; i < Function_Count(); ++i)
+        if (std::strcmp(Function_Entry(i)->name, name) == 0) return i;
+    return -1;
+}
+
+int32_t Occurrences(const char* name) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Function_Count(); ++i) n += std::strcmp(Function_Entry(i)->name, name) == 0;
+    return n;
+}
+
+class BuiltinRegistration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Function_Free();
+        GameHeader_Clear();
+    }
+    void TearDown() override {
+        Function_Free();
+        GameHeader_Clear();
+    }
+};
+
+// One name of every wired group, in group order.
+const char* const kGroupNames[] = {
+    "random",        "string_length",    "file_text_open_read", "json_encode",      "mouse_check_button",
+    "d3d_set_fog",   "ds_list_create",   "ds_map_secure_save",  "audio_play_sound", "gamepad_button_check",
+    "buffer_create", "buffer_save_async"};
+
+TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
+    InitPVLFunctions();
+    int32_t previous = -1;
+    for (const char* name : kGroupNames) {
+        int32_t number = -1;
+        ASSERT_TRUE(Function_Find(name, &number)) << name;
+        EXPECT_EQ(number, IndexOf(name)) << name;
+        EXPECT_GT(number, previous) << name;
+        previous = number;
+    }
+}
+
+TEST_F(BuiltinRegistration, ArgumentCountsAndFlagsAreThoseOfTheGroups) {
+    InitPVLFunctions();
+    const struct {
+        const char* name;
+        int32_t argc;
+        uint8_t flag;
+    } kCases[] = {
+        {"ds_list_add", -1, 1},          {"ds_grid_set_grid_region", 8, 1},     {"buffer_load_partial", 5, 1},
+        {"gamepad_set_vibration", 3, 1}, {"mouse_check_button_released", 1, 0}, {"d3d_set_fog", 4, 1},
+    };
+    for (const auto& c : kCases) {
+        const RFunction* entry = Function_Entry(IndexOf(c.name));
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->argument_count, c.argc) << c.name;
+        EXPECT_EQ(entry->flag, c.flag) << c.name;
+        EXPECT_NE(entry->routine, nullptr) << c.name;
+    }
+}
+
+TEST_F(BuiltinRegistration, ASecondCallAddsNothing) {
+    InitPVLFunctions();
+    const int32_t count = Function_Count();
+    ASSERT_GT(count, 0);
+    InitPVLFunctions();
+    EXPECT_EQ(Function_Count(), count);
+    for (const char* name : kGroupNames) EXPECT_EQ(Occurrences(name), 1) << name;
+}
+
+TEST_F(BuiltinRegistration, AFreedTableIsFilledAgain) {
+    InitPVLFunctions();
+    const int32_t count = Function_Count();
+    Function_Free();
+    InitPVLFunctions();
+    EXPECT_EQ(Function_Count(), count);
+    EXPECT_EQ(Occurrences("ds_map_create"), 1);
+}
+
+TEST_F(BuiltinRegistration, TheLayerModelLeavesTheD3dSetOut) {
+    GameHeader().layerMode = true;
+    InitPVLFunctions();
+    int32_t number = -1;
+    EXPECT_FALSE(Function_Find("d3d_set_fog", &number));
+    EXPECT_TRUE(Function_Find("buffer_create", &number));
+}
+
+}  // namespace
