@@ -90,7 +90,7 @@ void CInstance::set_sprite_index(int32_t index) {
 
 int32_t CInstance::get_image_number() const {
     const CSprite* sprite = Sprite_Get(sprite_index);
-    return sprite != nullptr ? int32_t(sprite->pageEntries.size()) : 0;
+    return sprite != nullptr ? sprite->frame_count : 0;
 }
 
 void CInstance::set_mask_index(int32_t index) {
