@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/code/code_object.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/io/async_request.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
@@ -79,6 +80,14 @@ void refresh_bbox(CInstance* i) {
 }
 
 }  // namespace
+
+TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name) {
+    DebugTiming_Push(colour, name);
+}
+
+TimingMarkerScope::~TimingMarkerScope() {
+    DebugTiming_Pop();
+}
 
 FrameStepHooks& frame_step_hooks() {
     return g_hooks;
@@ -261,16 +270,12 @@ void frame_step_install_hooks() {
     input_dispatch_set_hooks(hooks);
 }
 
-void DoAStep() {
-    const auto now = std::chrono::steady_clock::now();
-    g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
-    g_stepStart = now;
-    if (g_hooks.gc != nullptr) g_hooks.gc();
-    IO_Step();
-    if (GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr && !g_game_window.focus)
-        return;
+namespace {
+
+// The passes from the image animation to the particles; false when the step stops early.
+bool update_passes() {
+    TimingMarkerScope marker(0xFF0000FF, "Update");
     CRoom* room = Run_Room;
-    if (room == nullptr) return;
     bool any_timeline = false, any_path = false;
     for (CInstance* i = room->active.head; i != nullptr;) {
         CInstance* next = i->next;
@@ -283,39 +288,64 @@ void DoAStep() {
         i = next;
     }
     HandleStep(1);
-    if (check()) return;
+    if (check()) return false;
     if (g_hooks.networking != nullptr) g_hooks.networking();
-    if (check()) return;
+    if (check()) return false;
     if (any_timeline) {
         run_timelines();
-        if (check()) return;
+        if (check()) return false;
     }
     HandleAlarm();
-    if (check()) return;
+    if (check()) return false;
     dispatch_keyboard_events();
-    if (check()) return;
+    if (check()) return false;
     if (g_hooks.joystick_events != nullptr) g_hooks.joystick_events();
-    if (check()) return;
+    if (check()) return false;
     HandleMouse();
-    if (check()) return;
+    if (check()) return false;
     HandleStep(0);
-    if (check()) return;
+    if (check()) return false;
     const bool physics_ran = HandleInstanceMovement(any_path);
-    if (check()) return;
+    if (check()) return false;
     HandleOther();
-    if (check()) return;
+    if (check()) return false;
     process_http_requests();
-    if (check()) return;
+    if (check()) return false;
     if (!physics_ran && g_hooks.collisions != nullptr) g_hooks.collisions();
-    if (check()) return;
+    if (check()) return false;
     HandleStep(2);
-    if (check()) return;
+    if (check()) return false;
     if (g_hooks.particles != nullptr) g_hooks.particles();
-    purge_deleted_instances(Run_Room);
-    if (g_drawEnabled && g_hooks.draw_room != nullptr) {
-        g_hooks.draw_room();
-        UpdateActiveLists();
+    return true;
+}
+
+}  // namespace
+
+void DoAStep() {
+    const auto now = std::chrono::steady_clock::now();
+    g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
+    g_stepStart = now;
+    {
+        TimingMarkerScope marker(0xFF808080, "Garbage Collector");
+        if (g_hooks.gc != nullptr) g_hooks.gc();
     }
+    {
+        TimingMarkerScope marker(0xFF00FF00, "IO&Quoxa");
+        IO_Step();
+    }
+    if (GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr && !g_game_window.focus)
+        return;
+    if (Run_Room == nullptr) return;
+    if (!update_passes()) return;
+    {
+        TimingMarkerScope marker(0xFF00FFFF, "Draw");
+        purge_deleted_instances(Run_Room);
+        if (g_drawEnabled && g_hooks.draw_room != nullptr) {
+            g_hooks.draw_room();
+            UpdateActiveLists();
+        }
+    }
+    TimingMarkerScope marker(0xFF008080, "Scroll");
     if (Run_Room != nullptr) Run_Room->scroll_backgrounds();
     UpdateActiveLists();
     ++g_frameCounter;

@@ -23,6 +23,15 @@ struct FrameStepHooks {
 };
 FrameStepHooks& frame_step_hooks();
 
+// A debug-timing marker open for the life of the scope.
+class TimingMarkerScope {
+public:
+    TimingMarkerScope(uint32_t colour, const char* name);
+    ~TimingMarkerScope();
+    TimingMarkerScope(const TimingMarkerScope&) = delete;
+    TimingMarkerScope& operator=(const TimingMarkerScope&) = delete;
+};
+
 // Frame steps since the game started.
 extern int64_t g_frameCounter;
 // Microseconds between the starts of the last two steps.

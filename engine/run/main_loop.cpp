@@ -101,6 +101,7 @@ int32_t run_main_tick() {
     int64_t sleep = frame_sleep_time(rate, now - g_lastPass);
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
+        TimingMarkerScope marker(0xFF804040, "TimingWait");
         sleep_microseconds(sleep);
     }
     if (g_runState == 0) return 60;
