@@ -5,6 +5,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
+#include "engine/debug/debugger_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
@@ -14,9 +15,8 @@
 #include "engine/runner/runner.h"
 #include "engine/sound/audio_tick.h"
 
-int32_t g_fps = 0;
+int32_t g_framesPerSecond = 0;
 int32_t g_targetRate = 60;
-bool g_debuggerPause = false;
 bool g_sleepEnabled = true;
 
 namespace {
@@ -63,7 +63,7 @@ int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
 
 void main_loop_enter() {
     g_lastPass = g_fpsWindow = now_us();
-    g_fps = 0;
+    g_framesPerSecond = 0;
     g_frameCount = 0;
     ProcessMessages();
     VerboseConsole.Output("**********************************.\n");
@@ -83,7 +83,7 @@ void Run_Start() {
     if (Run_Room == nullptr && CommandLine_Options().headless && g_pendingRoom == ROOM_NONE)
         g_pendingRoom = ROOM_GAME_END;
     g_runState = 1;
-    g_debuggerPause = false;
+    g_debugger_paused = false;
     main_loop_enter();
 }
 
@@ -109,13 +109,13 @@ int32_t run_main_tick() {
     g_lastPass = now;
     if (now < g_fpsWindow) g_fpsWindow = now;
     if (now / 1000000 > g_fpsWindow / 1000000) {
-        g_fps = g_frameCount;
+        g_framesPerSecond = g_frameCount;
         g_frameCount = 0;
         g_fpsWindow = now;
     }
     ++g_frameCount;
     SoundTick();
-    if (!g_debuggerPause) {
+    if (!g_debugger_paused) {
         Start_Frame();
         DoAStep();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);

@@ -9,11 +9,9 @@
 #include "engine/run/run_state.h"
 
 // The frames counted during the previous whole second.
-extern int32_t g_fps;
+extern int32_t g_framesPerSecond;
 // The rate the last pass aimed at.
 extern int32_t g_targetRate;
-// While set, passes run no frame step.
-extern bool g_debuggerPause;
 extern bool g_sleepEnabled;
 
 // The run state becomes 1 and the game starts in the first room of the room order.
