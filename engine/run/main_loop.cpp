@@ -128,6 +128,8 @@ int32_t run_main_tick() {
         if (code == ROOM_LOAD_GAME) {
             load_queued_game();
         } else if (code == ROOM_RESTART) {
+            // Consumed before the restart, so a game that cannot start a room does not restart again.
+            g_pendingRoom = ROOM_NONE;
             end_game();
             start_game();
             Random_Seed(kRandomGameSeed);

@@ -27,6 +27,7 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
 #include "engine/path/path_table.h"
+#include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
@@ -92,7 +93,7 @@ void InitPVLFunctions() {
         if (!registered && registration != nullptr) registration();
     };
     group("HighScore..", highscore_load);
-    group("Game..", nullptr);
+    group("Game..", InstanceCreate_Register);
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
     group("Action..", nullptr);
