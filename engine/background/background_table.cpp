@@ -15,7 +15,19 @@ bool Background_LoadChunk(ChunkReader& reader) {
     return LoadTableChunk(g_backgrounds, reader, CBackground::Load);
 }
 
-void Background_InitTextures() {}
+void Background_InitTextures() {
+    for (int32_t i = 0; i < g_backgrounds.Count(); ++i) {
+        CBackground* background = g_backgrounds.Get(i);
+        if (background == nullptr) continue;
+        background->create_texture();
+        background->create_page_entry();
+    }
+}
+
+void Background_FreeTextures() {
+    for (int32_t i = 0; i < g_backgrounds.Count(); ++i)
+        if (CBackground* background = g_backgrounds.Get(i)) background->free_texture();
+}
 
 void Background_FreeAll() {
     g_backgrounds.Clear();

@@ -9,7 +9,9 @@ class ChunkReader;
 
 void Background_Reset();
 bool Background_LoadChunk(ChunkReader& reader);
+// Makes each background's texture and page entry at graphics start; frees the textures at shut-down.
 void Background_InitTextures();
+void Background_FreeTextures();
 void Background_Finish();
 void Background_FreeAll();
 

@@ -250,9 +250,9 @@ TEST_F(GameLoaderTest, ImageResourcesReadBack) {
     EXPECT_EQ(sprite->packed_masks[4], 0x00);  // mask 1 starts after 2 rows of 2 bytes
 
     ASSERT_EQ(Background_Count(), 2);
-    EXPECT_TRUE(Background_Get(0)->smooth);
-    EXPECT_NE(Background_Get(0)->pageEntry, 0u);
-    EXPECT_EQ(Background_Get(1)->pageEntry, 0u);
+    EXPECT_TRUE(Background_Get(0)->get_smooth());
+    EXPECT_NE(Background_Get(0)->get_page_entry(), nullptr);
+    EXPECT_EQ(Background_Get(1)->get_page_entry(), nullptr);
     EXPECT_EQ(Background_FindByName("bg_none"), 1);
 
     ASSERT_EQ(Font_Count(), 1);
