@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/diagnostic_output.h"
@@ -65,8 +66,36 @@ void SoundHardware::Quit() {
     StopMusic();
 }
 
+namespace {
+
+uint32_t ReadU32Le(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The WAV reader trusts the chunk lengths it meets, so a file is handed over only when every
+// chunk lies inside the data and both the format and the sample chunks are there.
+bool WavChunksFit(const uint8_t* data, size_t size) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+    bool format = false, samples = false;
+    size_t offset = 12;
+    while (offset + 8 <= size) {
+        const uint32_t length = ReadU32Le(data + offset + 4);
+        if (length > size - offset - 8) return false;
+        if (std::memcmp(data + offset, "fmt ", 4) == 0) format = length >= 16;
+        if (std::memcmp(data + offset, "data", 4) == 0) samples = true;
+        offset += 8 + length + (length & 1);
+    }
+    return format && samples;
+}
+
+}  // namespace
+
 SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {
     if (!open_ || !data) return nullptr;
+    if (!WavChunksFit(static_cast<const uint8_t*>(data), size)) {
+        DiagnosticOutput("ALUT error on load: not a well-formed WAV file\n");
+        return nullptr;
+    }
     alutGetError();
     alGetError();
     ALuint buffer = alutCreateBufferFromFileImage(data, ALsizei(size));
