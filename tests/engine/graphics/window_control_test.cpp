@@ -300,4 +300,18 @@ TEST_F(OffscreenWindowTest, VisibleRectsCoverTheFirstWorkArea) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(out[size_t(i)], expected[i]) << i;
 }
 
+TEST_F(OffscreenWindowTest, FullScreenRoundTripThroughTheDisplayReset) {
+    const int w0 = g_display_device.back_buffer_w, h0 = g_display_device.back_buffer_h;
+    window_set_fullscreen_direct(true);
+    EXPECT_EQ(g_game_window.resize_countdown, 1);
+    EXPECT_TRUE(display_reset_device());
+    EXPECT_TRUE(window_get_fullscreen_direct());
+    window_set_fullscreen_direct(false);
+    EXPECT_TRUE(display_reset_device());
+    EXPECT_FALSE(window_get_fullscreen_direct());
+    EXPECT_EQ(g_display_device.back_buffer_w, w0);
+    EXPECT_EQ(g_display_device.back_buffer_h, h0);
+    EXPECT_EQ(g_game_window.saved_windowed_w, -1);
+}
+
 }  // namespace
