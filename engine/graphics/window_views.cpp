@@ -4,6 +4,7 @@
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
+#include "engine/io/input_state.h"
 #include "platform/window/game_window.h"
 
 WindowViewState g_window_view_state;
@@ -159,4 +160,56 @@ void window_to_room_coords(int wx, int wy, int* room_x, int* room_y) {
     }
     *room_x = int(float(wx - ox) * k);
     *room_y = int(float(wy - oy) * l);
+}
+
+int window_mouse_get_x_direct() {
+    return g_InputState.mouseX;
+}
+
+int window_mouse_get_y_direct() {
+    return g_InputState.mouseY;
+}
+
+namespace {
+void ViewMouse(int view, int* x, int* y) {
+    *x = g_InputState.mouseX;
+    *y = g_InputState.mouseY;
+    window_to_room_in_view(view, *x, *y, x, y);
+}
+}  // namespace
+
+int window_view_mouse_get_x_direct(int view) {
+    int x = 0, y = 0;
+    ViewMouse(view, &x, &y);
+    return x;
+}
+
+int window_view_mouse_get_y_direct(int view) {
+    int x = 0, y = 0;
+    ViewMouse(view, &x, &y);
+    return y;
+}
+
+void mouse_room_position(int device, int* x, int* y) {
+    *x = *y = 0;
+    if (device < 0 || device >= kMouseDeviceCount) return;
+    const int wx = g_InputState.rawX[device], wy = g_InputState.rawY[device];
+    if (g_window_view_state.room_exists) {
+        window_to_room_coords(wx, wy, x, y);
+    } else {
+        *x = wx;
+        *y = wy;
+    }
+}
+
+int mouse_room_x(int device) {
+    int x = 0, y = 0;
+    mouse_room_position(device, &x, &y);
+    return x;
+}
+
+int mouse_room_y(int device) {
+    int x = 0, y = 0;
+    mouse_room_position(device, &x, &y);
+    return y;
 }

@@ -41,3 +41,16 @@ void window_to_room_in_view(int index, int window_x, int window_y, int* room_x, 
 void room_to_window_in_view(int index, int room_x, int room_y, int* window_x, int* window_y);
 int view_index_at_window_point(int window_x, int window_y);
 void window_to_room_coords(int window_x, int window_y, int* room_x, int* room_y);
+
+// Device 0's mouse position in client pixels.
+int window_mouse_get_x_direct();
+int window_mouse_get_y_direct();
+// Device 0's mouse mapped through one view slot; an inactive or out-of-range slot maps nothing
+// and gives the client-pixel position.
+int window_view_mouse_get_x_direct(int view);
+int window_view_mouse_get_y_direct(int view);
+// A device's mouse in room coordinates (the client position without a room); devices outside
+// 0..9 give (0, 0).
+void mouse_room_position(int device, int* x, int* y);
+int mouse_room_x(int device);
+int mouse_room_y(int device);

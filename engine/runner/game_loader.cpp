@@ -18,6 +18,7 @@
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
 #include "engine/function/variable_names.h"
+#include "engine/graphics/embedded_image_list.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
@@ -131,6 +132,7 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     if (tag == MakeTag("ROOM")) return with(Room_LoadChunk);
     if (tag == MakeTag("TPAG")) return with(TexturePages_LoadChunk);
     if (tag == MakeTag("TXTR")) return with(Texture_LoadChunk);
+    if (tag == MakeTag("EMBI")) return with(EmbeddedImages_LoadChunk);
     if (tag == MakeTag("CODE")) return with(CODE_Remap);
     if (tag == MakeTag("FUNC")) return with(FUNC_Load);
     for (const char* ignored : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})

@@ -13,6 +13,7 @@ namespace {
 
 std::string g_last_error;
 bool g_video_started = false;
+SDL_Cursor* g_cursors[15] = {};  // made on first use
 
 bool HasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
@@ -120,6 +121,10 @@ void window_destroy() {
     if (w.handle != nullptr) SDL_DestroyWindow(w.handle);
     w.gl_context = nullptr;
     w.handle = nullptr;
+    for (SDL_Cursor*& c : g_cursors) {
+        if (c != nullptr) SDL_FreeCursor(c);
+        c = nullptr;
+    }
     if (g_video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_video_started = false;
 }
@@ -196,6 +201,60 @@ void window_get_screen_size(int& width, int& height) {
         width = 640;
         height = 480;
     }
+}
+
+bool window_get_client_position(int& x, int& y) {
+    x = y = 0;
+    if (g_game_window.handle == nullptr) return false;
+    SDL_GetWindowPosition(g_game_window.handle, &x, &y);
+    return true;
+}
+
+void window_set_client_position(int x, int y) {
+    if (g_game_window.handle != nullptr) SDL_SetWindowPosition(g_game_window.handle, x, y);
+}
+
+void window_apply_size_limits() {
+    const GameWindow& w = g_game_window;
+    if (w.handle == nullptr) return;
+    constexpr int kNoLimit = 16384;
+    SDL_SetWindowMinimumSize(w.handle, w.min_w > 0 ? w.min_w : 1, w.min_h > 0 ? w.min_h : 1);
+    SDL_SetWindowMaximumSize(w.handle, w.max_w > 0 ? w.max_w : kNoLimit, w.max_h > 0 ? w.max_h : kNoLimit);
+}
+
+namespace {
+
+// SDL has no up-arrow or help cursor; the arrow stands in for both.
+constexpr SDL_SystemCursor kCursorTable[15] = {
+    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_CROSSHAIR,
+    SDL_SYSTEM_CURSOR_IBEAM,     SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENS,
+    SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_ARROW,
+    SDL_SYSTEM_CURSOR_WAIT,      SDL_SYSTEM_CURSOR_HAND,     SDL_SYSTEM_CURSOR_NO,
+    SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZEALL};
+}  // namespace
+
+void window_apply_cursor(int entry) {
+    if (entry < 0 || entry >= 15) return;
+    g_game_window.cursor_entry = entry;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (entry == 1) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    if (g_cursors[entry] == nullptr) g_cursors[entry] = SDL_CreateSystemCursor(kCursorTable[entry]);
+    if (g_cursors[entry] != nullptr) SDL_SetCursor(g_cursors[entry]);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void window_warp_mouse(int x, int y) {
+    if (g_game_window.handle != nullptr) SDL_WarpMouseInWindow(g_game_window.handle, x, y);
+}
+
+bool window_monitor_work_area(int index, int& left, int& top, int& right, int& bottom) {
+    SDL_Rect r;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayUsableBounds(index, &r) != 0) return false;
+    left = r.x, top = r.y, right = r.x + r.w, bottom = r.y + r.h;
+    return true;
 }
 
 int adapters_enumerate(AdapterRecord*& table, const char* renderer_description) {

@@ -5,6 +5,7 @@
 // client size and arms the resize countdown, which the main loop turns into a display reset.
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -36,7 +37,11 @@ struct GameWindow {
     bool first_show_pending = true;
     bool full_screen = false;
     bool quit_requested = false;
-    int cursor = 0;  // 0 arrow, -1 none
+    int cursor = 0;        // script constant: 0 arrow, -1 none, ...
+    int cursor_entry = 0;  // cursor table entry in use (0 arrow, 1 none, ... 14 size-all)
+    bool has_caption = false;
+    std::string caption;            // UTF-8, once set
+    uint32_t colour = 0xFF000000u;  // device colour around the views, always opaque
     int min_w = 0, min_h = 0, max_w = 0, max_h = 0;
 };
 extern GameWindow g_game_window;
@@ -63,6 +68,20 @@ void window_read_client_size(int& width, int& height);
 void window_move_resize_client(int x, int y, int width, int height, bool keep_position);
 void window_set_full_screen_style(bool full_screen);
 void window_get_screen_size(int& width, int& height);
+// The client area's top-left on the desktop; false without a window.
+bool window_get_client_position(int& x, int& y);
+// Moves the window, keeping its size, so that the client area's top-left is at (x, y).
+void window_set_client_position(int x, int y);
+// Applies the stored minimum and maximum client sizes (0 or less = none).
+void window_apply_size_limits();
+// Selects a cursor table entry (0 arrow, 1 none, 2 cross, 3 I-beam, 4 size NE-SW, 5 size N-S,
+// 6 size NW-SE, 7 size W-E, 8 up arrow, 9 wait, 10 hand, 11 no, 12 app-starting, 13 help,
+// 14 size-all) and shows it at once.
+void window_apply_cursor(int entry);
+// Moves the pointer to a client-area point.
+void window_warp_mouse(int x, int y);
+// The usable area of display `index` as left, top, right, bottom; false when it cannot be read.
+bool window_monitor_work_area(int index, int& left, int& top, int& right, int& bottom);
 
 // Adapters (displays) and their modes.
 struct DisplayModeEntry {

@@ -6,6 +6,7 @@
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
+#include "engine/io/input_state.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -160,6 +161,61 @@ TEST_F(WindowViewsTest, WithoutViewsTheRoomIsStretchedOverTheWindow) {
     window_to_room_coords(100, 0, &rx, &ry);
     EXPECT_LT(rx, 0);
     EXPECT_EQ(view_index_at_window_point(100, 0), -1);
+}
+
+class MouseRoomTest : public WindowViewsTest {
+protected:
+    void SetUp() override {
+        WindowViewsTest::SetUp();
+        saved_input_ = g_InputState;
+    }
+    void TearDown() override {
+        g_InputState = saved_input_;
+        WindowViewsTest::TearDown();
+    }
+    static void Mouse(int device, int x, int y) {
+        g_InputState.rawX[device] = x;
+        g_InputState.rawY[device] = y;
+        if (device == 0) g_InputState.mouseX = x, g_InputState.mouseY = y;
+    }
+    InputState saved_input_;
+};
+
+TEST_F(MouseRoomTest, DevicePositionsMapThroughTheViews) {
+    Mouse(0, 10, 20);
+    Mouse(3, 100, 200);
+    EXPECT_EQ(window_mouse_get_x_direct(), 10);
+    EXPECT_EQ(window_mouse_get_y_direct(), 20);
+    // No room: the client position itself.
+    EXPECT_EQ(mouse_room_x(3), 100);
+    EXPECT_EQ(mouse_room_y(3), 200);
+
+    Room(1000, 1000, {0});
+    view_slot_set(0, 0, 0, 240, 320, 300, 400, 120, 160, 0, -1, -1);
+    EXPECT_EQ(mouse_room_x(0), 305);
+    EXPECT_EQ(mouse_room_y(0), 410);
+    EXPECT_EQ(mouse_room_x(3), 350);
+    EXPECT_EQ(mouse_room_y(3), 500);
+    EXPECT_EQ(window_view_mouse_get_x_direct(0), 305);
+    EXPECT_EQ(window_view_mouse_get_y_direct(0), 410);
+}
+
+TEST_F(MouseRoomTest, DevicesOutsideTheTableGiveTheOrigin) {
+    Mouse(0, 10, 20);
+    for (int device : {10, 11, -1, 1000}) {
+        int x = 7, y = 7;
+        mouse_room_position(device, &x, &y);
+        EXPECT_EQ(x, 0) << device;
+        EXPECT_EQ(y, 0) << device;
+    }
+}
+
+TEST_F(MouseRoomTest, InactiveOrOutOfRangeViewGivesTheClientPosition) {
+    Mouse(0, 15, 25);
+    for (int view : {2, 31, 32, -1}) {
+        EXPECT_EQ(window_view_mouse_get_x_direct(view), 15) << view;
+        EXPECT_EQ(window_view_mouse_get_y_direct(view), 25) << view;
+    }
 }
 
 }  // namespace
