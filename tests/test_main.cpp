@@ -3,6 +3,12 @@
 
 #include <cstdlib>
 
+// Leaks inside the system's software OpenGL driver are not ours to mend; the leak checker of the
+// sanitizer build skips them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\n";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
