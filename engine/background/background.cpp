@@ -251,27 +251,10 @@ void CBackground::assign_from(const CBackground& other) {
 
 bool CBackground::extract_bitmap() {
     if (bitmap) return false;
-    const TexturePageEntry* e = page_entry;
-    DeviceTexture* device = e != nullptr ? GR_Texture_GetDevice(e->texture) : nullptr;
-    if (device == nullptr || e->source_w == 0 || e->source_h == 0) return false;
-    uint32_t* read = device_texture_read_pixels(device, e->source_x, e->source_y, e->source_w, e->source_h);
-    if (read == nullptr) return false;
-    const int k = std::max(1, int(e->target_w / e->source_w));
-    const int w = std::max(1, e->bounding_w / k), h = std::max(1, e->bounding_h / k);
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
-    const int left = e->target_x / k, top = e->target_y / k;
-    // Rows and columns that would fall outside the full image are left out.
-    for (int y = 0; y < e->source_h; ++y) {
-        if (top + y < 0 || top + y >= h) continue;
-        for (int x = 0; x < e->source_w; ++x)
-            if (left + x >= 0 && left + x < w)
-                pixels[size_t(top + y) * size_t(w) + size_t(left + x)] =
-                    read[size_t(y) * e->source_w + size_t(x)];
-    }
-    MemFree(read);
-    const BitmapLoader loader(pixels.data(), w, h);
-    std::unique_ptr<TBitmap> frame(loader.get_frame(0));
+    std::unique_ptr<TBitmap> frame = texture_page_read_image(page_entry);
     if (!frame) return false;
+    // The page's scale, kept for the new entry.
+    const int k = std::max(1, int(page_entry->target_w / page_entry->source_w));
     const bool had_entry = page_entry != nullptr;
     release_page_entry();  // a shared entry is dropped, not freed
     set_owned_bitmap(std::make_unique<CBitmap32>(frame.get(), false, false, 1));

@@ -1,12 +1,17 @@
 #include "engine/graphics/pixel_transfer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/graphics/bitmap_loader.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/render_target.h"
+#include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 
@@ -115,4 +120,26 @@ int surface_copy_region(DeviceTexture* destination, int dx, int dy, DeviceTextur
         return -1;
     destination->flags |= kDeviceTextureDirtyTarget;
     return 0;
+}
+
+std::unique_ptr<TBitmap> texture_page_read_image(const TexturePageEntry* e) {
+    DeviceTexture* device = e != nullptr ? GR_Texture_GetDevice(e->texture) : nullptr;
+    if (device == nullptr || e->source_w == 0 || e->source_h == 0) return nullptr;
+    uint32_t* read = device_texture_read_pixels(device, e->source_x, e->source_y, e->source_w, e->source_h);
+    if (read == nullptr) return nullptr;
+    const int k = std::max(1, int(e->target_w / e->source_w));
+    const int w = std::max(1, e->bounding_w / k), h = std::max(1, e->bounding_h / k);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
+    const int left = e->target_x / k, top = e->target_y / k;
+    // Rows and columns that would fall outside the full image are left out.
+    for (int y = 0; y < e->source_h; ++y) {
+        if (top + y < 0 || top + y >= h) continue;
+        for (int x = 0; x < e->source_w; ++x)
+            if (left + x >= 0 && left + x < w)
+                pixels[size_t(top + y) * size_t(w) + size_t(left + x)] =
+                    read[size_t(y) * e->source_w + size_t(x)];
+    }
+    MemFree(read);
+    const BitmapLoader loader(pixels.data(), w, h);
+    return std::unique_ptr<TBitmap>(loader.get_frame(0));
 }

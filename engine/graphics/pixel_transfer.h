@@ -4,8 +4,12 @@
 // flushes the vertex batch first.
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/graphics/bitmap.h"
 
 struct DeviceTexture;
+struct TexturePageEntry;
 
 // A rectangle of the slot-0 target (a surface, or the back buffer); the size is cut to the
 // bounds and to the source and written back. Null when nothing remains.
@@ -18,3 +22,6 @@ void device_texture_write_pixels(const uint32_t* pixels, DeviceTexture* texture,
 // 0 on success, else the clipped height when nothing was copied (or -1 when the device failed).
 int surface_copy_region(DeviceTexture* destination, int dx, int dy, DeviceTexture* source, int sx, int sy,
                         int width, int height);
+// The full image of a page entry read back from its texture (placed at its target offset in its
+// bounding size, at the page's scale); null when the entry has no texture or no pixels.
+std::unique_ptr<TBitmap> texture_page_read_image(const TexturePageEntry* entry);

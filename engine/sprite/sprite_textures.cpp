@@ -43,26 +43,7 @@ bool CSprite::extract_bitmaps() {
     bitmaps.clear();  // bitmap_count() counts the frames taken out so far
     for (int32_t i = 0; i < frame_count; ++i) {
         const TexturePageEntry* e = size_t(i) < page_entries.size() ? page_entries[size_t(i)] : nullptr;
-        DeviceTexture* texture = e != nullptr ? GR_Texture_GetDevice(e->texture) : nullptr;
-        if (texture == nullptr || e->source_w == 0 || e->source_h == 0) return false;
-        uint32_t* read =
-            device_texture_read_pixels(texture, e->source_x, e->source_y, e->source_w, e->source_h);
-        if (read == nullptr) return false;
-        const int k = std::max(1, int(double(e->target_w) / e->source_w));
-        const int w = std::max(1, e->bounding_w / k), h = std::max(1, e->bounding_h / k);
-        std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0);
-        const int left = e->target_x / k, top = e->target_y / k;
-        // Rows and columns that would fall outside the full image are left out.
-        for (int y = 0; y < e->source_h; ++y) {
-            if (top + y < 0 || top + y >= h) continue;
-            for (int x = 0; x < e->source_w; ++x)
-                if (left + x >= 0 && left + x < w)
-                    pixels[size_t(top + y) * size_t(w) + size_t(left + x)] =
-                        read[size_t(y) * e->source_w + size_t(x)];
-        }
-        MemFree(read);
-        const BitmapLoader loader(pixels.data(), w, h);
-        std::unique_ptr<TBitmap> frame(loader.get_frame(0));
+        std::unique_ptr<TBitmap> frame = texture_page_read_image(e);
         if (!frame) return false;
         bitmaps.push_back(std::make_unique<CBitmap32>(frame.get(), false, false, 1));
     }
