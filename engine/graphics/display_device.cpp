@@ -98,7 +98,10 @@ bool device_create(int width, int height, uint32_t info_flags) {
     d.back_buffer_w = width;
     d.back_buffer_h = height;
     VerboseConsole.Output("Get Device Caps\n");
-    d.supported_antialiasing = 0;  // the context's sample count is fixed when it is made
+    // Bit n set: n samples are supported by the back buffer.
+    d.supported_antialiasing = 0;
+    for (int samples = 2; samples <= 16; samples *= 2)
+        if (samples <= g_gpu_device.Caps().max_samples) d.supported_antialiasing |= 1u << samples;
     d.render_target_slots = g_gpu_device.Caps().simultaneous_render_targets < 4
                                 ? g_gpu_device.Caps().simultaneous_render_targets
                                 : 4;
@@ -190,6 +193,8 @@ bool device_reset() {
         w.windowed_h = w.pending_h;
     }
     g_gpu_device.SyncWindowTarget();
+    if (g_gpu_device.BackBufferSamples() != d.multisample_type)
+        g_gpu_device.SetBackBufferSamples(d.multisample_type);
     w.resized = false;
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
     w.pending_w = w.pending_h = -1;

@@ -136,11 +136,13 @@ bool GpuDevice::Create(SDL_Window* window) {
     std::memset(colour_target_, 0, sizeof colour_target_);
     depth_target_ = nullptr;
 
-    GLint max_buffers = 1, max_size = 4096;
+    GLint max_buffers = 1, max_size = 4096, max_samples = 0;
     glGetIntegerv(GL_MAX_DRAW_BUFFERS, &max_buffers);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
+    caps_.max_samples = max_samples;
 
     // The fixed-function defaults.
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -190,9 +192,78 @@ bool GpuDevice::Create(SDL_Window* window) {
     }
     int w = 1, h = 1;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    SetTargetInfo(w, h, false);
-    SetViewport(0, 0, w, h, 0.0f, 1.0f);
+    if (!CreateBackBuffer(w, h, 0)) {
+        Release();
+        error_ = "the back buffer could not be created";
+        return false;
+    }
+    ApplyTargets();
+    SetViewport(0, 0, back_w_, back_h_, 0.0f, 1.0f);
     return true;
+}
+
+bool GpuDevice::CreateBackBuffer(int width, int height, int samples) {
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    if (samples < 2) samples = 0;
+    if (samples > caps_.max_samples) samples = caps_.max_samples < 2 ? 0 : caps_.max_samples;
+    ReleaseBackBuffer();
+    glGenFramebuffers(1, &back_fbo_);
+    glGenRenderbuffers(1, &back_colour_);
+    glGenRenderbuffers(1, &back_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, back_depth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+        glGenFramebuffers(1, &resolve_fbo_);
+        glGenRenderbuffers(1, &resolve_colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolve_colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_colour_);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        ReleaseBackBuffer();
+        return samples > 0 && CreateBackBuffer(width, height, 0);
+    }
+    back_w_ = width;
+    back_h_ = height;
+    back_samples_ = samples;
+    RestoreFramebuffers();
+    return true;
+}
+
+void GpuDevice::ReleaseBackBuffer() {
+    const GLuint framebuffers[2] = {back_fbo_, resolve_fbo_};
+    const GLuint renderbuffers[3] = {back_colour_, back_depth_, resolve_colour_};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+    back_fbo_ = back_colour_ = back_depth_ = resolve_fbo_ = resolve_colour_ = 0;
+    back_w_ = back_h_ = back_samples_ = 0;
+}
+
+bool GpuDevice::SetBackBufferSamples(int samples) {
+    if (!created_) return false;
+    int w = back_w_, h = back_h_;
+    if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &w, &h);
+    const bool ok = CreateBackBuffer(w, h, samples);
+    ApplyTargets();
+    return ok;
+}
+
+uint32_t GpuDevice::ResolvedBackBuffer() {
+    if (back_samples_ == 0) return back_fbo_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+    glBlitFramebuffer(0, 0, back_w_, back_h_, 0, 0, back_w_, back_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolve_fbo_;
 }
 
 void GpuDevice::Release() {
@@ -200,6 +271,7 @@ void GpuDevice::Release() {
     for (GLuint program : programs_) glDeleteProgram(program);
     glDeleteSamplers(kGpuTextureStages, samplers_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleaseBackBuffer();
     const GLuint framebuffers[3] = {target_fbo_, read_fbo_, draw_fbo_};
     glDeleteFramebuffers(3, framebuffers);
     target_fbo_ = read_fbo_ = draw_fbo_ = 0;
@@ -397,7 +469,13 @@ void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) 
         glClearStencil(GLint(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
+    // Only the viewport is cleared, as a clear without rectangles does.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_[0], flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]), viewport_[2],
+              viewport_[3]);
     glClear(mask);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
     glDepthMask(render_[int(GpuRenderState::ZWriteEnable)] != 0 ? GL_TRUE : GL_FALSE);
@@ -636,10 +714,21 @@ void GpuDevice::SetTexture(int stage, const GpuTexture* texture) {
 
 bool GpuDevice::ReadPixels(int x, int y, int w, int h, uint32_t* out) {
     if (!created_ || w < 1 || h < 1 || out == nullptr) return false;
+    const bool resolve = colour_target_[0] == nullptr && back_samples_ > 0;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (resolve) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedBackBuffer());
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     const int gl_y = flipped_ ? y : target_h_ - (y + h);
     glReadPixels(x, gl_y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out);
-    if (glGetError() != GL_NO_ERROR) return false;
+    const bool ok = glGetError() == GL_NO_ERROR;
+    if (resolve) {
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        RestoreFramebuffers();
+    }
+    if (!ok) return false;
     if (!flipped_) {
         for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
             for (int i = 0; i < w; ++i) std::swap(out[size_t(top) * w + i], out[size_t(bottom) * w + i]);
@@ -652,10 +741,12 @@ void GpuDevice::BeginScene() {
 }
 
 void GpuDevice::SyncWindowTarget() {
-    if (!created_) return;
-    int w = target_w_, h = target_h_;
+    if (!created_ || window_ == nullptr) return;
+    int w = back_w_, h = back_h_;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (!flipped_ && (w != target_w_ || h != target_h_)) SetTargetInfo(w, h, false);
+    if (w == back_w_ && h == back_h_) return;
+    CreateBackBuffer(w, h, back_samples_);
+    if (colour_target_[0] == nullptr) ApplyTargets();
 }
 
 void GpuDevice::EndScene() {
@@ -663,7 +754,21 @@ void GpuDevice::EndScene() {
 }
 
 void GpuDevice::Present() {
-    if (created_ && window_ != nullptr) SDL_GL_SwapWindow(window_);
+    if (!created_ || window_ == nullptr) return;
+    // The back buffer keeps its top row first; the window's rows count from the bottom.
+    int w = back_w_, h = back_h_;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedBackBuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, back_w_, back_h_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window_);
+    const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
+    glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    RestoreFramebuffers();
 }
 
 void GpuDevice::SetSwapInterval(int interval) {
@@ -726,10 +831,10 @@ GpuTexture* GpuDevice::GetRenderTarget(int slot) const {
 void GpuDevice::ApplyTargets() {
     GpuTexture* first = colour_target_[0];
     if (first == nullptr) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        int w = target_w_, h = target_h_;
-        if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &w, &h);
-        SetTargetInfo(w, h, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        SetTargetInfo(back_w_, back_h_, true);
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
@@ -752,7 +857,7 @@ void GpuDevice::ApplyTargets() {
 }
 
 void GpuDevice::RestoreFramebuffers() {
-    glBindFramebuffer(GL_FRAMEBUFFER, colour_target_[0] != nullptr ? target_fbo_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, colour_target_[0] != nullptr ? target_fbo_ : back_fbo_);
 }
 
 bool GpuDevice::ReadTexturePixels(const GpuTexture& texture, int x, int y, int w, int h, uint32_t* out,

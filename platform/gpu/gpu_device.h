@@ -99,6 +99,7 @@ struct GpuCaps {
     uint32_t vertex_shader_version = 0x0300;
     uint32_t pixel_shader_version = 0x0300;
     int max_texture_size = 4096;
+    int max_samples = 0;  // largest multisample count of the back buffer
 };
 
 class GpuDevice {
@@ -168,7 +169,12 @@ public:
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);
 
-    // Follows the window's drawable size while the window itself is the target.
+    // The back buffer is an off-screen framebuffer stored top row first (as texture targets are),
+    // presented by a blit to the window. Samples 0 or 1: no multisampling; other counts above the
+    // device's maximum are lowered to it. Recreated at the window's drawable size.
+    bool SetBackBufferSamples(int samples);
+    int BackBufferSamples() const { return back_samples_; }
+    // Follows the window's drawable size while the back buffer is the target.
     void SyncWindowTarget();
     void BeginScene();
     void EndScene();
@@ -180,6 +186,10 @@ private:
     bool BuildPrograms();
     void ApplyTargets();
     void RestoreFramebuffers();
+    bool CreateBackBuffer(int width, int height, int samples);
+    void ReleaseBackBuffer();
+    // The back buffer's pixels in a single-sampled framebuffer (resolved when multisampled).
+    uint32_t ResolvedBackBuffer();
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
@@ -201,6 +211,9 @@ private:
     GpuTexture* colour_target_[kGpuRenderTargetSlots] = {};
     GpuDepthStencil* depth_target_ = nullptr;
     uint32_t target_fbo_ = 0, read_fbo_ = 0, draw_fbo_ = 0;
+    uint32_t back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
+    uint32_t resolve_fbo_ = 0, resolve_colour_ = 0;
+    int back_w_ = 0, back_h_ = 0, back_samples_ = 0;
 
     uint32_t programs_[2] = {};  // smooth, flat shading
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};

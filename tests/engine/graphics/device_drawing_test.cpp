@@ -184,3 +184,51 @@ TEST_F(DeviceDrawingTest, ClearOutsideASceneDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceDrawingTest, ClearCoversOnlyTheCurrentViewport) {
+    set_viewport(0, 0, 120, 160);
+    device_clear(0xFF00FF00, 1.0f, 0, 7);
+    set_viewport(0, 0, 240, 320);
+    EXPECT_TRUE(ColourNear(Pixel(60, 80), kGreenArgb));
+    EXPECT_TRUE(ColourNear(Pixel(119, 159), kGreenArgb));
+    EXPECT_TRUE(ColourNear(Pixel(120, 80), 0xFF0000FF));
+    EXPECT_TRUE(ColourNear(Pixel(60, 160), 0xFF0000FF));
+}
+
+TEST_F(DeviceDrawingTest, BackBufferKeepsItsContentsAcrossAPresent) {
+    Rect(0, 40, 10, 50, kRedArgb);
+    End_Frame(true);
+    Start_Frame();
+    EXPECT_TRUE(ColourNear(Pixel(5, 45), kRedArgb));
+}
+
+// A multisampled back buffer smooths a diagonal edge; reads resolve it first.
+TEST_F(DeviceDrawingTest, MultisampledBackBufferGivesPartialCoverageOnEdges) {
+    if (g_gpu_device.Caps().max_samples < 4) GTEST_SKIP() << "no 4-sample back buffer here";
+    auto edge_values = [] {
+        device_clear(0xFF000000, 1.0f, 0, 7);
+        Triangle(0, 0, 200, 0, 0, 200, 0xFFFFFFFF);
+        GraphicsFlush();
+        int partial = 0;
+        for (int x = 40; x < 160; ++x) {
+            const uint32_t g = (Pixel(x, 199 - x) >> 8) & 0xFF;
+            if (g > 20 && g < 235) ++partial;
+        }
+        return partial;
+    };
+    EXPECT_EQ(edge_values(), 0);
+    End_Frame(false);
+    ASSERT_TRUE(g_gpu_device.SetBackBufferSamples(4));
+    EXPECT_EQ(g_gpu_device.BackBufferSamples(), 4);
+    Start_Frame();
+    set_viewport(0, 0, 240, 320);
+    EXPECT_GT(edge_values(), 20);
+    End_Frame(false);
+    ASSERT_TRUE(g_gpu_device.SetBackBufferSamples(0));
+    Start_Frame();
+    set_viewport(0, 0, 240, 320);
+}
+
+}  // namespace
