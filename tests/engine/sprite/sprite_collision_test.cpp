@@ -1,6 +1,12 @@
 // Pixel collision tests on tables of overlapping and separate placements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/engine/sprite/sprite_test_support.h"
 
 namespace {
@@ -162,6 +168,76 @@ TEST(ShapeCollisionTest, NoFramesMeansNoHit) {
     CSprite empty;
     empty.masks_built = true;
     EXPECT_FALSE(empty.collide_point({0, {0, 0, 0, 0}, 0, 0, 1, 1, 0}, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The general (rotated) mapping applied to every point of the boxes' overlap, with no fast path:
+// the integer and scaled mappings must agree with it, and the rotated one must too.
+bool BruteForceCollision(const CSprite& s1, const SpritePlacement& p1, const CSprite& s2,
+                         const SpritePlacement& p2) {
+    auto solid = [](const CSprite& s, const SpritePlacement& p, int x, int y) {
+        const float a = float(-double(p.angle) * double(3.1415927f) / 180.0);
+        const float sa = float(std::sin(double(a))), ca = float(std::cos(double(a)));
+        const float dx = float(x - p.x), dy = float(y - p.y);
+        const double u = (double(dx) * ca + double(dy) * sa) * double(float(1.0 / p.xscale)) + s.xorigin;
+        const double v = (double(dy) * ca - double(dx) * sa) * double(float(1.0 / p.yscale)) + s.yorigin;
+        if (!(u > -1e9 && u < 1e9 && v > -1e9 && v < 1e9)) return false;
+        return s.solid_pixel(0, int(std::trunc(u)), int(std::trunc(v)));
+    };
+    for (int x = std::max(p1.box.left, p2.box.left); x <= std::min(p1.box.right, p2.box.right); ++x)
+        for (int y = std::max(p1.box.top, p2.box.top); y <= std::min(p1.box.bottom, p2.box.bottom); ++y)
+            if (solid(s1, p1, x, y) && solid(s2, p2, x, y)) return true;
+    return false;
+}
+
+// A box that holds the whole transformed frame.
+SpriteBox GenerousBox(const CSprite& s, const SpritePlacement& p) {
+    const double reach = (std::abs(p.xscale) + std::abs(p.yscale)) * (s.width + s.height) + 2;
+    return {int(p.x - reach), int(p.y - reach), int(p.x + reach), int(p.y + reach)};
+}
+
+TEST(PreciseCollisionTest, RandomPlacementsAgreeWithABruteForcePixelTest) {
+    std::mt19937 random(20261213);
+    auto random_sprite = [&random](int w, int h) {
+        std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
+        for (std::string& row : rows)
+            for (char& c : row) c = random() % 3 == 0 ? '#' : '.';
+        rows[0][0] = '#';
+        return SpriteOf(rows, 1, int(random() % unsigned(w)), int(random() % unsigned(h)));
+    };
+    const float scales[] = {1, 1, 0.5f, 2, 1.5f, -1, -2, 0.75f};
+    const float angles[] = {0, 0, 90, 45, 30, 180, 270, 12.5f, -60};
+    int hits = 0, misses = 0;
+    for (int round = 0; round < 400; ++round) {
+        auto s1 = random_sprite(3 + int(random() % 8), 3 + int(random() % 8));
+        auto s2 = random_sprite(3 + int(random() % 8), 3 + int(random() % 8));
+        SpritePlacement p1{0,
+                           {},
+                           int(random() % 20),
+                           int(random() % 20),
+                           scales[random() % 8],
+                           scales[random() % 8],
+                           angles[random() % 9]};
+        SpritePlacement p2{0,
+                           {},
+                           int(random() % 20),
+                           int(random() % 20),
+                           scales[random() % 8],
+                           scales[random() % 8],
+                           angles[random() % 9]};
+        if (round % 3 == 0) p1.angle = p2.angle = 0;  // the fast mappings
+        if (round % 6 == 0) p1.xscale = p1.yscale = p2.xscale = p2.yscale = 1;
+        p1.box = GenerousBox(*s1, p1);
+        p2.box = GenerousBox(*s2, p2);
+        const bool expected = BruteForceCollision(*s1, p1, *s2, p2);
+        EXPECT_EQ(s1->PreciseCollision(p1, s2.get(), p2), expected) << "round " << round;
+        ++(expected ? hits : misses);
+    }
+    EXPECT_GT(hits, 40);
+    EXPECT_GT(misses, 40);
 }
 
 }  // namespace
