@@ -1,14 +1,18 @@
 #include "engine/graphics/graphics_text.h"
 
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/embedded_images.h"
+#include "engine/graphics/texture_table.h"
+
 #include "engine/graphics/draw_colour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "engine/base/utf8_text.h"
 #include "engine/font/font.h"
 #include "engine/font/font_table.h"
-#include "engine/base/utf8_text.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/room/hash_newlines.h"
 
@@ -22,18 +26,13 @@ constexpr uint16_t kCarriageReturn = 13;
 constexpr uint16_t kLineFeed = 10;
 constexpr uint16_t kSpace = 32;
 
-// The glyph boxes {x, y, width, height} of the default font's characters 32..136.
+// The glyph boxes {x, y, width, height} of the default font's characters 32..136: the cells of
+// the debug font picture.
 std::vector<uint8_t> DebugGlyphTable() {
     std::vector<uint8_t> table;
-    for (int c = 32; c <= 136; ++c) {
-        if (c == 32) {
-            table.insert(table.end(), {255, 2, 7, 13});
-            continue;
-        }
-        const int cell = c - 33;
-        const uint8_t w = c == 'A' ? 11 : 7;
-        table.insert(table.end(), {uint8_t(2 + (cell % 16) * 15), uint8_t(2 + (cell / 16) * 16), w, 13});
-    }
+    for (int c = 32; c <= 136; ++c)
+        table.insert(table.end(), {uint8_t((c % 32) * kDebugFontCellW), uint8_t((c / 32) * kDebugFontCellH),
+                                   uint8_t(kDebugFontGlyphW), uint8_t(kDebugFontGlyphH)});
     return table;
 }
 
@@ -155,6 +154,7 @@ void text_reset_state() {
 }
 
 void text_shutdown() {
+    if (g_default_font != nullptr) GR_Texture_Unregister(g_default_font->page.texture);
     g_default_font.reset();
     text_reset_state();
 }
@@ -162,8 +162,12 @@ void text_shutdown() {
 void text_ensure_default_font() {
     if (g_default_font != nullptr) return;
     g_default_font = std::make_unique<CFontPV>();
-    // The debug font's picture is not part of this build: its glyphs measure but draw nothing.
-    g_default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, -1);
+    // Without a device the glyphs measure but draw nothing.
+    DeviceTexture* picture =
+        display_device_exists() ? embedded_image_texture(kEmbeddedImageDebugFont) : nullptr;
+    const int texture =
+        picture != nullptr ? GR_Texture_Register(picture, kDebugFontTextureW, kDebugFontTextureH) : -1;
+    g_default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, texture);
 }
 
 CFontPV* text_default_font() {

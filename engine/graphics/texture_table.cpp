@@ -68,6 +68,12 @@ int GR_Texture_Register(DeviceTexture* texture, int width, int height) {
     return id;
 }
 
+void GR_Texture_Unregister(int id) {
+    if (!GR_Texture_IsValid(id)) return;
+    g_table[id]->texture = nullptr;
+    g_table[id]->in_use = false;
+}
+
 int GR_Texture_CreateFromData(int width, int height, const void* data, size_t length) {
     const int id = GR_Texture_Alloc();
     TextureRecord* r = g_table[id];

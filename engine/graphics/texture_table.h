@@ -20,7 +20,10 @@ int GR_Texture_Alloc();
 // Surface format kinds: 1 and 2 ask for other target formats, which this device does not offer;
 // every kind gives 8-bit ARGB.
 int GR_Texture_Create(int width, int height, bool render_target, bool depth, int format_kind);
+// A table slot for a device texture that someone else owns; GR_Texture_Unregister gives the slot
+// back without freeing the texture.
 int GR_Texture_Register(DeviceTexture* texture, int width, int height);
+void GR_Texture_Unregister(int id);
 // Raw 32-bit pixels when length = width × height × 4, otherwise encoded image data.
 int GR_Texture_CreateFromData(int width, int height, const void* data, size_t length);
 // TXTR image data (a "RAW " block or PNG/JPEG/GIF bytes); the size comes from the image. The data

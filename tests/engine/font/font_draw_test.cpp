@@ -17,6 +17,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/embedded_images.h"
 #include "engine/graphics/graphics_text.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_state_cache.h"
@@ -54,6 +55,24 @@ protected:
         return p & 0xFFFFFF;
     }
 };
+
+// The default font draws its glyphs from the debug font picture: lit pixels inside the glyph's
+// cell, none around it.
+TEST_F(FontDrawTest, DefaultFontDrawsReadableGlyphsFromItsPicture) {
+    text_set_font(-1);
+    draw_set_colour_direct(0xFFFFFF);
+    std::string text = "H";
+    text_draw(50, 60, text.data(), -1, -1);
+    int inside = 0, outside = 0;
+    for (int y = 54; y < 80; ++y)
+        for (int x = 44; x < 62; ++x) {
+            const bool lit = (Pixel(x, y) & 0xFF) > 0x80;
+            const bool in_cell = x >= 50 && x < 50 + kDebugFontGlyphW && y >= 60 && y < 60 + kDebugFontGlyphH;
+            (in_cell ? inside : outside) += lit ? 1 : 0;
+        }
+    EXPECT_GE(inside, 12);  // two uprights and a bar
+    EXPECT_EQ(outside, 0);
+}
 
 TEST_F(FontDrawTest, PackedFontDrawsItsGlyphBoxesInTheDrawColour) {
     std::vector<uint8_t> bytes;

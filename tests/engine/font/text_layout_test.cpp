@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/embedded_images.h"
+
 #include <string>
 
 #include "engine/font/font.h"
@@ -110,8 +112,8 @@ TEST(TextFont, InvalidFontFallsBackToTheDefaultFont) {
     EXPECT_STREQ(font->get_name(), "debug");
     EXPECT_EQ(font->get_first(), 32);
     EXPECT_EQ(font->get_last(), 136);
-    EXPECT_EQ(font->get_shift(' '), 7);
-    EXPECT_EQ(font->get_shift('A'), 11);
+    EXPECT_EQ(font->get_shift(' '), kDebugFontGlyphW);
+    EXPECT_EQ(font->get_shift('A'), kDebugFontGlyphW);
     EXPECT_EQ(font->get_line_height(), 13);
     std::string text = "A#B#C";
     EXPECT_EQ(text_measure_height(text.data(), -1, -1), 39);
