@@ -1,9 +1,13 @@
 #include "engine/io/window_input.h"
 
+#include <SDL2/SDL.h>
+
+#include "engine/graphics/window_control.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/pending_input.h"
+#include "engine/runner/game_options.h"
 #include "platform/input/input_events.h"
 #include "platform/window/game_window.h"
 
@@ -30,8 +34,17 @@ public:
 
 }  // namespace
 
+bool is_alt_enter(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+           (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+           (event.key.keysym.mod & KMOD_ALT) != 0;
+}
+
 void IO_HandleWindowEvent(const SDL_Event& event, void*) {
     static PendingInputSink sink;
+    // Alt+Enter switches full screen when the game allows it; the keys still reach the game.
+    if (GameOptions_Get().altEnter && is_alt_enter(event))
+        window_set_fullscreen_direct(!window_get_fullscreen_direct());
     InputEvents_Dispatch(event, sink);
 }
 

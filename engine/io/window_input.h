@@ -1,9 +1,12 @@
 #pragma once
 // Connects the game window's events to the input handlers: keys, characters and mouse into the
-// pending input, focus changes clear all input, device changes rescan the gamepads.
+// pending input, focus changes clear all input, device changes rescan the gamepads, Alt+Enter
+// switches full screen.
 
 union SDL_Event;
 
 // The window's event listener (window_set_event_listener); context unused.
 void IO_HandleWindowEvent(const SDL_Event& event, void* context);
 void IO_ListenToWindow();
+// A first key-down of Enter with Alt held.
+bool is_alt_enter(const SDL_Event& event);
