@@ -8,7 +8,8 @@
 
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
-#include "engine/code/named_constants.h"
+#include "engine/code/constants.h"
+#include "engine/code/value_conversions.h"
 #include "engine/io/input_state.h"
 #include "engine/room/gui_space.h"
 
@@ -29,8 +30,8 @@ bool StartsWithIgnoringCase(const char* text, const char* prefix) {
 }
 
 int ConstantValue(const char* name) {
-    double value = 0;
-    return constant_find_real(name, &value) ? static_cast<int>(value) : 0;
+    ScriptValue* value = constant_find(name);
+    return value != nullptr ? static_cast<int>(value_to_real(value)) : 0;
 }
 
 int KeyFromText(const char* text) {

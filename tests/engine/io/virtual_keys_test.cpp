@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/code/constants.h"
+
 #include "engine/base/ini_file.h"
 #include "engine/io/input_state.h"
 #include "tests/engine/io/input_test_support.h"
@@ -10,7 +12,11 @@ namespace {
 
 class VirtualKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetInput(); }
+    void SetUp() override {
+        ResetInput();
+        // Key and button names come from the constant table.
+        if (constant_find("vk_left") == nullptr) constants_register_builtin();
+    }
     void TearDown() override { ResetInput(); }
 };
 
