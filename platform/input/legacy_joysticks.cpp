@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/input/hat_pov.h"
+
 #include <cstring>
 
 namespace {
@@ -22,29 +24,6 @@ SDL_Joystick* legacy_device(int id) {
     }
     if (opened == nullptr) opened = SDL_JoystickOpen(id);
     return opened;
-}
-
-uint32_t hat_to_pov(Uint8 hat) {
-    switch (hat) {
-        case SDL_HAT_UP:
-            return 0;
-        case SDL_HAT_RIGHTUP:
-            return 4500;
-        case SDL_HAT_RIGHT:
-            return 9000;
-        case SDL_HAT_RIGHTDOWN:
-            return 13500;
-        case SDL_HAT_DOWN:
-            return 18000;
-        case SDL_HAT_LEFTDOWN:
-            return 22500;
-        case SDL_HAT_LEFT:
-            return 27000;
-        case SDL_HAT_LEFTUP:
-            return 31500;
-        default:
-            return kLegacyPovCentred;
-    }
 }
 
 }  // namespace
@@ -73,8 +52,9 @@ bool LegacyJoystick_GetPosition(int id, LegacyJoystickPosition* position) {
     const int buttons = SDL_JoystickNumButtons(joystick);
     for (int b = 0; b < buttons && b < 32; ++b)
         if (SDL_JoystickGetButton(joystick, b)) position->buttons |= 1u << b;
-    position->pov =
-        SDL_JoystickNumHats(joystick) > 0 ? hat_to_pov(SDL_JoystickGetHat(joystick, 0)) : kLegacyPovCentred;
+    position->pov = SDL_JoystickNumHats(joystick) > 0
+                        ? hat_pov(SDL_JoystickGetHat(joystick, 0), kLegacyPovCentred)
+                        : kLegacyPovCentred;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/input/hat_pov.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -34,29 +36,6 @@ uint8_t TriggerByte(int16_t v) {
 
 int32_t DirectAxis(int16_t v) {
     return static_cast<int32_t>(std::lround(v * 1000.0 / (v < 0 ? 32768.0 : 32767.0)));
-}
-
-uint32_t PovFromHat(Uint8 hat) {
-    switch (hat) {
-        case SDL_HAT_UP:
-            return 0;
-        case SDL_HAT_RIGHTUP:
-            return 4500;
-        case SDL_HAT_RIGHT:
-            return 9000;
-        case SDL_HAT_RIGHTDOWN:
-            return 13500;
-        case SDL_HAT_DOWN:
-            return 18000;
-        case SDL_HAT_LEFTDOWN:
-            return 22500;
-        case SDL_HAT_LEFT:
-            return 27000;
-        case SDL_HAT_LEFTUP:
-            return 31500;
-        default:
-            return kDPadPovCentred;
-    }
 }
 
 }  // namespace
@@ -180,7 +159,7 @@ bool DPad_Read(DPadDevice* device, DPadState* state) {
     for (int i = 0; i < axes && i < kDPadAxes; ++i) state->axes[i] = DirectAxis(SDL_JoystickGetAxis(j, i));
     const int hats = SDL_JoystickNumHats(j);
     for (int i = 0; i < kDPadPovs; ++i)
-        state->pov[i] = i < hats ? PovFromHat(SDL_JoystickGetHat(j, i)) : kDPadPovCentred;
+        state->pov[i] = i < hats ? hat_pov(SDL_JoystickGetHat(j, i), kDPadPovCentred) : kDPadPovCentred;
     const int buttons = SDL_JoystickNumButtons(j);
     for (int i = 0; i < buttons && i < kDPadButtons; ++i)
         state->buttons[i] = SDL_JoystickGetButton(j, i) != 0 ? 0x80 : 0;
