@@ -10,60 +10,16 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/runner/runner_paths.h"
+#include "tests/engine/io/save_area_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch tree: bin/ holds the executable and the game's files (also the current folder), data/ is
-// the XDG data folder, so the save area is data/Game/.
-class LoadSave : public ::testing::Test {
+class LoadSave : public SaveAreaTest {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("load_save_" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "bin");
-        fs::create_directories(root_ / "data");
-        bin_ = (root_ / "bin").string();
-        save_ = (root_ / "data" / "Game").string();
-        previousDirectory_ = fs::current_path();
-        fs::current_path(bin_);
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        if (dataHome != nullptr) previousDataHome_ = dataHome;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        RunnerPaths_Free();
-        GameName_Set("Game");
-        GameFilePath_Set((bin_ + "/skyward").c_str());
-        WorkingDirectory_Set((bin_ + "/").c_str());
-        LoadSave_ClearAllowLists();
-        // The prefix is logged once, when first computed.
-        testing::internal::CaptureStderr();
-        SavePrefix_Get();
-        testing::internal::GetCapturedStderr();
-    }
-
-    void TearDown() override {
-        fs::current_path(previousDirectory_);
-        if (previousDataHome_.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", previousDataHome_.c_str(), 1);
-        RunnerPaths_Free();
-        GameName_Set("");
-        WorkingDirectory_Set("");
-        LoadSave_ClearAllowLists();
-        fs::remove_all(root_);
-    }
-
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static void WriteFile(const std::string& path, const std::string& bytes) { write_file(path, bytes); }
+    static std::string ReadFile(const std::string& path) { return read_file(path); }
 
     // The mapping, with what it wrote on the diagnostic output.
     static std::string SaveMap(const char* name, std::string* diagnostics = nullptr) {
@@ -73,12 +29,6 @@ protected:
         if (diagnostics != nullptr) *diagnostics = output;
         return mapped;
     }
-
-    fs::path root_;
-    fs::path previousDirectory_;
-    std::string previousDataHome_;
-    std::string bin_;
-    std::string save_;
 };
 
 TEST_F(LoadSave, FullPathResolvesRelativeNamesDotsAndBackslashes) {
