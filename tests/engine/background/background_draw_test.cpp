@@ -20,34 +20,11 @@ namespace {
 
 constexpr uint32_t kRedPixel = 0xFFFF0000, kGreenPixel = 0xFF00FF00;  // engine pixels 0xAARRGGBB
 
-class BackgroundDrawTest : public ::testing::Test {
+class BackgroundDrawTest : public GraphicsFrameTest {
 protected:
-    void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        draw_clear_direct(0xFF000000);
-        draw_colour_reset();
-        texture_set_interpolation_direct(false);
-    }
-    void TearDown() override {
-        if (display_device_exists()) End_Frame(false);
-    }
     // The target pixel as 0xRRGGBB.
-    static uint32_t At(int x, int y) {
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
-        return p & 0xFFFFFF;
-    }
-    static bool Near(uint32_t a, uint32_t e) {
-        for (int s = 0; s < 24; s += 8)
-            if (std::abs(int((a >> s) & 0xFF) - int((e >> s) & 0xFF)) > 3) return false;
-        return true;
-    }
+    static uint32_t At(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
+    static bool Near(uint32_t a, uint32_t e) { return ChannelsNear(a, e, 3); }
     // 4 x 4: left half red, right half green.
     static void MakeHalves(CBackground& b) {
         std::vector<uint32_t> pixels(16);

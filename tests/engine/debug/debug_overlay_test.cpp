@@ -112,26 +112,14 @@ TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     EXPECT_EQ(capture.console.text, dashes + "\nminFPS, maxFPS, avgFPS\n25, 100, 53\n" + dashes + "\n");
 }
 
-class DebugOverlayDrawTest : public ::testing::Test {
+class DebugOverlayDrawTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         device_clear(0xFFFFFFFF, 1.0f, 0, 7);
     }
-    void TearDown() override {
-        if (display_device_exists()) End_Frame(false);
-    }
-    static uint32_t Pixel(int x, int y) {
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
-        return p;
-    }
+    static uint32_t Pixel(int x, int y) { return ReadPixel(x, y); }
     static int Wc() { return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : 240; }
     static int Hc() { return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : 320; }
     // The centre of a grid cell in window pixels.

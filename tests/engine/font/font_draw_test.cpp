@@ -32,28 +32,14 @@
 
 namespace {
 
-class FontDrawTest : public ::testing::Test {
+class FontDrawTest : public GraphicsFrameTest {
 protected:
-    void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        device_clear(0xFF000000, 1.0f, 0, 7);
-    }
     void TearDown() override {
-        if (display_device_exists()) End_Frame(false);
+        GraphicsFrameTest::TearDown();
         text_reset_state();
         Font_Reset();
     }
-    static uint32_t Pixel(int x, int y) {
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
-        return p & 0xFFFFFF;
-    }
+    static uint32_t Pixel(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
 };
 
 // The default font draws its glyphs from the debug font picture: lit pixels inside the glyph's
@@ -112,7 +98,7 @@ class TrueTypeFontTest : public FontDrawTest {
 protected:
     void SetUp() override {
         FontDrawTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         namespace fs = std::filesystem;
         const fs::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         if (!fs::exists(source)) GTEST_SKIP() << "DejaVu fonts are not installed";

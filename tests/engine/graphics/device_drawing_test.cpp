@@ -20,27 +20,15 @@ constexpr uint32_t kBlueBgr = 0xFF0000;  // script colours are 0xBBGGRR
 constexpr uint32_t kRedArgb = 0xFFFF0000;
 constexpr uint32_t kGreenArgb = 0xFF00FF00;
 
-class DeviceDrawingTest : public ::testing::Test {
+class DeviceDrawingTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         device_clear(0xFF000000 | kBlueBgr, 1.0f, 0, 7);
     }
-    void TearDown() override {
-        if (display_device_exists()) End_Frame(false);
-    }
 
-    static uint32_t Pixel(int x, int y) {
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
-        return p;
-    }
+    static uint32_t Pixel(int x, int y) { return ReadPixel(x, y); }
 
     static void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t argb) {
         auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 3));

@@ -24,36 +24,22 @@ void Record(const char* text, bool fatal) {
     g_reports += std::string(fatal ? "fatal: " : "") + text + "\n";
 }
 
-class DrawPrimitiveTest : public ::testing::Test {
+class DrawPrimitiveTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        draw_clear_direct(0xFF000000);
-        draw_colour_reset();
-        texture_set_interpolation_direct(false);
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_reports.clear();
         previous_ = error_set_report_handler(Record);
     }
     void TearDown() override {
         error_set_report_handler(previous_);
-        if (display_device_exists()) End_Frame(false);
+        GraphicsFrameTest::TearDown();
     }
     static uint32_t At(int x, int y) {  // 0xRRGGBB
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
-        return p & 0xFFFFFF;
+        return ReadPixel(x, y) & 0xFFFFFF;
     }
-    static bool Near(uint32_t a, uint32_t e) {
-        for (int s = 0; s < 24; s += 8)
-            if (std::abs(int((a >> s) & 0xFF) - int((e >> s) & 0xFF)) > 3) return false;
-        return true;
-    }
+    static bool Near(uint32_t a, uint32_t e) { return ChannelsNear(a, e, 3); }
     ErrorReportHandler previous_ = nullptr;
 };
 

@@ -6,9 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/code/consoles.h"
+#include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_setup.h"
+#include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
 // Creates the window and device once per process (240 x 320 unless given); false when no
@@ -33,3 +41,39 @@ public:
     ~ErrorConsoleCapture() { DebugConsole.CaptureInto(nullptr); }
     RecordingConsole console;
 };
+
+// A frame under way on the whole 240 x 320 back buffer: default states, opaque black, the draw
+// colour reset and texture interpolation off. Skipped where no device can be made.
+class GraphicsFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        set_viewport(0, 0, 240, 320);
+        set_view_area(0, 0, 240, 320, 0);
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000, 1.0f, 0, 7);
+        draw_colour_reset();
+        texture_set_interpolation_direct(false);
+    }
+    void TearDown() override {
+        if (display_device_exists()) End_Frame(false);
+    }
+    // The target's pixel (after drawing what is batched) as 0xAARRGGBB.
+    static uint32_t ReadPixel(int x, int y) {
+        GraphicsFlush();
+        uint32_t p = 0;
+        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
+        return p;
+    }
+};
+
+// Whether the red, green and blue bytes of two pixels differ by at most the tolerance.
+inline bool ChannelsNear(uint32_t a, uint32_t e, int tolerance) {
+    for (int s = 0; s < 24; s += 8) {
+        const int d = int((a >> s) & 0xFF) - int((e >> s) & 0xFF);
+        if (d > tolerance || d < -tolerance) return false;
+    }
+    return true;
+}
