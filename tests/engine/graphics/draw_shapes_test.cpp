@@ -55,29 +55,21 @@ TEST(DrawColourTest, MergeColourRoundsToEven) {
     EXPECT_EQ(merge_colour_rgb(0x102030, 0x102030, 0.3), 0x102030u);
 }
 
-class DrawShapesTest : public ::testing::Test {
+class DrawShapesTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        draw_clear_direct(0xFF000000);  // opaque black
-        draw_colour_reset();
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         draw_init_circle_precision();
     }
     void TearDown() override {
         draw_colour_reset();
-        if (display_device_exists()) End_Frame(false);
+        GraphicsFrameTest::TearDown();
     }
 
     // The target pixel as a script colour (alpha dropped).
     static uint32_t At(int x, int y) {
-        GraphicsFlush();
-        uint32_t p = 0;
-        EXPECT_TRUE(g_gpu_device.ReadPixels(x, y, 1, 1, &p));
+        const uint32_t p = ReadPixel(x, y);
         return ((p >> 16) & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
     }
     static ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {

@@ -104,24 +104,19 @@ std::vector<std::string>& Reports() {
     return reports;
 }
 
-class ShaderTest : public ::testing::Test {
+class ShaderTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Shader_Reset();
         Reports().clear();
         previous_ = error_set_report_handler([](const char* text, bool) { Reports().push_back(text); });
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        device_clear(0xFF000000, 1.0f, 0, 7);
     }
     void TearDown() override {
         if (!display_device_exists()) return;
         Call(shader_reset, {});
-        End_Frame(false);
+        GraphicsFrameTest::TearDown();
         Shader_Reset();
         error_set_report_handler(previous_);
     }

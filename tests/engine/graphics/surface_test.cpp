@@ -45,23 +45,18 @@ void Record(const char* text, bool) {
     g_reports += text;
 }
 
-class SurfaceTest : public ::testing::Test {
+class SurfaceTest : public GraphicsFrameTest {
 protected:
     void SetUp() override {
-        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         previous_ = error_set_report_handler(Record);
         g_reports.clear();
-        RenderStateCache::reset();
-        render_state_defaults_apply();
-        set_viewport(0, 0, 240, 320);
-        set_view_area(0, 0, 240, 320, 0);
-        ASSERT_TRUE(Start_Frame());
-        device_clear(0xFF000000, 1.0f, 0, 7);
     }
     void TearDown() override {
         if (!display_device_exists()) return;
         for (int i = 0; i < kSurfaceSavedStates && surface_saved_state_depth() > 0; ++i) surface_target_pop();
-        End_Frame(false);
+        GraphicsFrameTest::TearDown();
         error_set_report_handler(previous_);
     }
 
