@@ -44,6 +44,21 @@ public:
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
     void set_deactivated(bool flag) { deactivated = flag; }
+
+    // hspeed and vspeed from speed and direction, and the reverse; both mark the box dirty.
+    void compute_hspeed_vspeed();
+    void compute_speed_direction();
+    // Store a changed value and recompute speed and direction.
+    void set_hspeed(float h);
+    void set_vspeed(float v);
+
+    // Puts the instance on a path (a negative path takes it off); relative paths start where the
+    // instance stands, absolute ones move it to the path's point at the start position.
+    void path_start(int32_t path, float speed, float scale, float orientation, bool relative,
+                    int32_t end_action);
+    // Advances along the path and moves the instance; true when the end was passed with a
+    // non-zero path speed (the caller raises End of Path).
+    bool path_step();
     // Marks the bounding box for recomputation.
     void mark_bbox_dirty();
 
