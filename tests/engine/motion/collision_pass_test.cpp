@@ -193,6 +193,33 @@ TEST_F(CollisionPassTest, TwoMovedOverlappingInstancesMakeOnePairInTheSpatialMod
     EXPECT_NE(hits()[0].first, hits()[1].first);
 }
 
+TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 50, 50);
+    Load();
+    const auto saved_hook = g_instanceBboxChanged;
+    g_instanceBboxChanged = instance_bbox_changed;
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    CInstance* b = active()[1];
+    b->set_position(3, 3);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 1u);
+    // Moved away again: the entry follows the box.
+    b->set_position(80, 80);
+    hits().clear();
+    HandleCollision();
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(rtree_get()->count_entries(), 2);
+    g_instanceBboxChanged = saved_hook;
+}
+
 TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
     square("obj_a");
     room("rm");
