@@ -128,7 +128,7 @@ BUILTIN_ROUTINE(game_set_speed) {
 }
 
 BUILTIN_ROUTINE(game_get_speed) {
-    const double fps = Timer_GetFps();
+    const double fps = Timer_TargetFps();
     result_set_real(result, fps > 0 ? (arg_int32(args, 0) == 0 ? fps : 1000000.0 / fps) : 0);
 }
 

@@ -1,14 +1,10 @@
 #include <cmath>
 
 #include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
 #include "engine/path/path_table.h"
 
 namespace {
-
-// Degrees to radians through the single-precision pi, rounded to single precision.
-double Radians(float degrees) {
-    return double(float(double(degrees) * double(3.1415927410125732f) / 180.0));
-}
 
 // The path when it exists and has a length.
 const CPath* FollowedPath(int32_t index) {
@@ -52,7 +48,7 @@ void CInstance::path_start(int32_t path, float speed, float scale, float orienta
 bool CInstance::path_step() {
     const CPath* path = FollowedPath(path_index);
     if (path == nullptr) return false;
-    const double o = Radians(path_orientation);
+    const double o = degrees_to_radians(path_orientation);
     const double c = std::cos(o), s = std::sin(o);
     const double p = path->get_speed(path_position);
     path_position = float(double(path_position) + double(path_speed) * (p / (double(path_scale) * 100.0)) /

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kLineStrip = 3;
+constexpr int32_t kStripVertices = 1001;
 
 PathComputedPoint Computed(const PathControlPoint& p) {
     return {p.x, p.y, p.speed, 0};
@@ -211,12 +212,16 @@ void CPath::draw(float x, float y, bool absolute) const {
         ox = x - start.x;
         oy = y - start.y;
     }
-    draw_primitive_begin_direct(kLineStrip, -1);
-    for (int32_t i = 0; i <= n; ++i) {
-        const PathPosition p = get_position(float(i) / float(n));
-        draw_vertex_direct(p.x + ox, p.y + oy);
+    // The primitive builder holds 1,001 vertices: a longer path is drawn as strips that join.
+    for (int32_t first = 0; first < n; first += kStripVertices - 1) {
+        const int32_t last = std::min(n, first + kStripVertices - 1);
+        draw_primitive_begin_direct(kLineStrip, -1);
+        for (int32_t i = first; i <= last; ++i) {
+            const PathPosition p = get_position(float(i) / float(n));
+            draw_vertex_direct(p.x + ox, p.y + oy);
+        }
+        draw_primitive_end_direct();
     }
-    draw_primitive_end_direct();
 }
 
 void CPath::recompute() {

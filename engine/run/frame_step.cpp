@@ -18,6 +18,7 @@
 #include "engine/run/event_dispatch.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/game_options.h"
+#include "engine/script/script_table.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
 #include "platform/window/game_window.h"
@@ -207,13 +208,17 @@ bool HandleInstanceMovement(bool any_path) {
 void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t timeline, int32_t moment) {
     if (g_pendingRoom != ROOM_NONE) return;
     const CTimeLine* t = TimeLine_Get(timeline);
-    if (t == nullptr || moment < 0 || size_t(moment) >= t->moments.size()) return;
-    const TimeLineMoment& m = t->moments[size_t(moment)];
-    if (m.codes.empty()) return;
-    ScopedEvent event(EVENT_TYPE_TIMELINE, m.step, timeline);
-    CCode code(-1, 0);
-    code.compiled = Code_CompiledFunction(m.codes.front());
-    code_execute_report(&code, instance, other, nullptr, 0);
+    if (t == nullptr) return;
+    const uintptr_t entry = t->event_at(moment);
+    if (entry == 0) return;
+    ScopedEvent event(EVENT_TYPE_TIMELINE, t->step_at(moment), timeline);
+    if (CTimeLine::entry_is_script(entry)) {
+        ScriptValue result;
+        Script_Run(CTimeLine::entry_script(entry), instance, other, 0, &result, nullptr);
+        value_release(&result);
+    } else {
+        CTimeLine::entry_event(entry)->execute(instance, other);
+    }
 }
 
 void run_timelines() {
@@ -224,30 +229,27 @@ void run_timelines() {
         const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
                                  ? TimeLine_Get(i->timeline_index)
                                  : nullptr;
-        if (t != nullptr && !t->moments.empty()) {
+        if (t != nullptr && t->get_moment_count() > 0) {
             const int32_t index = i->timeline_index;
             const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;
-            const auto& moments = t->moments;
-            const int32_t count = int32_t(moments.size());
-            auto first_at_or_after = [&](float v) {
-                int32_t k = 0;
-                while (k < count && float(moments[size_t(k)].step) < v) ++k;
-                return k;
-            };
             if (s >= 0) {
-                const int32_t end = first_at_or_after(p2);
-                for (int32_t k = first_at_or_after(s == 0 ? i->timeline_position_previous : p); k < end; ++k)
+                // Moments in [p, p'), or from the previous position when standing still.
+                const int32_t end = t->find_moment_at_or_after(p2);
+                for (int32_t k = t->find_moment_at_or_after(s == 0 ? i->timeline_position_previous : p);
+                     k < end; ++k)
                     perform_timeline_moment(i, i, index, k);
             } else {
-                const int32_t end = first_at_or_after(p2);
-                int32_t k = count - 1;
-                while (k >= 0 && float(moments[size_t(k)].step) > p) --k;
-                for (; k >= end && k >= 0; --k) perform_timeline_moment(i, i, index, k);
+                // Moments in (p', p], latest first.
+                const int32_t end = t->find_moment_at_or_before(p2);
+                for (int32_t k = t->find_moment_at_or_before(p); k > end; --k)
+                    perform_timeline_moment(i, i, index, k);
             }
             if (i->timeline_position == p) i->timeline_position = p2;
             i->timeline_position_previous = p;
             if (i->timeline_loop) {
-                const float last = float(moments.back().step);
+                // A moment may have changed the time line: read the last step afresh.
+                const CTimeLine* now = TimeLine_Get(index);
+                const float last = now != nullptr ? float(now->step_at(now->get_moment_count() - 1)) : 0.0f;
                 if (s >= 0 && i->timeline_position > last) i->timeline_position = 0;
                 if (s < 0 && i->timeline_position < 0) i->timeline_position = last;
             }

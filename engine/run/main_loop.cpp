@@ -1,8 +1,5 @@
 #include "engine/run/main_loop.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/debug/debugger_state.h"
@@ -10,7 +7,10 @@
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
 #include "engine/run/frame_step.h"
+#include "engine/run/pacing_clock.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/frame_timer.h"
+#include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner.h"
 #include "engine/sound/audio_tick.h"
@@ -25,30 +25,18 @@ int64_t g_lastPass = 0;
 int64_t g_fpsWindow = 0;
 int32_t g_frameCount = 0;
 
-int64_t now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// A timer wait shortened by the sleep margin, then a busy wait that pumps messages; at most 3 s.
-void sleep_microseconds(int64_t us) {
-    if (us <= 0) return;
-    if (us > 3000000) us = 3000000;
-    const int64_t end = now_us() + us;
-    const int64_t margin = int64_t(CommandLine_Options().sleepMargin) * 1000;
-    if (us > margin) std::this_thread::sleep_for(std::chrono::microseconds(us - margin));
-    while (now_us() < end && g_runState != 0) {
-        ProcessMessages();
-        std::this_thread::yield();
-    }
-}
-
-// The current room's speed, a speed of 0 or less written back as 1; 60 without a room.
+// The current room's speed, a speed of 0 or less written back as 1; 60 without a room. In layer
+// mode the frame timer's rate, 60 when it runs free.
 int32_t room_rate() {
+    if (GameHeader().layerMode) return Timer_TargetFps() > 0 ? int32_t(Timer_GetFps()) : 60;
     if (Run_Room == nullptr) return 60;
     if (Run_Room->speed <= 0) Run_Room->speed = 1;
     return Run_Room->speed;
+}
+
+// What the pass returns: in layer mode the timer's rate, else the room's.
+int32_t returned_rate() {
+    return GameHeader().layerMode ? int32_t(Timer_GetFps()) : room_rate();
 }
 
 }  // namespace
@@ -62,7 +50,7 @@ int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
 }
 
 void main_loop_enter() {
-    g_lastPass = g_fpsWindow = now_us();
+    g_lastPass = g_fpsWindow = pacing_now_us();
     g_framesPerSecond = 0;
     g_frameCount = 0;
     ProcessMessages();
@@ -94,18 +82,20 @@ void load_queued_game() {
 }
 
 int32_t run_main_tick() {
-    int64_t now = now_us();
+    int64_t now = pacing_now_us();
     if (now < g_lastPass) g_lastPass = now;
+    const bool layer_mode = GameHeader().layerMode;
+    if (layer_mode) Timer_Tick();
     const int32_t rate = room_rate();
     g_targetRate = rate;
-    int64_t sleep = frame_sleep_time(rate, now - g_lastPass);
+    int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, now - g_lastPass);
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait");
-        sleep_microseconds(sleep);
+        pacing_sleep_us(sleep);
     }
     if (g_runState == 0) return 60;
-    now = now_us();
+    now = pacing_now_us();
     g_lastPass = now;
     if (now < g_fpsWindow) g_fpsWindow = now;
     if (now / 1000000 > g_fpsWindow / 1000000) {
@@ -137,5 +127,5 @@ int32_t run_main_tick() {
             switch_room(code);
         }
     }
-    return room_rate();
+    return returned_rate();
 }

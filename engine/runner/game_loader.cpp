@@ -378,7 +378,7 @@ bool prepare_game_steps() {
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-        {"TimeLine_Prepare() \n", [] { return true; }, "Failed to compile the actions in the time lines."},
+        {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
         {"Sound_Prepare() \n", Sound_PrepareStep, "Failed to prepare the sounds."},
@@ -398,7 +398,7 @@ bool prepare_game_steps() {
 void GameData_Unload() {
     Code_SetCompiledFunctions(nullptr, 0);
     Path_FreeAll();
-    TimeLine_Finish();
+    TimeLine_FreeAll();
     g_data = nullptr;
     g_size = 0;
     MemFree(g_descriptor);

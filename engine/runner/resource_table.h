@@ -55,6 +55,13 @@ public:
         names_[size_t(index)].reset();
         return true;
     }
+    // Removes a slot holding a resource: later resources move down one index. False otherwise.
+    bool Erase(int32_t index) {
+        if (!IsValid(index)) return false;
+        items_.erase(items_.begin() + index);
+        names_.erase(names_.begin() + index);
+        return true;
+    }
     // Removes the last slot (an append that failed).
     void TakeBackLast() {
         if (items_.empty()) return;

@@ -12,10 +12,10 @@
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
 #include "engine/font/font_table.h"
-#include "engine/graphics/display_device.h"
-#include "engine/graphics/shader_chunk.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/shader_chunk.h"
 #include "engine/io/input_state.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/spatial_index.h"
@@ -27,6 +27,7 @@
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
+#include "engine/runner/unflatten.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
@@ -139,6 +140,7 @@ void Shutdown_FreeStrings() {
 
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     g_commandLine = CommandLine_Join(argc, argv);
+    UnflattenWorkingDirectory();
     bool restart = false;
     do {
         restart = false;

@@ -11,8 +11,11 @@
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_motion.h"
+#include "engine/function/function_path.h"
 #include "engine/function/function_shader.h"
+#include "engine/function/function_sound_resource.h"
 #include "engine/function/function_table.h"
+#include "engine/function/function_timeline.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_device.h"
@@ -35,6 +38,7 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/process_messages.h"
+#include "engine/runner/splash.h"
 #include "engine/sound/sound_builtins.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/missing_services.h"
@@ -64,10 +68,6 @@ int32_t AddBuiltin(const char* name, TRoutine routine, int32_t argumentCount, ui
 
 void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
     AddBuiltin(name, routine, argumentCount, flag);
-}
-
-void Splash_Show() {
-    if (CommandLine_Options().headless || !BundleFile_Exists("splash.png")) return;
 }
 
 }  // namespace
@@ -102,7 +102,11 @@ void InitPVLFunctions() {
     group("Graphic..", nullptr);
     group("Action..", nullptr);
     group("File..", register_file_functions);
-    group("Resource..", nullptr);
+    group("Resource..", [] {
+        register_path_functions();
+        register_timeline_functions();
+        register_sound_resource_functions();
+    });
     group("Interaction..", [] {
         register_mouse_functions();
         register_keyboard_direct_functions(AddBuiltin);

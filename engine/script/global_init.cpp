@@ -1,5 +1,6 @@
 #include "engine/script/global_init.h"
 
+#include "engine/code/code_object.h"
 #include "engine/runner/chunk_reader.h"
 
 namespace {
@@ -21,4 +22,13 @@ bool GlobalInit_LoadChunk(ChunkReader& reader) {
 
 const std::vector<int32_t>& GlobalInit_Codes() {
     return g_globalInit;
+}
+
+void GlobalInit_Run() {
+    // A copy: a code may not change the list under the walk.
+    const std::vector<int32_t> codes = g_globalInit;
+    for (int32_t index : codes) {
+        CCode code(index, 0);
+        code_execute_report(&code, nullptr, nullptr, nullptr, 0);
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/runner/chunk_reader.h"
+#include "engine/script/global_init.h"
 
 CurrentArguments g_currentArguments;
 
@@ -114,6 +115,7 @@ bool Script_Prepare() {
             return false;
         }
     }
+    GlobalInit_Run();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/timeline/timeline_table.h"
 
-#include "engine/runner/action_list.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/resource_table.h"
 
@@ -15,16 +14,17 @@ void TimeLine_Reset() {
 bool TimeLine_LoadChunk(ChunkReader& reader) {
     return LoadTableChunk(g_timelines, reader, [](ChunkReader& r, uint32_t offset) {
         auto timeline = std::make_unique<CTimeLine>();
-        const uint32_t count = r.U32(offset + 4);
-        if (!r.Array(offset + 8, count, 8)) return std::unique_ptr<CTimeLine>();
-        for (uint32_t i = 0; i < count; ++i) {
-            TimeLineMoment moment;
-            moment.step = r.I32(offset + 8 + 8 * size_t(i));
-            moment.codes = ReadActionCodes(r, r.U32(offset + 12 + 8 * size_t(i)));
-            timeline->moments.push_back(std::move(moment));
-        }
-        return r.Ok() ? std::move(timeline) : nullptr;
+        return timeline->load(r, offset) ? std::move(timeline) : nullptr;
     });
+}
+
+bool TimeLine_Prepare() {
+    // Moments bind their code when they are loaded: nothing is left to fail here.
+    return true;
+}
+
+void TimeLine_FreeAll() {
+    g_timelines.Clear();
 }
 
 void TimeLine_Finish() {
@@ -49,4 +49,12 @@ int32_t TimeLine_FindByName(const char* name) {
 
 CTimeLine* TimeLine_Get(int32_t index) {
     return g_timelines.Get(index);
+}
+
+int32_t timeline_add_direct() {
+    return g_timelines.Append(std::make_unique<CTimeLine>(), "__newtimeline%d");
+}
+
+bool timeline_delete_direct(int32_t index) {
+    return g_timelines.Erase(index);
 }

@@ -33,10 +33,21 @@ protected:
 };
 
 // One name of every wired group, in group order.
-const char* const kGroupNames[] = {
-    "random",        "string_length",    "file_text_open_read", "json_encode",      "mouse_check_button",
-    "d3d_set_fog",   "ds_list_create",   "ds_map_secure_save",  "audio_play_sound", "gamepad_button_check",
-    "buffer_create", "buffer_save_async"};
+const char* const kGroupNames[] = {"random",
+                                   "string_length",
+                                   "file_text_open_read",
+                                   "json_encode",
+                                   "path_exists",
+                                   "timeline_exists",
+                                   "sound_exists",
+                                   "mouse_check_button",
+                                   "d3d_set_fog",
+                                   "ds_list_create",
+                                   "ds_map_secure_save",
+                                   "audio_play_sound",
+                                   "gamepad_button_check",
+                                   "buffer_create",
+                                   "buffer_save_async"};
 
 TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
     InitPVLFunctions();

@@ -8,10 +8,12 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/random_generator.h"
+#include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room_table.h"
@@ -300,9 +302,12 @@ TEST_F(GameLoaderTest, LogicResourcesReadBack) {
 
     ASSERT_EQ(TimeLine_Count(), 1);
     const CTimeLine* timeline = TimeLine_Get(0);
-    ASSERT_EQ(timeline->moments.size(), 2u);
-    EXPECT_EQ(timeline->moments[1].step, 30);
-    EXPECT_EQ(timeline->moments[1].codes, std::vector<int32_t>{project_.timelines[0].moments[1].code});
+    ASSERT_EQ(timeline->get_moment_count(), 2);
+    EXPECT_EQ(timeline->step_at(1), 30);
+    const CEvent* moment = CTimeLine::entry_event(timeline->event_at(1));
+    ASSERT_NE(moment, nullptr);
+    ASSERT_NE(moment->code, nullptr);
+    EXPECT_EQ(moment->code->index, project_.timelines[0].moments[1].code);
 
     ASSERT_EQ(Sound_Records().size(), 1u);
     EXPECT_EQ(Sound_Records()[0].name, "snd_shot");

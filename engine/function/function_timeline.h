@@ -1,0 +1,17 @@
+#pragma once
+// The time-line built-ins of the "Resource.." group.
+
+#include "engine/function/function_common.h"
+
+BUILTIN_ROUTINE(timeline_exists);
+BUILTIN_ROUTINE(timeline_get_name);
+BUILTIN_ROUTINE(timeline_add);
+BUILTIN_ROUTINE(timeline_delete);
+BUILTIN_ROUTINE(timeline_moment_clear);
+BUILTIN_ROUTINE(timeline_clear);
+BUILTIN_ROUTINE(timeline_moment_add);
+BUILTIN_ROUTINE(timeline_moment_add_script);
+BUILTIN_ROUTINE(timeline_size);
+BUILTIN_ROUTINE(timeline_max_moment);
+
+void register_timeline_functions();

@@ -1,0 +1,45 @@
+#include "engine/run/pacing_clock.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/run/run_state.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/process_messages.h"
+
+namespace {
+
+int64_t SteadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SleepPumping(int64_t us) {
+    if (us <= 0) return;
+    if (us > 3000000) us = 3000000;
+    const int64_t end = SteadyMicroseconds() + us;
+    const int64_t margin = int64_t(CommandLine_Options().sleepMargin) * 1000;
+    if (us > margin) std::this_thread::sleep_for(std::chrono::microseconds(us - margin));
+    while (SteadyMicroseconds() < end && g_runState != 0) {
+        ProcessMessages();
+        std::this_thread::yield();
+    }
+}
+
+constexpr PacingClock kRealClock{SteadyMicroseconds, SleepPumping};
+PacingClock g_clock = kRealClock;
+
+}  // namespace
+
+int64_t pacing_now_us() {
+    return g_clock.now_us();
+}
+
+void pacing_sleep_us(int64_t us) {
+    g_clock.sleep_us(us);
+}
+
+void pacing_set_clock(const PacingClock* clock) {
+    g_clock = clock != nullptr ? *clock : kRealClock;
+}

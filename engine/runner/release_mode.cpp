@@ -1,0 +1,16 @@
+#include "engine/runner/release_mode.h"
+
+#include "engine/function/function_data_structures.h"
+
+namespace {
+bool g_validate = true;
+}
+
+void SetReleaseMode(bool validate) {
+    g_validate = validate;
+    g_DsGridCheckMode = validate;
+}
+
+bool ReleaseMode_Validating() {
+    return g_validate;
+}
