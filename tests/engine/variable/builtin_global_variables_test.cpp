@@ -5,6 +5,7 @@
 #include "engine/graphics/surface.h"
 #include "engine/run/current_event.h"
 #include "engine/run/frame_step.h"
+#include "engine/runner/game_header.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {
@@ -85,7 +86,18 @@ TEST_F(GlobalVariables, ConstantLikeValuesHaveTheirKinds) {
     EXPECT_TRUE(variable_get(nullptr, id_of("undefined"), ARRAY_INDEX_NONE, &held));
     EXPECT_EQ(held.kind_of(), VALUE_UNDEFINED);
     EXPECT_EQ(real(nullptr, "webgl_enabled"), 1);
+}
+
+TEST_F(GlobalVariables, DebugModeFollowsTheHeadersFirstByte) {
+    GameHeader_Clear();
+    EXPECT_EQ(real(nullptr, "debug_mode"), 0);  // no header read
+    const uint8_t block[4] = {};
+    GameHeader().header = block;
+    GameHeader().debuggerOff = 1;
     EXPECT_EQ(real(nullptr, "debug_mode"), 0);
+    GameHeader().debuggerOff = 0;
+    EXPECT_EQ(real(nullptr, "debug_mode"), 1);
+    GameHeader_Clear();
 }
 
 TEST_F(GlobalVariables, FrameAndEventFacts) {
