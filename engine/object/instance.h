@@ -54,6 +54,14 @@ public:
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
     void set_deactivated(bool flag) { deactivated = flag; }
+
+    // Puts the instance on a path (a negative path takes it off); relative paths start where the
+    // instance stands, absolute ones move it to the path's point at the start position.
+    void path_start(int32_t path, float speed, float scale, float orientation, bool relative,
+                    int32_t end_action);
+    // Advances along the path and moves the instance; true when the end was passed with a
+    // non-zero path speed (the caller raises End of Path).
+    bool path_step();
     // Marks the bounding box for recomputation.
     void mark_bbox_dirty();
 

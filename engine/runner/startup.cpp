@@ -10,6 +10,7 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
+#include "engine/function/function_motion.h"
 #include "engine/function/function_shader.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
@@ -97,7 +98,10 @@ void InitPVLFunctions() {
         if (!registered && registration != nullptr) registration();
     };
     group("HighScore..", highscore_load);
-    group("Game..", InstanceCreate_Register);
+    group("Game..", [] {
+        InstanceCreate_Register();
+        register_motion_functions();
+    });
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
     group("Action..", nullptr);

@@ -193,6 +193,67 @@ TEST_F(CollisionPassTest, TwoMovedOverlappingInstancesMakeOnePairInTheSpatialMod
     EXPECT_NE(hits()[0].first, hits()[1].first);
 }
 
+TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 50, 50);
+    Load();
+    const auto saved_hook = g_instanceBboxChanged;
+    g_instanceBboxChanged = instance_bbox_changed;
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    CInstance* b = active()[1];
+    b->set_position(3, 3);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 1u);
+    // Moved away again: the entry follows the box.
+    b->set_position(80, 80);
+    hits().clear();
+    HandleCollision();
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(rtree_get()->count_entries(), 2);
+    g_instanceBboxChanged = saved_hook;
+}
+
+TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
+    PathResource p;
+    p.name = "pth_line";
+    p.points = {{0, 0, 100}, {10, 0, 100}};
+    project_.paths.push_back(p);
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_OTHER, EV_END_OF_PATH);
+    on(0, EV_COLLISION, 1);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 30, 0);
+    Load();
+    const FrameStepHooks saved = frame_step_hooks();
+    const auto saved_hook = g_instanceBboxChanged;
+    motion_install_frame_hooks();
+    CInstance* a = active()[0];
+    a->path_start(0, 20, 1, 0, false, 0);
+    a->set_hspeed(0);
+    DoAStep();
+    // The path's end was passed: End of Path, and the instance stands on the last point.
+    ASSERT_EQ(event_log().size(), 1u);
+    EXPECT_EQ(event_log()[0], "7.8@obj_a:" + std::to_string(a->id));
+    EXPECT_EQ(a->x, 10);
+    EXPECT_EQ(a->path_index, -1);
+    // Moving on by its speed it meets obj_b in the collision pass of the same step.
+    a->set_hspeed(15);
+    DoAStep();
+    ASSERT_EQ(event_log().size(), 2u);
+    EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
+    frame_step_hooks() = saved;
+    g_instanceBboxChanged = saved_hook;
+}
+
 TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
     square("obj_a");
     room("rm");
