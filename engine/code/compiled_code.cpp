@@ -1,6 +1,7 @@
 #include "engine/code/compiled_code.h"
 
 #include "engine/code/calls.h"
+#include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
@@ -71,6 +72,23 @@ ScriptValue* Var::direct() const {
     return nullptr;
 }
 
+namespace {
+bool is_builtin_id(int32_t id) {
+    return id >= 0 && id < 10000;
+}
+
+// Built-in variables reached through the global object: the global ones through their routines,
+// the per-instance ones not at all.
+bool builtin_global_reachable(int32_t id) {
+    return id >= builtin_global_first_id();
+}
+
+void report_refused_set(int32_t id) {
+    runtime_error("Pop :: Execution Error - Variable set failed %s - read only variable?",
+                  builtin_variable_name(id));
+}
+}  // namespace
+
 ScriptValue Var::get() const {
     if (const ScriptValue* slot = direct()) return *slot;
     ScriptValue result;
@@ -80,7 +98,10 @@ ScriptValue Var::get() const {
             variable_get(instance_, id, index_, &result);
             break;
         case kGlobal:
-            global_variable_get(id, index_, &result);
+            if (!is_builtin_id(id))
+                global_variable_get(id, index_, &result);
+            else if (builtin_global_reachable(id))
+                variable_get(nullptr, id, index_, &result);
             break;
         case kTarget:
             variable_get_on_target(target_, id, index_, &result);
@@ -91,14 +112,22 @@ ScriptValue Var::get() const {
 
 void Var::set(const ScriptValue& value) const {
     ScriptValue copy(value);
+    const int32_t id = variable_id(record_);
     if (mode_ == kGlobal) {
-        global_variable_set(variable_id(record_), index_, &copy);
+        if (!is_builtin_id(id))
+            global_variable_set(id, index_, &copy);
+        else if (builtin_global_reachable(id) && !variable_set(nullptr, id, index_, &copy))
+            report_refused_set(id);
     } else if (ScriptValue* slot = direct()) {
         *slot = copy;
     } else if (mode_ == kInstance) {
-        variable_set(instance_, variable_id(record_), index_, &copy);
+        if (!variable_set(instance_, id, index_, &copy) && is_builtin_id(id)) report_refused_set(id);
     } else {
-        variable_set_on_target(target_, variable_id(record_), index_, &copy);
+        const RVariableRoutine* entry = is_builtin_id(id) ? builtin_variable_entry(id) : nullptr;
+        if (entry != nullptr && !entry->settable)
+            report_refused_set(id);
+        else
+            variable_set_on_target(target_, id, index_, &copy);
     }
 }
 

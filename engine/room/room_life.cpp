@@ -17,6 +17,7 @@
 #include "engine/room/room_table.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
+#include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/command_line.h"
 #include "engine/sound/audio_voice.h"
@@ -96,6 +97,7 @@ int32_t carried_instance_count() {
 
 void start_game() {
     object_lists_build();
+    game_values_start_game();
     g_frameCounter = 0;
     for (CRoom* room : g_roomsInPlay) destroy_room(room);
     g_roomsInPlay.assign(size_t(Room_Count()), nullptr);

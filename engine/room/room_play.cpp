@@ -67,6 +67,29 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             // Stretched scales need the background's size, which its table does not keep yet.
         }
     }
+    if (!source.view_state.empty()) {
+        view_state = source.view_state;
+    } else {
+        view_state.assign(8, CRoomView{});
+        for (size_t k = 0; k < source.views.size() && k < 8; ++k) {
+            const RoomViewRecord& r = source.views[k];
+            CRoomView& v = view_state[k];
+            v.visible = r.visible;
+            v.xview = float(r.xView);
+            v.yview = float(r.yView);
+            v.wview = float(r.wView);
+            v.hview = float(r.hView);
+            v.xport = r.xPort;
+            v.yport = r.yPort;
+            v.wport = r.wPort;
+            v.hport = r.hPort;
+            v.hborder = r.hBorder;
+            v.vborder = r.vBorder;
+            v.hspeed = r.hSpeed;
+            v.vspeed = r.vSpeed;
+            v.object = r.object;
+        }
+    }
     if (create_instances) {
         creation_order.reserve(source.instances.size());
         for (const RoomInstanceRecord& record : source.instances) {

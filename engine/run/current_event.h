@@ -17,6 +17,9 @@ struct CurrentEvent {
 };
 extern CurrentEvent g_currentEvent;
 
+// The ds_map describing the skeleton-animation or gesture event being dispatched; -1 otherwise.
+extern int32_t g_eventDataMap;
+
 // Sets the event for the life of the scope and restores the previous one afterwards.
 class ScopedEvent {
 public:

@@ -32,6 +32,7 @@
 #include "engine/io/window_input.h"
 #include "engine/path/path_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
@@ -44,6 +45,7 @@
 #include "engine/support/missing_services.h"
 #include "engine/support/platform_services.h"
 #include "engine/support/thread.h"
+#include "engine/variable/builtin_variables.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -76,6 +78,8 @@ bool Startup_EarlyInit() {
     constants_register_builtin();
     g_runState = 0;
     g_pendingRoom = ROOM_NONE;
+    Startup_ResetGameGlobals();
+    builtin_variables_init();
     Path_Init();
     highscore_init();
     GameHeader_Clear();

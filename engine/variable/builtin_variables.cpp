@@ -11,6 +11,7 @@ namespace {
 RVariableRoutine g_table[BUILTIN_VARIABLE_MAX];
 int32_t g_count = 0;
 SlotMap* g_names = nullptr;
+int32_t g_globalFirstId = 0;
 }  // namespace
 
 void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter) {
@@ -53,7 +54,16 @@ void builtin_variables_free() {
         entry = RVariableRoutine{};
     }
     g_count = 0;
+    g_globalFirstId = 0;
     delete g_names;
     g_names = nullptr;
     global_flags_free();
+}
+
+int32_t builtin_global_first_id() {
+    return g_globalFirstId;
+}
+
+void builtin_global_first_id_mark() {
+    g_globalFirstId = g_count;
 }

@@ -27,3 +27,14 @@ int32_t builtin_variable_count();
 // The entry at an index, or null.
 const RVariableRoutine* builtin_variable_entry(int32_t index);
 void builtin_variables_free();
+
+// Start-up: empties the table, then registers the per-instance variables (group 1), the global
+// variables (group 2) and the platform variables (group 3), in their fixed order.
+void builtin_variables_init();
+void register_instance_variables();
+void register_global_variables();
+void register_os_variables();
+// The id of the first global variable (argument_relative); smaller ids are per-instance. 0 until
+// marked (the table's current count becomes it); the table's freeing returns it to 0.
+int32_t builtin_global_first_id();
+void builtin_global_first_id_mark();

@@ -1,0 +1,3 @@
+#include "engine/function/action_relative.h"
+
+bool g_actionRelative = false;

@@ -1,0 +1,29 @@
+#pragma once
+// The engine's game values behind built-in variables: score, lives and health with their display
+// flags and captions, the cursor sprite and the view being drawn. (The transition kind is with
+// the run state.)
+
+#include <cstdint>
+
+#include "engine/code/script_value.h"
+
+struct GameValues {
+    int32_t score = 0;
+    int32_t lives = -1;
+    double health = 100.0;
+    bool show_score = false, show_lives = false, show_health = false;
+    // Set once the game sets show_score (kept in game saves).
+    bool caption_set = false;
+    // Strings sharing the caption texts; undefined when a caption has no text.
+    ScriptValue caption_score, caption_lives, caption_health;
+    int32_t cursor_sprite = -1;
+    // The view being drawn.
+    int32_t view_current = 0;
+};
+extern GameValues g_gameValues;
+
+// Early start-up: captions (score and lives without text, health "Health: "), score 0, health 100
+// and the other values at their start values.
+void Startup_ResetGameGlobals();
+// Game start: score 0, lives -1, cursor sprite -1, the caption-set flag cleared, transition kind 0.
+void game_values_start_game();

@@ -1,0 +1,389 @@
+// Built-in variables of the game as a whole: score, lives and health with their display flags and
+// captions, the room transition, the game's names and folders, input state, the frame rate and
+// clock, the current event and the error state.
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "engine/base/utf8_text.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/debug/debug_overlay.h"
+#include "engine/font/font_table.h"
+#include "engine/function/action_relative.h"
+#include "engine/function/function_date.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/clock.h"
+#include "engine/io/input_state.h"
+#include "engine/io/load_save.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/game_values.h"
+#include "engine/run/main_loop.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/runner_paths.h"
+#include "engine/support/support_file.h"
+#include "engine/variable/builtin_variable_families.h"
+
+namespace {
+
+using I = CInstance;
+using V = ScriptValue;
+
+bool give(V* result, double x) {
+    value_set_real(result, x);
+    return true;
+}
+
+bool give_text(V* result, const char* text) {
+    text_set(result, text != nullptr ? text : "");
+    return true;
+}
+
+GameValues& game() {
+    return g_gameValues;
+}
+
+// ---- the action library and the room transition ----
+
+bool get_argument_relative(I*, int32_t, V* r) {
+    return give(r, g_actionRelative ? 1.0 : 0.0);
+}
+
+bool get_transition_kind(I*, int32_t, V* r) {
+    return give(r, double(g_transitionKind));
+}
+bool set_transition_kind(I*, int32_t, V* v) {
+    g_transitionKind = builtin_value_int(v);
+    OutputConsole.Output(
+        "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
+        "SV_TransitionKind() "
+        ".\n");
+    g_transitionKind = 0;
+    return true;
+}
+bool get_transition_steps(I*, int32_t, V* r) {
+    return give(r, 0.0);
+}
+bool set_transition_steps(I*, int32_t, V*) {
+    return true;
+}
+
+// ---- score, lives and health ----
+
+bool get_score(I*, int32_t, V* r) {
+    return give(r, double(game().score));
+}
+bool set_score(I*, int32_t, V* v) {
+    game().score = builtin_value_int(v);
+    return true;
+}
+bool get_lives(I*, int32_t, V* r) {
+    return give(r, double(game().lives));
+}
+bool set_lives(I*, int32_t, V* v) {
+    const int32_t old = game().lives;
+    game().lives = builtin_value_int(v);
+    if (old > 0 && game().lives <= 0) perform_event_all(7, 6);
+    return true;
+}
+bool get_health(I*, int32_t, V* r) {
+    return give(r, game().health);
+}
+bool set_health(I*, int32_t, V* v) {
+    const double old = game().health;
+    game().health = builtin_value_real(v);
+    if (old > 0 && game().health <= 0) perform_event_all(7, 9);
+    return true;
+}
+
+#define SHOW_FLAG(name)                          \
+    bool get_##name(I*, int32_t, V* r) {         \
+        return give(r, game().name ? 1.0 : 0.0); \
+    }                                            \
+    bool set_##name(I*, int32_t, V* v) {         \
+        game().name = builtin_value_bool(v);     \
+        return true;                             \
+    }
+SHOW_FLAG(show_lives)
+SHOW_FLAG(show_health)
+#undef SHOW_FLAG
+bool get_show_score(I*, int32_t, V* r) {
+    return give(r, game().show_score ? 1.0 : 0.0);
+}
+bool set_show_score(I*, int32_t, V* v) {
+    game().show_score = builtin_value_bool(v);
+    game().caption_set = true;
+    return true;
+}
+
+// A string shares its text with the caption; any other kind leaves the caption without text.
+void set_caption(ScriptValue* caption, V* v) {
+    if (v->kind_of() == VALUE_STRING)
+        value_assign(caption, v);
+    else
+        value_set_undefined(caption);
+}
+#define CAPTION(name)                                      \
+    bool get_##name(I*, int32_t, V* r) {                   \
+        return give_text(r, value_get_text(&game().name)); \
+    }                                                      \
+    bool set_##name(I*, int32_t, V* v) {                   \
+        set_caption(&game().name, v);                      \
+        return true;                                       \
+    }
+CAPTION(caption_score)
+CAPTION(caption_lives)
+CAPTION(caption_health)
+#undef CAPTION
+
+bool get_cursor_sprite(I*, int32_t, V* r) {
+    return give(r, double(game().cursor_sprite));
+}
+bool set_cursor_sprite(I*, int32_t, V* v) {
+    game().cursor_sprite = builtin_value_int(v);
+    return true;
+}
+
+// ---- the game's names and folders ----
+
+bool get_game_id(I*, int32_t, V* r) {
+    return give(r, double(GameHeader().gameId));
+}
+bool get_game_guid(I*, int32_t, V* r) {
+    return give_text(r, "");
+}
+bool get_game_display_name(I*, int32_t, V* r) {
+    return give_text(r, GameHeader().displayName.c_str());
+}
+bool get_game_project_name(I*, int32_t, V* r) {
+    return give_text(r, GameHeader().projectName.c_str());
+}
+bool get_game_save_id(I*, int32_t, V* r) {
+    return give_text(r, SavePrefix_Get());
+}
+bool get_working_directory(I*, int32_t, V* r) {
+    return give_text(r, WorkingDirectory_Get());
+}
+bool get_temp_directory(I*, int32_t, V* r) {
+    return give_text(r, File_TempDirectory());
+}
+bool get_program_directory(I*, int32_t, V* r) {
+    char* folder = File_PathPart(ExecutablePath_Get());
+    std::string text = folder != nullptr ? folder : "";
+    if (folder != nullptr) MemFree(folder);
+    if (!text.empty() && (text.back() == '\\' || text.back() == '/')) text.pop_back();
+    return give_text(r, text.c_str());
+}
+bool get_secure_mode(I*, int32_t, V* r) {
+    return give(r, 0.0);
+}
+
+// ---- input ----
+
+bool get_mouse_x(I*, int32_t, V* r) {
+    return give(r, double(mouse_room_x(0)));
+}
+bool get_mouse_y(I*, int32_t, V* r) {
+    return give(r, double(mouse_room_y(0)));
+}
+bool get_mouse_button(I*, int32_t, V* r) {
+    return give(r, double(IO_MouseCurrentButton(0)));
+}
+bool set_mouse_button(I*, int32_t, V* v) {
+    IO_SetMouseCurrentButton(builtin_value_int(v), 0);
+    return true;
+}
+bool get_mouse_lastbutton(I*, int32_t, V* r) {
+    return give(r, double(IO_MouseLastButton(0)));
+}
+bool set_mouse_lastbutton(I*, int32_t, V* v) {
+    IO_SetMouseLastButton(builtin_value_int(v), 0);
+    return true;
+}
+bool get_keyboard_key(I*, int32_t, V* r) {
+    return give(r, double(IO_GetCurrentKey()));
+}
+bool set_keyboard_key(I*, int32_t, V* v) {
+    IO_SetCurrentKey(builtin_value_int(v));
+    return true;
+}
+bool get_keyboard_lastkey(I*, int32_t, V* r) {
+    return give(r, double(IO_GetLastKey()));
+}
+bool set_keyboard_lastkey(I*, int32_t, V* v) {
+    IO_SetLastKey(builtin_value_int(v));
+    return true;
+}
+bool get_keyboard_lastchar(I*, int32_t, V* r) {
+    char text[8] = {};
+    char* cursor = text;
+    utf8_put(&cursor, uint16_t(IO_GetLastChar()));
+    *cursor = '\0';
+    return give_text(r, text);
+}
+bool set_keyboard_lastchar(I*, int32_t, V* v) {
+    const char* text = value_get_text(v);
+    if (text != nullptr && text[0] != '\0') IO_SetLastChar(static_cast<unsigned char>(text[0]));
+    return true;
+}
+bool get_keyboard_string(I*, int32_t, V* r) {
+    return give_text(r, IO_GetKeyboardString());
+}
+bool set_keyboard_string(I*, int32_t, V* v) {
+    const char* text = value_get_text(v);
+    IO_SetKeyboardString(text != nullptr ? text : "");
+    return true;
+}
+
+// ---- frame rate, clock and fonts ----
+
+bool get_fps(I*, int32_t, V* r) {
+    return give(r, double(g_framesPerSecond));
+}
+bool get_fps_real(I*, int32_t, V* r) {
+    return give(r, double(fps_real));
+}
+bool get_current_time(I*, int32_t, V* r) {
+    return give(r, double(time_microseconds() / 1000));
+}
+
+// The current date and time in the date built-ins' time zone.
+struct tm now_fields() {
+    struct tm fields {};
+    if (!date_fields(date_from_seconds(double(std::time(nullptr))), &fields))
+        std::memset(&fields, 0, sizeof(fields));
+    return fields;
+}
+bool get_current_year(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_year + 1900));
+}
+bool get_current_month(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_mon + 1));
+}
+bool get_current_day(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_mday));
+}
+bool get_current_weekday(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_wday));
+}
+bool get_current_hour(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_hour));
+}
+bool get_current_minute(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_min));
+}
+bool get_current_second(I*, int32_t, V* r) {
+    return give(r, double(now_fields().tm_sec));
+}
+
+bool get_font_texture_page_size(I*, int32_t, V* r) {
+    value_release(r);
+    r->i64 = font_texture_page_size;
+    r->kind = VALUE_INT64;
+    return true;
+}
+bool set_font_texture_page_size(I*, int32_t, V* v) {
+    font_texture_page_size = int(value_to_int64(v));
+    return true;
+}
+
+// ---- the current event and errors ----
+
+bool get_event_type(I*, int32_t, V* r) {
+    return give(r, double(g_currentEvent.type));
+}
+bool get_event_number(I*, int32_t, V* r) {
+    return give(r, double(g_currentEvent.number));
+}
+bool get_event_object(I*, int32_t, V* r) {
+    return give(r, double(g_currentEvent.object));
+}
+bool get_event_action(I*, int32_t, V* r) {
+    return give(r, double(g_currentEvent.action));
+}
+
+bool get_error_occurred(I*, int32_t, V* r) {
+    return give(r, error_state().occurred ? 1.0 : 0.0);
+}
+bool set_error_occurred(I*, int32_t, V* v) {
+    error_state().occurred = builtin_value_real(v) >= 0.5;
+    return true;
+}
+bool get_error_last(I*, int32_t, V* r) {
+    return give_text(r, error_last_text());
+}
+// A string shares its text as the last error text; any other kind leaves none.
+bool set_error_last(I*, int32_t, V* v) {
+    ErrorChannelState& s = error_state();
+    SharedText* text = v->kind_of() == VALUE_STRING ? v->text : nullptr;
+    if (text != nullptr) ++text->ref_count;
+    if (s.last_text != nullptr) text_release(s.last_text);
+    s.last_text = text;
+    return true;
+}
+
+#define RW(name) \
+    { #name, get_##name, set_##name }
+#define RO(name) \
+    { #name, get_##name, nullptr }
+const BuiltinVariableDef kDefs[] = {
+    RO(argument_relative),
+    RW(transition_kind),
+    RW(transition_steps),
+    RW(score),
+    RW(lives),
+    RW(health),
+    RO(game_id),
+    RO(game_guid),
+    RO(game_display_name),
+    RO(game_project_name),
+    RO(game_save_id),
+    RO(working_directory),
+    RO(temp_directory),
+    RO(program_directory),
+    RO(mouse_x),
+    RO(mouse_y),
+    RW(mouse_button),
+    RW(mouse_lastbutton),
+    RW(keyboard_key),
+    RW(keyboard_lastkey),
+    RW(keyboard_lastchar),
+    RW(keyboard_string),
+    RW(cursor_sprite),
+    RW(show_score),
+    RW(show_lives),
+    RW(show_health),
+    RW(caption_score),
+    RW(caption_lives),
+    RW(caption_health),
+    RO(fps),
+    RO(fps_real),
+    RO(current_time),
+    RO(current_year),
+    RO(current_month),
+    RO(current_day),
+    RO(current_weekday),
+    RO(current_hour),
+    RO(current_minute),
+    RO(current_second),
+    RO(event_type),
+    RO(event_number),
+    RO(event_object),
+    RO(event_action),
+    RO(secure_mode),
+    RW(error_occurred),
+    RW(error_last),
+    RW(font_texture_page_size),
+};
+#undef RO
+#undef RW
+
+}  // namespace
+
+std::span<const BuiltinVariableDef> game_variable_defs() {
+    return kDefs;
+}

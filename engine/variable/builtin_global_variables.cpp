@@ -1,0 +1,217 @@
+// Built-in variables that belong to no instance: the running script's arguments, the room's
+// instance list, the application surface and the views' surfaces and cameras, the asynchronous
+// maps, the frame time, display and build facts, and the constant-like values.
+
+#include "engine/code/error_channel.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/surface.h"
+#include "engine/io/async_request.h"
+#include "engine/object/instance.h"
+#include "engine/room/room.h"
+#include "engine/run/current_event.h"
+#include "engine/run/frame_step.h"
+#include "engine/runner/game_header.h"
+#include "engine/script/script_table.h"
+#include "engine/variable/builtin_variable_families.h"
+#include "engine/variable/variable_access.h"
+
+namespace {
+
+using I = CInstance;
+using V = ScriptValue;
+
+bool give(V* result, double x) {
+    value_set_real(result, x);
+    return true;
+}
+
+// ---- arguments ----
+
+bool get_argument_count(I*, int32_t, V* r) {
+    value_release(r);
+    return give(r, double(g_currentArguments.count));
+}
+
+bool get_argument(I*, int32_t index, V* r) {
+    value_set_undefined(r);
+    if (index < 0 || index >= g_currentArguments.count || g_currentArguments.values == nullptr) {
+        ShowRuntimeError("illegal access of argument, argument is not provided to script", true);
+        return true;
+    }
+    value_assign(r, &g_currentArguments.values[index]);
+    return true;
+}
+
+// The argument slot k of the running script, or null when the call has fewer arguments (a write
+// there would land outside the call's argument array).
+ScriptValue* argument_slot(int32_t k) {
+    return k < g_currentArguments.count && g_currentArguments.values != nullptr
+               ? &g_currentArguments.values[k]
+               : nullptr;
+}
+
+bool set_argument(I*, int32_t index, V* v) {
+    if (ScriptValue* slot = argument_slot(index >= 0 && index < 16 ? index : 0))
+        value_set_indexed(slot, v, ARRAY_INDEX_NONE);
+    return true;
+}
+
+template <int N>
+bool get_argument_n(I*, int32_t index, V* r) {
+    value_set_undefined(r);
+    if (ScriptValue* slot = argument_slot(N)) value_get_indexed(r, slot, index);
+    return true;
+}
+
+template <int N>
+bool set_argument_n(I*, int32_t index, V* v) {
+    if (ScriptValue* slot = argument_slot(N)) value_set_indexed(slot, v, index);
+    return true;
+}
+
+// ---- build facts and constant-like values ----
+
+bool get_debug_mode(I*, int32_t, V* r) {
+    value_release(r);
+    // The header's first word as read (its block may be gone since).
+    const GameHeaderValues& h = GameHeader();
+    const bool debug = h.header != nullptr && (h.debuggerOff & 1) == 0;
+    return give(r, debug ? 1.0 : 0.0);
+}
+
+bool get_pointer_invalid(I*, int32_t, V* r) {
+    value_release(r);
+    r->i64 = -1;
+    r->kind = VALUE_PTR;
+    return true;
+}
+
+bool get_pointer_null(I*, int32_t, V* r) {
+    value_release(r);
+    r->i64 = 0;
+    r->kind = VALUE_PTR;
+    return true;
+}
+
+bool get_undefined(I*, int32_t, V* r) {
+    value_set_undefined(r);
+    return true;
+}
+
+bool get_webgl_enabled(I*, int32_t, V* r) {
+    return give(r, 1.0);
+}
+
+bool get_display_aa(I*, int32_t, V* r) {
+    double sum = 0;
+    for (uint32_t samples : {2u, 4u, 8u, 16u})
+        if ((g_display_device.supported_antialiasing & (1u << samples)) != 0) sum += samples;
+    return give(r, sum);
+}
+
+bool get_delta_time(I*, int32_t, V* r) {
+    return give(r, double(g_deltaTime));
+}
+
+// ---- instances of the room ----
+
+bool get_instance_count(I*, int32_t, V* r) {
+    return give(r, Run_Room != nullptr ? double(Run_Room->active.count) : 0.0);
+}
+
+bool get_instance_id(I*, int32_t index, V* r) {
+    const int32_t count = Run_Room != nullptr ? Run_Room->active.count : 0;
+    if (index < 0 || index >= count) return give(r, double(TARGET_NOONE));
+    CInstance* i = Run_Room->active.head;
+    for (int32_t k = 0; k < index && i != nullptr; ++k) i = i->next;
+    return give(r, i != nullptr ? double(i->id) : double(TARGET_NOONE));
+}
+
+// ---- surfaces, cameras and asynchronous maps ----
+
+bool get_application_surface(I*, int32_t, V* r) {
+    return give(r, g_application_surface == kApplicationSurfaceNone ? -1.0 : double(g_application_surface));
+}
+
+CRoomView* room_view(int32_t index) {
+    if (Run_Room == nullptr || Run_Room->view_state.size() < 8) return nullptr;
+    return &Run_Room->view_state[size_t(builtin_slot_index(index))];
+}
+
+bool get_view_surface_id(I*, int32_t index, V* r) {
+    const CRoomView* v = room_view(index);
+    return give(r, v != nullptr ? double(v->surface_id) : -1.0);
+}
+
+bool set_view_surface_id(I*, int32_t index, V* v) {
+    if (CRoomView* view = room_view(index)) view->surface_id = builtin_value_int(v);
+    return true;
+}
+
+bool get_view_camera(I*, int32_t index, V* r) {
+    const CRoomView* v = room_view(index);
+    return give(r, v != nullptr ? double(v->camera) : -1.0);
+}
+
+bool set_view_camera(I*, int32_t index, V* v) {
+    if (CRoomView* view = room_view(index)) view->camera = builtin_value_int(v);
+    return true;
+}
+
+bool get_async_load(I*, int32_t, V* r) {
+    return give(r, double(async_load_get()));
+}
+
+bool get_event_data(I*, int32_t, V* r) {
+    return give(r, double(g_eventDataMap));
+}
+
+#define RW(name) \
+    { #name, get_##name, set_##name }
+#define RO(name) \
+    { #name, get_##name, nullptr }
+#define ARG(n) \
+    { "argument" #n, get_argument_n<n>, set_argument_n<n> }
+const BuiltinVariableDef kDefs[] = {
+    RW(argument),
+    ARG(0),
+    ARG(1),
+    ARG(2),
+    ARG(3),
+    ARG(4),
+    ARG(5),
+    ARG(6),
+    ARG(7),
+    ARG(8),
+    ARG(9),
+    ARG(10),
+    ARG(11),
+    ARG(12),
+    ARG(13),
+    ARG(14),
+    ARG(15),
+    RO(argument_count),
+    RO(debug_mode),
+    RO(pointer_invalid),
+    RO(pointer_null),
+    RO(undefined),
+    RO(instance_count),
+    RO(instance_id),
+    RO(application_surface),
+    RW(view_surface_id),
+    RW(view_camera),
+    RO(async_load),
+    RO(event_data),
+    RO(display_aa),
+    RO(delta_time),
+    RO(webgl_enabled),
+};
+#undef ARG
+#undef RO
+#undef RW
+
+}  // namespace
+
+std::span<const BuiltinVariableDef> global_variable_defs() {
+    return kDefs;
+}

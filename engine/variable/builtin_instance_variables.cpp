@@ -1,0 +1,322 @@
+// The per-instance built-in variables: fields of the instance read as reals, written through the
+// instance's setters so that its motion, bounding box and depth order stay consistent.
+
+#include <cmath>
+
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/variable/builtin_variable_families.h"
+
+namespace {
+
+using I = CInstance;
+using V = ScriptValue;
+
+bool give(V* result, double x) {
+    value_set_real(result, x);
+    return true;
+}
+
+float as_float(V* value) {
+    return float(builtin_value_real(value));
+}
+
+// A plain float field: getter and setter.
+#define FLOAT_FIELD(field)                                \
+    bool get_##field(I* i, int32_t, V* r) {               \
+        return i != nullptr && give(r, double(i->field)); \
+    }                                                     \
+    bool set_##field(I* i, int32_t, V* v) {               \
+        if (i != nullptr) i->field = as_float(v);         \
+        return true;                                      \
+    }
+FLOAT_FIELD(xprevious)
+FLOAT_FIELD(yprevious)
+FLOAT_FIELD(xstart)
+FLOAT_FIELD(ystart)
+FLOAT_FIELD(friction)
+FLOAT_FIELD(gravity)
+FLOAT_FIELD(gravity_direction)
+FLOAT_FIELD(image_index)
+FLOAT_FIELD(image_speed)
+FLOAT_FIELD(image_alpha)
+FLOAT_FIELD(path_scale)
+FLOAT_FIELD(path_orientation)
+FLOAT_FIELD(timeline_position)
+FLOAT_FIELD(timeline_speed)
+#undef FLOAT_FIELD
+
+// A field read as a real, written through a setter of the instance taking a float.
+#define FLOAT_SETTER_FIELD(field, setter)                 \
+    bool get_##field(I* i, int32_t, V* r) {               \
+        return i != nullptr && give(r, double(i->field)); \
+    }                                                     \
+    bool set_##field(I* i, int32_t, V* v) {               \
+        if (i != nullptr) i->setter(as_float(v));         \
+        return true;                                      \
+    }
+FLOAT_SETTER_FIELD(hspeed, set_hspeed)
+FLOAT_SETTER_FIELD(vspeed, set_vspeed)
+FLOAT_SETTER_FIELD(speed, set_speed)
+FLOAT_SETTER_FIELD(direction, set_direction)
+FLOAT_SETTER_FIELD(image_xscale, set_image_xscale)
+FLOAT_SETTER_FIELD(image_yscale, set_image_yscale)
+FLOAT_SETTER_FIELD(image_angle, set_image_angle)
+FLOAT_SETTER_FIELD(path_position, set_path_position)
+FLOAT_SETTER_FIELD(path_positionprevious, set_path_positionprevious)
+FLOAT_SETTER_FIELD(path_speed, set_path_speed)
+#undef FLOAT_SETTER_FIELD
+
+// A flag read as 0 or 1; written true when the value narrowed and rounded is not 0.
+#define FLAG_FIELD(field)                                               \
+    bool get_##field(I* i, int32_t, V* r) {                             \
+        return i != nullptr && give(r, i->field ? 1.0 : 0.0);           \
+    }                                                                   \
+    bool set_##field(I* i, int32_t, V* v) {                             \
+        if (i != nullptr) i->field = builtin_value_rounded_f32(v) != 0; \
+        return true;                                                    \
+    }
+FLAG_FIELD(visible)
+FLAG_FIELD(solid)
+FLAG_FIELD(persistent)
+#undef FLAG_FIELD
+
+// A time-line flag: written true when the value rounded (not narrowed) is above 0.5.
+#define TIMELINE_FLAG(field)                                  \
+    bool get_##field(I* i, int32_t, V* r) {                   \
+        return i != nullptr && give(r, i->field ? 1.0 : 0.0); \
+    }                                                         \
+    bool set_##field(I* i, int32_t, V* v) {                   \
+        if (i != nullptr) i->field = builtin_value_bool(v);   \
+        return true;                                          \
+    }
+TIMELINE_FLAG(timeline_running)
+TIMELINE_FLAG(timeline_loop)
+#undef TIMELINE_FLAG
+
+// An integer field stored rounded.
+#define ROUNDED_FIELD(field)                                       \
+    bool get_##field(I* i, int32_t, V* r) {                        \
+        return i != nullptr && give(r, double(i->field));          \
+    }                                                              \
+    bool set_##field(I* i, int32_t, V* v) {                        \
+        if (i != nullptr) i->field = builtin_value_rounded_f32(v); \
+        return true;                                               \
+    }
+ROUNDED_FIELD(path_endaction)
+ROUNDED_FIELD(timeline_index)
+#undef ROUNDED_FIELD
+
+// Read-only integer fields.
+#define READ_FIELD(name, field)                           \
+    bool get_##name(I* i, int32_t, V* r) {                \
+        return i != nullptr && give(r, double(i->field)); \
+    }
+READ_FIELD(id, id)
+READ_FIELD(object_index, object_index)
+READ_FIELD(path_index, path_index)
+#undef READ_FIELD
+
+bool get_x(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->x));
+}
+bool set_x(I* i, int32_t, V* v) {
+    if (i != nullptr) i->set_position(as_float(v), i->y);
+    return true;
+}
+bool get_y(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->y));
+}
+bool set_y(I* i, int32_t, V* v) {
+    if (i != nullptr) i->set_position(i->x, as_float(v));
+    return true;
+}
+
+int32_t alarm_index(int32_t index) {
+    return index >= 0 && index < kInstanceAlarms ? index : 0;
+}
+bool get_alarm(I* i, int32_t index, V* r) {
+    return i != nullptr && give(r, double(i->get_alarm(alarm_index(index))));
+}
+bool set_alarm(I* i, int32_t index, V* v) {
+    if (i != nullptr) i->set_alarm(alarm_index(index), builtin_value_rounded_f32(v));
+    return true;
+}
+
+bool get_depth(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->depth));
+}
+bool set_depth(I* i, int32_t, V* v) {
+    if (i == nullptr) return true;
+    const float depth = as_float(v);
+    if (depth == i->depth) return true;
+    i->depth = depth;
+    // No room of this engine has layers, so no layer follows the depth.
+    queue_depth_change(i);
+    return true;
+}
+
+// The box, brought up to date first.
+const I* with_box(I* i) {
+    instance_refresh_bbox(i);
+    return i;
+}
+bool get_bbox_left(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(with_box(i)->bbox_left));
+}
+bool get_bbox_right(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(with_box(i)->bbox_right));
+}
+bool get_bbox_top(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(with_box(i)->bbox_top));
+}
+bool get_bbox_bottom(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(with_box(i)->bbox_bottom));
+}
+
+bool get_sprite_index(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->sprite_index));
+}
+bool set_sprite_index(I* i, int32_t, V* v) {
+    if (i != nullptr) i->set_sprite_index(value_to_int32(v));
+    return true;
+}
+bool get_mask_index(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->mask_index));
+}
+bool set_mask_index(I* i, int32_t, V* v) {
+    if (i != nullptr) i->set_mask_index(builtin_value_rounded_f32(v));
+    return true;
+}
+bool get_image_single(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, i->image_speed != 0 ? -1.0 : double(i->image_index));
+}
+bool set_image_single(I* i, int32_t, V* v) {
+    if (i == nullptr) return true;
+    const float value = as_float(v);
+    if (value < 0) {
+        i->image_speed = 1;
+    } else {
+        i->image_index = value;
+        i->image_speed = 0;
+    }
+    return true;
+}
+bool get_image_number(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->get_image_number()));
+}
+bool get_image_blend(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, double(i->image_blend));
+}
+bool set_image_blend(I* i, int32_t, V* v) {
+    if (i != nullptr) i->image_blend = uint32_t(builtin_value_rounded_f32(v));
+    return true;
+}
+
+// Sprite metrics: 0 without an existing sprite.
+const CSprite* sprite_of(const I* i) {
+    return Sprite_Get(i->sprite_index);
+}
+bool get_sprite_width(I* i, int32_t, V* r) {
+    if (i == nullptr) return false;
+    const CSprite* s = sprite_of(i);
+    return give(r, s != nullptr ? double(s->width) * double(i->image_xscale) : 0.0);
+}
+bool get_sprite_height(I* i, int32_t, V* r) {
+    if (i == nullptr) return false;
+    const CSprite* s = sprite_of(i);
+    return give(r, s != nullptr ? double(s->height) * double(i->image_yscale) : 0.0);
+}
+bool get_sprite_xoffset(I* i, int32_t, V* r) {
+    if (i == nullptr) return false;
+    const CSprite* s = sprite_of(i);
+    return give(r, s != nullptr ? double(s->xorigin) * double(i->image_xscale) : 0.0);
+}
+bool get_sprite_yoffset(I* i, int32_t, V* r) {
+    if (i == nullptr) return false;
+    const CSprite* s = sprite_of(i);
+    return give(r, s != nullptr ? double(s->yorigin) * double(i->image_yscale) : 0.0);
+}
+
+// No room of this engine has layers: an instance is never on one that exists.
+bool get_layer(I* i, int32_t, V* r) {
+    return i != nullptr && give(r, -1.0);
+}
+bool set_layer(I* i, int32_t, V* v) {
+    if (i == nullptr) return true;
+    i->on_layer = false;
+    i->layer_id = real_truncate_int32(builtin_value_real(v));
+    return true;
+}
+
+#define ROW(name, setter) \
+    { #name, get_##name, setter }
+#define RW(name) ROW(name, set_##name)
+#define RO(name) ROW(name, nullptr)
+const BuiltinVariableDef kDefs[] = {
+    RW(x),
+    RW(y),
+    RW(xprevious),
+    RW(yprevious),
+    RW(xstart),
+    RW(ystart),
+    RW(hspeed),
+    RW(vspeed),
+    RW(direction),
+    RW(speed),
+    RW(friction),
+    RW(gravity),
+    RW(gravity_direction),
+    RO(object_index),
+    RO(id),
+    RW(alarm),
+    RW(solid),
+    RW(visible),
+    RW(persistent),
+    RW(depth),
+    RO(bbox_left),
+    RO(bbox_right),
+    RO(bbox_top),
+    RO(bbox_bottom),
+    RW(sprite_index),
+    RW(image_index),
+    RW(image_single),
+    RO(image_number),
+    RO(sprite_width),
+    RO(sprite_height),
+    RO(sprite_xoffset),
+    RO(sprite_yoffset),
+    RW(image_xscale),
+    RW(image_yscale),
+    RW(image_angle),
+    RW(image_alpha),
+    RW(image_blend),
+    RW(image_speed),
+    RW(mask_index),
+    RO(path_index),
+    RW(path_position),
+    RW(path_positionprevious),
+    RW(path_speed),
+    RW(path_scale),
+    RW(path_orientation),
+    RW(path_endaction),
+    RW(timeline_index),
+    RW(timeline_position),
+    RW(timeline_speed),
+    RW(timeline_running),
+    RW(timeline_loop),
+    RW(layer),
+};
+#undef RO
+#undef RW
+#undef ROW
+
+}  // namespace
+
+std::span<const BuiltinVariableDef> instance_variable_defs() {
+    return kDefs;
+}

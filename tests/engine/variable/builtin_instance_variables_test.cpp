@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/code/compiled_code.h"
+#include "engine/motion/spatial_index.h"
+#include "engine/room/room_life.h"
+#include "engine/sprite/sprite_table.h"
+#include "tests/engine/variable/builtin_variables_fixture.h"
+
+namespace {
+
+class InstanceVariables : public BuiltinVariablesTest {
+protected:
+    void SetUp() override {
+        BuiltinVariablesTest::SetUp();
+        Sprite_Reset();
+        Object_Add(0, "obj", -1);
+        clear_pending_instance_lists();
+        self_ = make(0);
+    }
+    void TearDown() override {
+        clear_pending_instance_lists();
+        BuiltinVariablesTest::TearDown();
+        spatial_index_reset();
+        Sprite_Reset();
+    }
+    // A w x h sprite of the frame count with its box over the whole frame.
+    static int32_t AddSprite(int32_t w, int32_t h, int32_t frames, int32_t ox = 0, int32_t oy = 0) {
+        auto s = std::make_unique<CSprite>();
+        s->width = w;
+        s->height = h;
+        s->frame_count = frames;
+        s->bbox_right = w - 1;
+        s->bbox_bottom = h - 1;
+        s->xorigin = ox;
+        s->yorigin = oy;
+        return Sprite_Append(std::move(s));
+    }
+    CInstance* self_ = nullptr;
+};
+
+struct WriteRead {
+    const char* name;
+    ScriptValue written;
+    double read;
+};
+
+TEST_F(InstanceVariables, FieldsReadBackNarrowedOrRounded) {
+    const WriteRead kRows[] = {
+        {"x", 0.1, 0.10000000149011612},
+        {"y", "12.5", 12.5},
+        {"xprevious", 3.25, 3.25},
+        {"yprevious", -1, -1},
+        {"xstart", 7, 7},
+        {"ystart", 8, 8},
+        {"friction", 0.1, double(0.1f)},
+        {"gravity", 0.5, 0.5},
+        {"gravity_direction", 180, 180},
+        {"visible", 0.5, 0},
+        {"visible", 1.5, 1},
+        {"visible", -0.6, 1},
+        {"visible", -0.4, 0},
+        {"solid", 2, 1},
+        {"persistent", 0.2, 0},
+        {"depth", -1000.5, -1000.5},
+        {"image_index", 100, 100},
+        {"image_speed", 0.25, 0.25},
+        {"image_xscale", -2, -2},
+        {"image_yscale", 0.5, 0.5},
+        {"image_angle", 45, 45},
+        {"image_alpha", 0.3, double(0.3f)},
+        {"image_blend", 255.5, 256},
+        {"mask_index", 2.5, 2},
+        {"path_position", 1.5, 1},
+        {"path_position", -0.5, 0},
+        {"path_positionprevious", 0.25, 0.25},
+        {"path_speed", 4, 4},
+        {"path_scale", 2, 2},
+        {"path_orientation", 90, 90},
+        {"path_endaction", 1.5, 2},
+        {"timeline_index", 3.4, 3},
+        {"timeline_position", 12.5, 12.5},
+        {"timeline_speed", 2, 2},
+        {"timeline_running", 0.7, 1},
+        {"timeline_running", -1, 0},
+        {"timeline_running", 0.5, 0},
+        {"timeline_loop", 1, 1},
+    };
+    for (const WriteRead& row : kRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(set(self_, row.name, row.written));
+        EXPECT_EQ(real(self_, row.name), row.read);
+    }
+    EXPECT_EQ(self_->x, 0.1f);
+    EXPECT_EQ(self_->y, 12.5f);
+    EXPECT_TRUE(self_->timeline_loop);
+    // Reals of the image blend read as unsigned.
+    self_->image_blend = 0xFFFFFFFFu;
+    EXPECT_EQ(real(self_, "image_blend"), 4294967295.0);
+}
+
+TEST_F(InstanceVariables, AlarmIndexOutsideTheTwelveIsAlarmZero) {
+    EXPECT_TRUE(set(self_, "alarm", 30.0, 5));
+    EXPECT_EQ(self_->alarm[5], 30);
+    EXPECT_EQ(real(self_, "alarm", 5), 30);
+    EXPECT_TRUE(set(self_, "alarm", 7.5, 12));  // halves to even
+    EXPECT_EQ(self_->alarm[0], 8);
+    EXPECT_TRUE(set(self_, "alarm", 9.5, -1));
+    EXPECT_EQ(self_->alarm[0], 10);
+    EXPECT_TRUE(set(self_, "alarm", 3.0, ARRAY_INDEX_NONE));
+    EXPECT_EQ(self_->alarm[0], 3);
+    for (int32_t index : {ARRAY_INDEX_NONE, -1, 12, 1000}) EXPECT_EQ(real(self_, "alarm", index), 3) << index;
+    EXPECT_EQ(real(self_, "alarm", 11), -1);
+}
+
+TEST_F(InstanceVariables, MotionStaysConsistent) {
+    EXPECT_TRUE(set(self_, "speed", 4.0));
+    EXPECT_TRUE(set(self_, "direction", 90.0));
+    EXPECT_EQ(real(self_, "hspeed"), 0);
+    EXPECT_EQ(real(self_, "vspeed"), -4);
+    EXPECT_TRUE(set(self_, "hspeed", 3.0));
+    EXPECT_TRUE(set(self_, "vspeed", 4.0));
+    EXPECT_EQ(real(self_, "speed"), 5);
+    const struct { double written, read; } kDirections[] = {{-90, 270}, {720, 0}, {360, 0}, {450, 90}};
+    for (const auto& d : kDirections) {
+        EXPECT_TRUE(set(self_, "direction", d.written));
+        EXPECT_EQ(real(self_, "direction"), d.read) << d.written;
+    }
+}
+
+TEST_F(InstanceVariables, WritingTheCurrentValueLeavesTheMotionAlone) {
+    self_->speed = 5;  // deliberately out of step with hspeed and vspeed
+    self_->hspeed = 1;
+    self_->vspeed = 1;
+    EXPECT_TRUE(set(self_, "speed", 5.0));
+    EXPECT_TRUE(set(self_, "hspeed", 1.0));
+    EXPECT_TRUE(set(self_, "vspeed", 1.0));
+    EXPECT_EQ(self_->hspeed, 1.0f);
+    EXPECT_EQ(self_->speed, 5.0f);
+    // direction always recomputes.
+    self_->direction = 0;
+    EXPECT_TRUE(set(self_, "direction", 0.0));
+    EXPECT_EQ(self_->hspeed, 5.0f);
+    EXPECT_EQ(self_->vspeed, 0.0f);
+}
+
+TEST_F(InstanceVariables, ImageSingleSwitchesBetweenFrameAndAnimation) {
+    self_->image_speed = 0.5f;
+    EXPECT_EQ(real(self_, "image_single"), -1);
+    EXPECT_TRUE(set(self_, "image_single", 2.0));
+    EXPECT_EQ(self_->image_index, 2.0f);
+    EXPECT_EQ(self_->image_speed, 0.0f);
+    EXPECT_EQ(real(self_, "image_single"), 2);
+    EXPECT_TRUE(set(self_, "image_single", -1.0));
+    EXPECT_EQ(self_->image_speed, 1.0f);
+    EXPECT_EQ(self_->image_index, 2.0f);
+}
+
+TEST_F(InstanceVariables, SpriteChangeResetsAFrameBeyondTheNewCount) {
+    const int32_t four = AddSprite(16, 8, 4);
+    const int32_t two = AddSprite(16, 8, 2);
+    EXPECT_TRUE(set(self_, "sprite_index", double(four) + 0.9));  // truncated
+    EXPECT_EQ(self_->sprite_index, four);
+    EXPECT_EQ(real(self_, "image_number"), 4);
+    EXPECT_TRUE(set(self_, "image_index", 100.0));
+    EXPECT_EQ(real(self_, "image_index"), 100);  // wrapped only by the animation step
+    EXPECT_TRUE(set(self_, "image_index", 3.0));
+    EXPECT_TRUE(set(self_, "sprite_index", double(two)));
+    EXPECT_EQ(real(self_, "image_index"), 0);
+    EXPECT_TRUE(set(self_, "sprite_index", -1.0));
+    EXPECT_EQ(real(self_, "image_number"), 0);
+}
+
+TEST_F(InstanceVariables, SpriteMetricsFollowTheScale) {
+    EXPECT_EQ(real(self_, "sprite_width"), 0);
+    EXPECT_EQ(real(self_, "sprite_yoffset"), 0);
+    self_->set_sprite_index(AddSprite(16, 8, 1, 4, 2));
+    EXPECT_TRUE(set(self_, "image_xscale", -2.0));
+    EXPECT_EQ(real(self_, "sprite_width"), -32);
+    EXPECT_EQ(real(self_, "sprite_height"), 8);
+    EXPECT_EQ(real(self_, "sprite_xoffset"), -8);
+    EXPECT_EQ(real(self_, "sprite_yoffset"), 2);
+}
+
+TEST_F(InstanceVariables, TheBoundingBoxFollowsTheLatestWrites) {
+    self_->set_sprite_index(AddSprite(16, 8, 1));
+    EXPECT_TRUE(set(self_, "x", 10.0));
+    EXPECT_EQ(real(self_, "bbox_left"), 10);
+    EXPECT_TRUE(set(self_, "x", real(self_, "x") + 10));
+    EXPECT_EQ(real(self_, "bbox_left"), 20);
+    EXPECT_EQ(real(self_, "bbox_right"), 35);
+    EXPECT_TRUE(set(self_, "image_yscale", 2.0));
+    EXPECT_EQ(real(self_, "bbox_top"), 0);
+    EXPECT_EQ(real(self_, "bbox_bottom"), 15);
+}
+
+TEST_F(InstanceVariables, DepthQueuesAResortOnlyWhenItChanges) {
+    self_->depth = 5;
+    EXPECT_TRUE(set(self_, "depth", 5.0));
+    EXPECT_FALSE(depth_changes_pending());
+    EXPECT_TRUE(set(self_, "depth", -5.0));
+    EXPECT_TRUE(depth_changes_pending());
+    EXPECT_EQ(self_->depth, -5.0f);
+}
+
+TEST_F(InstanceVariables, LayerReadsNoneWithoutLayers) {
+    EXPECT_EQ(real(self_, "layer"), -1);
+    EXPECT_TRUE(set(self_, "layer", 7.9));
+    EXPECT_EQ(self_->layer_id, 7);
+    EXPECT_EQ(real(self_, "layer"), -1);
+}
+
+TEST_F(InstanceVariables, ReadOnlyVariablesRefuseWritesUnchanged) {
+    self_->set_sprite_index(AddSprite(16, 8, 1));
+    const int32_t id = self_->id;
+    for (const char* name :
+         {"id", "object_index", "bbox_left", "bbox_right", "bbox_top", "bbox_bottom", "image_number",
+          "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset", "path_index"}) {
+        const double before = real(self_, name);
+        EXPECT_FALSE(set(self_, name, 123.0)) << name;
+        EXPECT_EQ(real(self_, name), before) << name;
+    }
+    EXPECT_EQ(self_->id, id);
+}
+
+TEST_F(InstanceVariables, WithoutAnInstanceTheyGiveNothing) {
+    ScriptValue v;
+    EXPECT_FALSE(variable_get(nullptr, id_of("x"), ARRAY_INDEX_NONE, &v));
+    EXPECT_FALSE(variable_get(nullptr, id_of("alarm"), 0, &v));
+    EXPECT_TRUE(set(nullptr, "x", 4.0));
+}
+
+TEST_F(InstanceVariables, PhysicsVariablesFailWithoutABody) {
+    for (const char* name : {"phy_position_x", "phy_rotation", "phy_speed", "phy_collision_points",
+                             "phy_collision_x", "phy_mass"}) {
+        ScriptValue v(42.0);
+        EXPECT_FALSE(variable_get(self_, id_of(name), 0, &v)) << name;
+        EXPECT_EQ(v.real, 42.0) << name;  // the destination keeps what it held
+    }
+    EXPECT_FALSE(set(self_, "phy_bullet", 1.0));
+    EXPECT_FALSE(set(self_, "phy_mass", 1.0));
+}
+
+// Compiled code reaches the variables through its vocabulary and reports a refused write.
+TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
+    NameRecord variables[] = {{"x", 0}, {"id", 0}, {"room_speed", 0}, {"alarm", 0}, {nullptr, 0}};
+    NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    CInstance* current = self_;
+    const code::Inst self(&current);
+    enum { x, id, room_speed, alarm };
+    self[x] = 0.1;
+    EXPECT_EQ(self[x].real(), 0.10000000149011612);
+    self[alarm][2] = 30;
+    EXPECT_EQ(self_->alarm[2], 30);
+    EXPECT_TRUE(errors().empty());
+    self[id] = 5;
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "fatal: Pop :: Execution Error - Variable set failed id - read only variable?");
+    // Global forms: a global built-in through its routine, a per-instance one not at all.
+    room_.speed = 30;
+    code::global[room_speed] = 60;
+    EXPECT_EQ(room_.speed, 60);
+    EXPECT_EQ(code::global[room_speed].real(), 60);
+    EXPECT_EQ(code::global[x].get().kind_of(), VALUE_UNDEFINED);
+    code::global[x] = 9;
+    EXPECT_EQ(self_->x, 0.1f);
+    code::bind_names(nullptr, 0, nullptr);
+}
+
+}  // namespace
