@@ -10,6 +10,8 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
+#include "engine/function/function_object.h"
+#include "engine/function/function_room_resource.h"
 #include "engine/function/function_shader.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
@@ -98,7 +100,10 @@ void InitPVLFunctions() {
     group("Graphic..", nullptr);
     group("Action..", nullptr);
     group("File..", register_file_functions);
-    group("Resource..", nullptr);
+    group("Resource..", [] {
+        register_object_functions(GameHeader().layerMode);
+        register_room_resource_functions(GameHeader().layerMode);
+    });
     group("Interaction..", [] {
         register_mouse_functions();
         register_keyboard_direct_functions(AddBuiltin);
