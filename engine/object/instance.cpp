@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/function/variable_names.h"
+#include "engine/motion/spatial_index.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
@@ -24,9 +25,11 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     id = id_;
     object_table_add(this);
     kind = 1;
+    moved_link.instance = dirty_link.instance = this;
 }
 
 CInstance::~CInstance() {
+    rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
     if (old_object != nullptr) old_object->remove_instance(this);
     if (object != nullptr) object->remove_instance(this);

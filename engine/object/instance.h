@@ -10,6 +10,16 @@
 
 class CObject;
 class CCode;
+class CInstance;
+
+// A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
+// names the list the node is on, null when on none.
+struct InstanceLink {
+    InstanceLink* next = nullptr;
+    InstanceLink* prev = nullptr;
+    void* owner = nullptr;
+    CInstance* instance = nullptr;
+};
 
 constexpr int kInstanceAlarms = 12;
 
@@ -44,8 +54,33 @@ public:
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
     void set_deactivated(bool flag) { deactivated = flag; }
+
+    // Puts the instance on a path (a negative path takes it off); relative paths start where the
+    // instance stands, absolute ones move it to the path's point at the start position.
+    void path_start(int32_t path, float speed, float scale, float orientation, bool relative,
+                    int32_t end_action);
+    // Advances along the path and moves the instance; true when the end was passed with a
+    // non-zero path speed (the caller raises End of Path).
+    bool path_step();
     // Marks the bounding box for recomputation.
     void mark_bbox_dirty();
+
+    // Motion: speed and direction kept consistent with hspeed and vspeed.
+    void compute_speed_direction();
+    void compute_hspeed_vspeed();
+    void set_direction(float value);
+    void set_speed(float value);
+    void set_hspeed(float value);
+    void set_vspeed(float value);
+    // Adds a vector of the length in the direction (degrees).
+    void add_motion(float dir, float length);
+    void apply_friction_gravity();
+
+    // Collision of the instance's mask with a shape in room coordinates; refreshes the box first.
+    bool collision_point(float px, float py, bool prec);
+    bool collision_rectangle(float x1, float y1, float x2, float y2, bool prec);
+    bool collision_ellipse(float x1, float y1, float x2, float y2, bool prec);
+    bool collision_line(float x1, float y1, float x2, float y2, bool prec);
 
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
@@ -92,6 +127,8 @@ public:
     float depth = 0;
     float list_depth = 0;
     int32_t collision_round = -1;
+    InstanceLink moved_link;
+    InstanceLink dirty_link;
 };
 
 // The engine's pass counter: every event pass over instances first increases it.

@@ -70,6 +70,6 @@ bool path_assign_direct(int32_t target, int32_t source) {
         std::snprintf(name, sizeof name, "__newpath%d", target);
         g_paths.Set(target, std::make_unique<CPath>(), name);
     }
-    g_paths.Get(target)->Assign(*g_paths.Get(source));
+    g_paths.Get(target)->assign(*g_paths.Get(source));
     return true;
 }

@@ -9,7 +9,9 @@
 #include "engine/code/consoles.h"
 #include "engine/io/input_state.h"
 #include "engine/io/virtual_keys.h"
+#include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/room/room.h"
 #include "engine/room/room_table.h"
@@ -209,6 +211,9 @@ void end_game() {
 
 void purge_deleted_instances(CRoom* room) {
     if (room == nullptr) return;
+    // After mass deletion one rebuild replaces the single removals from the spatial index.
+    const bool rebuild = spatial_collisions_enabled() && g_deletionCount > 250;
+    if (rebuild) rtree_drop();
     for (CInstance* i = room->active.head; i != nullptr;) {
         CInstance* next = i->next;
         if (i->marked) {
@@ -216,6 +221,7 @@ void purge_deleted_instances(CRoom* room) {
         }
         i = next;
     }
+    if (rebuild) rtree_rebuild();
     g_deletionCount = 0;
 }
 

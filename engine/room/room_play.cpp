@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/code/code_object.h"
+#include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/room/room.h"
@@ -81,6 +82,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             g_currentEvent.object = record.object;
             instance_list_insert_by_depth(&active, instance);
             instance_map_insert(instance->id, instance);
+            rtree_add_instance(instance);
             creation_order.push_back(instance->id);
         }
         tile_table.reserve(source.tiles.size());
@@ -94,6 +96,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         copy->assign(*i, true);
         instance_list_insert_by_depth(&active, copy);
         instance_map_insert(copy->id, copy);
+        rtree_add_instance(copy);
     }
     for (CInstance* i = source.deactivated.head; i != nullptr; i = i->next) {
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
@@ -113,6 +116,7 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
+    rtree_add_instance(instance);
     return instance;
 }
 
@@ -121,6 +125,7 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
     instance->depth = depth;
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
+    rtree_add_instance(instance);
     return instance;
 }
 

@@ -170,7 +170,7 @@ const char* event_name(int32_t type, int32_t number) {
             std::snprintf(g_eventText, n, " Step Event%d", number);
             break;
         case 4:
-            std::snprintf(g_eventText, n, " Step Event%s", Object_GetName(number));
+            std::snprintf(g_eventText, n, "Collision Event with %s", Object_GetName(number));
             break;
         case 5:
             std::snprintf(g_eventText, n, "%s%s%s", "Keyboard Event for ", key_name(number), " Key");

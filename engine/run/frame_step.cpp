@@ -8,6 +8,7 @@
 #include "engine/io/async_request.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
+#include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -264,6 +265,7 @@ void run_async_event_pass(int32_t subtype) {
 }
 
 void frame_step_install_hooks() {
+    motion_install_frame_hooks();
     async_set_event_runner(run_async_event_pass);
     InputDispatchHooks hooks;
     hooks.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };

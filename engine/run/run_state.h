@@ -12,6 +12,9 @@ constexpr int32_t ROOM_LOAD_GAME = -300;
 constexpr int32_t ROOM_ABORT = -400;
 extern int32_t g_pendingRoom;
 
+// The built-in variable transition_kind; every room request resets it.
+extern int32_t g_transitionKind;
+
 // 1 while the game runs.
 extern uint8_t g_runState;
 

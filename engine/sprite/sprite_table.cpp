@@ -90,3 +90,9 @@ bool sprite_delete_direct(int32_t sprite) {
     Names().remove(name->c_str());
     return g_sprites.Delete(sprite);
 }
+
+int32_t Sprite_Append(std::unique_ptr<CSprite> sprite) {
+    const int32_t index = g_sprites.Append(std::move(sprite), "__newsprite%d");
+    Register(index);
+    return index;
+}

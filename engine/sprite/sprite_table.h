@@ -2,6 +2,7 @@
 // The sprite table: sprites by index, with a name map from name to index.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/sprite/sprite.h"
 
@@ -22,3 +23,5 @@ CSprite* Sprite_Get(int32_t index);
 int32_t Sprite_FindByName(const char* name);
 
 bool sprite_delete_direct(int32_t sprite);
+// Adds a run-time sprite named "__newsprite<index>"; returns its index.
+int32_t Sprite_Append(std::unique_ptr<CSprite> sprite);

@@ -16,7 +16,7 @@ TEST(EventNames, EventsKeysAndInputsInWords) {
         {0, 0, "Create Event"},
         {2, 11, "Alarm Event for alarm 11"},
         {3, 1, " Step Event1"},
-        {4, 99999, " Step Event<undefined>"},
+        {4, 99999, "Collision Event with <undefined>"},
         {5, 65, "Keyboard Event for A-key Key"},
         {5, 48, "Keyboard Event for 0-key Key"},
         {5, 100, "Keyboard Event for Keypad-4 Key"},

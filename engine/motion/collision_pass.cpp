@@ -1,0 +1,134 @@
+#include "engine/motion/collision_pass.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/motion/rtree.h"
+#include "engine/motion/spatial_index.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/object/object.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/sprite/sprite.h"
+
+namespace {
+
+struct FoundPair {
+    CInstance* searcher;
+    CInstance* hit;
+};
+
+int g_collisionPass = 0;
+std::vector<FoundPair> g_pairs;
+std::vector<CInstance*> g_animatedMasks;
+
+void put_back(CInstance* i) {
+    i->set_position(i->xprevious, i->yprevious);
+    i->path_position = i->path_positionprevious;
+}
+
+void step_again(CInstance* i) {
+    i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+}
+
+bool has_collision_event(const CInstance* a, const CInstance* b) {
+    int32_t found_in = 0;
+    return find_event_for_perform(a->object_index, EV_COLLISION, b->object_index, &found_in) != nullptr;
+}
+
+bool visible_before(const CInstance* i, uint64_t snapshot) {
+    return !i->marked && !i->deactivated && i->creation_pass <= snapshot;
+}
+
+void pair_list_pass() {
+    for (const CollisionPair& pair : collision_pairs()) {
+        if (!pair.active || pair.object_a == nullptr || pair.object_b == nullptr) continue;
+        const std::vector<CInstance*>& as = pair.object_a->own_instances;
+        const std::vector<CInstance*>& bs = pair.object_b->own_instances;
+        if (as.empty()) continue;
+        const uint64_t snapshot = g_passCounter++;
+        // Indices, not iterators: events may add instances to the lists.
+        for (size_t n = 0; n < as.size(); ++n) {
+            CInstance* i = as[n];
+            if (!visible_before(i, snapshot)) continue;
+            for (size_t m = 0; m < bs.size(); ++m) {
+                CInstance* j = bs[m];
+                if (!visible_before(j, snapshot)) continue;
+                if (Collision_Instance(i, j, true)) handle_collision_pair(i, j);
+            }
+        }
+    }
+}
+
+bool pair_callback(CInstance* hit, void* context) {
+    CInstance* searcher = static_cast<CInstance*>(context);
+    if (hit == searcher || hit->collision_round == g_collisionPass) return true;
+    if (has_collision_event(searcher, hit) || has_collision_event(hit, searcher))
+        g_pairs.push_back({searcher, hit});
+    return true;
+}
+
+void spatial_pass() {
+    g_pairs.clear();
+    g_animatedMasks.clear();
+    if (RTree* tree = rtree_get()) {
+        rtree_flush_dirty();
+        for (CInstance* i = moved_list_head(); i != nullptr;) {
+            CInstance* next = moved_list_next(i);
+            if (i->marked || i->deactivated) {
+                instance_list_leave(i, false);
+                i = next;
+                continue;
+            }
+            const RTreeRect box{std::min(i->bbox_left, i->bbox_right), std::min(i->bbox_top, i->bbox_bottom),
+                                std::max(i->bbox_left, i->bbox_right), std::max(i->bbox_top, i->bbox_bottom)};
+            tree->search_rect(box, pair_callback, i);
+            instance_list_leave(i, false);
+            const CSprite* mask = instance_mask_sprite(i);
+            if (i->precise && mask != nullptr && mask->frame_count > 1) g_animatedMasks.push_back(i);
+            i->collision_round = g_collisionPass;
+            i = next;
+        }
+    }
+    ++g_collisionPass;
+    while (CInstance* i = moved_list_head()) instance_list_leave(i, false);
+    for (CInstance* i : g_animatedMasks) rtree_mark_moved(i);
+    for (size_t n = 0; n < g_pairs.size(); ++n) {
+        const FoundPair pair = g_pairs[n];
+        if (Collision_Instance(pair.searcher, pair.hit, true) && !pair.searcher->deactivated &&
+            !pair.hit->deactivated) {
+            rtree_mark_moved(pair.hit);
+            handle_collision_pair(pair.searcher, pair.hit);
+        }
+    }
+}
+
+}  // namespace
+
+int collision_pass_number() {
+    return g_collisionPass;
+}
+
+void handle_collision_pair(CInstance* i, CInstance* j) {
+    if (i->solid || j->solid) {
+        put_back(i);
+        put_back(j);
+    }
+    perform_event_on_instance(i, j, EV_COLLISION, j->object_index);
+    perform_event_on_instance(j, i, EV_COLLISION, i->object_index);
+    if (i->solid || j->solid) {
+        step_again(i);
+        step_again(j);
+        if (Collision_Instance(i, j, true)) {
+            put_back(i);
+            put_back(j);
+        }
+    }
+}
+
+void HandleCollision() {
+    if (spatial_collisions_enabled())
+        spatial_pass();
+    else
+        pair_list_pass();
+}

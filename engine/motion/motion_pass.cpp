@@ -1,0 +1,30 @@
+#include "engine/motion/motion_pass.h"
+
+#include "engine/motion/collision_pass.h"
+#include "engine/motion/spatial_index.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/room/room.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/frame_step.h"
+
+bool motion_pass(bool) {
+    if (Run_Room == nullptr) return false;
+    const uint64_t pass = g_passCounter++;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        i->apply_friction_gravity();
+        (void)pass;
+        i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+        i = next;
+    }
+    return false;
+}
+
+void motion_install_frame_hooks() {
+    FrameStepHooks& hooks = frame_step_hooks();
+    hooks.motion = motion_pass;
+    hooks.collisions = HandleCollision;
+    hooks.update_bbox = instance_refresh_bbox;
+    g_instanceBboxChanged = instance_bbox_changed;
+}

@@ -1,0 +1,162 @@
+// Upkeep of the spatial index: the moved and dirty-box lists and the tree entries of instances.
+
+#include "engine/motion/spatial_index.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/motion/rtree.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/object/object.h"
+#include "engine/room/room.h"
+
+namespace {
+
+// Sentinel heads of the two lists.
+InstanceLink g_movedHead, g_dirtyHead;
+std::unique_ptr<RTree> g_tree;
+
+InstanceLink& head_of(bool dirty) {
+    return dirty ? g_dirtyHead : g_movedHead;
+}
+
+void ensure_head(InstanceLink& head) {
+    if (head.next == nullptr) head.next = head.prev = &head;
+}
+
+void link_at_head(InstanceLink& head, InstanceLink& link) {
+    ensure_head(head);
+    if (link.owner == &head) {
+        link.prev->next = link.next;
+        link.next->prev = link.prev;
+    }
+    link.next = head.next;
+    link.prev = &head;
+    head.next->prev = &link;
+    head.next = &link;
+    link.owner = &head;
+}
+
+void unlink(InstanceLink& link) {
+    if (link.owner == nullptr) return;
+    link.prev->next = link.next;
+    link.next->prev = link.prev;
+    link.next = link.prev = nullptr;
+    link.owner = nullptr;
+}
+
+RTreeRect normalised(SpriteBox b) {
+    return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+            std::max(b.top, b.bottom)};
+}
+
+RTreeRect current_box(const CInstance* i) {
+    return normalised({i->bbox_left, i->bbox_top, i->bbox_right, i->bbox_bottom});
+}
+
+bool collisions_on(const CInstance* i) {
+    return i->object == nullptr || (i->object->flags & OBJECT_COLLISIONS_ENABLED) != 0;
+}
+
+RTree& tree() {
+    if (!g_tree) g_tree = std::make_unique<RTree>();
+    return *g_tree;
+}
+
+// Removes the entry under the box, else under the root's cover.
+void remove_entry(CInstance* i, RTreeRect box) {
+    if (!g_tree) return;
+    if (!g_tree->remove(box, i)) g_tree->remove(g_tree->cover(), i);
+}
+
+}  // namespace
+
+RTree* rtree_get() {
+    return g_tree.get();
+}
+
+void instance_bbox_changed(CInstance* instance) {
+    if (!spatial_collisions_enabled()) return;
+    instance->dirty_link.instance = instance;
+    link_at_head(g_dirtyHead, instance->dirty_link);
+    rtree_mark_moved(instance);
+}
+
+void rtree_mark_moved(CInstance* instance) {
+    if (!spatial_collisions_enabled()) return;
+    instance->moved_link.instance = instance;
+    link_at_head(g_movedHead, instance->moved_link);
+}
+
+void rtree_flush_dirty() {
+    if (!spatial_collisions_enabled()) return;
+    ensure_head(g_dirtyHead);
+    while (g_dirtyHead.next != &g_dirtyHead) {
+        InstanceLink* link = g_dirtyHead.next;
+        CInstance* i = link->instance;
+        unlink(*link);
+        if (!i->marked && !i->deactivated) Compute_BoundingBox(i, true);
+    }
+}
+
+void rtree_add_instance(CInstance* instance) {
+    if (!spatial_collisions_enabled()) return;
+    tree();
+    Compute_BoundingBox(instance, true);
+    rtree_mark_moved(instance);
+}
+
+void rtree_update_instance(CInstance* instance, SpriteBox old_box) {
+    if (!spatial_collisions_enabled() || instance->marked || instance->deactivated ||
+        !collisions_on(instance))
+        return;
+    RTree& t = tree();
+    remove_entry(instance, normalised(old_box));
+    t.insert(current_box(instance), instance);
+}
+
+void rtree_remove_instance(CInstance* instance) {
+    if (g_tree) remove_entry(instance, current_box(instance));
+    unlink(instance->moved_link);
+    unlink(instance->dirty_link);
+}
+
+void rtree_rebuild() {
+    g_tree = std::make_unique<RTree>();
+    if (Run_Room == nullptr) return;
+    for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next) {
+        if (i->marked || i->deactivated || !collisions_on(i)) continue;
+        if (i->bbox_dirty)
+            Compute_BoundingBox(i, true);
+        else
+            g_tree->insert(current_box(i), i);
+    }
+}
+
+void rtree_drop() {
+    g_tree.reset();
+}
+
+void spatial_index_reset() {
+    g_tree.reset();
+    for (bool dirty : {false, true}) {
+        InstanceLink& head = head_of(dirty);
+        ensure_head(head);
+        while (head.next != &head) unlink(*head.next);
+    }
+}
+
+CInstance* moved_list_head() {
+    ensure_head(g_movedHead);
+    return g_movedHead.next != &g_movedHead ? g_movedHead.next->instance : nullptr;
+}
+
+CInstance* moved_list_next(const CInstance* instance) {
+    const InstanceLink* next = instance->moved_link.next;
+    return next != nullptr && next != &g_movedHead ? next->instance : nullptr;
+}
+
+void instance_list_leave(CInstance* instance, bool dirty) {
+    unlink(dirty ? instance->dirty_link : instance->moved_link);
+}

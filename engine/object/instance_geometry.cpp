@@ -1,0 +1,296 @@
+// Bounding boxes, speed and direction, friction and gravity, and the collision tests of an instance.
+
+#include "engine/object/instance_geometry.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/motion/spatial_index.h"
+#include "engine/object/instance.h"
+#include "engine/runner/game_options.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
+
+namespace {
+
+constexpr double kPiSingle = 3.1415927410125732;
+constexpr float kSnapLimit = 0.0001f;
+
+int32_t box_conv(double value, bool truncating) {
+    return truncating ? trunc_to_int32(value) : round_to_int32(value);
+}
+
+SpriteBox instance_box(const CInstance* i) {
+    return {i->bbox_left, i->bbox_top, i->bbox_right, i->bbox_bottom};
+}
+
+SpritePlacement placement_of(const CInstance* i, int32_t x, int32_t y) {
+    return {trunc_to_int32(double(i->image_index)),
+            instance_box(i),
+            x,
+            y,
+            i->image_xscale,
+            i->image_yscale,
+            i->image_angle};
+}
+
+SpritePlacement rounded_placement(const CInstance* i) {
+    return placement_of(i, round_to_int32(i->x), round_to_int32(i->y));
+}
+
+bool usable_mask(const CSprite* sprite) {
+    return sprite != nullptr && sprite->frame_count > 0;
+}
+
+// The rejections shared by the rectangle, ellipse and line tests.
+bool outside_box(CInstance* i, float x1, float y1, float x2, float y2) {
+    instance_refresh_bbox(i);
+    const double minx = std::min(x1, x2), maxx = std::max(x1, x2);
+    const double miny = std::min(y1, y2), maxy = std::max(y1, y2);
+    return minx >= double(i->bbox_right) + 1 || double(i->bbox_left) > maxx ||
+           miny >= double(i->bbox_bottom) + 1 || double(i->bbox_top) > maxy || i->marked;
+}
+
+SpriteBox rounded_rect(float x1, float y1, float x2, float y2) {
+    return {round_to_int32(std::min(x1, x2)), round_to_int32(std::min(y1, y2)),
+            round_to_int32(std::max(x1, x2)), round_to_int32(std::max(y1, y2))};
+}
+
+bool in_ellipse_of(const SpriteBox& e, double px, double py) {
+    const int64_t cx = (int64_t(e.left) + e.right) / 2, cy = (int64_t(e.top) + e.bottom) / 2;
+    const int64_t rx = (int64_t(e.right) - e.left) / 2, ry = (int64_t(e.bottom) - e.top) / 2;
+    const double u = (px - double(cx)) / double(rx), v = (py - double(cy)) / double(ry);
+    return u * u + v * v <= 1.0;
+}
+
+}  // namespace
+
+float degrees_to_radians(float degrees) {
+    return float(double(degrees) * kPiSingle / 180.0);
+}
+
+float snap_to_integer(float value) {
+    const float n = std::nearbyint(value);
+    // Adding +0 turns a snapped -0 into 0.
+    return std::fabs(double(value) - double(n)) < double(kSnapLimit) ? n + 0.0f : value;
+}
+
+int32_t round_to_int32(double value) {
+    const double r = std::nearbyint(value);
+    return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
+}
+
+int32_t trunc_to_int32(double value) {
+    const double r = std::trunc(value);
+    return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
+}
+
+bool spatial_collisions_enabled() {
+    return GameOptions_Get().spatialCollisions;
+}
+
+bool bbox_truncating_mode() {
+    const GameOptionSettings& o = GameOptions_Get();
+    return o.spatialCollisions && !o.oldBoundingBoxes;
+}
+
+CSprite* instance_mask_sprite(const CInstance* instance) {
+    return Sprite_Get(instance->mask_index >= 0 ? instance->mask_index : instance->sprite_index);
+}
+
+void Compute_BoundingBox(CInstance* i, bool update_index) {
+    const SpriteBox old_box = instance_box(i);
+    const CSprite* sprite = instance_mask_sprite(i);
+    if (sprite == nullptr) {
+        i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
+        i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
+    } else {
+        const bool trunc = bbox_truncating_mode();
+        const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
+                     B = sprite->bbox_bottom;
+        const double ox = sprite->xorigin, oy = sprite->yorigin;
+        const double xs = i->image_xscale, ys = i->image_yscale;
+        if (i->image_angle == 0.0f) {
+            int32_t left = box_conv((L - ox) * xs + double(i->x), trunc);
+            int32_t right = box_conv((R - L + 1) * xs + double(left), trunc);
+            if (left > right) std::swap(left, right);
+            int32_t top = box_conv((T - oy) * ys + double(i->y), trunc);
+            int32_t bottom = box_conv((B - T + 1) * ys + double(top), trunc);
+            if (top > bottom) std::swap(top, bottom);
+            i->bbox_left = left;
+            i->bbox_right = right - 1;
+            i->bbox_top = top;
+            i->bbox_bottom = bottom - 1;
+        } else {
+            const double a = degrees_to_radians(i->image_angle);
+            const double c = std::cos(a), s = std::sin(a);
+            const double x0 = float((std::min(L, R) - ox) * xs), x1 = float((std::max(L, R) - ox + 1) * xs);
+            const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
+            const double x = i->x, y = i->y;
+            i->bbox_left = box_conv(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1), trunc);
+            i->bbox_right = box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc) - 1;
+            i->bbox_top = box_conv(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1), trunc);
+            i->bbox_bottom = box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc) - 1;
+        }
+    }
+    i->bbox_dirty = false;
+    i->precise = sprite != nullptr && sprite->precise;
+    if (update_index) rtree_update_instance(i, old_box);
+}
+
+void CInstance::compute_speed_direction() {
+    if (hspeed == 0.0f) {
+        direction = vspeed > 0 ? 270.0f : (vspeed < 0 ? 90.0f : 0.0f);
+    } else {
+        const float d = float(std::atan2(double(vspeed), double(hspeed)) * 180.0 / M_PI);
+        direction = d <= 0 ? -d : 360.0f - d;
+    }
+    direction = std::fmod(snap_to_integer(direction), 360.0f);
+    speed = snap_to_integer(std::sqrt(float(double(vspeed) * vspeed + double(hspeed) * hspeed)));
+    mark_bbox_dirty();
+}
+
+void CInstance::compute_hspeed_vspeed() {
+    const double a = degrees_to_radians(direction);
+    hspeed = snap_to_integer(float(std::cos(a) * double(speed)));
+    vspeed = snap_to_integer(float(std::sin(a) * -double(speed)));
+    mark_bbox_dirty();
+}
+
+void CInstance::set_direction(float value) {
+    // Whole turns are taken off by division when the value is too far out for a few steps of 360
+    // (a huge value would not change by adding 360); infinity and NaN give 0.
+    if (!std::isfinite(value)) {
+        value = 0;
+    } else if (std::fabs(value) > 36000.0f) {
+        value = std::fmod(value, 360.0f);
+        if (value < 0) value += 360.0f;
+    } else {
+        while (value < 0) value += 360.0f;
+        while (value > 360.0f) value -= 360.0f;
+    }
+    direction = std::fmod(value, 360.0f);
+    compute_hspeed_vspeed();
+}
+
+void CInstance::set_speed(float value) {
+    if (value == speed) return;
+    speed = value;
+    compute_hspeed_vspeed();
+}
+
+void CInstance::set_hspeed(float value) {
+    if (value == hspeed) return;
+    hspeed = value;
+    compute_speed_direction();
+}
+
+void CInstance::set_vspeed(float value) {
+    if (value == vspeed) return;
+    vspeed = value;
+    compute_speed_direction();
+}
+
+void CInstance::add_motion(float dir, float length) {
+    const double a = degrees_to_radians(dir);
+    hspeed = float(double(hspeed) + std::cos(a) * double(length));
+    vspeed = float(double(vspeed) - std::sin(a) * double(length));
+    compute_speed_direction();
+}
+
+void CInstance::apply_friction_gravity() {
+    if (friction != 0.0f) {
+        const float s = speed;
+        const float t = s > 0 ? s - friction : s + friction;
+        if ((s > 0 && t < 0) || (s < 0 && t > 0)) {
+            speed = 0;
+            compute_hspeed_vspeed();
+        } else if (s != 0) {
+            if (t != s) speed = t;
+            compute_hspeed_vspeed();
+        }
+    }
+    if (gravity != 0.0f) add_motion(gravity_direction, gravity);
+}
+
+bool CInstance::collision_point(float px, float py, bool prec) {
+    instance_refresh_bbox(this);
+    if (double(px) >= double(bbox_right) + 1 || double(bbox_left) > double(px) ||
+        double(py) >= double(bbox_bottom) + 1 || double(bbox_top) > double(py) || marked)
+        return false;
+    CSprite* sprite = instance_mask_sprite(this);
+    if (!usable_mask(sprite)) return false;
+    if (!prec || !sprite->precise) return true;
+    return sprite->collide_point(rounded_placement(this), round_to_int32(px), round_to_int32(py));
+}
+
+bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool prec) {
+    if (outside_box(this, x1, y1, x2, y2)) return false;
+    if (!prec || !precise) return true;
+    CSprite* sprite = instance_mask_sprite(this);
+    if (!usable_mask(sprite)) return false;
+    return sprite->collide_rectangle(rounded_placement(this), rounded_rect(x1, y1, x2, y2));
+}
+
+bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool prec) {
+    if (outside_box(this, x1, y1, x2, y2)) return false;
+    if (round_to_int32(x1) == round_to_int32(x2) || round_to_int32(y1) == round_to_int32(y2))
+        return collision_rectangle(x1, y1, x2, y2, prec);
+    const SpriteBox e = rounded_rect(x1, y1, x2, y2);
+    const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f;
+    const bool meet = (double(cx) >= bbox_left && double(cx) <= bbox_right) ||
+                      (double(cy) >= bbox_top && double(cy) <= bbox_bottom) ||
+                      in_ellipse_of(e, bbox_left, bbox_top) || in_ellipse_of(e, bbox_left, bbox_bottom) ||
+                      in_ellipse_of(e, bbox_right, bbox_top) || in_ellipse_of(e, bbox_right, bbox_bottom);
+    if (!meet) return false;
+    if (!prec || !precise) return true;
+    CSprite* sprite = instance_mask_sprite(this);
+    if (!usable_mask(sprite)) return false;
+    return sprite->collide_ellipse(rounded_placement(this), e);
+}
+
+bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec) {
+    if (outside_box(this, x1, y1, x2, y2)) return false;
+    double ax = x1, ay = y1, bx = x2, by = y2;
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const double left = bbox_left, right_edge = double(bbox_right) + 1;
+    if (left > ax) {
+        ay += (left - ax) * (by - ay) / (bx - ax);
+        ax = left;
+    }
+    if (bx > right_edge) {
+        by = ay + (right_edge - ax) * (by - ay) / (bx - ax);
+        bx = right_edge;
+    }
+    const double top = bbox_top, bottom_edge = double(bbox_bottom) + 1;
+    if ((ay < top && by < top) || (ay >= bottom_edge && by >= bottom_edge)) return false;
+    if (!prec || !precise) return true;
+    CSprite* sprite = instance_mask_sprite(this);
+    if (!usable_mask(sprite)) return false;
+    return sprite->collide_line(rounded_placement(this), round_to_int32(ax), round_to_int32(ay),
+                                round_to_int32(bx), round_to_int32(by));
+}
+
+bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
+    if (self == other || self->marked || other->marked) return false;
+    instance_refresh_bbox(self);
+    instance_refresh_bbox(other);
+    if (!(other->bbox_left < int64_t(self->bbox_right) + 1 &&
+          self->bbox_left < int64_t(other->bbox_right) + 1 &&
+          other->bbox_top < int64_t(self->bbox_bottom) + 1 &&
+          self->bbox_top < int64_t(other->bbox_bottom) + 1))
+        return false;
+    CSprite* a = instance_mask_sprite(self);
+    CSprite* b = instance_mask_sprite(other);
+    if (!usable_mask(a) || !usable_mask(b)) return false;
+    if (!prec || (!a->precise && !b->precise)) return true;
+    const bool trunc = spatial_collisions_enabled();
+    const auto at = [trunc](const CInstance* i) {
+        return trunc ? placement_of(i, trunc_to_int32(i->x), trunc_to_int32(i->y)) : rounded_placement(i);
+    };
+    return a->PreciseCollision(at(self), b, at(other));
+}

@@ -1,0 +1,121 @@
+#include <cmath>
+
+#include "engine/object/instance.h"
+#include "engine/path/path_table.h"
+
+namespace {
+
+// Degrees to radians through the single-precision pi, rounded to single precision.
+double Radians(float degrees) {
+    return double(float(double(degrees) * double(3.1415927410125732f) / 180.0));
+}
+
+// The path when it exists and has a length.
+const CPath* FollowedPath(int32_t index) {
+    if (index < 0) return nullptr;
+    const CPath* path = Path_Get(index);
+    return path != nullptr && path->get_length() > 0 ? path : nullptr;
+}
+
+}  // namespace
+
+void CInstance::path_start(int32_t path, float speed, float scale, float orientation, bool relative,
+                           int32_t end_action) {
+    path_index = path;
+    if (path < 0) return;
+    const CPath* followed = FollowedPath(path);
+    if (followed == nullptr) path_index = -1;
+    path_speed = speed;
+    path_position = speed >= 0 ? 0.0f : 1.0f;
+    path_positionprevious = path_position;
+    path_scale = scale;
+    if (scale < 0) {
+        path_index = -1;
+        return;
+    }
+    path_orientation = orientation;
+    path_endaction = end_action;
+    if (relative) {
+        path_xstart = x;
+        path_ystart = y;
+        return;
+    }
+    const CPath* target = Path_Get(path);
+    if (target == nullptr) return;
+    const PathPosition at = target->get_position(path_position);
+    set_position(at.x, at.y);
+    const PathPosition start = target->get_position(0);
+    path_xstart = start.x;
+    path_ystart = start.y;
+}
+
+bool CInstance::path_step() {
+    const CPath* path = FollowedPath(path_index);
+    if (path == nullptr) return false;
+    const double o = Radians(path_orientation);
+    const double c = std::cos(o), s = std::sin(o);
+    const double p = path->get_speed(path_position);
+    path_position = float(double(path_position) + double(path_speed) * (p / (double(path_scale) * 100.0)) /
+                                                      double(path->get_length()));
+
+    bool ended = false;
+    if (path_position >= 1 || path_position <= 0) {
+        ended = path_speed != 0;
+        switch (path_endaction) {
+            case 0:
+                if (path_speed < 0) {
+                    path_position = 0;
+                    path_index = -1;
+                } else if (path_speed > 0) {
+                    path_position = 1;
+                    path_index = -1;
+                }
+                break;
+            case 1:
+                path_position = path_position < 0 ? path_position + 1 : path_position - 1;
+                break;
+            case 2: {
+                const PathPosition first = path->get_position(0), last = path->get_position(1);
+                const double dx = double(last.x) - first.x, dy = double(last.y) - first.y;
+                const float shift_x = float((c * dx + s * dy) * path_scale);
+                const float shift_y = float((c * dy - s * dx) * path_scale);
+                if (path_position < 0) {
+                    path_xstart -= shift_x;
+                    path_ystart -= shift_y;
+                    path_position += 1;
+                } else {
+                    path_xstart += shift_x;
+                    path_ystart += shift_y;
+                    path_position -= 1;
+                }
+                break;
+            }
+            case 3:
+                if (path_position < 0) {
+                    path_position = -path_position;
+                    path_speed = std::fabs(path_speed);
+                } else {
+                    path_position = 2 - path_position;
+                    path_speed = -std::fabs(path_speed);
+                }
+                break;
+            default:
+                path_position = 1;
+                path_index = -1;
+                break;
+        }
+    }
+
+    const PathPosition at = path->get_position(path_position), first = path->get_position(0);
+    const double rx = double(at.x) - first.x, ry = double(at.y) - first.y;
+    const float nx = float((c * rx + s * ry) * path_scale + path_xstart);
+    const float ny = float((c * ry - s * rx) * path_scale + path_ystart);
+    set_hspeed(nx - x);
+    set_vspeed(ny - y);
+    if (speed != 0) {
+        speed = 0;
+        compute_hspeed_vspeed();
+    }
+    set_position(nx, ny);
+    return ended;
+}

@@ -1,0 +1,482 @@
+#include "engine/run/run_command.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/motion/rtree.h"
+#include "engine/motion/spatial_index.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/instance_create.h"
+#include "engine/room/room.h"
+#include "engine/room/room_life.h"
+#include "engine/room/room_table.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/run_state.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
+
+namespace {
+
+void report(const char* format, int32_t number, bool fatal) {
+    char message[128];
+    std::snprintf(message, sizeof message, format, number);
+    ShowRuntimeError(message, fatal);
+}
+
+// Calls test on the visible instances of the target in walking order until it answers true;
+// answers that instance.
+template <class Test>
+CInstance* first_of_target(int32_t target, Test&& test) {
+    if (target == TARGET_ALL_INSTANCES) {
+        if (Run_Room == nullptr) return nullptr;
+        for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+            if (i->is_live() && test(i)) return i;
+        return nullptr;
+    }
+    if (target >= 100000) {
+        CInstance* i = instance_map_find(target);
+        return i != nullptr && i->is_live() && test(i) ? i : nullptr;
+    }
+    const CObject* object = object_find_by_index(target);
+    if (object == nullptr) return nullptr;
+    for (CInstance* i : object->all_instances)
+        if (i->is_live() && test(i)) return i;
+    return nullptr;
+}
+
+// Searches the index under the rectangle; the first hit the callback accepts.
+template <class Accept>
+CInstance* first_in_index(const RTreeRect& rect, Accept&& accept) {
+    RTree* tree = rtree_get();
+    if (tree == nullptr) return nullptr;
+    struct Context {
+        Accept* accept;
+        CInstance* found;
+    } context{&accept, nullptr};
+    tree->search_rect(
+        rect,
+        [](CInstance* hit, void* c) {
+            Context* ctx = static_cast<Context*>(c);
+            if (!(*ctx->accept)(hit)) return true;
+            ctx->found = hit;
+            return false;
+        },
+        &context);
+    return context.found;
+}
+
+RTreeRect query_rect(float x1, float y1, float x2, float y2) {
+    return {trunc_to_int32(std::fmin(x1, x2)), trunc_to_int32(std::fmin(y1, y2)),
+            trunc_to_int32(std::fmax(x1, x2)), trunc_to_int32(std::fmax(y1, y2))};
+}
+
+RTreeRect box_rect(const CInstance* i) {
+    return {std::min(i->bbox_left, i->bbox_right), std::min(i->bbox_top, i->bbox_bottom),
+            std::max(i->bbox_left, i->bbox_right), std::max(i->bbox_top, i->bbox_bottom)};
+}
+
+// The shape queries: the index when choose_rtree_query says so, else the lists.
+template <class Shape>
+CInstance* find_by_shape(CInstance* self, int32_t target, bool not_self, const RTreeRect& rect,
+                         Shape&& shape) {
+    if (not_self && self != nullptr && target == self->id) return nullptr;
+    const auto accept = [&](CInstance* i) { return !(not_self && i == self) && shape(i); };
+    const int32_t how = choose_rtree_query(target);
+    if (how == -1) return nullptr;
+    if (how == 1) {
+        rtree_flush_dirty();
+        return first_in_index(rect,
+                              [&](CInstance* hit) { return rtree_hit_matches(hit, target) && accept(hit); });
+    }
+    return first_of_target(target, accept);
+}
+
+// Self moved to (x, y) for the test, then back.
+template <class Test>
+auto with_self_at(CInstance* self, float x, float y, Test&& test) {
+    const float old_x = self->x, old_y = self->y;
+    self->set_position(x, y);
+    auto result = test();
+    self->set_position(old_x, old_y);
+    return result;
+}
+
+// Whether self at its current place collides with another visible instance (solid only when
+// solid_only).
+CInstance* first_colliding(CInstance* self, bool solid_only) {
+    const auto hit = [&](CInstance* i) {
+        return (!solid_only || i->solid) && Collision_Instance(i, self, true);
+    };
+    if (spatial_collisions_enabled()) {
+        rtree_flush_dirty();
+        if (self->bbox_dirty) Compute_BoundingBox(self, false);
+        return first_in_index(box_rect(self), [&](CInstance* i) {
+            return i != self && i->kind == 1 && i->is_live() && i->id != self->id && hit(i);
+        });
+    }
+    return first_of_target(TARGET_ALL_INSTANCES, [&](CInstance* i) { return i != self && hit(i); });
+}
+
+bool free_at(CInstance* self, float x, float y, bool all) {
+    return all ? place_empty_at(self, x, y) : place_free_at(self, x, y);
+}
+
+}  // namespace
+
+CInstance* create_instance_depth(int32_t object, float x, float y, float depth) {
+    if (!Object_IsValid(object)) {
+        report("Creating instance for non-existing object: %d", object, false);
+        return nullptr;
+    }
+    if (Run_Room == nullptr) return nullptr;
+    CInstance* instance = Run_Room->create_instance_at_depth(x, y, depth, object);
+    perform_event_gated(instance, instance, object, EV_PRECREATE, 0);
+    perform_event_gated(instance, instance, object, EV_CREATE, 0);
+    instance->created = true;
+    return instance;
+}
+
+void change_instance_object(CInstance* instance, int32_t object, bool perform_events) {
+    if (!Object_IsValid(object)) {
+        report("Asking to change into non-existing object: %d", object, false);
+        return;
+    }
+    if (instance == nullptr || instance->object_index == object) return;
+    if (perform_events && !instance->destroyed) {
+        perform_event_on_instance(instance, instance, EV_DESTROY, 0);
+        perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
+    }
+    instance->change_object(object);
+    if (perform_events) {
+        perform_event_on_instance(instance, instance, EV_PRECREATE, 0);
+        perform_event_on_instance(instance, instance, EV_CREATE, 0);
+    }
+}
+
+void set_instance_sprite(CInstance* instance, int32_t sprite) {
+    if (!Sprite_IsValid(sprite)) {
+        report("Setting instance to non-existing sprite: %d", sprite, false);
+        return;
+    }
+    if (instance != nullptr) instance->set_sprite_index(sprite);
+}
+
+void request_room_goto(int32_t room) {
+    g_pendingRoom = room;
+    g_transitionKind = 0;
+    if (!Room_IsValid(room)) {
+        report("Unexisting room number: %d", room, true);
+        g_pendingRoom = ROOM_ABORT;
+    }
+}
+
+void request_room_previous() {
+    if (g_roomIndex == Room_OrderFirst()) {
+        ShowRuntimeError("Moving to previous room before the first room.", true);
+        g_pendingRoom = ROOM_ABORT;
+        return;
+    }
+    request_room_goto(Room_OrderPrevious(g_roomIndex));
+}
+
+void request_room_next() {
+    if (g_roomIndex == Room_OrderLast()) {
+        ShowRuntimeError("Moving to next room after the last room.", true);
+        g_pendingRoom = ROOM_ABORT;
+        return;
+    }
+    request_room_goto(Room_OrderNext(g_roomIndex));
+}
+
+void request_room_restart() {
+    request_room_goto(g_roomIndex);
+}
+
+void request_game_end() {
+    g_pendingRoom = ROOM_GAME_END;
+}
+
+void request_game_restart() {
+    g_pendingRoom = ROOM_RESTART;
+}
+
+int32_t choose_rtree_query(int32_t target) {
+    if (!spatial_collisions_enabled() || target >= 100000) return 2;
+    if (target == TARGET_ALL_INSTANCES) return 1;
+    const CObject* object = object_find_by_index(target);
+    if (object == nullptr) return -1;
+    const RTree* tree = rtree_get();
+    const int32_t level = tree != nullptr ? tree->root_level() : 0;
+    return int32_t(object->all_instances.size()) < level ? 2 : 1;
+}
+
+bool rtree_hit_matches(CInstance* hit, int32_t target) {
+    if (hit == nullptr || !hit->is_live() || hit->kind != 1) return false;
+    if (target == TARGET_ALL_INSTANCES) return true;
+    if (target >= 100000) return hit->id == target;
+    if (target < 0) {
+        DebugConsole.Output("not sure if this should happen\n");
+        return false;
+    }
+    return hit->object_index == target || (hit->object != nullptr && hit->object->has_ancestor(target));
+}
+
+CInstance* find_instance_at_point(CInstance* self, float x, float y, int32_t target, bool precise,
+                                  bool not_self) {
+    if (not_self && self != nullptr && target == self->id) return nullptr;
+    return first_of_target(
+        target, [&](CInstance* i) { return !(not_self && i == self) && i->collision_point(x, y, precise); });
+}
+
+CInstance* find_instance_in_rectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                      bool precise, bool not_self) {
+    return find_by_shape(self, target, not_self, query_rect(x1, y1, x2, y2),
+                         [&](CInstance* i) { return i->collision_rectangle(x1, y1, x2, y2, precise); });
+}
+
+CInstance* find_instance_in_ellipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                    bool precise, bool not_self) {
+    if (not_self && self != nullptr && target == self->id) return nullptr;
+    return first_of_target(target, [&](CInstance* i) {
+        return !(not_self && i == self) && i->collision_ellipse(x1, y1, x2, y2, precise);
+    });
+}
+
+CInstance* find_instance_on_line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                 bool precise, bool not_self) {
+    return find_by_shape(self, target, not_self, query_rect(x1, y1, x2, y2),
+                         [&](CInstance* i) { return i->collision_line(x1, y1, x2, y2, precise); });
+}
+
+CInstance* find_instance_at_position(float x, float y, int32_t target) {
+    return find_instance_at_point(nullptr, x, y, target, true, false);
+}
+
+bool point_has_instance(float x, float y, int32_t target) {
+    return find_instance_at_position(x, y, target) != nullptr;
+}
+
+namespace {
+
+CInstance* find_by_distance(float x, float y, int32_t target, bool nearest) {
+    if (target >= 100000) return nullptr;
+    CInstance* best = nullptr;
+    float best_distance = nearest ? FLT_MAX : -1.0f;
+    first_of_target(target, [&](CInstance* i) {
+        const float dx = x - i->x, dy = y - i->y;
+        const float d = dx * dx + dy * dy;
+        if (nearest ? d < best_distance : d > best_distance) {
+            best_distance = d;
+            best = i;
+        }
+        return false;
+    });
+    return best;
+}
+
+}  // namespace
+
+CInstance* find_nearest_instance(float x, float y, int32_t target) {
+    return find_by_distance(x, y, target, true);
+}
+
+CInstance* find_furthest_instance(float x, float y, int32_t target) {
+    return find_by_distance(x, y, target, false);
+}
+
+int32_t count_instances(int32_t target) {
+    if (target >= 100000) {
+        const CInstance* i = instance_map_find(target);
+        return i != nullptr && i->is_live() ? 1 : 0;
+    }
+    int32_t n = 0;
+    first_of_target(target, [&n](CInstance*) {
+        ++n;
+        return false;
+    });
+    if (target >= 0)
+        for (const CInstance* i : g_pendingObjectChanges)
+            if (i->object_index == target && i->is_live()) ++n;
+    return n;
+}
+
+CInstance* find_instance_placed(CInstance* self, float x, float y, int32_t target) {
+    return with_self_at(self, x, y, [&]() -> CInstance* {
+        if (spatial_collisions_enabled()) {
+            const int32_t how = choose_rtree_query(target);
+            if (how == -1) return nullptr;
+            if (how == 1) {
+                rtree_flush_dirty();
+                if (self->bbox_dirty) Compute_BoundingBox(self, false);
+                return first_in_index(box_rect(self), [&](CInstance* hit) {
+                    return rtree_hit_matches(hit, target) && Collision_Instance(hit, self, true);
+                });
+            }
+        }
+        return first_of_target(target, [&](CInstance* i) { return Collision_Instance(i, self, true); });
+    });
+}
+
+bool place_empty_at(CInstance* self, float x, float y) {
+    return with_self_at(self, x, y, [&] { return first_colliding(self, false) == nullptr; });
+}
+
+bool place_free_at(CInstance* self, float x, float y) {
+    return with_self_at(self, x, y, [&] { return first_colliding(self, true) == nullptr; });
+}
+
+bool place_meeting_at(CInstance* self, int32_t target, float x, float y) {
+    return find_instance_placed(self, x, y, target) != nullptr;
+}
+
+void destroy_instances_at_point(float x, float y) {
+    if (Run_Room == nullptr) return;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->collision_point(x, y, true) && !i->destroyed) destroy_instance(i);
+        i = next;
+    }
+}
+
+void change_instances_at_point(float x, float y, int32_t object, bool perform_events) {
+    if (!Object_IsValid(object)) {
+        report("Asking to change into non-existing object: %d", object, false);
+        return;
+    }
+    if (Run_Room == nullptr) return;
+    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
+        CInstance* next = i->next;
+        if (i->collision_point(x, y, true)) change_instance_object(i, object, perform_events);
+        i = next;
+    }
+}
+
+void instance_move_snap(CInstance* self, float hsnap, float vsnap) {
+    float x = self->x, y = self->y;
+    if (hsnap > 0) x = std::nearbyint(x / hsnap) * hsnap;
+    if (vsnap > 0) y = std::nearbyint(y / vsnap) * vsnap;
+    self->set_position(x, y);
+}
+
+void instance_move_towards_point(CInstance* self, float x, float y, float speed) {
+    self->set_hspeed(x - self->x);
+    self->set_vspeed(y - self->y);
+    self->set_speed(speed);
+}
+
+void instance_move_wrap(CInstance* self, bool horizontal, bool vertical) {
+    if (Run_Room == nullptr) return;
+    const CSprite* sprite = Sprite_Get(self->sprite_index);
+    const float w = sprite != nullptr ? float(sprite->width) * self->image_xscale : 0.0f;
+    const float h = sprite != nullptr ? float(sprite->height) * self->image_yscale : 0.0f;
+    const float rw = float(Run_Room->width), rh = float(Run_Room->height);
+    float x = self->x, y = self->y;
+    if (horizontal) {
+        if (self->hspeed < 0 && x < 0)
+            x = rw + x + w;
+        else if (self->hspeed > 0 && x >= rw)
+            x = x - rw - w;
+    }
+    if (vertical) {
+        if (self->vspeed < 0 && y < 0)
+            y = rh + y + h;
+        else if (self->vspeed > 0 && y >= rh)
+            y = y - rh - h;
+    }
+    self->set_position(x, y);
+}
+
+namespace {
+
+int32_t step_limit(float max_distance) {
+    if (max_distance <= 0) return 1000;
+    const int32_t n = round_to_int32(max_distance);
+    return n < 0 ? 1000 : n;
+}
+
+}  // namespace
+
+void move_contact_direction(CInstance* self, float direction, float max_distance, bool all) {
+    const int32_t n = step_limit(max_distance);
+    if (!free_at(self, self->x, self->y, all)) return;
+    const double a = degrees_to_radians(direction);
+    const float dx = float(std::cos(a)), dy = float(-std::sin(a));
+    for (int32_t k = 0; k < n; ++k) {
+        const float nx = self->x + dx, ny = self->y + dy;
+        if (!free_at(self, nx, ny, all)) return;
+        self->set_position(nx, ny);
+    }
+}
+
+bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all) {
+    const int32_t n = step_limit(max_distance);
+    const double a = degrees_to_radians(direction);
+    const float dx = float(std::cos(a)), dy = float(-std::sin(a));
+    for (int32_t k = 0; k < n && !free_at(self, self->x, self->y, all); ++k)
+        self->set_position(self->x + dx, self->y + dy);
+    return free_at(self, self->x, self->y, all);
+}
+
+void move_bounce_instance(CInstance* self, bool advanced, bool all) {
+    bool collided = false;
+    if (!free_at(self, self->x, self->y, all)) {
+        self->set_position(self->xprevious, self->yprevious);
+        collided = true;
+    }
+    if (advanced) {
+        const float d0 = std::nearbyint(self->direction / 10.0f) * 10.0f;
+        const auto free_in = [&](float angle) {
+            const double a = degrees_to_radians(angle);
+            return free_at(self, float(self->x + std::cos(a) * self->speed),
+                           float(self->y - std::sin(a) * self->speed), all);
+        };
+        float a1 = d0, a2 = d0;
+        for (int32_t k = 1; k <= 35; ++k) {
+            a1 = d0 - 10.0f * float(k);
+            if (free_in(a1)) break;
+            collided = true;
+        }
+        bool found2 = false;
+        for (int32_t k = 1; k <= 35; ++k) {
+            a2 = d0 + 10.0f * float(k);
+            if ((found2 = free_in(a2))) break;
+            collided = true;
+        }
+        if (found2 && !collided) return;
+        self->set_direction(a1 + a2 + 180.0f - d0);
+        return;
+    }
+    const float x = self->x, y = self->y, h = self->hspeed, v = self->vspeed;
+    const bool hfree = free_at(self, x + h, y, all);
+    const bool vfree = free_at(self, x, y + v, all);
+    const bool dfree = free_at(self, x + h, y + v, all);
+    if (!hfree) {
+        self->set_hspeed(-h);
+        if (!vfree) self->set_vspeed(-v);
+    } else if (!vfree) {
+        self->set_vspeed(-v);
+    } else if (!dfree) {
+        self->set_hspeed(-h);
+        self->set_vspeed(-v);
+    }
+}
+
+int32_t count_line_breaks(const char* text) {
+    if (text == nullptr) return 0;
+    int32_t n = 0;
+    for (const char* p = text; *p != 0; ++p) {
+        if (*p == '\r') {
+            ++n;
+            if (p[1] == '\n') ++p;
+        } else if (*p == '\n') {
+            ++n;
+        }
+    }
+    return n;
+}

@@ -1,0 +1,210 @@
+#include "engine/motion/collision_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "engine/motion/motion_pass.h"
+#include "engine/motion/rtree.h"
+#include "engine/motion/spatial_index.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/room/instance_create.h"
+#include "engine/runner/game_options.h"
+#include "engine/sprite/sprite_table.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>>& hits() {
+    static std::vector<std::pair<int32_t, int32_t>> h;
+    return h;
+}
+
+void RecordHit(CInstance* self, CInstance* other) {
+    hits().push_back({self->id, other->id});
+    LogEvent(self, other);
+}
+
+// Where self stood when its collision event ran.
+std::vector<float>& seen_x() {
+    static std::vector<float> v;
+    return v;
+}
+
+void RecordX(CInstance* self, CInstance* other) {
+    seen_x().push_back(self->x);
+    RecordHit(self, other);
+}
+
+void SpawnB(CInstance* self, CInstance* other) {
+    RecordHit(self, other);
+    create_instance(1, self->x, self->y);
+}
+
+class CollisionPassTest : public RoomFlowTest {
+protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        hits().clear();
+        seen_x().clear();
+        GameOptions_Get().spatialCollisions = false;
+        GameOptions_Get().oldBoundingBoxes = false;
+        // An opaque 8 x 8 square with its origin at the top left.
+        SpriteResource s;
+        s.name = "spr_square";
+        s.width = s.height = 8;
+        s.bboxRight = s.bboxBottom = 7;
+        s.bboxMode = 1;
+        Image frame;
+        frame.width = frame.height = 8;
+        frame.rgba.assign(8 * 8 * 4, 255);
+        s.frames.push_back(frame);
+        project_.sprites.push_back(s);
+    }
+    void TearDown() override {
+        RoomFlowTest::TearDown();
+        spatial_index_reset();
+        GameOptions_Get().spatialCollisions = false;
+        Sprite_Reset();
+        hits().clear();
+    }
+    ObjectResource& square(const std::string& name, bool solid = false) {
+        ObjectResource& o = object(name);
+        o.sprite = 0;
+        o.solid = solid;
+        return o;
+    }
+    CInstance* find(int32_t id) { return instance_map_find(id); }
+    std::set<std::pair<int32_t, int32_t>> unordered_hits() const {
+        std::set<std::pair<int32_t, int32_t>> out;
+        for (auto [a, b] : hits()) out.insert({std::min(a, b), std::max(a, b)});
+        return out;
+    }
+};
+
+TEST_F(CollisionPassTest, BothSidesPerformTheirEventsInPairOrder) {
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    on(1, EV_COLLISION, 0, RecordHit);
+    const size_t r = 0;
+    room("rm");
+    place(r, 0, 0, 0);
+    place(r, 1, 4, 4);
+    place(r, 1, 40, 40);
+    Load();
+    const int32_t a = active()[0]->object_index == 0 ? active()[0]->id : active()[1]->id;
+    HandleCollision();
+    ASSERT_EQ(event_log().size(), 2u);
+    EXPECT_EQ(event_log()[0], "4.1@obj_a:" + std::to_string(a));
+    EXPECT_EQ(event_log()[1].substr(0, 10), "4.0@obj_b:");
+    EXPECT_EQ(hits()[0].second, hits()[1].first);
+}
+
+TEST_F(CollisionPassTest, SolidInstancesGoBackBeforeTheirEvents) {
+    square("obj_a");
+    square("obj_wall", true);
+    on(0, EV_COLLISION, 1, RecordX);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 4, 0);
+    Load();
+    CInstance* mover = active()[0]->object_index == 0 ? active()[0] : active()[1];
+    mover->xprevious = -20;
+    mover->hspeed = 0;
+    HandleCollision();
+    ASSERT_EQ(seen_x().size(), 1u);
+    EXPECT_EQ(seen_x()[0], -20);
+    EXPECT_EQ(mover->x, -20);
+    // Moving on by its speed into the wall again puts it back once more.
+    mover->set_position(2, 0);
+    mover->xprevious = 0;
+    mover->set_hspeed(6);
+    HandleCollision();
+    EXPECT_EQ(seen_x().size(), 2u);
+    EXPECT_EQ(mover->x, 0);
+}
+
+TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, SpawnB);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 2, 2);
+    Load();
+    HandleCollision();
+    // Only obj_a has the event, once for the pair; the instance it made is not tested in the pass.
+    EXPECT_EQ(hits().size(), 1u);
+    EXPECT_EQ(active().size(), 3u);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 3u);
+}
+
+TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
+    square("obj_bullet");
+    square("obj_enemy");
+    square("obj_player");
+    on(0, EV_COLLISION, 1, RecordHit);
+    on(1, EV_COLLISION, 2, RecordHit);
+    on(2, EV_COLLISION, 0, RecordHit);
+    room("rm");
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int32_t> coordinate(0, 200), kind(0, 2);
+    for (int n = 0; n < 300; ++n) place(0, kind(random), coordinate(random), coordinate(random));
+    Load();
+    HandleCollision();
+    const auto by_list = unordered_hits();
+    const size_t list_events = hits().size();
+    ASSERT_GT(by_list.size(), 20u);
+
+    hits().clear();
+    GameOptions_Get().spatialCollisions = true;
+    rtree_rebuild();
+    for (CInstance* i : active()) rtree_mark_moved(i);
+    HandleCollision();
+    EXPECT_EQ(unordered_hits(), by_list);
+    EXPECT_EQ(hits().size(), list_events);
+    // Nothing moved since: the pairs found are only those the pass marked moved again.
+    hits().clear();
+    HandleCollision();
+    EXPECT_LE(unordered_hits().size(), by_list.size());
+    for (const auto& pair : unordered_hits()) EXPECT_TRUE(by_list.count(pair));
+}
+
+TEST_F(CollisionPassTest, TwoMovedOverlappingInstancesMakeOnePairInTheSpatialMode) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    on(1, EV_COLLISION, 0, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 3, 3);
+    Load();
+    ASSERT_TRUE(spatial_collisions_enabled());
+    ASSERT_NE(rtree_get(), nullptr);
+    EXPECT_EQ(rtree_get()->count_entries(), 2);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 2u);
+    EXPECT_NE(hits()[0].first, hits()[1].first);
+}
+
+TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
+    square("obj_a");
+    room("rm");
+    place(0, 0, 10, 10);
+    Load();
+    CInstance* i = active()[0];
+    i->gravity = 1;
+    i->set_hspeed(2);
+    motion_pass(false);
+    EXPECT_EQ(i->x, 12);
+    EXPECT_EQ(i->y, 11);
+    EXPECT_EQ(i->vspeed, 1);
+}
+
+}  // namespace
