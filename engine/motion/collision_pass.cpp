@@ -117,6 +117,8 @@ void handle_collision_pair(CInstance* i, CInstance* j) {
     perform_event_on_instance(i, j, EV_COLLISION, j->object_index);
     perform_event_on_instance(j, i, EV_COLLISION, i->object_index);
     if (i->solid || j->solid) {
+        i->path_step();
+        j->path_step();
         step_again(i);
         step_again(j);
         if (Collision_Instance(i, j, true)) {

@@ -14,7 +14,8 @@ bool motion_pass(bool) {
     for (CInstance* i = Run_Room->active.head; i != nullptr;) {
         CInstance* next = i->next;
         i->apply_friction_gravity();
-        (void)pass;
+        if (i->path_step() && i->creation_pass <= pass)
+            perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
         i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
         i = next;
     }

@@ -33,7 +33,7 @@ void report(const char* format, int32_t number, bool fatal) {
 // answers that instance.
 template <class Test>
 CInstance* first_of_target(int32_t target, Test&& test) {
-    if (target == TARGET_ALL_INSTANCES) {
+    if (target == TARGET_ALL) {
         if (Run_Room == nullptr) return nullptr;
         for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
             if (i->is_live() && test(i)) return i;
@@ -120,7 +120,7 @@ CInstance* first_colliding(CInstance* self, bool solid_only) {
             return i != self && i->kind == 1 && i->is_live() && i->id != self->id && hit(i);
         });
     }
-    return first_of_target(TARGET_ALL_INSTANCES, [&](CInstance* i) { return i != self && hit(i); });
+    return first_of_target(TARGET_ALL, [&](CInstance* i) { return i != self && hit(i); });
 }
 
 bool free_at(CInstance* self, float x, float y, bool all) {
@@ -208,7 +208,7 @@ void request_game_restart() {
 
 int32_t choose_rtree_query(int32_t target) {
     if (!spatial_collisions_enabled() || target >= 100000) return 2;
-    if (target == TARGET_ALL_INSTANCES) return 1;
+    if (target == TARGET_ALL) return 1;
     const CObject* object = object_find_by_index(target);
     if (object == nullptr) return -1;
     const RTree* tree = rtree_get();
@@ -218,7 +218,7 @@ int32_t choose_rtree_query(int32_t target) {
 
 bool rtree_hit_matches(CInstance* hit, int32_t target) {
     if (hit == nullptr || !hit->is_live() || hit->kind != 1) return false;
-    if (target == TARGET_ALL_INSTANCES) return true;
+    if (target == TARGET_ALL) return true;
     if (target >= 100000) return hit->id == target;
     if (target < 0) {
         DebugConsole.Output("not sure if this should happen\n");

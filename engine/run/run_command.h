@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
-class CInstance;
+#include "engine/variable/variable_access.h"
 
-constexpr int32_t TARGET_ALL_INSTANCES = -3;
-constexpr int32_t TARGET_NOONE = -4;
+class CInstance;
 
 // Also CInstance creation at an explicit depth (Pre-Create and Create performed).
 CInstance* create_instance_depth(int32_t object, float x, float y, float depth);

@@ -10,6 +10,7 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
+#include "engine/function/function_motion.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_room_resource.h"
 #include "engine/function/function_shader.h"
@@ -95,7 +96,10 @@ void InitPVLFunctions() {
         if (!registered && registration != nullptr) registration();
     };
     group("HighScore..", highscore_load);
-    group("Game..", InstanceCreate_Register);
+    group("Game..", [] {
+        InstanceCreate_Register();
+        register_motion_functions();
+    });
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
     group("Action..", nullptr);

@@ -1,0 +1,11 @@
+#pragma once
+// The motion and collision built-ins (move_*, place_*, motion_*, distance_to_*, collision_*,
+// instance_position, instance_place, position_*, and the motion planners mp_*).
+
+#include "engine/function/function_common.h"
+
+BUILTIN_ROUTINE(distance_to_object);
+BUILTIN_ROUTINE(place_meeting);
+
+// Adds them to the function table.
+void register_motion_functions();
