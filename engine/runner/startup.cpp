@@ -6,8 +6,10 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/function/function_action.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_file.h"
+#include "engine/function/function_game_group.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_motion.h"
@@ -30,7 +32,6 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
 #include "engine/path/path_table.h"
-#include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
@@ -97,12 +98,12 @@ void InitPVLFunctions() {
     };
     group("HighScore..", highscore_load);
     group("Game..", [] {
-        InstanceCreate_Register();
+        register_game_functions(GameHeader().layerMode);
         register_motion_functions();
     });
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
-    group("Action..", nullptr);
+    group("Action..", register_action_functions);
     group("File..", register_file_functions);
     group("Resource..", [] {
         register_object_functions(GameHeader().layerMode);

@@ -169,10 +169,16 @@ TEST_F(ObjectBuiltinsTest, ScriptExecutePassesAtMostFifteenArgumentsAndReturnsTh
 }
 
 TEST_F(ObjectBuiltinsTest, AssetIndexAndTypeSearchTheirTablesInOrder) {
-    project_.sprites.push_back(SpriteResource{"spr_zero"});
-    project_.sprites.push_back(SpriteResource{"shared"});
-    project_.paths.push_back(PathResource{"shared"});
-    project_.paths.push_back(PathResource{"path_and_object"});
+    for (const char* name : {"spr_zero", "shared"}) {
+        SpriteResource sprite;
+        sprite.name = name;
+        project_.sprites.push_back(sprite);
+    }
+    for (const char* name : {"shared", "path_and_object"}) {
+        PathResource path;
+        path.name = name;
+        project_.paths.push_back(path);
+    }
     object("obj_a");
     object("obj_b");
     object("shared");

@@ -12,7 +12,9 @@ class RoomResourceBuiltinsTest : public ResourceGameTest {
 protected:
     void Build() {
         object("obj_a");
-        project_.backgrounds.push_back(BackgroundResource{"bg_a"});
+        BackgroundResource background;
+        background.name = "bg_a";
+        project_.backgrounds.push_back(background);
         room("rm_a");
         room("rm_b");
         LoadGame(false);
