@@ -24,6 +24,7 @@
 #include "engine/io/dialogs.h"
 #include "engine/io/input_state.h"
 #include "engine/io/load_save.h"
+#include "engine/motion/motion_planning.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_table.h"
@@ -337,6 +338,20 @@ BUILTIN_ROUTINE(action_move_point) {
     if (self == nullptr) return;
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
     instance_move_towards_point(self, x, y, arg_float(args, 2));
+}
+
+BUILTIN_ROUTINE(action_linear_step) {
+    if (self == nullptr) return;
+    const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
+    const float step = arg_float(args, 2);
+    motion_linear_step(self, x, y, step, TARGET_ALL, arg_bool(args, 3));
+}
+
+BUILTIN_ROUTINE(action_potential_step) {
+    if (self == nullptr) return;
+    const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
+    const float step = arg_float(args, 2);
+    motion_potential_step(self, x, y, step, TARGET_ALL, arg_real(args, 3) > 0);
 }
 
 // Paths and time lines.
@@ -946,6 +961,8 @@ void register_action_functions() {
         {"action_move_contact", F_action_move_contact, 3},
         {"action_bounce", F_action_bounce, 2},
         {"action_move_point", F_action_move_point, 3},
+        {"action_linear_step", F_action_linear_step, 4},
+        {"action_potential_step", F_action_potential_step, 4},
         {"action_path", F_action_path, 4},
         {"action_path_end", F_action_path_end, 0},
         {"action_path_position", F_action_path_position, 1},

@@ -48,6 +48,8 @@ BUILTIN_ROUTINE(action_reverse_ydir);
 BUILTIN_ROUTINE(action_move_contact);
 BUILTIN_ROUTINE(action_bounce);
 BUILTIN_ROUTINE(action_move_point);
+BUILTIN_ROUTINE(action_linear_step);
+BUILTIN_ROUTINE(action_potential_step);
 BUILTIN_ROUTINE(action_path);
 BUILTIN_ROUTINE(action_path_end);
 BUILTIN_ROUTINE(action_path_position);

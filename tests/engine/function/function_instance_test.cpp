@@ -238,3 +238,24 @@ TEST_F(InstanceBuiltinsTest, CopyWithoutEventsGivesAFreshIdAndRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltinsTest, DepthAndLayerFormsAndSpriteChecks) {
+    Build();
+    EXPECT_EQ(real(F_instance_create_depth, {1, 2, -50, 2}), 100003);
+    EXPECT_EQ(by_id(100003)->depth, -50);
+    EXPECT_EQ(active().front()->id, 100003);  // the lowest depth leads the list
+    EXPECT_EQ(real(F_instance_create_depth, {1, 2, 0, 9}), -1);
+    // The legacy room model has no layers.
+    EXPECT_EQ(real(F_instance_create_layer, {1, 2, 5, 0}), -4);
+    EXPECT_EQ(real(F_instance_create_layer, {1, 2, "Instances", 0}), -4);
+    EXPECT_EQ(real(F_instance_create_layer, {1, 2, 5, 9}), -4);
+    call(F_instance_sprite, {12}, by_id(100000));
+    EXPECT_EQ(errors(), (Texts{"Creating instance for non-existing object: 9",
+                               "instance_create_layer :: specified layer \"Instances\" does not exist",
+                               "Creating instance for non-existing object: 9",
+                               "Setting instance to non-existing sprite: 12"}));
+}
+
+}  // namespace

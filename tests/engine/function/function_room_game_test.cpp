@@ -91,6 +91,12 @@ TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
     call(F_room_goto_next, {});
     run_main_tick();
     EXPECT_EQ(g_roomIndex, 1);
+    call(F_game_restart, {});
+    EXPECT_EQ(g_roomIndex, 1);  // not before the end of the frame
+    run_main_tick();
+    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(active().front()->id, 100000);  // the game started afresh with the placed ids
     call(F_game_end, {});
     run_main_tick();
     EXPECT_EQ(g_runState, 0);
