@@ -198,7 +198,7 @@ BUILTIN_ROUTINE(action_if) {
 
 BUILTIN_ROUTINE(action_execute_script) {
     ScriptValue copies[5];
-    for (int i = 0; i < 5; ++i) value_assign(&copies[i], &args[i + 1]);
+    for (int i = 0; i < 5 && i + 1 < argc; ++i) value_assign(&copies[i], &args[i + 1]);
     Script_Run(arg_int32(args, 0), self, other, 5, &result, copies);
 }
 

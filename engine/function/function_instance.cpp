@@ -311,8 +311,10 @@ BUILTIN_ROUTINE(instance_deactivate_all) {
 }
 
 BUILTIN_ROUTINE(instance_deactivate_object) {
-    std::vector<CInstance*> chosen;
-    chosen.reserve(32);
+    // Reused between calls: nothing performed here can come back into this built-in.
+    static std::vector<CInstance*> chosen;
+    chosen.clear();
+    if (chosen.capacity() < 32) chosen.reserve(32);
     TargetIterator it;
     with_iterator_init(&it, arg_int32(args, 0), self, other, false);
     for (CInstance* current; (current = with_iterator_current(&it)) != nullptr; with_iterator_next(&it)) {

@@ -268,7 +268,7 @@ BUILTIN_ROUTINE(script_get_text) {
 }
 
 BUILTIN_ROUTINE(script_execute) {
-    const int32_t index = arg_int32(args, 0);
+    const int32_t index = argc > 0 ? arg_int32(args, 0) : -1;
     if (!Script_IsValid(index)) {
         builtin_error("Trying to execute non-existing script.");
         return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/function/function_object.h"
 #include "engine/function/function_table.h"
 #include "engine/run/engine_globals.h"
 #include "tests/engine/function/resource_fixture.h"
@@ -162,6 +163,21 @@ TEST_F(ActionTest, RoomAndGameActionsRequestChanges) {
     call(F_action_end_game, {});
     EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
     g_pendingRoom = ROOM_NONE;
+}
+
+ScriptValue& SumArguments(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** argv) {
+    double sum = 0;
+    for (int i = 0; i < argc; ++i) sum += argv[i]->real;
+    value_set_real(&result, sum * 10 + argc);
+    return result;
+}
+
+TEST_F(ActionTest, ExecuteScriptPassesFiveArgumentsAndTheResult) {
+    script("scr_sum", &SumArguments);
+    Build();
+    EXPECT_EQ(real(F_action_execute_script, {0, 1, 2, 3, 4, 5}, self_), 155);
+    EXPECT_EQ(call(F_script_execute, {}).kind_of(), VALUE_UNDEFINED);
+    EXPECT_EQ(errors(), Texts{"Trying to execute non-existing script."});
 }
 
 TEST(ActionPalette, BackAndBarColours) {
