@@ -196,6 +196,11 @@ TEST_F(ObjectBuiltinsTest, AssetIndexAndTypeSearchTheirTablesInOrder) {
         EXPECT_EQ(real(F_asset_get_index, {c.name}), c.index) << c.name;
         EXPECT_EQ(real(F_asset_get_type, {c.name}), c.type) << c.name;
     }
+    // Constants come after every resource table, compared case-sensitively.
+    constants_register_builtin();
+    EXPECT_EQ(real(F_asset_get_index, {"c_red"}), 255);
+    EXPECT_EQ(call(F_asset_get_index, {"C_RED"}).kind_of(), VALUE_BOOL);
+    constants_free();
     const ScriptValue none = call(F_asset_get_index, {"nothing_has_this_name"});
     EXPECT_EQ(none.kind_of(), VALUE_BOOL);
     EXPECT_EQ(none.real, 0);
