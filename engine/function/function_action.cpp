@@ -39,6 +39,7 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save.h"
 #include "engine/run/run_command.h"
+#include "engine/run/screen_png.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
@@ -811,6 +812,10 @@ BUILTIN_ROUTINE(action_fullscreen) {
         window_set_fullscreen_direct(!window_get_fullscreen_direct());
 }
 
+BUILTIN_ROUTINE(action_snapshot) {
+    save_screen_png(arg_string(args, 0));
+}
+
 BUILTIN_ROUTINE(action_sleep) {
     const double milliseconds = arg_real(args, 0);
     if (arg_bool(args, 1)) {
@@ -1033,6 +1038,7 @@ void register_action_functions() {
         {"action_replace_sound", F_action_replace_sound, 2},
         {"action_set_cursor", F_action_set_cursor, 2},
         {"action_fullscreen", F_action_fullscreen, 1},
+        {"action_snapshot", F_action_snapshot, 1},
         {"action_sleep", F_action_sleep, 2},
         {"action_draw_sprite", F_action_draw_sprite, 4},
         {"action_draw_background", F_action_draw_background, 4},

@@ -119,6 +119,7 @@ BUILTIN_ROUTINE(action_webpage);
 BUILTIN_ROUTINE(action_replace_sound);
 BUILTIN_ROUTINE(action_set_cursor);
 BUILTIN_ROUTINE(action_fullscreen);
+BUILTIN_ROUTINE(action_snapshot);
 BUILTIN_ROUTINE(action_sleep);
 BUILTIN_ROUTINE(action_draw_sprite);
 BUILTIN_ROUTINE(action_draw_background);

@@ -180,6 +180,13 @@ TEST_F(ActionTest, ExecuteScriptPassesFiveArgumentsAndTheResult) {
     EXPECT_EQ(errors(), Texts{"Trying to execute non-existing script."});
 }
 
+TEST_F(ActionTest, SnapshotNeedsAFileName) {
+    Build();
+    call(F_action_snapshot, {""});
+    call(F_action_snapshot, {"shot.png"});  // no device here: nothing written, nothing reported
+    EXPECT_EQ(errors(), Texts{"Trying to save screen to empty image file name."});
+}
+
 TEST(ActionPalette, BackAndBarColours) {
     EXPECT_EQ(action_back_colour(0), 0u);
     EXPECT_EQ(action_back_colour(11), 0x0000FFu);
