@@ -259,3 +259,55 @@ TEST_F(InstanceBuiltinsTest, DepthAndLayerFormsAndSpriteChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+class RegionWithSpriteTest : public ResourceGameTest {
+protected:
+    void Build() {
+        SpriteResource sprite;
+        sprite.name = "spr_box";
+        sprite.width = 10;
+        sprite.height = 10;
+        sprite.bboxMode = 2;
+        sprite.bboxRight = 9;
+        sprite.bboxBottom = 9;
+        Image frame;
+        frame.width = frame.height = 10;
+        frame.rgba.assign(400, 255);
+        sprite.frames = {frame};
+        project_.sprites.push_back(sprite);
+        object("obj_box").sprite = 0;
+        object("obj_dot");
+        room("rm_a");
+        place(0, 0, 100, 100);  // box 100..109
+        place(0, 1, 100, 100);  // a point
+        LoadGame();
+    }
+};
+
+TEST_F(RegionWithSpriteTest, ActivationTestsTheBoxOfAnInstanceWithASpriteAndThePositionOtherwise) {
+    Build();
+    CInstance* box = instance_map_find(100000);
+    CInstance* dot = instance_map_find(100001);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(dot, nullptr);
+    call(F_instance_deactivate_all, {0});
+    ASSERT_TRUE(box->deactivated && dot->deactivated);
+    // The region reaches the box's far corner but not the position both share.
+    call(F_instance_activate_region, {105, 105, 10, 10, 1});
+    EXPECT_FALSE(box->deactivated);
+    EXPECT_TRUE(dot->deactivated);
+    EXPECT_EQ(box->bbox_right, 109);
+    call(F_instance_activate_all, {});
+    // Entirely outside the region: deactivated when inside is false.
+    call(F_instance_deactivate_region, {110, 110, 5, 5, 0, 0});
+    EXPECT_TRUE(box->deactivated);
+    EXPECT_TRUE(dot->deactivated);
+    call(F_instance_activate_all, {});
+    call(F_instance_deactivate_region, {109, 109, 5, 5, 0, 0});  // touches the box's edge
+    EXPECT_FALSE(box->deactivated);
+    EXPECT_TRUE(dot->deactivated);
+}
+
+}  // namespace
