@@ -244,7 +244,7 @@ void register_misc_functions() {
 #undef DATE_ENTRY
                                                                                 {"game_set_speed",
                                                                                  F_game_set_speed, 2, 1},
-        {"game_get_speed", F_game_get_speed, 2, 1},
+        {"game_get_speed", F_game_get_speed, 1, 1},
     };
     static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 96, "the Misc.. group has 96 members");
     for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);

@@ -121,6 +121,11 @@ CEvent* CObject::find_event(int32_t type, int32_t subtype) const {
     return nullptr;
 }
 
+void CObject::set_parent_index(int32_t index) {
+    parentIndex = index;
+    parent = index >= 0 && index < 1000000 ? Object_Get(index) : nullptr;
+}
+
 bool CObject::has_ancestor(int32_t object_index) const {
     int32_t steps = 0;
     for (const CObject* o = parent; o != nullptr && steps <= Object_Count(); o = o->parent, ++steps)

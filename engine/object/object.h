@@ -90,6 +90,8 @@ public:
     bool has_event(int32_t type, int32_t subtype) const { return find_event(type, subtype) != nullptr; }
     // True when the index names the parent, grandparent and so on.
     bool has_ancestor(int32_t object_index) const;
+    // Stores the parent index and, for 0 to 999999, links the parent object (null when missing).
+    void set_parent_index(int32_t index);
 
     // Appends to the own list and to the all-instances list of this object and every ancestor.
     void add_instance(CInstance* instance);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class CInstance;
-struct ScriptValue;
 
 // A new instance of the object in the current room, with the next id; it performs Pre-Create and
 // Create at once. An object that does not exist is reported (non-fatal); null then, and without
@@ -13,9 +12,3 @@ struct ScriptValue;
 CInstance* create_instance(int32_t object, float x, float y);
 // Destroy, then Clean Up (once in an instance's life), and the instance is marked for the purge.
 void destroy_instance(CInstance* instance);
-
-// instance_create(x, y, object) -> id or -1; instance_destroy([target [, perform events]]).
-void F_InstanceCreate(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_InstanceDestroy(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-// Adds both to the function table.
-void InstanceCreate_Register();

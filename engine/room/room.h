@@ -18,6 +18,7 @@ struct RoomBackgroundRecord {
     bool tileH = false, tileV = false;
     int32_t hSpeed = 0, vSpeed = 0;
     bool stretch = false;
+    float xScale = 1, yScale = 1, alpha = 1;
 };
 
 struct RoomViewRecord {
@@ -25,6 +26,7 @@ struct RoomViewRecord {
     int32_t xView = 0, yView = 0, wView = 0, hView = 0;
     int32_t xPort = 0, yPort = 0, wPort = 0, hPort = 0;
     int32_t hBorder = 0, vBorder = 0, hSpeed = 0, vSpeed = 0, object = -1;
+    int32_t camera = -1;  // layer room model
 };
 
 struct RoomInstanceRecord {
@@ -97,7 +99,8 @@ public:
     uint32_t colour = 0xC0C0C0;
     bool showColour = true;
     int32_t code = -1;
-    uint32_t flags = 0;  // 1 views enabled, 2 clear views, 4 do not clear the display
+    std::string code_text;  // kept for room_set_code; the code object is what runs
+    uint32_t flags = 0;     // 1 views enabled, 2 clear views, 4 do not clear the display
     bool physics = false;
     float gravityX = 0, gravityY = 0;  // whole numbers: truncated toward zero when read
     float pixelsToMetres = 0;

@@ -43,6 +43,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     persistent = source.persistent;
     colour = source.colour;
     showColour = source.showColour;
+    code_text = source.code_text;
     code = source.code;
     creation_code = source.creation_code;
     flags = source.flags;
@@ -61,9 +62,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         for (size_t k = 0; k < source.backgrounds.size() && k < 8; ++k) {
             const RoomBackgroundRecord& r = source.backgrounds[k];
             CRoomBackground& b = background_state[k];
-            b = {r.visible, r.foreground,    r.background,    float(r.x), float(r.y), r.tileH,
-                 r.tileV,   float(r.hSpeed), float(r.vSpeed), 1,          1,          0xFFFFFF,
-                 1};
+            b = {r.visible,       r.foreground,    r.background, float(r.x), float(r.y), r.tileH, r.tileV,
+                 float(r.hSpeed), float(r.vSpeed), r.xScale,     r.yScale,   0xFFFFFF,   r.alpha};
             // Stretched scales need the background's size, which its table does not keep yet.
         }
     }

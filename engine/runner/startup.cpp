@@ -6,12 +6,16 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/function/function_action.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_file.h"
+#include "engine/function/function_game_group.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_motion.h"
+#include "engine/function/function_object.h"
 #include "engine/function/function_path.h"
+#include "engine/function/function_room_resource.h"
 #include "engine/function/function_shader.h"
 #include "engine/function/function_sound_resource.h"
 #include "engine/function/function_table.h"
@@ -99,17 +103,19 @@ void InitPVLFunctions() {
     };
     group("HighScore..", highscore_load);
     group("Game..", [] {
-        InstanceCreate_Register();
+        register_game_functions(GameHeader().layerMode);
         register_motion_functions();
     });
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
-    group("Action..", nullptr);
+    group("Action..", register_action_functions);
     group("File..", register_file_functions);
     group("Resource..", [] {
+        register_object_functions(GameHeader().layerMode);
         register_path_functions();
         register_timeline_functions();
         register_sound_resource_functions();
+        register_room_resource_functions(GameHeader().layerMode);
     });
     group("Interaction..", [] {
         register_mouse_functions();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/code/compiled_code.h"
+#include "engine/function/function_instance.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -452,12 +453,12 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
     ScriptValue result;
     ScriptValue args[3] = {ScriptValue(1.0), ScriptValue(2.0), ScriptValue(9.0)};
-    F_InstanceCreate(result, nullptr, nullptr, 3, args);
+    F_instance_create(result, nullptr, nullptr, 3, args);
     EXPECT_EQ(result.real, -1.0);
     ASSERT_EQ(g_reports.size(), 1u);
     EXPECT_NE(g_reports[0].find("Creating instance for non-existing object: 9"), std::string::npos);
     args[2] = 1.0;
-    F_InstanceCreate(result, nullptr, nullptr, 3, args);
+    F_instance_create(result, nullptr, nullptr, 3, args);
     error_set_report_handler(saved);
     EXPECT_EQ(result.real, 100002.0);
     CInstance* made = instance_map_find(100002);
@@ -467,11 +468,11 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     event_log().clear();
     // Without events: only Clean Up; the object target reaches the child's instances.
     ScriptValue destroy_args[2] = {ScriptValue(0.0), ScriptValue(0.0)};
-    F_InstanceDestroy(result, made, made, 2, destroy_args);
+    F_instance_destroy(result, made, made, 2, destroy_args);
     EXPECT_EQ(event_log(), (Log{"12.0@obj_a:100000", "12.0@obj_a:100001", "12.0@obj_a:100002"}));
     EXPECT_EQ(g_deletionCount, 3);
     event_log().clear();
-    F_InstanceDestroy(result, made, made, 0, nullptr);  // marked: nothing more
+    F_instance_destroy(result, made, made, 0, nullptr);  // marked: nothing more
     EXPECT_TRUE(event_log().empty());
 }
 

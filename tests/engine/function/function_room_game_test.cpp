@@ -1,0 +1,106 @@
+#include "engine/function/function_room_game.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/run/main_loop.h"
+#include "engine/runner/command_line.h"
+#include "tests/engine/function/resource_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class RoomGameBuiltinsTest : public ResourceGameTest {
+protected:
+    void Build() {
+        object("obj_a");
+        on(0, EV_OTHER, EV_ROOM_START);
+        room("rm_a");
+        room("rm_b");
+        room("rm_c");
+        place(0, 0);
+        place(1, 0);
+        place(2, 0);
+        LoadGame();
+        event_log().clear();
+    }
+};
+
+TEST_F(RoomGameBuiltinsTest, PreviousAndNextFollowTheRoomOrderAndAnswerMinusOneAtTheEnds) {
+    Build();
+    struct Case {
+        int index;
+        double previous, next;
+    };
+    for (const Case& c :
+         {Case{0, -1, 1}, Case{1, 0, 2}, Case{2, 1, -1}, Case{-5, -1, -1}, Case{999, -1, -1}}) {
+        EXPECT_EQ(real(F_room_previous, {c.index}), c.previous) << c.index;
+        EXPECT_EQ(real(F_room_next, {c.index}), c.next) << c.index;
+    }
+    EXPECT_EQ(real(F_transition_exists, {3}), -1);
+    EXPECT_EQ(real(F_transition_define, {3, 0}), -1);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(RoomGameBuiltinsTest, RequestsOnlySetThePendingCodeAndTheLastOneWins) {
+    Build();
+    call(F_room_goto, {2});
+    EXPECT_EQ(g_pendingRoom, 2);
+    EXPECT_EQ(g_roomIndex, 0);
+    call(F_game_end, {});
+    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+    call(F_room_goto, {1});
+    EXPECT_EQ(g_pendingRoom, 1);
+    call(F_game_restart, {});
+    EXPECT_EQ(g_pendingRoom, ROOM_RESTART);
+    call(F_room_restart, {});
+    EXPECT_EQ(g_pendingRoom, 0);
+    call(F_room_goto_next, {});
+    EXPECT_EQ(g_pendingRoom, 1);
+    call(F_room_goto_previous, {});
+    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);  // before the first room
+    EXPECT_EQ(errors(), Texts{"FATAL Moving to previous room before the first room."});
+    game_end_direct();
+    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+    game_restart_direct();
+    EXPECT_EQ(g_pendingRoom, ROOM_RESTART);
+    g_pendingRoom = ROOM_NONE;
+}
+
+TEST_F(RoomGameBuiltinsTest, MissingRoomsAndTheEndOfTheOrderAreFatal) {
+    Build();
+    call(F_room_goto, {7});
+    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    switch_room(2);
+    g_pendingRoom = ROOM_NONE;
+    call(F_room_goto_next, {});
+    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(errors(),
+              (Texts{"FATAL Unexisting room number: 7", "FATAL Moving to next room after the last room."}));
+    g_pendingRoom = ROOM_NONE;
+}
+
+TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
+    Build();
+    CommandLine_Options().headless = true;
+    g_runState = 1;
+    call(F_room_goto, {0});  // the current room: restarted like room_restart
+    run_main_tick();
+    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(event_log(), Texts{"7.4@obj_a:" + std::to_string(active().front()->id)});
+    call(F_room_goto_next, {});
+    run_main_tick();
+    EXPECT_EQ(g_roomIndex, 1);
+    call(F_game_restart, {});
+    EXPECT_EQ(g_roomIndex, 1);  // not before the end of the frame
+    run_main_tick();
+    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(active().front()->id, 100000);  // the game started afresh with the placed ids
+    call(F_game_end, {});
+    run_main_tick();
+    EXPECT_EQ(g_runState, 0);
+    CommandLine_Options().headless = false;
+}
+
+}  // namespace
