@@ -67,6 +67,17 @@ struct CRoomBackground {
     float alpha = 1;
 };
 
+// A view of a room in play.
+struct CRoomView {
+    bool visible = false;
+    float xview = 0, yview = 0, wview = 640, hview = 480;
+    int32_t xport = 0, yport = 0, wport = 640, hport = 480;
+    float angle = 0;
+    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1;
+    int32_t object = -1;  // instance id or object index followed; -1 none
+    int32_t surface_id = -1, camera = -1;
+};
+
 // {head, tail, count}, linked through the instances' next and prev.
 struct InstanceList {
     CInstance* head = nullptr;
@@ -102,6 +113,7 @@ public:
     std::shared_ptr<CCode> creation_code;
     std::vector<int32_t> creation_order;
     std::vector<CRoomBackground> background_state;  // 8 in a room in play
+    std::vector<CRoomView> view_state;              // 8 in a room in play
     std::vector<CTile> tile_table;
     int32_t last_found_tile = -1;
     bool made_at_runtime = false;

@@ -66,6 +66,31 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             // Stretched scales need the background's size, which its table does not keep yet.
         }
     }
+    if (!source.view_state.empty()) {
+        view_state = source.view_state;
+    } else {
+        view_state.assign(8, CRoomView{});
+        for (size_t k = 0; k < source.views.size() && k < 8; ++k) {
+            const RoomViewRecord& r = source.views[k];
+            view_state[k] = {r.visible,
+                             float(r.xView),
+                             float(r.yView),
+                             float(r.wView),
+                             float(r.hView),
+                             r.xPort,
+                             r.yPort,
+                             r.wPort,
+                             r.hPort,
+                             0,
+                             r.hBorder,
+                             r.vBorder,
+                             r.hSpeed,
+                             r.vSpeed,
+                             r.object,
+                             -1,
+                             -1};
+        }
+    }
     if (create_instances) {
         creation_order.reserve(source.instances.size());
         for (const RoomInstanceRecord& record : source.instances) {
