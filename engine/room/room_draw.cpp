@@ -1,6 +1,8 @@
 #include "engine/room/room_draw.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/background/background_table.h"
 #include "engine/code/error_channel.h"
@@ -38,6 +40,40 @@ namespace {
 constexpr float kParticlesExhausted = -1e8f;
 constexpr float kMaxDrawDepth = 11000.0f;
 constexpr uint32_t kClearColour = 1, kClearDepth = 2, kClearStencil = 4;
+
+// The active list keeps equal depths in insertion order with the smallest depth at the head; the
+// drawing walks it largest depth first, equal depths still in list order. Destroyed instances stay
+// in the list until the purge after the pass, so a snapshot stays valid through the events. The
+// snapshots are pooled per nesting level (an event may redraw the room) and reused every frame.
+class DrawOrder {
+public:
+    explicit DrawOrder(const CRoom& room) : order_(Level(depth_++)) {
+        order_.clear();
+        for (CInstance* last = room.active.tail; last != nullptr;) {
+            CInstance* first = last;
+            while (first->prev != nullptr && first->prev->list_depth == last->list_depth) first = first->prev;
+            for (CInstance* i = first;; i = i->next) {
+                order_.push_back(i);
+                if (i == last) break;
+            }
+            last = first->prev;
+        }
+    }
+    ~DrawOrder() { --depth_; }
+    DrawOrder(const DrawOrder&) = delete;
+    DrawOrder& operator=(const DrawOrder&) = delete;
+    size_t size() const { return order_.size(); }
+    CInstance* operator[](size_t k) const { return k < order_.size() ? order_[k] : nullptr; }
+
+private:
+    static std::vector<CInstance*>& Level(size_t level) {
+        static std::vector<std::unique_ptr<std::vector<CInstance*>>> pool;
+        while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<CInstance*>>());
+        return *pool[level];
+    }
+    static inline size_t depth_ = 0;
+    std::vector<CInstance*>& order_;
+};
 
 bool Drawing(const CInstance* i) {
     return !i->marked && !i->destroyed && !i->deactivated && i->visible;
@@ -220,8 +256,9 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     bool cleared = false;
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
-    for (CInstance* i = room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    const DrawOrder order(*room);
+    for (size_t k = 0; k < order.size(); ++k) {
+        CInstance* i = order[k];
         if (Drawing(i) && HasEvent(i, subtype)) {
             if (clear && !cleared) {
                 ClearToWindowColour();
@@ -229,7 +266,6 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
             }
             perform_event_on_instance(i, i, EV_DRAW, subtype);
         }
-        i = next;
     }
     return cleared;
 }
@@ -241,7 +277,9 @@ void perform_draw_event(const ViewBounds& bounds, int32_t subtype) {
 void draw_depth_merged(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
-    CInstance* instance = room->active.head;
+    const DrawOrder order(*room);
+    size_t next = 0;
+    CInstance* instance = order[next++];
     size_t tile = 0;
     const std::vector<CTile>& tiles = room->tile_table;
     float p = Particle_SystemsMaxDepth();
@@ -249,7 +287,7 @@ void draw_depth_merged(const ViewBounds& bounds) {
         const bool particles = p > kParticlesExhausted;
         if (tile >= tiles.size() && instance == nullptr && !particles) break;
         if (instance != nullptr && !Drawing(instance)) {
-            instance = instance->next;
+            instance = order[next++];
             continue;
         }
         if (tile < tiles.size() && !tiles[tile].visible) {
@@ -264,7 +302,7 @@ void draw_depth_merged(const ViewBounds& bounds) {
         } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth)) {
             SetDrawDepth(instance->depth);
             DrawInstance(instance, true);
-            instance = instance->next;
+            instance = order[next++];
         } else {
             DrawTile(tiles[tile], bounds);
             ++tile;
@@ -277,12 +315,14 @@ void draw_instances_and_particles(const ViewBounds&) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     float p = Particle_SystemsMaxDepth();
-    CInstance* instance = room->active.head;
+    const DrawOrder order(*room);
+    size_t next = 0;
+    CInstance* instance = order[next++];
     for (;;) {
         const bool particles = p > kParticlesExhausted;
         if (instance == nullptr && !particles) break;
         if (instance != nullptr && !Drawing(instance)) {
-            instance = instance->next;
+            instance = order[next++];
             continue;
         }
         if (particles && (instance == nullptr || instance->depth < p)) {
@@ -293,7 +333,7 @@ void draw_instances_and_particles(const ViewBounds&) {
         }
         if (g_3d_state.mode_3d) SetDrawDepth(instance->depth);
         DrawInstance(instance, true);
-        instance = instance->next;
+        instance = order[next++];
     }
     GraphicsFlush();
 }
@@ -301,13 +341,13 @@ void draw_instances_and_particles(const ViewBounds&) {
 void draw_instances_only() {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
-    for (CInstance* i = room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    const DrawOrder order(*room);
+    for (size_t k = 0; k < order.size(); ++k) {
+        CInstance* i = order[k];
         if (Drawing(i)) {
             if (g_3d_state.mode_3d) SetDrawDepth(i->depth);
             DrawInstance(i, false);
         }
-        i = next;
     }
     GraphicsFlush();
 }

@@ -159,9 +159,8 @@ protected:
     }
 
     // Plays the game for the steps with the given input and returns a hash of every instance's
-    // id, position, speed and variables.
+    // object, position, speed and variables.
     uint32_t Play(void (*feed)(int)) {
-        Room_SetInstanceIdCounter(Room_LastInstanceId());
         start_game();
         for (int i = 0; i < kSteps; ++i) {
             feed(i);
@@ -169,7 +168,8 @@ protected:
         }
         std::vector<double> state;
         for (CInstance* i : active()) {
-            state.insert(state.end(), {double(i->id), double(i->object_index), i->x, i->y, i->hspeed});
+            // Ids of made instances keep counting across runs: the state is everything else.
+            state.insert(state.end(), {double(i->object_index), i->x, i->y, i->hspeed});
             if (i->object_index == 0)
                 for (int s : {kPresses, kTyped, kWheel}) state.push_back(i->get_slot(s)->real);
         }

@@ -24,6 +24,7 @@
 #include "engine/room/gui_drawing.h"
 #include "engine/room/gui_space.h"
 #include "engine/room/room_views.h"
+#include "engine/runner/texture_device.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -59,8 +60,8 @@ void Record(const char* text, bool) {
     g_reports += text;
 }
 
-void DrawGuiSprite(CInstance*, CInstance*) {
-    LogEvent(nullptr, nullptr);
+void DrawGuiSprite(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
     SpriteDrawSimple(*Sprite_Get(Sprite_FindByName("spr_white")), 0, 200, 300);
 }
 
@@ -90,6 +91,7 @@ protected:
         g_game_window.display_w = saved_window_.display_w;
         g_game_window.display_h = saved_window_.display_h;
         RoomFlowTest::TearDown();
+        Texture_FreeDeviceTextures();
         Sprite_FreeAll();
         Background_FreeAll();
     }
@@ -183,6 +185,7 @@ TEST_F(RoomDrawTest, TwoViewsDrawBackgroundsTilesInstancesAndGuiInTheirOrder) {
     place(0, int32_t(logger));
     place(0, int32_t(hidden));
     Load();
+    Texture_CreateDeviceTextures();
     ASSERT_NE(Run_Room, nullptr);
     event_log().clear();
 
@@ -243,6 +246,7 @@ TEST_F(RoomDrawTest, InstanceThenParticlesThenTileAtTheSameDepth) {
     place(0, int32_t(mid));
     place(0, int32_t(deep), 0, 0);
     Load();
+    Texture_CreateDeviceTextures();
     const int32_t low = part_system_create_direct(), same = part_system_create_direct();
     const int32_t high = part_system_create_direct(), manual = part_system_create_direct();
     part_system_depth_direct(low, -50);
@@ -255,7 +259,9 @@ TEST_F(RoomDrawTest, InstanceThenParticlesThenTileAtTheSameDepth) {
 
     DrawRoom();
 
-    const std::string mid_at = "8.0@obj_mid:" + std::to_string(active()[1]->id);
+    std::string mid_at;
+    for (CInstance* i : active())
+        if (i->object_index == int32_t(mid)) mid_at = "8.0@obj_mid:" + std::to_string(i->id);
     EXPECT_EQ(event_log(), (std::vector<std::string>{"particles 2", mid_at, "particles 1", "particles 0"}));
     EXPECT_TRUE(Near(Pixel(4, 4), kRed));
     EXPECT_TRUE(Near(Pixel(12, 12), kCyan)) << "the tile covers the deeper instance";
@@ -272,6 +278,7 @@ TEST_F(RoomDrawTest, UnbalancedSurfaceStackEndsThePassAfterPostDraw) {
     room("rm_leak");
     place(0, int32_t(leaky));
     Load();
+    Texture_CreateDeviceTextures();
     event_log().clear();
 
     DrawRoom();
@@ -291,6 +298,7 @@ TEST_F(RoomDrawTest, ViewsOnWithNoVisibleViewStillRunsTheWholeWindowEvents) {
     r.viewsEnabled = true;
     place(0, int32_t(logger));
     Load();
+    Texture_CreateDeviceTextures();
     event_log().clear();
 
     DrawRoom();
@@ -309,6 +317,7 @@ TEST_F(RoomDrawTest, DisabledApplicationSurfaceDrawsStraightIntoTheBackBufferAnd
     r.colour = 0x000000;
     place(0, int32_t(deep), 100, 100);
     Load();
+    Texture_CreateDeviceTextures();
     application_surface_request_resize(120, 160);
     DrawRoom();
     EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
