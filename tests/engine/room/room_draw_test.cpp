@@ -18,6 +18,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
@@ -410,6 +411,29 @@ TEST_F(RoomDrawTest, GuiSpaceFollowsTheImageAndTheGuiSize) {
     g_display_device.back_buffer_h = saved.back_buffer_h;
     g_display_device.keep_aspect = saved.keep_aspect;
     compute_gui_bounds();
+}
+
+TEST_F(RoomDrawTest, TheWindowFitsTheRoomOrTheUnionOfTheVisiblePorts) {
+    RoomResource& r = room("rm_fit");
+    r.width = 200;
+    r.height = 100;
+    Load();
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 200);
+    EXPECT_EQ(g_game_window.display_h, 100);
+
+    Run_Room->flags |= 1;
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 8) << "no visible view";
+    EXPECT_EQ(g_game_window.display_h, 8);
+
+    Run_Room->view_state[1] = {true, 0, 0, 120, 160, 0, 0, 120, 160, 0, 0, 0, -1, -1, -1, -1, -1};
+    Run_Room->view_state[4] = {true, 0, 0, 100, 200, 120, 10, 100, 200, 0, 0, 0, -1, -1, -1, -1, -1};
+    Run_Room->view_state[5] = {false, 0, 0, 999, 999, 0, 0, 999, 999, 0, 0, 0, -1, -1, -1, -1, -1};
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 220);
+    EXPECT_EQ(g_game_window.display_h, 210);
+    window_set_client_size(saved_window_.display_w, saved_window_.display_h);
 }
 
 }  // namespace
