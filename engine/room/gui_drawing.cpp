@@ -1,13 +1,17 @@
 #include "engine/room/gui_drawing.h"
 
 #include "engine/graphics/display_device.h"
-#include "platform/window/game_window.h"
+#include "engine/graphics/matrix_math.h"
+#include "engine/graphics/transforms.h"
+#include "engine/room/gui_space.h"
 
 bool gui_drawing_flag = false;
 
 void set_gui_projection() {
-    int w = 0, h = 0;
-    window_get_display_size(w, h);
-    set_viewport(0, 0, w, h);
-    set_view_area(0, 0, float(w), float(h), 0);
+    const int W = g_display_device.back_buffer_w, H = g_display_device.back_buffer_h;
+    set_viewport(0, 0, W, H);
+    float projection[16];
+    matrix_build_projection_ortho_direct(projection, float(W), -float(H), 1.0f, 32000.0f);
+    set_transform_matrix(kSlotProjection, projection);
+    compute_gui_bounds();
 }

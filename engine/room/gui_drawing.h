@@ -1,6 +1,7 @@
 #pragma once
-// GUI drawing state of the draw pass. Interim form until the room drawing lands: the flag is set
-// while the Draw GUI events run, and the GUI projection covers the display.
+// GUI drawing state of the draw pass: the flag set while the Draw GUI events run (a popped
+// surface target then restores the GUI projection), and the GUI projection itself.
 
 extern bool gui_drawing_flag;
+// Viewport over the back buffer, an orthographic projection of its size, then compute_gui_bounds.
 void set_gui_projection();

@@ -75,7 +75,8 @@ struct CRoomView {
     float xview = 0, yview = 0, wview = 640, hview = 480;
     int32_t xport = 0, yport = 0, wport = 640, hport = 480;
     float angle = 0;
-    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1, object = -1;
+    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1;
+    int32_t object = -1;  // instance id or object index followed; -1 none
     int32_t surface_id = -1, camera = -1;
 };
 

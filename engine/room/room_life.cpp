@@ -14,6 +14,7 @@
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/room/room.h"
+#include "engine/room/room_draw.h"
 #include "engine/room/room_table.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
@@ -133,6 +134,8 @@ void start_room(int32_t index, bool first_room) {
         Room_SetCurrent(room);
         if (const CRoom* resource = Room_Get(index)) room->assign(*resource, true);
     }
+    // Drawing is off in headless runs and tests without a device.
+    if (g_drawEnabled) room_fit_window();
     merge_carried_instances(room);
     if (!kept) run_creation_order(room);
     purge_deleted_instances(room);

@@ -66,10 +66,18 @@ struct ViewRect {
 
 // The room area of view j, when views are on and it is visible.
 bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
-    if ((room->flags & 1) == 0 || j >= room->view_state.size() || !room->view_state[j].visible) return false;
-    const CRoomView& v = room->view_state[j];
-    *rect = {std::round(v.xview), std::round(v.yview), std::round(v.xview + v.wview),
-             std::round(v.yview + v.hview)};
+    if ((room->flags & 1) == 0) return false;
+    if (j < room->view_state.size()) {
+        const CRoomView& v = room->view_state[j];
+        if (!v.visible) return false;
+        *rect = {std::round(v.xview), std::round(v.yview), std::round(v.xview + v.wview),
+                 std::round(v.yview + v.hview)};
+        return true;
+    }
+    if (j >= room->views.size() || !room->views[j].visible) return false;
+    const RoomViewRecord& v = room->views[j];
+    *rect = {std::round(float(v.xView)), std::round(float(v.yView)), std::round(float(v.xView + v.wView)),
+             std::round(float(v.yView + v.hView))};
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
+#include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/pacing_clock.h"
 #include "engine/runner/command_line.h"
@@ -61,6 +62,7 @@ void main_loop_enter() {
 
 void Run_Start() {
     frame_step_install_hooks();
+    room_draw_install();
     // Drawing needs the device, which a headless run does not present.
     g_drawEnabled = !CommandLine_Options().headless;
     if (g_runState == 0) {

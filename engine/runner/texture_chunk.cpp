@@ -4,10 +4,15 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
+
+// From the texture table (its header's record type shares this file's record name).
+int GR_Texture_CreateFromChunkData(const uint8_t* data, size_t length);
+void GR_Texture_Free(int id);
 
 namespace {
 
@@ -16,10 +21,36 @@ std::vector<uint32_t> g_pageEntries;
 // Rewritten texture index of each page entry, by list position: the game data stays unchanged.
 std::vector<uint16_t> g_pageTexture;
 const uint8_t* g_data = nullptr;
+// Texture-table ids made for the records by Texture_CreateDeviceTextures.
+std::vector<int> g_deviceTextures;
 
 }  // namespace
 
+bool Texture_CreateDeviceTextures() {
+    if (!display_device_exists()) return true;
+    Texture_FreeDeviceTextures();
+    for (const TextureRecord& record : g_textures)
+        g_deviceTextures.push_back(
+            record.data != nullptr ? GR_Texture_CreateFromChunkData(record.data, record.size) : -1);
+    // The page entries name their record; drawing reads the texture-table id in its place.
+    for (size_t i = 0; i < g_pageEntries.size(); ++i) {
+        const uint16_t index = g_pageTexture[i];
+        const int id = index < g_deviceTextures.size() ? g_deviceTextures[index] : -1;
+        const int16_t field = int16_t(id);
+        std::memcpy(const_cast<uint8_t*>(g_data) + g_pageEntries[i] + gamedata::kPageEntryTextureAt, &field,
+                    sizeof field);
+    }
+    return true;
+}
+
+void Texture_FreeDeviceTextures() {
+    for (int id : g_deviceTextures)
+        if (id >= 0) GR_Texture_Free(id);
+    g_deviceTextures.clear();
+}
+
 void Texture_Reset() {
+    Texture_FreeDeviceTextures();
     g_textures.clear();
     g_pageEntries.clear();
     g_pageTexture.clear();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runner/texture_device.h"
+
 class ChunkReader;
 
 struct TextureRecord {

@@ -421,6 +421,7 @@ void GpuDevice::SetTransform(GpuTransform which, const float* m) {
 
 void GpuDevice::SetViewport(int x, int y, int w, int h, float min_z, float max_z) {
     viewport_[0] = x, viewport_[1] = y, viewport_[2] = w > 0 ? w : 1, viewport_[3] = h > 0 ? h : 1;
+    viewport_given_ = true;
     if (!created_) return;
     // Viewport rows count from the top of the target unless the target is flipped.
     const int gl_y = flipped_ ? y : target_h_ - (y + h);
@@ -469,13 +470,18 @@ void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) 
         glClearStencil(GLint(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    // Only the viewport is cleared, as a clear without rectangles does.
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport_[0], flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]), viewport_[2],
-              viewport_[3]);
+    // Like the device it stands in for, a clear covers the viewport only (the whole target until a
+    // viewport is set).
+    const bool part =
+        viewport_given_ && (viewport_[0] > 0 || viewport_[1] > 0 || viewport_[0] + viewport_[2] < target_w_ ||
+                            viewport_[1] + viewport_[3] < target_h_);
+    if (part) {
+        const int gl_y = flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]);
+        glScissor(viewport_[0], gl_y, viewport_[2], viewport_[3]);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glClear(mask);
-    if (!scissor) glDisable(GL_SCISSOR_TEST);
+    if (part) glDisable(GL_SCISSOR_TEST);
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
     glDepthMask(render_[int(GpuRenderState::ZWriteEnable)] != 0 ? GL_TRUE : GL_FALSE);

@@ -207,6 +207,7 @@ private:
     float view_[16] = {}, projection_[16] = {}, world_[16] = {};
     int target_w_ = 1, target_h_ = 1;
     int viewport_[4] = {0, 0, 1, 1};
+    bool viewport_given_ = false;
     const GpuTexture* stage_texture_[kGpuTextureStages] = {};
     GpuTexture* colour_target_[kGpuRenderTargetSlots] = {};
     GpuDepthStencil* depth_target_ = nullptr;

@@ -1,0 +1,540 @@
+#include "engine/room/room_draw.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/background/background_table.h"
+#include "engine/code/error_channel.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/matrix_math.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/window_setup.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/input_state.h"
+#include "engine/object/instance.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/room/gui_drawing.h"
+#include "engine/room/room.h"
+#include "engine/room/room_views.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/frame_step.h"
+#include "engine/runner/game_header.h"
+#include "engine/sprite/sprite_draw.h"
+#include "engine/sprite/sprite_table.h"
+#include "platform/window/game_window.h"
+
+ApplicationSurfaceState g_application_surface_state;
+CInstance* g_current_drawing_instance = nullptr;
+int32_t g_cursor_sprite = -1;
+int32_t g_cursor_frame = 0;
+
+namespace {
+
+constexpr float kParticlesExhausted = -1e8f;
+constexpr float kMaxDrawDepth = 11000.0f;
+constexpr uint32_t kClearColour = 1, kClearDepth = 2, kClearStencil = 4;
+
+// The active list keeps equal depths in insertion order with the smallest depth at the head; the
+// drawing walks it largest depth first, equal depths still in list order. Destroyed instances stay
+// in the list until the purge after the pass, so a snapshot stays valid through the events. The
+// snapshots are pooled per nesting level (an event may redraw the room) and reused every frame.
+class DrawOrder {
+public:
+    explicit DrawOrder(const CRoom& room) : order_(Level(depth_++)) {
+        order_.clear();
+        for (CInstance* last = room.active.tail; last != nullptr;) {
+            CInstance* first = last;
+            while (first->prev != nullptr && first->prev->list_depth == last->list_depth) first = first->prev;
+            for (CInstance* i = first;; i = i->next) {
+                order_.push_back(i);
+                if (i == last) break;
+            }
+            last = first->prev;
+        }
+    }
+    ~DrawOrder() { --depth_; }
+    DrawOrder(const DrawOrder&) = delete;
+    DrawOrder& operator=(const DrawOrder&) = delete;
+    size_t size() const { return order_.size(); }
+    CInstance* operator[](size_t k) const { return k < order_.size() ? order_[k] : nullptr; }
+
+private:
+    static std::vector<CInstance*>& Level(size_t level) {
+        static std::vector<std::unique_ptr<std::vector<CInstance*>>> pool;
+        while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<CInstance*>>());
+        return *pool[level];
+    }
+    static inline size_t depth_ = 0;
+    std::vector<CInstance*>& order_;
+};
+
+bool Drawing(const CInstance* i) {
+    return !i->marked && !i->destroyed && !i->deactivated && i->visible;
+}
+
+bool HasEvent(const CInstance* i, int32_t subtype) {
+    int32_t holder = -1;
+    return find_event_for_perform(i->object_index, EV_DRAW, subtype, &holder) != nullptr;
+}
+
+void ClearToWindowColour() {
+    device_clear(g_game_window.colour, 1.0f, 0, kClearColour);
+}
+
+void SetDrawDepth(float depth) {
+    d3d_set_depth_direct(depth > kMaxDrawDepth ? kMaxDrawDepth : depth);
+}
+
+void SetBounds(const ViewBounds& b) {
+    DisplayDevice& d = g_display_device;
+    d.view_left = b.left;
+    d.view_top = b.top;
+    d.view_right = b.right;
+    d.view_bottom = b.bottom;
+    mark_view_bounds_dirty();
+}
+
+ViewBounds CurrentBounds() {
+    const DisplayDevice& d = g_display_device;
+    return {d.view_left, d.view_top, d.view_right, d.view_bottom};
+}
+
+ViewBounds Whole(int32_t w, int32_t h) {
+    set_view_area(0, 0, float(w), float(h), 0);
+    return CurrentBounds();
+}
+
+// The Draw event when the object has one, otherwise its sprite; floor_frame rounds image_index
+// down for the simple call (else it is truncated).
+void DrawInstance(CInstance* i, bool floor_frame) {
+    g_current_drawing_instance = i;
+    if (HasEvent(i, EV_DRAW_NORMAL)) {
+        perform_event_on_instance(i, i, EV_DRAW, EV_DRAW_NORMAL);
+    } else if (const CSprite* sprite =
+                   Sprite_IsValid(i->sprite_index) ? Sprite_Get(i->sprite_index) : nullptr) {
+        const bool simple = i->image_xscale == 1.0f && i->image_yscale == 1.0f && i->image_angle == 0.0f &&
+                            i->image_blend == 0xFFFFFF && i->image_alpha == 1.0f;
+        const int32_t truncated = int32_t(i->image_index);
+        if (simple)
+            SpriteDrawSimple(*sprite, floor_frame ? int32_t(std::floor(i->image_index)) : truncated, i->x,
+                             i->y);
+        else
+            SpriteDraw(*sprite, truncated, i->x, i->y, i->image_xscale, i->image_yscale, i->image_angle,
+                       int32_t(i->image_blend), i->image_alpha);
+    }
+    g_current_drawing_instance = nullptr;
+}
+
+void DrawTile(const CTile& t, const ViewBounds& b) {
+    SetDrawDepth(t.depth);
+    CBackground* background = Background_IsValid(t.background) ? Background_Get(t.background) : nullptr;
+    if (background == nullptr) return;
+    const float x2 = t.x + float(t.width) * t.xscale, y2 = t.y + float(t.height) * t.yscale;
+    const float min_x = std::fmin(t.x, x2), max_x = std::fmax(t.x, x2);
+    const float min_y = std::fmin(t.y, y2), max_y = std::fmax(t.y, y2);
+    if (float(b.right) >= min_x && float(b.bottom) >= min_y && max_x >= float(b.left) &&
+        max_y >= float(b.top))
+        background->draw_part_ext(float(t.left), float(t.top), float(t.width), float(t.height), t.x, t.y,
+                                  t.xscale, t.yscale, t.blend, t.alpha);
+}
+
+void DrawBackgrounds(const CRoom& room, bool foreground, const ViewBounds& b) {
+    for (const CRoomBackground& bg : room.background_state) {
+        if (!bg.visible || bg.foreground != foreground || !Background_IsValid(bg.index)) continue;
+        CBackground* background = Background_Get(bg.index);
+        if (background == nullptr) continue;
+        background->draw_tiled_ext(bg.x, bg.y, bg.xscale, bg.yscale, bg.htiled, bg.vtiled, float(b.left),
+                                   float(b.top), float(b.right - b.left), float(b.bottom - b.top), bg.blend,
+                                   bg.alpha);
+    }
+}
+
+void NextParticleDepth(float* p) {
+    *p = Particle_SystemsDepthBelow(*p);
+}
+
+bool TakeClearDue(bool* due) {
+    const bool was = *due;
+    *due = false;
+    return was;
+}
+
+// Application surface upkeep at the start of a pass (W x H the back buffer).
+void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
+    ApplicationSurfaceState& s = g_application_surface_state;
+    if (s.enabled) {
+        if (!s.in_use && s.restore_w > 0 && s.restore_h > 0) {
+            g_application_surface_w = s.restore_w;
+            g_application_surface_h = s.restore_h;
+        }
+        if (g_application_surface_w <= 0 || g_application_surface_h <= 0) {
+            const GameHeaderValues& header = GameHeader();
+            g_application_surface_w = header.windowWidth > 0 ? header.windowWidth : W;
+            g_application_surface_h = header.windowHeight > 0 ? header.windowHeight : H;
+        }
+        if (g_application_surface < 0 || !surface_exists_direct(g_application_surface)) {
+            const int32_t w = g_application_surface_w, h = g_application_surface_h;
+            const int32_t id = surface_create_direct(w, h, -1);
+            g_application_surface = id >= 0 ? id : kApplicationSurfaceNone;
+            g_application_surface_w = w;
+            g_application_surface_h = h;
+            g_game_window.display_w = w;
+            g_game_window.display_h = h;
+        }
+        if (s.resize_pending) {
+            s.resize_pending = false;
+            if (surface_resize_direct(g_application_surface, s.pending_w, s.pending_h)) {
+                g_application_surface_w = s.pending_w;
+                g_application_surface_h = s.pending_h;
+            }
+        }
+    } else {
+        g_application_surface_w = W;
+        g_application_surface_h = H;
+        if (surface_exists_direct(g_application_surface)) surface_free_direct(g_application_surface, true);
+        g_application_surface = kApplicationSurfaceNone;
+    }
+    g_window_view_state.application_surface_enabled = s.enabled;
+}
+
+void SetViewBoundsFromView(const CRoomView& v) {
+    set_view_area(v.xview, v.yview, v.wview, v.hview, v.angle);
+}
+
+void DrawCursor(int32_t W, int32_t H) {
+    if (!Sprite_IsValid(g_cursor_sprite)) return;
+    const CSprite* sprite = Sprite_Get(g_cursor_sprite);
+    if (sprite == nullptr) return;
+    float view[16];
+    matrix_set_identity(view);
+    view[12] = -float(W) / 2;
+    view[13] = -float(H) / 2;
+    view[14] = 16000;
+    set_transform_matrix(kSlotView, view);
+    const bool culling = g_3d_state.culling_off;
+    g_3d_state.culling_off = true;
+    SpriteDraw(*sprite, g_cursor_frame, float(g_InputState.rawX[0]), float(g_InputState.rawY[0]), 1, 1, 0,
+               0xFFFFFF, 1);
+    g_3d_state.culling_off = culling;
+}
+
+}  // namespace
+
+void application_surface_enable(bool on) {
+    ApplicationSurfaceState& s = g_application_surface_state;
+    if (s.enabled) {
+        s.restore_w = g_application_surface_w;
+        s.restore_h = g_application_surface_h;
+    }
+    s.enabled = on;
+}
+
+bool application_surface_is_enabled() {
+    return g_application_surface_state.enabled;
+}
+
+void application_surface_draw_enable(bool on) {
+    g_application_surface_state.draw = on;
+}
+
+void application_surface_request_resize(int32_t width, int32_t height) {
+    ApplicationSurfaceState& s = g_application_surface_state;
+    s.resize_pending = true;
+    s.pending_w = width;
+    s.pending_h = height;
+}
+
+bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear) {
+    SetBounds(bounds);
+    bool cleared = false;
+    CRoom* room = Run_Room;
+    if (room == nullptr) return false;
+    const DrawOrder order(*room);
+    for (size_t k = 0; k < order.size(); ++k) {
+        CInstance* i = order[k];
+        if (Drawing(i) && HasEvent(i, subtype)) {
+            if (clear && !cleared) {
+                ClearToWindowColour();
+                cleared = true;
+            }
+            perform_event_on_instance(i, i, EV_DRAW, subtype);
+        }
+    }
+    return cleared;
+}
+
+void perform_draw_event(const ViewBounds& bounds, int32_t subtype) {
+    perform_predraw_event(bounds, subtype, false);
+}
+
+void draw_depth_merged(const ViewBounds& bounds) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    const DrawOrder order(*room);
+    size_t next = 0;
+    CInstance* instance = order[next++];
+    size_t tile = 0;
+    const std::vector<CTile>& tiles = room->tile_table;
+    float p = Particle_SystemsMaxDepth();
+    for (;;) {
+        const bool particles = p > kParticlesExhausted;
+        if (tile >= tiles.size() && instance == nullptr && !particles) break;
+        if (instance != nullptr && !Drawing(instance)) {
+            instance = order[next++];
+            continue;
+        }
+        if (tile < tiles.size() && !tiles[tile].visible) {
+            ++tile;
+            continue;
+        }
+        if (particles && (instance == nullptr || p > instance->depth) &&
+            (tile >= tiles.size() || p >= tiles[tile].depth)) {
+            SetDrawDepth(p);
+            Particle_SystemsDrawAtDepth(p);
+            NextParticleDepth(&p);
+        } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth)) {
+            SetDrawDepth(instance->depth);
+            DrawInstance(instance, true);
+            instance = order[next++];
+        } else {
+            DrawTile(tiles[tile], bounds);
+            ++tile;
+        }
+    }
+    GraphicsFlush();
+}
+
+void draw_instances_and_particles(const ViewBounds&) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    float p = Particle_SystemsMaxDepth();
+    const DrawOrder order(*room);
+    size_t next = 0;
+    CInstance* instance = order[next++];
+    for (;;) {
+        const bool particles = p > kParticlesExhausted;
+        if (instance == nullptr && !particles) break;
+        if (instance != nullptr && !Drawing(instance)) {
+            instance = order[next++];
+            continue;
+        }
+        if (particles && (instance == nullptr || instance->depth < p)) {
+            if (g_3d_state.mode_3d) SetDrawDepth(p);
+            Particle_SystemsDrawAtDepth(p);
+            NextParticleDepth(&p);
+            continue;
+        }
+        if (g_3d_state.mode_3d) SetDrawDepth(instance->depth);
+        DrawInstance(instance, true);
+        instance = order[next++];
+    }
+    GraphicsFlush();
+}
+
+void draw_instances_only() {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    const DrawOrder order(*room);
+    for (size_t k = 0; k < order.size(); ++k) {
+        CInstance* i = order[k];
+        if (Drawing(i)) {
+            if (g_3d_state.mode_3d) SetDrawDepth(i->depth);
+            DrawInstance(i, false);
+        }
+    }
+    GraphicsFlush();
+}
+
+void DrawTheRoom(const ViewBounds& bounds) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    SetBounds(bounds);
+    uint32_t flags = g_3d_state.mode_3d || g_3d_state.layer_mode ? kClearDepth | kClearStencil : 0;
+    uint32_t colour = 0;
+    if (room->showColour) {
+        colour = (room->colour & 0xFFFFFF) | 0xFF000000u;
+        flags |= kClearColour | kClearDepth | kClearStencil;
+    }
+    if (flags != 0) device_clear(colour, 1.0f, 0, flags);
+    perform_draw_event(bounds, EV_DRAW_BEGIN);
+    d3d_set_depth_direct(12000);
+    DrawBackgrounds(*room, false, bounds);
+    const bool tiles = !room->tile_table.empty();
+    const int32_t instances = room->active.count;
+    if (tiles || instances == 0)
+        draw_depth_merged(bounds);
+    else if (Particle_SystemsMaxDepth() > kNoParticleDepth)
+        draw_instances_and_particles(bounds);
+    else
+        draw_instances_only();
+    d3d_set_depth_direct(-12000);
+    DrawBackgrounds(*room, true, bounds);
+    d3d_set_depth_direct(-13000);
+    perform_draw_event(bounds, EV_DRAW_END);
+}
+
+void application_surface_image_rect(int32_t sw, int32_t sh, int32_t width, int32_t height, float* left,
+                                    float* top, float* right, float* bottom) {
+    *left = 0;
+    *top = 0;
+    *right = float(width);
+    *bottom = float(height);
+    if (sw <= 0 || sh <= 0) return;
+    const float a = float(sw) / float(sh);
+    const float b = float(width) / a;
+    if (float(height) > b) {
+        const float image_h = (float(sh) / float(sw)) * float(width);
+        *top = (float(height) - image_h) / 2;
+        *bottom = *top + image_h;
+    } else if (float(height) < b) {
+        const float image_w = float(height) * a;
+        *left = (float(width) - image_w) / 2;
+        *right = *left + image_w;
+    }
+}
+
+void draw_application_surface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                              bool keep_aspect, bool reset_states) {
+    GraphicsFlush();
+    if (GR_Texture_GetDevice(surface_get_texture_direct(surface)) == nullptr) return;
+    float left = 0, top = 0, right = float(width), bottom = float(height);
+    if (keep_aspect)
+        application_surface_image_rect(surface_get_width_direct(surface), surface_get_height_direct(surface),
+                                       width, height, &left, &top, &right, &bottom);
+    if (reset_states) {
+        render_state_to_device(kRsCullMode, 0);
+        render_state_to_device(kRsDepthTest, 0);
+        render_state_to_device(kRsLighting, 0);
+        render_state_to_device(kRsFog, 0);
+        render_state_to_device(kRsAlphaBlend, 0);
+        render_state_to_device(kRsAlphaTest, 0);
+        render_state_to_device(kRsStencilTest, 0);
+    }
+    draw_surface_stretched_ext_direct(surface, float(x) + left, float(y) + top, right - left, bottom - top,
+                                      0xFFFFFF, 1.0f);
+    GraphicsFlush();
+    if (reset_states) RenderStateCache::apply_all();
+}
+
+void DrawRoom() {
+    CRoom* room = Run_Room;
+    if (room == nullptr || !display_device_exists()) return;
+    const int32_t W = g_display_device.back_buffer_w, H = g_display_device.back_buffer_h;
+    ApplicationSurfaceState& s = g_application_surface_state;
+    WindowViewState& views = g_window_view_state;
+
+    ApplicationSurfaceUpkeep(W, H);
+    s.in_use = s.enabled;
+    set_viewport(0, 0, W, H);
+    ViewBounds whole = Whole(W, H);
+    views.port_scale_x = views.port_scale_y = 1;
+
+    const bool clear_asked = (room->flags & 4) == 0 && s.in_use;
+    bool clear_due = clear_asked && !perform_predraw_event(whole, EV_DRAW_PRE, clear_asked);
+
+    const bool pushed = s.in_use && surface_target_push(0, g_application_surface);
+    update_views(room);
+    room->sort_tiles();
+
+    if ((room->flags & 1) != 0) {
+        if ((room->flags & 2) != 0) ClearToWindowColour();
+        for (int32_t j = 0; j < 8 && size_t(j) < room->view_state.size(); ++j) {
+            g_view_current = j;
+            const CRoomView& v = room->view_state[size_t(j)];
+            if (!v.visible) continue;
+            const float sx = views.port_scale_x, sy = views.port_scale_y;
+            bool view_target = false;
+            if (v.surface_id != -1 && surface_exists_direct(v.surface_id)) {
+                GraphicsFlush();
+                view_target = surface_target_push(0, v.surface_id);
+                if (view_target)
+                    set_viewport(0, 0, surface_get_width_direct(v.surface_id),
+                                 surface_get_height_direct(v.surface_id));
+            }
+            if (!view_target)
+                set_viewport(int(float(v.xport) * sx), int(float(v.yport) * sy), int(float(v.wport) * sx),
+                             int(float(v.hport) * sy));
+            SetViewBoundsFromView(v);
+            DrawTheRoom(CurrentBounds());
+            if (view_target) surface_target_pop();
+            views.port_scale_x = sx;
+            views.port_scale_y = sy;
+        }
+        GraphicsFlush();
+    } else {
+        g_view_current = 0;
+        GraphicsFlush();
+        set_viewport(0, 0, g_application_surface_w, g_application_surface_h);
+        set_view_area(0, 0, float(room->width), float(room->height), 0);
+        DrawTheRoom(CurrentBounds());
+    }
+    if (pushed) surface_target_pop();
+
+    const bool mode_3d = g_3d_state.mode_3d;
+    g_3d_state.mode_3d = false;
+    set_viewport(0, 0, W, H);
+    whole = Whole(W, H);
+    const float saved_sx = views.port_scale_x, saved_sy = views.port_scale_y;
+    views.port_scale_x = views.port_scale_y = 1;
+    if (TakeClearDue(&clear_due)) ClearToWindowColour();
+    perform_draw_event(whole, EV_DRAW_POST);
+
+    views.port_scale_x = saved_sx;
+    views.port_scale_y = saved_sy;
+    if (surface_saved_state_depth() != 0) {
+        ReportError("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
+        g_3d_state.mode_3d = mode_3d;
+        g_view_current = 0;
+        return;
+    }
+    if (s.draw && s.in_use)
+        draw_application_surface(g_application_surface, 0, 0, W, H, g_display_device.keep_aspect, true);
+
+    const bool depth_test = g_draw_state.depth_test_request;
+    g_3d_state.mode_3d = mode_3d;
+    d3d_start_direct(false);
+    d3d_set_depth_direct(0);
+    gui_drawing_flag = true;
+    set_gui_projection();
+    const ViewBounds gui = CurrentBounds();
+    perform_draw_event(gui, EV_DRAW_GUI_BEGIN);
+    perform_draw_event(gui, EV_DRAW_GUI);
+    perform_draw_event(gui, EV_DRAW_GUI_END);
+    gui_drawing_flag = false;
+
+    DrawCursor(W, H);
+    GraphicsFlush();
+    d3d_start_direct(mode_3d);
+    d3d_set_hidden_direct(depth_test);
+    g_view_current = 0;
+}
+
+void room_fit_window() {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    int32_t width = room->width, height = room->height;
+    if ((room->flags & 1) != 0) {
+        width = height = 8;
+        for (const CRoomView& v : room->view_state) {
+            if (!v.visible) continue;
+            if (v.xport + v.wport > width) width = v.xport + v.wport;
+            if (v.yport + v.hport > height) height = v.yport + v.hport;
+        }
+    }
+    const int32_t screen_w = display_get_width_direct(), screen_h = display_get_height_direct();
+    if (screen_w > 0 && width > screen_w) width = screen_w;
+    if (screen_h > 0 && height > screen_h) height = screen_h;
+    if (width == g_game_window.display_w && height == g_game_window.display_h) return;
+    window_set_client_size(width, height);
+}
+
+void room_draw_install() {
+    frame_step_hooks().draw_room = &DrawRoom;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The room drawing pass of every frame: the application surface kept alive and sized, Pre-Draw,
+// one DrawTheRoom per visible view (legacy model: backgrounds, then instances, tiles and particle
+// systems merged by depth, then foregrounds), Post-Draw, the copy of the application surface into
+// the back buffer, the Draw GUI events in the GUI space and the cursor sprite.
+
+#include <cstdint>
+
+class CInstance;
+
+// Draw event subtypes (event type 8).
+constexpr int32_t EV_DRAW_NORMAL = 0, EV_DRAW_GUI = 64, EV_DRAW_BEGIN = 72, EV_DRAW_END = 73,
+                  EV_DRAW_GUI_BEGIN = 74, EV_DRAW_GUI_END = 75, EV_DRAW_PRE = 76, EV_DRAW_POST = 77;
+
+struct ViewBounds {
+    int32_t left, top, right, bottom;
+};
+
+struct ApplicationSurfaceState {
+    bool enabled = true;
+    bool in_use = true;  // the enabled flag latched at the start of each pass
+    bool draw = true;    // copy the surface into the back buffer
+    int32_t restore_w = -1, restore_h = -1;
+    bool resize_pending = false;
+    int32_t pending_w = 0, pending_h = 0;
+};
+extern ApplicationSurfaceState g_application_surface_state;
+
+void application_surface_enable(bool on);
+bool application_surface_is_enabled();
+void application_surface_draw_enable(bool on);
+// Queues a resize of the application surface for the next pass.
+void application_surface_request_resize(int32_t width, int32_t height);
+
+// The instance whose draw is in progress, null otherwise.
+extern CInstance* g_current_drawing_instance;
+// The cursor sprite (-1 none) and its frame counter, advanced by the frame step.
+extern int32_t g_cursor_sprite;
+extern int32_t g_cursor_frame;
+
+void DrawRoom();
+void DrawTheRoom(const ViewBounds& bounds);
+void perform_draw_event(const ViewBounds& bounds, int32_t subtype);
+// As perform_draw_event; with clear, the current target is cleared to the window colour just
+// before the first event performed. Answers whether it cleared.
+bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear);
+void draw_depth_merged(const ViewBounds& bounds);
+void draw_instances_and_particles(const ViewBounds& bounds);
+void draw_instances_only();
+// Copies the application surface into the back buffer at (x, y) over width x height, keeping the
+// surface's proportions (centred) when asked.
+void draw_application_surface(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                              bool keep_aspect, bool reset_states);
+// The image rectangle (left, top, right, bottom) of a sw x sh surface drawn into width x height.
+void application_surface_image_rect(int32_t sw, int32_t sh, int32_t width, int32_t height, float* left,
+                                    float* top, float* right, float* bottom);
+// Sizes the window for the current room (the union of the visible ports, or the room).
+void room_fit_window();
+// Makes DrawRoom the frame step's drawing pass.
+void room_draw_install();

@@ -1,0 +1,439 @@
+// The room drawing pass through the real device on the offscreen driver: a packed game with two
+// views, backgrounds, a tile and instances at several depths, read back pixel by pixel.
+
+#include "engine/room/room_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/background/background_table.h"
+#include "engine/base/memory_manager.h"
+#include "engine/code/error_channel.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/device_texture.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/window_setup.h"
+#include "engine/graphics/window_views.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_system.h"
+#include "engine/room/gui_drawing.h"
+#include "engine/room/gui_space.h"
+#include "engine/room/room_views.h"
+#include "engine/runner/texture_device.h"
+#include "engine/sprite/sprite_draw.h"
+#include "engine/sprite/sprite_table.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00,
+                   kCyan = 0xFF00FFFF, kWhite = 0xFFFFFFFF, kGrey = 0xFF404040, kBlack = 0xFF000000;
+
+// A solid image of a 0xAARRGGBB colour.
+Image Solid(int w, int h, uint32_t argb) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < w * h; ++i)
+        image.rgba.insert(image.rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 0xFF});
+    return image;
+}
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string g_reports;
+void Record(const char* text, bool) {
+    g_reports += text;
+}
+
+void DrawGuiSprite(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    SpriteDrawSimple(*Sprite_Get(Sprite_FindByName("spr_white")), 0, 200, 300);
+}
+
+class RoomDrawTest : public RoomFlowTest {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        RoomFlowTest::SetUp();
+        saved_window_ = g_game_window;
+        previous_handler_ = error_set_report_handler(Record);
+        g_reports.clear();
+        ResetDrawState();
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000, 1.0f, 0, 7);
+    }
+    void TearDown() override {
+        if (!display_device_exists()) return;
+        for (int i = 0; i < kSurfaceSavedStates && surface_saved_state_depth() > 0; ++i) surface_target_pop();
+        End_Frame(false);
+        if (surface_exists_direct(g_application_surface)) surface_free_direct(g_application_surface, true);
+        ResetDrawState();
+        g_particle_system_drawn = nullptr;
+        part_system_destroy_all_direct();
+        error_set_report_handler(previous_handler_);
+        g_game_window.display_w = saved_window_.display_w;
+        g_game_window.display_h = saved_window_.display_h;
+        RoomFlowTest::TearDown();
+        Texture_FreeDeviceTextures();
+        Sprite_FreeAll();
+        Background_FreeAll();
+    }
+    static void ResetDrawState() {
+        g_application_surface = kApplicationSurfaceNone;
+        g_application_surface_w = g_application_surface_h = -1;
+        g_application_surface_state = ApplicationSurfaceState{};
+        g_window_view_state = WindowViewState{};
+        view_slots_reset();
+        g_gui_space = GuiSpaceSettings{};
+        g_view_current = 0;
+        g_3d_state.mode_3d = false;
+        g_3d_state.culling_off = false;
+    }
+
+    size_t sprite(const std::string& name, uint32_t argb, int w = 16, int h = 16) {
+        SpriteResource s;
+        s.name = name;
+        s.width = w;
+        s.height = h;
+        s.bboxRight = w - 1;
+        s.bboxBottom = h - 1;
+        s.frames.push_back(Solid(w, h, argb));
+        project_.sprites.push_back(s);
+        return project_.sprites.size() - 1;
+    }
+    size_t background(const std::string& name, uint32_t argb, int w, int h) {
+        BackgroundResource b;
+        b.name = name;
+        b.image = Solid(w, h, argb);
+        project_.backgrounds.push_back(b);
+        return project_.backgrounds.size() - 1;
+    }
+    size_t object_at(const std::string& name, int32_t sprite_index, int32_t depth, bool visible = true) {
+        ObjectResource& o = object(name);
+        o.sprite = sprite_index;
+        o.depth = depth;
+        o.visible = visible;
+        return project_.objects.size() - 1;
+    }
+
+    static uint32_t Pixel(int x, int y) {
+        int w = 1, h = 1;
+        uint32_t* block = screen_read_pixels(240, 320, x, y, &w, &h);
+        const uint32_t p = block != nullptr ? block[0] : 0;
+        MemFree(block);
+        return p;
+    }
+
+    GameWindow saved_window_;
+    ErrorReportHandler previous_handler_ = nullptr;
+};
+
+// Two views side by side: view 0 shows room x 0..120 in the left half, view 1 room x 100..220 in
+// the right half.
+TEST_F(RoomDrawTest, TwoViewsDrawBackgroundsTilesInstancesAndGuiInTheirOrder) {
+    const int32_t red = int32_t(sprite("spr_red", kRed)), green = int32_t(sprite("spr_green", kGreen));
+    const int32_t far_sprite = int32_t(sprite("spr_blue", kBlue));
+    sprite("spr_white", kWhite);
+    const int32_t grey = int32_t(background("bg_grey", kGrey, 32, 32));
+    const int32_t yellow = int32_t(background("bg_yellow", kYellow, 8, 8));
+    const int32_t cyan = int32_t(background("bg_cyan", kCyan, 16, 16));
+    const size_t deep = object_at("obj_deep", red, 10);
+    const size_t shallow = object_at("obj_shallow", green, -10);
+    const size_t far = object_at("obj_far", far_sprite, 0);
+    const size_t logger = object_at("obj_logger", -1, 5);
+    const size_t hidden = object_at("obj_hidden", -1, 5, false);
+    for (size_t o : {logger, hidden}) {
+        for (int32_t sub : {0, 72, 73, 76, 77, 74, 75}) on(o, EV_DRAW, sub);
+        on(o, EV_DRAW, 64, &DrawGuiSprite);
+    }
+    RoomResource& r = room("rm_views");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0x000000;
+    r.viewsEnabled = true;
+    r.backgrounds[0] = {true, false, grey, 0, 0, true, true, 0, 0, false};
+    r.backgrounds[1] = {true, true, yellow, 0, 0, false, false, 0, 0, false};
+    r.views[0] = {true, 0, 0, 120, 320, 0, 0, 120, 320, 32, 32, -1, -1, -1};
+    r.views[1] = {true, 100, 0, 120, 320, 120, 0, 120, 320, 32, 32, -1, -1, -1};
+    RoomTile tile;
+    tile.x = 48;
+    tile.y = 48;
+    tile.background = cyan;
+    tile.width = tile.height = 16;
+    tile.depth = 0;
+    r.tiles.push_back(tile);
+    place(0, int32_t(deep), 40, 40);
+    place(0, int32_t(shallow), 56, 56);
+    place(0, int32_t(far), 150, 100);
+    place(0, int32_t(logger));
+    place(0, int32_t(hidden));
+    Load();
+    Texture_CreateDeviceTextures();
+    ASSERT_NE(Run_Room, nullptr);
+    event_log().clear();
+
+    DrawRoom();
+
+    CInstance* log_instance = nullptr;
+    for (CInstance* i : active())
+        if (i->object_index == int32_t(logger)) log_instance = i;
+    ASSERT_NE(log_instance, nullptr);
+    const std::string at = "@obj_logger:" + std::to_string(log_instance->id);
+    EXPECT_EQ(event_log(), (std::vector<std::string>{"8.76" + at, "8.72" + at, "8.0" + at, "8.73" + at,
+                                                     "8.72" + at, "8.0" + at, "8.73" + at, "8.77" + at,
+                                                     "8.74" + at, "8.64" + at, "8.75" + at}));
+    EXPECT_TRUE(g_reports.empty()) << g_reports;
+
+    struct Expect {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    };
+    const Expect expected[] = {
+        {44, 44, kRed, "deep instance"},
+        {50, 50, kCyan, "tile over the deeper instance"},
+        {60, 60, kGreen, "shallow instance over the tile"},
+        {100, 200, kGrey, "tiled background"},
+        {2, 2, kYellow, "foreground"},
+        {10, 10, kGrey, "beside the foreground"},
+        {122, 2, kGrey, "view 1 starts at room x 100"},
+        {175, 105, kBlue, "instance at room x 150 in view 1"},
+        {205, 305, kWhite, "Draw GUI sprite"},
+    };
+    for (const Expect& e : expected) EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.what;
+    EXPECT_EQ(g_view_current, 0);
+    EXPECT_FALSE(gui_drawing_flag);
+    EXPECT_TRUE(surface_exists_direct(g_application_surface));
+    EXPECT_EQ(surface_get_width_direct(g_application_surface), 240);
+}
+
+void LogParticles(int32_t system) {
+    event_log().push_back("particles " + std::to_string(system));
+}
+
+TEST_F(RoomDrawTest, InstanceThenParticlesThenTileAtTheSameDepth) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const int32_t cyan = int32_t(background("bg_cyan", kCyan, 16, 16));
+    const size_t deep = object_at("obj_deep", red, 20);
+    const size_t mid = object_at("obj_mid", -1, 7);
+    on(mid, EV_DRAW, 0);
+    RoomResource& r = room("rm_merge");
+    r.width = 240;
+    r.height = 320;
+    RoomTile tile;
+    tile.x = tile.y = 8;
+    tile.background = cyan;
+    tile.width = tile.height = 16;
+    tile.depth = 7;
+    r.tiles.push_back(tile);
+    place(0, int32_t(mid));
+    place(0, int32_t(deep), 0, 0);
+    Load();
+    Texture_CreateDeviceTextures();
+    const int32_t low = part_system_create_direct(), same = part_system_create_direct();
+    const int32_t high = part_system_create_direct(), manual = part_system_create_direct();
+    part_system_depth_direct(low, -50);
+    part_system_depth_direct(same, 7);
+    part_system_depth_direct(high, 30);
+    part_system_depth_direct(manual, 7);
+    part_system_automatic_draw_direct(manual, false);
+    g_particle_system_drawn = &LogParticles;
+    event_log().clear();
+
+    DrawRoom();
+
+    std::string mid_at;
+    for (CInstance* i : active())
+        if (i->object_index == int32_t(mid)) mid_at = "8.0@obj_mid:" + std::to_string(i->id);
+    EXPECT_EQ(event_log(), (std::vector<std::string>{"particles 2", mid_at, "particles 1", "particles 0"}));
+    EXPECT_TRUE(Near(Pixel(4, 4), kRed));
+    EXPECT_TRUE(Near(Pixel(12, 12), kCyan)) << "the tile covers the deeper instance";
+}
+
+TEST_F(RoomDrawTest, UnbalancedSurfaceStackEndsThePassAfterPostDraw) {
+    const size_t leaky = object_at("obj_leaky", -1, 0);
+    on(leaky, EV_DRAW, 0, [](CInstance*, CInstance*) {
+        static int target = -1;
+        if (!surface_exists_direct(target)) target = surface_create_direct(16, 16, -1);
+        surface_target_push(0, target);
+    });
+    for (int32_t sub : {77, 64}) on(leaky, EV_DRAW, sub);
+    room("rm_leak");
+    place(0, int32_t(leaky));
+    Load();
+    Texture_CreateDeviceTextures();
+    event_log().clear();
+
+    DrawRoom();
+
+    ASSERT_EQ(event_log().size(), 1u);
+    EXPECT_EQ(event_log()[0].substr(0, 4), "8.77");
+    EXPECT_NE(g_reports.find("Unbalanced surface stack. You MUST use surface_reset_target() for each set."),
+              std::string::npos)
+        << g_reports;
+    EXPECT_EQ(g_view_current, 0);
+}
+
+TEST_F(RoomDrawTest, ViewsOnWithNoVisibleViewStillRunsTheWholeWindowEvents) {
+    const size_t logger = object_at("obj_logger", -1, 0);
+    for (int32_t sub : {0, 72, 76, 77, 64}) on(logger, EV_DRAW, sub);
+    RoomResource& r = room("rm_blind");
+    r.viewsEnabled = true;
+    place(0, int32_t(logger));
+    Load();
+    Texture_CreateDeviceTextures();
+    event_log().clear();
+
+    DrawRoom();
+
+    std::vector<std::string> subtypes;
+    for (const std::string& e : event_log()) subtypes.push_back(e.substr(0, e.find('@')));
+    EXPECT_EQ(subtypes, (std::vector<std::string>{"8.76", "8.77", "8.64"}));
+}
+
+TEST_F(RoomDrawTest, DisabledApplicationSurfaceDrawsStraightIntoTheBackBufferAndComesBack) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const size_t deep = object_at("obj_deep", red, 0);
+    RoomResource& r = room("rm_plain");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0x000000;
+    place(0, int32_t(deep), 100, 100);
+    Load();
+    Texture_CreateDeviceTextures();
+    application_surface_request_resize(120, 160);
+    DrawRoom();
+    EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
+    EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << "a half-size surface is stretched over the window";
+    EXPECT_TRUE(Near(Pixel(204, 204), kBlack));
+
+    application_surface_enable(false);
+    DrawRoom();
+    EXPECT_EQ(g_application_surface, kApplicationSurfaceNone);
+    EXPECT_LT(g_application_surface, 0);
+    EXPECT_TRUE(Near(Pixel(104, 104), kRed));
+    EXPECT_TRUE(Near(Pixel(204, 204), kBlack));
+
+    application_surface_enable(true);
+    DrawRoom();
+    ASSERT_TRUE(surface_exists_direct(g_application_surface));
+    EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
+    EXPECT_EQ(surface_get_height_direct(g_application_surface), 160);
+}
+
+TEST_F(RoomDrawTest, KeepingTheAspectCentresThePortraitImageInALandscapeWindow) {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    application_surface_image_rect(240, 320, 640, 480, &left, &top, &right, &bottom);
+    EXPECT_FLOAT_EQ(left, 140);
+    EXPECT_FLOAT_EQ(right - left, 360);
+    EXPECT_FLOAT_EQ(top, 0);
+    EXPECT_FLOAT_EQ(bottom, 480);
+    application_surface_image_rect(320, 240, 240, 640, &left, &top, &right, &bottom);
+    EXPECT_FLOAT_EQ(left, 0);
+    EXPECT_FLOAT_EQ(top, 230);
+    EXPECT_FLOAT_EQ(bottom - top, 180);
+
+    // Pixels: a red 240 x 320 surface copied into a 640 x 480 target.
+    const int image = surface_create_direct(240, 320, -1), window = surface_create_direct(640, 480, -1);
+    ASSERT_GE(image, 0);
+    ASSERT_GE(window, 0);
+    ASSERT_TRUE(surface_target_push(0, image));
+    device_clear(0xFF0000FF, 1.0f, 0, 1);
+    surface_target_pop();
+    ASSERT_TRUE(surface_target_push(0, window));
+    device_clear(0xFF000000, 1.0f, 0, 1);
+    draw_application_surface(image, 0, 0, 640, 480, true, true);
+    GraphicsFlush();
+    uint32_t* row =
+        device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(window)), 0, 240, 640, 1);
+    ASSERT_NE(row, nullptr);
+    int first = -1, last = -1;
+    for (int x = 0; x < 640; ++x)
+        if (Near(row[x], kRed)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    MemFree(row);
+    surface_target_pop();
+    EXPECT_EQ(first, 140);
+    EXPECT_EQ(last - first + 1, 360);
+    surface_free_direct(image, false);
+    surface_free_direct(window, false);
+}
+
+TEST_F(RoomDrawTest, GuiSpaceFollowsTheImageAndTheGuiSize) {
+    g_application_surface_w = 240;
+    g_application_surface_h = 320;
+    const DisplayDevice saved = g_display_device;
+    g_display_device.back_buffer_w = 640;
+    g_display_device.back_buffer_h = 480;
+    g_display_device.keep_aspect = true;
+    struct Case {
+        float gui_w, gui_h;
+        int window_x, window_y;
+        float gui_x, gui_y;
+    };
+    const Case cases[] = {
+        {-1, -1, 140, 0, 0, 0},        // window-sized GUI: GUI 0 at the image's left edge
+        {-1, -1, 320, 240, 180, 240},  // the window centre
+        {240, 320, 140, 0, 0, 0},      // a GUI of the surface's size is scaled by 1.5
+        {240, 320, 290, 150, 100, 100},
+    };
+    for (const Case& c : cases) {
+        g_gui_space.width = c.gui_w;
+        g_gui_space.height = c.gui_h;
+        compute_gui_bounds();
+        const float* n = GuiInverseMatrix();
+        const float x = float(c.window_x), y = float(c.window_y);
+        EXPECT_FLOAT_EQ(x * n[0] + y * n[4] + n[12], c.gui_x) << c.gui_w << " " << c.window_x;
+        EXPECT_FLOAT_EQ(x * n[1] + y * n[5] + n[13], c.gui_y) << c.gui_w << " " << c.window_y;
+    }
+    g_gui_space = GuiSpaceSettings{};
+    g_display_device.back_buffer_w = saved.back_buffer_w;
+    g_display_device.back_buffer_h = saved.back_buffer_h;
+    g_display_device.keep_aspect = saved.keep_aspect;
+    compute_gui_bounds();
+}
+
+TEST_F(RoomDrawTest, TheWindowFitsTheRoomOrTheUnionOfTheVisiblePorts) {
+    RoomResource& r = room("rm_fit");
+    r.width = 200;
+    r.height = 100;
+    Load();
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 200);
+    EXPECT_EQ(g_game_window.display_h, 100);
+
+    Run_Room->flags |= 1;
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 8) << "no visible view";
+    EXPECT_EQ(g_game_window.display_h, 8);
+
+    Run_Room->view_state[1] = {true, 0, 0, 120, 160, 0, 0, 120, 160, 0, 0, 0, -1, -1, -1, -1, -1};
+    Run_Room->view_state[4] = {true, 0, 0, 100, 200, 120, 10, 100, 200, 0, 0, 0, -1, -1, -1, -1, -1};
+    Run_Room->view_state[5] = {false, 0, 0, 999, 999, 0, 0, 999, 999, 0, 0, 0, -1, -1, -1, -1, -1};
+    room_fit_window();
+    EXPECT_EQ(g_game_window.display_w, 220);
+    EXPECT_EQ(g_game_window.display_h, 210);
+    window_set_client_size(saved_window_.display_w, saved_window_.display_h);
+}
+
+}  // namespace
