@@ -7,11 +7,17 @@
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/function/function_data_structures.h"
+#include "engine/function/function_draw_resource.h"
+#include "engine/function/function_draw_state.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_shader.h"
+#include "engine/function/function_skeleton.h"
+#include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
+#include "engine/function/function_texture.h"
+#include "engine/function/function_tile.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_device.h"
@@ -95,7 +101,14 @@ void InitPVLFunctions() {
     group("HighScore..", highscore_load);
     group("Game..", InstanceCreate_Register);
     group("Math..", register_math_functions);
-    group("Graphic..", nullptr);
+    group("Graphic..", [] {
+        register_draw_resource_functions();
+        register_draw_state_functions();
+        register_surface_functions();
+        register_texture_functions();
+        register_tile_functions();
+        register_skeleton_functions();
+    });
     group("Action..", nullptr);
     group("File..", register_file_functions);
     group("Resource..", nullptr);

@@ -4,22 +4,48 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/font/font_table.h"
+#include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
 
 namespace {
 
-std::vector<TextureRecord> g_textures;
+std::vector<TextureChunkEntry> g_textures;
 std::vector<uint32_t> g_pageEntries;
 // Rewritten texture index of each page entry, by list position: the game data stays unchanged.
 std::vector<uint16_t> g_pageTexture;
 const uint8_t* g_data = nullptr;
 
+// Makes the device textures and points each page entry at its texture id. The entries are
+// rewritten in the game data itself, which the sprites, backgrounds and fonts point into.
+void CreateTextures(ChunkReader& reader) {
+    if (!display_device_exists()) return;
+    for (TextureChunkEntry& t : g_textures) t.texture = GR_Texture_CreateFromChunkData(t.data, t.size);
+    auto* data = const_cast<uint8_t*>(reader.Form().Data());
+    for (size_t i = 0; i < g_pageEntries.size(); ++i) {
+        const uint16_t number = g_pageTexture[i];
+        if (number >= g_textures.size()) continue;
+        const auto id = int16_t(g_textures[number].texture);
+        std::memcpy(data + g_pageEntries[i] + gamedata::kPageEntryTextureAt, &id, sizeof id);
+    }
+    // Fonts read before this chunk keep copies of their page entries.
+    for (int32_t i = 0; i < Font_Count(); ++i) {
+        CFontPV* font = Font_Get(i);
+        if (font == nullptr || !font->hasPage || font->pageEntry == 0) continue;
+        std::memcpy(&font->page.texture, data + font->pageEntry + gamedata::kPageEntryTextureAt,
+                    sizeof font->page.texture);
+    }
+}
+
 }  // namespace
 
 void Texture_Reset() {
+    for (const TextureChunkEntry& t : g_textures)
+        if (t.texture >= 0) GR_Texture_Free(t.texture);
     g_textures.clear();
     g_pageEntries.clear();
     g_pageTexture.clear();
@@ -44,7 +70,7 @@ bool Texture_LoadChunk(ChunkReader& reader) {
     std::vector<uint32_t> starts;
     for (uint32_t record : records) {
         if (!reader.Record(record, layer ? 12 : 8)) return false;
-        TextureRecord texture;
+        TextureChunkEntry texture;
         uint32_t dataAt = 0;
         if (layer) {
             texture.extra = reader.U32(record + 4);
@@ -67,10 +93,11 @@ bool Texture_LoadChunk(ChunkReader& reader) {
     }
     for (uint16_t& index : g_pageTexture)
         if (index >= g_textures.size()) DebugConsole.Output("what!!!!\n");
+    if (reader.Ok()) CreateTextures(reader);
     return reader.Ok();
 }
 
-const std::vector<TextureRecord>& Texture_Records() {
+const std::vector<TextureChunkEntry>& Texture_Records() {
     return g_textures;
 }
 
