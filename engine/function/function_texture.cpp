@@ -52,8 +52,10 @@ void SetUvs(ScriptValue& result, intptr_t handle, int count) {
     result_set_real_array(result, uvs, count);
 }
 
+// The texture index a handle holds; -1 (no texture) for a page-entry reference.
 int HandleIndex(ScriptValue* args) {
-    return int(arg_texture_handle(args, 0));
+    const intptr_t handle = arg_texture_handle(args, 0);
+    return handle >= -1 && handle <= intptr_t(GR_Texture_Count()) ? int(handle) : -1;
 }
 
 }  // namespace
@@ -106,9 +108,7 @@ BUILTIN_ROUTINE(texture_get_uvs) {
 }
 
 BUILTIN_ROUTINE(texture_exists) {
-    const intptr_t handle = arg_texture_handle(args, 0);
-    const bool plain = handle >= 0 && handle <= intptr_t(GR_Texture_Count());
-    result_set_real(result, plain && GR_Texture_IsValid(int(handle)) ? 1 : 0);
+    result_set_real(result, GR_Texture_IsValid(HandleIndex(args)) ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(texture_get_width) {

@@ -55,6 +55,8 @@ TEST_F(TextureBuiltinsTest, UvRecordOfAKnownPageEntry) {
     EXPECT_EQ(call_real(F_texture_get_width, {double(padded)}), 200.0 / 256.0);
     EXPECT_EQ(call_real(F_texture_get_height, {double(padded)}), 100.0 / 128.0);
     EXPECT_EQ(call_real(F_texture_get_width, {-1.0}), 1);
+    EXPECT_EQ(call_real(F_texture_get_width, {PointerValue(&entry)}), 1);  // an entry is no texture index
+    EXPECT_EQ(call_real(F_texture_get_height, {PointerValue(&on_padded)}), 1);
     GR_Texture_Free(texture);
     GR_Texture_Free(padded);
 }
