@@ -69,9 +69,12 @@ double SurfacePixel(int id, int x, int y) {
     return double(pixel);
 }
 
+// The view being drawn; the room drawing does not track one yet, so view 0 maps the point.
+constexpr int kDrawnView = 0;
+
 double FramePixel(ScriptValue* args) {
     int wx = 0, wy = 0;
-    room_to_window_in_view(0, int(arg_float(args, 0)), int(arg_float(args, 1)), &wx, &wy);
+    room_to_window_in_view(kDrawnView, int(arg_float(args, 0)), int(arg_float(args, 1)), &wx, &wy);
     return double(draw_getpixel_ext_direct(wx, wy));
 }
 

@@ -182,6 +182,23 @@ TEST_F(DrawResourceBuiltinsTest, SpriteFormsDrawTheirPixels) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(DrawResourceBuiltinsTest, DirectFormsDrawAndSkipMissingSpritesSilently) {
+    draw_sprite_ext_direct(Instance(0), 0, 2, 40, 40, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_TRUE(ShowsRows(39, 39, kFrames[2]));
+    call_builtin(F_draw_clear, {0});
+    draw_sprite_direct(Instance(0), 9, 0, 40, 40);
+    draw_sprite_ext_direct(Instance(0), -3, 0, 40, 40, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(At(40, 40), 0u);
+    EXPECT_TRUE(errors().empty());
+
+    CInstance* self = Instance(0);
+    self->sprite_index = 9;
+    Call(F_draw_self, {}, self);
+    self->sprite_index = 0;
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Trying to draw non-existing sprite."), std::string::npos);
+}
+
 TEST_F(DrawResourceBuiltinsTest, MissingSpritesAndRefusedKindsAreReported) {
     const ScriptValue r = call_builtin(F_draw_sprite, {7, 0, 10, 10});
     EXPECT_EQ(r.kind_of(), uint32_t(VALUE_UNDEFINED));
