@@ -84,14 +84,6 @@ TEST_F(ColourBuiltinsTest, StoredSwitchesAndLevels) {
     call_builtin(F_draw_set_circle_precision, {30});
     EXPECT_EQ(draw_circle_precision(), 28);
     draw_init_circle_precision();
-
-    call_builtin(F_draw_set_alpha_test, {1});
-    EXPECT_EQ(call_real(F_draw_get_alpha_test, {}), 1);
-    call_builtin(F_draw_set_alpha_test_ref_value, {200});
-    EXPECT_EQ(call_real(F_draw_get_alpha_test_ref_value, {}), 200);
-    call_builtin(F_draw_set_alpha_test, {0});
-    call_builtin(F_draw_set_alpha_test_ref_value, {0});
-    EXPECT_EQ(call_real(F_draw_get_alpha_test, {}), 0);
 }
 
 TEST_F(ColourBuiltinsTest, DrawPathReportsAMissingPath) {
@@ -251,6 +243,25 @@ TEST_F(DrawStateBuiltinsTest, BlendModesCombineWithTheFrame) {
         EXPECT_TRUE(Near(At(15, 15), 0xFF0000)) << c.what;
         call_builtin(F_draw_set_blend_mode, {0});
     }
+}
+
+TEST_F(DrawStateBuiltinsTest, AlphaTestDropsFragmentsAtOrBelowTheReference) {
+    call_builtin(F_draw_set_alpha_test, {1});
+    EXPECT_EQ(call_real(F_draw_get_alpha_test, {}), 1);
+    call_builtin(F_draw_set_alpha_test_ref_value, {200});
+    EXPECT_EQ(call_real(F_draw_get_alpha_test_ref_value, {}), 200);
+    call_builtin(F_draw_set_colour, {kWhite});
+    call_builtin(F_draw_set_alpha, {0.5});
+    call_builtin(F_draw_rectangle, {10, 10, 20, 20, 0});
+    call_builtin(F_draw_set_alpha, {1.0});
+    call_builtin(F_draw_rectangle, {30, 10, 40, 20, 0});
+    EXPECT_EQ(At(15, 15), 0u);
+    EXPECT_TRUE(Near(At(35, 15), 0xFFFFFF));
+    call_builtin(F_draw_set_alpha_test, {0});
+    EXPECT_EQ(call_real(F_draw_get_alpha_test, {}), 0);
+    call_builtin(F_draw_set_alpha, {0.5});
+    call_builtin(F_draw_rectangle, {10, 10, 20, 20, 0});
+    EXPECT_TRUE(Near(At(15, 15), 0x7F7F7F));
 }
 
 TEST_F(DrawStateBuiltinsTest, ColourWriteMaskKeepsDisabledChannels) {
