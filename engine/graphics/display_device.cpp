@@ -363,6 +363,7 @@ bool shaders_are_supported_direct() {
 }
 
 uint32_t draw_getpixel_ext_direct(int x, int y) {
+    GraphicsFlush();  // what is still batched belongs to the frame being read
     int w = 0, h = 0;
     window_get_display_size(w, h);
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;

@@ -143,3 +143,18 @@ std::unique_ptr<TBitmap> texture_page_read_image(const TexturePageEntry* e) {
     const BitmapLoader loader(pixels.data(), w, h);
     return std::unique_ptr<TBitmap>(loader.get_frame(0));
 }
+
+void swap_red_blue(uint32_t* pixels, int width, int height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        pixels[i] = (p & 0xFF00FF00u) | (p & 0xFF) << 16 | (p >> 16 & 0xFF);
+    }
+}
+
+void pixels_set_opaque(uint32_t* pixels, int width, int height) {
+    if (pixels == nullptr || width <= 0 || height <= 0) return;
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+}

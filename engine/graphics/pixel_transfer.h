@@ -25,3 +25,7 @@ int surface_copy_region(DeviceTexture* destination, int dx, int dy, DeviceTextur
 // The full image of a page entry read back from its texture (placed at its target offset in its
 // bounding size, at the page's scale); null when the entry has no texture or no pixels.
 std::unique_ptr<TBitmap> texture_page_read_image(const TexturePageEntry* entry);
+// Exchanges bytes 0 and 2 of every pixel (blue-green-red-alpha to red-green-blue-alpha).
+void swap_red_blue(uint32_t* pixels, int width, int height);
+// Sets byte 3 (alpha) of every pixel to 255.
+void pixels_set_opaque(uint32_t* pixels, int width, int height);

@@ -382,7 +382,7 @@ bool prepare_game_steps() {
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
         {"Sound_Prepare() \n", Sound_PrepareStep, "Failed to prepare the sounds."},
-        {"InitGraphics() \n", Texture_CreateDeviceTextures, nullptr},
+        {"InitGraphics() \n", [] { return true; }, nullptr},
     };
     for (const Step& step : steps) {
         VerboseConsole.Output("%s", step.log);

@@ -8,6 +8,8 @@
 #include "engine/code/constants.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_data_structures.h"
+#include "engine/function/function_draw_resource.h"
+#include "engine/function/function_draw_state.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_game_group.h"
 #include "engine/function/function_maths.h"
@@ -17,8 +19,12 @@
 #include "engine/function/function_path.h"
 #include "engine/function/function_room_resource.h"
 #include "engine/function/function_shader.h"
+#include "engine/function/function_skeleton.h"
 #include "engine/function/function_sound_resource.h"
+#include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
+#include "engine/function/function_texture.h"
+#include "engine/function/function_tile.h"
 #include "engine/function/function_timeline.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
@@ -107,7 +113,14 @@ void InitPVLFunctions() {
         register_motion_functions();
     });
     group("Math..", register_math_functions);
-    group("Graphic..", nullptr);
+    group("Graphic..", [] {
+        register_draw_resource_functions();
+        register_draw_state_functions();
+        register_surface_functions();
+        register_texture_functions();
+        register_tile_functions();
+        register_skeleton_functions();
+    });
     group("Action..", register_action_functions);
     group("File..", register_file_functions);
     group("Resource..", [] {

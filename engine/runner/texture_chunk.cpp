@@ -4,49 +4,57 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/font/font_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
 
-// From the texture table (its header's record type shares this file's record name).
-int GR_Texture_CreateFromChunkData(const uint8_t* data, size_t length);
-void GR_Texture_Free(int id);
-
 namespace {
 
-std::vector<TextureRecord> g_textures;
+std::vector<TextureChunkEntry> g_textures;
 std::vector<uint32_t> g_pageEntries;
-// Rewritten texture index of each page entry, by list position: the game data stays unchanged.
+// The texture record number each page entry held when the TPAG chunk was read, by list position.
 std::vector<uint16_t> g_pageTexture;
 const uint8_t* g_data = nullptr;
-// Texture-table ids made for the records by Texture_CreateDeviceTextures.
-std::vector<int> g_deviceTextures;
 
 }  // namespace
 
 bool Texture_CreateDeviceTextures() {
-    if (!display_device_exists()) return true;
-    Texture_FreeDeviceTextures();
-    for (const TextureRecord& record : g_textures)
-        g_deviceTextures.push_back(
-            record.data != nullptr ? GR_Texture_CreateFromChunkData(record.data, record.size) : -1);
-    // The page entries name their record; drawing reads the texture-table id in its place.
+    if (!display_device_exists() || g_data == nullptr) return true;
+    bool made = false;
+    for (TextureChunkEntry& t : g_textures)
+        if (t.texture < 0) {
+            t.texture = GR_Texture_CreateFromChunkData(t.data, t.size);
+            made = true;
+        }
+    if (!made) return true;
+    // The entries are rewritten in the game data itself, which sprites, backgrounds and fonts
+    // point into.
+    auto* data = const_cast<uint8_t*>(g_data);
     for (size_t i = 0; i < g_pageEntries.size(); ++i) {
-        const uint16_t index = g_pageTexture[i];
-        const int id = index < g_deviceTextures.size() ? g_deviceTextures[index] : -1;
-        const int16_t field = int16_t(id);
-        std::memcpy(const_cast<uint8_t*>(g_data) + g_pageEntries[i] + gamedata::kPageEntryTextureAt, &field,
-                    sizeof field);
+        const uint16_t number = g_pageTexture[i];
+        if (number >= g_textures.size()) continue;
+        const auto id = int16_t(g_textures[number].texture);
+        std::memcpy(data + g_pageEntries[i] + gamedata::kPageEntryTextureAt, &id, sizeof id);
+    }
+    // Fonts read before the texture chunk keep copies of their page entries.
+    for (int32_t i = 0; i < Font_Count(); ++i) {
+        CFontPV* font = Font_Get(i);
+        if (font == nullptr || !font->hasPage || font->pageEntry == 0) continue;
+        std::memcpy(&font->page.texture, data + font->pageEntry + gamedata::kPageEntryTextureAt,
+                    sizeof font->page.texture);
     }
     return true;
 }
 
 void Texture_FreeDeviceTextures() {
-    for (int id : g_deviceTextures)
-        if (id >= 0) GR_Texture_Free(id);
-    g_deviceTextures.clear();
+    for (TextureChunkEntry& t : g_textures) {
+        if (t.texture >= 0) GR_Texture_Free(t.texture);
+        t.texture = -1;
+    }
 }
 
 void Texture_Reset() {
@@ -70,12 +78,13 @@ bool TexturePages_LoadChunk(ChunkReader& reader) {
 
 bool Texture_LoadChunk(ChunkReader& reader) {
     g_textures.clear();
+    g_data = reader.Form().Data();
     const std::vector<uint32_t> records = reader.PointerList(reader.Start());
     const bool layer = GameHeader().layerMode;
     std::vector<uint32_t> starts;
     for (uint32_t record : records) {
         if (!reader.Record(record, layer ? 12 : 8)) return false;
-        TextureRecord texture;
+        TextureChunkEntry texture;
         uint32_t dataAt = 0;
         if (layer) {
             texture.extra = reader.U32(record + 4);
@@ -98,10 +107,11 @@ bool Texture_LoadChunk(ChunkReader& reader) {
     }
     for (uint16_t& index : g_pageTexture)
         if (index >= g_textures.size()) DebugConsole.Output("what!!!!\n");
+    if (reader.Ok()) Texture_CreateDeviceTextures();
     return reader.Ok();
 }
 
-const std::vector<TextureRecord>& Texture_Records() {
+const std::vector<TextureChunkEntry>& Texture_Records() {
     return g_textures;
 }
 

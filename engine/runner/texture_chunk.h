@@ -1,6 +1,7 @@
 #pragma once
-// The texture chunk (TXTR) and the texture page entries (TPAG). Textures are kept as records of
-// their encoded data until the graphics device makes them; an id is the record's position.
+// The texture chunk (TXTR) and the texture page entries (TPAG). Each texture is kept as a record
+// of its encoded data; with a graphics device the chunk also makes the device textures and
+// rewrites every page entry's texture field in place from the record's number to its texture id.
 
 #include <cstdint>
 #include <vector>
@@ -9,11 +10,12 @@
 
 class ChunkReader;
 
-struct TextureRecord {
+struct TextureChunkEntry {
     const uint8_t* data = nullptr;  // a PNG image or a "RAW " block, in the game data
     uint32_t size = 0;              // bytes up to the next record's data or the chunk's end
     uint32_t extra = 0;             // layer mode only
     uint32_t flags = 0;             // 0x10 when extra is set
+    int texture = -1;               // the texture id made from it, -1 none
 };
 
 void Texture_Reset();
@@ -21,10 +23,10 @@ void Texture_Reset();
 bool TexturePages_LoadChunk(ChunkReader& reader);
 bool Texture_LoadChunk(ChunkReader& reader);
 
-const std::vector<TextureRecord>& Texture_Records();
+const std::vector<TextureChunkEntry>& Texture_Records();
 // Container offsets of the TPAG entries, in list order.
 const std::vector<uint32_t>& TexturePage_Entries();
-// The 16-bit texture index of a page entry, after the rewrite of Texture_LoadChunk.
+// The 16-bit texture record number a page entry held when the TPAG chunk was read.
 uint16_t TexturePage_TextureIndex(uint32_t entryOffset);
 
 struct TexturePageEntry;

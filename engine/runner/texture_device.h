@@ -1,7 +1,8 @@
 #pragma once
 // The device textures of the game data's texture chunk.
 
-// With a device: a texture-table texture for every texture record, whose id replaces the texture
-// field of each page entry in the game data (which is therefore writable). Without one, nothing.
+// With a device: a texture-table texture for every texture record not made yet, whose id replaces
+// the texture field of each page entry in the game data (which is therefore writable). Without
+// one, nothing. The texture chunk's reader calls it.
 bool Texture_CreateDeviceTextures();
 void Texture_FreeDeviceTextures();

@@ -1,0 +1,100 @@
+// The "Graphic.." group: its families in order, argument counts, British and American names for
+// one routine, and no name registered twice by the whole start-up registration.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/function/function_draw_resource.h"
+#include "engine/function/function_draw_state.h"
+#include "engine/function/function_skeleton.h"
+#include "engine/function/function_surface.h"
+#include "engine/function/function_table.h"
+#include "engine/function/function_texture.h"
+#include "engine/function/function_tile.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/startup.h"
+
+namespace {
+
+int32_t IndexOf(const char* name) {
+    for (int32_t i = 0; i < Function_Count(); ++i)
+        if (std::strcmp(Function_Entry(i)->name, name) == 0) return i;
+    return -1;
+}
+
+class GraphicRegistration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Function_Free();
+        GameHeader_Clear();
+    }
+    void TearDown() override {
+        Function_Free();
+        GameHeader_Clear();
+    }
+};
+
+TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
+    register_draw_resource_functions();
+    register_draw_state_functions();
+    register_surface_functions();
+    register_texture_functions();
+    register_tile_functions();
+    register_skeleton_functions();
+    EXPECT_EQ(Function_Count(), 238);
+    EXPECT_STREQ(Function_Entry(0)->name, "draw_self");
+    EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "skeleton_slot_data");
+    const char* const order[] = {"draw_self",          "string_height_ext",      "draw_set_colour",
+                                 "draw_primitive_end", "surface_create",         "draw_getpixel",
+                                 "sprite_get_texture", "texture_global_scale",   "tile_get_x",
+                                 "tile_layer_find",    "skeleton_animation_set", "skeleton_slot_data"};
+    int32_t previous = -1;
+    for (const char* name : order) {
+        const int32_t index = IndexOf(name);
+        EXPECT_GT(index, previous) << name;
+        previous = index;
+    }
+    const struct {
+        const char* name;
+        int32_t argc;
+        TRoutine routine;
+    } cases[] = {
+        {"draw_sprite_general", 16, F_draw_sprite_general},
+        {"draw_text_ext_transformed_color", 13, F_draw_text_ext_transformed_colour},
+        {"draw_text_ext_transformed_colour", 13, F_draw_text_ext_transformed_colour},
+        {"make_color", 3, F_make_colour_rgb},
+        {"make_colour_rgb", 3, F_make_colour_rgb},
+        {"color_get_value", 1, F_colour_get_value},
+        {"draw_set_color_write_enable", 4, F_draw_set_colour_write_enable},
+        {"draw_healthbar", 11, F_draw_healthbar},
+        {"draw_roundrect_color_ext", 9, F_draw_roundrect_colour_ext},
+        {"draw_vertex_texture_color", 6, F_draw_vertex_texture_colour},
+        {"surface_save_part", 6, F_surface_save_part},
+        {"screen_save", 1, F_screen_save},
+        {"draw_surface_general", 15, F_draw_surface_general},
+        {"texture_set_interpolation_ext", 2, F_texture_set_interpolation_ext},
+        {"tile_add", 8, F_tile_add},
+        {"tile_get_ids", 0, F_tile_get_ids},
+        {"draw_skeleton_instance", 11, F_draw_skeleton_instance},
+        {"skeleton_attachment_create", 8, F_skeleton_attachment_create},
+    };
+    for (const auto& c : cases) {
+        const RFunction* entry = Function_Entry(IndexOf(c.name));
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->argument_count, c.argc) << c.name;
+        EXPECT_EQ(entry->routine, c.routine) << c.name;
+    }
+}
+
+TEST_F(GraphicRegistration, StartUpRegistersEveryNameOnceAfterTheMathsGroup) {
+    InitPVLFunctions();
+    std::map<std::string, int> seen;
+    for (int32_t i = 0; i < Function_Count(); ++i) ++seen[Function_Entry(i)->name];
+    for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name;
+    EXPECT_GT(IndexOf("draw_self"), IndexOf("angle_difference"));
+    EXPECT_LT(IndexOf("skeleton_slot_data"), IndexOf("file_text_open_read"));
+}
+
+}  // namespace
