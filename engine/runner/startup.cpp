@@ -2,18 +2,22 @@
 
 #include <vector>
 
+#include "engine/background/background_builtins.h"
 #include "engine/base/random_generator.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/font/font_builtins.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_file.h"
+#include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_shader.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
+#include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/io/clock.h"
@@ -35,6 +39,7 @@
 #include "engine/runner/game_loader.h"
 #include "engine/runner/process_messages.h"
 #include "engine/sound/sound_builtins.h"
+#include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/missing_services.h"
 #include "engine/support/platform_services.h"
@@ -95,12 +100,17 @@ void InitPVLFunctions() {
     group("HighScore..", highscore_load);
     group("Game..", InstanceCreate_Register);
     group("Math..", register_math_functions);
-    group("Graphic..", nullptr);
+    group("Graphic..", [] { register_display_functions(AddBuiltin); });
     group("Action..", nullptr);
     group("File..", register_file_functions);
-    group("Resource..", nullptr);
+    group("Resource..", [] {
+        register_sprite_functions(AddBuiltin);
+        register_background_functions(AddBuiltin);
+        register_font_functions(AddBuiltin);
+    });
     group("Interaction..", [] {
-        register_mouse_functions();
+        register_interaction_functions(AddBuiltin);
+        register_mouse_functions(AddBuiltin);
         register_keyboard_direct_functions(AddBuiltin);
         register_joystick_functions(AddBuiltin);
     });
