@@ -178,6 +178,30 @@ TEST_F(DisplayWindowBuiltins, FixedAnswersAndStoredSettings) {
     EXPECT_STREQ(value_get_text(&caption), "Caption");
 }
 
+TEST_F(DisplayWindowBuiltins, CenterMovesTheWindowToTheMiddleOfTheDisplay) {
+    call_builtin("window_center");
+    int outer_w = 0, outer_h = 0;
+    ASSERT_TRUE(window_get_outer_size(outer_w, outer_h));
+    static int expected_x, expected_y;
+    expected_x = (display_get_width_direct() - outer_w) / 2;
+    expected_y = (display_get_height_direct() - outer_h) / 2;
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(g_game_window.handle, &top, &left, nullptr, nullptr);
+    expected_x += left;
+    expected_y += top;
+    EXPECT_TRUE(WindowReaches([] {
+        return window_get_x_direct() == expected_x && window_get_y_direct() == expected_y;
+    })) << window_get_x_direct()
+        << ", " << window_get_y_direct() << " instead of " << expected_x << ", " << expected_y;
+}
+
+TEST_F(DisplayWindowBuiltins, RefusedModeAnswersZeroAndStillResetsTheDevice) {
+    g_game_window.resize_countdown = 1;
+    EXPECT_EQ(CallReal("display_set_size", {ScriptValue(3), ScriptValue(5)}), 0);
+    EXPECT_EQ(g_game_window.resize_countdown, 0);  // the reset ends any countdown
+    EXPECT_TRUE(display_device_exists());
+}
+
 TEST_F(DisplayWindowBuiltins, VisibleRectsGiveEightNumbersPerMonitor) {
     ScriptValue rects = call_builtin("window_get_visible_rects",
                                      {ScriptValue(0), ScriptValue(0), ScriptValue(100), ScriptValue(50)});
