@@ -11,6 +11,8 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/png_file.h"
 #include "engine/graphics/surface.h"
+#include "engine/object/instance.h"
+#include "engine/room/room.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
@@ -201,6 +203,61 @@ TEST_F(SpriteBuiltinsTest, PrefetchMultiReportsBadEntriesAndGoesOn) {
     EXPECT_NE(log.find("sprite_prefetch: Sprite id 9 not found\n"), std::string::npos);
     EXPECT_NE(log.find("sprite_flush_multi: parameter should be array of sprite indices\n"),
               std::string::npos);
+}
+
+TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurrentRoom) {
+    WriteStrip("one.png", 1);
+    ASSERT_EQ(Add("one.png", 1), 0);
+    ASSERT_EQ(Add("one.png", 1), 1);
+    CRoom room;
+    CInstance active(0, 0, 100001, 0, false), deactivated(0, 0, 100002, 0, false),
+        other(0, 0, 100003, 0, false);
+    active.sprite_index = deactivated.sprite_index = 0;
+    other.sprite_index = 1;
+    instance_list_insert_by_depth(&room.active, &active);
+    instance_list_insert_by_depth(&room.active, &other);
+    instance_list_insert_by_depth(&room.deactivated, &deactivated);
+    CRoom* const previous = Run_Room;
+    Run_Room = &room;
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+    } changes[] = {{"sprite_set_offset", {Real(0), Real(2), Real(3)}},
+                   {"sprite_set_bbox_mode", {Real(0), Real(2)}},
+                   {"sprite_set_bbox", {Real(0), Real(1), Real(1), Real(2), Real(2)}},
+                   {"sprite_set_precise", {Real(0), Real(1)}}};
+    for (const auto& change : changes) {
+        active.bbox_dirty = deactivated.bbox_dirty = other.bbox_dirty = false;
+        call_builtin(change.name, change.args);
+        EXPECT_TRUE(active.bbox_dirty) << change.name;
+        EXPECT_TRUE(deactivated.bbox_dirty) << change.name;
+        EXPECT_FALSE(other.bbox_dirty) << change.name;
+    }
+    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_bbox_mode", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_bbox_right", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
+    Run_Room = previous;
+    instance_list_unlink(&room.active, &active);
+    instance_list_unlink(&room.active, &other);
+    instance_list_unlink(&room.deactivated, &deactivated);
+}
+
+TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {
+    WriteStrip("strip.png", 3);
+    ASSERT_EQ(Add("strip.png", 3), 0);
+    call_builtin("sprite_save", {Real(0), Real(1), Text("frame1.png")});
+    call_builtin("sprite_save_strip", {Real(0), Text("saved_strip.png")});
+    ASSERT_EQ(Add("frame1.png", 1), 1);
+    ASSERT_EQ(Add("saved_strip.png", 3), 2);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 4);
+    EXPECT_EQ(Sprite_Get(1)->bitmaps[0]->get_pixels().second[0], 0xFF500000u);  // frame 1: red 80
+    ASSERT_EQ(Sprite_Get(2)->bitmap_count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Sprite_Get(2)->bitmaps[size_t(i)]->get_pixels().second[3],
+                  0xFF000000u | uint32_t(40 * (i + 1)) << 16)
+            << i;
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST(SpriteBuiltinsRegistration, NamesCountsAndFlagsOfTheFamily) {
