@@ -1,11 +1,34 @@
 #include "engine/background/background_table.h"
 
+#include <string>
+
 #include "engine/runner/chunk_reader.h"
+#include "engine/runner/resource_files.h"
 #include "engine/runner/resource_table.h"
 
 namespace {
 ResourceTable<CBackground> g_backgrounds;
+
+// An empty slot in range receives a fresh background, named as an appended one when it has no name.
+CBackground* FillSlot(int32_t index) {
+    if (CBackground* background = g_backgrounds.Get(index)) return background;
+    const std::string* name = g_backgrounds.Name(index);
+    std::string text = name != nullptr ? *name : "__newbackground" + std::to_string(index);
+    g_backgrounds.Set(index, std::make_unique<CBackground>(), std::move(text));
+    return g_backgrounds.Get(index);
 }
+
+// Appends a background loaded from the file; -1 (nothing appended) when it is not found or fails.
+int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preload, bool keep_alpha) {
+    if (!resource_file_found(file)) return -1;
+    const int32_t index = Background_CreateEmpty();
+    if (!g_backgrounds.Get(index)->load_from_file(file, transparent, smooth, preload, keep_alpha)) {
+        g_backgrounds.TakeBackLast();
+        return -1;
+    }
+    return index;
+}
+}  // namespace
 
 void Background_Reset() {
     g_backgrounds.Clear();
@@ -59,4 +82,51 @@ CBackground* Background_Get(int32_t index) {
 
 bool background_delete_direct(int32_t background) {
     return g_backgrounds.Delete(background);
+}
+
+int32_t Background_CreateEmpty() {
+    return g_backgrounds.Append(std::make_unique<CBackground>(), "__newbackground%d");
+}
+
+int32_t background_add_direct(const char* file, bool transparent, bool smooth, bool preload) {
+    if (file == nullptr) return -1;
+    if (resource_name_is_web_address(file)) return Background_CreateEmpty();
+    return AddFromFile(file, transparent, smooth, preload, !transparent);
+}
+
+bool background_replace_direct(int32_t background, const char* file, bool transparent, bool smooth,
+                               bool preload) {
+    if (background < 0 || background >= g_backgrounds.Count() || file == nullptr) return false;
+    if (resource_name_is_web_address(file)) {
+        FillSlot(background);
+        return false;
+    }
+    if (!resource_file_found(file)) return false;
+    return FillSlot(background)->load_from_file(file, transparent, smooth, preload, !transparent);
+}
+
+int32_t background_add_alpha_direct(const char* file, bool preload) {
+    return AddFromFile(file, true, false, preload, true);
+}
+
+bool background_replace_alpha_direct(int32_t background, const char* file, bool preload) {
+    if (background < 0 || background >= g_backgrounds.Count() || !resource_file_found(file)) return false;
+    return FillSlot(background)->load_from_file(file, true, false, preload, true);
+}
+
+int32_t background_duplicate_direct(int32_t background) {
+    const CBackground* source = g_backgrounds.Get(background);
+    if (source == nullptr) return -1;
+    const int32_t index = Background_CreateEmpty();
+    CBackground* copy = g_backgrounds.Get(index);
+    copy->assign_from(*source);
+    copy->extract_bitmap();
+    return index;
+}
+
+bool background_assign_direct(int32_t target, int32_t source) {
+    const CBackground* from = g_backgrounds.Get(source);
+    if (from == nullptr || target < 0 || target >= g_backgrounds.Count()) return false;
+    FillSlot(target)->assign_from(*from);
+    return true;
 }

@@ -22,3 +22,14 @@ int32_t Background_FindByName(const char* name);
 CBackground* Background_Get(int32_t index);
 
 bool background_delete_direct(int32_t background);
+
+// Workers of the resource built-ins. Files are looked for in the save area, then in the bundle.
+// A web address appends an empty background that stays empty: no request machinery fetches it.
+int32_t Background_CreateEmpty();
+int32_t background_add_direct(const char* file, bool transparent, bool smooth, bool preload);
+bool background_replace_direct(int32_t background, const char* file, bool transparent, bool smooth,
+                               bool preload);
+int32_t background_add_alpha_direct(const char* file, bool preload);
+bool background_replace_alpha_direct(int32_t background, const char* file, bool preload);
+int32_t background_duplicate_direct(int32_t background);
+bool background_assign_direct(int32_t target, int32_t source);

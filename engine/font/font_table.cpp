@@ -3,15 +3,47 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <string>
+
+#include "engine/base/utf8_text.h"
 #include "engine/code/consoles.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/resource_table.h"
+#include "engine/sprite/sprite_table.h"
 
 namespace {
 ResourceTable<CFontPV> g_fonts;
 const uint8_t* g_codeTable = nullptr;
 FT_Library g_freetype = nullptr;
+
+int32_t AppendFont(std::unique_ptr<CFontPV> font) {
+    return g_fonts.Append(std::move(font), "__newfont%d");
+}
+
+std::unique_ptr<CFontPV> FontFromSprite(int32_t sprite, const char* characters, bool proportional,
+                                        int32_t separation) {
+    auto font = std::make_unique<CFontPV>();
+    font->create_from_sprite(sprite, characters, proportional, separation);
+    return font;
+}
+
+// One character per frame: first + i, through the code table or as it is.
+std::string FrameCharacters(int32_t sprite, int32_t first, bool through_code_table) {
+    std::string text;
+    const CSprite* s = Sprite_Get(sprite);
+    for (int32_t i = 0; s != nullptr && i < s->frame_count; ++i)
+        utf8_append(text, through_code_table ? Font_Code(first + i) : uint16_t(first + i));
+    return text;
+}
+
+bool ReplaceFont(int32_t font, std::unique_ptr<CFontPV> made) {
+    if (font < 0 || font >= g_fonts.Count()) return false;
+    const std::string* name = g_fonts.Name(font);
+    std::string text = name != nullptr ? *name : "__newfont" + std::to_string(font);
+    g_fonts.Set(font, std::move(made), std::move(text));
+    return true;
+}
 }  // namespace
 
 int font_texture_page_size = 1024;
@@ -88,4 +120,36 @@ uint16_t Font_Code(int index) {
 
 bool font_delete_direct(int32_t font) {
     return g_fonts.Delete(font);
+}
+
+int32_t font_add_direct(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
+    auto font = std::make_unique<CFontPV>();
+    font->create_from_file(file, size, bold, italic, first, last);
+    return AppendFont(std::move(font));
+}
+
+int32_t font_add_sprite_direct(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+    const CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr || g_codeTable == nullptr || first < 0 || first + s->frame_count > 256) return -1;
+    return AppendFont(
+        FontFromSprite(sprite, FrameCharacters(sprite, first, true).c_str(), proportional, separation));
+}
+
+int32_t font_add_sprite_ext_direct(int32_t sprite, const char* characters, bool proportional,
+                                   int32_t separation) {
+    if (!Sprite_IsValid(sprite)) return -1;
+    return AppendFont(FontFromSprite(sprite, characters, proportional, separation));
+}
+
+bool font_replace_sprite_direct(int32_t font, int32_t sprite, int32_t first, bool proportional,
+                                int32_t separation) {
+    if (font < 0 || font >= g_fonts.Count()) return false;
+    return ReplaceFont(font, FontFromSprite(sprite, FrameCharacters(sprite, first, false).c_str(),
+                                            proportional, separation));
+}
+
+bool font_replace_sprite_ext_direct(int32_t font, int32_t sprite, const char* characters, bool proportional,
+                                    int32_t separation) {
+    if (font < 0 || font >= g_fonts.Count()) return false;
+    return ReplaceFont(font, FontFromSprite(sprite, characters, proportional, separation));
 }

@@ -30,3 +30,17 @@ const uint8_t* Font_CodeTable();
 uint16_t Font_Code(int index);
 
 bool font_delete_direct(int32_t font);
+
+// Workers of the resource built-ins; new fonts are named "__newfont<index>".
+int32_t font_add_direct(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last);
+// Frame i maps to the character code table's entry first + i; -1 without the sprite, without a
+// loaded FONT chunk or when the frames run past entry 255.
+int32_t font_add_sprite_direct(int32_t sprite, int32_t first, bool proportional, int32_t separation);
+int32_t font_add_sprite_ext_direct(int32_t sprite, const char* characters, bool proportional,
+                                   int32_t separation);
+// Frame i maps to character first + i itself. False for a font index outside the table; an empty
+// slot in it is filled.
+bool font_replace_sprite_direct(int32_t font, int32_t sprite, int32_t first, bool proportional,
+                                int32_t separation);
+bool font_replace_sprite_ext_direct(int32_t font, int32_t sprite, const char* characters, bool proportional,
+                                    int32_t separation);

@@ -37,3 +37,10 @@ void texture_handle_uvs(intptr_t handle, double uvs[kTextureUvCount]) {
     uvs[6] = double(e->source_w) / double(e->bounding_w);
     uvs[7] = double(e->source_h) / double(e->bounding_h);
 }
+
+DeviceTexture* texture_handle_device(intptr_t handle) {
+    if (handle == -1) return nullptr;
+    const TexturePageEntry* entry = texture_handle_entry(handle);
+    const int id = entry != nullptr ? entry->texture : int(handle);
+    return GR_Texture_IsValid(id) ? GR_Texture_GetDevice(id) : nullptr;
+}

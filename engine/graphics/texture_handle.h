@@ -19,3 +19,7 @@ const TexturePageEntry* texture_handle_entry(intptr_t handle);
 // height ratios of an entry; 0, 0, 1, 1, 0, 0, 1, 1 for a handle that is no entry.
 constexpr int kTextureUvCount = 8;
 void texture_handle_uvs(intptr_t handle, double uvs[kTextureUvCount]);
+
+struct DeviceTexture;
+// The device texture a handle stands for; null for -1 or an empty texture table entry.
+DeviceTexture* texture_handle_device(intptr_t handle);

@@ -46,6 +46,13 @@ void window_set_position_direct(int x, int y) {
     window_set_client_position(x, y);
 }
 
+void window_center_direct() {
+    int outer_w = 0, outer_h = 0;
+    if (!window_get_outer_size(outer_w, outer_h)) return;
+    window_set_outer_position((display_get_width_direct() - outer_w) / 2,
+                              (display_get_height_direct() - outer_h) / 2);
+}
+
 int window_get_x_direct() {
     int x = 0, y = 0;
     window_get_client_position(x, y);

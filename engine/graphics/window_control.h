@@ -22,6 +22,8 @@ void window_set_max_width_direct(int value);
 void window_set_min_height_direct(int value);
 void window_set_max_height_direct(int value);
 void window_set_rectangle_direct(int x, int y, int width, int height);
+// Moves the window, keeping its size, to the middle of the display.
+void window_center_direct();
 
 // Constants 0 to -22; the cursor table entry a constant selects, or -1 for any other value.
 int window_cursor_entry_for(int constant);

@@ -83,3 +83,14 @@ void window_apply_pending_size() {
     window_move_resize_client(0, 0, w.pending_w, w.pending_h, true);
     window_set_client_size(w.pending_w, w.pending_h);
 }
+
+void window_resize_countdown_step() {
+    GameWindow& w = g_game_window;
+    if (w.resize_countdown > 1) {
+        window_apply_pending_size();
+        --w.resize_countdown;
+    } else if (w.resize_countdown == 1) {
+        display_reset_device();
+        w.resize_countdown = 0;
+    }
+}

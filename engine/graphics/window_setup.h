@@ -12,3 +12,6 @@ void create_game_window(int width, int height, uint32_t info_flags, const char* 
 void window_set_client_size(int width, int height);
 // Called by the main loop while the resize countdown is above 1.
 void window_apply_pending_size();
+// Once per main-loop pass before the frame: while the resize countdown is above 1 the pending size
+// is applied and the countdown drops by one; at 1 the display is reset and the countdown ends.
+void window_resize_countdown_step();

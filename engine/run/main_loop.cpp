@@ -4,6 +4,7 @@
 #include "engine/code/consoles.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/window_setup.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
@@ -108,6 +109,7 @@ int32_t run_main_tick() {
     ++g_frameCount;
     SoundTick();
     if (!g_debugger_paused) {
+        window_resize_countdown_step();
         Start_Frame();
         DoAStep();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);

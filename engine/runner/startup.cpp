@@ -2,16 +2,19 @@
 
 #include <vector>
 
+#include "engine/background/background_builtins.h"
 #include "engine/base/random_generator.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_draw_state.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_game_group.h"
+#include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_motion.h"
@@ -28,6 +31,7 @@
 #include "engine/function/function_timeline.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
+#include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/io/clock.h"
@@ -51,6 +55,7 @@
 #include "engine/runner/process_messages.h"
 #include "engine/runner/splash.h"
 #include "engine/sound/sound_builtins.h"
+#include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/missing_services.h"
 #include "engine/support/platform_services.h"
@@ -117,6 +122,7 @@ void InitPVLFunctions() {
         register_draw_resource_functions();
         register_draw_state_functions();
         register_surface_functions();
+        register_display_functions(AddBuiltin);
         register_texture_functions();
         register_tile_functions();
         register_skeleton_functions();
@@ -124,14 +130,18 @@ void InitPVLFunctions() {
     group("Action..", register_action_functions);
     group("File..", register_file_functions);
     group("Resource..", [] {
+        register_sprite_functions(AddBuiltin);
         register_object_functions(GameHeader().layerMode);
+        register_background_functions(AddBuiltin);
+        register_font_functions(AddBuiltin);
         register_path_functions();
         register_timeline_functions();
         register_sound_resource_functions();
         register_room_resource_functions(GameHeader().layerMode);
     });
     group("Interaction..", [] {
-        register_mouse_functions();
+        register_interaction_functions(AddBuiltin);
+        register_mouse_functions(AddBuiltin);
         register_keyboard_direct_functions(AddBuiltin);
         register_joystick_functions(AddBuiltin);
     });

@@ -27,57 +27,80 @@ namespace {
                   [[maybe_unused]] ScriptValue* args) {                              \
         if (guard && Audio_IsOff()) return;
 
-SOUND_ROUTINE(sound_play, true)
+// Legacy rows return at once, leaving the result, while the new system is selected or audio is off.
+#define LEGACY_ROUTINE(name)                                                         \
+    void F_##name([[maybe_unused]] ScriptValue& result, CInstance*, CInstance*, int, \
+                  [[maybe_unused]] ScriptValue* args) {                              \
+        if (Audio_IsOff() || Audio_NewSystemSelected()) return;
+
+LEGACY_ROUTINE(sound_play)
 sound_play_direct(I(0), false);
 }
-SOUND_ROUTINE(sound_loop, true)
+LEGACY_ROUTINE(sound_loop)
 sound_play_direct(I(0), true);
 }
-SOUND_ROUTINE(sound_stop, true)
+LEGACY_ROUTINE(sound_stop)
 sound_stop_direct(I(0));
 }
-SOUND_ROUTINE(sound_stop_all, true)
+LEGACY_ROUTINE(sound_stop_all)
 sound_stop_all_direct();
 }
-SOUND_ROUTINE(sound_isplaying, true)
+LEGACY_ROUTINE(sound_isplaying)
 value_set_real(&result, sound_isplaying_direct(I(0)) ? 1 : 0);
 }
-SOUND_ROUTINE(sound_volume, true)
-sound_volume_direct(I(0), D(1));
+LEGACY_ROUTINE(sound_volume)
+const int32_t sound = I(0);
+sound_volume_direct(sound, D(1));
 }
-SOUND_ROUTINE(sound_fade, true)
-sound_fade_direct(I(0), D(1), I(2));
+LEGACY_ROUTINE(sound_fade)
+const int32_t sound = I(0);
+const double volume = D(1);
+sound_fade_direct(sound, volume, I(2));
 }
-SOUND_ROUTINE(sound_pan, true)
-(void)I(0);
+LEGACY_ROUTINE(sound_pan)
+const int32_t sound = I(0);
+(void)D(1);
+sound_touch_direct(sound);
 }
-SOUND_ROUTINE(sound_background_tempo, true)
+LEGACY_ROUTINE(sound_background_tempo)
 (void)D(0);
 }
-SOUND_ROUTINE(sound_global_volume, true)
-sound_global_volume_direct(D(0));
+LEGACY_ROUTINE(sound_global_volume)
+sound_global_volume_direct(F(0));
 }
-SOUND_ROUTINE(sound_set_search_directory, true)
+LEGACY_ROUTINE(sound_set_search_directory)
 (void)S(0);
 }
-SOUND_ROUTINE(sound_effect_set, true)
+// The effect rows and the 3-D position read their arguments after the sound ('r' real, 'i' int)
+// and only prepare the sound's slot.
+void ReadArguments(ScriptValue* args, const char* kinds) {
+    for (int i = 1; kinds[i - 1] != 0; ++i) {
+        if (kinds[i - 1] == 'r')
+            (void)arg_real(args, i);
+        else
+            (void)arg_int32(args, i);
+    }
 }
-SOUND_ROUTINE(sound_effect_chorus, true)
-}
-SOUND_ROUTINE(sound_effect_compressor, true)
-}
-SOUND_ROUTINE(sound_effect_echo, true)
-}
-SOUND_ROUTINE(sound_effect_flanger, true)
-}
-SOUND_ROUTINE(sound_effect_gargle, true)
-}
-SOUND_ROUTINE(sound_effect_equalizer, true)
-}
-SOUND_ROUTINE(sound_effect_reverb, true)
-}
-SOUND_ROUTINE(sound_3d_set_sound_position, true)
-}
+
+#define EFFECT_ROUTINE(name, kinds) \
+    LEGACY_ROUTINE(name)            \
+    const int32_t sound = I(0);     \
+    ReadArguments(args, kinds);     \
+    sound_touch_direct(sound);      \
+    }
+
+EFFECT_ROUTINE(sound_effect_set, "i")
+EFFECT_ROUTINE(sound_effect_chorus, "rrrriri")
+EFFECT_ROUTINE(sound_effect_compressor, "rrrrrr")
+EFFECT_ROUTINE(sound_effect_echo, "rrrri")
+EFFECT_ROUTINE(sound_effect_flanger, "rrrriri")
+EFFECT_ROUTINE(sound_effect_gargle, "ii")
+EFFECT_ROUTINE(sound_effect_equalizer, "rrr")
+EFFECT_ROUTINE(sound_effect_reverb, "rrrr")
+EFFECT_ROUTINE(sound_3d_set_sound_position, "rrr")
+#undef EFFECT_ROUTINE
+#undef LEGACY_ROUTINE
+
 SOUND_ROUTINE(sound_3d_set_sound_velocity, true)
 sound_3d_touch_direct(I(0));
 }

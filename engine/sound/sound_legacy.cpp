@@ -318,13 +318,23 @@ void sound_global_volume_direct(double volume) {
     hardware->SetMasterVolume(float(volume));
 }
 
-void sound_play_direct(int index, bool loop) {
-    if (Audio_IsOff() || Audio_NewSystemSelected()) return;
+namespace {
+// The legacy guard and the look-up every legacy row shares: null (after the report for a missing
+// sound) when the row stops here.
+CLegacySound* LegacyRowSound(int index) {
+    if (Audio_IsOff() || Audio_NewSystemSelected()) return nullptr;
     CLegacySound* sound = Sound_Get(index);
+    if (!sound) ShowRuntimeError("Sound does not exist.", false);
+    return sound;
+}
+}  // namespace
+
+void sound_play_direct(int index, bool loop) {
+    CLegacySound* sound = LegacyRowSound(index);
     if (!sound) return;
     int slot = legacy_sound_get_slot(sound);
     sound_slot_play(sound->fileName.c_str(), slot, loop);
-    sound_slot_fade(slot, sound->volume, 0);
+    sound_slot_fade(slot, sound->volume, 1);
 }
 
 void sound_stop_direct(int index) {
@@ -339,9 +349,11 @@ void sound_stop_direct(int index) {
 
 void sound_stop_all_direct() {
     if (Audio_NewSystemSelected() || Audio_IsOff()) return;
-    for (CLegacySound* sound : g_sounds) {
-        if (sound && sound->slot >= 0) sound_slot_stop(sound->fileName.c_str(), sound->slot);
-    }
+    SoundHardware* hardware = SoundHardware_Get();
+    if (!hardware) return;
+    for (const SoundSlot& slot : g_slots)
+        if (slot.sample) hardware->Stop(slot.sample);
+    hardware->StopMusic();
 }
 
 bool sound_isplaying_direct(int index) {
@@ -351,15 +363,21 @@ bool sound_isplaying_direct(int index) {
 }
 
 void sound_volume_direct(int index, double volume) {
-    sound_fade_direct(index, volume, 0);
-}
-
-void sound_fade_direct(int index, double volume, int milliseconds) {
-    if (Audio_NewSystemSelected() || Audio_IsOff()) return;
-    CLegacySound* sound = Sound_Get(index);
+    CLegacySound* sound = LegacyRowSound(index);
     if (!sound) return;
     sound->volume = volume;
+    sound_slot_fade(legacy_sound_get_slot(sound), volume, 1);
+}
+
+// A fade leaves the stored volume alone: the next play starts at the volume set last.
+void sound_fade_direct(int index, double volume, int milliseconds) {
+    CLegacySound* sound = LegacyRowSound(index);
+    if (!sound) return;
     sound_slot_fade(legacy_sound_get_slot(sound), volume, milliseconds);
+}
+
+void sound_touch_direct(int index) {
+    if (CLegacySound* sound = LegacyRowSound(index)) legacy_sound_get_slot(sound);
 }
 
 void sound_3d_touch_direct(int index) {

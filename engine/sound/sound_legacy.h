@@ -69,5 +69,8 @@ void sound_stop_all_direct();
 bool sound_isplaying_direct(int index);
 void sound_volume_direct(int index, double volume);
 void sound_fade_direct(int index, double volume, int milliseconds);
+// sound_pan, the effect rows and sound_3d_set_sound_position: behind the legacy guard, the sound's
+// slot is prepared (a missing sound is reported), nothing else.
+void sound_touch_direct(int index);
 // sound_3d_set_sound_velocity, _distance and _cone: the sound's slot is prepared, nothing else.
 void sound_3d_touch_direct(int index);

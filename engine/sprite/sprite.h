@@ -90,6 +90,10 @@ public:
     void create_from_bitmap(TBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload,
                             int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
     void add_frame_from_bitmap(TBitmap* bitmap, bool transparent, bool smooth, int32_t keep_alpha);
+    // The same from a 32-bit pixel copy (screen and surface grabs).
+    void create_from_bitmap32(const CBitmap32& bitmap, bool precise, bool transparent, bool smooth,
+                              bool preload, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    void add_frame_from_bitmap32(const CBitmap32& bitmap, bool transparent, bool smooth, int32_t keep_alpha);
     void merge(const CSprite& other);
     void set_alpha_from_sprite(const CSprite& other);
     void assign_from(const CSprite& other);
@@ -148,6 +152,9 @@ private:
     void allocate_masks(int32_t count);
     // Textures, page entries, box and masks of a sprite whose frame bitmaps just changed.
     void finish_bitmaps();
+    void set_single_frame(std::unique_ptr<CBitmap32> frame, bool precise, bool transparent, bool smooth,
+                          bool preload, int32_t xorigin, int32_t yorigin);
+    void append_frame(std::unique_ptr<CBitmap32> frame);
 
     std::vector<std::unique_ptr<TexturePageEntry>> owned_entries_;
 };

@@ -20,6 +20,22 @@ std::unique_ptr<CBitmap32> Convert(TBitmap* bitmap, bool removeback, bool smooth
     return std::make_unique<CBitmap32>(bitmap, removeback, smooth, keep_alpha == 1 ? 1 : 0);
 }
 
+// A grabbed copy as a frame: alpha kept (keep_alpha 1) or made opaque, then the background keyed
+// out and the edges softened as for a loaded image.
+std::unique_ptr<CBitmap32> Prepare(const CBitmap32& source, bool removeback, bool smooth,
+                                   int32_t keep_alpha) {
+    auto frame = std::make_unique<CBitmap32>(source);
+    if (keep_alpha != 1 && frame->is_valid()) {
+        auto [size, pixels] = frame->get_pixels();
+        for (size_t i = 0; i < size / 4; ++i) pixels[i] |= 0xFF000000u;
+    }
+    if (removeback && frame->is_valid()) {
+        frame->remove_background();
+        if (smooth) frame->soften_edges();
+    }
+    return frame;
+}
+
 }  // namespace
 
 void CSprite::finish_bitmaps() {
@@ -148,9 +164,24 @@ void CSprite::create_from_bitmap(TBitmap* bitmap, bool precise_arg, bool transpa
                                  int32_t keep_alpha) {
     clear();
     if (bitmap == nullptr) return;
+    set_single_frame(Convert(bitmap, transparent_arg, smooth_arg, keep_alpha), precise_arg, transparent_arg,
+                     smooth_arg, preload_arg, xorigin_arg, yorigin_arg);
+}
+
+void CSprite::create_from_bitmap32(const CBitmap32& bitmap, bool precise_arg, bool transparent_arg,
+                                   bool smooth_arg, bool preload_arg, int32_t xorigin_arg,
+                                   int32_t yorigin_arg, int32_t keep_alpha) {
+    clear();
+    if (!bitmap.is_valid()) return;
+    set_single_frame(Prepare(bitmap, transparent_arg, smooth_arg, keep_alpha), precise_arg, transparent_arg,
+                     smooth_arg, preload_arg, xorigin_arg, yorigin_arg);
+}
+
+void CSprite::set_single_frame(std::unique_ptr<CBitmap32> frame, bool precise_arg, bool transparent_arg,
+                               bool smooth_arg, bool preload_arg, int32_t xorigin_arg, int32_t yorigin_arg) {
     frame_count = 1;
-    width = bitmap->get_width();
-    height = bitmap->get_height();
+    width = frame->get_width();
+    height = frame->get_height();
     transparent = transparent_arg;
     smooth = smooth_arg;
     preload = preload_arg;
@@ -158,21 +189,31 @@ void CSprite::create_from_bitmap(TBitmap* bitmap, bool precise_arg, bool transpa
     xorigin = xorigin_arg;
     yorigin = yorigin_arg;
     bbox_mode = 0;
-    bitmaps.push_back(Convert(bitmap, transparent, smooth, keep_alpha));
+    bitmaps.push_back(std::move(frame));
     finish_bitmaps();
 }
 
 void CSprite::add_frame_from_bitmap(TBitmap* bitmap, bool transparent_arg, bool smooth_arg,
                                     int32_t keep_alpha) {
     if (bitmap == nullptr) return;
+    append_frame(Convert(bitmap, transparent_arg, smooth_arg, keep_alpha));
+}
+
+void CSprite::add_frame_from_bitmap32(const CBitmap32& bitmap, bool transparent_arg, bool smooth_arg,
+                                      int32_t keep_alpha) {
+    if (!bitmap.is_valid()) return;
+    append_frame(Prepare(bitmap, transparent_arg, smooth_arg, keep_alpha));
+}
+
+void CSprite::append_frame(std::unique_ptr<CBitmap32> frame) {
     if (frame_count > 0 && bitmap_count() == 0) {
         ShowRuntimeError("sprite_add_from_surface() requires the destination sprite to have been duplicated",
                          false);
         return;
     }
-    if (frame_count == 0) width = bitmap->get_width(), height = bitmap->get_height();
+    if (frame_count == 0) width = frame->get_width(), height = frame->get_height();
     ++frame_count;
-    bitmaps.push_back(Convert(bitmap, transparent_arg, smooth_arg, keep_alpha));
+    bitmaps.push_back(std::move(frame));
     release_owned_entries();
     page_entries.clear();
     bitmaps.back()->resize(width, height);

@@ -1,7 +1,14 @@
 #include "engine/sprite/sprite_table.h"
 
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/base/slot_map.h"
 #include "engine/runner/chunk_reader.h"
+#include "engine/runner/resource_files.h"
 #include "engine/runner/resource_table.h"
 
 namespace {
@@ -22,6 +29,26 @@ void Register(int32_t index) {
     sprite->index = index;
     sprite->name = name->c_str();
     Names().insert(name->c_str(), index);
+}
+
+// An empty slot in range receives a fresh sprite, named as an appended one when it has no name.
+CSprite* FillSlot(int32_t index) {
+    if (CSprite* sprite = g_sprites.Get(index)) return sprite;
+    const std::string* name = g_sprites.Name(index);
+    std::string text = name != nullptr ? *name : "__newsprite" + std::to_string(index);
+    g_sprites.Set(index, std::make_unique<CSprite>(), std::move(text));
+    return g_sprites.Get(index);
+}
+
+bool HasVectorExtension(const char* file) {
+    const char* dot = std::strrchr(file, '.');
+    return dot != nullptr && strcasecmp(dot, ".vqs") == 0;
+}
+
+// Image loading with remove background on, smooth off and the image's own alpha kept.
+bool LoadAlpha(CSprite* sprite, const char* file, int32_t frames, bool precise, bool preload, int32_t xorigin,
+               int32_t yorigin) {
+    return sprite->load_from_file(file, frames, precise, true, false, preload, xorigin, yorigin, 1);
 }
 
 }  // namespace
@@ -95,4 +122,101 @@ int32_t Sprite_Append(std::unique_ptr<CSprite> sprite) {
     const int32_t index = g_sprites.Append(std::move(sprite), "__newsprite%d");
     Register(index);
     return index;
+}
+
+int32_t Sprite_CreateEmpty() {
+    return Sprite_Append(std::make_unique<CSprite>());
+}
+
+int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool transparent, bool smooth,
+                          bool preload, int32_t xorigin, int32_t yorigin) {
+    if (file == nullptr) return -1;
+    if (resource_name_is_web_address(file)) return Sprite_CreateEmpty();
+    if (!resource_file_found(file)) return -1;
+    const int32_t index = g_sprites.Append(std::make_unique<CSprite>(), "__newsprite%d");
+    CSprite* sprite = g_sprites.Get(index);
+    // Vector sprite files are not read by this engine: such a file fails to load.
+    const bool loaded =
+        !HasVectorExtension(file) && sprite->load_from_file(file, frames, precise, transparent, smooth,
+                                                            preload, xorigin, yorigin, transparent ? 0 : 1);
+    if (!loaded) {
+        g_sprites.TakeBackLast();
+        return -1;
+    }
+    Register(index);
+    return index;
+}
+
+bool sprite_replace_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool transparent,
+                           bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
+    if (sprite < 0 || sprite >= g_sprites.Count() || file == nullptr) return false;
+    if (resource_name_is_web_address(file)) {
+        FillSlot(sprite);
+        Register(sprite);
+        return false;
+    }
+    if (!resource_file_found(file)) return false;
+    CSprite* target = FillSlot(sprite);
+    const bool loaded = target->load_from_file(file, frames, precise, transparent, smooth, preload, xorigin,
+                                               yorigin, transparent ? 0 : 1);
+    Register(sprite);
+    return loaded;
+}
+
+int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, bool preload, int32_t xorigin,
+                                int32_t yorigin) {
+    if (!resource_file_found(file)) return -1;
+    const int32_t index = Sprite_CreateEmpty();
+    if (!LoadAlpha(g_sprites.Get(index), file, frames, precise, preload, xorigin, yorigin)) {
+        Names().remove(g_sprites.Name(index)->c_str());
+        g_sprites.TakeBackLast();
+        return -1;
+    }
+    Register(index);
+    return index;
+}
+
+bool sprite_replace_alpha_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool preload,
+                                 int32_t xorigin, int32_t yorigin) {
+    if (sprite < 0 || sprite >= g_sprites.Count() || !resource_file_found(file)) return false;
+    const bool loaded = LoadAlpha(FillSlot(sprite), file, frames, precise, preload, xorigin, yorigin);
+    Register(sprite);
+    return loaded;
+}
+
+int32_t sprite_duplicate_direct(int32_t sprite) {
+    const CSprite* source = g_sprites.Get(sprite);
+    if (source == nullptr) return -1;
+    const int32_t index = Sprite_CreateEmpty();
+    CSprite* copy = g_sprites.Get(index);
+    copy->assign_from(*source);
+    if (copy->bitmaps.empty() && copy->frame_count > 0) {
+        std::vector<TexturePageEntry> saved;
+        for (const TexturePageEntry* entry : copy->page_entries)
+            saved.push_back(entry != nullptr ? *entry : TexturePageEntry{});
+        if (copy->extract_bitmaps()) {
+            if (!copy->owns_page_entries) copy->page_entries.clear();
+            copy->create_textures();
+            copy->create_page_entries();
+            for (size_t i = 0; i < saved.size() && i < copy->page_entries.size(); ++i) {
+                TexturePageEntry* entry = copy->page_entries[i];
+                const int factor = saved[i].source_w != 0 ? saved[i].target_w / saved[i].source_w : 1;
+                entry->target_w = int16_t(entry->target_w * factor);
+                entry->target_h = int16_t(entry->target_h * factor);
+                entry->bounding_w = entry->target_w;
+                entry->bounding_h = entry->target_h;
+            }
+        }
+    }
+    Register(index);
+    return index;
+}
+
+bool sprite_assign_direct(int32_t target, int32_t source) {
+    const CSprite* from = g_sprites.Get(source);
+    if (from == nullptr || target < 0 || target >= g_sprites.Count()) return false;
+    CSprite* to = FillSlot(target);
+    if (to != from) to->assign_from(*from);
+    Register(target);
+    return true;
 }

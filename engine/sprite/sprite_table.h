@@ -25,3 +25,17 @@ int32_t Sprite_FindByName(const char* name);
 bool sprite_delete_direct(int32_t sprite);
 // Adds a run-time sprite named "__newsprite<index>"; returns its index.
 int32_t Sprite_Append(std::unique_ptr<CSprite> sprite);
+
+// Workers of the resource built-ins. Files are looked for in the save area, then in the bundle.
+// A web address appends an empty sprite that stays empty: no request machinery fetches it.
+int32_t Sprite_CreateEmpty();
+int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool transparent, bool smooth,
+                          bool preload, int32_t xorigin, int32_t yorigin);
+bool sprite_replace_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool transparent,
+                           bool smooth, bool preload, int32_t xorigin, int32_t yorigin);
+int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, bool preload, int32_t xorigin,
+                                int32_t yorigin);
+bool sprite_replace_alpha_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool preload,
+                                 int32_t xorigin, int32_t yorigin);
+int32_t sprite_duplicate_direct(int32_t sprite);
+bool sprite_assign_direct(int32_t target, int32_t source);

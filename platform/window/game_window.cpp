@@ -214,6 +214,25 @@ void window_set_client_position(int x, int y) {
     if (g_game_window.handle != nullptr) SDL_SetWindowPosition(g_game_window.handle, x, y);
 }
 
+bool window_get_outer_size(int& width, int& height) {
+    width = height = 0;
+    if (g_game_window.handle == nullptr) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(g_game_window.handle, &width, &height);
+    if (SDL_GetWindowBordersSize(g_game_window.handle, &top, &left, &bottom, &right) == 0) {
+        width += left + right;
+        height += top + bottom;
+    }
+    return true;
+}
+
+void window_set_outer_position(int x, int y) {
+    if (g_game_window.handle == nullptr) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(g_game_window.handle, &top, &left, &bottom, &right) != 0) top = left = 0;
+    SDL_SetWindowPosition(g_game_window.handle, x + left, y + top);
+}
+
 void window_apply_size_limits() {
     const GameWindow& w = g_game_window;
     if (w.handle == nullptr) return;

@@ -72,6 +72,10 @@ void window_get_screen_size(int& width, int& height);
 bool window_get_client_position(int& x, int& y);
 // Moves the window, keeping its size, so that the client area's top-left is at (x, y).
 void window_set_client_position(int x, int y);
+// The window's outer size (client plus the desktop's frame); false without a window.
+bool window_get_outer_size(int& width, int& height);
+// Moves the window, keeping its size, so that its outer top-left is at (x, y).
+void window_set_outer_position(int x, int y);
 // Applies the stored minimum and maximum client sizes (0 or less = none).
 void window_apply_size_limits();
 // Selects a cursor table entry (0 arrow, 1 none, 2 cross, 3 I-beam, 4 size NE-SW, 5 size N-S,

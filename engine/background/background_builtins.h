@@ -1,0 +1,6 @@
+#pragma once
+// The background built-ins of the resource group.
+
+#include "engine/code/builtin_registrar.h"
+
+void register_background_functions(BuiltinRegistrar add);

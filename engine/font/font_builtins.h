@@ -1,0 +1,6 @@
+#pragma once
+// The font built-ins of the resource group.
+
+#include "engine/code/builtin_registrar.h"
+
+void register_font_functions(BuiltinRegistrar add);

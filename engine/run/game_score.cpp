@@ -1,0 +1,3 @@
+#include "engine/run/game_score.h"
+
+int32_t g_score = 0;

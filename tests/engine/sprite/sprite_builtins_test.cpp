@@ -1,0 +1,286 @@
+// The sprite built-ins: adding from a PNG in the save area, creating from a surface, deleting and
+// what later calls see of an emptied slot.
+#include "engine/sprite/sprite_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/graphics/bitmap32.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/png_file.h"
+#include "engine/graphics/surface.h"
+#include "engine/object/instance.h"
+#include "engine/room/room.h"
+#include "engine/sprite/sprite_table.h"
+#include "tests/engine/code/test_registrar.h"
+#include "tests/engine/function/save_area_fixture.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+
+namespace {
+
+ScriptValue Real(double x) {
+    ScriptValue v;
+    value_set_real(&v, x);
+    return v;
+}
+
+ScriptValue Text(const char* text) {
+    ScriptValue v;
+    text_set(&v, text);
+    return v;
+}
+
+double CallReal(const char* name, std::vector<ScriptValue> args) {
+    return call_builtin(name, std::move(args)).real;
+}
+
+std::string NameOf(int index) {
+    ScriptValue name = call_builtin("sprite_get_name", {Real(index)});
+    const char* text = value_get_text(&name);
+    return text != nullptr ? text : "<not a string>";
+}
+
+class SpriteBuiltinsTest : public BuiltinSaveAreaTest {
+protected:
+    void SetUp() override {
+        BuiltinSaveAreaTest::SetUp();
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        Sprite_Reset();
+        collect_builtins(register_sprite_functions);
+    }
+    void TearDown() override {
+        Sprite_Reset();
+        BuiltinSaveAreaTest::TearDown();
+    }
+
+    // A strip of `frames` frames of 4 x 4 pixels, frame i filled with red level 40 * (i + 1).
+    static void WriteStrip(const char* name, int frames) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4 * frames; ++x)
+                rgba.insert(rgba.end(), {uint8_t(40 * (x / 4 + 1)), 0, 0, 255});
+        ASSERT_TRUE(write_png_file(name, rgba.data(), 4 * frames, 4));
+    }
+
+    static double Add(const char* file, int frames, int xorigin = 0, int yorigin = 0) {
+        return CallReal("sprite_add",
+                        {Text(file), Real(frames), Real(0), Real(0), Real(xorigin), Real(yorigin)});
+    }
+};
+
+TEST_F(SpriteBuiltinsTest, AddSplitsAPngOfTheSaveAreaIntoFrames) {
+    WriteStrip("strip.png", 3);
+    const double index = Add("strip.png", 3, 1, 2);
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(CallReal("sprite_exists", {Real(0)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 4);
+    EXPECT_EQ(CallReal("sprite_get_height", {Real(0)}), 4);
+    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_yoffset", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 0);
+    EXPECT_EQ(Sprite_FindByName("__newsprite0"), 0);
+    const CSprite* sprite = Sprite_Get(0);
+    ASSERT_EQ(sprite->bitmap_count(), 3);
+    EXPECT_EQ(sprite->bitmaps[2]->get_pixels().second[5], 0xFF780000u);  // frame 2: red 120
+    EXPECT_GE(sprite->get_texture_handle(1), 0);
+}
+
+TEST_F(SpriteBuiltinsTest, AddOfAMissingOrUnreadableFileAppendsNothing) {
+    EXPECT_EQ(Add("missing.png", 1), -1);
+    WriteFile(save_ + "/junk.png", "not an image");
+    EXPECT_EQ(Add("junk.png", 1), -1);
+    EXPECT_EQ(Sprite_Count(), 0);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SpriteBuiltinsTest, DeleteEmptiesTheSlotAndLaterAddsAppend) {
+    WriteStrip("one.png", 1);
+    ASSERT_EQ(Add("one.png", 1), 0);
+    ASSERT_EQ(Add("one.png", 1), 1);
+    EXPECT_EQ(CallReal("sprite_delete", {Real(0)}), 1);
+
+    EXPECT_EQ(CallReal("sprite_exists", {Real(0)}), 0);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), -1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), -1);
+    EXPECT_EQ(NameOf(0), "<undefined>");
+    EXPECT_EQ(Sprite_FindByName("__newsprite0"), -1);
+    EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
+    EXPECT_EQ(CallReal("sprite_delete", {Real(0)}), -1);
+    EXPECT_EQ(CallReal("sprite_delete", {Real(7)}), -1);
+
+    // The emptied slot is not handed out again: the next sprite goes to the end.
+    EXPECT_EQ(Add("one.png", 1), 2);
+    const double copy = CallReal("sprite_create_from_surface", {Real(-1), Real(0), Real(0), Real(4), Real(4),
+                                                                Real(0), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(copy, 3);
+    EXPECT_EQ(Sprite_Count(), 4);
+    EXPECT_EQ(NameOf(2), "__newsprite2");
+}
+
+TEST_F(SpriteBuiltinsTest, CreateFromSurfaceCopiesTheRectangleIntoOneFrame) {
+    ASSERT_TRUE(Start_Frame());
+    const int surface = surface_create_direct(16, 8, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(surface_target_push(0, surface));
+    device_clear(0xFF0000FF, 1.0f, 0, 7);  // red (script colour)
+    surface_target_pop();
+
+    const double index =
+        CallReal("sprite_create_from_surface",
+                 {Real(surface), Real(2), Real(1), Real(8), Real(6), Real(0), Real(0), Real(3), Real(4)});
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 8);
+    EXPECT_EQ(CallReal("sprite_get_height", {Real(0)}), 6);
+    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 3);
+    EXPECT_EQ(CallReal("sprite_get_yoffset", {Real(0)}), 4);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
+    const CSprite* sprite = Sprite_Get(0);
+    ASSERT_EQ(sprite->bitmap_count(), 1);
+    EXPECT_EQ(sprite->bitmaps[0]->get_pixels().second[0], 0xFFFF0000u);
+    EXPECT_FALSE(sprite->preload);
+
+    // A surface that gives no pixels still yields a new, empty sprite.
+    const double empty = CallReal(
+        "sprite_create_from_surface",
+        {Real(surface + 50), Real(0), Real(0), Real(4), Real(4), Real(0), Real(0), Real(0), Real(0)});
+    EXPECT_EQ(empty, 1);
+    EXPECT_EQ(CallReal("sprite_exists", {Real(1)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 0);
+    surface_free_direct(surface, false);
+    End_Frame(false);
+}
+
+TEST_F(SpriteBuiltinsTest, ReplaceOfAMissingSpriteAndDuplicateAndAssign) {
+    WriteStrip("two.png", 2);
+    EXPECT_EQ(
+        CallReal("sprite_replace", {Real(0), Text("two.png"), Real(2), Real(0), Real(0), Real(0), Real(0)}),
+        -1);
+    ASSERT_EQ(Add("two.png", 2), 0);
+    EXPECT_EQ(CallReal("sprite_duplicate", {Real(0)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_EQ(CallReal("sprite_duplicate", {Real(5)}), -1);
+    WriteStrip("one.png", 1);
+    EXPECT_EQ(
+        CallReal("sprite_replace", {Real(1), Text("one.png"), Real(1), Real(0), Real(0), Real(0), Real(0)}),
+        1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(1)}), 1);  // replace loads precise, add does not
+    call_builtin("sprite_assign", {Real(1), Real(0)});
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_STREQ(Sprite_GetName(1), "__newsprite1");
+    EXPECT_TRUE(errors().empty());
+
+    // The built-in refuses an emptied slot; the worker fills any slot inside the table.
+    ASSERT_EQ(CallReal("sprite_delete", {Real(1)}), 1);
+    call_builtin("sprite_assign", {Real(1), Real(0)});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("Cannot assign to or from non-existing sprite"), std::string::npos);
+    EXPECT_FALSE(sprite_assign_direct(2, 0));
+    EXPECT_TRUE(sprite_assign_direct(1, 0));
+    EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+}
+
+TEST_F(SpriteBuiltinsTest, PrefetchMultiReportsBadEntriesAndGoesOn) {
+    WriteStrip("one.png", 1);
+    ASSERT_EQ(Add("one.png", 1), 0);
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    ScriptValue list;
+    value_set_real(array_slot_for_write(&list, 0), 0);
+    text_set(array_slot_for_write(&list, 1), "a");
+    value_set_real(array_slot_for_write(&list, 2), 5);
+    EXPECT_EQ(CallReal("sprite_prefetch_multi", {list}), 0);
+    EXPECT_EQ(CallReal("sprite_prefetch", {Real(9)}), 0);
+    EXPECT_EQ(CallReal("sprite_flush_multi", {Real(0)}), -1);
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_NE(log.find("sprite_prefetch_multi: array entry 1 has wrong type\n"), std::string::npos);
+    EXPECT_NE(log.find("sprite_prefetch_multi: Sprite id 5 not found\n"), std::string::npos);
+    EXPECT_NE(log.find("sprite_prefetch: Sprite id 9 not found\n"), std::string::npos);
+    EXPECT_NE(log.find("sprite_flush_multi: parameter should be array of sprite indices\n"),
+              std::string::npos);
+}
+
+TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurrentRoom) {
+    WriteStrip("one.png", 1);
+    ASSERT_EQ(Add("one.png", 1), 0);
+    ASSERT_EQ(Add("one.png", 1), 1);
+    CRoom room;
+    CInstance active(0, 0, 100001, 0, false), deactivated(0, 0, 100002, 0, false),
+        other(0, 0, 100003, 0, false);
+    active.sprite_index = deactivated.sprite_index = 0;
+    other.sprite_index = 1;
+    instance_list_insert_by_depth(&room.active, &active);
+    instance_list_insert_by_depth(&room.active, &other);
+    instance_list_insert_by_depth(&room.deactivated, &deactivated);
+    CRoom* const previous = Run_Room;
+    Run_Room = &room;
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+    } changes[] = {{"sprite_set_offset", {Real(0), Real(2), Real(3)}},
+                   {"sprite_set_bbox_mode", {Real(0), Real(2)}},
+                   {"sprite_set_bbox", {Real(0), Real(1), Real(1), Real(2), Real(2)}},
+                   {"sprite_set_precise", {Real(0), Real(1)}}};
+    for (const auto& change : changes) {
+        active.bbox_dirty = deactivated.bbox_dirty = other.bbox_dirty = false;
+        call_builtin(change.name, change.args);
+        EXPECT_TRUE(active.bbox_dirty) << change.name;
+        EXPECT_TRUE(deactivated.bbox_dirty) << change.name;
+        EXPECT_FALSE(other.bbox_dirty) << change.name;
+    }
+    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_bbox_mode", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_bbox_right", {Real(0)}), 2);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
+    Run_Room = previous;
+    instance_list_unlink(&room.active, &active);
+    instance_list_unlink(&room.active, &other);
+    instance_list_unlink(&room.deactivated, &deactivated);
+}
+
+TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {
+    WriteStrip("strip.png", 3);
+    ASSERT_EQ(Add("strip.png", 3), 0);
+    call_builtin("sprite_save", {Real(0), Real(1), Text("frame1.png")});
+    call_builtin("sprite_save_strip", {Real(0), Text("saved_strip.png")});
+    ASSERT_EQ(Add("frame1.png", 1), 1);
+    ASSERT_EQ(Add("saved_strip.png", 3), 2);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 4);
+    EXPECT_EQ(Sprite_Get(1)->bitmaps[0]->get_pixels().second[0], 0xFF500000u);  // frame 1: red 80
+    ASSERT_EQ(Sprite_Get(2)->bitmap_count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Sprite_Get(2)->bitmaps[size_t(i)]->get_pixels().second[3],
+                  0xFF000000u | uint32_t(40 * (i + 1)) << 16)
+            << i;
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST(SpriteBuiltinsRegistration, NamesCountsAndFlagsOfTheFamily) {
+    collect_builtins(register_sprite_functions);
+    const struct {
+        const char* name;
+        int32_t argc;
+        uint8_t flag;
+    } cases[] = {{"sprite_exists", 1, 0},
+                 {"sprite_add", 6, 1},
+                 {"sprite_create_from_surface", 9, 1},
+                 {"sprite_collision_mask", 9, 0},
+                 {"sprite_set_cache_size", 2, 0},
+                 {"sprite_get_tpe", 2, 0}};
+    for (const auto& c : cases) {
+        const RegisteredBuiltin* entry = find_builtin(c.name);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->argumentCount, c.argc) << c.name;
+        EXPECT_EQ(entry->flag, c.flag) << c.name;
+    }
+    EXPECT_EQ(find_builtin("sprite_name")->routine, find_builtin("sprite_get_name")->routine);
+    EXPECT_EQ(find_builtin("sprite_set_speed"), nullptr);  // legacy room model
+    EXPECT_EQ(registered_builtins().size(), 44u);
+}
+
+}  // namespace
