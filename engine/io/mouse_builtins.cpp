@@ -2,7 +2,6 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/script_value.h"
-#include "engine/function/function_table.h"
 #include "engine/io/input_state.h"
 
 namespace {
@@ -44,8 +43,8 @@ void F_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, 
 
 }  // namespace
 
-void register_mouse_functions() {
-    Function_Add("mouse_check_button", F_mouse_check_button, 1, 0);
-    Function_Add("mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0);
-    Function_Add("mouse_check_button_released", F_mouse_check_button_released, 1, 0);
+void register_mouse_functions(BuiltinRegistrar add) {
+    add("mouse_check_button", F_mouse_check_button, 1, 0);
+    add("mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0);
+    add("mouse_check_button_released", F_mouse_check_button_released, 1, 0);
 }

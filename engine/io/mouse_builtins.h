@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/code/builtin_registrar.h"
 // Workers of the mouse_check_button family (device 0): button -1 any of 1..3, 0 none of them,
 // 1..3 that button, anything else 0.
 
@@ -7,4 +8,4 @@ double mouse_check_button_pressed(int button);
 double mouse_check_button_released(int button);
 
 // Registers the three mouse_check_button built-ins (the interaction group's mouse checks).
-void register_mouse_functions();
+void register_mouse_functions(BuiltinRegistrar add);

@@ -8,6 +8,8 @@
 #include "engine/code/constants.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_file.h"
+#include "engine/function/function_geometry.h"
+#include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_shader.h"
@@ -93,17 +95,16 @@ void InitPVLFunctions() {
         if (!registered && registration != nullptr) registration();
     };
     group("HighScore..", highscore_load);
-    group("Game..", InstanceCreate_Register);
+    group("Game..", [] {
+        InstanceCreate_Register();
+        register_geometry_functions(AddBuiltin);
+    });
     group("Math..", register_math_functions);
     group("Graphic..", nullptr);
     group("Action..", nullptr);
     group("File..", register_file_functions);
     group("Resource..", nullptr);
-    group("Interaction..", [] {
-        register_mouse_functions();
-        register_keyboard_direct_functions(AddBuiltin);
-        register_joystick_functions(AddBuiltin);
-    });
+    group("Interaction..", [] { register_interaction_functions(AddBuiltin); });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
     group("Particle..", nullptr);
