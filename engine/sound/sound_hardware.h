@@ -16,6 +16,10 @@ struct SoundHardwareSample {
     int32_t fadeFrames = 0;
 };
 
+// The WAV reader trusts the chunk lengths it meets, so an image is handed to it only when this is
+// true: every chunk lies inside the data and both the format and the sample chunks are there.
+bool WavChunksFit(const uint8_t* data, size_t size);
+
 class SoundHardware {
 public:
     // Opens the default device and context; false when that fails (audio then stays silent).
