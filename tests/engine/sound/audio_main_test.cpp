@@ -197,8 +197,11 @@ TEST_P(MalformedWavTest, IsRefusedBeforeTheReader) {
     if (GetParam() == 0) {
         image[40] = 0xFF;  // data length: about 2 GB
         image[43] = 0x7F;
-    } else {
+    } else if (GetParam() == 1) {
         image[12] = 'j';  // "fmt " becomes an unknown chunk
+    } else {
+        image[16] = 0xF0;  // the format chunk claims about 2 GB
+        image[19] = 0x7F;
     }
     ContainerBuilder b = Sounds(2);
     b.audio[1] = image;
@@ -207,7 +210,7 @@ TEST_P(MalformedWavTest, IsRefusedBeforeTheReader) {
     EXPECT_EQ(Audio_State().assets[1]->alBuffer, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, MalformedWavTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Images, MalformedWavTest, ::testing::Values(0, 1, 2));
 
 TEST_F(AudioAssetTest, NamesOfVoicesAndOtherIds) {
     Start(Sounds(2));
