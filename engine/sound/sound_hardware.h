@@ -16,8 +16,8 @@ struct SoundHardwareSample {
     int32_t fadeFrames = 0;
 };
 
-// The WAV reader trusts the chunk lengths it meets, so an image is handed to it only when this is
-// true: every chunk lies inside the data and both the format and the sample chunks are there.
+// Whether a WAV image may be handed to the WAV reader: every chunk lies inside the data and both the
+// format and the sample chunks are there. Both audio systems check it before reading.
 bool WavChunksFit(const uint8_t* data, size_t size);
 
 class SoundHardware {
