@@ -27,6 +27,8 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_header.h"
+#include "engine/runner/runner.h"
+#include "engine/runner/runner_paths.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -391,6 +393,28 @@ void F_LaunchArgs(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*
     value_set_text(&result, CommandLine_Options().launchText.c_str());
 }
 
+// The game path is taken from the save area when it is there, else from the bundle when it is
+// there, else from the save area; the second path always from the save area. The next main-loop
+// pass ends the run and the engine starts again on the new game.
+void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* game = arg_string(args, 0);
+    const char* second = arg_string(args, 1);
+    GameChangeRequest& request = GameChange_Request();
+    if (game != nullptr && !SaveFile_Exists(game) && BundleFile_Exists(game))
+        request.path = BundlePath_Map(game);
+    else
+        request.path = SavePath_Map(game);
+    request.savePrefix = SavePath_Map(second);
+    const std::string& first = CommandLine_Options().exitPath;
+    request.exitText =
+        !first.empty() ? first : std::string(GameFilePath_Get() != nullptr ? GameFilePath_Get() : "");
+    request.pending = true;
+}
+
+void F_VqgPlayerRestarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, FirstRun() ? 0.0 : 1.0);
+}
+
 }  // namespace
 
 std::string url_normalise(const char* address) {
@@ -545,7 +569,8 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
     add("os_lock_orientation", answer_zero, 1, 0);
     add("pvl_release_mode", F_PvlReleaseMode, 1, 1);
-    add("vqg_player_restarted", answer_zero, 0, 0);
+    add("vqg_player_run", F_VqgPlayerRun, 4, 0);
+    add("vqg_player_restarted", F_VqgPlayerRestarted, 0, 0);
     add("vqg_player_launch_args", F_LaunchArgs, 0, 0);
     add("extension_stubfunc_real", answer_zero, 0, 0);
     add("extension_stubfunc_string", answer_empty_text, 0, 0);
