@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
@@ -44,15 +45,14 @@ double check_key(int key, bool (*flag)(int)) {
     return flag(key) ? 1.0 : 0.0;
 }
 
-// The value's text form.
+// The value's text form (built in a memory-manager block, which is how the builder grows it).
 std::string value_text(const ScriptValue* value) {
-    int capacity = 64;
-    char* start = static_cast<char*>(std::malloc(size_t(capacity)));
-    char* cursor = start;
+    char* start = nullptr;
+    char* cursor = nullptr;
+    int capacity = 0;
     value_to_text(&cursor, &start, &capacity, value);
-    *cursor = '\0';
-    std::string text(start);
-    std::free(start);
+    std::string text = start != nullptr ? std::string(start, size_t(cursor - start)) : std::string();
+    MemFree(start);
     return text;
 }
 

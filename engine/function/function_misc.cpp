@@ -69,13 +69,13 @@ void show_debug_message_direct(const ScriptValue* value) {
         OutputConsole.Output("%s\n", text != nullptr ? text : "");
         return;
     }
-    int capacity = 64;
-    char* start = static_cast<char*>(std::malloc(size_t(capacity)));
-    char* cursor = start;
+    // The builder grows its block with the memory manager: the block must come from it too.
+    char* start = nullptr;
+    char* cursor = nullptr;
+    int capacity = 0;
     value_to_text(&cursor, &start, &capacity, value);
-    *cursor = '\0';
-    OutputConsole.Output("%s\n", start);
-    std::free(start);
+    OutputConsole.Output("%s\n", start != nullptr ? start : "");
+    MemFree(start);
 }
 
 BUILTIN_ROUTINE(external_define) {
