@@ -53,3 +53,10 @@ void base64_decode_bytes(const char* text, size_t capacity, uint8_t* output, boo
     }
     if (nul && written < room) output[written] = '\0';
 }
+
+size_t base64_decoded_length(const char* text) {
+    size_t characters = 0;
+    for (const char* p = text; p != nullptr && *p != '\0' && sextet(*p) >= 0; ++p) ++characters;
+    const size_t rest = characters % 4;
+    return characters / 4 * 3 + (rest >= 2 ? rest - 1 : 0);
+}

@@ -16,3 +16,6 @@ void base64_encode_bytes(const uint8_t* bytes, size_t length, char* output);
 // NUL included, when nul is set and room is left). Stops at the first "=", at the first character
 // outside the alphabet (white space included) and at the end of the text. Gives no length back.
 void base64_decode_bytes(const char* text, size_t capacity, uint8_t* output, bool nul);
+
+// How many bytes base64_decode_bytes gives for the text (with room enough).
+size_t base64_decoded_length(const char* text);

@@ -39,12 +39,14 @@ int32_t request_complete(HTTP_REQ_CONTEXT* base, void*, int32_t* async_load) {
     return ASYNC_EVENT_SAVE_LOAD;
 }
 
+// Each file goes to group + "/" + name, mapped into the save area as a whole like every other file
+// name (and like the loads read it back), so that a name cannot step past the mapping's checks.
 void save_files(ASYNC_SAVE_LOAD_REQ_CONTEXT* request) {
     char folder[1024];
     SavePath_Map(folder, sizeof folder, request->group_name.c_str());
     for (AsyncFileEntry* entry = request->files; entry != nullptr; entry = entry->next) {
-        const std::string path = std::string(folder) + "/" + entry->file_name;
-        if (folder[0] == '\0' || !SaveFile_Write(path.c_str(), entry->data, size_t(entry->size)))
+        const std::string name = request->group_name + "/" + entry->file_name;
+        if (folder[0] == '\0' || !SaveFile_Write(name.c_str(), entry->data, size_t(entry->size)))
             request->result_status = 0;
     }
 }

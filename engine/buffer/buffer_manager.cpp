@@ -149,14 +149,18 @@ BUFFER_BUILTIN_DEFINE(buffer_seek) {
         value_set_real(&result, buffer->Seek(arg_int32(args, 1), arg_int32(args, 2)));
 }
 
+// Saves answer 0 when the file was written whole and -1 when it was not.
 BUFFER_BUILTIN_DEFINE(buffer_save) {
-    if (IBuffer* buffer = buffer_arg(args, 0)) buffer->Save(arg_string(args, 1), 0, -1);
-    value_set_real(&result, 0);
+    IBuffer* buffer = buffer_arg(args, 0);
+    const bool saved = buffer != nullptr && buffer->Save(arg_string(args, 1), 0, -1);
+    value_set_real(&result, saved ? 0 : -1);
 }
 
 BUFFER_BUILTIN_DEFINE(buffer_save_ext) {
-    if (IBuffer* buffer = buffer_arg(args, 0))
-        buffer->Save(arg_string(args, 1), arg_int32(args, 2), arg_int32(args, 3));
+    IBuffer* buffer = buffer_arg(args, 0);
+    const bool saved =
+        buffer != nullptr && buffer->Save(arg_string(args, 1), arg_int32(args, 2), arg_int32(args, 3));
+    value_set_real(&result, saved ? 0 : -1);
 }
 
 BUFFER_BUILTIN_DEFINE(buffer_load) {

@@ -430,10 +430,11 @@ bool IBuffer::Base64Decode(const char* text, int32_t buffer_offset, int32_t size
     if (text == nullptr) return false;
     const size_t length = std::strlen(text);
     if (length > size_t(INT32_MAX) / 3) return false;
-    const size_t block_size = 3 * length / 4 + 4;
-    std::vector<uint8_t> block(block_size, 0);
-    base64_decode_bytes(text, block_size, block.data(), false);
-    buffer_copy_from_memory(this, block.data(), int32_t(block_size), 0, size, buffer_offset,
+    // Exactly the decoded bytes: no padding of zero bytes after them.
+    const size_t decoded = base64_decoded_length(text);
+    std::vector<uint8_t> block(decoded + 1, 0);
+    base64_decode_bytes(text, block.size(), block.data(), false);
+    buffer_copy_from_memory(this, block.data(), int32_t(decoded), 0, size, buffer_offset,
                             m_type == BUFFER_GROW || m_size == 0, m_type == BUFFER_WRAP, false);
     return true;
 }
@@ -460,7 +461,7 @@ void digest_range(const IBuffer& buffer, int32_t offset, int32_t size, Feed feed
 }  // namespace
 
 void IBuffer::MD5(ScriptValue* out, int32_t offset, int32_t size) {
-    if (m_size <= 0) return;
+    // An empty buffer gives the digest of no bytes.
     MD5Context context;
     md5_init(&context);
     digest_range(*this, offset, size, [&](const uint8_t* p, size_t n) { md5_update(&context, p, n); });

@@ -111,3 +111,12 @@ BUILTIN_ROUTINE(rectangle_in_circle) {
                      r2 >= squared_distance(sx2, sy2, cx, cy) && r2 >= squared_distance(sx1, sy2, cx, cy);
     result_set_real(result, all ? 1.0 : 2.0);
 }
+
+void register_geometry_functions(BuiltinRegistrar add) {
+    add("point_in_rectangle", F_point_in_rectangle, 6, 1);
+    add("point_in_triangle", F_point_in_triangle, 8, 1);
+    add("point_in_circle", F_point_in_circle, 5, 1);
+    add("rectangle_in_rectangle", F_rectangle_in_rectangle, 8, 1);
+    add("rectangle_in_triangle", F_rectangle_in_triangle, 10, 1);
+    add("rectangle_in_circle", F_rectangle_in_circle, 7, 1);
+}

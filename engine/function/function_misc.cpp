@@ -1,14 +1,19 @@
 #include "engine/function/function_misc.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_text.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/extension/external_call.h"
 #include "engine/function/function_date.h"
+#include "engine/function/function_event.h"
 #include "engine/function/function_table.h"
+#include "engine/function/function_variable.h"
 #include "engine/runner/frame_timer.h"
 
 namespace {
@@ -41,6 +46,18 @@ void call_fixed(ScriptValue& result, ScriptValue* args, int32_t count) {
     DLL_Call(arg_int32(args, 0), count, args + 1, &result);
 }
 
+BUILTIN_ROUTINE(show_debug_overlay) {
+    uint32_t& flags = DebugOverlay_Flags();
+    flags = arg_bool(args, 0) ? (flags | 2u) : (flags & ~2u);
+}
+
+BUILTIN_ROUTINE(debug_event) {
+    const char* text = arg_string(args, 0);
+    if (text == nullptr) return;
+    MemLog_Event("%s", text);
+    if (std::strncmp(text, "DumpMemory", 6) == 0) MemReportTotal();
+}
+
 // Members whose machinery is not there yet.
 BUILTIN_ROUTINE(misc_unavailable) {}
 
@@ -52,13 +69,13 @@ void show_debug_message_direct(const ScriptValue* value) {
         OutputConsole.Output("%s\n", text != nullptr ? text : "");
         return;
     }
-    int capacity = 64;
-    char* start = static_cast<char*>(std::malloc(size_t(capacity)));
-    char* cursor = start;
+    // The builder grows its block with the memory manager: the block must come from it too.
+    char* start = nullptr;
+    char* cursor = nullptr;
+    int capacity = 0;
     value_to_text(&cursor, &start, &capacity, value);
-    *cursor = '\0';
-    OutputConsole.Output("%s\n", start);
-    std::free(start);
+    OutputConsole.Output("%s\n", start != nullptr ? start : "");
+    MemFree(start);
 }
 
 BUILTIN_ROUTINE(external_define) {
@@ -167,10 +184,10 @@ void register_misc_functions() {
     };
     const TRoutine none = F_misc_unavailable;
     static const Entry kEntries[] = {
-        {"event_inherited", none, 0, 0},
-        {"event_perform", none, 2, 0},
-        {"event_user", none, 1, 0},
-        {"event_perform_object", none, 3, 0},
+        {"event_inherited", F_event_inherited, 0, 0},
+        {"event_perform", F_event_perform, 2, 0},
+        {"event_user", F_event_user, 1, 0},
+        {"event_perform_object", F_event_perform_object, 3, 0},
         {"external_define", F_external_define, -1, 1},
         {"external_call", F_external_call, -1, 1},
         {"external_free", F_external_free, 1, 1},
@@ -195,20 +212,20 @@ void register_misc_functions() {
         {"window_handle", none, 0, 0},
         {"window_device", none, 0, 0},
         {"show_debug_message", F_show_debug_message, 1, 0},
-        {"show_debug_overlay", none, 1, 0},
-        {"debug_event", none, 1, 0},
+        {"show_debug_overlay", F_show_debug_overlay, 1, 0},
+        {"debug_event", F_debug_event, 1, 0},
         {"debug_get_callstack", none, 0, 0},
         {"set_program_priority", none, 1, 0},
         {"set_application_title", none, 1, 0},
-        {"alarm_set", none, 2, 0},
-        {"alarm_get", none, 1, 0},
-        {"variable_global_exists", none, 1, 0},
-        {"variable_global_get", none, 1, 0},
-        {"variable_global_set", none, 2, 0},
-        {"variable_instance_exists", none, 2, 0},
-        {"variable_instance_get", none, 2, 0},
-        {"variable_instance_set", none, 3, 0},
-        {"variable_instance_get_names", none, 1, 0},
+        {"alarm_set", F_alarm_set, 2, 0},
+        {"alarm_get", F_alarm_get, 1, 0},
+        {"variable_global_exists", F_variable_global_exists, 1, 0},
+        {"variable_global_get", F_variable_global_get, 1, 0},
+        {"variable_global_set", F_variable_global_set, 2, 0},
+        {"variable_instance_exists", F_variable_instance_exists, 2, 0},
+        {"variable_instance_get", F_variable_instance_get, 2, 0},
+        {"variable_instance_set", F_variable_instance_set, 3, 0},
+        {"variable_instance_get_names", F_variable_instance_get_names, 1, 0},
         {"clipboard_has_text", none, 0, 0},
         {"clipboard_set_text", none, 1, 0},
         {"clipboard_get_text", none, 0, 0},

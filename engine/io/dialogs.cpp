@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
@@ -12,6 +13,7 @@
 #include "engine/runner/command_line.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "platform/dialog/text_entry_dialog.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -50,10 +52,26 @@ bool run_question() {
     return yes;
 }
 
-// No text-entry layer: the input query ends as Cancel.
+// Answer as UTF-8 cut to the buffer (8193 bytes) at a character boundary.
+std::string answer_copy(const std::string& text) {
+    if (text.size() < kDialogTextBufferSize) return text;
+    size_t end = kDialogTextBufferSize - 1;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+bool text_entry_allowed() {
+    return !CommandLine_Options().headless && text_entry_dialog_available();
+}
+
+// OK: the buffer holds the entered text; Cancel, or no dialog that can be shown: empty.
 bool run_input_query() {
-    g_state.textBuffer.clear();
-    return false;
+    std::vector<TextEntryField> fields(1);
+    fields[0].text = g_state.textBuffer;
+    const bool ok = text_entry_allowed() &&
+                    text_entry_dialog_run(g_state.caption, g_state.prompt, fields) == kTextEntryOk;
+    g_state.textBuffer = ok ? answer_copy(fields[0].text) : std::string();
+    return ok;
 }
 
 HTTP_REQ_CONTEXT* find_request(int32_t id) {
@@ -103,13 +121,23 @@ void message_dialog_open(const char* caption, const char* text, int32_t id) {
     }
 }
 
-// No text-entry layer: the login ends as Cancel.
+// OK: user name, "#", password; Cancel or no dialog: an empty text of length 0.
 void login_dialog_open(const char* userName, const char* password, int32_t id) {
     g_state.mode = 1;
     g_state.textBuffer = buffer_copy(userName);
     g_state.secondBuffer = buffer_copy(password);
     g_state.requestId = id;
     g_state.mode = 3;
+    std::vector<TextEntryField> fields(2);
+    fields[0] = {"Username", g_state.textBuffer, false};
+    fields[1] = {"Password", g_state.secondBuffer, true};
+    if (text_entry_allowed() && text_entry_dialog_run("Login", nullptr, fields) == kTextEntryOk) {
+        g_state.textBuffer = answer_copy(fields[0].text);
+        const int32_t length = int32_t(g_state.textBuffer.size());
+        g_state.textBuffer += "#" + answer_copy(fields[1].text);
+        login_request_complete(id, length, g_state.textBuffer);
+        return;
+    }
     g_state.textBuffer.clear();
     login_request_complete(id, 0, g_state.textBuffer);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's dialogs: input query, yes/no question, message and login, used modally or
 // asynchronously (the answer arrives as an asynchronous dialog event, subtype 63), and the error
-// dialog of run-time errors. Boxes are the platform's message boxes; there is no text-entry dialog
-// layer, so the input query and the login are refused (answered as Cancel), and without a display
-// every dialog is refused: Cancel, No, or an unshown message (status 0).
+// dialog of run-time errors. Questions and messages are the platform's message boxes, the input query
+// and the login the platform's text-entry dialog; without a display (or headless) every dialog is
+// refused: Cancel, No, or an unshown message (status 0).
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/script_value.h"
-#include "engine/function/function_table.h"
 #include "engine/io/input_state.h"
 
 namespace {

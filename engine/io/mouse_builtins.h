@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/code/builtin_registrar.h"
 // Workers of the mouse_check_button family (device 0): button -1 any of 1..3, 0 none of them,
 // 1..3 that button, anything else 0.
 

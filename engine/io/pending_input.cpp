@@ -109,8 +109,8 @@ void on_mouse_button_up(int button, int x, int y) {
     if (!ValidButton(button)) return;
     PendingInput& p = g_PendingInput;
     p.currentButton = 0;
+    // The pressed flag stays: a click within one step reports both its press and its release.
     p.mouseDown[button - 1] = 0;
-    p.mousePressed[button - 1] = 0;
     p.mouseReleased[button - 1] = 1;
     if (button == 1) {
         PointerRecord& touch = g_MessagePointers[0];

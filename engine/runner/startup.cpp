@@ -14,6 +14,7 @@
 #include "engine/function/function_draw_state.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_game_group.h"
+#include "engine/function/function_geometry.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
@@ -116,6 +117,7 @@ void InitPVLFunctions() {
     group("Game..", [] {
         register_game_functions(GameHeader().layerMode);
         register_motion_functions();
+        register_geometry_functions(AddBuiltin);
     });
     group("Math..", register_math_functions);
     group("Graphic..", [] {
@@ -139,12 +141,7 @@ void InitPVLFunctions() {
         register_sound_resource_functions();
         register_room_resource_functions(GameHeader().layerMode);
     });
-    group("Interaction..", [] {
-        register_interaction_functions(AddBuiltin);
-        register_mouse_functions(AddBuiltin);
-        register_keyboard_direct_functions(AddBuiltin);
-        register_joystick_functions(AddBuiltin);
-    });
+    group("Interaction..", [] { register_interaction_functions(AddBuiltin); });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
     group("Particle..", nullptr);

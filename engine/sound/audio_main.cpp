@@ -10,6 +10,7 @@
 #include "engine/sound/audio_ogg.h"
 #include "engine/sound/audio_recorder.h"
 #include "engine/sound/audio_voice.h"
+#include "engine/sound/sound_hardware.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
     if (sound->compressed) {
         sound->compressedData = sound->WaveBytes();
         sound->compressedSize = sound->WaveSize();
+        return;
+    }
+    if (!WavChunksFit(sound->WaveBytes(), sound->WaveSize())) {
+        DiagnosticOutput("Error loading sound %s: not a well-formed WAV file\n", sound->fileName.c_str());
+        sound->alBuffer = 0;
         return;
     }
     alutGetError();

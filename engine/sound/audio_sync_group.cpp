@@ -311,8 +311,9 @@ int SyncGroup_AddMember(int index, CSoundAsset* sound) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return -1;
     if (group->memberCount >= group->capacity) {
+        // Refused like every other failed play: -1, not a member index.
         DiagnosticOutput("Too many sounds added to sync group, not adding this one.\n");
-        return group->capacity;
+        return -1;
     }
     int member = group->memberCount++;
     SOggChannel* channel = group->channels[size_t(member)];

@@ -253,7 +253,7 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
+        return -1;
     }
     if (!GroupCheck(sound)) return -1;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
@@ -280,7 +280,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
+        return -1;
     }
     if (!GroupCheck(sound)) return 0;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
@@ -316,7 +316,7 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
         DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
+        return -1;
     }
     if (!GroupCheck(sound)) return 0;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));

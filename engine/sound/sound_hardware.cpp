@@ -72,9 +72,10 @@ uint32_t ReadU32Le(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// The WAV reader trusts the chunk lengths it meets, so a file is handed over only when every
-// chunk lies inside the data and both the format and the sample chunks are there.
+}  // namespace
+
 bool WavChunksFit(const uint8_t* data, size_t size) {
+    if (data == nullptr) return false;
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
     bool format = false, samples = false;
     size_t offset = 12;
@@ -87,8 +88,6 @@ bool WavChunksFit(const uint8_t* data, size_t size) {
     }
     return format && samples;
 }
-
-}  // namespace
 
 SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {
     if (!open_ || !data) return nullptr;

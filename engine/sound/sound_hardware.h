@@ -16,6 +16,10 @@ struct SoundHardwareSample {
     int32_t fadeFrames = 0;
 };
 
+// Whether a WAV image may be handed to the WAV reader: every chunk lies inside the data and both the
+// format and the sample chunks are there. Both audio systems check it before reading.
+bool WavChunksFit(const uint8_t* data, size_t size);
+
 class SoundHardware {
 public:
     // Opens the default device and context; false when that fails (audio then stays silent).

@@ -10,12 +10,16 @@
 
 namespace {
 
-// Starts of the lines, one per line break (null for an empty line); breaks become NULs.
+// Starts of the lines, one per line break and one for text after the last break (null for an
+// empty line); breaks become NULs.
 std::vector<char*> csv_split_lines(char* text) {
     std::vector<char*> lines;
     size_t count = 0;
-    for (const char* p = text; *p != '\0'; ++p)
+    const char* p = text;
+    for (; *p != '\0'; ++p)
         if (*p == '\r' || (*p == '\n' && (p == text || p[-1] != '\r'))) ++count;
+    // A last line without a line break is kept.
+    if (p != text && p[-1] != '\r' && p[-1] != '\n') ++count;
     if (count == 0) return lines;
     lines.assign(count, nullptr);
     size_t current = 0;

@@ -18,12 +18,17 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/result_values.h"
+#include "engine/function/function_data_structures.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
 #include "engine/io/input_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/runner.h"
+#include "engine/runner/runner_paths.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -133,6 +138,21 @@ void F_UrlGetDomain(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
 
 void F_OsGetLanguage(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_text(&result, os_get_language_direct().c_str());
+}
+
+void F_OsGetConfig(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, GameHeader().configName.c_str());
+}
+
+template <bool kX>
+void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int device = arg_int32(args, 0);
+    value_set_real(&result, kX ? mouse_room_x(device) : mouse_room_y(device));
+}
+
+// Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
+void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    g_DsGridCheckMode = arg_real(args, 0) < 0.5;
 }
 
 void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -373,6 +393,28 @@ void F_LaunchArgs(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*
     value_set_text(&result, CommandLine_Options().launchText.c_str());
 }
 
+// The game path is taken from the save area when it is there, else from the bundle when it is
+// there, else from the save area; the second path always from the save area. The next main-loop
+// pass ends the run and the engine starts again on the new game.
+void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* game = arg_string(args, 0);
+    const char* second = arg_string(args, 1);
+    GameChangeRequest& request = GameChange_Request();
+    if (game != nullptr && !SaveFile_Exists(game) && BundleFile_Exists(game))
+        request.path = BundlePath_Map(game);
+    else
+        request.path = SavePath_Map(game);
+    request.savePrefix = SavePath_Map(second);
+    const std::string& first = CommandLine_Options().exitPath;
+    request.exitText =
+        !first.empty() ? first : std::string(GameFilePath_Get() != nullptr ? GameFilePath_Get() : "");
+    request.pending = true;
+}
+
+void F_VqgPlayerRestarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, FirstRun() ? 0.0 : 1.0);
+}
+
 }  // namespace
 
 std::string url_normalise(const char* address) {
@@ -482,6 +524,8 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("os_get_language", F_OsGetLanguage, 0, 0);
     add("os_get_region", F_OsGetRegion, 0, 0);
     add("os_get_info", F_OsGetInfo, 0, 0);
+    add("os_get_config", F_OsGetConfig, 0, 0);
+    add("Quoxa_GetConfig", F_OsGetConfig, 0, 0);
     add("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
     add("os_request_permission", answer_zero, 1, 0);
     add("os_check_permission", answer_zero, 1, 0);
@@ -503,6 +547,10 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("device_mouse_raw_y", device_mouse_raw<false>, 1, 0);
     add("Quoxa_MouseXRaw", device_mouse_raw<true>, 1, 0);
     add("Quoxa_MouseYRaw", device_mouse_raw<false>, 1, 0);
+    add("device_mouse_x", device_mouse_room<true>, 1, 0);
+    add("device_mouse_y", device_mouse_room<false>, 1, 0);
+    add("Quoxa_MouseX", device_mouse_room<true>, 1, 0);
+    add("Quoxa_MouseY", device_mouse_room<false>, 1, 0);
     for (const char* name :
          {"device_get_tilt_x", "device_get_tilt_y", "device_get_tilt_z", "Quoxa_GetTiltX", "Quoxa_GetTiltY",
           "Quoxa_GetTiltZ", "device_is_keypad_open", "Quoxa_IsKeypadOpen"})
@@ -520,7 +568,9 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("sha1_file", digest_file<true>, 1, 0);
     add("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
     add("os_lock_orientation", answer_zero, 1, 0);
-    add("vqg_player_restarted", answer_zero, 0, 0);
+    add("pvl_release_mode", F_PvlReleaseMode, 1, 1);
+    add("vqg_player_run", F_VqgPlayerRun, 4, 0);
+    add("vqg_player_restarted", F_VqgPlayerRestarted, 0, 0);
     add("vqg_player_launch_args", F_LaunchArgs, 0, 0);
     add("extension_stubfunc_real", answer_zero, 0, 0);
     add("extension_stubfunc_string", answer_empty_text, 0, 0);

@@ -146,6 +146,30 @@ TEST_F(BufferAsyncTest, SaveThenLoadRoundTrip) {
     EXPECT_EQ(bytes_of(target), std::string("\x01\x02\0\xFF", 4));
 }
 
+TEST_F(BufferAsyncTest, SaveNamesAreMappedLikeEveryOtherFileName) {
+    const int32_t source = buffer_with("abc");
+    call(buffer_save_async, {double(source), "sub\\deep.bin", 0.0, -1.0});
+    process_http_requests();
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].status, 1);
+    EXPECT_EQ(read_file(save_ + "/default/sub/deep.bin"), "abc");
+    const int32_t target = buffer_new(1, 1, 1);
+    call(buffer_load_async, {double(target), "sub/deep.bin", 0.0, -1.0});
+    process_http_requests();
+    ASSERT_EQ(events().size(), 2u);
+    EXPECT_EQ(events()[1].status, 1);
+    EXPECT_EQ(bytes_of(target), "abc");
+    // A name that climbs out of the save area is refused as it is for buffer_save.
+    const std::string escape = "../../../../escape.bin";
+    call(buffer_save_async, {double(source), escape.c_str(), 0.0, -1.0});
+    process_http_requests();
+    ASSERT_EQ(events().size(), 3u);
+    EXPECT_EQ(events()[2].status, 0);
+    EXPECT_EQ(call(buffer_save, {double(source), ("default/" + escape).c_str()}).real, -1);
+    EXPECT_FALSE(std::filesystem::exists(root_.parent_path() / "escape.bin"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "escape.bin"));
+}
+
 TEST_F(BufferAsyncTest, AMissingFileReportsStatusZeroAndLeavesTheBuffer) {
     const int32_t buffer = buffer_with("keep");
     call(buffer_load_async, {double(buffer), "nothing.bin", 0.0, -1.0});

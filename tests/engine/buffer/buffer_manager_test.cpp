@@ -79,10 +79,31 @@ TEST_F(BufferManagerTest, BadHandlesAndInUseBuffers) {
     EXPECT_EQ(errors().back(), "Attempting to read from outside the buffer, returning 0");
 }
 
-TEST_F(BufferManagerTest, Base64DecodeMakesABufferOfTheWholeBlock) {
-    const double h = call(buffer_base64_decode, {"YWJj"}).real;
-    EXPECT_EQ(call(buffer_get_size, {h}).real, 7);
-    EXPECT_EQ(call(buffer_read, {h, double(BUFFER_STRING)}).kind, uint32_t(VALUE_STRING));
+TEST_F(BufferManagerTest, Base64DecodeMakesABufferOfExactlyTheDecodedBytes) {
+    const struct {
+        const char* text;
+        std::string bytes;
+    } cases[] = {{"YWJj", "abc"},    {"YWI=", "ab"}, {"YQ==", "a"},
+                 {"YWJjZA", "abcd"}, {"", ""},       {"AAA=", std::string(2, '\0')}};
+    for (const auto& c : cases) {
+        const double h = call(buffer_base64_decode, {c.text}).real;
+        ASSERT_GE(h, 0) << c.text;
+        const IBuffer* buffer = buffer_get(int32_t(h));
+        ASSERT_EQ(buffer->m_size, int32_t(c.bytes.size())) << c.text;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->m_data), c.bytes.size()), c.bytes)
+            << c.text;
+    }
+}
+
+TEST_F(BufferManagerTest, Md5OfAnEmptyBufferIsTheDigestOfNoBytes) {
+    const double empty = call(buffer_base64_decode, {""}).real;
+    ASSERT_EQ(call(buffer_get_size, {empty}).real, 0);
+    ScriptValue digest = call(buffer_md5, {empty, 0.0, -1.0});
+    ASSERT_EQ(digest.kind_of(), VALUE_STRING);
+    EXPECT_STREQ(value_get_text(&digest), "d41d8cd98f00b204e9800998ecf8427e");
+    const double some = call(buffer_create, {4.0, 0.0, 1.0}).real;
+    digest = call(buffer_md5, {some, 0.0, 0.0});
+    EXPECT_STREQ(value_get_text(&digest), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 class BufferFilesTest : public SaveAreaTest {
@@ -106,7 +127,7 @@ TEST_F(BufferFilesTest, SaveAndLoadRoundTripInTheSaveArea) {
     const double h = call(buffer_create, {2.0, 1.0, 1.0}).real;
     call(buffer_write, {h, double(BUFFER_STRING), "hello"});
     EXPECT_EQ(call(buffer_get_size, {h}).real, 8);
-    call(buffer_save, {h, "sub\\data.bin"});
+    EXPECT_EQ(call(buffer_save, {h, "sub\\data.bin"}).real, 0);
     EXPECT_EQ(read_file(save_ + "/sub/data.bin").size(), 8u);  // the whole size, not the used size
     const double back = call(buffer_load, {"sub/data.bin"}).real;
     ASSERT_GE(back, 0);
@@ -122,6 +143,30 @@ TEST_F(BufferFilesTest, SaveAndLoadRoundTripInTheSaveArea) {
     call(buffer_load_partial, {fixed, "bundled.bin", 2.0, 10.0, 1.0});
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer_get(int32_t(fixed))->m_data), 4),
               std::string("\0cde", 4));
+}
+
+TEST_F(BufferFilesTest, AFailedSaveIsReportedAsAFailure) {
+    const double h = call(buffer_create, {4.0, 0.0, 1.0}).real;
+    // A folder of that name stands where the file should go; a path outside the save area is refused.
+    std::filesystem::create_directories(save_ + "/taken.bin");
+    EXPECT_EQ(call(buffer_save, {h, "taken.bin"}).real, -1);
+    EXPECT_EQ(call(buffer_save, {h, "/proc/refused.bin"}).real, -1);
+    EXPECT_EQ(call(buffer_save_ext, {h, "taken.bin", 0.0, 2.0}).real, -1);
+    EXPECT_EQ(call(buffer_save_ext, {h, "fine.bin", 0.0, 2.0}).real, 0);
+    EXPECT_EQ(read_file(save_ + "/fine.bin").size(), 2u);
+    EXPECT_EQ(call(buffer_save, {99.0, "fine.bin"}).real, -1);
+}
+
+TEST_F(BufferFilesTest, AnAllowedFolderCoversWholePathComponentsOnly) {
+    const double h = call(buffer_create, {2.0, 0.0, 1.0}).real;
+    const std::string allowed = (root_ / "picked").string();
+    LoadSave_AllowWrite(allowed.c_str(), true);
+    EXPECT_EQ(call(buffer_save, {h, (allowed + "/in.bin").c_str()}).real, 0);
+    EXPECT_EQ(call(buffer_save, {h, (allowed + "2/out.bin").c_str()}).real, -1);
+    EXPECT_EQ(call(buffer_save, {h, (allowed + "/../picked2/out.bin").c_str()}).real, -1);
+    LoadSave_ClearAllowLists();
+    EXPECT_TRUE(std::filesystem::exists(allowed + "/in.bin"));
+    EXPECT_FALSE(std::filesystem::exists(allowed + "2"));
 }
 
 }  // namespace

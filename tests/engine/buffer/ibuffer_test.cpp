@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 ScriptValue u64(int64_t n) {
@@ -175,8 +174,8 @@ TEST(IBufferTest, Base64AndDigests) {
     EXPECT_STREQ(value_get_text(&out), "a9993e364706816aba3e25717850c26c9cd0d89d");
     IBuffer decoded;
     EXPECT_TRUE(decoded.Base64Decode("YWJj", 0, -1));
-    EXPECT_EQ(decoded.m_size, 7);
-    EXPECT_EQ(std::memcmp(decoded.m_data, "abc\0\0\0\0", 7), 0);
+    EXPECT_EQ(decoded.m_size, 3);
+    EXPECT_EQ(std::memcmp(decoded.m_data, "abc", 3), 0);
     EXPECT_FALSE(decoded.Base64Decode(nullptr, 0, -1));
     IBuffer wrap(3, BUFFER_WRAP, 1);
     std::memcpy(wrap.m_data, "cab", 3);

@@ -1,161 +1,292 @@
-// The interaction group: registration order, keyboard checks and the key map, input clearing,
-// the highscore rows, the message texts and the built-ins without effect.
 #include "engine/function/function_interaction.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "engine/code/consoles.h"
+#include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
-#include "engine/io/input_state.h"
-#include "engine/run/game_score.h"
-#include "tests/engine/code/error_capture.h"
-#include "tests/engine/code/test_registrar.h"
+#include "engine/io/gamepad.h"
+#include "engine/io/gamepad_builtins.h"
+#include "engine/io/input_dispatch.h"
+#include "engine/io/joystick_legacy.h"
+#include "engine/io/window_input.h"
+#include "engine/runner/command_line.h"
+#include "engine/variable/score_globals.h"
+#include "platform/input/legacy_joysticks.h"
+#include "tests/engine/function/builtin_call.h"
+#include "tests/engine/io/input_test_support.h"
 
 namespace {
 
-double CallReal(const char* name, std::vector<ScriptValue> args = {}) {
-    return call_builtin(name, std::move(args)).real;
+// As the start-up's registrar: a name already listed takes the later routine in its place.
+int32_t AddOrReplace(const char* name, TRoutine routine, int32_t argc, uint8_t flag) {
+    int32_t number = -1;
+    if (Function_Find(name, &number)) {
+        Function_Replace(name, routine);
+        return number;
+    }
+    return Function_Add(name, routine, argc, flag);
 }
 
-std::string CallText(const char* name, std::vector<ScriptValue> args = {}) {
-    ScriptValue result = call_builtin(name, std::move(args));
-    const char* text = value_get_text(&result);
-    return result.kind_of() == VALUE_STRING && text != nullptr ? text : "<not a string>";
+ScriptValue Call(const char* name, std::vector<ScriptValue> args = {}) {
+    int32_t number = -1;
+    EXPECT_TRUE(Function_Find(name, &number)) << name;
+    const RFunction* entry = Function_Entry(number);
+    if (entry == nullptr) return ScriptValue();
+    return call_builtin(entry->routine, std::move(args), name);
 }
 
-class InteractionBuiltins : public ErrorCaptureTest {
+double Real(const char* name, std::vector<ScriptValue> args = {}) {
+    return Call(name, std::move(args)).real;
+}
+
+std::string Text(const char* name, std::vector<ScriptValue> args = {}) {
+    ScriptValue r = Call(name, std::move(args));
+    const char* text = value_get_text(&r);
+    return r.kind_of() == VALUE_STRING && text != nullptr ? text : "<not a string>";
+}
+
+void Send(const SDL_Event& event) {
+    IO_HandleWindowEvent(event, nullptr);
+}
+
+void Key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    Send(e);
+}
+
+void Button(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = 5;
+    e.button.y = 7;
+    Send(e);
+}
+
+std::vector<std::string> g_raised;
+void RecordAll(int type, int subtype) {
+    g_raised.push_back(std::to_string(type) + "," + std::to_string(subtype));
+}
+void RecordUnder(int type, int subtype) {
+    g_raised.push_back("under " + std::to_string(type) + "," + std::to_string(subtype));
+}
+bool AnyObjects(int, int) {
+    return true;
+}
+
+class InteractionTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
-        collect_builtins(register_interaction_functions);
-        IO_ClearState();
-        for (int k = 0; k < 256; ++k) IO_KeyboardSetMap(k, k);
-        highscore_set_default_name("<nobody>");
-        highscore_clear();
+        ResetInput();
+        Function_Free();
+        register_interaction_functions(AddOrReplace);
+        highscore_init();
     }
     void TearDown() override {
-        IO_ClearState();
-        for (int k = 0; k < 256; ++k) IO_KeyboardSetMap(k, k);
+        Function_Free();
         highscore_set_default_name("<nobody>");
-        highscore_clear();
-        g_score = 0;
+        highscore_init();
+        for (int k = 0; k < kInputKeyCount; ++k) IO_KeyboardSetMap(k, k);
+        g_Score = 0;
+        ResetInput();
         ErrorCaptureTest::TearDown();
     }
 };
 
-TEST_F(InteractionBuiltins, RegistersTheGroupInOrderWithItsFlags) {
-    const auto& list = registered_builtins();
-    ASSERT_EQ(list.size(), 108u);
-    EXPECT_EQ(list.front().name, "splash_set_caption");
-    EXPECT_EQ(list[3].name, "splash_set_size");
-    EXPECT_EQ(list[3].argumentCount, 2);
-    EXPECT_EQ(list[19].name, "show_message");
-    EXPECT_EQ(list.back().name, "F_GPIO_Set_Function");
-    int flagged = 0;
-    for (const RegisteredBuiltin& entry : list) flagged += entry.flag;
-    EXPECT_EQ(flagged, 19);  // the sixteen splash_ rows, show_image, show_video and show_text
-    EXPECT_EQ(find_builtin("show_text")->argumentCount, 4);
-    EXPECT_EQ(find_builtin("highscore_show_ext")->argumentCount, 7);
-    EXPECT_EQ(find_builtin("get_save_filename_ext")->argumentCount, 4);
-    EXPECT_EQ(interaction_dialog_caption(), "Made with Plovik: Kelmor");
-}
-
-TEST_F(InteractionBuiltins, KeyboardChecksTreatZeroAsNoKeyAndOneAsAnyKey) {
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(0)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(1)}), 0);
-    g_InputState.keyDown[65] = 1;
-    g_InputState.keyPressed[70] = 1;
-    g_InputState.keyReleased[2] = 1;
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(0)}), 0);
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(1)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(65)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(66)}), 0);
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(321)}), 0);
-    EXPECT_EQ(keyboard_check_fast(65), 1);
-    EXPECT_EQ(CallReal("keyboard_check_pressed", {ScriptValue(1)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check_pressed", {ScriptValue(0)}), 0);
-    EXPECT_EQ(CallReal("keyboard_check_pressed", {ScriptValue(70)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check_pressed", {ScriptValue(65)}), 0);
-    EXPECT_EQ(CallReal("keyboard_check_released", {ScriptValue(2)}), 1);
-    EXPECT_EQ(CallReal("keyboard_check_released", {ScriptValue(-1)}), 0);
-
-    call_builtin("keyboard_clear", {ScriptValue(65)});
-    EXPECT_EQ(CallReal("keyboard_check", {ScriptValue(65)}), 0);
-}
-
-TEST_F(InteractionBuiltins, KeyMapEntriesOutsideTheTableReadAsThemselves) {
-    EXPECT_EQ(CallReal("keyboard_get_map", {ScriptValue(300)}), 300);
-    call_builtin("keyboard_set_map", {ScriptValue(65), ScriptValue(66)});
-    call_builtin("keyboard_set_map", {ScriptValue(300), ScriptValue(66)});
-    EXPECT_EQ(CallReal("keyboard_get_map", {ScriptValue(65)}), 66);
-    call_builtin("keyboard_unset_map");
-    EXPECT_EQ(CallReal("keyboard_get_map", {ScriptValue(65)}), 65);
-}
-
-TEST_F(InteractionBuiltins, MouseClearOfMinusOneClearsTheThreeButtonsOfDeviceZero) {
-    for (int b = 1; b <= 3; ++b) g_InputState.buttonDown[b - 1] = 1;
-    g_InputState.buttonDown[3] = 1;  // device 1, button 1
-    call_builtin("mouse_clear", {ScriptValue(-1)});
-    for (int b = 1; b <= 3; ++b) EXPECT_FALSE(IO_MouseButtonDown(b, 0)) << b;
-    EXPECT_TRUE(IO_MouseButtonDown(1, 1));
-}
-
-TEST_F(InteractionBuiltins, HighscoreRowsInsertAboveLowerScores) {
-    call_builtin("highscore_add", {ScriptValue("low"), ScriptValue(10)});
-    call_builtin("highscore_add", {ScriptValue("high"), ScriptValue(30.7)});
-    g_score = 20;
-    call_builtin("highscore_add_current");
-    EXPECT_EQ(CallText("highscore_name", {ScriptValue(1)}), "high");
-    EXPECT_EQ(CallReal("highscore_value", {ScriptValue(1)}), 30);
-    EXPECT_EQ(CallText("highscore_name", {ScriptValue(2)}), "DEFAULT");
-    EXPECT_EQ(CallReal("highscore_value", {ScriptValue(2)}), 20);
-    EXPECT_EQ(CallText("highscore_name", {ScriptValue(3)}), "low");
-    EXPECT_EQ(CallText("highscore_name", {ScriptValue(10)}), "<nobody>");
-
-    call_builtin("highscore_set_strings",
-                 {ScriptValue("caption"), ScriptValue("nobody here"), ScriptValue("esc")});
-    call_builtin("highscore_clear");
-    EXPECT_EQ(CallText("highscore_name", {ScriptValue(1)}), "nobody here");
-    EXPECT_EQ(CallReal("highscore_value", {ScriptValue(1)}), 0);
-}
-
-TEST_F(InteractionBuiltins, MessageTextsFollowTheHashRule) {
-    using Case = std::pair<const char*, const char*>;
-    for (const Case& c : {Case{"a#b", "a\rb\n"}, Case{"a\\#b", "a#b\n"}}) {
-        const auto& [text, shown] = c;
-        testing::internal::CaptureStderr();
-        call_builtin("show_message", {ScriptValue(text)});
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), shown) << text;
+TEST_F(InteractionTest, TheGroupIsRegisteredInItsOrderWithEveryMemberInPlace) {
+    ASSERT_EQ(Function_Count(), 108);
+    const struct {
+        int index;
+        const char* name;
+        int argc;
+        uint8_t flag;
+    } kCases[] = {{0, "splash_set_caption", 1, 1},  {18, "show_text", 4, 1},
+                  {19, "show_message", 1, 0},       {65, "keyboard_get_numlock", 0, 0},
+                  {72, "keyboard_check", 1, 0},     {75, "keyboard_check_direct", 1, 0},
+                  {76, "mouse_check_button", 1, 0}, {82, "joystick_direction", 1, 0},
+                  {100, "keyboard_wait", 0, 0},      {107, "F_GPIO_Set_Function", 2, 0}};
+    for (const auto& c : kCases) {
+        const RFunction* entry = Function_Entry(c.index);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->name, c.name) << c.index;
+        EXPECT_EQ(entry->argument_count, c.argc) << c.name;
+        EXPECT_EQ(entry->flag, c.flag) << c.name;
     }
+    // The input unit's members run their own routines: a held mouse button reads as held.
+    on_mouse_button_down(2, 0, 0);
+    IO_Step();
+    EXPECT_EQ(Real("mouse_check_button", {2.0}), 1.0);
 }
 
-TEST_F(InteractionBuiltins, DialogsWithoutADisplayAnswerAsCancelled) {
-    EXPECT_EQ(CallText("get_string", {ScriptValue("prompt"), ScriptValue("x")}), "");
-    EXPECT_EQ(call_builtin("get_integer", {ScriptValue("prompt"), ScriptValue(3)}).kind_of(),
-              VALUE_UNDEFINED);
-    EXPECT_EQ(CallReal("show_question", {ScriptValue("sure?")}), 0);
-    EXPECT_EQ(CallText("get_open_filename", {ScriptValue("*.txt"), ScriptValue("a.txt")}), "");
+TEST_F(InteractionTest, SdlKeyAndMouseEventsReachTheChecksOfTheStep) {
+    IO_Step();
+    EXPECT_EQ(Real("keyboard_check", {0.0}), 1.0);
+    EXPECT_EQ(Real("keyboard_check", {1.0}), 0.0);
+    EXPECT_EQ(Real("mouse_check_button", {0.0}), 1.0);
+
+    Key(SDL_SCANCODE_A, true);
+    Button(SDL_BUTTON_LEFT, true);
+    IO_Step();
+    const struct {
+        const char* name;
+        double key, expected;
+    } kStep1[] = {{"keyboard_check", 65, 1},
+                  {"keyboard_check", 0, 0},
+                  {"keyboard_check", 1, 1},
+                  {"keyboard_check_pressed", 65, 1},
+                  {"keyboard_check_pressed", 1, 1},
+                  {"keyboard_check_released", 65, 0},
+                  {"keyboard_check_released", 0, 1},
+                  {"keyboard_check", 300, 0},
+                  {"mouse_check_button", 1, 1},
+                  {"mouse_check_button", -1, 1},
+                  {"mouse_check_button_pressed", 1, 1},
+                  {"mouse_check_button_released", 1, 0}};
+    for (const auto& c : kStep1) EXPECT_EQ(Real(c.name, {c.key}), c.expected) << c.name << " " << c.key;
+
+    Key(SDL_SCANCODE_A, false);
+    Button(SDL_BUTTON_LEFT, false);
+    IO_Step();
+    const struct {
+        const char* name;
+        double key, expected;
+    } kStep2[] = {{"keyboard_check", 65, 0},          {"keyboard_check", 0, 1},
+                  {"keyboard_check_pressed", 65, 0},  {"keyboard_check_pressed", 0, 1},
+                  {"keyboard_check_released", 65, 1}, {"keyboard_check_released", 1, 1},
+                  {"mouse_check_button", 1, 0},       {"mouse_check_button_released", 1, 1}};
+    for (const auto& c : kStep2) EXPECT_EQ(Real(c.name, {c.key}), c.expected) << c.name << " " << c.key;
 }
 
-TEST_F(InteractionBuiltins, UnsupportedRowsPrintTheirLines) {
-    std::string log;
-    DebugConsole.CaptureInto(&log);
-    EXPECT_EQ(CallReal("show_message_ext",
-                       {ScriptValue("t"), ScriptValue("a"), ScriptValue("b"), ScriptValue("c")}),
-              1);
-    call_builtin("message_size", {ScriptValue(1), ScriptValue(2)});
-    EXPECT_EQ(CallReal("load_info", {ScriptValue("f")}), 0);
-    EXPECT_EQ(CallText("get_directory", {ScriptValue("d")}), "");
-    EXPECT_EQ(call_builtin("gpio_get", {ScriptValue(1)}).kind_of(), VALUE_UNDEFINED);
-    DebugConsole.CaptureInto(nullptr);
-    EXPECT_EQ(log,
-              "show_message_ext(str,but1,but2,but3) not impleneted\n"
-              "message_size(w,h)not impleneted\n"
-              "load_info(str) not supported\n"
-              "get_directory(dname) not implemented.\n");
+TEST_F(InteractionTest, AClickWithinOneFrameReportsPressAndReleaseAndFiresBoth) {
+    g_raised.clear();
+    InputDispatchHooks hooks;
+    hooks.raiseAll = &RecordAll;
+    hooks.raiseUnderPointer = &RecordUnder;
+    input_dispatch_set_hooks(hooks);
+    Button(SDL_BUTTON_RIGHT, true);
+    Button(SDL_BUTTON_RIGHT, false);
+    IO_Step();
+    EXPECT_EQ(Real("mouse_check_button_pressed", {2.0}), 1.0);
+    EXPECT_EQ(Real("mouse_check_button_released", {2.0}), 1.0);
+    EXPECT_EQ(Real("mouse_check_button", {2.0}), 0.0);
+    HandleMouse();
+    input_dispatch_set_hooks({});
+    EXPECT_EQ(g_raised, (std::vector<std::string>{"under 6,1", "6,51", "under 6,5", "6,12", "6,54",
+                                                  "under 6,8", "6,13", "6,57"}));
+}
+
+// One frame with a key, a click and a controller button: keyboard events, then the joystick
+// events, then the mouse events; the built-ins read the controller through its pad slot.
+TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
+    Function_Free();
+    register_gamepad_functions();
+    if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    gamepad_create_directinput_slots();
+    directinput_init();
+    register_interaction_functions(AddOrReplace);
+
+    g_raised.clear();
+    InputDispatchHooks hooks;
+    hooks.raiseAll = &RecordAll;
+    hooks.raiseUnderPointer = &RecordUnder;
+    input_dispatch_set_hooks(hooks);
+    joystick_events_set_hooks({RecordAll, AnyObjects});
+    joystick_events_reset();
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickUpdate();
+    Key(SDL_SCANCODE_Z, true);
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    IO_Step();
+
+    EXPECT_EQ(Real("gamepad_button_check", {0.0, 32769.0}), 1.0);
+    EXPECT_EQ(Real("gamepad_button_check_pressed", {0.0, 32769.0}), 1.0);
+    EXPECT_EQ(Real("gamepad_button_check", {0.0, 32770.0}), 0.0);
+    EXPECT_FLOAT_EQ(float(Real("gamepad_axis_value", {0.0, 32785.0})), -1.0f);
+    EXPECT_EQ(Real("gamepad_axis_value", {0.0, 32786.0}), 0.0);
+    EXPECT_EQ(Real("keyboard_check_pressed", {90.0}), 1.0);
+
+    dispatch_keyboard_events();
+    dispatch_joystick_events();
+    HandleMouse();
+    input_dispatch_set_hooks({});
+    joystick_events_set_hooks({});
+    joystick_events_reset();
+    LegacyJoystick_CloseAll();
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    gamepad_poll_all();
+
+    EXPECT_EQ(g_raised,
+              (std::vector<std::string>{"5,90", "9,90", "5,1", "9,1", "10,0", "6,16", "6,21", "under 6,0",
+                                        "6,50", "under 6,4", "6,12", "6,53", "under 6,7", "6,13", "6,56"}));
+}
+
+TEST_F(InteractionTest, KeyMapAndClears) {
+    Call("keyboard_set_map", {65.0, 66.0});
+    EXPECT_EQ(Real("keyboard_get_map", {65.0}), 66.0);
+    EXPECT_EQ(Real("keyboard_get_map", {300.0}), 300.0);
+    Call("keyboard_unset_map");
+    EXPECT_EQ(Real("keyboard_get_map", {65.0}), 65.0);
+    on_key_down(70, 0, false);
+    on_mouse_button_down(1, 0, 0);
+    on_mouse_button_down(3, 0, 0);
+    on_mouse_wheel_down();
+    IO_Step();
+    EXPECT_EQ(Real("mouse_wheel_down"), 1.0);
+    EXPECT_EQ(Real("mouse_wheel_up"), 0.0);
+    Call("keyboard_clear", {70.0});
+    EXPECT_EQ(Real("keyboard_check", {70.0}), 0.0);
+    Call("mouse_clear", {-1.0});
+    EXPECT_EQ(Real("mouse_check_button", {0.0}), 1.0);
+    IO_Step();
+    EXPECT_EQ(Real("mouse_check_button", {-1.0}), 0.0);
+}
+
+TEST_F(InteractionTest, HighscoreFace) {
+    Call("highscore_set_strings", {"a", "---", "b"});
+    Call("highscore_clear");
+    EXPECT_EQ(Text("highscore_name", {4.0}), "---");
+    Call("highscore_add", {"AAA", 50.0});
+    g_Score = 70;
+    Call("highscore_add_current");
+    EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
+    EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);
+    EXPECT_EQ(Text("highscore_name", {2.0}), "AAA");
+    EXPECT_EQ(Real("highscore_value", {2.0}), 50.0);
+}
+
+TEST_F(InteractionTest, DialogsWithoutADisplay) {
+    CommandLine_Options().headless = true;
+    // A refused input query is a cancel: the empty string, and no value for the number form.
+    EXPECT_EQ(Text("get_string", {"Name?", "a#b"}), "");
+    EXPECT_EQ(Call("get_integer", {"Number?", 5.0}).kind_of(), VALUE_UNDEFINED);
+    EXPECT_EQ(Real("show_question", {"Sure?"}), 0.0);
+    EXPECT_EQ(Text("get_open_filename", {"Text|*.txt", ""}), "");
+    EXPECT_EQ(Real("show_message_ext", {"x", "a", "b", "c"}), 1.0);
+    EXPECT_EQ(Text("get_directory", {""}), "");
+    CommandLine_Options().headless = false;
 }
 
 }  // namespace

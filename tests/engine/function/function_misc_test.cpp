@@ -1,5 +1,6 @@
 #include "engine/function/function_misc.h"
 
+#include "engine/code/consoles.h"
 #include "engine/function/function_date.h"
 #include "tests/engine/function/builtin_call.h"
 
@@ -84,6 +85,30 @@ TEST_F(MiscBuiltinsTest, ExternalDefineChecksItsArguments) {
               std::string::npos);
     EXPECT_NE(errors()[2].find("Wrong number of arguments to external_define()"), std::string::npos);
     EXPECT_EQ(call_real(F_external_call, {-1}), -1);
+}
+
+// The text form of a long value grows its block past the first allocation.
+TEST_F(MiscBuiltinsTest, DebugMessageOfALongValuePrintsItWhole) {
+    ScriptValue array;
+    array.array = shared_array_new(&array);
+    array.kind = VALUE_ARRAY;
+    for (int i = 0; i < 100; ++i) {
+        const ScriptValue element(1234.5);
+        array_set_element(&array, &element, i);
+    }
+    std::string printed;
+    OutputConsole.CaptureInto(&printed);
+    show_debug_message_direct(&array);
+    const ScriptValue real(1.5);
+    show_debug_message_direct(&real);
+    OutputConsole.CaptureInto(nullptr);
+    value_release(&array);
+    EXPECT_EQ(printed.substr(0, 12), "{ { 1234.50,");
+    size_t count = 0;
+    for (size_t at = printed.find("1234.50"); at != std::string::npos; at = printed.find("1234.50", at + 1))
+        ++count;
+    EXPECT_EQ(count, 100u);
+    EXPECT_NE(printed.find("1234.50 },  }\n1.50\n"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ TEST_F(InputStateTest, KeyMapAppliesToHandlersAndOutOfRangeIsIgnored) {
     EXPECT_FALSE(IO_KeyDown(-1));
 }
 
-TEST_F(InputStateTest, MouseClickShorterThanAStepReportsOnlyRelease) {
+TEST_F(InputStateTest, MouseClickShorterThanAStepReportsPressAndRelease) {
     on_mouse_button_down(1, 10, 20);
     on_mouse_button_up(1, 10, 20);
     IO_Step();
-    EXPECT_FALSE(IO_MouseButtonPressed(1, 0));
+    EXPECT_TRUE(IO_MouseButtonPressed(1, 0));
     EXPECT_TRUE(IO_MouseButtonReleased(1, 0));
     EXPECT_FALSE(IO_MouseButtonDown(1, 0));
 }

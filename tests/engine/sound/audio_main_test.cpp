@@ -188,6 +188,30 @@ TEST_F(AudioAssetTest, BrokenWavKeepsBufferZeroAndStartsNoVoice) {
     EXPECT_FALSE(audio_is_playing_direct(voice));
 }
 
+// The WAV reader trusts chunk lengths: a data chunk claiming more bytes than the image holds, or an
+// image without its format chunk, never reaches it.
+class MalformedWavTest : public AudioSystemTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MalformedWavTest, IsRefusedBeforeTheReader) {
+    std::vector<uint8_t> image = MakeWav(100);
+    if (GetParam() == 0) {
+        image[40] = 0xFF;  // data length: about 2 GB
+        image[43] = 0x7F;
+    } else if (GetParam() == 1) {
+        image[12] = 'j';  // "fmt " becomes an unknown chunk
+    } else {
+        image[16] = 0xF0;  // the format chunk claims about 2 GB
+        image[19] = 0x7F;
+    }
+    ContainerBuilder b = Sounds(2);
+    b.audio[1] = image;
+    Start(b);
+    EXPECT_NE(Audio_State().assets[0]->alBuffer, 0u);
+    EXPECT_EQ(Audio_State().assets[1]->alBuffer, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, MalformedWavTest, ::testing::Values(0, 1, 2));
+
 TEST_F(AudioAssetTest, NamesOfVoicesAndOtherIds) {
     Start(Sounds(2));
     int voice = audio_play_sound_direct(1, 0, true);

@@ -72,6 +72,50 @@ TEST(OggMemoryReaderTest, DecodesToSixteenBitSamplesAndSeeks) {
     ov_clear(&file);
 }
 
+// The samples of the whole stream, decoded once without looping.
+std::vector<int16_t> Samples(const std::vector<char>& bytes, size_t count) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = int16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+    return samples;
+}
+
+// A looping stream plays past its loop end (the end of the data) and goes on from its loop start
+// (the first sample): the bytes the voice's buffers get are the stream, then the stream again.
+TEST(OggMemoryReaderTest, ALoopingStreamReturnsFromItsEndToItsStart) {
+    std::vector<uint8_t> ogg = ToneOgg();
+    ASSERT_FALSE(ogg.empty());
+    CSoundAsset sound;
+    sound.compressedData = ogg.data();
+    sound.compressedSize = uint32_t(ogg.size());
+    OggStreamThread thread;
+
+    OggVorbis_File once{};
+    OggMemorySource onceReader;
+    ASSERT_TRUE(Ogg_OpenDecoder(once, &sound, onceReader, nullptr));
+    std::vector<char> reference(20000);
+    ASSERT_EQ(Ogg_Decode(thread, once, reference.data(), long(reference.size()), false), 16000);
+    ov_clear(&once);
+
+    OggVorbis_File looped{};
+    OggMemorySource loopedReader;
+    ASSERT_TRUE(Ogg_OpenDecoder(looped, &sound, loopedReader, nullptr));
+    // Three 16 KB halves, as the stream thread fills them: 3 s of a 1 s stream.
+    std::vector<char> played(3 * kOggHalfSize);
+    for (int half = 0; half < 3; ++half)
+        ASSERT_EQ(Ogg_Decode(thread, looped, played.data() + half * kOggHalfSize, kOggHalfSize, true),
+                  kOggHalfSize);
+    ov_clear(&looped);
+
+    const std::vector<int16_t> first = Samples(reference, 8000);
+    const std::vector<int16_t> all = Samples(played, played.size() / 2);
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], first[i % 8000]) << "sample " << i;
+    // Past the loop end the tone starts again: sample 8000 is sample 0, not silence.
+    EXPECT_EQ(all[8000], first[0]);
+    EXPECT_EQ(all[8001], first[1]);
+    EXPECT_FALSE(thread.logHasText) << thread.log;
+}
+
 TEST(OggMemoryReaderTest, GarbageDoesNotOpen) {
     std::vector<uint8_t> junk(300, 0x4F);
     OggMemorySource source{junk.data(), junk.size(), 0};

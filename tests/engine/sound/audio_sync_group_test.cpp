@@ -75,7 +75,7 @@ TEST_F(SyncGroupTest, MembersPlayStopAndTheThreadIsJoined) {
 TEST_F(SyncGroupTest, FullGroupRefusesMoreMembers) {
     int group = audio_create_sync_group_direct(false);
     for (int i = 0; i < 32; ++i) ASSERT_EQ(audio_play_in_sync_group_direct(group, 0), i);
-    EXPECT_EQ(audio_play_in_sync_group_direct(group, 0), 32);
+    EXPECT_EQ(audio_play_in_sync_group_direct(group, 0), -1);
     EXPECT_EQ(SyncGroup_Get(group)->memberCount, 32);
 }
 

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
 #include "tests/engine/sound/audio_test_support.h"
@@ -36,7 +37,18 @@ TEST_F(AudioVoiceTest, VoiceIdsRiseFromTheFirstAndAreNotReused) {
     EXPECT_EQ(b, 400002);
     audio_stop_all_direct(true);
     EXPECT_EQ(audio_play_sound_direct(0, 0, true), 400003);
-    EXPECT_EQ(audio_play_sound_direct(5, 0, true), 0);  // no such sound
+    EXPECT_EQ(audio_play_sound_direct(5, 0, true), -1);  // no such sound
+}
+
+TEST_F(AudioVoiceTest, PlayingASoundThatDoesNotExistReturnsMinusOne) {
+    Start(Sounds(1));
+    const int emitter = audio_emitter_create_direct();
+    for (int missing : {1, -1, 99999}) {
+        EXPECT_EQ(audio_play_sound_direct(missing, 0, false), -1) << missing;
+        EXPECT_EQ(audio_play_sound_at_direct(missing, 0, 0, 0, 100, 300, 1, false, 0), -1) << missing;
+        EXPECT_EQ(audio_play_sound_on_direct(emitter, missing, false, 0), -1) << missing;
+    }
+    EXPECT_GT(audio_play_sound_on_direct(emitter, 0, false, 0), 0);
 }
 
 TEST_F(AudioVoiceTest, FullTableRefusesEqualPriorityAndStealsLowest) {

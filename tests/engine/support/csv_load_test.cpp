@@ -35,7 +35,8 @@ TEST(CsvLoadTest, QuotingAndLineCases) {
         {"a,b\n1,2\n3,4\n", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
         {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
         {"a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},
-        {"a,b\nc,d", {{"a", "b"}}},
+        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"a,b\r\nc,\"d\"", {{"a", "b"}, {"c", "d"}}},
         {"\"x\",y\n", {{"x", "y"}}},
         {"\"a,b\",c\n", {{"a,b", "c"}}},
         {"\"say \"\"hi\"\"\"\n", {{"say \"hi\""}}},
@@ -48,8 +49,10 @@ TEST(CsvLoadTest, QuotingAndLineCases) {
         std::string text = c.text;
         EXPECT_EQ(grid_texts(csv_load_text(text.data())), c.rows) << c.text;
     }
-    std::string none = "a,b";
-    EXPECT_EQ(csv_load_text(none.data()), -1);
+    // A text without any line break is one line.
+    ds_tables_reset();
+    std::string single = "a,b";
+    EXPECT_EQ(grid_texts(csv_load_text(single.data())), (Rows{{"a", "b"}}));
     std::string empty;
     EXPECT_EQ(csv_load_text(empty.data()), -1);
     ds_tables_reset();

@@ -8,7 +8,10 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/function/function_data_structures.h"
 #include "engine/graphics/display_device.h"
+#include "engine/runner/game_header.h"
+#include "engine/runner/runner.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -167,6 +170,37 @@ TEST_F(PlatformServices, FixedFacts) {
     EXPECT_EQ(call_builtin("achievement_available").real, 0.0);
     EXPECT_NE(find_builtin("facebook_status"), nullptr);
     EXPECT_GE(call_builtin("get_timer").real, 0.0);
+}
+
+TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
+    GameHeader().configName = "Default";
+    ScriptValue config = call_builtin("os_get_config");
+    EXPECT_STREQ(value_get_text(&config), "Default");
+    config = call_builtin("Quoxa_GetConfig");
+    EXPECT_STREQ(value_get_text(&config), "Default");
+    GameHeader_Clear();
+    const bool checking = g_DsGridCheckMode;
+    call_builtin("pvl_release_mode", {ScriptValue(1.0)});
+    EXPECT_FALSE(g_DsGridCheckMode);
+    call_builtin("pvl_release_mode", {ScriptValue(0.0)});
+    EXPECT_TRUE(g_DsGridCheckMode);
+    g_DsGridCheckMode = checking;
+    EXPECT_EQ(find_builtin("pvl_release_mode")->flag, 1);
+    EXPECT_EQ(call_builtin("vqg_player_restarted").real, FirstRun() ? 0.0 : 1.0);
+
+    write_file(bin_ + "/other.game", "x");
+    call_builtin("vqg_player_run",
+                 {ScriptValue("other.game"), ScriptValue("other_saves"), ScriptValue(0.0), ScriptValue(0.0)});
+    GameChangeRequest& request = GameChange_Request();
+    EXPECT_TRUE(request.pending);
+    EXPECT_EQ(request.path, bin_ + "/other.game");  // in the bundle, not in the save area
+    EXPECT_EQ(request.savePrefix, save_ + "/other_saves");
+    EXPECT_EQ(request.exitText, bin_ + "/skyward");
+    write_file(save_ + "/other.game", "y");
+    call_builtin("vqg_player_run",
+                 {ScriptValue("other.game"), ScriptValue("s"), ScriptValue(0.0), ScriptValue(0.0)});
+    EXPECT_EQ(request.path, save_ + "/other.game");
+    request = GameChangeRequest{};
 }
 
 }  // namespace

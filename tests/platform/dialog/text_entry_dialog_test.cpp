@@ -1,0 +1,143 @@
+#include "platform/dialog/text_entry_dialog.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/io/dialogs.h"
+#include "engine/runner/command_line.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
+
+namespace {
+
+void Type(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+}
+
+void Press(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+// The dialog in an offscreen window, driven by queued events.
+class TextEntryDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Video stays up afterwards, as for the other tests that open windows: shutting it down would
+        // take their shared device with it.
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        text_entry_dialog_allow_offscreen(true);
+        CommandLine_Options().headless = false;
+        async_requests_clear();
+        ds_tables_reset();
+    }
+    void TearDown() override {
+        text_entry_dialog_allow_offscreen(false);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        async_requests_clear();
+        ds_tables_reset();
+    }
+};
+
+TEST_F(TextEntryDialogTest, TypingEditsTheFieldAndReturnAnswersOk) {
+    std::vector<TextEntryField> fields(1);
+    fields[0].text = "x";
+    Type("12");
+    Type("ab\xC3\xA9");  // é
+    Press(SDLK_BACKSPACE);
+    Type("c");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(text_entry_dialog_run("Caption", "Line one\nLine two", fields), kTextEntryOk);
+    EXPECT_EQ(fields[0].text, "x12abc");
+}
+
+TEST_F(TextEntryDialogTest, EscapeCancelsAndKeepsTheTexts) {
+    std::vector<TextEntryField> fields(1);
+    fields[0].text = "keep";
+    Type("more");
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(text_entry_dialog_run("Caption", "Prompt", fields), kTextEntryCancel);
+    EXPECT_EQ(fields[0].text, "keep");
+}
+
+TEST_F(TextEntryDialogTest, TabMovesBetweenFields) {
+    std::vector<TextEntryField> fields(2);
+    fields[0].label = "Username";
+    fields[1] = {"Password", "", true};
+    Type("al");
+    Press(SDLK_TAB);
+    Type("pw");
+    Press(SDLK_TAB, KMOD_LSHIFT);
+    Type("x");
+    Press(SDLK_KP_ENTER);
+    EXPECT_EQ(text_entry_dialog_run("Login", nullptr, fields), kTextEntryOk);
+    EXPECT_EQ(fields[0].text, "alx");
+    EXPECT_EQ(fields[1].text, "pw");
+}
+
+TEST_F(TextEntryDialogTest, AQuitRequestCancelsAndReachesTheGameAfterwards) {
+    std::vector<TextEntryField> fields(1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(text_entry_dialog_run("Caption", "Prompt", fields), kTextEntryCancel);
+    SDL_Event e;
+    bool seen = false;
+    while (SDL_PollEvent(&e)) seen = seen || e.type == SDL_QUIT;
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(TextEntryDialogTest, WithoutADisplayTheDialogIsRefused) {
+    text_entry_dialog_allow_offscreen(false);
+    std::vector<TextEntryField> fields(1);
+    EXPECT_FALSE(text_entry_dialog_available());
+    EXPECT_EQ(text_entry_dialog_run("Caption", "Prompt", fields), kTextEntryRefused);
+    std::string answer = "unchanged";
+    EXPECT_FALSE(get_string_direct("Caption", "Prompt", "default", &answer));
+    EXPECT_EQ(answer, "unchanged");
+}
+
+TEST_F(TextEntryDialogTest, TheInputQueryAnswersWithTheEnteredText) {
+    std::string answer;
+    Type("12abc");
+    Press(SDLK_RETURN);
+    ASSERT_TRUE(get_string_direct("Caption", "Number?", "", &answer));
+    EXPECT_EQ(answer, "12abc");
+    // Headless, no dialog is shown: a cancel.
+    CommandLine_Options().headless = true;
+    answer = "unchanged";
+    EXPECT_FALSE(get_string_direct("Caption", "Number?", "", &answer));
+    EXPECT_EQ(answer, "unchanged");
+}
+
+TEST_F(TextEntryDialogTest, TheLoginAnswersUserNameAndPassword) {
+    Type("al");
+    Press(SDLK_TAB);
+    Type("secret");
+    Press(SDLK_RETURN);
+    const int32_t id = get_login_async_direct("", "");
+    HTTP_REQ_CONTEXT* record = async_request_head();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->id, id);
+    EXPECT_EQ(record->status, ASYNC_STATUS_DONE);
+    EXPECT_EQ(record->http_status, 3);
+    ASSERT_NE(record->data, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record->data), "al");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record->data) + 3, "secret");
+}
+
+}  // namespace
