@@ -72,7 +72,7 @@ BUILTIN_ROUTINE(variable_global_get) {
     value_set_undefined(&result);
     const int32_t builtin = builtin_variable_find(name);
     if (builtin >= 0) {
-        if (builtin >= builtin_global_first_id) {
+        if (builtin >= builtin_global_first_id()) {
             const RVariableRoutine* entry = builtin_variable_entry(builtin);
             if (entry != nullptr && entry->getter != nullptr)
                 entry->getter(nullptr, ARRAY_INDEX_NONE, &result);
@@ -89,7 +89,7 @@ BUILTIN_ROUTINE(variable_global_set) {
     const char* name = arg_string(args, 0);
     const int32_t builtin = builtin_variable_find(name);
     if (builtin >= 0) {
-        if (builtin >= builtin_global_first_id) write_builtin(builtin, nullptr, &args[1]);
+        if (builtin >= builtin_global_first_id()) write_builtin(builtin, nullptr, &args[1]);
         return;
     }
     if (g_GlobalObject == nullptr) return;

@@ -14,8 +14,6 @@ SlotMap* g_names = nullptr;
 int32_t g_globalFirstId = 0;
 }  // namespace
 
-int32_t builtin_global_first_id = 0;
-
 void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter) {
     if (g_count >= BUILTIN_VARIABLE_MAX) {
         ShowMessageBox("INTERNAL ERROR: Adding too many variables");

@@ -18,10 +18,6 @@ struct RVariableRoutine {
     bool settable;
 };
 
-// Ids below it are per-instance built-in variables, ids from it on global ones; the registration
-// records it between its two groups.
-extern int32_t builtin_global_first_id;
-
 // The 501st and later registrations are refused with a message box.
 void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter);
 int32_t builtin_variable_find(const char* name);
