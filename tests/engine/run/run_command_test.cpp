@@ -229,6 +229,10 @@ TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {
     EXPECT_EQ(a->vspeed, 2);
     EXPECT_EQ(count_line_breaks("a\r\nb\nc\rd"), 3);
     EXPECT_EQ(count_line_breaks(nullptr), 0);
+    save_screen_png("");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0].first, "Trying to save screen to empty image file name.");
+    EXPECT_FALSE(reports()[0].second);
 }
 
 TEST_F(CommandTest, LinearStepsReachTheGoalAndStopAtObstacles) {
