@@ -305,6 +305,8 @@ TEST_F(CommandTest, GridPathsRunThroughCellCentresAndCellsGoBackToFreeOrBlocked)
     EXPECT_LT(path.get_number(), 13);
     motion_grid_destroy(g);
     EXPECT_EQ(motion_grid_create(0, 0, 1, 1, 1, 1), g);
+    // A cell count beyond the int32 range makes no grid.
+    EXPECT_EQ(motion_grid_create(0, 0, 100000, 100000, 1, 1), -1);
 }
 
 }  // namespace
