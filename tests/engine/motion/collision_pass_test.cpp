@@ -12,6 +12,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/room/instance_create.h"
+#include "engine/run/run_command.h"
 #include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -252,6 +253,52 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
     frame_step_hooks() = saved;
     g_instanceBboxChanged = saved_hook;
+}
+
+TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuildsTheTree) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    room("rm");
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> coordinate(0, 300), kind(0, 1);
+    for (int n = 0; n < 400; ++n) place(0, kind(random), coordinate(random), coordinate(random));
+    Load();
+    ASSERT_EQ(rtree_get()->count_entries(), 400);
+    for (int q = 0; q < 100; ++q) {
+        const float x = float(coordinate(random)), y = float(coordinate(random));
+        for (int32_t target : {TARGET_ALL, 1}) {
+            GameOptions_Get().spatialCollisions = true;
+            CInstance* by_index =
+                find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
+            CInstance* on_line = find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
+            GameOptions_Get().spatialCollisions = false;
+            CInstance* by_list =
+                find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
+            CInstance* on_list_line =
+                find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
+            EXPECT_EQ(by_index != nullptr, by_list != nullptr) << x << "," << y;
+            EXPECT_EQ(on_line != nullptr, on_list_line != nullptr) << x << "," << y;
+            if (by_index != nullptr && by_index != by_list) {
+                EXPECT_TRUE(by_index->collision_rectangle(x, y, x + 6, y + 9, false));
+            }
+        }
+    }
+    GameOptions_Get().spatialCollisions = true;
+    // 251 deletions since the last purge: the tree is rebuilt from the survivors.
+    int n = 0;
+    for (CInstance* i : active())
+        if (n++ < 251) destroy_instance(i);
+    ASSERT_EQ(g_deletionCount, 251);
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(g_deletionCount, 0);
+    ASSERT_NE(rtree_get(), nullptr);
+    EXPECT_EQ(rtree_get()->count_entries(), 149);
+    n = 0;
+    for (CInstance* i : active())
+        if (n++ < 100) destroy_instance(i);
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(rtree_get()->count_entries(), 49);
 }
 
 TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
