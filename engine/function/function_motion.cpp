@@ -256,8 +256,7 @@ BUILTIN_ROUTINE(instance_place) {
 }
 
 BUILTIN_ROUTINE(position_empty) {
-    result_set_real(result,
-                    point_has_instance(arg_float(args, 0), arg_float(args, 1), TARGET_ALL_INSTANCES) ? 0 : 1);
+    result_set_real(result, point_has_instance(arg_float(args, 0), arg_float(args, 1), TARGET_ALL) ? 0 : 1);
 }
 
 BUILTIN_ROUTINE(position_meeting) {
@@ -325,11 +324,11 @@ CPath* path_argument(int32_t index) {
 }  // namespace
 
 BUILTIN_ROUTINE(mp_linear_step) {
-    result_set_real(result, self != nullptr && motion_linear_step(self, arg_float(args, 0),
-                                                                  arg_float(args, 1), arg_float(args, 2),
-                                                                  TARGET_ALL_INSTANCES, arg_bool(args, 3))
-                                ? 1
-                                : 0);
+    result_set_real(result,
+                    self != nullptr && motion_linear_step(self, arg_float(args, 0), arg_float(args, 1),
+                                                          arg_float(args, 2), TARGET_ALL, arg_bool(args, 3))
+                        ? 1
+                        : 0);
 }
 
 BUILTIN_ROUTINE(mp_linear_step_object) {
@@ -341,11 +340,11 @@ BUILTIN_ROUTINE(mp_linear_step_object) {
 }
 
 BUILTIN_ROUTINE(mp_potential_step) {
-    result_set_real(result, self != nullptr && motion_potential_step(self, arg_float(args, 0),
-                                                                     arg_float(args, 1), arg_float(args, 2),
-                                                                     TARGET_ALL_INSTANCES, arg_bool(args, 3))
-                                ? 1
-                                : 0);
+    result_set_real(
+        result, self != nullptr && motion_potential_step(self, arg_float(args, 0), arg_float(args, 1),
+                                                         arg_float(args, 2), TARGET_ALL, arg_bool(args, 3))
+                    ? 1
+                    : 0);
 }
 
 BUILTIN_ROUTINE(mp_potential_step_object) {
@@ -364,7 +363,7 @@ BUILTIN_ROUTINE(mp_linear_path) {
     CPath* path = path_argument(arg_int32(args, 0));
     if (path == nullptr || self == nullptr) return;
     result_set_real(result, motion_linear_path(self, path, arg_float(args, 1), arg_float(args, 2),
-                                               arg_float(args, 3), TARGET_ALL_INSTANCES, arg_bool(args, 4))
+                                               arg_float(args, 3), TARGET_ALL, arg_bool(args, 4))
                                 ? 1
                                 : 0);
 }
@@ -383,7 +382,7 @@ BUILTIN_ROUTINE(mp_potential_path) {
     if (path == nullptr || self == nullptr) return;
     result_set_real(
         result, motion_potential_path(self, path, arg_float(args, 1), arg_float(args, 2), arg_float(args, 3),
-                                      arg_float(args, 4), TARGET_ALL_INSTANCES, arg_bool(args, 5))
+                                      arg_float(args, 4), TARGET_ALL, arg_bool(args, 5))
                     ? 1
                     : 0);
 }

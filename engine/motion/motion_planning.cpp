@@ -56,8 +56,7 @@ float angle_difference(float a, float b) {
 }
 
 bool motion_place_free(CInstance* self, float x, float y, int32_t target, bool check_all) {
-    if (target == TARGET_ALL_INSTANCES)
-        return check_all ? place_empty_at(self, x, y) : place_free_at(self, x, y);
+    if (target == TARGET_ALL) return check_all ? place_empty_at(self, x, y) : place_free_at(self, x, y);
     return find_instance_placed(self, x, y, target) == nullptr;
 }
 

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/png_file.h"
+#include "engine/io/clock.h"
 #include "engine/motion/rtree.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
@@ -33,7 +38,7 @@ void report(const char* format, int32_t number, bool fatal) {
 // answers that instance.
 template <class Test>
 CInstance* first_of_target(int32_t target, Test&& test) {
-    if (target == TARGET_ALL_INSTANCES) {
+    if (target == TARGET_ALL) {
         if (Run_Room == nullptr) return nullptr;
         for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
             if (i->is_live() && test(i)) return i;
@@ -120,7 +125,7 @@ CInstance* first_colliding(CInstance* self, bool solid_only) {
             return i != self && i->kind == 1 && i->is_live() && i->id != self->id && hit(i);
         });
     }
-    return first_of_target(TARGET_ALL_INSTANCES, [&](CInstance* i) { return i != self && hit(i); });
+    return first_of_target(TARGET_ALL, [&](CInstance* i) { return i != self && hit(i); });
 }
 
 bool free_at(CInstance* self, float x, float y, bool all) {
@@ -208,7 +213,7 @@ void request_game_restart() {
 
 int32_t choose_rtree_query(int32_t target) {
     if (!spatial_collisions_enabled() || target >= 100000) return 2;
-    if (target == TARGET_ALL_INSTANCES) return 1;
+    if (target == TARGET_ALL) return 1;
     const CObject* object = object_find_by_index(target);
     if (object == nullptr) return -1;
     const RTree* tree = rtree_get();
@@ -218,7 +223,7 @@ int32_t choose_rtree_query(int32_t target) {
 
 bool rtree_hit_matches(CInstance* hit, int32_t target) {
     if (hit == nullptr || !hit->is_live() || hit->kind != 1) return false;
-    if (target == TARGET_ALL_INSTANCES) return true;
+    if (target == TARGET_ALL) return true;
     if (target >= 100000) return hit->id == target;
     if (target < 0) {
         DebugConsole.Output("not sure if this should happen\n");
@@ -465,6 +470,26 @@ void move_bounce_instance(CInstance* self, bool advanced, bool all) {
         self->set_hspeed(-h);
         self->set_vspeed(-v);
     }
+}
+
+void save_screen_png(const char* name) {
+    if (name == nullptr || *name == 0) {
+        ShowRuntimeError("Trying to save screen to empty image file name.", false);
+        return;
+    }
+    int width = g_display_device.back_buffer_w, height = g_display_device.back_buffer_h;
+    uint32_t* pixels = screen_read_pixels(width, height, 0, 0, &width, &height);
+    if (pixels == nullptr) return;
+    for (size_t n = 0, count = size_t(width) * size_t(height); n < count; ++n) {
+        const uint32_t p = pixels[n];
+        pixels[n] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
+    MemFree(pixels);
+}
+
+void sleep_frame(int64_t microseconds) {
+    sleep_microseconds(microseconds);
 }
 
 int32_t count_line_breaks(const char* text) {

@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
-class CInstance;
+#include "engine/variable/variable_access.h"
 
-constexpr int32_t TARGET_ALL_INSTANCES = -3;
-constexpr int32_t TARGET_NOONE = -4;
+class CInstance;
 
 // Also CInstance creation at an explicit depth (Pre-Create and Create performed).
 CInstance* create_instance_depth(int32_t object, float x, float y, float depth);
@@ -57,5 +56,13 @@ void move_contact_direction(CInstance* self, float direction, float max_distance
 bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all);
 void move_bounce_instance(CInstance* self, bool advanced, bool all);
 
+// The back buffer as a PNG file under the name (red and blue swapped into file order).
+void save_screen_png(const char* name);
+// Forwards to the platform sleep.
+void sleep_frame(int64_t microseconds);
+// Vertex data is laid out the same in buffers and vertex buffers here.
+inline bool vertex_data_needs_conversion() {
+    return false;
+}
 // Line breaks, a CR, an LF and a CR LF pair counting once each.
 int32_t count_line_breaks(const char* text);
