@@ -42,6 +42,7 @@ public:
         Code_SetCompiledFunctions(kFunctions, 1);
         Object_Add(0, "obj_bench", -1)->add_event(EV_STEP, 0, 0);
         object_lists_build();
+        frame_step_install_hooks();  // the motion and collision passes, as a started game has them
         g_drawEnabled = false;
         g_pendingRoom = ROOM_NONE;
         Run_Room = &room_;

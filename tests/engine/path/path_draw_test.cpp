@@ -21,7 +21,8 @@ protected:
         set_view_area(0, 0, 240, 320, 0);
         ASSERT_TRUE(Start_Frame());
         draw_clear_direct(0xFF000000);
-        draw_colour_reset();  // white
+        draw_colour_reset();
+        draw_set_colour_direct(0xFFFFFF);
     }
     void TearDown() override {
         if (display_device_exists()) End_Frame(false);
