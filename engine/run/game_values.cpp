@@ -4,11 +4,22 @@
 
 GameValues g_gameValues;
 
+void game_caption_hold(SharedText** caption, SharedText* text) {
+    if (text != nullptr) ++text->ref_count;  // first: the text may be the caption's own
+    text_release(*caption);
+    *caption = text;
+}
+
+const char* game_caption_text(const SharedText* caption) {
+    return caption != nullptr && caption->text != nullptr ? caption->text : "";
+}
+
 void Startup_ResetGameGlobals() {
     GameValues& g = g_gameValues;
-    value_set_undefined(&g.caption_score);
-    value_set_undefined(&g.caption_lives);
-    text_set(&g.caption_health, "Health: ");
+    game_caption_hold(&g.caption_score, nullptr);
+    game_caption_hold(&g.caption_lives, nullptr);
+    const ScriptValue health("Health: ");
+    game_caption_hold(&g.caption_health, health.text);
     g.score = 0;
     g.lives = -1;
     g.health = 100.0;

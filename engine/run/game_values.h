@@ -14,13 +14,20 @@ struct GameValues {
     bool show_score = false, show_lives = false, show_health = false;
     // Set once the game sets show_score (kept in game saves).
     bool caption_set = false;
-    // Strings sharing the caption texts; undefined when a caption has no text.
-    ScriptValue caption_score, caption_lives, caption_health;
+    // Shared caption texts, each holding one reference; null when a caption has no text.
+    SharedText* caption_score = nullptr;
+    SharedText* caption_lives = nullptr;
+    SharedText* caption_health = nullptr;
     int32_t cursor_sprite = -1;
     // The view being drawn.
     int32_t view_current = 0;
 };
 extern GameValues g_gameValues;
+
+// The caption takes a new reference to the text (null: no text) and drops the previous one.
+void game_caption_hold(SharedText** caption, SharedText* text);
+// The caption's text, "" without one.
+const char* game_caption_text(const SharedText* caption);
 
 // Early start-up: captions (score and lives without text, health "Health: "), score 0, health 100
 // and the other values at their start values.

@@ -121,19 +121,16 @@ bool set_show_score(I*, int32_t, V* v) {
 }
 
 // A string shares its text with the caption; any other kind leaves the caption without text.
-void set_caption(ScriptValue* caption, V* v) {
-    if (v->kind_of() == VALUE_STRING)
-        value_assign(caption, v);
-    else
-        value_set_undefined(caption);
+void set_caption(SharedText** caption, V* v) {
+    game_caption_hold(caption, v->kind_of() == VALUE_STRING ? v->text : nullptr);
 }
-#define CAPTION(name)                                      \
-    bool get_##name(I*, int32_t, V* r) {                   \
-        return give_text(r, value_get_text(&game().name)); \
-    }                                                      \
-    bool set_##name(I*, int32_t, V* v) {                   \
-        set_caption(&game().name, v);                      \
-        return true;                                       \
+#define CAPTION(name)                                        \
+    bool get_##name(I*, int32_t, V* r) {                     \
+        return give_text(r, game_caption_text(game().name)); \
+    }                                                        \
+    bool set_##name(I*, int32_t, V* v) {                     \
+        set_caption(&game().name, v);                        \
+        return true;                                         \
     }
 CAPTION(caption_score)
 CAPTION(caption_lives)
@@ -318,11 +315,7 @@ bool get_error_last(I*, int32_t, V* r) {
 }
 // A string shares its text as the last error text; any other kind leaves none.
 bool set_error_last(I*, int32_t, V* v) {
-    ErrorChannelState& s = error_state();
-    SharedText* text = v->kind_of() == VALUE_STRING ? v->text : nullptr;
-    if (text != nullptr) ++text->ref_count;
-    if (s.last_text != nullptr) text_release(s.last_text);
-    s.last_text = text;
+    game_caption_hold(&error_state().last_text, v->kind_of() == VALUE_STRING ? v->text : nullptr);
     return true;
 }
 

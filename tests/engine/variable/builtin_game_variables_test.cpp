@@ -56,10 +56,10 @@ TEST_F(GameVariables, CaptionsShareAStringOrHaveNoText) {
     EXPECT_EQ(text(nullptr, "caption_score"), "");
     ScriptValue caption("Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", caption));
-    EXPECT_EQ(g_gameValues.caption_score.text, caption.text);
+    EXPECT_EQ(g_gameValues.caption_score, caption.text);
     EXPECT_EQ(text(nullptr, "caption_score"), "Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", 5.0));
-    EXPECT_EQ(value_get_text(&g_gameValues.caption_score), nullptr);
+    EXPECT_EQ(g_gameValues.caption_score, nullptr);
     EXPECT_EQ(text(nullptr, "caption_score"), "");
 }
 

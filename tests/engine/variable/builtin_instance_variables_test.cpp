@@ -270,4 +270,29 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
     code::bind_names(nullptr, 0, nullptr);
 }
 
+// Every form of a write to a read-only variable reports the refusal with the variable's name.
+TEST_F(InstanceVariables, CompiledCodeReportsEachRefusedWrite) {
+    NameRecord variables[] = {{"bbox_left", 0}, {"path_index", 0},   {"instance_count", 0},
+                              {"fps", 0},       {"sprite_width", 0}, {nullptr, 0}};
+    NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    CInstance* current = self_;
+    const code::Inst self(&current);
+    self[0] = 1;
+    self[1] = 1;
+    self[2] = 1;
+    code::global[3] = 1;
+    code::on(self_->id)[4] = 1;
+    const std::vector<std::string> expected = {
+        "fatal: Pop :: Execution Error - Variable set failed bbox_left - read only variable?",
+        "fatal: Pop :: Execution Error - Variable set failed path_index - read only variable?",
+        "fatal: Pop :: Execution Error - Variable set failed instance_count - read only variable?",
+        "fatal: Pop :: Execution Error - Variable set failed fps - read only variable?",
+        "fatal: Pop :: Execution Error - Variable set failed sprite_width - read only variable?",
+    };
+    EXPECT_EQ(errors(), expected);
+    EXPECT_EQ(self_->path_index, -1);
+    code::bind_names(nullptr, 0, nullptr);
+}
+
 }  // namespace

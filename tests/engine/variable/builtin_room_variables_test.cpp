@@ -88,6 +88,38 @@ TEST_F(RoomVariables, SlotIndexOutsideZeroToSevenAddressesSlotZero) {
     EXPECT_TRUE(room_.view_state[0].visible);
 }
 
+TEST_F(RoomVariables, EverySlotOfTheArrayVariablesIsItsOwn) {
+    for (const char* name : {"background_visible", "background_foreground",
+                             "background_index",   "background_x",
+                             "background_y",       "background_htiled",
+                             "background_vtiled",  "background_xscale",
+                             "background_yscale",  "background_hspeed",
+                             "background_vspeed",  "background_blend",
+                             "background_alpha",   "view_visible",
+                             "view_xview",         "view_yview",
+                             "view_wview",         "view_hview",
+                             "view_xport",         "view_yport",
+                             "view_wport",         "view_hport",
+                             "view_angle",         "view_hborder",
+                             "view_vborder",       "view_hspeed",
+                             "view_vspeed",        "view_object",
+                             "view_surface_id",    "view_camera"}) {
+        SCOPED_TRACE(name);
+        const bool flag = std::string(name).find("visible") != std::string::npos ||
+                          std::string(name).find("foreground") != std::string::npos ||
+                          std::string(name).find("tiled") != std::string::npos;
+        // Flags take 0 and 1 alternately; the others their slot number plus one.
+        for (int32_t slot = 0; slot < 8; ++slot)
+            EXPECT_TRUE(set(nullptr, name, flag ? double(slot % 2) : double(slot + 1), slot));
+        for (int32_t slot = 0; slot < 8; ++slot)
+            EXPECT_EQ(real(nullptr, name, slot), flag ? double(slot % 2) : double(slot + 1)) << slot;
+    }
+    EXPECT_EQ(room_.view_state[5].xport, 6);
+    EXPECT_EQ(room_.background_state[3].alpha, 4.0f);
+    EXPECT_TRUE(room_.view_state[7].visible);
+    EXPECT_FALSE(room_.view_state[6].visible);
+}
+
 TEST_F(RoomVariables, InstancesReadTheRoomAsWell) {
     CInstance* i = make(0);
     room_.width = 300;

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/runner/startup.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {
@@ -141,6 +142,19 @@ TEST_F(Registration, InitialisingAgainStartsFromAnEmptyTable) {
     builtin_variables_free();
     EXPECT_EQ(builtin_global_first_id(), 0);
     EXPECT_EQ(builtin_variable_find("x"), -1);
+}
+
+TEST_F(Registration, EarlyStartUpFillsTheTableAndResetsTheGameValues) {
+    builtin_variables_free();
+    g_gameValues.score = 7;
+    g_gameValues.health = 3;
+    ASSERT_TRUE(Startup_EarlyInit());
+    EXPECT_EQ(builtin_variable_count(), 209);
+    EXPECT_EQ(builtin_global_first_id(), 85);
+    EXPECT_EQ(real(nullptr, "score"), 0);
+    EXPECT_EQ(real(nullptr, "health"), 100);
+    EXPECT_EQ(text(nullptr, "caption_health"), "Health: ");
+    EXPECT_EQ(text(nullptr, "caption_lives"), "");
 }
 
 }  // namespace
