@@ -12,6 +12,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/motion/collision_pass.h"
+#include "engine/motion/motion_pass.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -46,6 +47,7 @@ public:
         e.headless = true;
         Console_SetPrintSuppressed(true);
         g_drawEnabled = false;
+        motion_install_frame_hooks();
         project_.sprites = {Square("spr_bullet", 4), Square("spr_player", 8), Square("spr_enemy", 24)};
         AddObject("obj_bullet", 0);
         AddObject("obj_player", 1);

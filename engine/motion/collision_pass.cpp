@@ -51,10 +51,19 @@ void pair_list_pass() {
         for (size_t n = 0; n < as.size(); ++n) {
             CInstance* i = as[n];
             if (!visible_before(i, snapshot)) continue;
+            instance_refresh_bbox(i);
             for (size_t m = 0; m < bs.size(); ++m) {
                 CInstance* j = bs[m];
                 if (!visible_before(j, snapshot)) continue;
-                if (Collision_Instance(i, j, true)) handle_collision_pair(i, j);
+                instance_refresh_bbox(j);
+                // The box test of Collision_Instance, ahead of the call.
+                if (j->bbox_left > i->bbox_right || i->bbox_left > j->bbox_right ||
+                    j->bbox_top > i->bbox_bottom || i->bbox_top > j->bbox_bottom)
+                    continue;
+                if (Collision_Instance(i, j, true)) {
+                    handle_collision_pair(i, j);
+                    instance_refresh_bbox(i);
+                }
             }
         }
     }

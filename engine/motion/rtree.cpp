@@ -209,7 +209,8 @@ void RTree::split_node(Node* node, const Branch& branch, Node** new_node) {
 }
 
 bool RTree::remove(const RTreeRect& rect, CInstance* data) {
-    std::vector<Node*> detached;
+    std::vector<Node*>& detached = detached_;
+    detached.clear();
     if (!remove_rect(rect, data, root_, detached)) return false;
     for (Node* node : detached) {
         for (int32_t i = 0; i < node->count; ++i) insert_at_level(node->branches[i], node->level);

@@ -74,6 +74,8 @@ private:
 
     NodePool pool_;
     Node* root_;
+    // Nodes detached by a removal, kept to avoid an allocation per removal.
+    std::vector<Node*> detached_;
 };
 
 // The rectangle covering both.

@@ -6,6 +6,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/io/clock.h"
 #include "engine/motion/rtree.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
@@ -465,6 +466,10 @@ void move_bounce_instance(CInstance* self, bool advanced, bool all) {
         self->set_hspeed(-h);
         self->set_vspeed(-v);
     }
+}
+
+void sleep_frame(int64_t microseconds) {
+    sleep_microseconds(microseconds);
 }
 
 int32_t count_line_breaks(const char* text) {

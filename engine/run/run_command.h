@@ -56,5 +56,11 @@ void move_contact_direction(CInstance* self, float direction, float max_distance
 bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all);
 void move_bounce_instance(CInstance* self, bool advanced, bool all);
 
+// Forwards to the platform sleep.
+void sleep_frame(int64_t microseconds);
+// Vertex data is laid out the same in buffers and vertex buffers here.
+inline bool vertex_data_needs_conversion() {
+    return false;
+}
 // Line breaks, a CR, an LF and a CR LF pair counting once each.
 int32_t count_line_breaks(const char* text);

@@ -17,6 +17,8 @@
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/io/input_state.h"
+#include "engine/motion/motion_grid.h"
+#include "engine/motion/spatial_index.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -113,6 +115,8 @@ void ShutdownRunner() {
     Function_Free();
     Room_Finish();
     Object_Finish();
+    motion_grid_free_all();
+    spatial_index_reset();
     Sprite_Finish();
     print_fps_summary();
     IO_End();

@@ -12,6 +12,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/room/instance_create.h"
+#include "engine/run/run_command.h"
 #include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -191,6 +192,113 @@ TEST_F(CollisionPassTest, TwoMovedOverlappingInstancesMakeOnePairInTheSpatialMod
     HandleCollision();
     EXPECT_EQ(hits().size(), 2u);
     EXPECT_NE(hits()[0].first, hits()[1].first);
+}
+
+TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 50, 50);
+    Load();
+    const auto saved_hook = g_instanceBboxChanged;
+    g_instanceBboxChanged = instance_bbox_changed;
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    CInstance* b = active()[1];
+    b->set_position(3, 3);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 1u);
+    // Moved away again: the entry follows the box.
+    b->set_position(80, 80);
+    hits().clear();
+    HandleCollision();
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    EXPECT_EQ(rtree_get()->count_entries(), 2);
+    g_instanceBboxChanged = saved_hook;
+}
+
+TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
+    PathResource p;
+    p.name = "pth_line";
+    p.points = {{0, 0, 100}, {10, 0, 100}};
+    project_.paths.push_back(p);
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_OTHER, EV_END_OF_PATH);
+    on(0, EV_COLLISION, 1);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 30, 0);
+    Load();
+    const FrameStepHooks saved = frame_step_hooks();
+    const auto saved_hook = g_instanceBboxChanged;
+    motion_install_frame_hooks();
+    CInstance* a = active()[0];
+    a->path_start(0, 20, 1, 0, false, 0);
+    a->set_hspeed(0);
+    DoAStep();
+    // The path's end was passed: End of Path, and the instance stands on the last point.
+    ASSERT_EQ(event_log().size(), 1u);
+    EXPECT_EQ(event_log()[0], "7.8@obj_a:" + std::to_string(a->id));
+    EXPECT_EQ(a->x, 10);
+    EXPECT_EQ(a->path_index, -1);
+    // Moving on by its speed it meets obj_b in the collision pass of the same step.
+    a->set_hspeed(15);
+    DoAStep();
+    ASSERT_EQ(event_log().size(), 2u);
+    EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
+    frame_step_hooks() = saved;
+    g_instanceBboxChanged = saved_hook;
+}
+
+TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuildsTheTree) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    room("rm");
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> coordinate(0, 300), kind(0, 1);
+    for (int n = 0; n < 400; ++n) place(0, kind(random), coordinate(random), coordinate(random));
+    Load();
+    ASSERT_EQ(rtree_get()->count_entries(), 400);
+    for (int q = 0; q < 100; ++q) {
+        const float x = float(coordinate(random)), y = float(coordinate(random));
+        for (int32_t target : {TARGET_ALL, 1}) {
+            GameOptions_Get().spatialCollisions = true;
+            CInstance* by_index =
+                find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
+            CInstance* on_line = find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
+            GameOptions_Get().spatialCollisions = false;
+            CInstance* by_list =
+                find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
+            CInstance* on_list_line =
+                find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
+            EXPECT_EQ(by_index != nullptr, by_list != nullptr) << x << "," << y;
+            EXPECT_EQ(on_line != nullptr, on_list_line != nullptr) << x << "," << y;
+            if (by_index != nullptr && by_index != by_list) {
+                EXPECT_TRUE(by_index->collision_rectangle(x, y, x + 6, y + 9, false));
+            }
+        }
+    }
+    GameOptions_Get().spatialCollisions = true;
+    // 251 deletions since the last purge: the tree is rebuilt from the survivors.
+    int n = 0;
+    for (CInstance* i : active())
+        if (n++ < 251) destroy_instance(i);
+    ASSERT_EQ(g_deletionCount, 251);
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(g_deletionCount, 0);
+    ASSERT_NE(rtree_get(), nullptr);
+    EXPECT_EQ(rtree_get()->count_entries(), 149);
+    n = 0;
+    for (CInstance* i : active())
+        if (n++ < 100) destroy_instance(i);
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(rtree_get()->count_entries(), 49);
 }
 
 TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-class GeometryTest : public ExecTest {
+class InstanceGeometryTest : public ExecTest {
 protected:
     void SetUp() override {
         ExecTest::SetUp();
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(GeometryTest, SpeedAndDirectionFollowTheComponents) {
+TEST_F(InstanceGeometryTest, SpeedAndDirectionFollowTheComponents) {
     CInstance* i = make(0);
     i->set_hspeed(3);
     i->set_vspeed(-4);
@@ -69,7 +69,7 @@ TEST_F(GeometryTest, SpeedAndDirectionFollowTheComponents) {
     EXPECT_EQ(i->direction, 270);
 }
 
-TEST_F(GeometryTest, DirectionIsBroughtIntoRange) {
+TEST_F(InstanceGeometryTest, DirectionIsBroughtIntoRange) {
     struct Case {
         float in, out;
     };
@@ -88,7 +88,7 @@ TEST_F(GeometryTest, DirectionIsBroughtIntoRange) {
     }
 }
 
-TEST_F(GeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
+TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     CInstance* i = make(0);
     i->friction = 0.5f;
     i->set_speed(0.3f);
@@ -104,13 +104,14 @@ TEST_F(GeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     i->apply_friction_gravity();
     i->apply_friction_gravity();
     EXPECT_EQ(i->vspeed, 2);
-    EXPECT_EQ(i->hspeed, 0);
+    // cos 270 in single precision leaves a trace in hspeed; the direction snaps.
+    EXPECT_NEAR(i->hspeed, 0, 1e-6);
     EXPECT_EQ(i->direction, 270);
     i->add_motion(0, 2);
     EXPECT_NEAR(i->direction, 315, 1e-4);
 }
 
-TEST_F(GeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
+TEST_F(InstanceGeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
     struct Case {
         bool spatial, old_boxes;
         float x, xscale;
@@ -136,7 +137,7 @@ TEST_F(GeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
     }
 }
 
-TEST_F(GeometryTest, BoundingBoxWithoutSpriteAndRotated) {
+TEST_F(InstanceGeometryTest, BoundingBoxWithoutSpriteAndRotated) {
     CInstance* none = At(10.7f, -3.5f, -1);
     Compute_BoundingBox(none, false);
     EXPECT_EQ(none->bbox_left, 10);
@@ -154,7 +155,7 @@ TEST_F(GeometryTest, BoundingBoxWithoutSpriteAndRotated) {
     EXPECT_EQ(turned->bbox_bottom, 109);
 }
 
-TEST_F(GeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {
+TEST_F(InstanceGeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {
     CInstance* i = At(100, 100, BoxSprite(16, 16, 8, 8));
     EXPECT_TRUE(i->bbox_dirty);
     EXPECT_TRUE(i->collision_point(92, 92, true));
@@ -171,7 +172,7 @@ TEST_F(GeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {
     EXPECT_FALSE(none->collision_rectangle(0, 0, 10, 10, true) && none->precise);
 }
 
-TEST_F(GeometryTest, ShapeTestsAgainstTheBoxAndThePreciseMask) {
+TEST_F(InstanceGeometryTest, ShapeTestsAgainstTheBoxAndThePreciseMask) {
     // A ring: the centre pixel is transparent.
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     CInstance* i = At(10, 10, ring);
@@ -193,7 +194,7 @@ TEST_F(GeometryTest, ShapeTestsAgainstTheBoxAndThePreciseMask) {
     EXPECT_FALSE(far->collision_ellipse(1, 1, 21, 21, false));
 }
 
-TEST_F(GeometryTest, InstancesCollideByBoxesThenMasks) {
+TEST_F(InstanceGeometryTest, InstancesCollideByBoxesThenMasks) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t dot = Sprite_Append(SpriteOf({"#"}));
     CInstance* a = At(10, 10, ring);

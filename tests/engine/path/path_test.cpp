@@ -66,7 +66,7 @@ TEST(PathTest, StraightOpenPathInterpolatesPositionAndSpeedByLength) {
 
 TEST(PathTest, PositionFollowsTheFormulaInSinglePrecision) {
     CPath path = Make(0, false, {{0, 0, 100}, {10, 0, 100}, {10, 3, 100}});
-    const float t = 0.7f;
+    const float t = 0.9f;
     const float d = path.get_length() * t;
     const float expected = 0 + (3.0f - 0.0f) * (d - 10.0f) / (13.0f - 10.0f);
     EXPECT_EQ(path.get_y(t), expected);
