@@ -74,7 +74,14 @@ CGrid::CGrid(int32_t l, int32_t t, int32_t h, int32_t v, int32_t cw, int32_t ch)
 
 int32_t motion_grid_create(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t cell_width,
                            int32_t cell_height) {
-    auto grid = std::make_unique<CGrid>(left, top, hcells, vcells, cell_width, cell_height);
+    // A cell count no int32 holds (or no memory) makes no grid.
+    if (int64_t(std::max(0, hcells)) * std::max(0, vcells) > INT32_MAX) return -1;
+    std::unique_ptr<CGrid> grid;
+    try {
+        grid = std::make_unique<CGrid>(left, top, hcells, vcells, cell_width, cell_height);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     for (size_t k = 0; k < g_grids.size(); ++k)
         if (!g_grids[k]) {
             g_grids[k] = std::move(grid);
@@ -127,10 +134,15 @@ void motion_grid_add_instances(int32_t index, CInstance* instance, bool precise)
     CGrid* g = motion_grid_get(index);
     if (g == nullptr || instance == nullptr || g->cell_width == 0 || g->cell_height == 0) return;
     instance_refresh_bbox(instance);
-    const int32_t c0 = std::max(0, (instance->bbox_left - g->left) / g->cell_width);
-    const int32_t c1 = std::min(g->hcells - 1, (instance->bbox_right - g->left) / g->cell_width);
-    const int32_t r0 = std::max(0, (instance->bbox_top - g->top) / g->cell_height);
-    const int32_t r1 = std::min(g->vcells - 1, (instance->bbox_bottom - g->top) / g->cell_height);
+    const auto cell = [](int32_t edge, int32_t origin, int32_t size) {
+        return (int64_t(edge) - origin) / size;
+    };
+    const int32_t c0 = int32_t(std::max<int64_t>(0, cell(instance->bbox_left, g->left, g->cell_width)));
+    const int32_t c1 =
+        int32_t(std::min<int64_t>(g->hcells - 1, cell(instance->bbox_right, g->left, g->cell_width)));
+    const int32_t r0 = int32_t(std::max<int64_t>(0, cell(instance->bbox_top, g->top, g->cell_height)));
+    const int32_t r1 =
+        int32_t(std::min<int64_t>(g->vcells - 1, cell(instance->bbox_bottom, g->top, g->cell_height)));
     for (int32_t i = c0; i <= c1; ++i)
         for (int32_t j = r0; j <= r1; ++j) {
             int32_t& cell = g->cells[size_t(i) * size_t(g->vcells) + size_t(j)];
@@ -139,9 +151,10 @@ void motion_grid_add_instances(int32_t index, CInstance* instance, bool precise)
                 continue;
             }
             if (cell == -1) continue;
-            const float x1 = float(g->left + i * g->cell_width), y1 = float(g->top + j * g->cell_height);
-            if (instance->collision_rectangle(x1, y1, x1 + float(g->cell_width - 1),
-                                              y1 + float(g->cell_height - 1), true))
+            const float x1 = float(int64_t(g->left) + int64_t(i) * g->cell_width),
+                        y1 = float(int64_t(g->top) + int64_t(j) * g->cell_height);
+            if (instance->collision_rectangle(x1, y1, float(double(x1) + g->cell_width - 1),
+                                              float(double(y1) + g->cell_height - 1), true))
                 cell = -1;
         }
 }
@@ -152,9 +165,11 @@ void motion_grid_draw(int32_t index) {
     for (int32_t i = 0; i < g->hcells; ++i)
         for (int32_t j = 0; j < g->vcells; ++j) {
             const uint32_t colour = g->cells[size_t(i) * size_t(g->vcells) + size_t(j)] == -1 ? 255u : 32768u;
-            const float x = float(g->left + i * g->cell_width), y = float(g->top + j * g->cell_height);
-            draw_rectangle_colour_direct(x, y, x + float(g->cell_width), y + float(g->cell_height), colour,
-                                         colour, colour, colour, false);
+            const float x = float(int64_t(g->left) + int64_t(i) * g->cell_width),
+                        y = float(int64_t(g->top) + int64_t(j) * g->cell_height);
+            draw_rectangle_colour_direct(x, y, float(double(x) + g->cell_width),
+                                         float(double(y) + g->cell_height), colour, colour, colour, colour,
+                                         false);
         }
 }
 
@@ -188,7 +203,8 @@ bool motion_grid_path(int32_t index, CPath* path, int32_t xstart, int32_t ystart
     if (!inside(xstart, ystart) || !inside(xgoal, ygoal)) return false;
     const int32_t vc = g->vcells, hc = g->hcells;
     const auto cell_of = [&](int32_t x, int32_t y) {
-        return ((x - g->left) / g->cell_width) * vc + (y - g->top) / g->cell_height;
+        return int32_t(((int64_t(x) - g->left) / g->cell_width) * vc +
+                       (int64_t(y) - g->top) / g->cell_height);
     };
     const int32_t start = cell_of(xstart, ystart), goal = cell_of(xgoal, ygoal);
     std::vector<int32_t>& cells = g->cells;
@@ -261,8 +277,8 @@ bool motion_grid_path(int32_t index, CPath* path, int32_t xstart, int32_t ystart
             }
         if (!moved) break;
         if (col * vc + row != start)
-            path->add_point(float(g->left + col * g->cell_width + g->cell_width / 2),
-                            float(g->top + row * g->cell_height + g->cell_height / 2), 100);
+            path->add_point(float(int64_t(g->left) + int64_t(col) * g->cell_width + g->cell_width / 2),
+                            float(int64_t(g->top) + int64_t(row) * g->cell_height + g->cell_height / 2), 100);
     }
     path->add_point(float(xstart), float(ystart), 100);
     path->reverse();

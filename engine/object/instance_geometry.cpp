@@ -21,6 +21,11 @@ int32_t box_conv(double value, bool truncating) {
     return truncating ? trunc_to_int32(value) : round_to_int32(value);
 }
 
+// The inclusive edge before an exclusive one; the out-of-range marker stays as it is.
+int32_t edge_before(int32_t v) {
+    return v == INT32_MIN ? v : v - 1;
+}
+
 SpriteBox instance_box(const CInstance* i) {
     return {i->bbox_left, i->bbox_top, i->bbox_right, i->bbox_bottom};
 }
@@ -119,9 +124,9 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
             int32_t bottom = box_conv((B - T + 1) * ys + double(top), trunc);
             if (top > bottom) std::swap(top, bottom);
             i->bbox_left = left;
-            i->bbox_right = right - 1;
+            i->bbox_right = edge_before(right);
             i->bbox_top = top;
-            i->bbox_bottom = bottom - 1;
+            i->bbox_bottom = edge_before(bottom);
         } else {
             const double a = degrees_to_radians(i->image_angle);
             const double c = std::cos(a), s = std::sin(a);
@@ -129,9 +134,11 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
             const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
             const double x = i->x, y = i->y;
             i->bbox_left = box_conv(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1), trunc);
-            i->bbox_right = box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc) - 1;
+            i->bbox_right =
+                edge_before(box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc));
             i->bbox_top = box_conv(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1), trunc);
-            i->bbox_bottom = box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc) - 1;
+            i->bbox_bottom =
+                edge_before(box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc));
         }
     }
     i->bbox_dirty = false;

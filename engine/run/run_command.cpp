@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/png_file.h"
 #include "engine/io/clock.h"
 #include "engine/motion/rtree.h"
 #include "engine/motion/spatial_index.h"
@@ -466,6 +470,22 @@ void move_bounce_instance(CInstance* self, bool advanced, bool all) {
         self->set_hspeed(-h);
         self->set_vspeed(-v);
     }
+}
+
+void save_screen_png(const char* name) {
+    if (name == nullptr || *name == 0) {
+        ShowRuntimeError("Trying to save screen to empty image file name.", false);
+        return;
+    }
+    int width = g_display_device.back_buffer_w, height = g_display_device.back_buffer_h;
+    uint32_t* pixels = screen_read_pixels(width, height, 0, 0, &width, &height);
+    if (pixels == nullptr) return;
+    for (size_t n = 0, count = size_t(width) * size_t(height); n < count; ++n) {
+        const uint32_t p = pixels[n];
+        pixels[n] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
+    MemFree(pixels);
 }
 
 void sleep_frame(int64_t microseconds) {

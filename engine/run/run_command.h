@@ -56,6 +56,8 @@ void move_contact_direction(CInstance* self, float direction, float max_distance
 bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all);
 void move_bounce_instance(CInstance* self, bool advanced, bool all);
 
+// The back buffer as a PNG file under the name (red and blue swapped into file order).
+void save_screen_png(const char* name);
 // Forwards to the platform sleep.
 void sleep_frame(int64_t microseconds);
 // Vertex data is laid out the same in buffers and vertex buffers here.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -153,6 +154,16 @@ TEST_F(InstanceGeometryTest, BoundingBoxWithoutSpriteAndRotated) {
     EXPECT_EQ(turned->bbox_right, 104);
     EXPECT_EQ(turned->bbox_top, 90);
     EXPECT_EQ(turned->bbox_bottom, 109);
+
+    // A scale or position no box can hold gives the out-of-range marker, not an overflow.
+    CInstance* wild = At(100, 100, BoxSprite(16, 16, 8, 8));
+    wild->set_image_xscale(std::nanf(""));
+    wild->set_position(100, 1e30f);
+    Compute_BoundingBox(wild, false);
+    EXPECT_EQ(wild->bbox_left, INT32_MIN);
+    EXPECT_EQ(wild->bbox_right, INT32_MIN);
+    EXPECT_EQ(wild->bbox_top, INT32_MIN);
+    EXPECT_EQ(wild->bbox_bottom, INT32_MIN + 15);
 }
 
 TEST_F(InstanceGeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {

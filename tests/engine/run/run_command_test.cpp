@@ -107,6 +107,50 @@ TEST_F(CommandTest, ContactOutsideAndBounce) {
     EXPECT_EQ(a->vspeed, 1);
 }
 
+TEST_F(CommandTest, AdvancedBounceOffAWallReversesTheDirection) {
+    CInstance* a = At(0, 10, 0);
+    CInstance* wall = At(1, 20, -100, true);
+    wall->set_image_yscale(30);
+    a->set_direction(0);
+    a->set_speed(4);
+    move_bounce_instance(a, true, false);
+    EXPECT_EQ(a->direction, 180);
+    EXPECT_EQ(a->hspeed, -4);
+    // Nothing in the way: the direction stays.
+    a->set_position(10, 200);
+    a->set_direction(0);
+    move_bounce_instance(a, true, false);
+    EXPECT_EQ(a->direction, 0);
+}
+
+TEST_F(CommandTest, PlannedPathsRecordTheStepsAndLeaveSelfInPlace) {
+    CInstance* a = At(0, 0, 0);
+    a->direction = 45;
+    CPath path;
+    ASSERT_TRUE(motion_linear_path(a, &path, 30, 40, 10, TARGET_ALL, false));
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->y, 0);
+    EXPECT_EQ(a->direction, 45);
+    ASSERT_EQ(path.get_number(), 6);
+    EXPECT_EQ(path.get_point(2).x, 12);
+    EXPECT_EQ(path.get_point(2).y, 16);
+    EXPECT_EQ(path.get_point(5).x, 30);
+    EXPECT_FALSE(path.get_closed());
+    EXPECT_FALSE(motion_linear_path(a, &path, 30, 40, 0, TARGET_ALL, false));
+    EXPECT_FALSE(motion_linear_path(a, nullptr, 30, 40, 10, TARGET_ALL, false));
+
+    // Around a wall with the potential planner; blocked for good it gives up.
+    At(1, 20, 0, true);
+    EXPECT_TRUE(motion_potential_path(a, &path, 60, 0, 4, 4, TARGET_ALL, false));
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(path.get_point(path.get_number() - 1).x, 60);
+    At(1, -20, -20, true)->set_image_xscale(10);
+    At(1, -20, 8, true)->set_image_xscale(10);
+    At(1, -8, 0, true);
+    At(1, 8, 0, true);
+    EXPECT_FALSE(motion_potential_path(a, &path, 60, 0, 4, 4, TARGET_ALL, false));
+}
+
 TEST_F(CommandTest, MoveContactWithMaxDistanceZeroStopsAfterAThousandSteps) {
     CInstance* a = At(0, 0, 0);
     move_contact_direction(a, 270, 0, false);
@@ -185,6 +229,10 @@ TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {
     EXPECT_EQ(a->vspeed, 2);
     EXPECT_EQ(count_line_breaks("a\r\nb\nc\rd"), 3);
     EXPECT_EQ(count_line_breaks(nullptr), 0);
+    save_screen_png("");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0].first, "Trying to save screen to empty image file name.");
+    EXPECT_FALSE(reports()[0].second);
 }
 
 TEST_F(CommandTest, LinearStepsReachTheGoalAndStopAtObstacles) {
@@ -257,6 +305,8 @@ TEST_F(CommandTest, GridPathsRunThroughCellCentresAndCellsGoBackToFreeOrBlocked)
     EXPECT_LT(path.get_number(), 13);
     motion_grid_destroy(g);
     EXPECT_EQ(motion_grid_create(0, 0, 1, 1, 1, 1), g);
+    // A cell count beyond the int32 range makes no grid.
+    EXPECT_EQ(motion_grid_create(0, 0, 100000, 100000, 1, 1), -1);
 }
 
 }  // namespace
