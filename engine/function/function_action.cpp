@@ -39,7 +39,6 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save.h"
 #include "engine/run/run_command.h"
-#include "engine/run/screen_png.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"

@@ -1,5 +1,6 @@
 #include "engine/function/function_game_group.h"
 
+#include "engine/function/function_geometry.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_room_game.h"
 #include "engine/function/function_table.h"
@@ -46,6 +47,12 @@ void register_game_functions(bool layer_mode) {
         {"transition_define", F_transition_define, 2, 1},
         {"transition_exists", F_transition_exists, 1, 1},
         {"sleep", F_sleep, 1, 0},
+        {"point_in_rectangle", F_point_in_rectangle, 6, 1},
+        {"point_in_triangle", F_point_in_triangle, 8, 1},
+        {"point_in_circle", F_point_in_circle, 5, 1},
+        {"rectangle_in_rectangle", F_rectangle_in_rectangle, 8, 1},
+        {"rectangle_in_triangle", F_rectangle_in_triangle, 10, 1},
+        {"rectangle_in_circle", F_rectangle_in_circle, 7, 1},
     };
     for (const Entry& e : kInstances) Function_Add(e.name, e.routine, e.argument_count, e.flag);
     if (!layer_mode) Function_Add("instance_create", F_instance_create, 3, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// The "Game.." group of built-ins: instances, rooms and the game.
+// The "Game.." group of built-ins: instances, rooms, the game and the geometry tests (the motion
+// and collision members are registered by their own family).
 
-// Adds the group's instance, room and game built-ins in the group's order; instance_create is
-// left out in the layer room model.
+// Adds the group's instance, room, game and geometry built-ins in the group's order;
+// instance_create is left out in the layer room model.
 void register_game_functions(bool layer_mode);

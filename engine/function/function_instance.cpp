@@ -16,10 +16,9 @@
 #include "engine/run/run_command.h"
 #include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/variable/variable_access.h"
 
 namespace {
-
-constexpr int32_t kTargetSelf = -1, kTargetOther = -2, kTargetAll = -3, kTargetNone = -4;
 
 // The scratch list of the collectors.
 std::vector<CInstance*> g_collected;
@@ -174,7 +173,7 @@ void instance_destroy_target(CInstance* self, CInstance* other, int32_t target, 
 }
 
 void instance_destroy_direct(CInstance* self, CInstance* other, int argc, ScriptValue** args) {
-    const int32_t target = argc > 0 ? value_to_int32(args[0]) : kTargetSelf;
+    const int32_t target = argc > 0 ? value_to_int32(args[0]) : TARGET_SELF;
     const bool perform = argc > 1 ? value_to_bool(args[1]) : true;
     instance_destroy_target(self, other, target, perform);
 }
@@ -188,8 +187,8 @@ bool instance_exists_direct(CInstance* self, CInstance* other, int32_t target) {
 }
 
 int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target) {
-    if (target == kTargetSelf || target == kTargetOther) {
-        const CInstance* instance = target == kTargetSelf ? self : other;
+    if (target == TARGET_SELF || target == TARGET_OTHER) {
+        const CInstance* instance = target == TARGET_SELF ? self : other;
         return instance != nullptr && instance->is_live() ? 1 : 0;
     }
     return count_instances(target);
@@ -215,7 +214,7 @@ BUILTIN_ROUTINE(instance_find) {
             }
         }
     }
-    set_instance_result(result, found, kTargetNone);
+    set_instance_result(result, found, TARGET_NOONE);
 }
 
 BUILTIN_ROUTINE(instance_exists) {
@@ -243,7 +242,7 @@ BUILTIN_ROUTINE(instance_create_layer) {
     CInstance* instance = args[2].kind_of() == VALUE_STRING
                               ? create_instance_on_named_layer(object, x, y, arg_string(args, 2))
                               : create_instance_on_layer(object, x, y, arg_int32(args, 2));
-    set_instance_result(result, instance, kTargetNone);
+    set_instance_result(result, instance, TARGET_NOONE);
 }
 
 BUILTIN_ROUTINE(instance_copy) {
@@ -268,7 +267,7 @@ BUILTIN_ROUTINE(instance_change) {
 }
 
 BUILTIN_ROUTINE(instance_destroy) {
-    const int32_t target = argc > 0 ? arg_int32(args, 0) : kTargetSelf;
+    const int32_t target = argc > 0 ? arg_int32(args, 0) : TARGET_SELF;
     const bool perform = argc > 1 ? arg_bool(args, 1) : true;
     instance_destroy_target(self, other, target, perform);
 }
@@ -288,19 +287,19 @@ BUILTIN_ROUTINE(instance_id_get) {
                 break;
             }
     }
-    result_set_real(result, found != nullptr ? found->id : kTargetNone);
+    result_set_real(result, found != nullptr ? found->id : TARGET_NOONE);
 }
 
 BUILTIN_ROUTINE(instance_nearest) {
     const float x = arg_float(args, 0), y = arg_float(args, 1);
     const CInstance* found = find_nearest_instance(x, y, arg_int32(args, 2));
-    result_set_real(result, found != nullptr ? found->id : kTargetNone);
+    result_set_real(result, found != nullptr ? found->id : TARGET_NOONE);
 }
 
 BUILTIN_ROUTINE(instance_furthest) {
     const float x = arg_float(args, 0), y = arg_float(args, 1);
     const CInstance* found = find_furthest_instance(x, y, arg_int32(args, 2));
-    result_set_real(result, found != nullptr ? found->id : kTargetNone);
+    result_set_real(result, found != nullptr ? found->id : TARGET_NOONE);
 }
 
 BUILTIN_ROUTINE(instance_deactivate_all) {
@@ -350,12 +349,12 @@ BUILTIN_ROUTINE(instance_activate_all) {
 
 BUILTIN_ROUTINE(instance_activate_object) {
     const int32_t target = arg_int32(args, 0);
-    if (target == kTargetSelf || target == kTargetOther) {
-        CInstance* instance = target == kTargetSelf ? self : other;
+    if (target == TARGET_SELF || target == TARGET_OTHER) {
+        CInstance* instance = target == TARGET_SELF ? self : other;
         if (instance != nullptr && !instance->marked) activate(instance);
-    } else if (target == kTargetAll) {
+    } else if (target == TARGET_ALL) {
         for (CInstance* instance : collect_deactivated_instances(nullptr)) activate(instance);
-    } else if (target >= 100000) {
+    } else if (target >= INSTANCE_ID_BASE) {
         CInstance* instance = instance_map_find(target);
         if (instance != nullptr && !instance->marked && instance->deactivated) activate(instance);
     } else {

@@ -9,8 +9,10 @@
 #include "engine/font/font_table.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/path/path_table.h"
+#include "engine/room/room.h"
 #include "engine/room/room_table.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/script/script_table.h"
@@ -240,6 +242,15 @@ BUILTIN_ROUTINE(object_delete) {
         result_set_real(result, 0);
         return;
     }
+    // Instances keep no pointer to the deleted object, and its ancestors' lists no instance of it.
+    CObject* object = Object_Get(index);
+    ancestors_drop_instances(object);
+    if (Run_Room != nullptr)
+        for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
+            for (CInstance* i = list->head; i != nullptr; i = i->next) {
+                if (i->object == object) i->object = nullptr;
+                if (i->old_object == object) i->old_object = nullptr;
+            }
     result_set_real(result, object_delete_direct(index) ? 1 : 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 #include <cmath>
 
@@ -231,6 +232,8 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
     // Aborting: a later report does nothing.
     ReportError("second", false);
     EXPECT_EQ(std::string(error_last_text()), report);
+    // The fatal error posted a quit message; later tests of this process expect none.
+    SDL_FlushEvent(SDL_QUIT);
 }
 
 TEST_F(CompiledCodeTest, GameChangeReturnEndsTheGameAndGoesOn) {

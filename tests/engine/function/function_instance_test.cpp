@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/room/instance_create.h"
+#include "engine/runner/game_header.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {
@@ -308,6 +309,27 @@ TEST_F(RegionWithSpriteTest, ActivationTestsTheBoxOfAnInstanceWithASpriteAndTheP
     call(F_instance_deactivate_region, {109, 109, 5, 5, 0, 0});  // touches the box's edge
     EXPECT_FALSE(box->deactivated);
     EXPECT_TRUE(dot->deactivated);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstanceBuiltinsTest, ObjectValueModeAnswersTheInstanceItself) {
+    Build();
+    GameHeader().scriptObjectMode = true;
+    const ScriptValue made = call(F_instance_create, {1, 2, 2});
+    const ScriptValue found = call(F_instance_find, {0, 0});
+    const ScriptValue none = call(F_instance_find, {0, 5});
+    GameHeader().scriptObjectMode = false;
+    ASSERT_EQ(made.kind_of(), VALUE_OBJECT);
+    EXPECT_EQ(made.object, static_cast<VQObjectBase*>(by_id(100003)));
+    ASSERT_EQ(found.kind_of(), VALUE_OBJECT);
+    EXPECT_EQ(found.object, static_cast<VQObjectBase*>(by_id(100000)));
+    ASSERT_EQ(none.kind_of(), VALUE_OBJECT);
+    EXPECT_EQ(none.object, nullptr);
+    // Ids otherwise.
+    EXPECT_EQ(real(F_instance_find, {0, 0}), 100000);
 }
 
 }  // namespace

@@ -135,6 +135,26 @@ TEST_F(ObjectBuiltinsTest, AddDeleteAndEventBuiltins) {
                                "FATAL Invalid event argument"}));
 }
 
+TEST_F(ObjectBuiltinsTest, DeletingAnObjectLeavesItsInstancesWithoutIt) {
+    Build();
+    CInstance* mid = create_instance(1, 0, 0);
+    CInstance* leaf = create_instance(2, 0, 0);
+    ASSERT_EQ(Object_Get(0)->all_instances.size(), 2u);
+    EXPECT_EQ(real(F_object_delete, {1}), 1);
+    EXPECT_EQ(mid->object, nullptr);
+    EXPECT_EQ(leaf->object, Object_Get(2));
+    // obj_leaf lost its parent; obj_base keeps neither instance.
+    EXPECT_TRUE(Object_Get(0)->all_instances.empty());
+    EXPECT_EQ(real(F_object_is_ancestor, {2, 0}), 0);
+    // Both are freed without touching the deleted object.
+    call(F_object_set_parent, {2, 0});
+    EXPECT_EQ(Object_Get(0)->all_instances, std::vector<CInstance*>{leaf});
+    Run_Room->remove_instance(mid);
+    Run_Room->remove_instance(leaf);
+    EXPECT_TRUE(Object_Get(0)->all_instances.empty());
+    EXPECT_TRUE(Object_Get(2)->all_instances.empty());
+}
+
 std::vector<double>& script_seen() {
     static std::vector<double> seen;
     return seen;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/runner/runner_paths.h"
 #include "engine/sound/sound_hardware.h"
 #include "engine/variable/global_variables.h"
+#include "platform/window/game_window.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -42,6 +45,9 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     const std::vector<uint8_t> bytes = PackGame(OnePackageGame());
     const GameDescriptor descriptor = DescriptorOf(bytes);
     RunnerLoadGame(descriptor);
+    // A quit message left by an earlier test of this process would end the run at once.
+    SDL_FlushEvent(SDL_QUIT);
+    g_game_window.quit_requested = false;
     Random_Seed(12345);
     ASSERT_TRUE(PrepareGame());
     const uint32_t next = Random_Next();
