@@ -60,6 +60,6 @@ void BM_SpriteDraw5000(benchmark::State& state) {
     sprite.page_entries.clear();
     GR_Texture_Free(texture);
 }
-BENCHMARK(BM_SpriteDraw5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteDraw5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -245,6 +245,8 @@ void application_surface_draw_enable(bool on) {
 }
 
 void application_surface_request_resize(int32_t width, int32_t height) {
+    // A surface of no pixels cannot be made; the request would only lose the current one.
+    if (width < 1 || height < 1) return;
     ApplicationSurfaceState& s = g_application_surface_state;
     s.resize_pending = true;
     s.pending_w = width;

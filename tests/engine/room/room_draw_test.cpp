@@ -18,6 +18,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/window_control.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/particle/particle_draw.h"
@@ -434,6 +435,59 @@ TEST_F(RoomDrawTest, TheWindowFitsTheRoomOrTheUnionOfTheVisiblePorts) {
     EXPECT_EQ(g_game_window.display_w, 220);
     EXPECT_EQ(g_game_window.display_h, 210);
     window_set_client_size(saved_window_.display_w, saved_window_.display_h);
+}
+
+TEST_F(RoomDrawTest, AViewWithATargetSurfaceDrawsIntoItInsteadOfItsPort) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const size_t deep = object_at("obj_deep", red, 0);
+    RoomResource& r = room("rm_target");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0x000000;
+    r.viewsEnabled = true;
+    r.views[0] = {true, 0, 0, 64, 64, 0, 0, 240, 320, 32, 32, -1, -1, -1};
+    place(0, int32_t(deep), 8, 8);
+    Load();
+    Texture_CreateDeviceTextures();
+    const int target = surface_create_direct(64, 64, -1);
+    ASSERT_GE(target, 0);
+    Run_Room->view_state[0].surface_id = target;
+    application_surface_request_resize(0, 100);  // refused: the surface keeps its size
+
+    DrawRoom();
+
+    EXPECT_EQ(surface_get_width_direct(g_application_surface), 240);
+    uint32_t* block =
+        device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(target)), 12, 12, 1, 1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(Near(block[0], kRed)) << "the view's room area at the surface's scale";
+    MemFree(block);
+    EXPECT_EQ(Pixel(12, 12) & 0xFFFFFF, 0u) << "the port shows nothing of the view";
+    EXPECT_EQ(surface_saved_state_depth(), 0);
+    surface_free_direct(target, false);
+}
+
+TEST_F(RoomDrawTest, TheDisplayIsClearedJustBeforeTheFirstPreDrawEvent) {
+    const size_t painter = object_at("obj_painter", -1, 0);
+    on(painter, EV_DRAW, EV_DRAW_PRE, [](CInstance*, CInstance*) {
+        SpriteDrawSimple(*Sprite_Get(Sprite_FindByName("spr_white")), 0, 0, 0);
+    });
+    sprite("spr_white", kWhite);
+    RoomResource& r = room("rm_clear");
+    r.width = 240;
+    r.height = 320;
+    place(0, int32_t(painter));
+    Load();
+    Texture_CreateDeviceTextures();
+    application_surface_draw_enable(false);  // the back buffer keeps what Pre-Draw drew
+    window_set_colour_direct(0x0000FF);
+    device_clear(0xFF00FF00, 1.0f, 0, 7);
+
+    DrawRoom();
+
+    EXPECT_TRUE(Near(Pixel(4, 4), kWhite)) << "drawn after the clear";
+    EXPECT_TRUE(Near(Pixel(100, 100), kRed)) << "the window colour";
+    window_set_colour_direct(0);
 }
 
 }  // namespace
