@@ -16,7 +16,7 @@ namespace {
 
 std::vector<TextureChunkEntry> g_textures;
 std::vector<uint32_t> g_pageEntries;
-// Rewritten texture index of each page entry, by list position: the game data stays unchanged.
+// The texture record number each page entry held when the TPAG chunk was read, by list position.
 std::vector<uint16_t> g_pageTexture;
 const uint8_t* g_data = nullptr;
 
@@ -24,7 +24,10 @@ const uint8_t* g_data = nullptr;
 // rewritten in the game data itself, which the sprites, backgrounds and fonts point into.
 void CreateTextures(ChunkReader& reader) {
     if (!display_device_exists()) return;
-    for (TextureChunkEntry& t : g_textures) t.texture = GR_Texture_CreateFromChunkData(t.data, t.size);
+    for (TextureChunkEntry& t : g_textures) {
+        t.texture = GR_Texture_CreateFromChunkData(t.data, t.size);
+        t.device = GR_Texture_GetDevice(t.texture);
+    }
     auto* data = const_cast<uint8_t*>(reader.Form().Data());
     for (size_t i = 0; i < g_pageEntries.size(); ++i) {
         const uint16_t number = g_pageTexture[i];
@@ -44,8 +47,9 @@ void CreateTextures(ChunkReader& reader) {
 }  // namespace
 
 void Texture_Reset() {
+    // Only ids that still hold what this chunk made: a new texture table may have reused them.
     for (const TextureChunkEntry& t : g_textures)
-        if (t.texture >= 0) GR_Texture_Free(t.texture);
+        if (t.texture >= 0 && GR_Texture_GetDevice(t.texture) == t.device) GR_Texture_Free(t.texture);
     g_textures.clear();
     g_pageEntries.clear();
     g_pageTexture.clear();
