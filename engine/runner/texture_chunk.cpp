@@ -28,6 +28,7 @@ bool Texture_CreateDeviceTextures() {
     for (TextureChunkEntry& t : g_textures)
         if (t.texture < 0) {
             t.texture = GR_Texture_CreateFromChunkData(t.data, t.size);
+            t.device = GR_Texture_GetDevice(t.texture);
             made = true;
         }
     if (!made) return true;
@@ -51,9 +52,11 @@ bool Texture_CreateDeviceTextures() {
 }
 
 void Texture_FreeDeviceTextures() {
+    // Only ids that still hold what this chunk made: a new texture table may have reused them.
     for (TextureChunkEntry& t : g_textures) {
-        if (t.texture >= 0) GR_Texture_Free(t.texture);
+        if (t.texture >= 0 && GR_Texture_GetDevice(t.texture) == t.device) GR_Texture_Free(t.texture);
         t.texture = -1;
+        t.device = nullptr;
     }
 }
 
