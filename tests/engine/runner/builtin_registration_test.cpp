@@ -33,15 +33,21 @@ protected:
 };
 
 // One name of every wired group, in group order.
-const char* const kGroupNames[] = {"random",
+const char* const kGroupNames[] = {"point_in_rectangle",
+                                   "random",
                                    "string_length",
                                    "file_text_open_read",
                                    "json_encode",
                                    "path_exists",
                                    "timeline_exists",
                                    "sound_exists",
+                                   "show_message",
+                                   "keyboard_check",
                                    "mouse_check_button",
+                                   "F_GPIO_Set_Function",
                                    "d3d_set_fog",
+                                   "event_inherited",
+                                   "variable_instance_get_names",
                                    "ds_list_create",
                                    "ds_map_secure_save",
                                    "audio_play_sound",
@@ -68,8 +74,17 @@ TEST_F(BuiltinRegistration, ArgumentCountsAndFlagsAreThoseOfTheGroups) {
         int32_t argc;
         uint8_t flag;
     } kCases[] = {
-        {"ds_list_add", -1, 1},          {"ds_grid_set_grid_region", 8, 1},     {"buffer_load_partial", 5, 1},
-        {"gamepad_set_vibration", 3, 1}, {"mouse_check_button_released", 1, 0}, {"d3d_set_fog", 4, 1},
+        {"ds_list_add", -1, 1},
+        {"ds_grid_set_grid_region", 8, 1},
+        {"buffer_load_partial", 5, 1},
+        {"gamepad_set_vibration", 3, 1},
+        {"mouse_check_button_released", 1, 0},
+        {"d3d_set_fog", 4, 1},
+        {"keyboard_check_pressed", 1, 0},
+        {"splash_show_text", 2, 1},
+        {"point_in_triangle", 8, 1},
+        {"event_user", 1, 0},
+        {"os_get_config", 0, 0},
     };
     for (const auto& c : kCases) {
         const RFunction* entry = Function_Entry(IndexOf(c.name));
