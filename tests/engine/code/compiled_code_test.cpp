@@ -233,7 +233,7 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
     ReportError("second", false);
     EXPECT_EQ(std::string(error_last_text()), report);
     // The fatal error posted a quit message; later tests of this process expect none.
-    SDL_FlushEvent(SDL_QUIT);
+    clear_quit_requests();
 }
 
 TEST_F(CompiledCodeTest, GameChangeReturnEndsTheGameAndGoesOn) {

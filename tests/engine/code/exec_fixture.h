@@ -25,6 +25,7 @@
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "tests/engine/run/quit_request.h"
 
 class ExecTest : public ::testing::Test {
 protected:
@@ -39,6 +40,7 @@ protected:
         Run_Room = &room_;
     }
     void TearDown() override {
+        clear_quit_requests();
         instances_.clear();
         reset();
         ErrorChannelState& e = error_state();

@@ -18,6 +18,7 @@ namespace {
 
 class VariableListTest : public ::testing::Test {
 protected:
+    void SetUp() override { TearDown(); }
     void TearDown() override {
         GameOptions_Get().variableErrors = false;
         g_DsPrecision = 1e-8;

@@ -24,6 +24,7 @@
 #include "engine/run/run_state.h"
 #include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_loader.h"
+#include "tests/engine/run/quit_request.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -43,6 +44,7 @@ class RoomFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         event_log().clear();
+        clear_quit_requests();
         ErrorChannelState& e = error_state();
         e = ErrorChannelState{};
         e.headless = true;

@@ -21,6 +21,7 @@
 #include "engine/sound/sound_hardware.h"
 #include "engine/variable/global_variables.h"
 #include "platform/window/game_window.h"
+#include "tests/engine/run/quit_request.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 
@@ -46,8 +47,7 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     const GameDescriptor descriptor = DescriptorOf(bytes);
     RunnerLoadGame(descriptor);
     // A quit message left by an earlier test of this process would end the run at once.
-    SDL_FlushEvent(SDL_QUIT);
-    g_game_window.quit_requested = false;
+    clear_quit_requests();
     Random_Seed(12345);
     ASSERT_TRUE(PrepareGame());
     const uint32_t next = Random_Next();
