@@ -34,10 +34,10 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/current_event.h"
-#include "engine/run/engine_globals.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save.h"
+#include "engine/run/game_values.h"
 #include "engine/run/run_command.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/audio_main.h"
@@ -73,12 +73,6 @@ bool compare_option(double value, double against, int32_t option) {
     if (option == 1) return value < against;
     if (option == 2) return value > against;
     return value == against;
-}
-
-// A copy of a string argument; no text for any other kind.
-std::string string_or_empty(const ScriptValue& value) {
-    const char* text = value.kind_of() == VALUE_STRING ? value_get_text(&value) : nullptr;
-    return text != nullptr ? text : "";
 }
 
 void draw_text_line(float x, float y, const std::string& text) {
@@ -676,51 +670,50 @@ BUILTIN_ROUTINE(action_if_aligned) {
 
 BUILTIN_ROUTINE(action_set_score) {
     const int32_t value = arg_int32(args, 0);
-    EngineGlobals& s = engine_globals();
-    s.score = g_relative ? s.score + value : value;
+    g_gameValues.score = g_relative ? g_gameValues.score + value : value;
 }
 
 BUILTIN_ROUTINE(action_if_score) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(engine_globals().score, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_gameValues.score, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_score) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(engine_globals().score));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_gameValues.score));
 }
 
 BUILTIN_ROUTINE(action_set_life) {
     const int32_t value = arg_int32(args, 0);
-    engine_set_lives(g_relative ? engine_globals().lives + value : value);
+    game_set_lives(g_relative ? g_gameValues.lives + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_life) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(engine_globals().lives, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_gameValues.lives, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_life) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(engine_globals().lives));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_gameValues.lives));
 }
 
 BUILTIN_ROUTINE(action_draw_life_images) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
     const CSprite* sprite = Sprite_Get(arg_int32(args, 2));
     if (sprite == nullptr) return;
-    for (int32_t i = 0; i < engine_globals().lives; ++i)
+    for (int32_t i = 0; i < g_gameValues.lives; ++i)
         SpriteDraw(*sprite, 0, x + float(i * sprite->width), y, 1, 1, 0, 0xFFFFFF, 1);
 }
 
 BUILTIN_ROUTINE(action_set_health) {
     const double value = arg_real(args, 0);
-    engine_set_health(g_relative ? engine_globals().health + value : value);
+    game_set_health(g_relative ? g_gameValues.health + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_health) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(engine_globals().health, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_gameValues.health, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_health) {
@@ -732,8 +725,8 @@ BUILTIN_ROUTINE(action_draw_health) {
     const uint32_t mid_colour = arg_int32(args, 5) == 0   ? 0x00FFFFu
                                 : arg_int32(args, 5) == 1 ? 0x808080u
                                                           : min_colour;
-    draw_healthbar_direct(x1, y1, x2, y2, float(engine_globals().health), action_back_colour(back),
-                          min_colour, mid_colour, max_colour, 0, back != 0, true);
+    draw_healthbar_direct(x1, y1, x2, y2, float(g_gameValues.health), action_back_colour(back), min_colour,
+                          mid_colour, max_colour, 0, back != 0, true);
 }
 
 BUILTIN_ROUTINE(action_highscore_show) {
@@ -747,13 +740,15 @@ BUILTIN_ROUTINE(action_highscore_clear) {
 }
 
 BUILTIN_ROUTINE(action_set_caption) {
-    EngineGlobals& s = engine_globals();
-    s.show_score = arg_bool(args, 0);
-    s.caption_score = string_or_empty(args[1]);
-    s.show_lives = arg_bool(args, 2);
-    s.caption_lives = string_or_empty(args[3]);
-    s.show_health = arg_bool(args, 4);
-    s.caption_health = string_or_empty(args[5]);
+    GameValues& g = g_gameValues;
+    // A string shares its text with the caption; any other kind leaves the caption without text.
+    const auto text = [&args](int i) { return args[i].kind_of() == VALUE_STRING ? args[i].text : nullptr; };
+    g.show_score = arg_bool(args, 0);
+    game_caption_hold(&g.caption_score, text(1));
+    g.show_lives = arg_bool(args, 2);
+    game_caption_hold(&g.caption_lives, text(3));
+    g.show_health = arg_bool(args, 4);
+    game_caption_hold(&g.caption_health, text(5));
 }
 
 // Messages, resources and the window.
@@ -796,8 +791,7 @@ BUILTIN_ROUTINE(action_replace_sound) {
 BUILTIN_ROUTINE(action_set_cursor) {
     const int32_t sprite = arg_int32(args, 0);
     const bool show = arg_real(args, 1) > 0;
-    engine_globals().cursor_sprite = sprite;
-    engine_globals().show_cursor = show;
+    g_gameValues.cursor_sprite = sprite;
     window_set_cursor_direct(show ? 0 : -1);
 }
 

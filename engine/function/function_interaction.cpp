@@ -24,10 +24,10 @@
 #include "engine/io/load_save.h"
 #include "engine/io/mouse_builtins.h"
 #include "engine/room/hash_newlines.h"
+#include "engine/run/game_values.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
-#include "engine/variable/score_globals.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -184,7 +184,7 @@ BUILTIN_ROUTINE(highscore_add) {
     highscore_add(arg_string(args, 0), arg_int32(args, 1));
 }
 BUILTIN_ROUTINE(highscore_add_current) {
-    highscore_add("DEFAULT", g_Score);
+    highscore_add("DEFAULT", g_gameValues.score);
     IO_ClearState();
 }
 BUILTIN_ROUTINE(highscore_value) {

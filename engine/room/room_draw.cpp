@@ -25,6 +25,7 @@
 #include "engine/room/room_views.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
+#include "engine/run/game_values.h"
 #include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
@@ -32,7 +33,6 @@
 
 ApplicationSurfaceState g_application_surface_state;
 CInstance* g_current_drawing_instance = nullptr;
-int32_t g_cursor_sprite = -1;
 int32_t g_cursor_frame = 0;
 
 namespace {
@@ -209,8 +209,8 @@ void SetViewBoundsFromView(const CRoomView& v) {
 }
 
 void DrawCursor(int32_t W, int32_t H) {
-    if (!Sprite_IsValid(g_cursor_sprite)) return;
-    const CSprite* sprite = Sprite_Get(g_cursor_sprite);
+    if (!Sprite_IsValid(g_gameValues.cursor_sprite)) return;
+    const CSprite* sprite = Sprite_Get(g_gameValues.cursor_sprite);
     if (sprite == nullptr) return;
     float view[16];
     matrix_set_identity(view);

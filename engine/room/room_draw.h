@@ -34,8 +34,6 @@ void application_surface_request_resize(int32_t width, int32_t height);
 
 // The instance whose draw is in progress, null otherwise.
 extern CInstance* g_current_drawing_instance;
-// The cursor sprite (-1 none) and its frame counter, advanced by the frame step.
-extern int32_t g_cursor_sprite;
 extern int32_t g_cursor_frame;
 
 void DrawRoom();

@@ -1,5 +1,7 @@
 #include "engine/run/game_values.h"
 
+#include "engine/run/event_dispatch.h"
+
 #include "engine/run/run_state.h"
 
 GameValues g_gameValues;
@@ -26,7 +28,6 @@ void Startup_ResetGameGlobals() {
     g.show_score = g.show_lives = g.show_health = false;
     g.caption_set = false;
     g.cursor_sprite = -1;
-    g.view_current = 0;
     g_transitionKind = 0;
 }
 
@@ -37,4 +38,16 @@ void game_values_start_game() {
     g.cursor_sprite = -1;
     g.caption_set = false;
     g_transitionKind = 0;
+}
+
+void game_set_lives(int32_t lives) {
+    const int32_t old = g_gameValues.lives;
+    g_gameValues.lives = lives;
+    if (old > 0 && lives <= 0) perform_event_all(EV_OTHER, 6);
+}
+
+void game_set_health(double health) {
+    const double old = g_gameValues.health;
+    g_gameValues.health = health;
+    if (old > 0 && health <= 0) perform_event_all(EV_OTHER, 9);
 }

@@ -19,10 +19,13 @@ struct GameValues {
     SharedText* caption_lives = nullptr;
     SharedText* caption_health = nullptr;
     int32_t cursor_sprite = -1;
-    // The view being drawn.
-    int32_t view_current = 0;
 };
 extern GameValues g_gameValues;
+
+// Lives and health to a new value; crossing from above 0 to 0 or less sends the no-more-lives
+// (other 6) or no-more-health (other 9) event to every instance.
+void game_set_lives(int32_t lives);
+void game_set_health(double health);
 
 // The caption takes a new reference to the text (null: no text) and drops the previous one.
 void game_caption_hold(SharedText** caption, SharedText* text);

@@ -85,18 +85,14 @@ bool get_lives(I*, int32_t, V* r) {
     return give(r, double(game().lives));
 }
 bool set_lives(I*, int32_t, V* v) {
-    const int32_t old = game().lives;
-    game().lives = builtin_value_int(v);
-    if (old > 0 && game().lives <= 0) perform_event_all(7, 6);
+    game_set_lives(builtin_value_int(v));
     return true;
 }
 bool get_health(I*, int32_t, V* r) {
     return give(r, game().health);
 }
 bool set_health(I*, int32_t, V* v) {
-    const double old = game().health;
-    game().health = builtin_value_real(v);
-    if (old > 0 && game().health <= 0) perform_event_all(7, 9);
+    game_set_health(builtin_value_real(v));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
+#include "engine/room/room_views.h"
 #include "engine/run/game_values.h"
 #include "engine/run/run_command.h"
 #include "engine/runner/frame_timer.h"
@@ -165,7 +166,7 @@ bool set_view_enabled(I*, int32_t, V* v) {
     return true;
 }
 bool get_view_current(I*, int32_t, V* r) {
-    return give(r, double(g_gameValues.view_current));
+    return give(r, double(g_view_current));
 }
 
 #define RW(name) \

@@ -4,7 +4,7 @@
 
 #include "engine/function/function_object.h"
 #include "engine/function/function_table.h"
-#include "engine/run/engine_globals.h"
+#include "engine/run/game_values.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {
@@ -16,11 +16,13 @@ protected:
     void SetUp() override {
         ResourceGameTest::SetUp();
         action_set_relative_direct(false);
-        engine_globals() = EngineGlobals{};
+        Startup_ResetGameGlobals();
+        g_gameValues.lives = 0;
+        g_gameValues.health = 0;
     }
     void TearDown() override {
         action_set_relative_direct(false);
-        engine_globals() = EngineGlobals{};
+        Startup_ResetGameGlobals();
         ResourceGameTest::TearDown();
     }
     void Build() {
@@ -137,15 +139,15 @@ TEST_F(ActionTest, LivesAndHealthSendTheirEventsWhenTheyRunOut) {
     EXPECT_EQ(event_log(), (Texts{"7.9@obj_a:100000", "7.9@obj_a:100001"}));
     call(F_action_set_score, {5});
     call(F_action_set_score, {5});
-    EXPECT_EQ(engine_globals().score, 10);
+    EXPECT_EQ(g_gameValues.score, 10);
     EXPECT_EQ(real(F_action_if_score, {10, 0}), 1);
     EXPECT_EQ(real(F_action_if_score, {11, 1}), 1);
     call(F_action_set_caption, {1, "Score: ", 0, 5, 1, "Health"});
-    EXPECT_TRUE(engine_globals().show_score);
-    EXPECT_FALSE(engine_globals().show_lives);
-    EXPECT_EQ(engine_globals().caption_score, "Score: ");
-    EXPECT_EQ(engine_globals().caption_lives, "");
-    EXPECT_EQ(engine_globals().caption_health, "Health");
+    EXPECT_TRUE(g_gameValues.show_score);
+    EXPECT_FALSE(g_gameValues.show_lives);
+    EXPECT_STREQ(game_caption_text(g_gameValues.caption_score), "Score: ");
+    EXPECT_STREQ(game_caption_text(g_gameValues.caption_lives), "");
+    EXPECT_STREQ(game_caption_text(g_gameValues.caption_health), "Health");
 }
 
 TEST_F(ActionTest, SpriteTransformMirrorsTheScales) {

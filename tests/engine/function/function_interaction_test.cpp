@@ -14,8 +14,8 @@
 #include "engine/io/input_dispatch.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/window_input.h"
+#include "engine/run/game_values.h"
 #include "engine/runner/command_line.h"
-#include "engine/variable/score_globals.h"
 #include "platform/input/legacy_joysticks.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/io/input_test_support.h"
@@ -95,7 +95,7 @@ protected:
         highscore_set_default_name("<nobody>");
         highscore_init();
         for (int k = 0; k < kInputKeyCount; ++k) IO_KeyboardSetMap(k, k);
-        g_Score = 0;
+        g_gameValues.score = 0;
         ResetInput();
         ErrorCaptureTest::TearDown();
     }
@@ -112,7 +112,7 @@ TEST_F(InteractionTest, TheGroupIsRegisteredInItsOrderWithEveryMemberInPlace) {
                   {19, "show_message", 1, 0},       {65, "keyboard_get_numlock", 0, 0},
                   {72, "keyboard_check", 1, 0},     {75, "keyboard_check_direct", 1, 0},
                   {76, "mouse_check_button", 1, 0}, {82, "joystick_direction", 1, 0},
-                  {100, "keyboard_wait", 0, 0},      {107, "F_GPIO_Set_Function", 2, 0}};
+                  {100, "keyboard_wait", 0, 0},     {107, "F_GPIO_Set_Function", 2, 0}};
     for (const auto& c : kCases) {
         const RFunction* entry = Function_Entry(c.index);
         ASSERT_NE(entry, nullptr);
@@ -269,7 +269,7 @@ TEST_F(InteractionTest, HighscoreFace) {
     Call("highscore_clear");
     EXPECT_EQ(Text("highscore_name", {4.0}), "---");
     Call("highscore_add", {"AAA", 50.0});
-    g_Score = 70;
+    g_gameValues.score = 70;
     Call("highscore_add_current");
     EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
     EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);
