@@ -1,5 +1,7 @@
 #include "engine/function/function_interaction.h"
 
+#include "engine/function/highscore_draw.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,22 +196,8 @@ BUILTIN_ROUTINE(highscore_name) {
     result_set_text(result, highscore_name(arg_int32(args, 0)));
 }
 BUILTIN_ROUTINE(draw_highscore) {
-    const int x1 = arg_int32(args, 0);
-    const int y1 = arg_int32(args, 1);
-    const int x2 = arg_int32(args, 2);
-    const int y2 = arg_int32(args, 3);
-    const int step = (y2 - y1) / 10;
-    int y = y1;
-    for (int place = 1; place <= 10; ++place) {
-        const char* name = highscore_name(place);
-        std::string nameText = name != nullptr ? name : "";
-        text_draw(float(x1), float(y), nameText.data(), -1, -1);
-        char score[256];
-        std::snprintf(score, sizeof score, "%d", highscore_value(place));
-        const int width = text_measure_width(score, -1, -1);
-        text_draw(float(x2 - width), float(y), score, -1, -1);
-        y += step;
-    }
+    draw_highscore_direct(float(arg_int32(args, 0)), float(arg_int32(args, 1)), float(arg_int32(args, 2)),
+                          float(arg_int32(args, 3)));
 }
 
 // Messages and menus without a dialog of their own.
