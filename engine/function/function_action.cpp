@@ -773,6 +773,38 @@ BUILTIN_ROUTINE(action_webpage) {
         builtin_error("Failed to open the webpage.");
 }
 
+BUILTIN_ROUTINE(action_replace_sprite) {
+    const int32_t index = arg_int32(args, 0);
+    const char* file = arg_string(args, 1);
+    const CSprite* sprite = Sprite_Get(index);
+    if (sprite == nullptr) {
+        builtin_error("Trying to replace non-existing resource.");
+        return;
+    }
+    if (file == nullptr || !File_IsPlainFile(file)) {
+        builtin_error("File does not exist.");
+        return;
+    }
+    sprite_replace_direct(index, file, arg_int32(args, 2), sprite->precise, sprite->transparent,
+                          sprite->smooth, sprite->preload, sprite->xorigin, sprite->yorigin);
+}
+
+BUILTIN_ROUTINE(action_replace_background) {
+    const int32_t index = arg_int32(args, 0);
+    const char* file = arg_string(args, 1);
+    const CBackground* background = Background_IsValid(index) ? Background_Get(index) : nullptr;
+    if (background == nullptr) {
+        builtin_error("Trying to replace non-existing resource.");
+        return;
+    }
+    if (file == nullptr || !File_IsPlainFile(file)) {
+        builtin_error("File does not exist.");
+        return;
+    }
+    background_replace_direct(index, file, background->get_transparent(), background->get_smooth(),
+                              background->get_preload());
+}
+
 BUILTIN_ROUTINE(action_replace_sound) {
     const int32_t sound = arg_int32(args, 0);
     const char* file = arg_string(args, 1);
@@ -1028,7 +1060,9 @@ void register_action_functions() {
         {"action_show_info", F_action_show_info, 0},
         {"action_show_video", F_action_show_video, 3},
         {"action_webpage", F_action_webpage, 1},
+        {"action_replace_sprite", F_action_replace_sprite, 3},
         {"action_replace_sound", F_action_replace_sound, 2},
+        {"action_replace_background", F_action_replace_background, 2},
         {"action_set_cursor", F_action_set_cursor, 2},
         {"action_fullscreen", F_action_fullscreen, 1},
         {"action_snapshot", F_action_snapshot, 1},

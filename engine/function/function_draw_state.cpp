@@ -297,11 +297,12 @@ BUILTIN_ROUTINE(draw_healthbar) {
 }
 
 BUILTIN_ROUTINE(draw_path) {
-    if (!Path_IsValid(arg_int32(args, 0))) {
+    const int32_t index = arg_int32(args, 0);
+    if (!Path_IsValid(index)) {
         ShowRuntimeError("Trying to drawn non-existing path.", false);
         return;
     }
-    // The path's own drawing belongs to the path resource.
+    Path_Get(index)->draw(arg_float(args, 1), arg_float(args, 2), arg_bool(args, 3));
 }
 
 // Primitives.

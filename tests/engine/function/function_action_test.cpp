@@ -189,6 +189,14 @@ TEST_F(ActionTest, SnapshotNeedsAFileName) {
     EXPECT_EQ(errors(), Texts{"Trying to save screen to empty image file name."});
 }
 
+TEST_F(ActionTest, ReplacingNeedsAnExistingResourceAndAFile) {
+    Build();
+    call(F_action_replace_sprite, {99, "a.png", 1});
+    call(F_action_replace_background, {99, "a.png"});
+    EXPECT_EQ(errors(), (Texts{"Trying to replace non-existing resource.",
+                               "Trying to replace non-existing resource."}));
+}
+
 TEST(ActionPalette, BackAndBarColours) {
     EXPECT_EQ(action_back_colour(0), 0u);
     EXPECT_EQ(action_back_colour(11), 0x0000FFu);
