@@ -5,6 +5,7 @@
 #include <net/if.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +20,16 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/result_values.h"
 #include "engine/function/function_data_structures.h"
+#include "engine/function/function_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
 #include "engine/io/input_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
+#include "engine/room/gui_drawing.h"
+#include "engine/room/gui_space.h"
+#include "engine/room/room_draw.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/runner.h"
@@ -294,6 +299,70 @@ void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptVa
     value_set_real(&result, position);
 }
 
+// The device's window position in GUI space, through the inverse of the GUI transform (row vectors).
+template <bool X>
+void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t device = arg_int32(args, 0);
+    if (device < 0 || device >= kMouseDeviceCount) return;
+    float m[16], inverse[16], sx, sy, ox, oy;
+    build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
+    const float x = float(g_InputState.rawX[device]), y = float(g_InputState.rawY[device]);
+    const float* g = inverse;
+    const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
+    value_set_real(&result, std::floor(double(v)));
+}
+
+// The GUI layer and the application surface.
+void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    GuiSpaceSettings& gui = g_gui_space;
+    gui.width = float(arg_int32(args, 0));
+    gui.height = float(arg_int32(args, 1));
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.scale_x = gui.scale_y = 1;
+    gui.maximise = false;
+    if (gui_drawing_flag) set_gui_projection();
+    value_set_real(&result, 0);
+}
+
+void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    GuiSpaceSettings& gui = g_gui_space;
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.maximise = true;
+    gui.scale_x = gui.scale_y = 1;
+    gui.width = gui.height = -1;
+    float* fields[] = {&gui.scale_x, &gui.scale_y, &gui.offset_x, &gui.offset_y};
+    for (int i = 0; i < argc && i < 4; ++i) *fields[i] = arg_float(args, i);
+    if (gui_drawing_flag) set_gui_projection();
+    value_set_real(&result, 0);
+}
+
+template <bool Width>
+void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    const float size = Width ? g_gui_space.width : g_gui_space.height;
+    value_set_real(
+        &result, size >= 0 ? double(size)
+                           : double(Width ? g_display_device.back_buffer_w : g_display_device.back_buffer_h));
+}
+
+void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    application_surface_draw_enable(arg_real(args, 0) > 0.5);
+}
+
+void F_ApplicationSurfaceEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    application_surface_enable(arg_real(args, 0) > 0.5);
+}
+
+void F_ApplicationSurfaceIsEnabled(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, application_surface_is_enabled() ? 1 : 0);
+}
+
+void F_ApplicationGetPosition(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    application_get_position_direct(&x1, &y1, &x2, &y2);
+    const double position[4] = {double(x1), double(y1), double(x2), double(y2)};
+    result_set_real_array(result, position, 4);
+}
+
 // Digests and Base64.
 void F_Base64Encode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* text = arg_string(args, 0);
@@ -529,6 +598,10 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
     add("os_request_permission", answer_zero, 1, 0);
     add("os_check_permission", answer_zero, 1, 0);
+    add("display_set_gui_size", F_DisplaySetGuiSize, 2, 0);
+    add("display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0);
+    add("display_get_gui_width", display_get_gui_size<true>, 0, 0);
+    add("display_get_gui_height", display_get_gui_size<false>, 0, 0);
     add("display_get_dpi_x", display_dpi<true>, 0, 0);
     add("display_get_dpi_y", display_dpi<false>, 0, 0);
     add("get_timer", F_GetTimer, 0, 0);
@@ -551,6 +624,8 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("device_mouse_y", device_mouse_room<false>, 1, 0);
     add("Quoxa_MouseX", device_mouse_room<true>, 1, 0);
     add("Quoxa_MouseY", device_mouse_room<false>, 1, 0);
+    add("device_mouse_x_to_gui", device_mouse_to_gui<true>, 1, 0);
+    add("device_mouse_y_to_gui", device_mouse_to_gui<false>, 1, 0);
     for (const char* name :
          {"device_get_tilt_x", "device_get_tilt_y", "device_get_tilt_z", "Quoxa_GetTiltX", "Quoxa_GetTiltY",
           "Quoxa_GetTiltZ", "device_is_keypad_open", "Quoxa_IsKeypadOpen"})
@@ -569,6 +644,10 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
     add("os_lock_orientation", answer_zero, 1, 0);
     add("pvl_release_mode", F_PvlReleaseMode, 1, 1);
+    add("application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1);
+    add("application_surface_enable", F_ApplicationSurfaceEnable, 1, 1);
+    add("application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1);
+    add("application_get_position", F_ApplicationGetPosition, 0, 0);
     add("vqg_player_run", F_VqgPlayerRun, 4, 0);
     add("vqg_player_restarted", F_VqgPlayerRestarted, 0, 0);
     add("vqg_player_launch_args", F_LaunchArgs, 0, 0);

@@ -10,6 +10,8 @@
 #include "engine/code/error_channel.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/graphics/display_device.h"
+#include "engine/room/gui_space.h"
+#include "engine/room/room_draw.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/runner.h"
 #include "engine/support/achievement_queue.h"
@@ -201,6 +203,55 @@ TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
                  {ScriptValue("other.game"), ScriptValue("s"), ScriptValue(0.0), ScriptValue(0.0)});
     EXPECT_EQ(request.path, save_ + "/other.game");
     request = GameChangeRequest{};
+}
+
+}  // namespace
+
+namespace {
+
+class GuiAndApplicationSurface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        collect_builtins(register_platform_functions);
+        saved_gui_ = g_gui_space;
+        saved_surface_ = g_application_surface_state;
+    }
+    void TearDown() override {
+        g_gui_space = saved_gui_;
+        g_application_surface_state = saved_surface_;
+    }
+    GuiSpaceSettings saved_gui_;
+    ApplicationSurfaceState saved_surface_;
+};
+
+TEST_F(GuiAndApplicationSurface, GuiSizeAndMaximiseSettings) {
+    call_builtin("display_set_gui_size", {ScriptValue(480), ScriptValue(640)});
+    EXPECT_EQ(call_builtin("display_get_gui_width").real, 480);
+    EXPECT_EQ(call_builtin("display_get_gui_height").real, 640);
+    EXPECT_FALSE(g_gui_space.maximise);
+    EXPECT_EQ(g_gui_space.offset_x, kGuiNoOffset);
+    call_builtin("display_set_gui_maximise", {ScriptValue(2), ScriptValue(3), ScriptValue(10)});
+    EXPECT_TRUE(g_gui_space.maximise);
+    EXPECT_EQ(g_gui_space.scale_x, 2);
+    EXPECT_EQ(g_gui_space.scale_y, 3);
+    EXPECT_EQ(g_gui_space.offset_x, 10);
+    EXPECT_EQ(g_gui_space.offset_y, kGuiNoOffset);
+    // No size of its own: the back buffer's.
+    EXPECT_EQ(call_builtin("display_get_gui_width").real, g_display_device.back_buffer_w);
+}
+
+TEST_F(GuiAndApplicationSurface, SurfaceFlagsAndRegistrationFlags) {
+    call_builtin("application_surface_enable", {ScriptValue(0.2)});
+    EXPECT_EQ(call_builtin("application_surface_is_enabled").real, 0);
+    call_builtin("application_surface_enable", {ScriptValue(1)});
+    EXPECT_EQ(call_builtin("application_surface_is_enabled").real, 1);
+    call_builtin("application_surface_draw_enable", {ScriptValue(0)});
+    EXPECT_FALSE(g_application_surface_state.draw);
+    for (const char* name : {"application_surface_draw_enable", "application_surface_enable",
+                             "application_surface_is_enabled", "pvl_release_mode"})
+        EXPECT_EQ(find_builtin(name)->flag, 1) << name;
+    EXPECT_EQ(find_builtin("application_get_position")->flag, 0);
+    EXPECT_EQ(call_builtin("device_mouse_x_to_gui", {ScriptValue(10)}).kind_of(), uint32_t(VALUE_UNDEFINED));
 }
 
 }  // namespace
