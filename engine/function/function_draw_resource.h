@@ -9,19 +9,19 @@
 class CInstance;
 class CSprite;
 
-#define DRAW_RESOURCE_BUILTINS(X)                                                                           \
-    X(draw_self)                                                                                            \
-    X(draw_sprite)                                                                                          \
-    X(draw_sprite_ext) X(draw_sprite_stretched) X(draw_sprite_stretched_ext) X(draw_sprite_part)            \
-        X(draw_sprite_part_ext) X(draw_sprite_general) X(draw_sprite_tiled) X(draw_sprite_tiled_ext)        \
-            X(draw_sprite_pos) X(collision_shape) X(draw_shape) X(draw_shape_string) X(draw_background)     \
-                X(draw_background_ext) X(draw_background_stretched) X(draw_background_stretched_ext)        \
-                    X(draw_background_part) X(draw_background_part_ext) X(draw_background_general)          \
-                        X(draw_background_tiled) X(draw_background_tiled_ext) X(draw_text) X(draw_text_ext) \
-                            X(draw_text_transformed) X(draw_text_ext_transformed) X(draw_text_colour)       \
-                                X(draw_text_transformed_colour) X(draw_text_ext_colour)                     \
-                                    X(draw_text_ext_transformed_colour) X(string_width) X(string_height)    \
-                                        X(string_width_ext) X(string_height_ext)
+#define DRAW_RESOURCE_BUILTINS(X)                                                                            \
+    X(draw_self)                                                                                             \
+    X(draw_sprite)                                                                                           \
+    X(draw_sprite_ext)                                                                                       \
+    X(draw_sprite_stretched) X(draw_sprite_stretched_ext) X(draw_sprite_part) X(draw_sprite_part_ext)        \
+        X(draw_sprite_general) X(draw_sprite_tiled) X(draw_sprite_tiled_ext) X(draw_sprite_pos)              \
+            X(collision_shape) X(draw_shape) X(draw_shape_string) X(draw_background) X(draw_background_ext)  \
+                X(draw_background_stretched) X(draw_background_stretched_ext) X(draw_background_part)        \
+                    X(draw_background_part_ext) X(draw_background_general) X(draw_background_tiled)          \
+                        X(draw_background_tiled_ext) X(draw_text) X(draw_text_ext) X(draw_text_transformed)  \
+                            X(draw_text_ext_transformed) X(draw_text_colour) X(draw_text_transformed_colour) \
+                                X(draw_text_ext_colour) X(draw_text_ext_transformed_colour) X(string_width)  \
+                                    X(string_height) X(string_width_ext) X(string_height_ext)
 
 #define DECLARE_DRAW_RESOURCE_BUILTIN(name) BUILTIN_ROUTINE(name);
 DRAW_RESOURCE_BUILTINS(DECLARE_DRAW_RESOURCE_BUILTIN)

@@ -8,15 +8,16 @@
 
 #define DRAW_STATE_BUILTINS(X)                                                                               \
     X(draw_set_colour)                                                                                       \
-    X(draw_set_alpha) X(draw_get_colour) X(draw_get_alpha) X(make_colour_rgb) X(make_colour_hsv)             \
-        X(colour_get_red) X(colour_get_green) X(colour_get_blue) X(colour_get_hue) X(colour_get_saturation)  \
-            X(colour_get_value) X(merge_colour) X(draw_set_blend_mode) X(draw_set_blend_mode_ext)            \
-                X(draw_set_colour_write_enable) X(draw_set_alpha_test) X(draw_set_alpha_test_ref_value) X(   \
-                    draw_get_alpha_test) X(draw_get_alpha_test_ref_value) X(draw_clear) X(draw_clear_alpha)  \
-                    X(draw_enable_drawevent) X(draw_enable_swf_aa) X(draw_set_swf_aa_level)                  \
-                        X(draw_get_swf_aa_level) X(shader_enable_corner_id) X(draw_set_circle_precision)     \
-                            X(draw_set_font) X(draw_set_halign) X(draw_set_valign) X(draw_point)             \
-                                X(draw_point_colour) X(draw_line) X(draw_line_width) X(draw_line_colour)     \
+    X(draw_set_alpha)                                                                                        \
+    X(draw_get_colour) X(draw_get_alpha) X(make_colour_rgb) X(make_colour_hsv) X(colour_get_red) X(          \
+        colour_get_green) X(colour_get_blue) X(colour_get_hue) X(colour_get_saturation) X(colour_get_value)  \
+        X(merge_colour) X(draw_set_blend_mode) X(draw_set_blend_mode_ext) X(draw_set_colour_write_enable)    \
+            X(draw_set_alpha_test) X(draw_set_alpha_test_ref_value) X(draw_get_alpha_test)                   \
+                X(draw_get_alpha_test_ref_value) X(draw_clear) X(draw_clear_alpha) X(draw_enable_drawevent)  \
+                    X(draw_enable_swf_aa) X(draw_set_swf_aa_level) X(draw_get_swf_aa_level)                  \
+                        X(shader_enable_corner_id) X(draw_set_circle_precision) X(draw_set_font)             \
+                            X(draw_set_halign) X(draw_set_valign) X(draw_point) X(draw_point_colour)         \
+                                X(draw_line) X(draw_line_width) X(draw_line_colour)                          \
                                     X(draw_line_width_colour) X(draw_rectangle) X(draw_rectangle_colour)     \
                                         X(draw_roundrect) X(draw_roundrect_ext) X(draw_roundrect_colour)     \
                                             X(draw_roundrect_colour_ext) X(draw_triangle)                    \

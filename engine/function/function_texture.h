@@ -6,8 +6,9 @@
 
 #define TEXTURE_BUILTINS(X)                                                                                \
     X(sprite_get_texture)                                                                                  \
-    X(sprite_get_uvs) X(background_get_texture) X(background_get_uvs) X(font_get_texture) X(font_get_uvs)  \
-        X(texture_get_uvs) X(texture_exists) X(texture_get_width) X(texture_get_height) X(texture_preload) \
+    X(sprite_get_uvs)                                                                                      \
+    X(background_get_texture) X(background_get_uvs) X(font_get_texture) X(font_get_uvs) X(texture_get_uvs) \
+        X(texture_exists) X(texture_get_width) X(texture_get_height) X(texture_preload)                    \
             X(texture_set_priority) X(texture_set_interpolation) X(texture_set_interpolation_ext)          \
                 X(texture_set_repeat) X(texture_set_repeat_ext) X(texture_set_blending)                    \
                     X(texture_global_scale)

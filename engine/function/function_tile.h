@@ -6,7 +6,8 @@
 
 #define TILE_BUILTINS(X)                                                                                   \
     X(tile_get_x)                                                                                          \
-    X(tile_get_y) X(tile_get_left) X(tile_get_top) X(tile_get_width) X(tile_get_height) X(tile_get_depth)  \
+    X(tile_get_y)                                                                                          \
+    X(tile_get_left) X(tile_get_top) X(tile_get_width) X(tile_get_height) X(tile_get_depth)                \
         X(tile_get_visible) X(tile_get_xscale) X(tile_get_yscale) X(tile_get_blend) X(tile_get_alpha)      \
             X(tile_get_background) X(tile_set_position) X(tile_set_visible) X(tile_set_background)         \
                 X(tile_set_region) X(tile_set_depth) X(tile_set_scale) X(tile_set_blend) X(tile_set_alpha) \
