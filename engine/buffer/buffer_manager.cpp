@@ -1,5 +1,7 @@
 #include "engine/buffer/buffer_manager.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -275,11 +277,7 @@ BUFFER_BUILTIN_DEFINE(buffer_get_address) {
 }
 
 void register_buffer_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"buffer_create", buffer_create, 3},
         {"buffer_delete", buffer_delete, 1},
         {"buffer_write", buffer_write, 3},
@@ -313,5 +311,5 @@ void register_buffer_functions() {
         {"buffer_sizeof", buffer_sizeof, 1},
         {"buffer_get_address", buffer_get_address, 1},
     };
-    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argc, 1);
+    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argument_count, 1);
 }

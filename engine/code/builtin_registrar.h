@@ -8,3 +8,11 @@
 
 using BuiltinRegistrar = int32_t (*)(const char* name, TRoutine routine, int32_t argument_count,
                                      uint8_t flag);
+
+// One row of an area's table of built-ins.
+struct BuiltinEntry {
+    const char* name;
+    TRoutine routine;
+    int32_t argument_count;
+    uint8_t flag = 0;
+};

@@ -1,5 +1,7 @@
 #include "engine/function/function_action.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -956,12 +958,7 @@ BUILTIN_ROUTINE(action_font) {
 
 void register_action_functions() {
     g_relative = false;
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"action_path_old", F_action_nothing, 3},
         {"action_draw_font", F_action_nothing, 1},
         {"action_draw_font_old", F_action_nothing, 6},
@@ -1083,5 +1080,5 @@ void register_action_functions() {
         {"action_colour", F_action_color, 1},
         {"action_font", F_action_font, 2},
     };
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

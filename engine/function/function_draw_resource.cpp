@@ -1,4 +1,6 @@
 // Sprite, vector-shape, background and text drawing built-ins: argument unpacking, the resource
+
+#include "engine/code/builtin_registrar.h"
 // checks and their reports; the drawing itself is the sprite, background and text workers'.
 #include "engine/function/function_draw_resource.h"
 
@@ -451,11 +453,7 @@ BUILTIN_ROUTINE(string_height_ext) {
 }
 
 void register_draw_resource_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"draw_self", F_draw_self, 0},
         {"draw_sprite", F_draw_sprite, 4},
         {"draw_sprite_ext", F_draw_sprite_ext, 9},
@@ -496,5 +494,5 @@ void register_draw_resource_functions() {
         {"string_width_ext", F_string_width_ext, 3},
         {"string_height_ext", F_string_height_ext, 3},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

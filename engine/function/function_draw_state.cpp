@@ -1,4 +1,6 @@
 // Draw-state, colour and 2-D shape built-ins: argument unpacking over the drawing-colour, render
+
+#include "engine/code/builtin_registrar.h"
 // state, text-state, shape and primitive workers of the graphics area.
 #include "engine/function/function_draw_state.h"
 
@@ -338,11 +340,7 @@ BUILTIN_ROUTINE(draw_primitive_end) {
 }
 
 void register_draw_state_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"draw_set_colour", F_draw_set_colour, 1},
         {"draw_set_color", F_draw_set_colour, 1},
         {"draw_set_alpha", F_draw_set_alpha, 1},
@@ -429,5 +427,5 @@ void register_draw_state_functions() {
         {"draw_vertex_texture_color", F_draw_vertex_texture_colour, 6},
         {"draw_primitive_end", F_draw_primitive_end, 0},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

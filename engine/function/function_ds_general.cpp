@@ -1,5 +1,7 @@
 // Precision, existence, creation and destruction of the data structures.
+
 #include <cmath>
+#include "engine/code/builtin_registrar.h"
 
 #include "engine/function/ds_builtin_support.h"
 #include "engine/function/function_data_structures.h"
@@ -97,11 +99,7 @@ DS_BUILTIN_DEFINE(ds_map_destroy) {
 }
 
 void register_ds_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"ds_set_precision", ds_set_precision, 1},
         {"ds_stack_create", ds_stack_create, 0},
         {"ds_queue_create", ds_queue_create, 0},
@@ -238,5 +236,5 @@ void register_ds_functions() {
         {"ds_grid_write", ds_grid_write, 1},
         {"ds_grid_read", ds_grid_read, 2},
     };
-    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argc, 1);
+    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argument_count, 1);
 }

@@ -1,5 +1,7 @@
 #include "engine/function/function_file.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -493,12 +495,7 @@ void register_file_functions() {
         g_TextFiles[i] = TextFile();
         g_TextState[i] = 0;
     }
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"file_bin_open", F_file_bin_open, 2},
         {"file_bin_rewrite", F_file_bin_rewrite, 1},
         {"file_bin_close", F_file_bin_close, 1},
@@ -573,6 +570,6 @@ void register_file_functions() {
         {"zip_unzip", F_zip_unzip, 2},
         {"load_csv", F_load_csv, 1},
     };
-    for (const Entry& e : kEntries)
+    for (const BuiltinEntry& e : kEntries)
         Function_Add(e.name, e.routine, e.argument_count, e.routine == F_load_csv ? 1 : 0);
 }

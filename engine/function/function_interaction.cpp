@@ -1,5 +1,7 @@
 #include "engine/function/function_interaction.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include "engine/function/highscore_draw.h"
 
 #include <cstdio>
@@ -302,13 +304,6 @@ BUILTIN_ROUTINE(mouse_wheel_down) {
     result_set_real(result, IO_MouseWheelDown(0) ? 1.0 : 0.0);
 }
 
-struct Entry {
-    const char* name;
-    TRoutine routine;
-    int32_t argc;
-    uint8_t flag;
-};
-
 #define ENTRY(name, argc) \
     { #name, F_##name, argc, 0 }
 #define INPUT_UNIT(name, argc) \
@@ -322,7 +317,7 @@ struct Entry {
 #define LINE(name, argc, line) \
     { #name, print_line < line>, argc, 0 }
 
-const Entry kEntries[] = {
+const BuiltinEntry kEntries[] = {
     SPLASH(splash_set_caption, 1),
     SPLASH(splash_set_fullscreen, 1),
     SPLASH(splash_set_border, 1),
@@ -455,7 +450,8 @@ const char* dialog_caption() {
 void register_interaction_functions(BuiltinRegistrar add) {
     const std::string& display = GameHeader().displayName;
     g_dialogCaption = display.empty() ? "Made with Plovik: Kelmor" : display;
-    for (const Entry& entry : kEntries) add(entry.name, entry.routine, entry.argc, entry.flag);
+    for (const BuiltinEntry& entry : kEntries)
+        add(entry.name, entry.routine, entry.argument_count, entry.flag);
     register_keyboard_direct_functions(add);
     register_mouse_functions(add);
     register_joystick_functions(add);

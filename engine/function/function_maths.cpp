@@ -1,5 +1,7 @@
 #include "engine/function/function_maths.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -525,12 +527,7 @@ BUILTIN_ROUTINE(math_get_epsilon) {
 // --- Registration -------------------------------------------------------------------------
 
 void register_math_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"is_bool", F_is_bool, 1},
         {"is_real", F_is_real, 1},
         {"is_string", F_is_string, 1},
@@ -648,7 +645,7 @@ void register_math_functions() {
         {"math_get_epsilon", F_math_get_epsilon, 0},
         {"angle_difference", F_angle_difference, 2},
     };
-    for (const Entry& e : kEntries) {
+    for (const BuiltinEntry& e : kEntries) {
         const bool flagged = e.routine == F_clamp || e.routine == F_lerp;
         Function_Add(e.name, e.routine, e.argument_count, flagged ? 1 : 0);
     }

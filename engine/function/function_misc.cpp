@@ -1,5 +1,7 @@
 #include "engine/function/function_misc.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -176,14 +178,8 @@ FIXED_DEFINE(8, define_reals)
 #undef FIXED_DEFINE
 
 void register_misc_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-        uint8_t flag;
-    };
     const TRoutine none = F_misc_unavailable;
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"event_inherited", F_event_inherited, 0, 0},
         {"event_perform", F_event_perform, 2, 0},
         {"event_user", F_event_user, 1, 0},
@@ -264,5 +260,5 @@ void register_misc_functions() {
         {"game_get_speed", F_game_get_speed, 1, 1},
     };
     static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 96, "the Misc.. group has 96 members");
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
 }

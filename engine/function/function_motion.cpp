@@ -1,4 +1,6 @@
 // The motion and collision built-ins: moving the calling instance, testing places and points,
+
+#include "engine/code/builtin_registrar.h"
 // querying instances by position and shape.
 
 #include "engine/function/function_motion.h"
@@ -460,12 +462,7 @@ BUILTIN_ROUTINE(mp_grid_to_ds_grid) {
 }
 
 void register_motion_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"move_random", F_move_random, 2},
         {"place_free", F_place_free, 2},
         {"place_empty", F_place_empty, 2},
@@ -521,7 +518,7 @@ void register_motion_functions() {
         {"position_destroy", F_position_destroy, 2},
         {"position_change", F_position_change, 4},
     };
-    for (const Entry& e : kEntries) {
+    for (const BuiltinEntry& e : kEntries) {
         // The path planners and the grid built-ins carry the flag.
         const std::string_view name = e.name;
         const bool flagged = name.starts_with("mp_grid_") ||

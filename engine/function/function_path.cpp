@@ -1,5 +1,7 @@
 #include "engine/function/function_path.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_table.h"
 #include "engine/path/path_table.h"
@@ -186,13 +188,7 @@ BUILTIN_ROUTINE(path_shift) {
 }
 
 void register_path_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-        uint8_t flag;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"path_exists", F_path_exists, 1, 0},
         {"path_get_name", F_path_get_name, 1, 0},
         {"path_name", F_path_get_name, 1, 0},
@@ -228,5 +224,5 @@ void register_path_functions() {
         {"path_rescale", F_path_rescale, 3, 1},
         {"path_shift", F_path_shift, 3, 1},
     };
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
 }

@@ -1,4 +1,6 @@
 // Skeleton animation built-ins. The skeleton state of an instance exists only for skeleton
+
+#include "engine/code/builtin_registrar.h"
 // sprites, which this engine does not load: every instance is without one, and the by-sprite
 // rows find no skeleton sprite.
 #include "engine/function/function_skeleton.h"
@@ -141,11 +143,7 @@ BUILTIN_ROUTINE(skeleton_slot_data) {
 }
 
 void register_skeleton_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"skeleton_animation_set", F_skeleton_animation_set, 1},
         {"skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2},
         {"skeleton_animation_get", F_skeleton_animation_get, 0},
@@ -177,5 +175,5 @@ void register_skeleton_functions() {
         {"skeleton_skin_list", F_skeleton_skin_list, 2},
         {"skeleton_slot_data", F_skeleton_slot_data, 2},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

@@ -1,5 +1,7 @@
 #include "engine/function/function_sound_resource.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_table.h"
 #include "engine/sound/audio_main.h"
@@ -65,13 +67,7 @@ BUILTIN_ROUTINE(sound_delete) {
 }
 
 void register_sound_resource_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-        uint8_t flag;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"sound_exists", F_sound_exists, 1, 0},           {"sound_get_name", F_sound_get_name, 1, 0},
         {"sound_name", F_sound_get_name, 1, 0},           {"sound_get_kind", F_sound_get_kind, 1, 0},
         {"sound_get_preload", F_sound_get_preload, 1, 0}, {"sound_discard", F_sound_discard, 1, 0},
@@ -79,5 +75,5 @@ void register_sound_resource_functions() {
         {"sound_replace", F_sound_replace, 4, 1},         {"sound_delete", F_sound_delete, 1, 1},
         {"audio_delete", F_sound_delete, 1, 1},
     };
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
 }

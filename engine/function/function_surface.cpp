@@ -1,4 +1,6 @@
 // Surface and screen built-ins over the surface table, render targets, pixel read-back and the
+
+#include "engine/code/builtin_registrar.h"
 // PNG writer.
 #include "engine/function/function_surface.h"
 
@@ -302,11 +304,7 @@ BUILTIN_ROUTINE(draw_getpixel) {
 }
 
 void register_surface_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"surface_create", F_surface_create, 2},
         {"surface_create_special", F_surface_create_special, 3},
         {"surface_create_ext", F_surface_create_ext, 3},
@@ -339,5 +337,5 @@ void register_surface_functions() {
         {"draw_getpixel_ext", F_draw_getpixel_ext, 2},
         {"draw_getpixel", F_draw_getpixel, 2},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

@@ -1,4 +1,6 @@
 // Texture handle and UV built-ins over the texture table, the page entries of sprites,
+
+#include "engine/code/builtin_registrar.h"
 // backgrounds and fonts, and the sampler state.
 #include "engine/function/function_texture.h"
 
@@ -157,11 +159,7 @@ BUILTIN_ROUTINE(texture_global_scale) {
 }
 
 void register_texture_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"sprite_get_texture", F_sprite_get_texture, 2},
         {"sprite_get_uvs", F_sprite_get_uvs, 2},
         {"background_get_texture", F_background_get_texture, 1},
@@ -181,5 +179,5 @@ void register_texture_functions() {
         {"texture_set_blending", F_texture_set_blending, 1},
         {"texture_global_scale", F_texture_global_scale, 1},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

@@ -1,5 +1,7 @@
 // Tile built-ins over the current room's tile table.
+
 #include "engine/function/function_tile.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <vector>
 
@@ -219,11 +221,7 @@ BUILTIN_ROUTINE(tile_layer_find) {
 }
 
 void register_tile_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"tile_get_x", F_tile_get_x, 1},
         {"tile_get_y", F_tile_get_y, 1},
         {"tile_get_left", F_tile_get_left, 1},
@@ -260,5 +258,5 @@ void register_tile_functions() {
         {"tile_layer_depth", F_tile_layer_depth, 2},
         {"tile_layer_find", F_tile_layer_find, 3},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argc, 0);
+    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
 }

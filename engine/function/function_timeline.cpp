@@ -1,5 +1,7 @@
 #include "engine/function/function_timeline.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_table.h"
@@ -60,13 +62,7 @@ BUILTIN_ROUTINE(timeline_max_moment) {
 }
 
 void register_timeline_functions() {
-    struct Entry {
-        const char* name;
-        TRoutine routine;
-        int32_t argument_count;
-        uint8_t flag;
-    };
-    static const Entry kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"timeline_exists", F_timeline_exists, 1, 0},
         {"timeline_get_name", F_timeline_get_name, 1, 0},
         {"timeline_name", F_timeline_get_name, 1, 0},
@@ -79,5 +75,5 @@ void register_timeline_functions() {
         {"timeline_size", F_timeline_size, 1, 0},
         {"timeline_max_moment", F_timeline_max_moment, 1, 0},
     };
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
 }

@@ -1,5 +1,7 @@
 #include "engine/io/gamepad_builtins.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <algorithm>
 
 #include "engine/base/diagnostic_output.h"
@@ -201,11 +203,7 @@ gamepad_set_colour(PAD_DEVICE, arg_int32(args, 1));
 }  // namespace
 
 void register_gamepad_functions() {
-    static const struct {
-        const char* name;
-        TRoutine routine;
-        int32_t argc;
-    } kEntries[] = {
+    static const BuiltinEntry kEntries[] = {
         {"gamepad_is_supported", F_gamepad_is_supported, 0},
         {"gamepad_get_device_count", F_gamepad_get_device_count, 0},
         {"gamepad_is_connected", F_gamepad_is_connected, 1},
@@ -225,6 +223,6 @@ void register_gamepad_functions() {
         {"gamepad_set_color", F_gamepad_set_color, 2},
         {"gamepad_set_colour", F_gamepad_set_colour, 2},
     };
-    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argc, 1);
+    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argument_count, 1);
     gamepad_init_library();
 }

@@ -1,5 +1,7 @@
 #include "engine/support/missing_services.h"
 
+#include "engine/code/builtin_registrar.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -171,14 +173,7 @@ void push_local_notification(ScriptValue& result, CInstance*, CInstance*, int, S
     value_set_real(&result, 0.0);
 }
 
-struct Stub {
-    const char* name;
-    TRoutine routine;
-    int32_t argumentCount;
-    uint8_t flag;
-};
-
-const Stub kMobileAndSocial[] = {
+const BuiltinEntry kMobileAndSocial[] = {
     {"achievement_login", leave_undefined, 0, 0},
     {"Quoxa_LoginAchievements", leave_undefined, 0, 0},
     {"achievement_logout", leave_undefined, 0, 0},
@@ -456,7 +451,8 @@ constexpr std::pair<const char*, int32_t> kWin8Names[] = {
 }  // namespace
 
 void register_missing_service_functions(BuiltinRegistrar add) {
-    for (const Stub& stub : kMobileAndSocial) add(stub.name, stub.routine, stub.argumentCount, stub.flag);
+    for (const BuiltinEntry& stub : kMobileAndSocial)
+        add(stub.name, stub.routine, stub.argument_count, stub.flag);
     add_phone_tiles(add, std::make_index_sequence<sizeof kPhoneTiles / sizeof kPhoneTiles[0]>{});
     add("winphone_tile_count", phone_line_undefined, 1, 0);
     add("winphone_tile_background_color", phone_line_undefined, 1, 0);
