@@ -1,12 +1,11 @@
 #include "engine/buffer/buffer_manager.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cstddef>
 #include <vector>
 
 #include "engine/buffer/buffer_async.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
 

@@ -1,7 +1,5 @@
 #include "engine/function/function_action.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_text.h"

@@ -1,11 +1,10 @@
 #include "engine/function/function_file.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_archive.h"
 #include "engine/function/function_file_system.h"

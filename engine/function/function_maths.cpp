@@ -1,13 +1,12 @@
 #include "engine/function/function_maths.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_string.h"

@@ -1,12 +1,11 @@
 #include "engine/function/function_misc.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_text.h"

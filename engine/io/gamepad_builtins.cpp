@@ -1,11 +1,10 @@
 #include "engine/io/gamepad_builtins.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <algorithm>
 
 #include "engine/base/diagnostic_output.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/script_value.h"
 #include "engine/function/function_table.h"
 #include "engine/io/gamepad.h"

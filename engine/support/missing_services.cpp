@@ -1,7 +1,5 @@
 #include "engine/support/missing_services.h"
 
-#include "engine/code/builtin_registrar.h"
-
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/result_values.h"
