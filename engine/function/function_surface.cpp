@@ -17,6 +17,7 @@
 #include "engine/graphics/texture_handle.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
+#include "engine/room/room_draw.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -121,9 +122,8 @@ BUILTIN_ROUTINE(surface_resize) {
         return;
     }
     if (id == g_application_surface) {
-        g_application_surface_request_w = w;
-        g_application_surface_request_h = h;
-        g_application_surface_resize_requested = true;
+        // Applied by the next drawing pass.
+        application_surface_request_resize(w, h);
         result_set_real(result, 1);
         return;
     }

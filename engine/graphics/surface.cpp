@@ -19,8 +19,6 @@
 
 int g_application_surface = kApplicationSurfaceNone;
 int g_application_surface_w = -1, g_application_surface_h = -1;
-int g_application_surface_request_w = -1, g_application_surface_request_h = -1;
-bool g_application_surface_resize_requested = false;
 
 namespace {
 constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";

@@ -19,11 +19,6 @@ constexpr int kSurfaceSavedStates = 36;
 // The application surface's id and tracked size (the room drawing creates and resizes it).
 extern int g_application_surface;
 extern int g_application_surface_w, g_application_surface_h;
-// A size asked for by surface_resize of the application surface, applied by the room drawing
-// before it next draws while the flag is set.
-extern int g_application_surface_request_w, g_application_surface_request_h;
-extern bool g_application_surface_resize_requested;
-
 // With id below 0 a new surface; otherwise the existing record of that id is re-created (-1 when
 // there is none). -1 also when the device cannot make a target of that size.
 int surface_create_direct(int width, int height, int id);

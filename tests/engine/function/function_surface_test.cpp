@@ -10,6 +10,7 @@
 
 #include "engine/function/function_draw_state.h"
 #include "engine/graphics/surface.h"
+#include "engine/room/room_draw.h"
 #include "tests/engine/function/draw_builtin_fixture.h"
 
 namespace {
@@ -116,13 +117,13 @@ TEST_F(SurfaceBuiltinsTest, ResizeChecksDimensionsAndDefersTheApplicationSurface
 
     const int previous = g_application_surface;
     g_application_surface = 4242;
-    g_application_surface_resize_requested = false;
+    const ApplicationSurfaceState saved = g_application_surface_state;
     EXPECT_EQ(call_real(F_surface_resize, {4242, 480, 640}), 1);
-    EXPECT_TRUE(g_application_surface_resize_requested);
-    EXPECT_EQ(g_application_surface_request_w, 480);
-    EXPECT_EQ(g_application_surface_request_h, 640);
+    EXPECT_TRUE(g_application_surface_state.resize_pending);
+    EXPECT_EQ(g_application_surface_state.pending_w, 480);
+    EXPECT_EQ(g_application_surface_state.pending_h, 640);
     g_application_surface = previous;
-    g_application_surface_resize_requested = false;
+    g_application_surface_state = saved;
 }
 
 TEST_F(SurfaceBuiltinsTest, GetPixelReadsRedLowAndAlphaHigh) {
