@@ -12,7 +12,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/font/font_table.h"
-#include "engine/function/action_relative.h"
+#include "engine/function/function_action.h"
 #include "engine/function/function_date.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
@@ -50,7 +50,7 @@ GameValues& game() {
 // ---- the action library and the room transition ----
 
 bool get_argument_relative(I*, int32_t, V* r) {
-    return give(r, g_actionRelative ? 1.0 : 0.0);
+    return give(r, action_relative() ? 1.0 : 0.0);
 }
 
 bool get_transition_kind(I*, int32_t, V* r) {

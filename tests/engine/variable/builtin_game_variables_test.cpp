@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/font/font_table.h"
-#include "engine/function/action_relative.h"
+#include "engine/function/function_action.h"
 #include "engine/io/input_state.h"
 #include "engine/run/current_event.h"
 #include "engine/run/game_values.h"
@@ -112,9 +112,9 @@ TEST_F(GameVariables, ClockEventAndActionFacts) {
     EXPECT_EQ(real(nullptr, "event_number"), 10);
     EXPECT_EQ(real(nullptr, "event_object"), 3);
     EXPECT_EQ(real(nullptr, "secure_mode"), 0);
-    g_actionRelative = true;
+    action_set_relative_direct(true);
     EXPECT_EQ(real(nullptr, "argument_relative"), 1);
-    g_actionRelative = false;
+    action_set_relative_direct(false);
     EXPECT_EQ(text(nullptr, "game_guid"), "");
 }
 

@@ -1,3 +1,0 @@
-#include "engine/function/action_relative.h"
-
-bool g_actionRelative = false;
