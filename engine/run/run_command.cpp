@@ -480,10 +480,7 @@ void save_screen_png(const char* name) {
     int width = g_display_device.back_buffer_w, height = g_display_device.back_buffer_h;
     uint32_t* pixels = screen_read_pixels(width, height, 0, 0, &width, &height);
     if (pixels == nullptr) return;
-    for (size_t n = 0, count = size_t(width) * size_t(height); n < count; ++n) {
-        const uint32_t p = pixels[n];
-        pixels[n] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    }
+    swap_red_blue(pixels, width, height);
     write_png_file(name, reinterpret_cast<const uint8_t*>(pixels), width, height);
     MemFree(pixels);
 }
