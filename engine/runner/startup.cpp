@@ -148,9 +148,6 @@ void InitPVLFunctions() {
     group("Misc..", [] {
         register_misc_functions();
         register_misc_helper_functions(AddBuiltin);
-        register_platform_functions(AddBuiltin);
-        register_push_functions(AddBuiltin);
-        register_win8_functions(AddBuiltin);
     });
     group("DS..", register_ds_functions);
     group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
@@ -158,8 +155,15 @@ void InitPVLFunctions() {
     group("Gamepad..", register_gamepad_functions);
     group("Buffers..", register_buffer_functions);
     group("Networking..", nullptr);
-    group("Shaders..", [] { register_shader_functions(AddBuiltinEntry); });
-    group("Quoxa..", [] { register_steam_functions(AddBuiltin, 0); });
+    group("Shaders..", [] {
+        register_shader_functions(AddBuiltinEntry);
+        register_steam_functions(AddBuiltin, 0);
+        register_push_functions(AddBuiltin);
+    });
+    group("Quoxa..", [] {
+        register_platform_functions(AddBuiltin);
+        register_win8_functions(AddBuiltin);
+    });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {
         g_firstBuiltin = first;

@@ -53,7 +53,12 @@ const char* const kGroupNames[] = {"point_in_rectangle",
                                    "audio_play_sound",
                                    "gamepad_button_check",
                                    "buffer_create",
-                                   "buffer_save_async"};
+                                   "buffer_save_async",
+                                   "shader_set",
+                                   "steam_initialised",
+                                   "push_local_notification",
+                                   "url_open",
+                                   "win8_appbar_enable"};
 
 TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
     InitPVLFunctions();
