@@ -3,11 +3,11 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/load_save.h"
 #include "engine/support/ds_tables.h"
@@ -99,11 +99,11 @@ int32_t make_request(bool is_save, AsyncFileEntry* files, const char* group, boo
     if (!is_save) {
         int32_t in_bundle = 0;
         for (const AsyncFileEntry* entry = files; entry != nullptr; entry = entry->next) {
-            DiagnosticOutput("LOAD: checking file %s\n", entry->file_name.c_str());
+            DebugConsole.Output("LOAD: checking file %s\n", entry->file_name.c_str());
             in_bundle += BundleFile_Exists(entry->file_name.c_str()) ? 1 : 0;
         }
         const int32_t count = count_entries(files);
-        DiagnosticOutput("LOAD: numFiles %d, numBundleFiles %d\n", count, in_bundle);
+        DebugConsole.Output("LOAD: numFiles %d, numBundleFiles %d\n", count, in_bundle);
         if (in_bundle > 0 && in_bundle < count) {
             free_entries(files);
             runtime_error("Do not mix buffer loads from bundle and savedata in one group.");
@@ -240,6 +240,6 @@ void buffer_async_group_option(ScriptValue& result, CInstance*, CInstance*, int,
     } else if (std::strcmp(option, "saveslotsize") == 0) {
         g_options.saveslotsize = arg_int32(args, 1);
     } else {
-        DiagnosticOutput("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
+        DebugConsole.Output("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
     }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/ds_builtin_support.h"
 #include "engine/function/function_data_structures.h"
@@ -87,8 +87,8 @@ CDS_Grid* grid_arg(ScriptValue* args) {
 }
 
 void out_of_bounds(int32_t handle, int32_t x, int32_t y, const CDS_Grid& grid) {
-    DiagnosticOutput("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", handle, x, y,
-                     grid.width(), grid.height());
+    OutputConsole.Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", handle, x, y,
+                         grid.width(), grid.height());
 }
 
 // The guarded single-cell operation; `before` (optional) receives the old cell.
@@ -172,7 +172,8 @@ public:
     void finish(ScriptValue& result, const char* name) const {
         if (candidate_ != nullptr) value_assign(&result, candidate_);
         if (mixed_)
-            DiagnosticOutput("Warning:: %s called on grid with mix of strings and numerical values\n", name);
+            OutputConsole.Output("Warning:: %s called on grid with mix of strings and numerical values\n",
+                                 name);
     }
 
 private:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/runner/command_line.h"
 #include "platform/input/pad_devices.h"
 
@@ -113,7 +113,7 @@ void ReportRangeError(const char* text) {
     if (g_errorReporter != nullptr)
         g_errorReporter(text);
     else
-        DiagnosticOutput("%s\n", text);
+        DebugConsole.Output("%s\n", text);
 }
 
 }  // namespace
@@ -125,8 +125,8 @@ CGamepad::CGamepad(int buttonCount, int axisCount)
       currentButtons_(NewValues(buttonCount)),
       currentAxes_(NewValues(axisCount)),
       previousAxes_(NewValues(axisCount)) {
-    DiagnosticOutput("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
-                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
+    DebugConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
+                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
 }
 
 CGamepad::~CGamepad() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
 #include "engine/function/function_table.h"
 #include "engine/io/gamepad.h"
@@ -17,7 +17,7 @@ void WarnWithoutLibrary() {
     static bool warned = false;
     if (PadDevices_Started() || warned) return;
     warned = true;
-    DiagnosticOutput("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
+    DebugConsole.Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
 float Clamp01(float v) {
@@ -127,7 +127,7 @@ void gamepad_set_color(int device, int colour) {
     if (gamepad_slot(device) == nullptr) return;
     const unsigned c = static_cast<unsigned>(colour);
     const unsigned rgb = 0x01000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    DiagnosticOutput("setting pad color to 0x%x\n", rgb);
+    DebugConsole.Output("setting pad color to 0x%x\n", rgb);
 }
 
 void gamepad_set_colour(int device, int colour) {

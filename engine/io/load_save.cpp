@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/io/path_whitelist.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/support/support_file.h"
@@ -146,11 +146,11 @@ std::string SavePath_Map(const char* name) {
             mapped = Join(save, RestAfter(full, working));
     }
     if (!mapped.empty()) {
-        if (allowed) DiagnosticOutput("Warning! Save location - redirected to: '%s'\n", mapped.c_str());
+        if (allowed) DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", mapped.c_str());
         return mapped;
     }
     if (allowed) return full;
-    DiagnosticOutput("Error! not allowing save with filename '%s'\n", full.c_str());
+    DebugConsole.Output("Error! not allowing save with filename '%s'\n", full.c_str());
     return {};
 }
 

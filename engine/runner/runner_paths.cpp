@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ const char* SavePrefix_Get() {
         return g_savePrefix.c_str();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     g_savePrefix = folder + "/" + g_gameName + "/";
-    DiagnosticOutput("SavePrePend = %s\n", g_savePrefix.c_str());
+    DebugConsole.Output("SavePrePend = %s\n", g_savePrefix.c_str());
     return g_savePrefix.c_str();
 }
 

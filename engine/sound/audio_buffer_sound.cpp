@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_main.h"
@@ -73,11 +73,11 @@ int audio_create_buffer_sound_direct(int handle, int dataType, int rate, int off
     }
     IBuffer* buffer = buffer_get(handle);
     if (!buffer) {
-        DiagnosticOutput("audio_create_buffer_sound: Invalid buffer id: %d\n", handle);
+        DebugConsole.Output("audio_create_buffer_sound: Invalid buffer id: %d\n", handle);
         return -1;
     }
     if (buffer->m_used_size <= 0 || !buffer->m_data) {
-        DiagnosticOutput("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", handle);
+        DebugConsole.Output("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", handle);
         return -1;
     }
     if (rate < 1000) rate = 1000;
@@ -91,7 +91,7 @@ int audio_create_buffer_sound_direct(int handle, int dataType, int rate, int off
     int64_t used = buffer->m_used_size;
     // A negative length would read before the data: refused like one that runs past it.
     if (length < 0 || int64_t(offset) + length > used || offset > used) {
-        DiagnosticOutput(
+        DebugConsole.Output(
             "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d "
             "length %d",
             offset, length);
@@ -163,7 +163,7 @@ int audio_create_play_queue_direct(int dataType, int rate, int layout) {
     sound->queueChannels = layout;
     sound->isQueue = true;
     int id = kSoundIdQueueBase + int(TakeEntry(S().playQueues, sound, 1));
-    DiagnosticOutput("create queue %d\n", id);
+    DebugConsole.Output("create queue %d\n", id);
     return id;
 }
 
@@ -173,13 +173,13 @@ int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
                              ? Entry(S().playQueues, queueId - kSoundIdQueueBase)
                              : nullptr;
     if (!queue) {
-        DiagnosticOutput("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
+        DebugConsole.Output("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
         return -1;
     }
     int soundId = audio_create_buffer_sound_direct(handle, queue->queueDataType, int(queue->sampleRate),
                                                    offset, length, queue->queueChannels);
     if (soundId < 0) {
-        DiagnosticOutput("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
+        DebugConsole.Output("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
         return -1;
     }
     CSoundAsset* bufferSound = Audio_GetSound(soundId);
@@ -209,10 +209,10 @@ int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
     ALuint alBuffer = bufferSound->alBuffer;
     alSourceQueueBuffers(source, 1, &alBuffer);
     if (alGetError() != AL_NO_ERROR)
-        DiagnosticOutput("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
+        DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
     alSourcei(source, AL_LOOPING, AL_FALSE);
     if (alGetError() != AL_NO_ERROR) {
-        DiagnosticOutput("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
+        DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
     }
     return int(voice->voiceId);
 }
@@ -247,7 +247,7 @@ int audio_create_stream_direct(const char* name) {
     } else if (BundleFile_Exists(name)) {
         BundlePath_Map(path, sizeof(path), name);
     } else {
-        DiagnosticOutput("audio_create_stream : could not file file '%s'\n", name);
+        DebugConsole.Output("audio_create_stream : could not file file '%s'\n", name);
         return -1;
     }
     CSoundAsset* sound = NewRuntimeRecord();
@@ -258,14 +258,14 @@ int audio_create_stream_direct(const char* name) {
     sound->alBuffer = 0;
     sound->length = -1.0f;
     int id = kSoundIdStreamBase + int(TakeEntry(S().streams, sound, 1));
-    DiagnosticOutput("create stream %d\n", id);
+    DebugConsole.Output("create stream %d\n", id);
     return id;
 }
 
 int audio_destroy_stream_direct(int id) {
     if (Audio_IsOff()) return -1;
     if (id < kSoundIdStreamBase || id >= kSoundIdVoiceBase) {
-        DiagnosticOutput("audio_destroy_stream : Invalid stream id: %d\n", id);
+        DebugConsole.Output("audio_destroy_stream : Invalid stream id: %d\n", id);
         return -1;
     }
     CSoundAsset* stream = Entry(S().streams, id - kSoundIdStreamBase);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/support/ds_tables.h"
@@ -45,14 +45,14 @@ void Audio_UpdateListener() {
     alGetError();
     alListener3f(AL_POSITION, l.x, l.y, l.z);
     if (ALenum e = alGetError(); e != AL_NO_ERROR)
-        DiagnosticOutput("Error setting listener position %d\n", e);
+        DebugConsole.Output("Error setting listener position %d\n", e);
     alListener3f(AL_VELOCITY, l.vx, l.vy, l.vz);
     if (ALenum e = alGetError(); e != AL_NO_ERROR)
-        DiagnosticOutput("Error setting listener velocity %d\n", e);
+        DebugConsole.Output("Error setting listener velocity %d\n", e);
     const ALfloat orientation[6] = {l.lookAtX, l.lookAtY, l.lookAtZ, l.upX, l.upY, l.upZ};
     alListenerfv(AL_ORIENTATION, orientation);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) {
-        DiagnosticOutput("Error setting listener orientation %d\n", e);
+        DebugConsole.Output("Error setting listener orientation %d\n", e);
     }
 }
 
@@ -119,7 +119,7 @@ void Audio_UpdateEmitters() {
             if (playing) {
                 alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
                 alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
-                if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating emitter\n");
+                if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");
             } else {
                 voice->active = false;
                 voice->stopCountdown = 0;
@@ -228,7 +228,7 @@ void audio_emitter_falloff_direct(int index, float reference, float maximum, flo
         alSourcef(source, AL_MAX_DISTANCE, maximum);
         alSourcef(source, AL_REFERENCE_DISTANCE, reference);
         alSourcef(source, AL_ROLLOFF_FACTOR, factor);
-        if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating emitter\n");
+        if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");
     }
 }
 
@@ -319,7 +319,7 @@ int Audio_FalloffToDistanceModel(int model) {
 void audio_falloff_set_model_direct(int model) {
     if (Audio_IsOff()) return;
     if (model < 0 || model > 6) {
-        DiagnosticOutput("Attempting to set audio falloff to unknown model\n");
+        DebugConsole.Output("Attempting to set audio falloff to unknown model\n");
         return;
     }
     alDistanceModel(Audio_FalloffToDistanceModel(model));

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_chunk_bytes.h"
 #include "engine/sound/audio_hooks.h"
@@ -25,7 +25,7 @@ const char* StateName(int32_t state) {
 void SetState(CAudioGroup* group, int32_t state) {
     if (group->state == state) return;
     group->state = state;
-    DiagnosticOutput("Audio group %d -> %s\n", group->index, StateName(state));
+    DebugConsole.Output("Audio group %d -> %s\n", group->index, StateName(state));
 }
 
 CAudioGroup* Group(int index) {
@@ -44,10 +44,10 @@ std::vector<CAudioGroup*>& AudioGroup_Table() {
 }
 
 bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DiagnosticOutput("AudioGroup_Load()\n");
+    DebugConsole.Output("AudioGroup_Load()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {
-        DiagnosticOutput("AudioGroup_Load() - bad AGRP chunk\n");
+        DebugConsole.Output("AudioGroup_Load() - bad AGRP chunk\n");
         return false;
     }
     AudioBytes table{chunk, length};
@@ -59,7 +59,7 @@ bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, s
         table.U32(4 + size_t(i) * 4, offset);
         if (offset == 0) continue;
         if (!file.U32(offset, nameOffset) || !file.Text(nameOffset, names[i])) {
-            DiagnosticOutput("AudioGroup_Load() - bad AGRP chunk\n");
+            DebugConsole.Output("AudioGroup_Load() - bad AGRP chunk\n");
             return false;
         }
         named[i] = true;
@@ -132,19 +132,19 @@ bool audio_group_load_direct(int index) {
     size_t size = 0;
     auto data = static_cast<uint8_t*>(BundleFile_Load(name, &size));
     if (!data) {
-        DiagnosticOutput("Failed to load %s\n", name);
+        DebugConsole.Output("Failed to load %s\n", name);
         return false;
     }
     uint32_t chunkLength = 0;
     AudioBytes file{data, size};
     if (size < 16 || std::memcmp(data + 8, "AUDO", 4) != 0 || !file.U32(12, chunkLength) ||
         chunkLength == 0 || chunkLength > size - 16) {
-        DiagnosticOutput("Format error loading %s\n", name);
+        DebugConsole.Output("Format error loading %s\n", name);
         MemFree(data);
         return false;
     }
     if (!Audio_WAVs(data + 16, chunkLength, data, size, index)) {
-        DiagnosticOutput("Format error loading %s\n", name);
+        DebugConsole.Output("Format error loading %s\n", name);
         MemFree(data);
         return false;
     }

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 #include <AL/alut.h>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/sound/audio_chunk_bytes.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
@@ -45,19 +45,19 @@ bool Audio_CheckError(const char* text) {
     ALenum error = alGetError();
     if (error == AL_NO_ERROR) return false;
     if (text) {
-        DiagnosticOutput("OpenAL error: %d (%s)\n", error, text);
+        DebugConsole.Output("OpenAL error: %d (%s)\n", error, text);
     } else {
-        DiagnosticOutput("OpenAL error: %d\n", error);
+        DebugConsole.Output("OpenAL error: %d\n", error);
     }
     return true;
 }
 
 bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DiagnosticOutput("Audio_Load()\n");
+    DebugConsole.Output("Audio_Load()\n");
     AudioBytes file{base, baseSize};
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {
-        DiagnosticOutput("Audio_Load() - bad SOND chunk\n");
+        DebugConsole.Output("Audio_Load() - bad SOND chunk\n");
         return false;
     }
     std::vector<CSoundAsset*> assets(count, nullptr);
@@ -96,7 +96,7 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         SoundAsset_SetKind(*sound, int32_t(kind));
     }
     if (!ok) {
-        DiagnosticOutput("Audio_Load() - bad SOND chunk\n");
+        DebugConsole.Output("Audio_Load() - bad SOND chunk\n");
         for (CSoundAsset* sound : assets) SoundAsset_Free(sound);
         return false;
     }
@@ -107,11 +107,11 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
 }
 
 bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize, int group) {
-    DiagnosticOutput("Audio_WAVs()\n");
+    DebugConsole.Output("Audio_WAVs()\n");
     AudioBytes file{base, baseSize};
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {
-        DiagnosticOutput("Audio_WAVs() - bad AUDO chunk\n");
+        DebugConsole.Output("Audio_WAVs() - bad AUDO chunk\n");
         return false;
     }
     AudioBytes table{chunk, length};
@@ -121,7 +121,7 @@ bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         table.U32(4 + size_t(i) * 4, offset);
         if (offset == 0) continue;
         if (!file.U32(offset, size) || baseSize - offset - 4 < size) {
-            DiagnosticOutput("Audio_WAVs() - bad AUDO chunk\n");
+            DebugConsole.Output("Audio_WAVs() - bad AUDO chunk\n");
             return false;
         }
     }
@@ -143,7 +143,7 @@ void Audio_CreateSources(int count) {
     g_audio.sources.assign(size_t(count), 0);
     alGenSources(count, g_audio.sources.data());
     ALenum error = alGetError();
-    if (error != AL_NO_ERROR) DiagnosticOutput("Error creating audio sources %d\n", error);
+    if (error != AL_NO_ERROR) DebugConsole.Output("Error creating audio sources %d\n", error);
     Audio_OggPlayer().Init(kOggThreadCount, count);
     g_audio.maxVoices = count;
     Audio_CheckError("Audio_CreateSources");
@@ -193,7 +193,7 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
         return;
     }
     if (!WavChunksFit(sound->WaveBytes(), sound->WaveSize())) {
-        DiagnosticOutput("Error loading sound %s: not a well-formed WAV file\n", sound->fileName.c_str());
+        DebugConsole.Output("Error loading sound %s: not a well-formed WAV file\n", sound->fileName.c_str());
         sound->alBuffer = 0;
         return;
     }
@@ -203,8 +203,8 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
     bool alError = alGetError() != AL_NO_ERROR;
     if (alutError != ALUT_ERROR_NO_ERROR || alError || buffer == AL_NONE) {
         if (alutError != ALUT_ERROR_NO_ERROR) {
-            DiagnosticOutput("Error loading sound %s: %s\n", sound->fileName.c_str(),
-                             alutGetErrorString(alutError));
+            DebugConsole.Output("Error loading sound %s: %s\n", sound->fileName.c_str(),
+                                alutGetErrorString(alutError));
         }
         if (buffer != AL_NONE && alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
         sound->alBuffer = 0;

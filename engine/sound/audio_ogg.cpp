@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_sync_group.h"
@@ -341,7 +341,7 @@ bool COggAudio::MakeThread(OggStreamThread& thread) {
     try {
         thread.thread = std::thread(StreamThreadLoop, &thread);
     } catch (const std::system_error& error) {
-        DiagnosticOutput("Error %d creating ogg thread\n", error.code().value());
+        DebugConsole.Output("Error %d creating ogg thread\n", error.code().value());
         for (SOggChannel* channel : thread.channels) Ogg_FreeChannel(channel);
         thread.channels.clear();
         return false;
@@ -361,8 +361,8 @@ int COggAudio::PlaySound(int source, CSoundAsset* sound, bool loop, float startO
                          int syncGroup) {
     if (syncGroup >= 0) return SyncGroup_AddMember(syncGroup, sound);
     if (sound->streamed && sound->streamPath.empty()) {
-        DiagnosticOutput("COggAudio::PlaySound- could not find audio file for sound %s\n",
-                         sound->fileName.c_str());
+        DebugConsole.Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                            sound->fileName.c_str());
         return -1;
     }
     OggStreamThread* thread = ThreadFor(source);
@@ -438,7 +438,7 @@ void COggAudio::ReadInfo(CSoundAsset* sound) {
     if (sound->streamed && sound->streamPath.empty()) {
         std::string mapped = BundlePath_Map(sound->fileName.c_str());
         if (mapped.empty() || !BundleFile_Exists(sound->fileName.c_str())) {
-            DiagnosticOutput("can't find file for %s at %s\n", sound->fileName.c_str(), mapped.c_str());
+            DebugConsole.Output("can't find file for %s at %s\n", sound->fileName.c_str(), mapped.c_str());
             return;
         }
         sound->streamPath = mapped;
@@ -463,7 +463,7 @@ void COggAudio::Tick(std::vector<CAudioVoice*>& voices) {
         {
             std::lock_guard<std::mutex> lock(thread->lock);
             if (thread->logHasText) {
-                DiagnosticOutput("(%d): %s", thread->index, thread->log);
+                DebugConsole.Output("(%d): %s", thread->index, thread->log);
                 thread->log[0] = 0;
                 thread->logHasText = false;
             }
@@ -519,12 +519,12 @@ void COggAudio::Shutdown() {
 
 uint32_t DecompressOgg(CSoundAsset* sound) {
     if (!sound || !sound->compressedData) return 0;
-    DiagnosticOutput("Decoding ogg %s ...\n", sound->fileName.c_str());
+    DebugConsole.Output("Decoding ogg %s ...\n", sound->fileName.c_str());
     OggMemorySource reader{sound->compressedData, sound->compressedSize, 0};
     OggVorbis_File decoder{};
     int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
     if (error != 0) {
-        DiagnosticOutput("Error %d opening ogg stream for %s\n", error, sound->fileName.c_str());
+        DebugConsole.Output("Error %d opening ogg stream for %s\n", error, sound->fileName.c_str());
         return 0;
     }
     vorbis_info* info = ov_info(&decoder, -1);
@@ -535,15 +535,15 @@ uint32_t DecompressOgg(CSoundAsset* sound) {
     int64_t expected = total > 0 ? total * frameBytes : 0;
     // One OpenAL buffer takes at most an int's worth of bytes.
     if (expected <= 0 || expected > INT32_MAX) {
-        DiagnosticOutput("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
-                         sound->fileName.c_str());
+        DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
+                            sound->fileName.c_str());
         ov_clear(&decoder);
         return 0;
     }
     auto block = static_cast<char*>(MemAlloc(size_t(expected), "Files\\Sound\\Audio_Ogg", __LINE__, false));
     if (!block) {
-        DiagnosticOutput("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
-                         sound->fileName.c_str());
+        DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
+                            sound->fileName.c_str());
         ov_clear(&decoder);
         return 0;
     }
@@ -553,14 +553,14 @@ uint32_t DecompressOgg(CSoundAsset* sound) {
         long result = ov_read(&decoder, block + decoded, int(expected - decoded), &bitstream);
         if (result == 0) break;
         if (result < 0) {
-            DiagnosticOutput("ov_read error: %d\n", int(result));
+            DebugConsole.Output("ov_read error: %d\n", int(result));
             break;
         }
         decoded += result;
     }
     if (decoded != expected) {
-        DiagnosticOutput("Ogg unexpected decompressed size: %d (expected: %d)\n", int(decoded),
-                         int(expected));
+        DebugConsole.Output("Ogg unexpected decompressed size: %d (expected: %d)\n", int(decoded),
+                            int(expected));
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
 #include "engine/support/ds_tables.h"
@@ -58,11 +58,11 @@ int audio_get_recorder_info_direct(int index) {
     if (Audio_IsOff()) return -1;
     int count = int(g_names.size());
     if (index < 0 || index > count) {
-        DiagnosticOutput("audio_get_recorder_info: device %d not available\n", index);
+        DebugConsole.Output("audio_get_recorder_info: device %d not available\n", index);
         return -1;
     }
     if (index == count) {
-        DiagnosticOutput("audio_get_recorder_info: device %d no longer attached\n", index);
+        DebugConsole.Output("audio_get_recorder_info: device %d no longer attached\n", index);
         return -1;
     }
     const DsPair pairs[5] = {{"name", 0, g_names[size_t(index)].c_str()},
@@ -77,11 +77,11 @@ int audio_start_recording_direct(int index) {
     if (Audio_IsOff()) return -1;
     int count = int(g_names.size());
     if (index < 0 || index > count) {
-        DiagnosticOutput("audio_start_recording: device %d out of range\n", index);
+        DebugConsole.Output("audio_start_recording: device %d out of range\n", index);
         return -1;
     }
     if (index == count) {
-        DiagnosticOutput("audio_start_recording: device %d not available\n", index);
+        DebugConsole.Output("audio_start_recording: device %d not available\n", index);
         return -1;
     }
     const std::string& name = g_names[size_t(index)];
@@ -102,7 +102,8 @@ int audio_start_recording_direct(int index) {
             alcCaptureOpenDevice(name.c_str(), kRecordRate, AL_FORMAT_MONO16, kCaptureSamples);
         Audio_CheckError("alcCaptureOpenDevice");
         if (!device) {
-            DiagnosticOutput("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
+            DebugConsole.Output("audio_start_recording : Unable to open recording device '%s'\n",
+                                name.c_str());
             return -1;
         }
         recorder = new CAudioRecorder();
@@ -110,7 +111,7 @@ int audio_start_recording_direct(int index) {
         recorder->deviceName = name;
         g_recorders[slot] = recorder;
     } else if (recorder->recording) {
-        DiagnosticOutput("audio_start_recording: device %d already recording\n", index);
+        DebugConsole.Output("audio_start_recording: device %d already recording\n", index);
         return -1;
     }
     alcCaptureStart(recorder->device);
@@ -119,7 +120,7 @@ int audio_start_recording_direct(int index) {
     for (size_t i = 0; i < g_recorders.size(); ++i) {
         if (g_recorders[i] == recorder) return int(i);
     }
-    DiagnosticOutput("audio_start_recording: error finding recording device\n");
+    DebugConsole.Output("audio_start_recording: error finding recording device\n");
     return -1;
 }
 
@@ -129,7 +130,7 @@ int audio_stop_recording_direct(int index) {
         FreeRecorder(size_t(index));
         return 0;
     }
-    DiagnosticOutput("audio_stop_recording : recorder %d is not currently recording\n", index);
+    DebugConsole.Output("audio_stop_recording : recorder %d is not currently recording\n", index);
     return -1;
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_main.h"
@@ -230,7 +230,7 @@ void FreeParts(CSyncGroup* group) {
 void WriteLog(CSyncGroup& group) {
     std::lock_guard<std::mutex> lock(group.lock);
     if (!group.logHasText) return;
-    DiagnosticOutput("(%d): %s", group.index, group.log);
+    DebugConsole.Output("(%d): %s", group.index, group.log);
     group.log[0] = 0;
     group.logHasText = false;
 }
@@ -278,7 +278,7 @@ int Audio_CreateSyncGroup(bool looping) {
         group->thread = std::thread(SyncThreadLoop, group);
         group->threadMade = true;
     } catch (const std::system_error& error) {
-        DiagnosticOutput("Error %d creating ogg thread\n", error.code().value());
+        DebugConsole.Output("Error %d creating ogg thread\n", error.code().value());
         group->threadAlive = false;
         FreeParts(group);
     }
@@ -312,7 +312,7 @@ int SyncGroup_AddMember(int index, CSoundAsset* sound) {
     if (!group) return -1;
     if (group->memberCount >= group->capacity) {
         // Refused like every other failed play: -1, not a member index.
-        DiagnosticOutput("Too many sounds added to sync group, not adding this one.\n");
+        DebugConsole.Output("Too many sounds added to sync group, not adding this one.\n");
         return -1;
     }
     int member = group->memberCount++;
@@ -331,17 +331,17 @@ int audio_play_in_sync_group_direct(int index, int soundId) {
     if (!Audio_NewSystemSelected()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
-        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
     if (!sound->IsCompressedAudio()) {
-        DiagnosticOutput("Error: cannot play uncompressed sounds in a sync group\n");
+        DebugConsole.Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
     if (!AudioGroup_IsLoaded(sound->audioGroup)) {
         const char* name = audio_asset_name(soundId);
-        DiagnosticOutput("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>",
-                         sound->audioGroup);
+        DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>",
+                            sound->audioGroup);
         return -1;
     }
     if (sound->streamed && sound->streamPath.empty()) {

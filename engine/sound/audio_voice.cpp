@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
@@ -57,7 +57,7 @@ void CommonSetUp(CAudioVoice* voice, int soundId, bool loop, float priority) {
 bool LogPendingError(const char* format, int value) {
     ALenum error = alGetError();
     if (error == AL_NO_ERROR) return false;
-    DiagnosticOutput(format, value);
+    DebugConsole.Output(format, value);
     return true;
 }
 
@@ -68,7 +68,7 @@ bool GroupCheck(CSoundAsset* sound) {
         if (S().assets[i] == sound) index = int(i);
     }
     const char* name = index >= 0 ? audio_asset_name(index) : nullptr;
-    DiagnosticOutput("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
+    DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
     return false;
 }
 
@@ -153,7 +153,7 @@ bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
                                               voice->listenerMask) != -1;
     } else if (sound->alBuffer > 0 && sound->alBuffer != uint32_t(-1)) {
         alSourcei(source, AL_BUFFER, ALint(sound->alBuffer));
-        if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error setting sample buffer\n");
+        if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error setting sample buffer\n");
         alSourcei(source, AL_LOOPING, voice->loop ? AL_TRUE : AL_FALSE);
         if (sound->startOffset > 0) {
             alSourcef(source, AL_SEC_OFFSET, sound->startOffset);
@@ -195,7 +195,7 @@ void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
             alSourceStop(source);
             ALenum error = alGetError();
             if (error != AL_NO_ERROR) {
-                DiagnosticOutput("Error stopping sound %d error code %d\n", int(voice->soundId), error);
+                DebugConsole.Output("Error stopping sound %d error code %d\n", int(voice->soundId), error);
             }
             Audio_FreeVoice(voice);
         }
@@ -252,7 +252,7 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     if (!ActiveNew()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
-        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
     if (!GroupCheck(sound)) return -1;
@@ -279,7 +279,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     if (!ActiveNew()) return -1;
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
-        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
     if (!GroupCheck(sound)) return 0;
@@ -288,18 +288,18 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     ALuint source = Audio_VoiceSource(voice);
     CommonSetUp(voice, soundId, loop, float(priority));
     voice->listenerMask = S().defaultListenerMask;
-    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error prior to playing sample\n");
+    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error prior to playing sample\n");
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcef(source, AL_GAIN, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
-    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error setting sample buffer\n");
+    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error setting sample buffer\n");
     alSourcef(source, AL_MAX_DISTANCE, falloffMaximum);
-    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error playing sample\n");
+    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error playing sample\n");
     alSourcef(source, AL_REFERENCE_DISTANCE, falloffReference);
     alSourcef(source, AL_ROLLOFF_FACTOR, falloffFactor);
     alSource3f(source, AL_POSITION, x, y, z);
     alSource3f(source, AL_VELOCITY, 0, 0, 0);
-    if (alGetError() != AL_NO_ERROR) DiagnosticOutput("Error updating sample position\n");
+    if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating sample position\n");
     Audio_StartVoice(sound, voice);
     return int(voice->voiceId);
 }
@@ -310,12 +310,13 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
     if (emitterIndex < 0 || size_t(emitterIndex) >= Audio_Emitters().size()) return -1;
     CAudioEmitter* emitter = Audio_Emitters()[size_t(emitterIndex)];
     if (!emitter || !emitter->active) {
-        DiagnosticOutput("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterIndex);
+        DebugConsole.Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n",
+                            emitterIndex);
         return -1;
     }
     CSoundAsset* sound = Audio_GetSound(soundId);
     if (!sound) {
-        DiagnosticOutput("Error: no sound exists for soundid %d\n", soundId);
+        DebugConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         return -1;
     }
     if (!GroupCheck(sound)) return 0;
@@ -365,7 +366,7 @@ void audio_voice_pause(CAudioVoice* voice) {
     alSourcePause(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR)
-        DiagnosticOutput("Error pausing sound %d error code %d\n", int(voice->soundId), error);
+        DebugConsole.Output("Error pausing sound %d error code %d\n", int(voice->soundId), error);
 }
 
 void audio_voice_resume(CAudioVoice* voice) {
@@ -379,7 +380,7 @@ void audio_voice_resume(CAudioVoice* voice) {
     alSourcePlay(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        DiagnosticOutput("Error resuming sound %d error code %d\n", int(voice->soundId), error);
+        DebugConsole.Output("Error resuming sound %d error code %d\n", int(voice->soundId), error);
     }
 }
 
@@ -516,7 +517,7 @@ void audio_sound_set_track_position_direct(int id, float seconds) {
     if (!ActiveNew()) return;
     if (seconds < 0) seconds = 0;
     if (id >= kSoundIdQueueBase && id <= kSoundIdQueueEnd) {
-        DiagnosticOutput("Error: audio_sound_set_track_position not supported on sound queues.\n");
+        DebugConsole.Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
         return;
     }
     if (id < kSoundIdVoiceBase) {
@@ -586,7 +587,7 @@ void audio_channel_num_direct(int count) {
     if (count < 2) count = 2;
     count = (count + 3) / 4 * 4;
     if (size_t(count) == S().sources.size()) return;
-    DiagnosticOutput("Audio setting channel count to %d\n", count);
+    DebugConsole.Output("Audio setting channel count to %d\n", count);
     audio_stop_all_direct(true);
     Audio_OggPlayer().Shutdown();
     Audio_ReleaseSources();

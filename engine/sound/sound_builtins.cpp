@@ -1,7 +1,7 @@
 #include "engine/sound/sound_builtins.h"
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
 #include "engine/sound/audio_buffer_sound.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
@@ -249,23 +249,23 @@ SOUND_ROUTINE(audio_channel_num, true)
 audio_channel_num_direct(I(0));
 }
 SOUND_ROUTINE(audio_play_music, true)
-DiagnosticOutput("audio_play_music :: deprecated function\n");
+DebugConsole.Output("audio_play_music :: deprecated function\n");
 }
 SOUND_ROUTINE(audio_stop_music, true)
-DiagnosticOutput("audio_stop_music :: deprecated function\n");
+DebugConsole.Output("audio_stop_music :: deprecated function\n");
 }
 SOUND_ROUTINE(audio_pause_music, true)
-DiagnosticOutput("audio_pause_music :: deprecated function\n");
+DebugConsole.Output("audio_pause_music :: deprecated function\n");
 }
 SOUND_ROUTINE(audio_resume_music, true)
-DiagnosticOutput("audio_resume_music :: deprecated function\n");
+DebugConsole.Output("audio_resume_music :: deprecated function\n");
 }
 SOUND_ROUTINE(audio_music_is_playing, true)
-DiagnosticOutput("audio_music_is_playing :: deprecated function\n");
+DebugConsole.Output("audio_music_is_playing :: deprecated function\n");
 value_set_real(&result, 0);
 }
 SOUND_ROUTINE(audio_music_gain, true)
-DiagnosticOutput("audio_music_gain :: deprecated function\n");
+DebugConsole.Output("audio_music_gain :: deprecated function\n");
 }
 SOUND_ROUTINE(audio_sound_gain, true)
 audio_sound_gain_direct(I(0), F(1), I(2));

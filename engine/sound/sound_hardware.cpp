@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/base/diagnostic_output.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
@@ -22,10 +22,10 @@ std::unique_ptr<SoundHardware> g_hardware;
 
 void LogErrors() {
     if (ALenum error = alGetError(); error != AL_NO_ERROR) {
-        DiagnosticOutput("AL Error : %08x(%d)\n", unsigned(error), int(error));
+        DebugConsole.Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
     }
     if (ALenum error = alutGetError(); error != ALUT_ERROR_NO_ERROR) {
-        DiagnosticOutput("ALUT Error : %s\n", alutGetErrorString(error));
+        DebugConsole.Output("ALUT Error : %s\n", alutGetErrorString(error));
     }
 }
 
@@ -36,9 +36,9 @@ bool Music(const char* command, const char* message, const char* name) {
     char text[256];
     mciGetErrorStringA(error, text, sizeof(text));
     if (name) {
-        DiagnosticOutput(message, name, text);
+        DebugConsole.Output(message, name, text);
     } else {
-        DiagnosticOutput(message, text);
+        DebugConsole.Output(message, text);
     }
     return false;
 }
@@ -50,7 +50,7 @@ bool SoundHardware::Init() {
     if (open_) return true;
     musicName_.clear();
     if (!alutInit(nullptr, nullptr)) {
-        DiagnosticOutput("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
+        DebugConsole.Output("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
         return false;
     }
     open_ = true;
@@ -92,19 +92,19 @@ bool WavChunksFit(const uint8_t* data, size_t size) {
 SoundHardwareSample* SoundHardware::Load(const void* data, size_t size) {
     if (!open_ || !data) return nullptr;
     if (!WavChunksFit(static_cast<const uint8_t*>(data), size)) {
-        DiagnosticOutput("ALUT error on load: not a well-formed WAV file\n");
+        DebugConsole.Output("ALUT error on load: not a well-formed WAV file\n");
         return nullptr;
     }
     alutGetError();
     alGetError();
     ALuint buffer = alutCreateBufferFromFileImage(data, ALsizei(size));
     if (ALenum error = alutGetError(); error != ALUT_ERROR_NO_ERROR) {
-        DiagnosticOutput("ALUT error on load %08x(%d) : %s\n", unsigned(error), int(error),
-                         alutGetErrorString(error));
+        DebugConsole.Output("ALUT error on load %08x(%d) : %s\n", unsigned(error), int(error),
+                            alutGetErrorString(error));
         return nullptr;
     }
     if (ALenum error = alGetError(); error != AL_NO_ERROR || buffer == AL_NONE) {
-        DiagnosticOutput("AL error on load %08x(%d)\n", unsigned(error), int(error));
+        DebugConsole.Output("AL error on load %08x(%d)\n", unsigned(error), int(error));
         return nullptr;
     }
     auto sample = new SoundHardwareSample();
@@ -165,7 +165,7 @@ void SoundHardware::SetMusicPlayerVolume(float volume) {
     if (error != 0) {
         char text[256];
         mciGetErrorStringA(error, text, sizeof(text));
-        DiagnosticOutput("error setting mp3 volume to %g(%d) - %s\n", double(volume), level, text);
+        DebugConsole.Output("error setting mp3 volume to %g(%d) - %s\n", double(volume), level, text);
     }
 }
 
@@ -206,7 +206,7 @@ bool SoundHardware::MusicStatusIs(bool orPaused) {
     if (error != 0) {
         char text[256];
         mciGetErrorStringA(error, text, sizeof(text));
-        DiagnosticOutput("error getting mp3 status - %s\n", text);
+        DebugConsole.Output("error getting mp3 status - %s\n", text);
         return false;
     }
     return strcasecmp(answer, "playing") == 0 || (orPaused && strcasecmp(answer, "paused") == 0);

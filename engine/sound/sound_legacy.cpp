@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_chunk_bytes.h"
@@ -103,7 +103,7 @@ void LegacySound_FreeSlots() {
 }
 
 bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DiagnosticOutput("Sound_Init()\n");
+    DebugConsole.Output("Sound_Init()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) return false;
     AudioBytes table{chunk, length};
@@ -116,7 +116,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         table.U32(4 + size_t(i) * 4, offset);
         if (offset == 0) continue;
         if (offset > baseSize || baseSize - offset < kSondEntrySize) {
-            DiagnosticOutput("Sound_Init() - bad SOND chunk\n");
+            DebugConsole.Output("Sound_Init() - bad SOND chunk\n");
             sound_free_all();
             return false;
         }
@@ -136,7 +136,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         g_sounds[i] = sound;
         if (!file.Text(nameOffset, g_names[i]) || !file.Text(extOffset, sound->extension) ||
             !file.Text(fileOffset, sound->fileName)) {
-            DiagnosticOutput("Sound_Init() - bad SOND chunk\n");
+            DebugConsole.Output("Sound_Init() - bad SOND chunk\n");
             sound_free_all();
             return false;
         }
@@ -151,7 +151,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
 }
 
 bool Wave_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DiagnosticOutput("Wave_Init()\n");
+    DebugConsole.Output("Wave_Init()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) return false;
     AudioBytes table{chunk, length};

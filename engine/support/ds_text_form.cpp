@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/base/diagnostic_output.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_list.h"
@@ -77,7 +77,7 @@ void write_value(CStream& stream, const ScriptValue& value) {
             stream.WriteInt64(value.i64);
             break;
         default:
-            DiagnosticOutput("Attempting to WriteValue for unsupported type %d\n", int32_t(value.kind));
+            DebugConsole.Output("Attempting to WriteValue for unsupported type %d\n", int32_t(value.kind));
             break;
     }
 }
@@ -174,7 +174,7 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
                     value->kind = kind;
                     return;
                 default:
-                    DiagnosticOutput("Attempting to ReadValue for unsupported type %d\n", int32_t(kind));
+                    DebugConsole.Output("Attempting to ReadValue for unsupported type %d\n", int32_t(kind));
                     return;
             }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/runner_paths.h"
 
@@ -124,9 +125,10 @@ protected:
         RunnerPaths_Free();
         GameName_Set("Game");
         GameFilePath_Set((root_ / "bin" / "skyward").c_str());
-        testing::internal::CaptureStderr();
+        std::string log;
+        DebugConsole.CaptureInto(&log);
         SavePrefix_Get();
-        testing::internal::GetCapturedStderr();
+        DebugConsole.CaptureInto(nullptr);
     }
     void TearDown() override {
         fs::current_path(previousDirectory_);
@@ -184,9 +186,10 @@ TEST_F(IniFileOnDisk, NamesOutsideTheSaveAreaAreNotWritten) {
     IniFile ini;
     ini.Open("../escape.ini");
     ini.Write("s", "k", "v");
-    testing::internal::CaptureStderr();
+    std::string log;
+    DebugConsole.CaptureInto(&log);
     MemFree(ini.ToText());
-    testing::internal::GetCapturedStderr();
+    DebugConsole.CaptureInto(nullptr);
     EXPECT_FALSE(fs::exists(root_ / "escape.ini"));
     EXPECT_TRUE(ini.Changed());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -68,10 +69,11 @@ protected:
         previous_runner_ = async_set_event_runner(record_event);
         previous_handler_ =
             error_set_report_handler([](const char* text, bool) { errors().push_back(text); });
-        testing::internal::CaptureStderr();
+        log_.clear();
+        DebugConsole.CaptureInto(&log_);
     }
     void TearDown() override {
-        testing::internal::GetCapturedStderr();
+        DebugConsole.CaptureInto(nullptr);
         error_set_report_handler(previous_handler_);
         async_set_event_runner(previous_runner_);
         async_requests_clear();
@@ -92,6 +94,7 @@ protected:
     }
     AsyncEventRunner previous_runner_ = nullptr;
     ErrorReportHandler previous_handler_ = nullptr;
+    std::string log_;
 };
 
 TEST_F(BufferAsyncTest, ASaveWithoutGroupWritesIntoDefaultAtTheNextPumpAndReportsSuccess) {
@@ -266,9 +269,8 @@ TEST_F(BufferAsyncTest, OptionsAnswerOneOnlyForTheDialogOptions) {
     EXPECT_EQ(buffer_async_options().slottitle, "Slot");
     EXPECT_TRUE(buffer_async_options().showdialog);
     EXPECT_EQ(buffer_async_options().savepadindex, 3);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("unknown option Subtitle passed to F_BUFFER_Async_Group_Option"), std::string::npos);
-    testing::internal::CaptureStderr();
+    EXPECT_NE(log_.find("unknown option Subtitle passed to F_BUFFER_Async_Group_Option\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/code/consoles.h"
 #include "engine/support/ds_grid.h"
 #include "tests/engine/function/ds_test_support.h"
 
@@ -15,10 +16,11 @@ TEST_F(DsGridTest, CellsAreRowsOfWidthAndGuardedAccessReportsBounds) {
     const double g = make(3, 2);
     call(ds_grid_set, {g, 2.0, 1.0, 7.0});
     EXPECT_EQ(grid(g).cells()[5].real, 7);
-    testing::internal::CaptureStderr();
+    std::string printed;
+    OutputConsole.CaptureInto(&printed);
     EXPECT_EQ(call(ds_grid_get, {g, 3.0, 0.0}).kind, uint32_t(VALUE_UNDEFINED));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Grid 0, index out of bounds writing [3,0] - size is [3,2]\n");
+    OutputConsole.CaptureInto(nullptr);
+    EXPECT_EQ(printed, "Grid 0, index out of bounds writing [3,0] - size is [3,2]\n");
     g_DsGridCheckMode = false;
     call(ds_grid_set, {g, 9.0, 9.0, 1.0});  // release mode: skipped, no report
     call(ds_grid_set, {g, 0.0, 0.0, 4.0});
@@ -78,14 +80,17 @@ TEST_F(DsGridTest, AggregatesAndExtremes) {
     EXPECT_EQ(call(ds_grid_value_x, {m, 0.0, 0.0, 2.0, 0.0, 5.0}).real, 1);
     EXPECT_EQ(call(ds_grid_value_y, {m, 0.0, 0.0, 2.0, 0.0, 8.0}).real, -1);
     call(ds_grid_set, {m, 2.0, 0.0, "a"});
-    testing::internal::CaptureStderr();
+    std::string printed;
+    OutputConsole.CaptureInto(&printed);
     EXPECT_EQ(text_of(call(ds_grid_get_max, {m, 0.0, 0.0, 2.0, 0.0})), "a");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n");
+    OutputConsole.CaptureInto(nullptr);
+    EXPECT_EQ(printed, "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n");
     g_DsGridCheckMode = false;
-    testing::internal::CaptureStderr();
+    printed.clear();
+    OutputConsole.CaptureInto(&printed);
     call(ds_grid_get_max, {m, 0.0, 0.0, 2.0, 0.0});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    OutputConsole.CaptureInto(nullptr);
+    EXPECT_EQ(printed, "");
     g_DsGridCheckMode = true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/io/file_find.h"
+#include "engine/code/consoles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -69,10 +70,11 @@ TEST_F(FileFindTest, StarDotStarListsNamesWithoutAPointAndNeverTheDotEntries) {
 }
 
 TEST_F(FileFindTest, PatternsOutsideTheSaveAreaAndBundleFindNothing) {
-    testing::internal::CaptureStderr();
+    std::string log;
+    DebugConsole.CaptureInto(&log);
     EXPECT_TRUE(find("/etc/*", 16).empty());
     EXPECT_TRUE(find("../../*", 16).empty());
-    testing::internal::GetCapturedStderr();
+    DebugConsole.CaptureInto(nullptr);
 }
 
 TEST_F(FileFindTest, ListAddSkipsDotEntriesAndRepeats) {
@@ -89,9 +91,10 @@ TEST_F(FileFindTest, AttributesComeFromTheSaveAreaThenTheBundle) {
     EXPECT_EQ(file_attributes_direct(".hidden.sav"), FILE_ATTR_ARCHIVE | FILE_ATTR_HIDDEN);
     EXPECT_EQ(file_attributes_direct("locked.sav"), FILE_ATTR_ARCHIVE | FILE_ATTR_READONLY);
     EXPECT_EQ(file_attributes_direct("missing"), 0);
-    testing::internal::CaptureStderr();
+    std::string log;
+    DebugConsole.CaptureInto(&log);
     EXPECT_EQ(file_attributes_direct("/etc/passwd"), 0);
-    testing::internal::GetCapturedStderr();
+    DebugConsole.CaptureInto(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/runner/runner_paths.h"
 #include "tests/engine/io/save_area_fixture.h"
 
@@ -23,9 +24,10 @@ protected:
 
     // The mapping, with what it wrote on the diagnostic output.
     static std::string SaveMap(const char* name, std::string* diagnostics = nullptr) {
-        testing::internal::CaptureStderr();
+        std::string output;
+        DebugConsole.CaptureInto(&output);
         std::string mapped = SavePath_Map(name);
-        const std::string output = testing::internal::GetCapturedStderr();
+        DebugConsole.CaptureInto(nullptr);
         if (diagnostics != nullptr) *diagnostics = output;
         return mapped;
     }

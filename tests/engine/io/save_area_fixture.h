@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/runner_paths.h"
 
@@ -36,9 +37,10 @@ public:
         WorkingDirectory_Set((bin + "/").c_str());
         LoadSave_ClearAllowLists();
         // The prefix is logged once, when first computed.
-        testing::internal::CaptureStderr();
+        std::string log;
+        DebugConsole.CaptureInto(&log);
         SavePrefix_Get();
-        testing::internal::GetCapturedStderr();
+        DebugConsole.CaptureInto(nullptr);
     }
     ~ScratchSaveArea() {
         std::filesystem::current_path(previous_directory_);

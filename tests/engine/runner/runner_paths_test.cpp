@@ -1,4 +1,5 @@
 #include "engine/runner/runner_paths.h"
+#include "engine/code/consoles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,10 @@ protected:
         GameName_Set("");
     }
     static std::string Prefix() {
-        testing::internal::CaptureStderr();
+        std::string log;
+        DebugConsole.CaptureInto(&log);
         std::string prefix = SavePrefix_Get();
-        testing::internal::GetCapturedStderr();
+        DebugConsole.CaptureInto(nullptr);
         return prefix;
     }
     struct Saved {
@@ -72,9 +74,11 @@ TEST_F(RunnerPaths, SavePrefixIsTheGamesDataFolder) {
     setenv("XDG_DATA_HOME", "/data/home/", 1);
     setenv("HOME", "/home/player", 1);
     GameName_Set("Skyward");
-    testing::internal::CaptureStderr();
+    std::string log;
+    DebugConsole.CaptureInto(&log);
     EXPECT_EQ(std::string(SavePrefix_Get()), "/data/home/Skyward/");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "SavePrePend = /data/home/Skyward/\n");
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_EQ(log, "SavePrePend = /data/home/Skyward/\n");
     // Kept once computed.
     setenv("XDG_DATA_HOME", "/other", 1);
     EXPECT_EQ(Prefix(), "/data/home/Skyward/");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/code/consoles.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
@@ -104,11 +105,13 @@ TEST_F(DsTextFormTest, MarkedValuesAreWrittenBareAndReadAsUndefined) {
     ScriptValue v(1.0);
     v.kind |= VALUE_MARK_MAP;
     list.add(&v);
-    testing::internal::CaptureStderr();
+    std::string log;
+    DebugConsole.CaptureInto(&log);
     const std::string text = ds_list_write_text(list);
     CDS_List back;
     ds_list_read_text(back, text.c_str(), false);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_EQ(log,
               "Attempting to WriteValue for unsupported type -2147483648\n"
               "Attempting to ReadValue for unsupported type -2147483648\n");
     EXPECT_EQ(text,
