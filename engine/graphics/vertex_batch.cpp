@@ -117,6 +117,8 @@ DynamicVertexBuffer* SharedBuffer(size_t bytes) {
 DynamicVertexBuffer* PoolBuffer(int n) {
     Batch& b = g_batch;
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
+        // The shared ring counts bytes, not vertices: never one of the pool's.
+        if (Byteaddressed(e)) continue;
         if (e->format == b.fvf && e->capacity - e->write_position >= uint32_t(n) &&
             e->last_use_frame + 4 < b.stats.frame_counter)
             return e;

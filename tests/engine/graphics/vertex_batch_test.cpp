@@ -218,6 +218,28 @@ TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
     vertex_buffer_method_set(0);
 }
 
+TEST(VertexBatchPool, TheSharedRingIsNeverHandedOutAsAPoolBuffer) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(0);
+    vertex_buffer_pool_free();
+    batch_end_frame();
+    DeviceTexture page;
+    std::memset(batch_alloc_vertices(4, &page, kVertexKindTextured, 3), 0, 3 * 24);  // makes the ring
+    GraphicsFlush();
+    batch_end_frame();
+    vertex_buffer_method_set(1);
+    // More vertices than the ring has bytes to spare for, fewer than its byte count.
+    const int n = 24576;
+    const int created = g_dynamic_vb_counters.buffers_created;
+    void* v = batch_alloc_vertices(4, &page, kVertexKindTextured, n);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(g_dynamic_vb_counters.buffers_created - created, 1);
+    std::memset(v, 0, size_t(n) * 24);
+    GraphicsFlush();
+    batch_end_frame();
+    vertex_buffer_method_set(0);
+}
+
 TEST(VertexBatchCounts, PrimitiveCountsAndVertexSizes) {
     const int counts[][3] = {{1, 7, 7}, {2, 7, 3}, {3, 7, 6}, {4, 7, 2}, {5, 7, 5}, {6, 7, 5}, {9, 7, 7}};
     for (const auto& c : counts) EXPECT_EQ(primitive_count_of(c[0], c[1]), c[2]) << c[0];
