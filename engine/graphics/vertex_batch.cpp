@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
 
 enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
+// Bytes of the shared buffer and the memory array until a larger request grows them.
+constexpr uint32_t kFirstBufferBytes = 0x48000;
 
 struct Batch {
     int primitive_type = -1;
@@ -23,10 +25,10 @@ struct Batch {
     uint8_t* data = nullptr;
     int vertex_size = 0;
     uint8_t* memory = nullptr;
-    size_t memory_size = 0x48000;
+    size_t memory_size = kFirstBufferBytes;
     int memory_count = 0;
     DynamicVertexBuffer* shared = nullptr;
-    uint32_t shared_size = 0x48000;
+    uint32_t shared_size = kFirstBufferBytes;
     DynamicVertexBuffer* pool_head = nullptr;
     DynamicVertexBuffer* pool_tail = nullptr;
     uint32_t pool_min_capacity = 16384;
@@ -115,6 +117,8 @@ DynamicVertexBuffer* SharedBuffer(size_t bytes) {
 DynamicVertexBuffer* PoolBuffer(int n) {
     Batch& b = g_batch;
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
+        // The shared ring counts bytes, not vertices: never one of the pool's.
+        if (Byteaddressed(e)) continue;
         if (e->format == b.fvf && e->capacity - e->write_position >= uint32_t(n) &&
             e->last_use_frame + 4 < b.stats.frame_counter)
             return e;
@@ -298,6 +302,9 @@ void vertex_buffer_pool_free() {
     MemFree(b.memory);
     b.memory = nullptr;
     b.memory_count = 0;
+    // Buffers made after this start again at their first sizes.
+    b.memory_size = kFirstBufferBytes;
+    b.shared_size = kFirstBufferBytes;
     Close();
 }
 

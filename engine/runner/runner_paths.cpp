@@ -85,6 +85,7 @@ void GameFilePath_Set(const char* path) {
         g_gameFilePath = path;
     else
         g_gameFilePath.reset();
+    g_gameDirectory.clear();  // follows the new path
 }
 
 void GameName_Set(const char* name) {

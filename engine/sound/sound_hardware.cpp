@@ -265,5 +265,7 @@ void sound_quit() {
     if (!g_hardware) return;
     g_hardware->Quit();
     LegacySound_FreeSlots();
+    // The audio system must not tick a back end that is gone.
+    if (Audio_State().backEnd == g_hardware.get()) Audio_State().backEnd = nullptr;
     g_hardware.reset();
 }

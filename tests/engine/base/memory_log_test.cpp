@@ -37,7 +37,7 @@ std::string Text(const Record& record) {
 class MemoryLogTest : public testing::Test {
 protected:
     void SetUp() override {
-        path_ = testing::TempDir() + "memory_log_test.bin";
+        path_ = testing::TempDir() + "memory_log_test_" + std::to_string(getpid()) + ".bin";
         main_thread_mark();
     }
     void TearDown() override {
@@ -245,7 +245,8 @@ TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
     const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     ASSERT_GT(length, 0);
     exe[length] = '\0';
-    const std::string path = testing::TempDir() + "memlog_child.bin";
+    // Per process: shards and other runs may share the temporary folder.
+    const std::string path = testing::TempDir() + "memlog_child_" + std::to_string(getpid()) + ".bin";
     std::remove(path.c_str());
     // The child runs one test by name, whatever shard this process belongs to.
     const std::string command =

@@ -203,9 +203,15 @@ TEST_F(VariableListTest, IteratorVisitsEveryNodeOnce) {
 class VariableListSaveTest : public VariableListTest {
 protected:
     void SetUp() override {
+        VariableListTest::SetUp();
+        Variable_NamesFree();  // names resolve through the dynamic list
         hp_ = Variable_FindName("vl_hp");
         name_ = Variable_FindName("vl_name");
         grid_ = Variable_FindName("vl_grid");
+    }
+    void TearDown() override {
+        Variable_NamesFree();
+        VariableListTest::TearDown();
     }
     int32_t hp_ = 0, name_ = 0, grid_ = 0;
 };

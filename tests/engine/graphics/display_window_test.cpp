@@ -56,11 +56,15 @@ protected:
     void SetUp() override {
         if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
         saved_ = g_game_window;
+        ClearPendingResize();  // other tests may leave a resize under way
     }
     void TearDown() override {
         if (!display_device_exists()) return;
         g_game_window.first_size_skip = saved_.first_size_skip;
         g_game_window.full_screen = false;
+        ClearPendingResize();
+    }
+    static void ClearPendingResize() {
         g_game_window.pending_w = g_game_window.pending_h = -1;
         g_game_window.resize_countdown = 0;
         g_game_window.resized = false;

@@ -131,9 +131,8 @@ TEST_P(VertexBatchTest, FlushWithoutABatchOnlyAppliesStates) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, VertexBatchTest, ::testing::Values(0, 1, 2));
 
-TEST(VertexBatchMemory, FullArrayFlushes) {
-    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-    vertex_buffer_method_set(2);
+// Fills the memory array of its first size, then asks for three more vertices.
+void ExpectTheFirstSizeArrayFlushesWhenFull() {
     DeviceTexture page;
     GraphicsFlush();
     const int before = batch_statistics().draw_calls;
@@ -146,7 +145,37 @@ TEST(VertexBatchMemory, FullArrayFlushes) {
     std::memset(third, 0, 3 * 24);
     GraphicsFlush();
     EXPECT_EQ(batch_statistics().draw_calls - before, 2);
-    vertex_buffer_method_set(0);
+}
+
+class VertexBatchMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+        vertex_buffer_method_set(2);
+        vertex_buffer_pool_free();  // the array back at its first size
+        batch_end_frame();
+        blend_mode_set_preset(0);
+    }
+    void TearDown() override {
+        GraphicsFlush();
+        batch_end_frame();
+        vertex_buffer_method_set(0);
+    }
+};
+
+TEST_F(VertexBatchMemory, FullArrayFlushes) {
+    ExpectTheFirstSizeArrayFlushesWhenFull();
+}
+
+TEST_F(VertexBatchMemory, FreeingThePoolReturnsTheArrayToItsFirstSize) {
+    DeviceTexture page;
+    auto* big = batch_alloc_vertices(4, &page, kVertexKindNormal, batch_max_vertices());  // grows the array
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 0, size_t(kBatchMaxRequestBytes));
+    GraphicsFlush();
+    vertex_buffer_pool_free();
+    batch_end_frame();
+    ExpectTheFirstSizeArrayFlushesWhenFull();
 }
 
 TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
@@ -186,6 +215,28 @@ TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
         batch_end_frame();
     }
     EXPECT_EQ(g_dynamic_vb_counters.buffers_created, before);
+    vertex_buffer_method_set(0);
+}
+
+TEST(VertexBatchPool, TheSharedRingIsNeverHandedOutAsAPoolBuffer) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(0);
+    vertex_buffer_pool_free();
+    batch_end_frame();
+    DeviceTexture page;
+    std::memset(batch_alloc_vertices(4, &page, kVertexKindTextured, 3), 0, 3 * 24);  // makes the ring
+    GraphicsFlush();
+    batch_end_frame();
+    vertex_buffer_method_set(1);
+    // More vertices than the ring has bytes to spare for, fewer than its byte count.
+    const int n = 24576;
+    const int created = g_dynamic_vb_counters.buffers_created;
+    void* v = batch_alloc_vertices(4, &page, kVertexKindTextured, n);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(g_dynamic_vb_counters.buffers_created - created, 1);
+    std::memset(v, 0, size_t(n) * 24);
+    GraphicsFlush();
+    batch_end_frame();
     vertex_buffer_method_set(0);
 }
 

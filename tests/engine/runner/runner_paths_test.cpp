@@ -70,6 +70,13 @@ TEST_F(RunnerPaths, GameDirectoryIsTheGameFilesFolder) {
     EXPECT_EQ(std::string(GameDirectory_Get()), exeFolder);
 }
 
+TEST_F(RunnerPaths, AnotherGamePathMovesTheGameDirectory) {
+    GameFilePath_Set("/first/game.dat");
+    EXPECT_EQ(std::string(GameDirectory_Get()), "/first/");
+    GameFilePath_Set("/second/game.dat");
+    EXPECT_EQ(std::string(GameDirectory_Get()), "/second/");
+}
+
 TEST_F(RunnerPaths, SavePrefixIsTheGamesDataFolder) {
     setenv("XDG_DATA_HOME", "/data/home/", 1);
     setenv("HOME", "/home/player", 1);

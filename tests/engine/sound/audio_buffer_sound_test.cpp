@@ -186,6 +186,7 @@ class AudioStreamFileTest : public SaveAreaTest {
 protected:
     void TearDown() override {
         hardware_.Quit();
+        if (Audio_State().backEnd == &hardware_) Audio_State().backEnd = nullptr;
         Audio_SetNewAudioSelected(false);
         SaveAreaTest::TearDown();
     }

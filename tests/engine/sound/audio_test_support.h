@@ -34,6 +34,8 @@ protected:
     }
     void TearDown() override {
         hardware_.Quit();
+        // The fixture's back end goes with the fixture.
+        if (Audio_State().backEnd == &hardware_) Audio_State().backEnd = nullptr;
         for (CAudioEmitter* emitter : Audio_Emitters()) delete emitter;
         Audio_Emitters().clear();
         Audio_DestroyListener();

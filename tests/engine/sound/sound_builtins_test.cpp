@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/code/error_channel.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/audio_tick.h"
 #include "engine/sound/cd_audio.h"
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
@@ -292,6 +294,18 @@ TEST_F(LegacySoundTest, SamplePlaysOnFourSourcesInTurn) {
     const uint8_t junk[12] = {'R', 'I', 'F', 'F', 0xff, 0xff, 0xff, 0x7f, 'W', 'A', 'V', 'E'};
     EXPECT_EQ(hardware->Load(junk, sizeof(junk)), nullptr);
     hardware->Free(sample);
+}
+
+TEST_F(LegacySoundTest, QuittingDetachesTheBackEndFromTheAudioSystem) {
+    Audio_SetNoAudio(false);
+    Audio_SetNewAudioSelected(false);
+    sound_system_start();
+    ASSERT_NE(SoundHardware_Get(), nullptr);
+    EXPECT_EQ(Audio_State().backEnd, SoundHardware_Get());
+    sound_quit();
+    EXPECT_EQ(SoundHardware_Get(), nullptr);
+    EXPECT_EQ(Audio_State().backEnd, nullptr);
+    SoundTick();  // a tick after the quit reaches no freed back end
 }
 
 TEST_F(LegacySoundTest, MidiPlaysItsMp3AndStoppedMusicKeepsItsAlias) {
