@@ -1,7 +1,11 @@
 // Test entry: headless video and silent audio unless the caller chose otherwise.
+#include <AL/alut.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "engine/sound/sound_hardware.h"
 
 // Leaks inside the system's software OpenGL driver are not ours to mend; the leak checker of the
 // sanitizer build skips them.
@@ -15,5 +19,11 @@ int main(int argc, char** argv) {
     // Windows made by other tests never have focus; pads and joysticks must report anyway.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Threads of the audio library and of device hot-plugging end before the process does, so the
+    // sanitizer build's leak checker does not stop the process while they are exiting.
+    sound_quit();
+    alutExit();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
+    return result;
 }
