@@ -13,6 +13,13 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\n";
 }
 
+// The sanitizer's tracking of dynamically allocated thread-local storage goes wrong once libraries
+// with such storage have been loaded and unloaded (drivers, extension libraries), and the leak
+// checker then crashes at exit; static thread-local storage is still scanned.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
