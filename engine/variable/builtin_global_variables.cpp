@@ -166,14 +166,10 @@ bool get_event_data(I*, int32_t, V* r) {
     return give(r, double(g_eventDataMap));
 }
 
-#define RW(name) \
-    { #name, get_##name, set_##name }
-#define RO(name) \
-    { #name, get_##name, nullptr }
 #define ARG(n) \
     { "argument" #n, get_argument_n<n>, set_argument_n<n> }
 const BuiltinVariableDef kDefs[] = {
-    RW(argument),
+    BUILTIN_VARIABLE_RW(argument),
     ARG(0),
     ARG(1),
     ARG(2),
@@ -190,25 +186,23 @@ const BuiltinVariableDef kDefs[] = {
     ARG(13),
     ARG(14),
     ARG(15),
-    RO(argument_count),
-    RO(debug_mode),
-    RO(pointer_invalid),
-    RO(pointer_null),
-    RO(undefined),
-    RO(instance_count),
-    RO(instance_id),
-    RO(application_surface),
-    RW(view_surface_id),
-    RW(view_camera),
-    RO(async_load),
-    RO(event_data),
-    RO(display_aa),
-    RO(delta_time),
-    RO(webgl_enabled),
+    BUILTIN_VARIABLE_RO(argument_count),
+    BUILTIN_VARIABLE_RO(debug_mode),
+    BUILTIN_VARIABLE_RO(pointer_invalid),
+    BUILTIN_VARIABLE_RO(pointer_null),
+    BUILTIN_VARIABLE_RO(undefined),
+    BUILTIN_VARIABLE_RO(instance_count),
+    BUILTIN_VARIABLE_RO(instance_id),
+    BUILTIN_VARIABLE_RO(application_surface),
+    BUILTIN_VARIABLE_RW(view_surface_id),
+    BUILTIN_VARIABLE_RW(view_camera),
+    BUILTIN_VARIABLE_RO(async_load),
+    BUILTIN_VARIABLE_RO(event_data),
+    BUILTIN_VARIABLE_RO(display_aa),
+    BUILTIN_VARIABLE_RO(delta_time),
+    BUILTIN_VARIABLE_RO(webgl_enabled),
 };
 #undef ARG
-#undef RO
-#undef RW
 
 }  // namespace
 

@@ -41,12 +41,10 @@ bool get_browser_height(I*, int32_t, V* r) {
     return give(r, double(g_display_device.back_buffer_h));
 }
 
-#define RO(name) \
-    { #name, get_##name, nullptr }
 const BuiltinVariableDef kDefs[] = {
-    RO(os_type), RO(os_device), RO(os_version), RO(os_browser), RO(browser_width), RO(browser_height),
+    BUILTIN_VARIABLE_RO(os_type),    BUILTIN_VARIABLE_RO(os_device),     BUILTIN_VARIABLE_RO(os_version),
+    BUILTIN_VARIABLE_RO(os_browser), BUILTIN_VARIABLE_RO(browser_width), BUILTIN_VARIABLE_RO(browser_height),
 };
-#undef RO
 
 }  // namespace
 

@@ -15,6 +15,12 @@ struct BuiltinVariableDef {
     BuiltinSetter setter;  // null: read-only
 };
 
+// Table rows of a family: a getter get_<name>, and a setter set_<name> or none (read-only).
+#define BUILTIN_VARIABLE_RW(name) \
+    { #name, get_##name, set_##name }
+#define BUILTIN_VARIABLE_RO(name) \
+    { #name, get_##name, nullptr }
+
 // Position, motion, identity, sprite and image state, alarms, paths, time lines and layer.
 std::span<const BuiltinVariableDef> instance_variable_defs();
 // The phy_* variables.
