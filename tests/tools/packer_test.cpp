@@ -144,4 +144,14 @@ TEST(Packer, VariableListRejectsDuplicatesAndStrayLines) {
     }
 }
 
+TEST(Packer, VariableListsOfSeveralFilesShareSlots) {
+    GameProject project;
+    ParseVariableList("[instance]\nhp\n[global]\nscore\n", project);
+    ParseVariableList("[instance]\nhp\ntimer\n[global]\nscore\nlives\n", project);
+    EXPECT_EQ(project.instanceVariables, (std::vector<std::string>{"hp", "timer"}));
+    EXPECT_EQ(project.globalVariables, (std::vector<std::string>{"score", "lives"}));
+    // A second list may not move a name to another section.
+    EXPECT_THROW(ParseVariableList("[global]\nhp\n", project), std::runtime_error);
+}
+
 }  // namespace

@@ -42,6 +42,19 @@ std::vector<std::string> ListLines(const std::string& text) {
     return lines;
 }
 
+// <stem>.txt, then every .txt in the folder <stem>/ in name order.
+std::vector<fs::path> ListFiles(const fs::path& dataDir, const std::string& stem) {
+    std::vector<fs::path> files;
+    if (fs::exists(dataDir / (stem + ".txt"))) files.push_back(dataDir / (stem + ".txt"));
+    std::vector<fs::path> area;
+    if (fs::is_directory(dataDir / stem))
+        for (const fs::directory_entry& entry : fs::directory_iterator(dataDir / stem))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") area.push_back(entry.path());
+    std::sort(area.begin(), area.end());
+    files.insert(files.end(), area.begin(), area.end());
+    return files;
+}
+
 void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
     const JsonDocument document(path.string());
     const JsonNode root = document.Root();
@@ -88,6 +101,14 @@ void ParseVariableList(const std::string& text, GameProject& project) {
         if (section == nullptr) throw std::runtime_error("variables: \"" + line + "\" before a section");
         if (!seen.insert(line).second)
             throw std::runtime_error("variables: \"" + line + "\" is listed twice");
+        // Another list file may name the same variable in the same section: one slot serves both.
+        const auto listed = [&line](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), line) != names.end();
+        };
+        if (listed(*section)) continue;
+        if (listed(project.instanceVariables) || listed(project.globalVariables) ||
+            listed(project.builtinVariables))
+            throw std::runtime_error("variables: \"" + line + "\" is listed in two sections");
         section->push_back(line);
     }
 }
@@ -96,10 +117,14 @@ GameProject LoadGameProject(const std::string& dataDirText) {
     const fs::path dataDir(dataDirText);
     GameProject project;
     ReadHeader(dataDir / "game.json", project.header);
-    if (fs::exists(dataDir / "variables.txt"))
-        ParseVariableList(ReadFile(dataDir / "variables.txt"), project);
-    if (fs::exists(dataDir / "functions.txt"))
-        project.functions = ListLines(ReadFile(dataDir / "functions.txt"));
+    // data/variables.txt, then each area's own list in data/variables/ by file name; likewise
+    // for the function table. Every name gets one slot, however many lists name it.
+    for (const fs::path& list : ListFiles(dataDir, "variables")) ParseVariableList(ReadFile(list), project);
+    for (const fs::path& list : ListFiles(dataDir, "functions"))
+        for (const std::string& name : ListLines(ReadFile(list)))
+            if (std::find(project.functions.begin(), project.functions.end(), name) ==
+                project.functions.end())
+                project.functions.push_back(name);
     project.rooms = ReadResourceIndex(dataDir, "rooms");
     if (!project.header.roomOrderGiven) project.header.roomOrder = project.rooms;
     for (const std::string& room : project.header.roomOrder)
