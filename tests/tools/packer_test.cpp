@@ -125,6 +125,13 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     EXPECT_NE(header.find("inline constexpr int score = 2;"), std::string::npos);
     EXPECT_NE(header.find("inline constexpr int room_speed = 3;"), std::string::npos);
     EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
+    // Resources by index, scripts declared for calls across files.
+    project.scripts = {{"scr_a"}, {"scr_b"}};
+    const std::string withScripts = GenerateVariablesHeader(project);
+    EXPECT_NE(withScripts.find("inline constexpr int32_t scr_b = 1;"), std::string::npos);
+    EXPECT_NE(withScripts.find(
+                  "ScriptValue& pvl_Script_scr_a(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**);"),
+              std::string::npos);
 
     const std::string source = GenerateDescriptorSource(project);
     EXPECT_NE(source.find("{\"score\", 2}"), std::string::npos);
