@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 
 struct FileHandle {
@@ -67,7 +68,8 @@ void file_handle_set_store_path(FileHandle* handle, const char* path) {
 
 void file_handle_close(FileHandle* handle) {
     if (handle == nullptr) return;
-    if (handle->write) SaveFile_Write(handle->name.c_str(), handle->bytes.data(), handle->bytes.size());
+    if (handle->write && !SaveFile_Write(handle->name.c_str(), handle->bytes.data(), handle->bytes.size()))
+        DebugConsole.Output("ERROR!!! :: Failed to write file: %s\n", handle->name.c_str());
     delete handle;
 }
 

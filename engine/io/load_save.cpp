@@ -189,10 +189,18 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     if (path.empty() || path.back() == '/') return false;
     const size_t separator = path.rfind('/');
     if (separator > 0) File_CreateDirectoryTree(path.substr(0, separator).c_str());
-    FILE* file = std::fopen(path.c_str(), "wb");
+    // Written beside the target and renamed over it: a failed or interrupted write leaves the
+    // old file whole.
+    const std::string part = path + ".part";
+    FILE* file = std::fopen(part.c_str(), "wb");
     if (file == nullptr) return false;
-    const bool written = count == 0 || std::fwrite(bytes, 1, count, file) == count;
-    return std::fclose(file) == 0 && written;
+    const bool written =
+        (count == 0 || std::fwrite(bytes, 1, count, file) == count) && std::fflush(file) == 0;
+    if (std::fclose(file) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
+        unlink(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool SaveFile_Delete(const char* name) {

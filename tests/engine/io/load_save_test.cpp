@@ -144,6 +144,18 @@ TEST_F(LoadSave, WritesReachOnlyTheSaveAreaAndReadsPreferIt) {
     EXPECT_TRUE(fs::exists(bin_ + "/level.txt"));
 }
 
+TEST_F(LoadSave, AFailedWriteLeavesTheOldFileWhole) {
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "old", 3));
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "newer", 5));
+    EXPECT_EQ(ReadFile(save_ + "/score.qzr"), "newer");
+    EXPECT_FALSE(fs::exists(save_ + "/score.qzr.part"));
+    // The new bytes cannot replace a folder of that name: the write fails and leaves nothing behind.
+    fs::create_directories(save_ + "/busy.qzr/inside");
+    EXPECT_FALSE(SaveFile_Write("busy.qzr", "bytes", 5));
+    EXPECT_TRUE(fs::is_directory(save_ + "/busy.qzr/inside"));
+    EXPECT_FALSE(fs::exists(save_ + "/busy.qzr.part"));
+}
+
 TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
     WriteFile(bin_ + "/empty.bin", "");
     WriteFile(bin_ + "/data.bin", std::string("a\0b", 3));

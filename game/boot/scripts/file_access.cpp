@@ -1,0 +1,102 @@
+// The scripts over the file-access library ("nsfs"): its initialiser, the mirror copy of a save
+// file beside the executable, its status texts and the buffer helpers.
+
+#include <filesystem>
+#include <string>
+
+#include "game/common/game_code.h"
+
+namespace {
+
+// Paths the game builds join with "\"; the file system wants "/".
+std::filesystem::path native_path(const ScriptValue& path) {
+    std::string text = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
+// A copy is worth making when the target is missing or older than the source: an older mirror
+// never overwrites newer progress.
+bool copy_is_newer(const ScriptValue& source, const ScriptValue& target) {
+    std::error_code error;
+    const auto target_time = std::filesystem::last_write_time(native_path(target), error);
+    if (error) return true;
+    const auto source_time = std::filesystem::last_write_time(native_path(source), error);
+    return !error && source_time > target_time;
+}
+
+constexpr const char* kStatusTexts[9] = {
+    "ERROR_SUCCESS",        "ERROR_INVALID_FUNCTION",    "ERROR_FILE_NOT_FOUND",
+    "ERROR_PATH_NOT_FOUND", "ERROR_TOO_MANY_OPEN_FILES", "ERROR_ACCESS_DENIED",
+    "ERROR_INVALID_HANDLE", "ERROR_ARENA_TRASHED",       "ERROR_NOT_ENOUGH_MEMORY",
+};
+
+}  // namespace
+
+// Run by the engine before the first room of every start.
+GAME_SCRIPT(nsfs_init) {
+    global[var::g_nsfs_is_available] = call(builtin_fn::nsfs_init_raw);
+    return 0;
+}
+
+// scr_file_trans(name, direction): direction 0 brings the copy beside the executable into the
+// save folder, any other copies the save folder's file out; the copy's answer, or -1.
+GAME_SCRIPT(scr_file_trans) {
+    ScriptValue result = -1;
+    const ScriptValue name = call(builtin_fn::string, argument[0]);
+    const ScriptValue beside = self[builtin_var::program_directory] + "\\" + name;
+    const ScriptValue saved = global[var::main_dir] + "\\" + name;
+    const ScriptValue direction = argument[1];
+    const bool inward = game::is_number(direction) && direction == 0;
+    const ScriptValue& from = inward ? beside : saved;
+    const ScriptValue& to = inward ? saved : beside;
+    if (game::truth(call(builtin_fn::file_exists, from)) && copy_is_newer(from, to))
+        result = call(builtin_fn::file_copy_ns, from, to);
+    return result;
+}
+
+// nsfs_get_status2(): the library's latest status as text.
+GAME_SCRIPT(nsfs_get_status2) {
+    const ScriptValue status = call(builtin_fn::nsfs_get_status);
+    const double code = game::real_of(status);
+    const int truncated = code > -1 && code < 9 ? int(code) : -1;
+    if (truncated >= 0) return kStatusTexts[truncated];
+    return "UNKNOWN_CODE: " + call(builtin_fn::string, status);
+}
+
+// buffer_load_ns(path): a new buffer holding the file, or -1.
+GAME_SCRIPT(buffer_load_ns) {
+    const ScriptValue size = call(builtin_fn::buffer_load_ns_raw1, argument[0]);
+    if (size < 0) return -1;
+    ScriptValue buffer;
+    if (size == 0) {
+        buffer = call(builtin_fn::buffer_create, 1, 0, 1);
+        call(builtin_fn::buffer_resize, buffer, 0);
+    } else {
+        buffer = call(builtin_fn::buffer_create, size, 0, 1);
+    }
+    call(builtin_fn::buffer_load_ns_raw2, call(builtin_fn::buffer_get_address, buffer), size);
+    return buffer;
+}
+
+// buffer_save_ns(buffer, path): writes the whole buffer.
+GAME_SCRIPT(buffer_save_ns) {
+    return call(builtin_fn::buffer_save_ns_raw, call(builtin_fn::buffer_get_address, argument[0]),
+                argument[1], call(builtin_fn::buffer_get_size, argument[0]));
+}
+
+// buffer_save_ext_ns(buffer, path, offset, size): writes the part of the buffer that the range
+// covers, or answers -1 when it covers nothing.
+GAME_SCRIPT(buffer_save_ext_ns) {
+    const ScriptValue total = call(builtin_fn::buffer_get_size, argument[0]);
+    const ScriptValue end = call(builtin_fn::clamp, argument[2] + argument[3], 0, total);
+    const ScriptValue start = call(builtin_fn::clamp, argument[2], 0, total);
+    const ScriptValue count = end - start;
+    if (!(count > 0.0001)) return -1;
+    const ScriptValue address = call(builtin_fn::buffer_get_address, argument[0]);
+    if (address.kind_of() != VALUE_PTR) return -1;
+    ScriptValue at = address;
+    at.ptr = static_cast<char*>(address.ptr) + int64_t(game::real_of(start));
+    return call(builtin_fn::buffer_save_ns_raw, at, argument[1], count);
+}

@@ -1,0 +1,116 @@
+// The four hiscore tables (rows 1 to 5; columns initials, stage, ship, score) and "score.qzr":
+// the check line, then each table column by column, row by row, one enciphered field a line.
+
+#include "game/boot/scripts/save_file.h"
+
+namespace {
+
+const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
+                                      "Skyward Barrage hiscore tables written by this game v1."};
+
+constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
+
+// Element [row, column] of a two-dimensional global.
+Var field(int32_t table, int row, int column) {
+    return global[table][row * 32000 + column];
+}
+
+struct DefaultRow {
+    const char* initials;
+    double stage[3], ship[3], score[3];  // hiscore, hiscore2, hiscore3 and hiscore4
+};
+const DefaultRow kDefaults[5] = {
+    {"LMD", {5, 6, 5}, {1, 1, 1}, {1000000, 20000000, 1000000}},
+    {"PNU", {4, 5, 4}, {2, 2, 2}, {800000, 10000000, 500000}},
+    {"TUC", {3, 4, 3}, {1, 1, 1}, {600000, 5000000, 200000}},
+    {"WEJ", {2, 3, 2}, {2, 2, 2}, {400000, 2500000, 100000}},
+    {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
+};
+
+}  // namespace
+
+// scr_hiscore_reset(): the default tables.
+GAME_SCRIPT(scr_hiscore_reset) {
+    for (int t = 0; t < 4; ++t) {
+        const int kind = t < 2 ? t : 2;
+        for (int r = 1; r <= 5; ++r) {
+            const DefaultRow& row = kDefaults[r - 1];
+            field(kTables[t], r, 0) = row.initials;
+            field(kTables[t], r, 1) = row.stage[kind];
+            field(kTables[t], r, 2) = row.ship[kind];
+            field(kTables[t], r, 3) = row.score[kind];
+        }
+    }
+    return 0;
+}
+
+// scr_hiscore_save(name): the whole file, then its copy beside the executable.
+GAME_SCRIPT(scr_hiscore_save) {
+    const ScriptValue name = argument[0];
+    const double file = game::save_file_create(name, kHiscoreFile);
+    for (const int32_t table : kTables)
+        for (int column = 0; column < 4; ++column)
+            for (int row = 1; row <= 5; ++row) {
+                const ScriptValue value = field(table, row, column);
+                game::save_file_write_line(file, column == 0 ? value : call(builtin_fn::string, value),
+                                           kHiscoreFile);
+            }
+    game::save_file_finish(file, name);
+    return 0;
+}
+
+// scr_hiscore_load(name): 0, or -1 when the file failed its check line and was reset.
+GAME_SCRIPT(scr_hiscore_load) {
+    const ScriptValue name = argument[0];
+    if (!game::save_file_present(name)) {
+        script(pvl_Script_scr_hiscore_reset);
+        script(pvl_Script_scr_hiscore_save, name);
+        return 0;
+    }
+    const double file = game::save_file_open_checked(name, kHiscoreFile);
+    if (file < 0) {
+        script(pvl_Script_scr_hiscore_reset);
+        script(pvl_Script_scr_hiscore_save, name);
+        return -1;
+    }
+    for (const int32_t table : kTables)
+        for (int column = 0; column < 4; ++column)
+            for (int row = 1; row <= 5; ++row) {
+                const ScriptValue text = game::save_file_read_line(file, kHiscoreFile);
+                field(table, row, column) = column == 0 ? text : call(builtin_fn::real, text);
+            }
+    call(builtin_fn::file_text_close, file);
+    return 0;
+}
+
+// scr_hiscore_update(initials, stage, ship, score): enters a run into its mode's table; a tie
+// ranks below the entry already there.
+GAME_SCRIPT(scr_hiscore_update) {
+    const ScriptValue score = call(builtin_fn::real, argument[3]);
+    int32_t table = -1;
+    if (global[var::QZMode] == 0 && global[var::bossrush] == 0)
+        table = var::hiscore;
+    else if (global[var::QZMode] == 1 && global[var::bossrush] == 0)
+        table = var::hiscore2;
+    if (global[var::bossrush] == 1)
+        table = var::hiscore3;
+    else if (global[var::bossrush] == 2)
+        table = var::hiscore4;
+    if (table < 0) return 0;
+
+    int insert = 0;
+    for (int row = 5; row > 0; --row) {
+        if (score > field(table, row, 3)) {
+            for (int column = 0; column < 4; ++column)
+                field(table, row + 1, column) = field(table, row, column);
+            insert = row;
+        }
+    }
+    if (score > field(table, 5, 3) && insert > 0) {
+        field(table, insert, 0) = call(builtin_fn::string, argument[0]);
+        field(table, insert, 1) = call(builtin_fn::real, argument[1]);
+        field(table, insert, 2) = call(builtin_fn::real, argument[2]);
+        field(table, insert, 3) = score;
+    }
+    return 0;
+}

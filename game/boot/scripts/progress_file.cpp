@@ -1,0 +1,60 @@
+// What the player has earned across runs, and "unlock.qzr": the check line, then the 28 values in
+// the order below, one enciphered value a line.
+
+#include "game/boot/scripts/save_file.h"
+
+namespace {
+
+const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
+                                       "Skyward Barrage unlock progress written by the game v1."};
+
+constexpr int32_t kProgress[28] = {
+    var::coins,           var::medaltotal,     var::axelunlocked,
+    var::raijinunlocked,  var::karinunlocked,  var::shopkeeperunlocked,
+    var::ameliaunlocked,  var::TLBStageSelect, var::unlimitedcontinues,
+    var::rushunlocked,    var::rushunlocked2,  var::secretwallpaper,
+    var::st1clear,        var::st2clear,       var::st3clear,
+    var::st4clear,        var::st5clear,       var::st6clear,
+    var::st1expertclear,  var::st2expertclear, var::st3expertclear,
+    var::st4expertclear,  var::st5expertclear, var::st6expertclear,
+    var::st7expertclear,  var::tlbclear,       var::bossrushclear,
+    var::bossrushexclear,
+};
+
+}  // namespace
+
+// scr_unlock_reset(): every progress value 0.
+GAME_SCRIPT(scr_unlock_reset) {
+    for (const int32_t value : kProgress) global[value] = 0;
+    return 0;
+}
+
+// scr_unlock_save(name): the whole file, then its copy beside the executable.
+GAME_SCRIPT(scr_unlock_save) {
+    const ScriptValue name = argument[0];
+    const double file = game::save_file_create(name, kProgressFile);
+    for (const int32_t value : kProgress)
+        game::save_file_write_line(file, call(builtin_fn::string, global[value]), kProgressFile);
+    game::save_file_finish(file, name);
+    return 0;
+}
+
+// scr_unlock_load(name): 0, or -1 when the file failed its check line and was reset.
+GAME_SCRIPT(scr_unlock_load) {
+    const ScriptValue name = argument[0];
+    if (!game::save_file_present(name)) {
+        script(pvl_Script_scr_unlock_reset);
+        script(pvl_Script_scr_unlock_save, name);
+        return 0;
+    }
+    const double file = game::save_file_open_checked(name, kProgressFile);
+    if (file < 0) {
+        script(pvl_Script_scr_unlock_reset);
+        script(pvl_Script_scr_unlock_save, name);
+        return -1;
+    }
+    for (const int32_t value : kProgress)
+        global[value] = call(builtin_fn::real, game::save_file_read_line(file, kProgressFile));
+    call(builtin_fn::file_text_close, file);
+    return 0;
+}
