@@ -649,6 +649,64 @@ TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
     }
 }
 
+// Files a description names come from beside it first, then from the generated content.
+TEST(PackedResources, ArtAndSoundFilesFallBackToTheGeneratedContent) {
+    DataFolder data, content;
+    WriteSampleGame(data);
+    data.Write("sprites/spr_b.json", R"({"frames": ["spr_b_0.png"], "size": [3, 2]})");
+    content.WritePng("sprites/spr_b_0.png", Solid(3, 2, 61));
+    data.Write("backgrounds/bg_none.json", R"({"image": "bg_none.png", "size": [4, 4]})");
+    content.WritePng("backgrounds/bg_none.png", Solid(4, 4, 62));
+    content.WritePng("backgrounds/bg.png", Solid(2, 2, 63));  // data/ holds bg.png: it wins
+    data.Write("sounds/snd_a.json", R"({"file": "snd_a.wav"})");
+    content.Write("sounds/snd_a.wav", "RIFF0000WAVEgenerated");
+
+    const GameProject project = LoadGameProject(data.Path(), content.Path());
+    ASSERT_EQ(project.sprites.size(), 2u);
+    EXPECT_EQ(project.sprites[1].frames[0].rgba, Solid(3, 2, 61).rgba);
+    EXPECT_EQ(project.backgrounds[1].image.rgba, Solid(4, 4, 62).rgba);
+    EXPECT_EQ(project.backgrounds[0].image.rgba, Solid(16, 8, 40).rgba);
+    ASSERT_FALSE(project.audio.empty());
+    EXPECT_EQ(std::string(project.audio[0].begin(), project.audio[0].end()), "RIFF0000WAVEgenerated");
+}
+
+TEST(PackedResources, MissingOrMisSizedArtIsAnErrorNamingTheFile) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sprites/spr_b.json", R"({"frames": ["spr_b_0.png", "spr_b_1.png"], "size": [3, 2]})",
+         "spr_b_1.png"},
+        {"sprites/spr_b.json", R"({"frames": ["spr_b_0.png"], "size": [3, 3]})", "not the \"size\" 3x3"},
+        {"sprites/spr_b.json", R"({"frames": ["spr_b_0.png"], "size": [3]})", "needs 2 numbers"},
+        {"backgrounds/bg_none.json", R"({"image": "bg.png", "size": [16, 9]})", "bg.png is 16x8"},
+        {"backgrounds/bg_none.json", R"({"size": [16, 8]})", "needs \"image\""},
+        {"sounds/snd_a.json", R"({"file": "snd_missing.wav"})", "snd_missing.wav"},
+        {"sounds/snd_a.json", R"({"file": "../a.wav"})", "not a file beside"},
+    };
+    for (const Case& c : cases) {
+        DataFolder data, content;
+        WriteSampleGame(data);
+        content.WritePng("sprites/spr_b_0.png", Solid(3, 2, 61));
+        data.Write(c.file, c.text);
+        try {
+            LoadGameProject(data.Path(), content.Path());
+            ADD_FAILURE() << c.text << ": no error";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(fs::path(c.file).filename().string()), std::string::npos) << message;
+        }
+    }
+    // Without a content folder, generated files are not found.
+    DataFolder data;
+    WriteSampleGame(data);
+    data.Write("sprites/spr_b.json", R"({"frames": ["spr_b_0.png"], "size": [3, 2]})");
+    EXPECT_THROW(LoadGameProject(data.Path()), std::runtime_error);
+}
+
 TEST(TexturePacker, FillsSeveralPagesWithoutOverlap) {
     std::vector<Image> images;
     for (int i = 0; i < 12; ++i) images.push_back(Solid(20 + i, 30 - i, uint8_t(i)));

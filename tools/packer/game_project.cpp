@@ -113,7 +113,7 @@ void ParseVariableList(const std::string& text, GameProject& project) {
     }
 }
 
-GameProject LoadGameProject(const std::string& dataDirText) {
+GameProject LoadGameProject(const std::string& dataDirText, const std::string& contentDir) {
     const fs::path dataDir(dataDirText);
     GameProject project;
     ReadHeader(dataDir / "game.json", project.header);
@@ -130,7 +130,7 @@ GameProject LoadGameProject(const std::string& dataDirText) {
     for (const std::string& room : project.header.roomOrder)
         if (std::find(project.rooms.begin(), project.rooms.end(), room) == project.rooms.end())
             throw std::runtime_error("game.json: room_order names unknown room \"" + room + "\"");
-    ReadResources(dataDir, project);
+    ReadResources(dataDir, project, contentDir);
     NumberPlacedIds(project);
     AssignCodeIndices(project);
     for (const std::string& script : project.header.globalInit)

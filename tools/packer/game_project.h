@@ -315,8 +315,9 @@ struct GameProject {
     }
 };
 
-// Reads data/. Throws std::runtime_error naming the file and the problem.
-GameProject LoadGameProject(const std::string& dataDir);
+// Reads data/; art and sound files missing there are looked for in contentDir/<kind>/ (the
+// generated content; empty: none). Throws std::runtime_error naming the file and the problem.
+GameProject LoadGameProject(const std::string& dataDir, const std::string& contentDir = "");
 
 // Parses the variable list text: sections [instance], [global] and [builtin], one name per line,
 // '#' starts a comment. Throws on a duplicate name or an unknown section.

@@ -1,4 +1,4 @@
-// packer --data DIR --form FILE --descriptor FILE --variables FILE
+// packer --data DIR [--content DIR] --form FILE --descriptor FILE --variables FILE
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,10 +27,12 @@ void WriteIfChanged(const std::string& path, const std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir, formPath, descriptorPath, variablesPath;
+    std::string dataDir, contentDir, formPath, descriptorPath, variablesPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--data"))
             dataDir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--content"))
+            contentDir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--form"))
             formPath = argv[i + 1];
         else if (!std::strcmp(argv[i], "--descriptor"))
@@ -43,11 +45,13 @@ int main(int argc, char** argv) {
         }
     }
     if (dataDir.empty() || formPath.empty() || descriptorPath.empty() || variablesPath.empty()) {
-        std::fprintf(stderr, "usage: packer --data DIR --form FILE --descriptor FILE --variables FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: packer --data DIR [--content DIR] --form FILE --descriptor FILE --variables FILE\n");
         return 2;
     }
     try {
-        const GameProject project = LoadGameProject(dataDir);
+        const GameProject project = LoadGameProject(dataDir, contentDir);
         const std::vector<uint8_t> form = PackGame(project);
         WriteIfChanged(formPath, std::string(form.begin(), form.end()));
         WriteIfChanged(descriptorPath, GenerateDescriptorSource(project));

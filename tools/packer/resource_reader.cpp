@@ -82,22 +82,49 @@ struct Names {
     std::vector<std::string> sprites, backgrounds, objects;
 };
 
-Image ReadArt(const fs::path& folder, const JsonNode& node, const std::string& file) {
+// Where the files a description names are looked for: beside it, then in the generated content.
+struct FileSource {
+    fs::path folder;   // data/<kind>
+    fs::path content;  // <content>/<kind>, empty when there is no generated content
+};
+
+fs::path Locate(const FileSource& source, const JsonNode& node, const std::string& file) {
     if (file.empty() || file.find("..") != std::string::npos || file.front() == '/')
         node.Fail("\"" + file + "\" is not a file beside the description");
+    if (fs::exists(source.folder / file)) return source.folder / file;
+    if (!source.content.empty() && fs::exists(source.content / file)) return source.content / file;
+    node.Fail("\"" + file + "\" is neither in " + source.folder.string() +
+              (source.content.empty() ? std::string() : " nor in " + source.content.string()));
+}
+
+Image ReadArt(const FileSource& source, const JsonNode& node, const std::string& file) {
+    const fs::path path = Locate(source, node, file);
     try {
-        return ReadPngFile((folder / file).string());
+        return ReadPngFile(path.string());
     } catch (const std::runtime_error& error) {
         node.Fail(error.what());
     }
 }
 
-SpriteResource ReadSprite(const fs::path& folder, const JsonNode& root, const std::string& name) {
-    root.AllowOnly({"frames", "origin", "bbox_mode", "bbox", "transparent", "smooth", "preload", "precise"});
+// Checks the optional "size": [w, h] against an image.
+void CheckSize(const JsonNode& root, const Image& image) {
+    if (!root.Has("size")) return;
+    int32_t width = 0, height = 0;
+    Numbers<int32_t, 2>(root, "size", {&width, &height});
+    if (image.width != width || image.height != height)
+        root.Fail(image.source + " is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                  ", not the \"size\" " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+SpriteResource ReadSprite(const FileSource& source, const JsonNode& root, const std::string& name) {
+    root.AllowOnly(
+        {"frames", "size", "origin", "bbox_mode", "bbox", "transparent", "smooth", "preload", "precise"});
     SpriteResource sprite;
     sprite.name = name;
-    for (const JsonNode& frame : root.Items("frames"))
-        sprite.frames.push_back(ReadArt(folder, root, frame.AsText()));
+    for (const JsonNode& frame : root.Items("frames")) {
+        sprite.frames.push_back(ReadArt(source, root, frame.AsText()));
+        CheckSize(root, sprite.frames.back());
+    }
     if (sprite.frames.empty()) root.Fail("\"frames\" lists no image");
     sprite.width = sprite.frames[0].width;
     sprite.height = sprite.frames[0].height;
@@ -137,18 +164,23 @@ SpriteResource ReadSprite(const fs::path& folder, const JsonNode& root, const st
     return sprite;
 }
 
-BackgroundResource ReadBackground(const fs::path& folder, const JsonNode& root, const std::string& name) {
-    root.AllowOnly({"image", "transparent", "smooth", "preload"});
+BackgroundResource ReadBackground(const FileSource& source, const JsonNode& root, const std::string& name) {
+    root.AllowOnly({"image", "size", "transparent", "smooth", "preload"});
     BackgroundResource background;
     background.name = name;
-    if (root.Has("image")) background.image = ReadArt(folder, root, root.Text("image", ""));
+    if (root.Has("image")) {
+        background.image = ReadArt(source, root, root.Text("image", ""));
+        CheckSize(root, background.image);
+    } else if (root.Has("size")) {
+        root.Fail("\"size\" needs \"image\"");
+    }
     background.transparent = root.Bool("transparent", false);
     background.smooth = root.Bool("smooth", false);
     background.preload = root.Bool("preload", false);
     return background;
 }
 
-FontResource ReadFont(const fs::path& folder, const JsonNode& root, const std::string& name) {
+FontResource ReadFont(const FileSource& source, const JsonNode& root, const std::string& name) {
     root.AllowOnly({"face", "size", "bold", "italic", "first", "last", "charset", "antialias", "scale",
                     "image", "glyphs"});
     FontResource font;
@@ -162,7 +194,7 @@ FontResource ReadFont(const fs::path& folder, const JsonNode& root, const std::s
     font.charset = root.Int32("charset", 0);
     font.antialias = root.Int32("antialias", 0);
     Numbers<float, 2>(root, "scale", {&font.xScale, &font.yScale});
-    if (root.Has("image")) font.page = ReadArt(folder, root, root.Text("image", ""));
+    if (root.Has("image")) font.page = ReadArt(source, root, root.Text("image", ""));
     for (const JsonNode& item : root.Items("glyphs")) {
         item.AllowOnly({"char", "x", "y", "width", "height", "shift", "offset", "kerning"});
         FontGlyphSource glyph;
@@ -378,7 +410,7 @@ RoomResource ReadRoom(const JsonNode& root, const std::string& name, const Names
     return room;
 }
 
-SoundResource ReadSound(const fs::path& folder, const JsonNode& root, const std::string& name,
+SoundResource ReadSound(const FileSource& source, const JsonNode& root, const std::string& name,
                         const std::vector<std::string>& groups, GameProject& project) {
     root.AllowOnly({"file", "kind", "type", "effects", "volume", "pitch", "group"});
     SoundResource sound;
@@ -397,10 +429,8 @@ SoundResource ReadSound(const fs::path& folder, const JsonNode& root, const std:
     // Streamed kinds play from their file at run time; the others travel in the audio chunk.
     const bool streamed = sound.kind >= 1 && sound.kind <= 100;
     if (!streamed) {
-        if (sound.fileName.find("..") != std::string::npos || sound.fileName.front() == '/')
-            root.Fail("\"" + sound.fileName + "\" is not a file beside the description");
         sound.audioIndex = int32_t(project.audio.size());
-        project.audio.push_back(ReadBytes(folder / sound.fileName));
+        project.audio.push_back(ReadBytes(Locate(source, root, sound.fileName)));
     }
     return sound;
 }
@@ -528,7 +558,10 @@ ObjectEvent ParseEventName(const std::string& text, const std::vector<std::strin
     return event;
 }
 
-void ReadResources(const fs::path& dataDir, GameProject& project) {
+void ReadResources(const fs::path& dataDir, GameProject& project, const fs::path& contentDir) {
+    const auto source = [&](const char* kind) {
+        return FileSource{dataDir / kind, contentDir.empty() ? fs::path() : contentDir / kind};
+    };
     if (fs::exists(dataDir / "options.json")) ReadOptions(dataDir / "options.json", project.options);
     if (fs::exists(dataDir / "languages.json")) ReadLanguages(dataDir / "languages.json", project.languages);
 
@@ -545,16 +578,16 @@ void ReadResources(const fs::path& dataDir, GameProject& project) {
                        });
     ForEachDescription(
         dataDir, "sounds", ReadResourceIndex(dataDir, "sounds"),
-        [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
-            project.sounds.push_back(ReadSound(folder, root, name, project.audioGroups, project));
+        [&](const fs::path&, const JsonNode& root, const std::string& name) {
+            project.sounds.push_back(ReadSound(source("sounds"), root, name, project.audioGroups, project));
         });
     ForEachDescription(dataDir, "sprites", names.sprites,
-                       [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
-                           project.sprites.push_back(ReadSprite(folder, root, name));
+                       [&](const fs::path&, const JsonNode& root, const std::string& name) {
+                           project.sprites.push_back(ReadSprite(source("sprites"), root, name));
                        });
     ForEachDescription(dataDir, "backgrounds", names.backgrounds,
-                       [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
-                           project.backgrounds.push_back(ReadBackground(folder, root, name));
+                       [&](const fs::path&, const JsonNode& root, const std::string& name) {
+                           project.backgrounds.push_back(ReadBackground(source("backgrounds"), root, name));
                        });
     ForEachDescription(dataDir, "paths", ReadResourceIndex(dataDir, "paths"),
                        [&project](const fs::path&, const JsonNode& root, const std::string& name) {
@@ -567,8 +600,8 @@ void ReadResources(const fs::path& dataDir, GameProject& project) {
                            project.shaders.push_back(ReadShader(folder, root, name));
                        });
     ForEachDescription(dataDir, "fonts", ReadResourceIndex(dataDir, "fonts"),
-                       [&project](const fs::path& folder, const JsonNode& root, const std::string& name) {
-                           project.fonts.push_back(ReadFont(folder, root, name));
+                       [&](const fs::path&, const JsonNode& root, const std::string& name) {
+                           project.fonts.push_back(ReadFont(source("fonts"), root, name));
                        });
     ForEachDescription(dataDir, "timelines", ReadResourceIndex(dataDir, "timelines"),
                        [&project](const fs::path&, const JsonNode& root, const std::string& name) {

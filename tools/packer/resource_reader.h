@@ -7,8 +7,10 @@
 
 #include "tools/packer/game_project.h"
 
-// Throws std::runtime_error naming the file and the problem.
-void ReadResources(const std::filesystem::path& dataDir, GameProject& project);
+// Art and sound files are looked for beside their description, then in <contentDir>/<kind>/ (the
+// generated content; empty: none). Throws std::runtime_error naming the file and the problem.
+void ReadResources(const std::filesystem::path& dataDir, GameProject& project,
+                   const std::filesystem::path& contentDir = {});
 
 // Resource names of one kind in index order, from data/<kind>/index.txt when it exists. Throws
 // for a name listed twice or one that is not a plain name.

@@ -1,0 +1,12 @@
+// Passes the texture coordinate through; the position goes through the world-view-projection matrix.
+in vec3 in_Position;
+in vec2 in_TextureCoord;
+
+uniform mat4 pv_Matrices[5];
+
+out vec2 v_texcoord;
+
+void main() {
+    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
+    v_texcoord = in_TextureCoord;
+}

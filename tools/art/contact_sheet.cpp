@@ -1,0 +1,54 @@
+#include "tools/art/contact_sheet.h"
+
+#include <algorithm>
+
+#include "tools/art/art.h"
+#include "tools/art/pixel_font.h"
+
+namespace {
+
+constexpr int kSheetWidth = 1600;
+constexpr int kGap = 6;
+constexpr int kLabel = 10;
+constexpr int kMaxStrip = 8;  // frames shown per sprite
+
+}  // namespace
+
+Canvas DrawContactSheet(const std::vector<ArtRequest>& requests) {
+    struct Placed {
+        const ArtRequest* request;
+        int x, y, frames, width, height;
+    };
+    // Lay the cells out in rows, the backgrounds shown at most 320 wide.
+    std::vector<Placed> placed;
+    int x = kGap, y = kGap, rowHeight = 0;
+    for (const ArtRequest& request : requests) {
+        const int frames = std::min<int>(int(request.files.size()), kMaxStrip);
+        const int stripWidth = std::min(frames * (request.width + 1), kSheetWidth - 2 * kGap);
+        const int label = int(request.name.size()) * 6;
+        const int width = std::max(stripWidth, label), height = std::min(request.height, 400) + kLabel;
+        if (x + width > kSheetWidth - kGap) x = kGap, y += rowHeight + kGap, rowHeight = 0;
+        placed.push_back({&request, x, y, frames, width, height});
+        x += width + kGap;
+        rowHeight = std::max(rowHeight, height);
+    }
+    Canvas sheet(kSheetWidth, y + rowHeight + kGap);
+    sheet.Clear(RgbHex(0x303040));
+    for (const Placed& p : placed) {
+        // A checker behind each cell shows transparency.
+        for (int j = 0; j < p.height - kLabel; ++j)
+            for (int i = 0; i < p.width; ++i)
+                sheet.Set(p.x + i, p.y + kLabel + j,
+                          ((i / 4 + j / 4) % 2) ? RgbHex(0x505060) : RgbHex(0x464656));
+        for (int k = 0; k < p.frames; ++k) {
+            const Canvas frame = DrawArt(*p.request, k);
+            const int fx = p.x + k * (p.request->width + 1);
+            if (fx - p.x + 1 > p.width) break;
+            for (int j = 0; j < std::min(frame.Height(), p.height - kLabel); ++j)
+                for (int i = 0; i < frame.Width() && fx + i < p.x + p.width; ++i)
+                    sheet.Blend(fx + i, p.y + kLabel + j, frame.Get(i, j));
+        }
+        DrawText(sheet, p.x, p.y, p.request->name, RgbHex(0xE0E0E0));
+    }
+    return sheet;
+}
