@@ -2,6 +2,9 @@
 // What every file of the game includes: the compiled-code vocabulary, the game's variable slots,
 // built-in records and resource indices, and the few words the scripts use everywhere.
 
+#include <initializer_list>
+#include <string>
+
 #include "engine/code/compiled_code.h"
 #include "engine/code/value_conversions.h"
 #include "generated/game_variables.h"

@@ -1,0 +1,85 @@
+#include "tests/game_code/game_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/code/value_conversions.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/object_table.h"
+#include "engine/room/instance_create.h"
+#include "engine/room/room_life.h"
+#include "engine/run/main_loop.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/process_messages.h"
+#include "engine/runner/startup.h"
+#include "engine/variable/global_variables.h"
+
+const GameDescriptor& GameDescriptor_Get();
+
+namespace game_test {
+
+const std::filesystem::path& SaveFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("game_tests_" + std::to_string(getpid()));
+    return folder;
+}
+
+void StartGame() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::filesystem::remove_all(SaveFolder());
+    std::filesystem::create_directories(SaveFolder());
+    setenv("XDG_DATA_HOME", SaveFolder().c_str(), 1);
+    // As the program starts, without its outer loop.
+    ParseCommandLine("");
+    ASSERT_TRUE(Startup_EarlyInit());
+    StartupSequence(GameDescriptor_Get());
+}
+
+void RunFrames(int count) {
+    g_sleepEnabled = false;
+    for (int i = 0; i < count; ++i) {
+        run_main_tick();
+        ProcessMessages();
+    }
+}
+
+int CurrentRoom() {
+    return g_roomIndex;
+}
+
+ScriptValue Global(const char* name) {
+    ScriptValue value;
+    global_variable_get(Variable_IdFromName(name), ARRAY_INDEX_NONE, &value);
+    return value;
+}
+
+void SetGlobal(const char* name, const ScriptValue& value) {
+    global_variable_set(Variable_IdFromName(name), ARRAY_INDEX_NONE, &value);
+}
+
+ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
+    // A plain instance of the running room stands in for the caller.
+    CInstance* self = create_instance(Object_FindByName("obj_en_dead"), 0, 0);
+    ScriptValue values[16];
+    ScriptValue* pointers[16];
+    int count = 0;
+    for (const ScriptValue& argument : arguments) {
+        values[count] = argument;
+        pointers[count] = &values[count];
+        ++count;
+    }
+    ScriptValue result;
+    routine(self, self, result, count, pointers);
+    if (self != nullptr) destroy_instance(self);
+    return result;
+}
+
+std::string Text(const ScriptValue& value) {
+    const char* text = value.kind_of() == VALUE_STRING ? value_get_text(&value) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+}  // namespace game_test

@@ -1,0 +1,41 @@
+#pragma once
+// The real game, started in-process once for the whole test program: the embedded data, the real
+// descriptor and the real start-up sequence, with the save area in a fresh folder. Tests step
+// frames and call the game's scripts as its own code does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "engine/code/script_value.h"
+#include "engine/runner/game_descriptor.h"
+
+class CInstance;
+
+namespace game_test {
+
+// The save area of this run (the folder the game writes its files into).
+const std::filesystem::path& SaveFolder();
+// Starts the game the first time it is asked; later calls do nothing.
+void StartGame();
+// Runs frames, unpaced.
+void RunFrames(int count);
+// The index of the current room.
+int CurrentRoom();
+// A global of the game by name.
+ScriptValue Global(const char* name);
+void SetGlobal(const char* name, const ScriptValue& value);
+// Runs a script of the game with an instance of the running room as self.
+ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments = {});
+// The text of a value ("" for non-texts).
+std::string Text(const ScriptValue& value);
+
+// Tests that need the running game derive from this.
+class GameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartGame(); }
+};
+
+}  // namespace game_test

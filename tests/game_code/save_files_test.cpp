@@ -1,0 +1,147 @@
+// The boot's save files through the game's own scripts: the line cipher, the hiscore and progress
+// files with their check lines, the settings file, and the hiscore table update.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "generated/game_variables.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path SaveFile(const char* name) {
+    return SaveFolder() / "SkywardBarrage" / name;
+}
+
+// The table element [row, column] of a two-dimensional global.
+double TableScore(const char* table, int row) {
+    ScriptValue array = Global(table);
+    ScriptValue element;
+    value_get_indexed(&element, &array, row * 32000 + 3);
+    return element.real;
+}
+
+class SaveFiles : public GameTest {};
+
+TEST_F(SaveFiles, CipherMatchesTheStreamCipherVectorsThroughBase64) {
+    struct Case {
+        const char *plain, *key, *cipher;
+    };
+    for (const Case& c : {Case{"Plaintext", "Key", "u/MW6NlArwrT"}, Case{"pedia", "Wiki", "ECG/BCA="},
+                          Case{"Attack at dawn", "Secret", "RaAfZF/DWzg1UlRLm/U="}, Case{"", "Key", ""}}) {
+        EXPECT_EQ(Text(RunScript(pvl_Script_scr_encrypt, {c.plain, c.key})), c.cipher) << c.plain;
+        EXPECT_EQ(Text(RunScript(pvl_Script_scr_decrypt, {c.cipher, c.key})), c.plain) << c.cipher;
+    }
+    // Padding cut off deciphers the same.
+    EXPECT_EQ(Text(RunScript(pvl_Script_scr_decrypt, {"ECG/BCA", "Wiki"})), "pedia");
+    // One, two and three characters give four digits with two, one and no "=".
+    EXPECT_EQ(Text(RunScript(pvl_Script_scr_encrypt, {"1", "Key"})).substr(2), "==");
+    EXPECT_EQ(Text(RunScript(pvl_Script_scr_encrypt, {"12", "Key"})).substr(3), "=");
+    EXPECT_EQ(Text(RunScript(pvl_Script_scr_encrypt, {"123", "Key"})).size(), 4u);
+}
+
+TEST_F(SaveFiles, FirstStartWritesBothSaveFilesInTheirShape) {
+    const std::vector<std::string> unlock = Lines(SaveFile("unlock.qzr"));
+    ASSERT_EQ(unlock.size(), 29u);
+    EXPECT_EQ(unlock[0].size(), 77u);  // 76 digits and the CR
+    for (size_t i = 1; i < unlock.size(); ++i) {
+        EXPECT_EQ(unlock[i], unlock[1]);
+        EXPECT_EQ(unlock[i].size(), 5u);
+        EXPECT_EQ(unlock[i].substr(2), "==\r");
+    }
+    const std::vector<std::string> score = Lines(SaveFile("score.qzr"));
+    ASSERT_EQ(score.size(), 81u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(score[41 + i], score[61 + i]) << i;  // hiscore3 == hiscore4
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(score[1 + i], score[21 + i]) << i;    // initials alike
+    EXPECT_EQ(TableScore("hiscore", 1), 1000000);
+    EXPECT_EQ(TableScore("hiscore2", 5), 1250000);
+}
+
+TEST_F(SaveFiles, ACorruptHiscoreFileIsKeptAsideAndReset) {
+    const fs::path file = SaveFile("score.qzr");
+    std::string bytes = Bytes(file);
+    bytes[0] = bytes[0] == 'A' ? 'B' : 'A';
+    std::ofstream(file, std::ios::binary) << bytes;
+    fs::remove(SaveFile("broke_score.qzr"));
+
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"}).real, -1.0);
+    EXPECT_EQ(Bytes(SaveFile("broke_score.qzr")), bytes);
+    EXPECT_EQ(Lines(file).size(), 81u);
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"}).real, 0.0);
+    EXPECT_EQ(TableScore("hiscore", 3), 600000);
+}
+
+TEST_F(SaveFiles, HiscoreUpdatePlacesTiesBelow) {
+    struct Case {
+        double score;
+        std::vector<double> table;
+    };
+    SetGlobal("QZMode", 0.0);
+    SetGlobal("bossrush", 0.0);
+    for (const Case& c : {Case{700000, {1000000, 800000, 700000, 600000, 400000}},
+                          Case{600000, {1000000, 800000, 600000, 600000, 400000}},
+                          Case{200000, {1000000, 800000, 600000, 400000, 200000}},
+                          Case{2000000, {2000000, 1000000, 800000, 600000, 400000}}}) {
+        RunScript(pvl_Script_scr_hiscore_reset);
+        RunScript(pvl_Script_scr_hiscore_update, {"ABC", 3.0, 1.0, c.score});
+        for (int row = 1; row <= 5; ++row) EXPECT_EQ(TableScore("hiscore", row), c.table[row - 1]) << c.score;
+        // Other modes' tables are untouched.
+        EXPECT_EQ(TableScore("hiscore2", 1), 20000000) << c.score;
+    }
+    // A mode without a table changes nothing.
+    RunScript(pvl_Script_scr_hiscore_reset);
+    SetGlobal("QZMode", 2.0);
+    RunScript(pvl_Script_scr_hiscore_update, {"ABC", 3.0, 1.0, 9000000.0});
+    EXPECT_EQ(TableScore("hiscore", 1), 1000000);
+    SetGlobal("QZMode", 0.0);
+}
+
+TEST_F(SaveFiles, SettingsRoundTripWithFlooredVolumesAndClampedChoices) {
+    const fs::path file = SaveFile("settings_test.ini");
+    std::ofstream(file, std::ios::binary)
+        << "[Sound]\r\nmusic_volume=\"73.9\"\r\n[Video_Display]\r\nwallpaper=\"12\""
+           "\r\nwindow_aspect=\"-1\"\r\nrotation=\"100\"\r\n"
+           "[Joystick]\r\njoy_pref=\"2\"\r\n";
+    RunScript(pvl_Script_scr_config_load, {"settings_test.ini"});
+    EXPECT_DOUBLE_EQ(Global("music_volume").real, 73.9);
+    EXPECT_EQ(Global("use_wallpaper").real, 11);
+    EXPECT_EQ(Global("window_aspect").real, 0);
+    EXPECT_EQ(Global("rotation").real, 90);
+    EXPECT_EQ(Global("joy_pref").real, 2);
+    EXPECT_EQ(Text(Global("music_ini")), "music.ini");
+
+    RunScript(pvl_Script_scr_config_save, {"settings_test.ini"});
+    const std::string text = Bytes(file);
+    EXPECT_NE(text.find("music_volume=\"73.000000\""), std::string::npos) << text;
+    EXPECT_NE(text.find("musicmodfile=\"music.ini\""), std::string::npos);
+    EXPECT_NE(text.find("joy_pref=\"2\""), std::string::npos);  // kept as the file had it
+    int keys = 0;
+    for (char c : text) keys += c == '=';
+    EXPECT_EQ(keys, 44);  // the 43 written keys and the joy_pref already there
+}
+
+TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
+    EXPECT_EQ(Text(RunScript(pvl_Script_scr_checkstages)), "?");
+}
+
+}  // namespace
