@@ -9,6 +9,7 @@ packages=(
   libvorbisidec-dev libogg-dev libopenal-dev libalut-dev
   libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  libvorbis-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/background/background_table.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/script_value.h"
@@ -349,6 +350,66 @@ TEST_F(GameResourcesTest, StageRoomsHaveTheirHeightsControllersAndPlacedKinds) {
             EXPECT_LE(i.x, room->width);
             EXPECT_GE(i.y, 0);
             EXPECT_LE(i.y, room->height);
+        }
+    }
+}
+
+// A few background slots of distinct kinds: a foreground, a slot tiled one way with a speed, a
+// visible slot without an image, a hidden one; the slots a room leaves unused are off and empty.
+TEST_F(GameResourcesTest, RoomsCarryTheirBackgroundSlots) {
+    struct Slot {
+        const char* room;
+        int slot;
+        const char* background;  // null: none
+        bool visible, foreground, tile_h, tile_v;
+        int x, y, hspeed, vspeed;
+    };
+    const Slot slots[] = {
+        {"rm_end", 5, "bkg_black", true, true, true, true, 0, 0, 0, 0},
+        {"rm_shipselect", 2, "bkg_rightcover", false, false, false, false, 120, 0, 1, 0},
+        {"rm_stage1", 0, "bkg_ST1citybkg", true, false, true, true, 0, -736, 0, 0},
+        {"rm_stage1", 1, "bkg_st1dome", true, false, true, false, -60, 1920, 0, 0},
+        {"rm_stage3", 3, nullptr, true, false, true, true, 0, 0, 0, 1},
+        {"rm_stage5", 5, "bkg_st5intro", true, false, true, false, 60, 9248, 0, 0},
+        {"rm_test1", 2, "bkg_st2boss", false, false, false, true, 0, 0, 0, 0},
+    };
+    for (const Slot& s : slots) {
+        SCOPED_TRACE(std::string(s.room) + " slot " + std::to_string(s.slot));
+        const CRoom* room = Room_Get(Room_FindByName(s.room));
+        ASSERT_NE(room, nullptr);
+        ASSERT_EQ(room->backgrounds.size(), 8u);
+        const RoomBackgroundRecord& b = room->backgrounds[size_t(s.slot)];
+        EXPECT_EQ(b.background, s.background ? Background_FindByName(s.background) : -1);
+        EXPECT_GE(s.background ? b.background : 0, 0);
+        EXPECT_EQ(b.visible, s.visible);
+        EXPECT_EQ(b.foreground, s.foreground);
+        EXPECT_EQ(b.tileH, s.tile_h);
+        EXPECT_EQ(b.tileV, s.tile_v);
+        EXPECT_EQ(b.x, s.x);
+        EXPECT_EQ(b.y, s.y);
+        EXPECT_EQ(b.hSpeed, s.hspeed);
+        EXPECT_EQ(b.vSpeed, s.vspeed);
+    }
+    const CRoom* stage4 = Room_Get(Room_FindByName("rm_stage4"));
+    for (int k = 5; k < 8; ++k) {
+        EXPECT_FALSE(stage4->backgrounds[size_t(k)].visible);
+        EXPECT_EQ(stage4->backgrounds[size_t(k)].background, -1);
+    }
+}
+
+TEST_F(GameResourcesTest, StagesTwoAndThreeLayTheirTileLayers) {
+    EXPECT_EQ(Room_Get(Room_FindByName("rm_stage2"))->tiles.size(), 1598u);
+    EXPECT_EQ(Room_Get(Room_FindByName("rm_stage3"))->tiles.size(), 1808u);
+    for (int32_t r = 0; r < Room_Count(); ++r) {
+        const CRoom* room = Room_Get(r);
+        if (room->name == "rm_stage2" || room->name == "rm_stage3") {
+            for (const RoomTileRecord& t : room->tiles) {
+                EXPECT_GE(t.background, 0);
+                EXPECT_GE(t.x, 0);
+                EXPECT_LE(t.x + t.width, room->width);
+            }
+        } else {
+            EXPECT_TRUE(room->tiles.empty()) << room->name;
         }
     }
 }

@@ -25,6 +25,12 @@ SIZE = {
     "obj_bigtank4": (48, 48), "obj_medalgen": (16, 16),
 }
 
+# Tile layers: (room, tile count, land under these kinds, background the land is cut from).
+TILE_LAYERS = {
+    "rm_stage2": (1598, ("obj_tank", "obj_tank2", "obj_bigtank2"), "bkg_st2trans"),
+    "rm_stage3": (1808, ("obj_tank2", "obj_turret", "obj_bigtank2"), "bkg_st3intro"),
+}
+
 
 class Lcg:
     """A small fixed generator, so the layout never depends on the Python version."""
@@ -184,6 +190,54 @@ def layout_stage2():
         field.put(obj, x_hi, y_hi)
         place_squads(field, rng, obj, count, x_lo, x_hi, y_lo, y_hi, spacing)
     return field
+
+
+# ---- tile layers: land under the ground objects of stages 2 and 3 ----
+
+TILE = 16
+
+
+def land_tiles(instances, kinds, count, seed):
+    """Cells of a 16-pixel grid under (and one cell around) the given kinds of objects, grown or
+    trimmed at the shore to exactly count cells; returned sorted by row, then column."""
+    columns = 240 // TILE
+    core, cells = set(), set()
+    for obj, x, y in instances:
+        if obj not in kinds:
+            continue
+        w, h = SIZE[obj]
+        for margin, target in ((0, core), (TILE, cells)):
+            for cx in range((x - w // 2 - margin) // TILE, (x + w // 2 + margin - 1) // TILE + 1):
+                for cy in range((y - h // 2 - margin) // TILE, (y + h // 2 + margin - 1) // TILE + 1):
+                    if 0 <= cx < columns:
+                        target.add((cx, cy))
+    cells |= core
+
+    def neighbours(c):
+        return sum((c[0] + dx, c[1] + dy) in cells for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy)
+
+    rng = Lcg(seed)
+    while len(cells) < count:  # grow where the land is most enclosed
+        frontier = {(cx + dx, cy + dy) for cx, cy in cells for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                    if 0 <= cx + dx < columns} - cells
+        best = max(neighbours(c) for c in frontier)
+        choice = sorted(c for c in frontier if neighbours(c) == best)
+        cells.add(choice[rng.below(len(choice))])
+    while len(cells) > count:  # trim the most exposed shore cells, never those under an object
+        shore = [c for c in cells if c not in core]
+        if not shore:
+            raise SystemExit("the objects alone cover more than %d tiles" % count)
+        least = min(neighbours(c) for c in shore)
+        choice = sorted(c for c in shore if neighbours(c) == least)
+        cells.remove(choice[rng.below(len(choice))])
+    return sorted(cells, key=lambda c: (c[1], c[0]))
+
+
+def tile_records(cells, background, size):
+    """Tiles taking the image of background as a continuous texture."""
+    width, height = (size[0] // TILE) * TILE, (size[1] // TILE) * TILE
+    return [{"background": background, "x": cx * TILE, "y": cy * TILE,
+             "source": [(cx * TILE) % width, (cy * TILE) % height, TILE, TILE]} for cx, cy in cells]
 
 
 def ordered(field, kinds):
@@ -369,7 +423,23 @@ def background_slots(room, known):
     return slots
 
 
-def room_record(name, width, height, colour, view_y, instances, known_backgrounds):
+def read_size(data, background):
+    with open(os.path.join(data, "backgrounds", background + ".json")) as f:
+        return json.load(f).get("size")
+
+
+def room_tiles(name, instances, data, known_backgrounds):
+    if name not in TILE_LAYERS:
+        return []
+    count, kinds, background = TILE_LAYERS[name]
+    size = read_size(data, background) if background in known_backgrounds else None
+    if size is None:
+        print("%s: no tiles until %s exists with a size" % (name, background))
+        return []
+    return tile_records(land_tiles(instances, kinds, count, seed=len(name) + count), background, size)
+
+
+def room_record(name, width, height, colour, view_y, instances, known_backgrounds, tiles):
     views = [{"visible": True, "view": [0, view_y, VIEW_W, VIEW_H], "port": [0, 0, VIEW_W, VIEW_H]}]
     views += [{"visible": False} for _ in range(7)]
     return {
@@ -383,6 +453,7 @@ def room_record(name, width, height, colour, view_y, instances, known_background
         "backgrounds": background_slots(name, known_backgrounds),
         "views": views,
         "instances": [{"object": o, "x": x, "y": y} for o, x, y in instances],
+        "tiles": tiles,
     }
 
 
@@ -417,8 +488,9 @@ def main():
         for name, *_ in table:
             out.write(name + "\n")
     for name, width, height, colour, view_y, instances in table:
+        tiles = room_tiles(name, instances, args.data, known)
         write_json(os.path.join(folder, name + ".json"),
-                   room_record(name, width, height, colour, view_y, instances, known))
+                   room_record(name, width, height, colour, view_y, instances, known, tiles))
 
 
 if __name__ == "__main__":
