@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/code/calls.h"
 #include "engine/code/value_conversions.h"
+#include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
@@ -75,6 +77,31 @@ ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> 
     routine(self, self, result, count, pointers);
     if (self != nullptr) destroy_instance(self);
     return result;
+}
+
+ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments) {
+    int32_t id = -1;
+    EXPECT_TRUE(Function_Find(builtin, &id)) << builtin;
+    ScriptValue values[16];
+    ScriptValue* pointers[16];
+    int count = 0;
+    for (const ScriptValue& argument : arguments) {
+        values[count] = argument;
+        pointers[count] = &values[count];
+        ++count;
+    }
+    ScriptValue result;
+    call_builtin_by_id(nullptr, nullptr, result, count, id, pointers);
+    return result;
+}
+
+double AssetIndex(const char* name) {
+    const ScriptValue index = Call("asset_get_index", {name});
+    return index.kind_of() == VALUE_REAL ? index.real : -999;
+}
+
+bool Truth(ScriptValue value) {
+    return value_to_bool(&value);
 }
 
 std::string Text(const ScriptValue& value) {
