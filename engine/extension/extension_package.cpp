@@ -6,7 +6,6 @@
 #include "engine/base/random_generator.h"
 #include "engine/extension/external_call.h"
 #include "engine/runner/chunk_reader.h"
-#include "engine/runner/runner_paths.h"
 
 namespace {
 
@@ -87,7 +86,6 @@ bool Extension_Prepare() {
                 if (function.id > largest) largest = function.id;
     }
     Extension_BindingsReset(largest + 1);
-    const std::string directory = GameDirectory_Get();
     for (const auto& package : g_packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files)
@@ -97,9 +95,9 @@ bool Extension_Prepare() {
                 const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
                 for (int a = 0; a < DLL_MAX_ARGUMENTS; ++a)
                     types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
-                const std::string library = directory + file.fileName;
+                // The library is found by its bare name beside the executable.
                 Extension_Bind(function.id,
-                               DLL_Define(library.c_str(), function.externalName.c_str(),
+                               DLL_Define(file.fileName.c_str(), function.externalName.c_str(),
                                           function.convention == 12 ? 0 : 1, count, types,
                                           function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
             }
