@@ -61,6 +61,8 @@ void DrawRotor(Canvas& canvas, float cx, float cy, float radius, float phase) {
 void DrawTurret(Canvas& canvas, float cx, float cy, float radius, float angle, const Ramp& ramp) {
     const float dx = std::sin(angle) * radius * 1.9f, dy = std::cos(angle) * radius * 1.9f;
     canvas.FillShaded(Capsule(cx, cy, cx + dx, cy + dy, std::max(1.0f, radius * 0.28f)), MakeRamp(0x60646C));
+    canvas.Fill(Ellipse(cx + dx, cy + dy, std::max(1.0f, radius * 0.3f), std::max(1.0f, radius * 0.3f)),
+                RgbHex(0x202020));
     canvas.FillBall(cx, cy, radius, radius, ramp);
     canvas.Fill(Ellipse(cx - radius * 0.3f, cy - radius * 0.3f, radius * 0.25f, radius * 0.25f), ramp[4]);
 }
@@ -84,10 +86,10 @@ void Char(Canvas& canvas, uint64_t seed) {
             c = Mix(Rgba{grey, uint8_t(grey * 0.9f), uint8_t(grey * 0.8f), c.a}, soot, 0.45f);
             canvas.Set(x, y, c);
         }
-    const int marks = 3 + canvas.Width() * canvas.Height() / 300;
+    const int marks = std::min(40, 2 + canvas.Width() * canvas.Height() / 1200);
     for (int i = 0; i < marks; ++i) {
         const float x = dice.Unit() * canvas.Width(), y = dice.Unit() * canvas.Height();
-        const float r = 1.5f + dice.Unit() * std::max(2.0f, canvas.Width() / 10.0f);
+        const float r = 1.5f + dice.Unit() * std::max(2.0f, canvas.Width() / 14.0f);
         const Shape scorch = Ellipse(x, y, r, r * 0.8f);
         for (int py = int(y - r); py <= int(y + r); ++py)
             for (int px = int(x - r); px <= int(x + r); ++px) {
@@ -95,10 +97,10 @@ void Char(Canvas& canvas, uint64_t seed) {
                 const Rgba c = canvas.Get(px, py);
                 if (c.a == 0) continue;
                 // A few scorches are holes right through.
-                canvas.Set(px, py, i % 5 == 0 ? Rgba{} : Mix(c, soot, 0.6f));
+                canvas.Set(px, py, i % 6 == 5 ? Rgba{} : Mix(c, soot, 0.55f));
             }
     }
-    for (int i = 0; i < marks; ++i) {
+    for (int i = 0; i < marks * 3; ++i) {
         const int x = dice.Range(0, canvas.Width() - 1), y = dice.Range(0, canvas.Height() - 1);
         if (canvas.Get(x, y).a != 0) canvas.Set(x, y, i % 2 ? RgbHex(0xFF8030) : RgbHex(0xFFD060));
     }

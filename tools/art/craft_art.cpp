@@ -93,8 +93,9 @@ void DrawHeli(const ArtFrame& f, Canvas& canvas) {
 void DrawTank(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
     const std::string& name = f.request.name;
-    const StagePalette p = PaletteFor(name);
-    const Ramp hull = MakeRamp(p.hull == 0x7C8A9E ? 0x6E7A4A : p.hull);
+    static constexpr uint32_t kArmy[] = {0x6E7A4A, 0x8A7C58, 0x5E6A70, 0x7A6A50, 0x4E6A58};
+    const uint64_t seed = HashName(name.c_str());
+    const Ramp hull = MakeRamp(kArmy[seed % 5]), top = MakeRamp(kArmy[(seed / 5 + 2) % 5]);
     const bool hover = f.NameHas("hover"), big = W >= 40;
     if (name == "spr_box1") {
         const Ramp wood = MakeRamp(0xA87838);
@@ -108,26 +109,34 @@ void DrawTank(const ArtFrame& f, Canvas& canvas) {
         canvas.FillShaded(Polygon({W * 0.2f, H * 0.1f, W * 0.8f, H * 0.1f, W * 0.95f, H * 0.5f, W * 0.8f,
                                    H * 0.9f, W * 0.2f, H * 0.9f, W * 0.05f, H * 0.5f}),
                           MakeRamp(0x6A6E78));
-        DrawTurret(canvas, f.request.xOrigin ? float(f.request.xOrigin) : cx, cy, std::min(W, H) * 0.28f, 0,
-                   hull);
+        const float tx = f.request.xOrigin ? float(f.request.xOrigin) : cx;
+        DrawTurret(canvas, tx, cy, std::min(W, H) * 0.22f, 0, top);
         canvas.Outline(hull[0]);
         return;
     }
     if (hover) {
-        canvas.Fill(Ellipse(cx, cy, W * 0.48f, H * 0.46f), RgbHex(0x80D0FF, 60 + 40 * (f.frame % 2)));
+        canvas.Fill(Ellipse(cx, cy, W * 0.48f, H * 0.46f),
+                    RgbHex(0x80D0FF, uint8_t(60 + 40 * (f.frame % 2))));
         canvas.FillShaded(Ellipse(cx, cy, W * 0.42f, H * 0.4f), MakeRamp(0x505860));
     } else {
-        DrawTrack(canvas, W * 0.06f, H * 0.08f, W * 0.28f, H * 0.92f, f.Phase());
-        DrawTrack(canvas, W * 0.72f, H * 0.08f, W * 0.94f, H * 0.92f, f.Phase());
+        DrawTrack(canvas, W * 0.08f, H * 0.06f, W * 0.3f, H * 0.94f, f.Phase());
+        DrawTrack(canvas, W * 0.7f, H * 0.06f, W * 0.92f, H * 0.94f, f.Phase());
     }
-    canvas.FillShaded(Rect(W * 0.22f, H * 0.14f, W * 0.78f, H * 0.86f), hull);
-    canvas.Fill(Rect(W * 0.3f, H * 0.72f, W * 0.7f, H * 0.8f), hull[1]);
+    canvas.FillShaded(Polygon({W * 0.24f, H * 0.16f, W * 0.76f, H * 0.16f, W * 0.8f, H * 0.3f, W * 0.8f,
+                               H * 0.84f, W * 0.2f, H * 0.84f, W * 0.2f, H * 0.3f}),
+                      hull);
+    canvas.Fill(Rect(W * 0.3f, H * 0.2f, W * 0.7f, H * 0.24f), hull[3]);  // front plate
+    canvas.Fill(Rect(W * 0.3f, H * 0.74f, W * 0.7f, H * 0.8f), hull[1]);  // engine deck
+    for (float x = W * 0.34f; x < W * 0.66f; x += std::max(2.0f, W * 0.08f))
+        canvas.Set(int(x), int(H * 0.77f), hull[0]);
+    const float r = big ? W * 0.16f : W * 0.17f;
     if (big) {
-        DrawTurret(canvas, cx - W * 0.12f, cy - H * 0.04f, W * 0.12f, 0, MakeRamp(p.trim));
-        DrawTurret(canvas, cx + W * 0.12f, cy - H * 0.04f, W * 0.12f, 0, MakeRamp(p.trim));
-    } else {
-        DrawTurret(canvas, cx, cy, W * 0.2f, 0, MakeRamp(p.trim));
+        DrawTurret(canvas, cx - r * 0.45f, cy, r * 0.5f, 0, top);
+        DrawTurret(canvas, cx + r * 0.45f, cy, r * 0.5f, 0, top);
     }
+    canvas.FillBall(cx, cy - H * 0.02f, r, r * 1.1f, top);
+    if (!big) DrawTurret(canvas, cx, cy - H * 0.02f, r * 0.8f, 0, top);
+    canvas.Fill(Ellipse(cx - r * 0.3f, cy - r * 0.4f, r * 0.2f, r * 0.2f), top[4]);
     canvas.Outline(hull[0]);
 }
 
@@ -151,27 +160,55 @@ void DrawSaucer(const ArtFrame& f, Canvas& canvas) {
 
 void DrawMecha(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
+    static constexpr uint32_t kArmour[] = {0xA05A46, 0x5C7CA8, 0x6E8E52, 0xB0A060,
+                                           0x8A6CB0, 0x9098A8, 0xC06078, 0x4E8E8A};
+    const uint64_t seed = HashName(f.request.name.c_str());
+    Dice dice(seed);
     const StagePalette p = PaletteFor(f.request.name);
-    const Ramp armour = MakeRamp(p.hull), joint = MakeRamp(0x585C66), trim = MakeRamp(p.trim);
+    const Ramp armour = MakeRamp(kArmour[seed % 8]), joint = MakeRamp(0x585C66),
+               trim = MakeRamp(kArmour[(seed / 8 + 3) % 8]);
     const float step = std::sin(f.Phase() * kPi * 2);
+    const float shoulder = 0.1f + 0.06f * dice.Unit(), waist = 0.1f + 0.06f * dice.Unit();
+    const int head = dice.Range(0, 2), arm = dice.Range(0, 1);
+    const bool hover = dice.Range(0, 3) == 0;
     Canvas body(f.Width(), f.Height());
-    // legs, arms with guns, shoulders, torso, head
-    body.FillShaded(Capsule(cx - W * 0.16f, H * 0.6f, cx - W * 0.2f, H * (0.92f + 0.03f * step), W * 0.07f),
-                    joint);
+    if (hover) {
+        body.FillShaded(
+            Polygon({cx - W * 0.3f, H * 0.95f, cx - W * 0.16f, H * 0.62f, cx, H * 0.62f, cx, H * 0.95f}),
+            trim);
+    } else {
+        body.FillShaded(
+            Capsule(cx - W * 0.16f, H * 0.6f, cx - W * 0.2f, H * (0.9f + 0.03f * step), W * 0.07f), joint);
+        body.FillShaded(
+            Rect(cx - W * 0.3f, H * (0.84f + 0.03f * step), cx - W * 0.1f, H * (0.97f + 0.02f * step)),
+            armour);
+    }
+    body.FillShaded(Capsule(cx - W * 0.36f, H * 0.3f, cx - W * 0.4f, H * 0.66f, W * 0.06f), joint);
+    if (arm == 0) {
+        body.FillShaded(Rect(cx - W * 0.47f, H * 0.55f, cx - W * 0.33f, H * 0.8f), trim);  // gun pod
+        body.Fill(Rect(cx - W * 0.42f, H * 0.8f, cx - W * 0.38f, H * 0.88f), RgbHex(0x202020));
+    } else {
+        body.FillShaded(Polygon({cx - W * 0.46f, H * 0.62f, cx - W * 0.32f, H * 0.62f, cx - W * 0.36f,
+                                 H * 0.86f, cx - W * 0.48f, H * 0.8f}),
+                        trim);  // claw
+    }
+    body.FillShaded(Ellipse(cx - W * 0.3f, H * 0.28f, W * (shoulder + 0.04f), H * shoulder), armour);
     body.FillShaded(
-        Rect(cx - W * 0.3f, H * (0.84f + 0.03f * step), cx - W * 0.1f, H * (0.96f + 0.03f * step)), armour);
-    body.FillShaded(Capsule(cx - W * 0.36f, H * 0.3f, cx - W * 0.4f, H * 0.68f, W * 0.07f), joint);
-    body.FillShaded(Rect(cx - W * 0.46f, H * 0.55f, cx - W * 0.34f, H * 0.82f), trim);
-    body.FillShaded(Ellipse(cx - W * 0.3f, H * 0.28f, W * 0.14f, H * 0.1f), armour);
-    body.FillShaded(
-        Polygon({cx - W * 0.24f, H * 0.22f, cx, H * 0.18f, cx, H * 0.66f, cx - W * 0.14f, H * 0.64f}),
+        Polygon({cx - W * 0.24f, H * 0.22f, cx, H * 0.18f, cx, H * 0.66f, cx - W * waist, H * 0.64f}),
         armour);
     body.Fill(Rect(cx - W * 0.12f, H * 0.36f, cx, H * 0.4f), trim[2]);
-    body.FillShaded(Ellipse(cx, H * 0.14f, W * 0.1f, H * 0.08f), armour);
+    if (head == 0) body.FillShaded(Ellipse(cx, H * 0.14f, W * 0.1f, H * 0.08f), armour);
+    if (head == 1) body.FillShaded(Rect(cx - W * 0.1f, H * 0.06f, cx, H * 0.2f), armour);
+    if (head == 2) {
+        body.FillShaded(Ellipse(cx, H * 0.15f, W * 0.09f, H * 0.07f), armour);
+        body.FillShaded(
+            Polygon({cx - W * 0.08f, H * 0.12f, cx - W * 0.16f, H * 0.02f, cx - W * 0.04f, H * 0.1f}), trim);
+    }
     body.MirrorLeftToRight();
     body.Fill(Rect(cx - W * 0.06f, H * 0.13f, cx + W * 0.06f, H * 0.16f), RgbHex(p.glow));
-    Glow(body, cx, H * 0.45f, W * 0.08f, WithAlpha(RgbHex(p.glow), 200));
-    body.Outline(armour[0]);
+    body.Outline(Mix(armour[0], RgbHex(0x000000), 0.4f));
+    Glow(body, cx, H * 0.45f, W * 0.09f, WithAlpha(RgbHex(p.glow), uint8_t(160 + 60 * std::fabs(step))));
+    if (hover) DrawEngineFlame(body, cx, H * 0.95f, W * 0.08f, H * 0.05f, f.Phase());
     canvas.Draw(body, 0, 0);
 }
 
