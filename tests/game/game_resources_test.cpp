@@ -379,8 +379,12 @@ TEST_F(GameResourcesTest, RoomsCarryTheirBackgroundSlots) {
         ASSERT_NE(room, nullptr);
         ASSERT_EQ(room->backgrounds.size(), 8u);
         const RoomBackgroundRecord& b = room->backgrounds[size_t(s.slot)];
-        EXPECT_EQ(b.background, s.background ? Background_FindByName(s.background) : -1);
-        EXPECT_GE(s.background ? b.background : 0, 0);
+        if (s.background != nullptr) {
+            EXPECT_GE(b.background, 0);
+            EXPECT_EQ(b.background, Background_FindByName(s.background));
+        } else {
+            EXPECT_EQ(b.background, -1);
+        }
         EXPECT_EQ(b.visible, s.visible);
         EXPECT_EQ(b.foreground, s.foreground);
         EXPECT_EQ(b.tileH, s.tile_h);

@@ -1,6 +1,244 @@
-// Named background drawers.
-#include "tools/art/art.h"
+// Named background drawers. Every pattern repeats with a period that divides the image's size,
+// so each background tiles seamlessly in both directions.
+#include <cmath>
+#include <vector>
 
-bool DrawBackgroundArt(const ArtFrame&, Canvas&) {
-    return false;
+#include "tools/art/art_kit.h"
+#include "tools/art/pixel_font.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Periodic value noise in [0, 1]: `cells` lattice cells across each side, wrapping around.
+class TileNoise {
+public:
+    TileNoise(int width, int height, uint64_t seed) : width_(width), height_(height), seed_(seed) {}
+
+    float At(int x, int y, int cellsX, int cellsY) const {
+        const float fx = float(x) * cellsX / width_, fy = float(y) * cellsY / height_;
+        const int gx = int(fx), gy = int(fy);
+        const float tx = Smooth(fx - gx), ty = Smooth(fy - gy);
+        auto v = [&](int i, int j) {
+            i = ((i % cellsX) + cellsX) % cellsX, j = ((j % cellsY) + cellsY) % cellsY;
+            Dice dice(seed_ * 31 + uint64_t(cellsX) * 7919 + uint64_t(j) * 104729 + uint64_t(i));
+            return dice.Unit();
+        };
+        return (v(gx, gy) * (1 - tx) + v(gx + 1, gy) * tx) * (1 - ty) +
+               (v(gx, gy + 1) * (1 - tx) + v(gx + 1, gy + 1) * tx) * ty;
+    }
+    // Three octaves; `cells` is the coarsest lattice along the shorter side.
+    float Fractal(int x, int y, int cells) const {
+        const int cx = std::max(1, cells * width_ / std::min(width_, height_));
+        const int cy = std::max(1, cells * height_ / std::min(width_, height_));
+        return (At(x, y, cx, cy) * 4 + At(x, y, cx * 2, cy * 2) * 2 + At(x, y, cx * 4, cy * 4)) / 7;
+    }
+
+private:
+    static float Smooth(float t) { return t * t * (3 - 2 * t); }
+    int width_, height_;
+    uint64_t seed_;
+};
+
+void Water(const ArtFrame& f, Canvas& canvas, uint32_t deep, uint32_t shallow) {
+    const TileNoise noise(f.Width(), f.Height(), HashName(f.request.name.c_str()));
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const float n = noise.Fractal(x, y, 4);
+            Rgba c = Mix(RgbHex(deep), RgbHex(shallow), n);
+            const float ripple = noise.At(x, y, 12, 24);
+            if (ripple > 0.78f) c = Mix(c, RgbHex(0xE8F8FF), (ripple - 0.78f) * 3);
+            canvas.Set(x, y, c);
+        }
+}
+
+void Clouds(const ArtFrame& f, Canvas& canvas, bool withSky) {
+    const TileNoise noise(f.Width(), f.Height(), HashName(f.request.name.c_str()));
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const float n = noise.Fractal(x, y, 3);
+            const float shade = noise.Fractal(x - 3, y - 4, 3);
+            if (withSky) canvas.Set(x, y, Mix(RgbHex(0x4888D8), RgbHex(0x78B0F0), noise.At(x, y, 2, 2)));
+            if (n > 0.55f) {
+                const float a = std::min(1.0f, (n - 0.55f) * 6);
+                canvas.Blend(x, y,
+                             WithAlpha(Mix(RgbHex(0xFFFFFF), RgbHex(0xA8B8D8), shade < n ? 0.0f : 0.6f),
+                                       uint8_t(230 * a)));
+            }
+        }
+}
+
+// A top-down town: blocks of roofs between roads, lit windows at night.
+void City(const ArtFrame& f, Canvas& canvas, bool night, uint32_t roofColour) {
+    const int W = f.Width(), H = f.Height();
+    const int block = 80;
+    const int bx = std::max(1, W / block), by = std::max(1, H / block);
+    const float cw = float(W) / bx, ch = float(H) / by;
+    canvas.Clear(night ? RgbHex(0x181820) : RgbHex(0x585C60));
+    Dice dice(HashName(f.request.name.c_str()));
+    for (int j = 0; j < by; ++j)
+        for (int i = 0; i < bx; ++i) {
+            const float x0 = i * cw + 8, y0 = j * ch + 8, x1 = (i + 1) * cw - 8, y1 = (j + 1) * ch - 8;
+            // Split each block into two to four buildings.
+            const int parts = dice.Range(2, 4);
+            for (int k = 0; k < parts; ++k) {
+                const float px0 = x0 + (x1 - x0) * k / parts + 1, px1 = x0 + (x1 - x0) * (k + 1) / parts - 1;
+                const float inset = float(dice.Range(0, 6));
+                const Ramp roof =
+                    MakeRamp(night ? 0x303448 : roofColour + uint32_t(dice.Range(0, 3)) * 0x080808);
+                canvas.FillShaded(Rect(px0, y0 + inset, px1, y1 - inset), roof);
+                if (night) {
+                    for (int y = int(y0 + inset) + 3; y < int(y1 - inset) - 2; y += 4)
+                        for (int x = int(px0) + 2; x < int(px1) - 2; x += 3)
+                            if (dice.Range(0, 2) == 0)
+                                canvas.Set(x, y, RgbHex(dice.Range(0, 1) ? 0xFFE080 : 0x80D0FF));
+                } else if (dice.Range(0, 2) == 0) {
+                    canvas.FillBall((px0 + px1) / 2, (y0 + y1) / 2, 4, 4, MakeRamp(0x9098A0));
+                }
+            }
+        }
+    // Road markings in the middle of the roads.
+    for (int j = 0; j < by; ++j)
+        for (int x = 0; x < W; x += 8)
+            canvas.Fill(Rect(float(x), j * ch - 0.5f, x + 4.0f, j * ch + 0.5f), RgbHex(0xC8C070));
+}
+
+void Ground(const ArtFrame& f, Canvas& canvas, uint32_t low, uint32_t high, uint32_t detail) {
+    const TileNoise noise(f.Width(), f.Height(), HashName(f.request.name.c_str()));
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const float n = noise.Fractal(x, y, 4);
+            Rgba c = Mix(RgbHex(low), RgbHex(high), n);
+            if (noise.At(x, y, 30, 30 * f.Height() / f.Width()) > 0.85f) c = Mix(c, RgbHex(detail), 0.5f);
+            // Light from the top left: compare with the neighbour up-left.
+            const float d = n - noise.Fractal(x - 2, y - 2, 4);
+            c = Scale(c, 1 + std::clamp(d * 6, -0.25f, 0.25f));
+            canvas.Set(x, y, c);
+        }
+}
+
+// Machine floors: riveted panels with glowing seams.
+void Machine(const ArtFrame& f, Canvas& canvas, uint32_t plate, uint32_t glow, int panel) {
+    const int W = f.Width(), H = f.Height();
+    const Ramp ramp = MakeRamp(plate);
+    const int px = std::max(1, W / panel), py = std::max(1, H / panel);
+    const float cw = float(W) / px, ch = float(H) / py;
+    canvas.Clear(ramp[0]);
+    Dice dice(HashName(f.request.name.c_str()));
+    for (int j = 0; j < py; ++j)
+        for (int i = 0; i < px; ++i) {
+            const float x0 = i * cw + 1, y0 = j * ch + 1, x1 = (i + 1) * cw - 1, y1 = (j + 1) * ch - 1;
+            canvas.FillShaded(Rect(x0, y0, x1, y1), ramp);
+            for (float rx : {x0 + 3, x1 - 4})
+                for (float ry : {y0 + 3, y1 - 4}) canvas.Set(int(rx), int(ry), ramp[4]);
+            if (dice.Range(0, 3) == 0)
+                canvas.Fill(Rect(x0 + 6, (y0 + y1) / 2 - 1, x1 - 6, (y0 + y1) / 2 + 1), RgbHex(glow));
+            if (dice.Range(0, 4) == 0)
+                canvas.FillShaded(Rect(x0 + 5, y0 + 5, x1 - 5, y1 - 5), MakeRamp(plate - 0x101010));
+        }
+}
+
+void Pipes(const ArtFrame& f, Canvas& canvas, uint32_t colour) {
+    Machine(f, canvas, 0x404650, 0x60E0F0, 60);
+    const Ramp pipe = MakeRamp(colour);
+    for (int i = 0; i < 4; ++i) {
+        const float x = f.Width() * (i + 0.5f) / 4;
+        canvas.FillShaded(Rect(x - 7, 0, x + 7, float(f.Height())), pipe);
+        for (int y = 0; y < f.Height(); y += 40)
+            canvas.FillShaded(Rect(x - 9, float(y), x + 9, y + 5.0f), pipe);
+    }
+}
+
+void Wallpaper(const ArtFrame& f, Canvas& canvas) {
+    const int W = f.Width(), H = f.Height();
+    const uint64_t seed = HashName(f.request.name.c_str());
+    const StagePalette p = PaletteFor(f.request.name);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            canvas.Set(x, y, Mix(Scale(RgbHex(p.hull), 0.35f), RgbHex(0x080810), float(y) / H));
+    // Light rays and a ring of stars.
+    Dice dice(seed);
+    for (int i = 0; i < 120; ++i)
+        canvas.Set(dice.Range(0, W - 1), dice.Range(0, H - 1),
+                   RgbHex(0xFFFFFF, uint8_t(dice.Range(80, 255))));
+    for (int i = 0; i < 6; ++i) {
+        const float a = -kPi / 2 + (i - 2.5f) * 0.25f;
+        canvas.Fill(Polygon({W / 2.0f, H * 1.1f, W / 2.0f + std::cos(a - 0.05f) * W,
+                             H * 1.1f + std::sin(a - 0.05f) * W, W / 2.0f + std::cos(a + 0.05f) * W,
+                             H * 1.1f + std::sin(a + 0.05f) * W}),
+                    RgbHex(p.glow, 30));
+    }
+    ArtRequest ship = f.request;
+    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : "spr_makoto";
+    ship.width = ship.height = 96;
+    const Canvas craft = DrawArt(ship, 2);
+    canvas.Draw(craft, W / 2 - 48, H / 2 - 56);
+    const std::string label = f.NameHas("secret") ? "???" : "SKYWARD BARRAGE";
+    DrawText(canvas, W / 2 - int(label.size()) * 6 + 1, H - 36 + 1, label, RgbHex(0x000000), 2);
+    DrawText(canvas, W / 2 - int(label.size()) * 6, H - 36, label, RgbHex(0xFFD050), 2);
+}
+
+}  // namespace
+
+bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
+    const std::string& n = f.request.name;
+    if (f.NameStarts("bkg_scanline")) {
+        for (int y = 0; y < f.Height(); y += 2)
+            for (int x = 0; x < f.Width(); ++x)
+                canvas.Set(x, y, RgbHex(0x000000, n == "bkg_scanline1" ? 64 : 112));
+    } else if (n == "bkg_black" || n == "bkg_white") {
+        canvas.Clear(n == "bkg_black" ? RgbHex(0x000000) : RgbHex(0xFFFFFF));
+    } else if (n == "bkg_sky") {
+        Clouds(f, canvas, true);
+    } else if (n == "bkg_clouds" || n == "bkg_cloud") {
+        Clouds(f, canvas, false);
+    } else if (n == "bkg_brickwall") {
+        const Ramp brick = MakeRamp(0x9A5A40);
+        canvas.Clear(RgbHex(0x504840));
+        for (int row = 0; row * 10 < f.Height(); ++row)
+            for (int col = -1; col * 20 < f.Width(); ++col) {
+                const float x = col * 20.0f + (row % 2) * 10.0f, y = row * 10.0f;
+                canvas.FillShaded(Rect(x + 1, y + 1, x + 20, y + 10), brick);
+            }
+    } else if (n == "bkg_back45") {
+        for (int y = 0; y < f.Height(); ++y)
+            for (int x = 0; x < f.Width(); ++x)
+                canvas.Set(x, y, (x + y) % 24 < 12 ? RgbHex(0x202840) : RgbHex(0x283050));
+    } else if (n == "bkg_rightcover") {
+        Machine(f, canvas, 0x383C48, 0x4080C0, 40);
+    } else if (f.NameStarts("bkg_nightcity")) {
+        City(f, canvas, true, 0);
+    } else if (n == "bkg_ST1citybkg" || n == "bkg_st1dome" || n == "bkg_bossbkg") {
+        City(f, canvas, false, n == "bkg_st1dome" ? 0x8C7C6C : 0x7C8290);
+    } else if (f.NameHas("water")) {
+        Water(f, canvas, n == "bkg_deepwater" ? 0x0C2450 : 0x1850A0,
+              n == "bkg_deepwater" ? 0x2050A0 : 0x40A0D8);
+    } else if (f.NameStarts("bkg_st2")) {
+        Water(f, canvas, 0x103C70, 0x3088C0);
+        if (n == "bkg_st2boss") Machine(f, canvas, 0x6A7282, 0xF07848, 80);
+    } else if (n == "bkg_st3intro") {
+        Ground(f, canvas, 0x2E5A2A, 0x6E9A48, 0xB8A060);
+    } else if (n == "bkg_st4") {
+        Ground(f, canvas, 0x3A2E50, 0x7A6498, 0x50C8B0);
+    } else if (n == "bkg_st5intro" || n == "bkg_st5a" || n == "bkg_st5parallax") {
+        Machine(f, canvas, 0x7A5446, 0xFFB040, n == "bkg_st5parallax" ? 48 : 80);
+    } else if (n == "bkg_st5bosslayer") {
+        const Ramp girder = MakeRamp(0x706058);
+        for (int i = 0; i < 4; ++i) {
+            const float x = f.Width() * i / 4.0f;
+            canvas.FillShaded(Rect(x + 4, 0, x + 14, float(f.Height())), girder);
+        }
+        canvas.Outline(girder[0]);
+    } else if (n == "bkg_pipes") {
+        Pipes(f, canvas, 0x8A9098);
+    } else if (n == "bkg_st6tube") {
+        Pipes(f, canvas, 0xB03C5C);
+    } else if (n == "bkg_st6" || n == "bkg_st62") {
+        Machine(f, canvas, n == "bkg_st6" ? 0x40485E : 0x38304A, 0xFF5080, 60);
+    } else if (f.NameStarts("bkg_wallpaper") || f.NameStarts("bkg_new")) {
+        Wallpaper(f, canvas);
+    } else {
+        return false;
+    }
+    return true;
 }
