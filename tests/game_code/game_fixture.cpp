@@ -33,6 +33,14 @@ void StartGame() {
     started = true;
     std::filesystem::remove_all(SaveFolder());
     std::filesystem::create_directories(SaveFolder());
+    // A first start: no copies of the save files beside the program either.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
+        std::filesystem::remove(program / name);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(SaveFolder(), ignored);
+    });
     setenv("XDG_DATA_HOME", SaveFolder().c_str(), 1);
     // As the program starts, without its outer loop.
     ParseCommandLine("");
