@@ -17,7 +17,9 @@
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
 #include "engine/io/input_state.h"
+#include "engine/room/gui_space.h"
 #include "engine/run/main_loop.h"
+#include "engine/runner/command_line.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/startup.h"
 #include "engine/sound/audio_hooks.h"
@@ -25,6 +27,7 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/dialog_window.h"
+#include "platform/input/legacy_joysticks.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -75,6 +78,8 @@ protected:
         if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
         RoomFlowTest::SetUp();
         ready_ = true;
+        // What a new process starts with; earlier tests of this process may have changed it.
+        g_gui_space = GuiSpaceSettings{};
         async_requests_clear();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -119,15 +124,25 @@ protected:
             bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
             compiled_.data(), &g_compiledCallStack};
         started_ = true;
+        ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
         ASSERT_EQ(g_runState, 1);
     }
 
-    // One pass of the program's outer loop.
+    // Start, and one pass so that the run's first input latch (which takes the step state as the
+    // starting point) is behind.
+    void StartAndSettle() {
+        Start();
+        Tick();
+        event_log().clear();
+    }
+
+    // One pass of the program's outer loop, from the event pump that ends the pass before: the
+    // events queued so far reach this pass's step.
     static void Tick() {
-        run_main_tick();
         ProcessMessages();
+        run_main_tick();
     }
 
     static void Push(SDL_Event event) {
@@ -174,7 +189,7 @@ TEST_F(GameWiringTest, AVirtualKeyHeldByThePointerActsAsItsKey) {
     on(o, EV_KEYRELEASE, 37);
     room("rm_a");
     place(0, 0);
-    Start();
+    StartAndSettle();
     CallBuiltin("virtual_key_add", {ScriptValue(0.0), ScriptValue(0.0), ScriptValue(100.0),
                                     ScriptValue(100.0), ScriptValue(37.0)});
     MouseMove(20, 30);
@@ -212,7 +227,7 @@ TEST_F(GameWiringTest, MouseEventsReachTheInstanceUnderThePointerAndEnterAndLeav
     room("rm_a");
     place(0, 0, 10, 10);
     place(0, 1, 100, 100);
-    Start();
+    StartAndSettle();
     MouseMove(15, 15);
     Tick();
     MouseButton(true, 15, 15);
@@ -377,6 +392,36 @@ TEST_F(GameWiringTest, AnAsynchronousQuestionLetsTheGameRunAndAnswersThroughTheD
     EXPECT_EQ(dialog_windows_open_count(), 0);
     EXPECT_TRUE(Logged("7.63@obj_a:" + std::to_string(active()[0]->id) + " status 1"));
     EXPECT_EQ(Count("3.0@obj_a"), 7u);
+}
+
+TEST_F(GameWiringTest, JoystickEventsReachTheObjectsThatHaveThem) {
+    object("obj_a");
+    on(0, EV_MOUSE, 16);  // joystick 1 left
+    on(0, EV_MOUSE, 21);  // joystick 1 button 1
+    room("rm_a");
+    place(0, 0);
+    if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    Start();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickUpdate();
+    Tick();
+    const std::string id = std::to_string(active()[0]->id);
+    EXPECT_TRUE(Logged("6.16@obj_a:" + id));
+    EXPECT_TRUE(Logged("6.21@obj_a:" + id));
+    LegacyJoystick_CloseAll();
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
 }
 
 // The pads are made with the game window, after the built-ins (whose registration starts the pad
