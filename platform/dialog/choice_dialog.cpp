@@ -72,6 +72,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int pressed() const { return pressed_; }
+    void when_answered(ChoiceDone done, void* context) {
+        done_ = done;
+        context_ = context;
+    }
+    void answered_beside_game() override {
+        if (done_ != nullptr) done_(pressed_, context_);
+    }
 
 protected:
     void draw(DialogPainter& paint, const DialogRect& all) override {
@@ -131,17 +138,9 @@ private:
     int width_ = 0, height_ = 0;
     int focus_ = 0;
     int pressed_ = -1;
+    ChoiceDone done_ = nullptr;
+    void* context_ = nullptr;
 };
-
-struct PendingChoice {
-    ChoiceDone done;
-    void* context;
-};
-
-void choice_done(DialogWindow& dialog, void* context) {
-    std::unique_ptr<PendingChoice> pending(static_cast<PendingChoice*>(context));
-    pending->done(static_cast<const ChoiceDialog&>(dialog).pressed(), pending->context);
-}
 
 }  // namespace
 
@@ -159,6 +158,7 @@ bool choice_dialog_open(const char* caption, const char* text, const char* const
     if (count <= 0 || done == nullptr) return false;
     auto dialog = std::make_unique<ChoiceDialog>(text, buttons, count, defaultButton, escapeButton);
     if (!dialog->create(caption, dialog->width(), dialog->height())) return false;
-    dialog_window_open(std::move(dialog), choice_done, new PendingChoice{done, context});
+    dialog->when_answered(done, context);
+    dialog_window_open(std::move(dialog));
     return true;
 }

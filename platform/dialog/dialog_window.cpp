@@ -42,12 +42,7 @@ private:
     SDL_GLContext context_;
 };
 
-struct OpenDialog {
-    std::unique_ptr<DialogWindow> dialog;
-    DialogDone done;
-    void* context;
-};
-std::vector<OpenDialog> g_open;
+std::vector<std::unique_ptr<DialogWindow>> g_open;
 
 }  // namespace
 
@@ -250,21 +245,22 @@ void DialogWindow::run_modal() {
     }
 }
 
-void dialog_window_open(std::unique_ptr<DialogWindow> dialog, DialogDone done, void* context) {
+void dialog_window_open(std::unique_ptr<DialogWindow> dialog) {
     if (dialog == nullptr || dialog->window_id() == 0) return;
     dialog->redraw();
-    g_open.push_back({std::move(dialog), done, context});
+    g_open.push_back(std::move(dialog));
 }
 
 bool dialog_windows_take_event(const SDL_Event& event) {
     const uint32_t window = dialog_event_window(event);
     if (window == 0) return false;
     for (size_t i = 0; i < g_open.size(); ++i) {
-        if (g_open[i].dialog->window_id() != window) continue;
-        if (g_open[i].dialog->take(event)) {
-            OpenDialog finished = std::move(g_open[i]);
+        if (g_open[i]->window_id() != window) continue;
+        if (g_open[i]->take(event)) {
+            // Off the list first: the dialog's answer may open the next dialog.
+            std::unique_ptr<DialogWindow> finished = std::move(g_open[i]);
             g_open.erase(g_open.begin() + std::ptrdiff_t(i));
-            if (finished.done != nullptr) finished.done(*finished.dialog, finished.context);
+            finished->answered_beside_game();
         }
         return true;
     }

@@ -82,6 +82,9 @@ public:
     bool take(const SDL_Event& event);
     void redraw();
 
+    // Runs once a dialog open beside the game is answered or closed, before it is destroyed.
+    virtual void answered_beside_game() {}
+
 protected:
     DialogWindow() = default;
     virtual void draw(DialogPainter& paint, const DialogRect& all) = 0;
@@ -96,16 +99,15 @@ private:
     bool wasTyping_ = false;
 };
 
-// Keeps a dialog open beside the game; `done` runs once it is answered (or closed), after which the
-// dialog is destroyed. False (and the dialog destroyed) when its window could not be made.
-using DialogDone = void (*)(DialogWindow& dialog, void* context);
-void dialog_window_open(std::unique_ptr<DialogWindow> dialog, DialogDone done, void* context);
+// Keeps a dialog whose window was made open beside the game until it is answered (or closed); it
+// is then told so and destroyed.
+void dialog_window_open(std::unique_ptr<DialogWindow> dialog);
 // Called by the game's event pump for every event: true when the event belonged to an open
 // dialog, which took it.
 bool dialog_windows_take_event(const SDL_Event& event);
 // Dialogs open beside the game.
 int dialog_windows_open_count();
-// Closes every open dialog without an answer (shut-down); their callbacks do not run.
+// Closes every open dialog without an answer (shut-down); they are not told.
 void dialog_windows_close_all();
 // The window of an event (0 for events without one).
 uint32_t dialog_event_window(const SDL_Event& event);

@@ -46,6 +46,13 @@ public:
     int height() const { return height_; }
     TextEntryAnswer result() const { return result_; }
     const std::vector<TextEntryField>& fields() const { return fields_; }
+    void when_answered(TextEntryDone done, void* context) {
+        done_ = done;
+        context_ = context;
+    }
+    void answered_beside_game() override {
+        if (done_ != nullptr) done_(result_, fields_, context_);
+    }
 
 protected:
     void draw(DialogPainter& paint, const DialogRect& all) override {
@@ -115,18 +122,9 @@ private:
     size_t focus_ = 0;
     // Closing the window is a cancel.
     TextEntryAnswer result_ = kTextEntryCancel;
+    TextEntryDone done_ = nullptr;
+    void* context_ = nullptr;
 };
-
-struct PendingEntry {
-    TextEntryDone done;
-    void* context;
-};
-
-void entry_done(DialogWindow& dialog, void* context) {
-    std::unique_ptr<PendingEntry> pending(static_cast<PendingEntry*>(context));
-    const auto& entry = static_cast<const TextEntryDialog&>(dialog);
-    pending->done(entry.result(), entry.fields(), pending->context);
-}
 
 }  // namespace
 
@@ -153,6 +151,7 @@ bool text_entry_dialog_open(const char* caption, const char* prompt,
     if (fields.empty() || done == nullptr) return false;
     auto dialog = std::make_unique<TextEntryDialog>(prompt, fields);
     if (!dialog->create(caption, kWidth, dialog->height())) return false;
-    dialog_window_open(std::move(dialog), entry_done, new PendingEntry{done, context});
+    dialog->when_answered(done, context);
+    dialog_window_open(std::move(dialog));
     return true;
 }
