@@ -10,7 +10,6 @@
 #include "engine/extension/external_call.h"
 #include "engine/object/instance.h"
 #include "engine/runner/chunk_reader.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/script/script_table.h"
 
 namespace {
@@ -138,7 +137,6 @@ bool Extension_Prepare() {
                 if (function.id > largest) largest = function.id;
     }
     Extension_BindingsReset(largest + 1);
-    const std::string directory = GameDirectory_Get();
     for (const auto& package : g_packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files)
@@ -148,9 +146,9 @@ bool Extension_Prepare() {
                 const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
                 for (int a = 0; a < DLL_MAX_ARGUMENTS; ++a)
                     types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
-                const std::string library = directory + file.fileName;
+                // The library is looked for in the game's folder, the executable's: by its bare name.
                 Extension_Bind(function.id,
-                               DLL_Define(library.c_str(), function.externalName.c_str(),
+                               DLL_Define(file.fileName.c_str(), function.externalName.c_str(),
                                           function.convention == 12 ? 0 : 1, count, types,
                                           function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
             }

@@ -12,6 +12,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/extension/extension_package.h"
+#include "engine/extension/external_call.h"
 #include "engine/function/function_table.h"
 #include "engine/io/async_request.h"
 #include "engine/io/gamepad.h"
@@ -278,6 +279,42 @@ TEST_F(GameWiringTest, ExtensionInitialisationRunsBeforeTheFirstRoomAndFinalisat
     EXPECT_EQ(event_log(), std::vector<std::string>{"final"});
     project_.extensions.clear();  // the teardown's game end finds the packages gone
     Extension_Reset();
+}
+
+// An initialisation or finalisation name that no script has is the package's own function, called
+// in its library.
+TEST_F(GameWiringTest, ExtensionFunctionsOfALibraryServeAsInitialisationAndFinalisation) {
+    DLL_SetLibraryFolder(TEST_EXTENSION_DIR);
+    ExtensionPackage package;
+    package.name = package.tag = "sample";
+    ExtensionFile file;
+    file.fileName = "ext_sample.dll";
+    file.initFunction = "sample_init";
+    file.finalFunction = "sample_final";
+    int32_t id = 0;
+    for (const char* name : {"sample_init", "sample_final", "sample_calls"}) {
+        ExtensionFunction f;
+        f.name = name;
+        f.externalName = std::string(name) == "sample_calls" ? "ext_calls" : "ext_nothing";
+        f.id = ++id;
+        f.resultType = std::string(name) == "sample_calls" ? 2 : 1;
+        file.functions.push_back(f);
+    }
+    package.files.push_back(file);
+    project_.extensions.push_back(package);
+    room("rm_a");
+    const auto calls = [] {
+        ScriptValue result;
+        EXPECT_TRUE(Extension_Call(Extension_FindFunction("sample_calls"), 0, nullptr, &result));
+        return result.real;
+    };
+    Start();
+    const double afterStart = calls();
+    EXPECT_GE(afterStart, 1.0);
+    end_game();
+    EXPECT_EQ(calls(), afterStart + 1);
+    Extension_Reset();
+    DLL_SetLibraryFolder(nullptr);
 }
 
 TEST_F(GameWiringTest, AMissingInitialisationFunctionStopsTheGameBeforeTheFirstRoom) {
