@@ -101,8 +101,9 @@ protected:
         scripts_["pvl_Script_" + name] = fn;
     }
 
-    // Packs the game and runs the program's start-up sequence on it.
-    void Start() {
+    // Packs the game and runs the program's start-up sequence on it; the run is on unless told
+    // otherwise.
+    void Start(bool expect_running = true) {
         // Rooms the size of the test window: window and room positions agree, and the window
         // the other tests share keeps its size.
         for (RoomResource& r : project_.roomResources) {
@@ -128,7 +129,7 @@ protected:
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
-        ASSERT_EQ(g_runState, 1);
+        if (expect_running) ASSERT_EQ(g_runState, 1);
     }
 
     // Start, and one pass so that the run's first input latch (which takes the step state as the
@@ -330,21 +331,11 @@ TEST_F(GameWiringTest, AMissingInitialisationFunctionStopsTheGameBeforeTheFirstR
     on(0, EV_CREATE, 0);
     room("rm_a");
     place(0, 0);
-    NumberPlacedIds(project_);
-    project_.header.roomOrder = project_.rooms;
-    AssignCodeIndices(project_);
-    bytes_ = PackGame(project_);
-    static NameRecord none[] = {{nullptr, 0}};
-    const GameDescriptor descriptor{bytes_.data(), uint32_t(bytes_.size()), 0, 0, 0, none, none,
-                                    nullptr,       &g_compiledCallStack};
-    started_ = true;
-    ASSERT_TRUE(Startup_EarlyInit());
-    StartupSequence(descriptor);
+    Start(false);
     EXPECT_STREQ(error_last_text(), "Could not locate initialization function nowhere_init");
     EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_TRUE(event_log().empty());
-    Tick();
     EXPECT_EQ(g_runState, 0);
     Extension_Reset();
     clear_quit_requests();
