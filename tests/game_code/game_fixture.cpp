@@ -99,7 +99,7 @@ ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> argumen
         ++count;
     }
     ScriptValue result;
-    call_builtin_by_id(nullptr, nullptr, result, count, id, pointers);
+    call_function_by_number(nullptr, nullptr, result, count, id, pointers);
     return result;
 }
 
