@@ -241,6 +241,18 @@ bool DrawEffectArt(const ArtFrame& f, Canvas& canvas) {
         canvas.Clear(f.NameHas("white")   ? RgbHex(0xFFFFFF)
                      : f.NameHas("dblue") ? RgbHex(0x102060)
                                           : RgbHex(0x000000));
+    } else if (n == "spr_newmelee") {
+        // A sword sweep: an arc that opens, then thins out.
+        const float W = float(f.Width()), H = float(f.Height());
+        const float t = f.frames > 1 ? float(f.frame) / float(f.frames - 1) : 0.5f;
+        const float reach = W * (0.4f + 0.6f * std::min(1.0f, t * 2));
+        const uint8_t alpha = uint8_t(255 * std::clamp(2.2f - 2 * t, 0.0f, 1.0f));
+        canvas.Fill(
+            Minus(Ellipse(0, H / 2, reach, H * 0.5f), Ellipse(-W * 0.1f, H / 2, reach * 0.9f, H * 0.3f)),
+            RgbHex(0x80E0FF, alpha));
+        canvas.Fill(
+            Minus(Ellipse(0, H / 2, reach, H * 0.4f), Ellipse(-W * 0.05f, H / 2, reach * 0.95f, H * 0.3f)),
+            RgbHex(0xFFFFFF, alpha));
     } else if (n == "spr_ray") {
         for (int y = 0; y < f.Height(); ++y) {
             const float d = std::fabs(y + 0.5f - f.Height() / 2.0f) / (f.Height() / 2.0f);

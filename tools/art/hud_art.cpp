@@ -57,7 +57,11 @@ void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed,
     const float cx = x + w / 2;
     canvas.FillShaded(Rect(x + w * 0.15f, y + h * 0.82f, x + w * 0.85f, y + h),
                       MakeRamp(0x405070));  // collar
-    canvas.FillBall(cx, y + h * 0.52f, w * 0.3f, h * 0.36f, skin);
+    canvas.FillShaded(Ellipse(cx, y + h * 0.52f, w * 0.3f, h * 0.36f), skin);
+    canvas.Fill(Ellipse(cx - w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
+    canvas.Fill(Ellipse(cx + w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
     canvas.FillShaded(Polygon({cx - w * 0.36f, y + h * 0.5f, cx - w * 0.3f, y + h * 0.14f, cx, y + h * 0.08f,
                                cx + w * 0.32f, y + h * 0.16f, cx + w * 0.36f, y + h * 0.5f, cx + w * 0.2f,
                                y + h * 0.3f, cx - w * 0.2f, y + h * 0.32f}),
@@ -235,6 +239,16 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         ArtRequest sky = f.request;
         sky.name = "bkg_sky";
         DrawBackgroundArt(ArtFrame{sky, 0, 1}, canvas);
+        // The ships fly off into the sky, one more in each frame.
+        static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin",
+                                             "spr_amelia"};
+        for (int i = 0; i < std::min(f.frame + 1, 5); ++i) {
+            ArtRequest ship = f.request;
+            ship.name = kShips[i];
+            ship.width = ship.height = 48;
+            ship.files.assign(5, "");
+            canvas.Draw(DrawArt(ship, 2), int(W * (0.1f + 0.17f * i)), int(H * (0.55f - 0.08f * (i % 2))));
+        }
         DrawCentredText(canvas, f.frame == f.frames - 1 ? "THE END" : "", H / 2, RgbHex(0xFFFFFF), 2);
     } else if (n == "spr_menugraphic") {
         DrawPanel(canvas, 0, 0, W, H, f.frame ? 0x3050A0 : 0x182848);
