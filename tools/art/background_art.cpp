@@ -168,9 +168,12 @@ void Wallpaper(const ArtFrame& f, Canvas& canvas) {
                              H * 1.1f + std::sin(a + 0.05f) * W}),
                     RgbHex(p.glow, 30));
     }
+    static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin", "spr_amelia"};
     ArtRequest ship = f.request;
-    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : "spr_makoto";
+    ship.kind = "sprites";
+    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : kShips[seed % 5];
     ship.width = ship.height = 96;
+    ship.files.assign(5, "");
     const Canvas craft = DrawArt(ship, 2);
     canvas.Draw(craft, W / 2 - 48, H / 2 - 56);
     const std::string label = f.NameHas("secret") ? "???" : "SKYWARD BARRAGE";

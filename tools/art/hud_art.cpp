@@ -244,6 +244,7 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
                                              "spr_amelia"};
         for (int i = 0; i < std::min(f.frame + 1, 5); ++i) {
             ArtRequest ship = f.request;
+            ship.kind = "sprites";
             ship.name = kShips[i];
             ship.width = ship.height = 48;
             ship.files.assign(5, "");
