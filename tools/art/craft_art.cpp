@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/art/art_kit.h"
+#include "tools/art/pixel_font.h"
 
 namespace {
 
@@ -251,21 +252,66 @@ void DrawNaval(const ArtFrame& f, Canvas& canvas) {
     if (f.NameHas("hitbox")) canvas.Fill(Rect(0, 0, W, H), RgbHex(0xFF0000, 40));
 }
 
+// Warning stripes along a rectangle.
+void Hazard(Canvas& canvas, float x0, float y0, float x1, float y1) {
+    for (int y = int(y0); y < int(y1); ++y)
+        for (int x = int(x0); x < int(x1); ++x)
+            canvas.Set(x, y, (x + y) / 4 % 2 ? RgbHex(0xE8C030) : RgbHex(0x282420));
+}
+
+void Vent(Canvas& canvas, float x0, float y0, float x1, float y1, const Ramp& ramp) {
+    canvas.FillShaded(Rect(x0, y0, x1, y1), ramp);
+    for (int y = int(y0) + 2; y < int(y1) - 1; y += 2)
+        canvas.Fill(Rect(x0 + 2, float(y), x1 - 2, y + 1.0f), ramp[0]);
+}
+
+// The fortress roof, the giant tank's hull and its turret body.
 void DrawBuilding(const ArtFrame& f, Canvas& canvas) {
-    const float W = float(f.Width()), H = float(f.Height());
-    const StagePalette p = PaletteFor(f.request.name);
-    const Ramp roof = MakeRamp(p.hull), trim = MakeRamp(p.trim);
-    canvas.FillShaded(Rect(W * 0.04f, H * 0.02f, W * 0.96f, H * 0.98f), roof);
-    canvas.FillShaded(Rect(W * 0.12f, H * 0.08f, W * 0.88f, H * 0.3f), MakeRamp(0x5C6470));
-    for (int i = 0; i < 4; ++i) {
-        const float y = H * (0.38f + 0.14f * i);
-        canvas.FillShaded(Rect(W * 0.14f, y, W * 0.46f, y + H * 0.1f), trim);
-        canvas.FillShaded(Rect(W * 0.54f, y, W * 0.86f, y + H * 0.1f), trim);
-        canvas.FillBall(W * 0.3f, y + H * 0.05f, W * 0.06f, W * 0.06f, MakeRamp(0x909AA8));
-        canvas.FillBall(W * 0.7f, y + H * 0.05f, W * 0.06f, W * 0.06f, MakeRamp(0x909AA8));
+    const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
+    const StagePalette p = PaletteFor("st1");
+    const Ramp steel = MakeRamp(0x707C8C), dark = MakeRamp(0x4A5260), trim = MakeRamp(p.trim);
+    const std::string& n = f.request.name;
+    if (n == "spr_bosshull") {
+        for (float x : {0.02f, 0.2f, 0.62f, 0.8f})
+            DrawTrack(canvas, W * x, H * 0.04f, W * (x + 0.18f), H * 0.96f, f.Phase());
+        canvas.FillShaded(Polygon({W * 0.14f, H * 0.1f, W * 0.86f, H * 0.1f, W * 0.9f, H * 0.2f, W * 0.9f,
+                                   H * 0.9f, W * 0.1f, H * 0.9f, W * 0.1f, H * 0.2f}),
+                          MakeRamp(0x6E7A4A));
+        Hazard(canvas, W * 0.16f, H * 0.12f, W * 0.84f, H * 0.15f);
+        for (float x : {0.2f, 0.7f}) Vent(canvas, W * x, H * 0.74f, W * (x + 0.1f), H * 0.86f, dark);
+        for (float x : {0.22f, 0.78f}) DrawTurret(canvas, W * x, H * 0.3f, W * 0.05f, 0, MakeRamp(0x8A7C58));
+        canvas.Outline(dark[0]);
+        return;
     }
-    Glow(canvas, W / 2, H * 0.19f, W * 0.12f, RgbHex(p.glow, 220));
-    canvas.Outline(roof[0]);
+    if (n == "spr_bossbody") {
+        canvas.FillShaded(Polygon({cx, H * 0.02f, W * 0.92f, H * 0.3f, W * 0.86f, H * 0.92f, W * 0.14f,
+                                   H * 0.92f, W * 0.08f, H * 0.3f}),
+                          MakeRamp(0x8A7C58));
+        for (float x : {-0.18f, 0.18f})
+            canvas.FillShaded(Capsule(cx + W * x, H * 0.6f, cx + W * x, H * 0.99f, W * 0.06f), steel);
+        canvas.FillBall(cx, H * 0.42f, W * 0.2f, W * 0.2f, trim);
+        Glow(canvas, cx, H * 0.42f, W * 0.12f, RgbHex(p.glow, 220));
+        Vent(canvas, W * 0.2f, H * 0.18f, W * 0.36f, H * 0.3f, dark);
+        Vent(canvas, W * 0.64f, H * 0.18f, W * 0.8f, H * 0.3f, dark);
+        canvas.Outline(dark[0]);
+        return;
+    }
+    canvas.FillShaded(Rect(W * 0.04f, H * 0.02f, W * 0.96f, H * 0.98f), steel);
+    canvas.FillShaded(Rect(W * 0.1f, H * 0.06f, W * 0.9f, H * 0.94f), MakeRamp(0x8A94A0));
+    Hazard(canvas, W * 0.1f, H * 0.06f, W * 0.9f, H * 0.08f);
+    // Helipad, vents and roof turrets.
+    canvas.FillShaded(Ellipse(cx, H * 0.22f, W * 0.2f, W * 0.2f), dark);
+    canvas.Fill(
+        Minus(Ellipse(cx, H * 0.22f, W * 0.17f, W * 0.17f), Ellipse(cx, H * 0.22f, W * 0.15f, W * 0.15f)),
+        RgbHex(0xE8E0D0));
+    DrawText(canvas, int(cx) - 5, int(H * 0.22f) - 7, "H", RgbHex(0xE8E0D0), 2);
+    for (int i = 0; i < 3; ++i) {
+        Vent(canvas, W * 0.14f, H * (0.42f + 0.16f * i), W * 0.36f, H * (0.52f + 0.16f * i), dark);
+        Vent(canvas, W * 0.64f, H * (0.42f + 0.16f * i), W * 0.86f, H * (0.52f + 0.16f * i), dark);
+        DrawTurret(canvas, cx, H * (0.47f + 0.16f * i), W * 0.06f, 0, trim);
+    }
+    canvas.FillShaded(Capsule(W * 0.08f, H * 0.92f, W * 0.92f, H * 0.92f, 3), MakeRamp(0x9A8A70));  // pipe
+    canvas.Outline(dark[0]);
 }
 
 void DrawCrater(const ArtFrame& f, Canvas& canvas) {
