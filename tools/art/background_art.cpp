@@ -52,19 +52,44 @@ void Water(const ArtFrame& f, Canvas& canvas, uint32_t deep, uint32_t shallow) {
         }
 }
 
+// Fluffy clouds: clusters of round puffs, lit from above with flat shaded bellies, drawn with
+// wrap-around so the layer tiles.
 void Clouds(const ArtFrame& f, Canvas& canvas, bool withSky) {
-    const TileNoise noise(f.Width(), f.Height(), HashName(f.request.name.c_str()));
-    for (int y = 0; y < f.Height(); ++y)
-        for (int x = 0; x < f.Width(); ++x) {
-            const float n = noise.Fractal(x, y, 3);
-            const float shade = noise.Fractal(x - 3, y - 4, 3);
-            if (withSky) canvas.Set(x, y, Mix(RgbHex(0x4888D8), RgbHex(0x78B0F0), noise.At(x, y, 2, 2)));
-            if (n > 0.55f) {
-                const float a = std::min(1.0f, (n - 0.55f) * 6);
-                canvas.Blend(x, y,
-                             WithAlpha(Mix(RgbHex(0xFFFFFF), RgbHex(0xA8B8D8), shade < n ? 0.0f : 0.6f),
-                                       uint8_t(230 * a)));
-            }
+    const int W = f.Width(), H = f.Height();
+    const TileNoise noise(W, H, HashName(f.request.name.c_str()));
+    if (withSky)
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                canvas.Set(x, y, Mix(RgbHex(0x4A8ADC), RgbHex(0x70AAEE), noise.At(x, y, 2, 3)));
+    std::vector<uint8_t> cloud(size_t(W) * H);
+    Dice dice(HashName(f.request.name.c_str()) + 1);
+    const int clusters = 2 + W * H / (withSky ? 9000 : 6000);
+    for (int c = 0; c < clusters; ++c) {
+        const float ccx = dice.Unit() * W, ccy = dice.Unit() * H, spread = 14.0f + dice.Unit() * 30;
+        const int puffs = dice.Range(5, 9);
+        for (int i = 0; i < puffs; ++i) {
+            const float r = 6 + dice.Unit() * 10, px = ccx + (dice.Unit() * 2 - 1) * spread,
+                        py = ccy - dice.Unit() * r * 0.6f;
+            for (int y = int(py - r); y <= int(py + r); ++y)
+                for (int x = int(px - r); x <= int(px + r); ++x) {
+                    const float dx = x + 0.5f - px, dy = y + 0.5f - py;
+                    // Flat bellies: nothing below the cluster's base line.
+                    if (dx * dx + dy * dy > r * r || y > ccy + r * 0.35f) continue;
+                    cloud[size_t((y % H + H) % H) * W + size_t((x % W + W) % W)] = 1;
+                }
+        }
+    }
+    auto in = [&](int x, int y) { return cloud[size_t((y % H + H) % H) * W + size_t((x % W + W) % W)] != 0; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!in(x, y)) continue;
+            Rgba colour = RgbHex(0xFFFFFF);
+            if (!in(x, y + 2) || !in(x, y + 4))
+                colour = RgbHex(0xB8C8E8);
+            else if (!in(x, y + 7))
+                colour = RgbHex(0xDCE6F6);
+            if (!in(x, y - 1) || !in(x - 1, y)) colour = RgbHex(0xFFFFFF);
+            canvas.Blend(x, y, WithAlpha(colour, withSky ? 255 : 220));
         }
 }
 
