@@ -117,15 +117,35 @@ void City(const ArtFrame& f, Canvas& canvas, bool night, uint32_t roofColour) {
                         for (int x = int(px0) + 2; x < int(px1) - 2; x += 3)
                             if (dice.Range(0, 2) == 0)
                                 canvas.Set(x, y, RgbHex(dice.Range(0, 1) ? 0xFFE080 : 0x80D0FF));
-                } else if (dice.Range(0, 2) == 0) {
+                } else if (dice.Range(0, 3) == 0) {
+                    // A little park: grass and round tree tops.
+                    canvas.FillShaded(Rect(px0, y0 + inset, px1, y1 - inset), MakeRamp(0x5A8A40));
+                    for (int t = 0; t < 3; ++t)
+                        canvas.FillBall(
+                            px0 + 4 + dice.Unit() * std::max(1.0f, px1 - px0 - 8),
+                            y0 + inset + 4 + dice.Unit() * std::max(1.0f, y1 - y0 - 2 * inset - 8), 3.5f,
+                            3.5f, MakeRamp(0x3E7A34));
+                } else if (dice.Range(0, 1) == 0) {
                     canvas.FillBall((px0 + px1) / 2, (y0 + y1) / 2, 4, 4, MakeRamp(0x9098A0));
                 }
             }
         }
-    // Road markings in the middle of the roads.
+    // Road markings in the middle of the roads, and a few cars.
     for (int j = 0; j < by; ++j)
         for (int x = 0; x < W; x += 8)
             canvas.Fill(Rect(float(x), j * ch - 0.5f, x + 4.0f, j * ch + 0.5f), RgbHex(0xC8C070));
+    for (int i = 0; i < bx; ++i)
+        for (int y = 0; y < H; y += 8)
+            canvas.Fill(Rect(i * cw - 0.5f, float(y), i * cw + 0.5f, y + 4.0f), RgbHex(0xC8C070));
+    static constexpr uint32_t kCars[] = {0xD04030, 0x3060C0, 0xE0C040, 0xE8E8E8};
+    for (int k = 0; k < bx * by * 2; ++k) {
+        const int i = dice.Range(0, bx - 1);
+        float x = i * cw + (dice.Range(0, 1) ? 2.5f : -5.5f);
+        if (x < 0) x += float(W);  // the road on the left edge continues on the right
+        const float y = dice.Unit() * float(H - 8);
+        canvas.FillShaded(Rect(x, y, x + 3, y + 6), MakeRamp(night ? 0x404048 : kCars[k % 4]));
+        if (night) canvas.Set(int(x + 1), int(y), RgbHex(0xFFF0A0));
+    }
 }
 
 void Ground(const ArtFrame& f, Canvas& canvas, uint32_t low, uint32_t high, uint32_t detail) {

@@ -27,7 +27,7 @@ ShipLook PlayerLook(const std::string& name) {
     if (name == "spr_axel") return {0xD84030, 0x3A3E48, 0.7f, 0.46f, true};
     if (name == "spr_arashi") return {0x58A048, 0xE0D8B0, 0.35f, 0.5f, false};
     if (name == "spr_karin") return {0xF0A0D0, 0x8050C0, 0.6f, 0.44f, true};
-    if (name == "spr_amelia") return {0xF0B030, 0xF0F0E8, 0.45f, 0.5f, false};
+    if (name == "spr_amelia") return {0xF0B030, 0xE06030, 0.45f, 0.5f, false};
     if (name == "spr_dualizer") return {0x40B8B0, 0x284858, 0.5f, 0.5f, true};
     const uint64_t seed = HashName(name.c_str());
     const StagePalette p = PaletteFor(name);
