@@ -1,6 +1,7 @@
 // Named background drawers. Every pattern repeats with a period that divides the image's size,
 // so each background tiles seamlessly in both directions.
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "tools/art/art_kit.h"
@@ -249,9 +250,14 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
                 canvas.FillShaded(Rect(x + 1, y + 1, x + 20, y + 10), brick);
             }
     } else if (n == "bkg_back45") {
+        // Diagonal stripes repeat across both sides only with a period dividing both.
+        const int common = std::gcd(f.Width(), f.Height());
+        int period = common;
+        for (int d = 1; d <= common; ++d)
+            if (common % d == 0 && std::abs(d - 24) < std::abs(period - 24)) period = d;
         for (int y = 0; y < f.Height(); ++y)
             for (int x = 0; x < f.Width(); ++x)
-                canvas.Set(x, y, (x + y) % 24 < 12 ? RgbHex(0x202840) : RgbHex(0x283050));
+                canvas.Set(x, y, (x + y) % period < period / 2 ? RgbHex(0x202840) : RgbHex(0x283050));
     } else if (n == "bkg_rightcover") {
         Machine(f, canvas, 0x383C48, 0x4080C0, 40);
     } else if (f.NameStarts("bkg_nightcity")) {
