@@ -237,6 +237,16 @@ void DrawNaval(const ArtFrame& f, Canvas& canvas) {
         canvas.Outline(scale[0]);
         return;
     }
+    if (W > H * 1.5f) {
+        // A wide craft sails sideways: draw it bow up at the turned size, then turn it.
+        ArtRequest upright = f.request;
+        std::swap(upright.width, upright.height);
+        Canvas turned(upright.width, upright.height);
+        DrawNaval(ArtFrame{upright, f.frame, f.frames}, turned);
+        for (int y = 0; y < f.Height(); ++y)
+            for (int x = 0; x < f.Width(); ++x) canvas.Set(x, y, turned.Get(y, upright.height - 1 - x));
+        return;
+    }
     const Ramp hull = MakeRamp(0x6A7282), deck = MakeRamp(p.trim == 0xD8D0B8 ? 0xA89070 : 0x8C8478);
     canvas.FillShaded(
         Polygon({cx, 0, W * 0.95f, H * 0.2f, W * 0.9f, H * 0.96f, W * 0.1f, H * 0.96f, W * 0.05f, H * 0.2f}),
