@@ -163,6 +163,19 @@ void Ground(const ArtFrame& f, Canvas& canvas, uint32_t low, uint32_t high, uint
         }
 }
 
+// A round canopy lit from the top left, wrapping around the edges.
+void Canopy(Canvas& canvas, float cx, float cy, float r, const Ramp& ramp) {
+    const int W = canvas.Width(), H = canvas.Height();
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
+            const float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r, dd = dx * dx + dy * dy;
+            if (dd > 1) continue;
+            const float light = -0.6f * dx - 0.6f * dy + 0.5f * (1 - dd);
+            const int shade = light > 0.45f ? 3 : light > -0.1f ? 2 : 1;
+            canvas.Set((x % W + W) % W, (y % H + H) % H, dd > 0.8f && shade < 2 ? ramp[0] : ramp[shade]);
+        }
+}
+
 // Machine floors: riveted panels with glowing seams.
 void Machine(const ArtFrame& f, Canvas& canvas, uint32_t plate, uint32_t glow, int panel) {
     const int W = f.Width(), H = f.Height();
@@ -272,6 +285,15 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
         if (n == "bkg_st2boss") Machine(f, canvas, 0x6A7282, 0xF07848, 80);
     } else if (n == "bkg_st3intro") {
         Ground(f, canvas, 0x2E5A2A, 0x6E9A48, 0xB8A060);
+        Dice dice(HashName(n.c_str()));
+        const Ramp leaves = MakeRamp(0x2E6A28), palms = MakeRamp(0x4A8A30);
+        // Clumps of trees around a few centres, leaving clearings between them.
+        for (int clump = 0; clump < f.Width() * f.Height() / 6000; ++clump) {
+            const float x = dice.Unit() * f.Width(), y = dice.Unit() * f.Height();
+            for (int i = 0; i < 14; ++i)
+                Canopy(canvas, x + (dice.Unit() - 0.5f) * 40, y + (dice.Unit() - 0.5f) * 40,
+                       4 + dice.Unit() * 5, i % 3 ? leaves : palms);
+        }
     } else if (n == "bkg_st4") {
         Ground(f, canvas, 0x3A2E50, 0x7A6498, 0x50C8B0);
     } else if (n == "bkg_st5intro" || n == "bkg_st5a" || n == "bkg_st5parallax") {
