@@ -54,6 +54,11 @@ private:
     fs::path root_;
 };
 
+// Backgrounds of every drawer family, and a name no drawer knows.
+const char* const kTiledBackgrounds[] = {"bkg_sky",       "bkg_clouds", "bkg_nightcitynew", "bkg_ST1citybkg",
+                                         "bkg_st2water",  "bkg_st4",    "bkg_st6",          "bkg_pipes",
+                                         "bkg_brickwall", "bkg_back45", "bkg_unknown_place"};
+
 std::string Frames(const std::string& name, int count) {
     std::string list;
     for (int k = 0; k < count; ++k) list += (k ? ", \"" : "\"") + name + "_" + std::to_string(k) + ".png\"";
@@ -89,11 +94,14 @@ void WriteSampleArt(const ArtFolder& folder) {
     hand.rgba = {1, 2, 3, 4};
     const std::vector<uint8_t> png = EncodePng(hand);
     folder.Write("data/sprites/hand.png", std::string(png.begin(), png.end()));
-    folder.Write("data/backgrounds/index.txt", "bkg_sky\nbkg_none\nbkg_unknown_place\n");
-    folder.Write("data/backgrounds/bkg_sky.json", R"({"image": "bkg_sky.png", "size": [240, 320]})");
+    std::string backgrounds;
+    for (const char* name : kTiledBackgrounds) {
+        backgrounds += std::string(name) + "\n";
+        folder.Write(std::string("data/backgrounds/") + name + ".json",
+                     std::string("{\"image\": \"") + name + ".png\", \"size\": [240, 320]}");
+    }
+    folder.Write("data/backgrounds/index.txt", backgrounds + "bkg_none\n");
     folder.Write("data/backgrounds/bkg_none.json", "{}");
-    folder.Write("data/backgrounds/bkg_unknown_place.json",
-                 R"({"image": "bkg_unknown_place.png", "size": [64, 96]})");
 }
 
 Image Frame(const ArtFolder& folder, const std::string& file) {
@@ -121,7 +129,7 @@ TEST(ArtGen, WritesEveryFileTheDescriptionsNameAtTheirSize) {
         {"sprites/spr_never_seen_before_1.png", {37, 29}},
         {"sprites/spr_bullet2_grn_5.png", {19, 19}},
         {"backgrounds/bkg_sky.png", {240, 320}},
-        {"backgrounds/bkg_unknown_place.png", {64, 96}},
+        {"backgrounds/bkg_unknown_place.png", {240, 320}},
     };
     for (const auto& [file, size] : expected) {
         const Image image = Frame(folder, std::string("content/") + file);
@@ -155,28 +163,31 @@ TEST(ArtGen, TwoRunsWriteTheSameBytes) {
         const fs::path other = folder / "second" / fs::relative(entry.path(), folder / "first");
         EXPECT_EQ(ReadFile(entry.path()), ReadFile(other)) << entry.path();
     }
-    EXPECT_EQ(files, 137u);  // every frame and image of the sample
+    EXPECT_EQ(files, 135u + std::size(kTiledBackgrounds));  // every frame and image of the sample
 }
 
 TEST(ArtGen, BackgroundsTileSeamlessly) {
     ArtFolder folder;
     WriteSampleArt(folder);
     ASSERT_EQ(folder.Run("content"), 0) << folder.errors;
-    // Across the wrap, neighbouring rows and columns differ no more than neighbours inside do.
-    for (const char* file :
-         {"content/backgrounds/bkg_sky.png", "content/backgrounds/bkg_unknown_place.png"}) {
-        const Image image = Frame(folder, file);
-        auto rowStep = [&](int y0, int y1) {
+    // Across the wrap, neighbouring rows (and columns) differ no more than neighbours inside do.
+    for (const char* name : kTiledBackgrounds) {
+        const Image image = Frame(folder, std::string("content/backgrounds/") + name + ".png");
+        auto step = [&](bool rows, int a, int b) {
             long sum = 0;
-            for (int x = 0; x < image.width; ++x) {
-                const Pixel a = At(image, x, y0), b = At(image, x, y1);
-                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            for (int i = 0; i < (rows ? image.width : image.height); ++i) {
+                const Pixel p = rows ? At(image, i, a) : At(image, a, i),
+                            q = rows ? At(image, i, b) : At(image, b, i);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
             }
             return sum;
         };
-        long inside = 0;
-        for (int y = 0; y + 1 < image.height; ++y) inside = std::max(inside, rowStep(y, y + 1));
-        EXPECT_LE(rowStep(image.height - 1, 0), inside) << file;
+        for (const bool rows : {true, false}) {
+            const int n = rows ? image.height : image.width;
+            long inside = 0;
+            for (int i = 0; i + 1 < n; ++i) inside = std::max(inside, step(rows, i, i + 1));
+            EXPECT_LE(step(rows, n - 1, 0), inside) << name << (rows ? " top and bottom" : " left and right");
+        }
     }
 }
 

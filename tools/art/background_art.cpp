@@ -1,6 +1,7 @@
 // Named background drawers. Every pattern repeats with a period that divides the image's size,
 // so each background tiles seamlessly in both directions.
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "tools/art/art_kit.h"
@@ -52,19 +53,44 @@ void Water(const ArtFrame& f, Canvas& canvas, uint32_t deep, uint32_t shallow) {
         }
 }
 
+// Fluffy clouds: clusters of round puffs, lit from above with flat shaded bellies, drawn with
+// wrap-around so the layer tiles.
 void Clouds(const ArtFrame& f, Canvas& canvas, bool withSky) {
-    const TileNoise noise(f.Width(), f.Height(), HashName(f.request.name.c_str()));
-    for (int y = 0; y < f.Height(); ++y)
-        for (int x = 0; x < f.Width(); ++x) {
-            const float n = noise.Fractal(x, y, 3);
-            const float shade = noise.Fractal(x - 3, y - 4, 3);
-            if (withSky) canvas.Set(x, y, Mix(RgbHex(0x4888D8), RgbHex(0x78B0F0), noise.At(x, y, 2, 2)));
-            if (n > 0.55f) {
-                const float a = std::min(1.0f, (n - 0.55f) * 6);
-                canvas.Blend(x, y,
-                             WithAlpha(Mix(RgbHex(0xFFFFFF), RgbHex(0xA8B8D8), shade < n ? 0.0f : 0.6f),
-                                       uint8_t(230 * a)));
-            }
+    const int W = f.Width(), H = f.Height();
+    const TileNoise noise(W, H, HashName(f.request.name.c_str()));
+    if (withSky)
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                canvas.Set(x, y, Mix(RgbHex(0x4A8ADC), RgbHex(0x70AAEE), noise.At(x, y, 2, 3)));
+    std::vector<uint8_t> cloud(size_t(W) * H);
+    Dice dice(HashName(f.request.name.c_str()) + 1);
+    const int clusters = 2 + W * H / (withSky ? 9000 : 6000);
+    for (int c = 0; c < clusters; ++c) {
+        const float ccx = dice.Unit() * W, ccy = dice.Unit() * H, spread = 14.0f + dice.Unit() * 30;
+        const int puffs = dice.Range(5, 9);
+        for (int i = 0; i < puffs; ++i) {
+            const float r = 6 + dice.Unit() * 10, px = ccx + (dice.Unit() * 2 - 1) * spread,
+                        py = ccy - dice.Unit() * r * 0.6f;
+            for (int y = int(py - r); y <= int(py + r); ++y)
+                for (int x = int(px - r); x <= int(px + r); ++x) {
+                    const float dx = x + 0.5f - px, dy = y + 0.5f - py;
+                    // Flat bellies: nothing below the cluster's base line.
+                    if (dx * dx + dy * dy > r * r || y > ccy + r * 0.35f) continue;
+                    cloud[size_t((y % H + H) % H) * W + size_t((x % W + W) % W)] = 1;
+                }
+        }
+    }
+    auto in = [&](int x, int y) { return cloud[size_t((y % H + H) % H) * W + size_t((x % W + W) % W)] != 0; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (!in(x, y)) continue;
+            Rgba colour = RgbHex(0xFFFFFF);
+            if (!in(x, y + 2) || !in(x, y + 4))
+                colour = RgbHex(0xB8C8E8);
+            else if (!in(x, y + 7))
+                colour = RgbHex(0xDCE6F6);
+            if (!in(x, y - 1) || !in(x - 1, y)) colour = RgbHex(0xFFFFFF);
+            canvas.Blend(x, y, WithAlpha(colour, withSky ? 255 : 220));
         }
 }
 
@@ -92,15 +118,35 @@ void City(const ArtFrame& f, Canvas& canvas, bool night, uint32_t roofColour) {
                         for (int x = int(px0) + 2; x < int(px1) - 2; x += 3)
                             if (dice.Range(0, 2) == 0)
                                 canvas.Set(x, y, RgbHex(dice.Range(0, 1) ? 0xFFE080 : 0x80D0FF));
-                } else if (dice.Range(0, 2) == 0) {
+                } else if (dice.Range(0, 3) == 0) {
+                    // A little park: grass and round tree tops.
+                    canvas.FillShaded(Rect(px0, y0 + inset, px1, y1 - inset), MakeRamp(0x5A8A40));
+                    for (int t = 0; t < 3; ++t)
+                        canvas.FillBall(
+                            px0 + 4 + dice.Unit() * std::max(1.0f, px1 - px0 - 8),
+                            y0 + inset + 4 + dice.Unit() * std::max(1.0f, y1 - y0 - 2 * inset - 8), 3.5f,
+                            3.5f, MakeRamp(0x3E7A34));
+                } else if (dice.Range(0, 1) == 0) {
                     canvas.FillBall((px0 + px1) / 2, (y0 + y1) / 2, 4, 4, MakeRamp(0x9098A0));
                 }
             }
         }
-    // Road markings in the middle of the roads.
+    // Road markings in the middle of the roads, and a few cars.
     for (int j = 0; j < by; ++j)
         for (int x = 0; x < W; x += 8)
             canvas.Fill(Rect(float(x), j * ch - 0.5f, x + 4.0f, j * ch + 0.5f), RgbHex(0xC8C070));
+    for (int i = 0; i < bx; ++i)
+        for (int y = 0; y < H; y += 8)
+            canvas.Fill(Rect(i * cw - 0.5f, float(y), i * cw + 0.5f, y + 4.0f), RgbHex(0xC8C070));
+    static constexpr uint32_t kCars[] = {0xD04030, 0x3060C0, 0xE0C040, 0xE8E8E8};
+    for (int k = 0; k < bx * by * 2; ++k) {
+        const int i = dice.Range(0, bx - 1);
+        float x = i * cw + (dice.Range(0, 1) ? 2.5f : -5.5f);
+        if (x < 0) x += float(W);  // the road on the left edge continues on the right
+        const float y = dice.Unit() * float(H - 8);
+        canvas.FillShaded(Rect(x, y, x + 3, y + 6), MakeRamp(night ? 0x404048 : kCars[k % 4]));
+        if (night) canvas.Set(int(x + 1), int(y), RgbHex(0xFFF0A0));
+    }
 }
 
 void Ground(const ArtFrame& f, Canvas& canvas, uint32_t low, uint32_t high, uint32_t detail) {
@@ -114,6 +160,19 @@ void Ground(const ArtFrame& f, Canvas& canvas, uint32_t low, uint32_t high, uint
             const float d = n - noise.Fractal(x - 2, y - 2, 4);
             c = Scale(c, 1 + std::clamp(d * 6, -0.25f, 0.25f));
             canvas.Set(x, y, c);
+        }
+}
+
+// A round canopy lit from the top left, wrapping around the edges.
+void Canopy(Canvas& canvas, float cx, float cy, float r, const Ramp& ramp) {
+    const int W = canvas.Width(), H = canvas.Height();
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
+            const float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r, dd = dx * dx + dy * dy;
+            if (dd > 1) continue;
+            const float light = -0.6f * dx - 0.6f * dy + 0.5f * (1 - dd);
+            const int shade = light > 0.45f ? 3 : light > -0.1f ? 2 : 1;
+            canvas.Set((x % W + W) % W, (y % H + H) % H, dd > 0.8f && shade < 2 ? ramp[0] : ramp[shade]);
         }
 }
 
@@ -168,9 +227,12 @@ void Wallpaper(const ArtFrame& f, Canvas& canvas) {
                              H * 1.1f + std::sin(a + 0.05f) * W}),
                     RgbHex(p.glow, 30));
     }
+    static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin", "spr_amelia"};
     ArtRequest ship = f.request;
-    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : "spr_makoto";
+    ship.kind = "sprites";
+    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : kShips[seed % 5];
     ship.width = ship.height = 96;
+    ship.files.assign(5, "");
     const Canvas craft = DrawArt(ship, 2);
     canvas.Draw(craft, W / 2 - 48, H / 2 - 56);
     const std::string label = f.NameHas("secret") ? "???" : "SKYWARD BARRAGE";
@@ -201,9 +263,14 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
                 canvas.FillShaded(Rect(x + 1, y + 1, x + 20, y + 10), brick);
             }
     } else if (n == "bkg_back45") {
+        // Diagonal stripes repeat across both sides only with a period dividing both.
+        const int common = std::gcd(f.Width(), f.Height());
+        int period = common;
+        for (int d = 1; d <= common; ++d)
+            if (common % d == 0 && std::abs(d - 24) < std::abs(period - 24)) period = d;
         for (int y = 0; y < f.Height(); ++y)
             for (int x = 0; x < f.Width(); ++x)
-                canvas.Set(x, y, (x + y) % 24 < 12 ? RgbHex(0x202840) : RgbHex(0x283050));
+                canvas.Set(x, y, (x + y) % period < period / 2 ? RgbHex(0x202840) : RgbHex(0x283050));
     } else if (n == "bkg_rightcover") {
         Machine(f, canvas, 0x383C48, 0x4080C0, 40);
     } else if (f.NameStarts("bkg_nightcity")) {
@@ -218,6 +285,15 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
         if (n == "bkg_st2boss") Machine(f, canvas, 0x6A7282, 0xF07848, 80);
     } else if (n == "bkg_st3intro") {
         Ground(f, canvas, 0x2E5A2A, 0x6E9A48, 0xB8A060);
+        Dice dice(HashName(n.c_str()));
+        const Ramp leaves = MakeRamp(0x2E6A28), palms = MakeRamp(0x4A8A30);
+        // Clumps of trees around a few centres, leaving clearings between them.
+        for (int clump = 0; clump < f.Width() * f.Height() / 6000; ++clump) {
+            const float x = dice.Unit() * f.Width(), y = dice.Unit() * f.Height();
+            for (int i = 0; i < 14; ++i)
+                Canopy(canvas, x + (dice.Unit() - 0.5f) * 40, y + (dice.Unit() - 0.5f) * 40,
+                       4 + dice.Unit() * 5, i % 3 ? leaves : palms);
+        }
     } else if (n == "bkg_st4") {
         Ground(f, canvas, 0x3A2E50, 0x7A6498, 0x50C8B0);
     } else if (n == "bkg_st5intro" || n == "bkg_st5a" || n == "bkg_st5parallax") {

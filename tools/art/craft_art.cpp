@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/art/art_kit.h"
+#include "tools/art/pixel_font.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ShipLook PlayerLook(const std::string& name) {
     if (name == "spr_axel") return {0xD84030, 0x3A3E48, 0.7f, 0.46f, true};
     if (name == "spr_arashi") return {0x58A048, 0xE0D8B0, 0.35f, 0.5f, false};
     if (name == "spr_karin") return {0xF0A0D0, 0x8050C0, 0.6f, 0.44f, true};
-    if (name == "spr_amelia") return {0xF0B030, 0xF0F0E8, 0.45f, 0.5f, false};
+    if (name == "spr_amelia") return {0xF0B030, 0xE06030, 0.45f, 0.5f, false};
     if (name == "spr_dualizer") return {0x40B8B0, 0x284858, 0.5f, 0.5f, true};
     const uint64_t seed = HashName(name.c_str());
     const StagePalette p = PaletteFor(name);
@@ -236,6 +237,16 @@ void DrawNaval(const ArtFrame& f, Canvas& canvas) {
         canvas.Outline(scale[0]);
         return;
     }
+    if (W > H * 1.5f) {
+        // A wide craft sails sideways: draw it bow up at the turned size, then turn it.
+        ArtRequest upright = f.request;
+        std::swap(upright.width, upright.height);
+        Canvas turned(upright.width, upright.height);
+        DrawNaval(ArtFrame{upright, f.frame, f.frames}, turned);
+        for (int y = 0; y < f.Height(); ++y)
+            for (int x = 0; x < f.Width(); ++x) canvas.Set(x, y, turned.Get(y, upright.height - 1 - x));
+        return;
+    }
     const Ramp hull = MakeRamp(0x6A7282), deck = MakeRamp(p.trim == 0xD8D0B8 ? 0xA89070 : 0x8C8478);
     canvas.FillShaded(
         Polygon({cx, 0, W * 0.95f, H * 0.2f, W * 0.9f, H * 0.96f, W * 0.1f, H * 0.96f, W * 0.05f, H * 0.2f}),
@@ -251,21 +262,66 @@ void DrawNaval(const ArtFrame& f, Canvas& canvas) {
     if (f.NameHas("hitbox")) canvas.Fill(Rect(0, 0, W, H), RgbHex(0xFF0000, 40));
 }
 
+// Warning stripes along a rectangle.
+void Hazard(Canvas& canvas, float x0, float y0, float x1, float y1) {
+    for (int y = int(y0); y < int(y1); ++y)
+        for (int x = int(x0); x < int(x1); ++x)
+            canvas.Set(x, y, (x + y) / 4 % 2 ? RgbHex(0xE8C030) : RgbHex(0x282420));
+}
+
+void Vent(Canvas& canvas, float x0, float y0, float x1, float y1, const Ramp& ramp) {
+    canvas.FillShaded(Rect(x0, y0, x1, y1), ramp);
+    for (int y = int(y0) + 2; y < int(y1) - 1; y += 2)
+        canvas.Fill(Rect(x0 + 2, float(y), x1 - 2, y + 1.0f), ramp[0]);
+}
+
+// The fortress roof, the giant tank's hull and its turret body.
 void DrawBuilding(const ArtFrame& f, Canvas& canvas) {
-    const float W = float(f.Width()), H = float(f.Height());
-    const StagePalette p = PaletteFor(f.request.name);
-    const Ramp roof = MakeRamp(p.hull), trim = MakeRamp(p.trim);
-    canvas.FillShaded(Rect(W * 0.04f, H * 0.02f, W * 0.96f, H * 0.98f), roof);
-    canvas.FillShaded(Rect(W * 0.12f, H * 0.08f, W * 0.88f, H * 0.3f), MakeRamp(0x5C6470));
-    for (int i = 0; i < 4; ++i) {
-        const float y = H * (0.38f + 0.14f * i);
-        canvas.FillShaded(Rect(W * 0.14f, y, W * 0.46f, y + H * 0.1f), trim);
-        canvas.FillShaded(Rect(W * 0.54f, y, W * 0.86f, y + H * 0.1f), trim);
-        canvas.FillBall(W * 0.3f, y + H * 0.05f, W * 0.06f, W * 0.06f, MakeRamp(0x909AA8));
-        canvas.FillBall(W * 0.7f, y + H * 0.05f, W * 0.06f, W * 0.06f, MakeRamp(0x909AA8));
+    const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
+    const StagePalette p = PaletteFor("st1");
+    const Ramp steel = MakeRamp(0x707C8C), dark = MakeRamp(0x4A5260), trim = MakeRamp(p.trim);
+    const std::string& n = f.request.name;
+    if (n == "spr_bosshull") {
+        for (float x : {0.02f, 0.2f, 0.62f, 0.8f})
+            DrawTrack(canvas, W * x, H * 0.04f, W * (x + 0.18f), H * 0.96f, f.Phase());
+        canvas.FillShaded(Polygon({W * 0.14f, H * 0.1f, W * 0.86f, H * 0.1f, W * 0.9f, H * 0.2f, W * 0.9f,
+                                   H * 0.9f, W * 0.1f, H * 0.9f, W * 0.1f, H * 0.2f}),
+                          MakeRamp(0x6E7A4A));
+        Hazard(canvas, W * 0.16f, H * 0.12f, W * 0.84f, H * 0.15f);
+        for (float x : {0.2f, 0.7f}) Vent(canvas, W * x, H * 0.74f, W * (x + 0.1f), H * 0.86f, dark);
+        for (float x : {0.22f, 0.78f}) DrawTurret(canvas, W * x, H * 0.3f, W * 0.05f, 0, MakeRamp(0x8A7C58));
+        canvas.Outline(dark[0]);
+        return;
     }
-    Glow(canvas, W / 2, H * 0.19f, W * 0.12f, RgbHex(p.glow, 220));
-    canvas.Outline(roof[0]);
+    if (n == "spr_bossbody") {
+        canvas.FillShaded(Polygon({cx, H * 0.02f, W * 0.92f, H * 0.3f, W * 0.86f, H * 0.92f, W * 0.14f,
+                                   H * 0.92f, W * 0.08f, H * 0.3f}),
+                          MakeRamp(0x8A7C58));
+        for (float x : {-0.18f, 0.18f})
+            canvas.FillShaded(Capsule(cx + W * x, H * 0.6f, cx + W * x, H * 0.99f, W * 0.06f), steel);
+        canvas.FillBall(cx, H * 0.42f, W * 0.2f, W * 0.2f, trim);
+        Glow(canvas, cx, H * 0.42f, W * 0.12f, RgbHex(p.glow, 220));
+        Vent(canvas, W * 0.2f, H * 0.18f, W * 0.36f, H * 0.3f, dark);
+        Vent(canvas, W * 0.64f, H * 0.18f, W * 0.8f, H * 0.3f, dark);
+        canvas.Outline(dark[0]);
+        return;
+    }
+    canvas.FillShaded(Rect(W * 0.04f, H * 0.02f, W * 0.96f, H * 0.98f), steel);
+    canvas.FillShaded(Rect(W * 0.1f, H * 0.06f, W * 0.9f, H * 0.94f), MakeRamp(0x8A94A0));
+    Hazard(canvas, W * 0.1f, H * 0.06f, W * 0.9f, H * 0.08f);
+    // Helipad, vents and roof turrets.
+    canvas.FillShaded(Ellipse(cx, H * 0.22f, W * 0.2f, W * 0.2f), dark);
+    canvas.Fill(
+        Minus(Ellipse(cx, H * 0.22f, W * 0.17f, W * 0.17f), Ellipse(cx, H * 0.22f, W * 0.15f, W * 0.15f)),
+        RgbHex(0xE8E0D0));
+    DrawText(canvas, int(cx) - 5, int(H * 0.22f) - 7, "H", RgbHex(0xE8E0D0), 2);
+    for (int i = 0; i < 3; ++i) {
+        Vent(canvas, W * 0.14f, H * (0.42f + 0.16f * i), W * 0.36f, H * (0.52f + 0.16f * i), dark);
+        Vent(canvas, W * 0.64f, H * (0.42f + 0.16f * i), W * 0.86f, H * (0.52f + 0.16f * i), dark);
+        DrawTurret(canvas, cx, H * (0.47f + 0.16f * i), W * 0.06f, 0, trim);
+    }
+    canvas.FillShaded(Capsule(W * 0.08f, H * 0.92f, W * 0.92f, H * 0.92f, 3), MakeRamp(0x9A8A70));  // pipe
+    canvas.Outline(dark[0]);
 }
 
 void DrawCrater(const ArtFrame& f, Canvas& canvas) {

@@ -113,32 +113,40 @@ void DrawCoin(const ArtFrame& f, Canvas& canvas) {
 void DrawExplosion(const ArtFrame& f, Canvas& canvas, bool smoke, uint32_t tint) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
     const float t = f.frames > 1 ? float(f.frame) / float(f.frames - 1) : 0.5f;
-    const float grow = 0.35f + 0.65f * std::sqrt(t), fade = t < 0.6f ? 1.0f : 1 - (t - 0.6f) / 0.45f;
+    const float grow = 0.3f + 0.7f * std::sqrt(t),
+                fade = t < 0.55f ? 1.0f : std::max(0.0f, 1 - (t - 0.55f) / 0.5f);
     Dice dice(HashName(f.request.name.c_str()));
-    const int puffs = 7;
+    // Fire cools from white through yellow and the tint to soot; smoke is grey throughout.
+    const Rgba fire[5] = {RgbHex(0x3A2020), Mix(RgbHex(tint), RgbHex(0x300808), 0.5f), RgbHex(tint),
+                          Mix(RgbHex(tint), RgbHex(0xFFE040), 0.6f), RgbHex(0xFFF8D0)};
+    const Rgba grey[5] = {RgbHex(0x38363A), RgbHex(0x5A5658), RgbHex(0x7E7A7A), RgbHex(0xA29E9C),
+                          RgbHex(0xC4C0BC)};
+    const int puffs = 12;
     for (int i = 0; i < puffs; ++i) {
-        const float a = dice.Unit() * kPi * 2, d = dice.Unit() * 0.22f * W * grow;
-        const float r = W * (0.14f + 0.1f * dice.Unit()) * (0.5f + grow);
-        const float px = cx + std::cos(a) * d, py = cy + std::sin(a) * d;
-        if (smoke) {
-            const Ramp grey = MakeRamp(0x8A8480);
-            Canvas puff(f.Width(), f.Height());
-            puff.FillBall(px, py, r, r, grey);
-            for (int y = 0; y < f.Height(); ++y)
-                for (int x = 0; x < f.Width(); ++x) {
-                    Rgba c = puff.Get(x, y);
-                    if (c.a) canvas.Blend(x, y, WithAlpha(c, uint8_t(200 * std::max(0.0f, fade))));
-                }
-        } else {
-            // Hot core early, red then dark as it cools.
-            const Rgba outer = Mix(RgbHex(tint), RgbHex(0x402020), t);
-            const Rgba inner = Mix(RgbHex(0xFFF8C0), RgbHex(tint), std::min(1.0f, t * 1.6f));
-            canvas.Fill(Ellipse(px, py, r, r), WithAlpha(outer, uint8_t(255 * std::max(0.0f, fade))));
-            canvas.Fill(Ellipse(px - r * 0.15f, py - r * 0.15f, r * 0.6f, r * 0.6f),
-                        WithAlpha(inner, uint8_t(255 * std::max(0.0f, fade))));
-        }
+        const float a = dice.Unit() * kPi * 2, spread = dice.Unit();
+        const float d = spread * 0.3f * W * grow;
+        const float r = W * (0.08f + 0.08f * dice.Unit()) * (0.6f + grow);
+        const float px = cx + std::cos(a) * d, py = cy + std::sin(a) * d - (smoke ? t * H * 0.1f : 0);
+        const float heat = smoke ? 0.5f : std::clamp((1.1f - t) * (1.1f - spread * 0.5f), 0.0f, 1.0f);
+        for (int y = int(py - r); y <= int(py + r); ++y)
+            for (int x = int(px - r); x <= int(px + r); ++x) {
+                const float dx = (x + 0.5f - px) / r, dy = (y + 0.5f - py) / r, dd = dx * dx + dy * dy;
+                if (dd > 1) continue;
+                // Hotter in the middle of a puff, lit a little from the top left.
+                const float level = heat * (1.3f - dd) + (smoke ? 0.25f * (-dx - dy) : 0) + 0.15f;
+                const int shade = std::clamp(int(level * 4.2f), 0, 4);
+                const Rgba c = smoke ? grey[shade]
+                                     : Mix(fire[shade], grey[std::min(shade, 2)], std::max(0.0f, t - 0.5f));
+                canvas.Set(x, y, WithAlpha(c, uint8_t(255 * fade * (smoke ? 0.85f : 1.0f))));
+            }
     }
-    if (!smoke && t < 0.3f) Glow(canvas, cx, cy, W * 0.5f * grow, RgbHex(0xFFFFFF, 200));
+    if (!smoke && t < 0.5f) {
+        for (int i = 0; i < 10; ++i) {
+            const float a = dice.Unit() * kPi * 2, d = (0.25f + 0.25f * dice.Unit() + 0.3f * t) * W;
+            canvas.Set(int(cx + std::cos(a) * d), int(cy + std::sin(a) * d), RgbHex(0xFFF0A0));
+        }
+        if (t < 0.2f) Glow(canvas, cx, cy, W * 0.45f * grow, RgbHex(0xFFFFFF, 180));
+    }
 }
 
 void DrawRing(const ArtFrame& f, Canvas& canvas, uint32_t rgb, float thickness) {
@@ -241,6 +249,18 @@ bool DrawEffectArt(const ArtFrame& f, Canvas& canvas) {
         canvas.Clear(f.NameHas("white")   ? RgbHex(0xFFFFFF)
                      : f.NameHas("dblue") ? RgbHex(0x102060)
                                           : RgbHex(0x000000));
+    } else if (n == "spr_newmelee") {
+        // A sword sweep: an arc that opens, then thins out.
+        const float W = float(f.Width()), H = float(f.Height());
+        const float t = f.frames > 1 ? float(f.frame) / float(f.frames - 1) : 0.5f;
+        const float reach = W * (0.4f + 0.6f * std::min(1.0f, t * 2));
+        const uint8_t alpha = uint8_t(255 * std::clamp(2.2f - 2 * t, 0.0f, 1.0f));
+        canvas.Fill(
+            Minus(Ellipse(0, H / 2, reach, H * 0.5f), Ellipse(-W * 0.1f, H / 2, reach * 0.9f, H * 0.3f)),
+            RgbHex(0x80E0FF, alpha));
+        canvas.Fill(
+            Minus(Ellipse(0, H / 2, reach, H * 0.4f), Ellipse(-W * 0.05f, H / 2, reach * 0.95f, H * 0.3f)),
+            RgbHex(0xFFFFFF, alpha));
     } else if (n == "spr_ray") {
         for (int y = 0; y < f.Height(); ++y) {
             const float d = std::fabs(y + 0.5f - f.Height() / 2.0f) / (f.Height() / 2.0f);

@@ -22,6 +22,12 @@ void DrawPanel(Canvas& canvas, float x0, float y0, float x1, float y1, uint32_t 
     for (int y = int(y0) + 2; y < int(y1) - 2; ++y)
         for (int x = int(x0) + 2; x < int(x1) - 2; ++x)
             canvas.Set(x, y, Mix(top, bottom, (y - y0) / std::max(1.0f, y1 - y0)));
+    // A sheen along the top and rivets in the corners of larger panels.
+    if (y1 - y0 >= 12)
+        canvas.Fill(Rect(x0 + 2, y0 + 2, x1 - 2, y0 + 3), WithAlpha(RgbHex(0xFFFFFF), uint8_t(alpha / 4)));
+    if (x1 - x0 >= 24 && y1 - y0 >= 24)
+        for (float x : {x0 + 3, x1 - 4})
+            for (float y : {y0 + 3, y1 - 4}) canvas.Set(int(x), int(y), frame[4]);
 }
 
 void DrawCentredText(Canvas& canvas, const std::string& text, float cy, Rgba colour, int scale = 1) {
@@ -57,7 +63,11 @@ void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed,
     const float cx = x + w / 2;
     canvas.FillShaded(Rect(x + w * 0.15f, y + h * 0.82f, x + w * 0.85f, y + h),
                       MakeRamp(0x405070));  // collar
-    canvas.FillBall(cx, y + h * 0.52f, w * 0.3f, h * 0.36f, skin);
+    canvas.FillShaded(Ellipse(cx, y + h * 0.52f, w * 0.3f, h * 0.36f), skin);
+    canvas.Fill(Ellipse(cx - w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
+    canvas.Fill(Ellipse(cx + w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
     canvas.FillShaded(Polygon({cx - w * 0.36f, y + h * 0.5f, cx - w * 0.3f, y + h * 0.14f, cx, y + h * 0.08f,
                                cx + w * 0.32f, y + h * 0.16f, cx + w * 0.36f, y + h * 0.5f, cx + w * 0.2f,
                                y + h * 0.3f, cx - w * 0.2f, y + h * 0.32f}),
@@ -134,9 +144,29 @@ void DrawArrow(Canvas& canvas, float cx, float cy, float w, float h, bool up, ui
     canvas.Outline(RgbHex(0x101018));
 }
 
+// The title: two words in a warm gradient with a dark rim, over a swoosh.
 void DrawLogo(Canvas& canvas, float cy, int scale) {
-    DrawCentredText(canvas, "SKYWARD", cy - 6 * scale, RgbHex(0xFFD050), scale);
-    DrawCentredText(canvas, "BARRAGE", cy + 6 * scale, RgbHex(0xFF6040), scale);
+    Canvas words(canvas.Width(), canvas.Height());
+    const std::string lines[2] = {"SKYWARD", "BARRAGE"};
+    for (int i = 0; i < 2; ++i) {
+        const int width = int(lines[i].size()) * 6 * scale - scale;
+        DrawText(words, (canvas.Width() - width) / 2, int(cy) + (i == 0 ? -10 : 1) * scale, lines[i],
+                 RgbHex(0xFFFFFF), scale);
+    }
+    const float top = cy - 10 * scale, height = 20.0f * scale;
+    for (int y = 0; y < words.Height(); ++y)
+        for (int x = 0; x < words.Width(); ++x)
+            if (words.Get(x, y).a)
+                words.Set(
+                    x, y,
+                    Mix(RgbHex(0xFFF0A0), RgbHex(0xF04830), std::clamp((y - top) / height, 0.0f, 1.0f)));
+    words.Outline(RgbHex(0x201018));
+    words.Outline(RgbHex(0xF8F0E0));
+    const float w = float(canvas.Width());
+    canvas.Fill(Minus(Ellipse(w / 2, cy + 12 * scale, w * 0.46f, 4.0f * scale),
+                      Ellipse(w / 2, cy + 10.5f * scale, w * 0.44f, 3.5f * scale)),
+                RgbHex(0x60C0FF));
+    canvas.Draw(words, 0, 0);
 }
 
 void DrawTransition(const ArtFrame& f, Canvas& canvas) {
@@ -235,6 +265,17 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         ArtRequest sky = f.request;
         sky.name = "bkg_sky";
         DrawBackgroundArt(ArtFrame{sky, 0, 1}, canvas);
+        // The ships fly off into the sky, one more in each frame.
+        static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin",
+                                             "spr_amelia"};
+        for (int i = 0; i < std::min(f.frame + 1, 5); ++i) {
+            ArtRequest ship = f.request;
+            ship.kind = "sprites";
+            ship.name = kShips[i];
+            ship.width = ship.height = 48;
+            ship.files.assign(5, "");
+            canvas.Draw(DrawArt(ship, 2), int(W * (0.1f + 0.17f * i)), int(H * (0.55f - 0.08f * (i % 2))));
+        }
         DrawCentredText(canvas, f.frame == f.frames - 1 ? "THE END" : "", H / 2, RgbHex(0xFFFFFF), 2);
     } else if (n == "spr_menugraphic") {
         DrawPanel(canvas, 0, 0, W, H, f.frame ? 0x3050A0 : 0x182848);
@@ -258,7 +299,6 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
     } else if (n == "spr_warp2") {
         DrawWarp(f, canvas);
     } else if (n == "ttlogfull_img" || n == "ttlogsect_img") {
-        canvas.Fill(Ellipse(W / 2, H / 2, W * 0.48f, H * 0.3f), RgbHex(0x101830, 200));
         DrawLogo(canvas, H / 2, W >= 240 ? 3 : 2);
     } else if (f.NameStarts("ttmech")) {
         DrawMechTitle(f, canvas);
