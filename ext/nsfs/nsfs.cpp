@@ -237,12 +237,21 @@ double directory_delete_ns(const char* path) {
     return error ? Answer(StatusOf(error), 0) : Answer(kSuccess, 1);
 }
 
+// The copy is made beside the destination and renamed over it, so a reader never sees half a file.
 double file_copy_ns(const char* source, const char* destination) {
-    const fs::path from = PathOf(source);
+    const fs::path from = PathOf(source), to = PathOf(destination);
     if (!IsFile(from)) return Answer(kFileNotFound, 0);
+    fs::path part = to;
+    part += ".part" + std::to_string(::getpid());
     std::error_code error;
-    fs::copy_file(from, PathOf(destination), fs::copy_options::overwrite_existing, error);
-    return error ? Answer(StatusOf(error), 0) : Answer(kSuccess, 1);
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(part, to, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return Answer(StatusOf(error), 0);
+    }
+    return Answer(kSuccess, 1);
 }
 
 double directory_copy_ns(const char* source, const char* destination) {
