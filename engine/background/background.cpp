@@ -215,6 +215,33 @@ void CBackground::create_from_bitmap(TBitmap* image, bool transparent_arg, bool 
     set_owned_bitmap(std::make_unique<CBitmap32>(image, transparent, smooth, keep_alpha ? 1 : 0));
 }
 
+void CBackground::create_from_pixels(std::unique_ptr<CBitmap32> pixels, bool transparent_arg, bool smooth_arg,
+                                     bool preload_arg) {
+    clear();
+    transparent = transparent_arg;
+    smooth = smooth_arg;
+    preload = preload_arg;
+    if (pixels == nullptr || !pixels->is_valid()) return;
+    width = pixels->get_width();
+    height = pixels->get_height();
+    const int limit = device_texture_max_size();
+    if (width > limit || height > limit) {
+        DebugConsole.Output(
+            "Error creating background: image width or height exceeds maximum texture size of %d\n", limit);
+        width = std::min(width, limit);
+        height = std::min(height, limit);
+        set_owned_bitmap(std::make_unique<CBitmap32>(width, height, 0xFFFF0000u));
+        return;
+    }
+    if (transparent) {
+        const auto [bytes, block] = pixels->get_pixels();
+        for (size_t i = 0; i < bytes / 4; ++i) block[i] |= 0xFF000000u;
+        pixels->remove_background();
+        if (smooth) pixels->soften_edges();
+    }
+    set_owned_bitmap(std::move(pixels));
+}
+
 void CBackground::create_colour(int32_t w, int32_t h, uint32_t colour, bool preload_arg) {
     clear();
     preload = preload_arg;

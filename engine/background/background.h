@@ -55,6 +55,10 @@ public:
 
     void create_from_bitmap(TBitmap* image, bool transparent_arg, bool smooth_arg, bool preload_arg,
                             bool keep_alpha);
+    // From pixels grabbed from the screen or a surface (kept as they are; with transparent_arg made
+    // opaque and keyed like a loaded image).
+    void create_from_pixels(std::unique_ptr<CBitmap32> pixels, bool transparent_arg, bool smooth_arg,
+                            bool preload_arg);
     void create_colour(int32_t w, int32_t h, uint32_t colour, bool preload_arg);
     void create_gradient(int32_t w, int32_t h, uint32_t colour1, uint32_t colour2, int32_t kind,
                          bool preload_arg);

@@ -49,11 +49,8 @@ BUILTIN_ROUTINE(background_set_alpha_from_background) {
 
 // Builds the new background from a grabbed copy; without one it stays empty.
 void FromCopy(int32_t index, CBitmap32* copied, bool removeback, bool smooth, bool preload) {
-    const std::unique_ptr<CBitmap32> bitmap(copied);
-    if (!bitmap) return;
-    const std::unique_ptr<TBitmap> image(bitmap->to_tbitmap());
-    if (image)
-        Background_Get(index)->create_from_bitmap(image.get(), removeback, smooth, preload, !removeback);
+    std::unique_ptr<CBitmap32> bitmap(copied);
+    if (bitmap) Background_Get(index)->create_from_pixels(std::move(bitmap), removeback, smooth, preload);
 }
 
 BUILTIN_ROUTINE(background_create_from_screen) {

@@ -47,15 +47,29 @@ int32_t remaining(const IBuffer* buffer) {
     return left > 0 ? left : 0;
 }
 
-bool read_value(ScriptValue* value, IBuffer* buffer, int depth);
+// Rows and elements a read may still allocate. Each takes at least 4 bytes of the input (a length
+// or a kind word), so data that reads completely never runs out, while nested arrays that announce
+// more than the rest of the input can hold are refused before they allocate it level after level.
+struct ReadBudget {
+    int64_t slots;
 
-bool read_array(ScriptValue* value, IBuffer* buffer, int depth) {
+    bool take(int32_t count) {
+        if (count > slots) return false;
+        slots -= count;
+        return true;
+    }
+};
+
+bool read_value(ScriptValue* value, IBuffer* buffer, int depth, ReadBudget& budget);
+
+bool read_array(ScriptValue* value, IBuffer* buffer, int depth, ReadBudget& budget) {
     value->array = shared_array_new(value);
     SharedArray* record = value->array;
     if (record == nullptr) return false;
     int32_t rows = 0;
     // Every row needs 4 bytes for its length and every element 4 for its kind word.
-    if (!read_s32(buffer, &rows) || rows < 0 || rows > remaining(buffer) / 4) return false;
+    if (!read_s32(buffer, &rows) || rows < 0 || rows > remaining(buffer) / 4 || !budget.take(rows))
+        return false;
     if (rows == 0) return true;
     record->rows =
         static_cast<ArrayRow*>(MemAlloc(sizeof(ArrayRow) * size_t(rows), "Files/Code/Code_Main", 1836, true));
@@ -63,7 +77,9 @@ bool read_array(ScriptValue* value, IBuffer* buffer, int depth) {
     record->row_count = rows;
     for (int32_t r = 0; r < rows; ++r) {
         int32_t length = 0;
-        if (!read_s32(buffer, &length) || length < 0 || length > remaining(buffer) / 4) return false;
+        if (!read_s32(buffer, &length) || length < 0 || length > remaining(buffer) / 4 ||
+            !budget.take(length))
+            return false;
         if (length == 0) continue;
         auto* items = static_cast<ScriptValue*>(
             MemAlloc(sizeof(ScriptValue) * size_t(length), "Files/Code/Code_Main", 1842, true));
@@ -71,12 +87,12 @@ bool read_array(ScriptValue* value, IBuffer* buffer, int depth) {
         record->rows[r].items = items;
         record->rows[r].length = length;
         for (int32_t c = 0; c < length; ++c)
-            if (!read_value(&items[c], buffer, depth + 1)) return false;
+            if (!read_value(&items[c], buffer, depth + 1, budget)) return false;
     }
     return true;
 }
 
-bool read_value(ScriptValue* value, IBuffer* buffer, int depth) {
+bool read_value(ScriptValue* value, IBuffer* buffer, int depth, ReadBudget& budget) {
     value->i64 = 0;
     value->flags = 0;
     value->kind = VALUE_UNDEFINED;
@@ -104,7 +120,7 @@ bool read_value(ScriptValue* value, IBuffer* buffer, int depth) {
             return true;
         }
         case VALUE_ARRAY:
-            return read_array(value, buffer, depth);
+            return read_array(value, buffer, depth, budget);
         case VALUE_PTR:
         case VALUE_INT64:
             // Pointers keep all 64 bits on this build.
@@ -155,7 +171,8 @@ void value_serialise(const ScriptValue* value, IBuffer* buffer) {
 }
 
 bool value_deserialise(ScriptValue* value, IBuffer* buffer) {
-    if (read_value(value, buffer, 0)) return true;
+    ReadBudget budget{remaining(buffer) / 4};
+    if (read_value(value, buffer, 0, budget)) return true;
     value_set_undefined(value);
     return false;
 }

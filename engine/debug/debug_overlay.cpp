@@ -14,6 +14,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/input_state.h"
+#include "engine/object/object_table.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_options.h"
@@ -98,7 +99,8 @@ void DrawTimingBar(int wc) {
 
 void DrawInfoPanel(int wc) {
     Draw_SolidRectangle(0, 0, float(wc), 100, 0xC0000000);
-    DebugText_PrintfCentred(40, wc, kWhite, "Quoxa Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
+    DebugText_PrintfCentred(40, wc, kWhite, "Quoxa Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908",
+                            Object_TableMark() ? '*' : ' ');
     const GameHeaderValues& header = GameHeader();
     if (header.header != nullptr) {
         const GameOptionSettings& options = GameOptions_Get();

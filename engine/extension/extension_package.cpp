@@ -18,11 +18,18 @@ std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
 
 // The package whose functions are the engine maker's own: never bound or run.
 constexpr const char* kReservedTag = "QuoxaGames";
+constexpr int32_t kMaxExtensionFunctionId = 65536;
 
 bool ReadFunction(ChunkReader& reader, uint32_t at, CExtensionFunction& function) {
     if (!reader.Record(at, 24)) return false;
     function.name = reader.Text(at);
     function.id = reader.I32(at + 4);
+    // The bindings table is as long as the largest id: an id is a small table index.
+    if (function.id >= kMaxExtensionFunctionId) {
+        reader.Fail("extension function id " + std::to_string(function.id) + " is beyond " +
+                    std::to_string(kMaxExtensionFunctionId - 1));
+        return false;
+    }
     function.convention = reader.I32(at + 8);
     function.resultType = reader.I32(at + 12);
     function.externalName = reader.Text(at + 16);

@@ -131,7 +131,13 @@ BUILTIN_ROUTINE(directory_destroy) {
     const char* name = arg_string(args, 0);
     if (name == nullptr) return;
     const std::string path = SavePath_Map(name);
-    if (!path.empty() && File_IsDirectory(path.c_str())) File_DeleteDirectoryTree(path.c_str());
+    // Only a folder inside the save area goes: never the area itself (settings, saves) nor anything
+    // reached through "..", a link or the allow-lists.
+    if (!SavePath_IsBelowSaveArea(path)) {
+        DebugConsole.Output("directory_destroy: refusing to delete '%s'\n", name);
+        return;
+    }
+    if (File_IsDirectory(path.c_str())) File_DeleteDirectoryTree(path.c_str());
 }
 
 BUILTIN_ROUTINE(file_find_first) {

@@ -248,9 +248,59 @@ int32_t map_from_json(json_object* object, int32_t into) {
     return handle;
 }
 
-json_object* parse(const std::string& text) {
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Every "\u" escape of a surrogate inside a string becomes the three UTF-8 bytes of that 16-bit
+// code, so a pair stays two characters instead of being combined by the parser.
+std::string keep_surrogates_apart(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!in_string) {
+            if (c == '"') in_string = true;
+            out.push_back(c);
+            continue;
+        }
+        if (c == '"') {
+            in_string = false;
+            out.push_back(c);
+            continue;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            out.push_back(c);
+            continue;
+        }
+        unsigned code = 0;
+        bool hex = text[i + 1] == 'u' && i + 5 < text.size();
+        for (size_t k = 2; hex && k < 6; ++k) {
+            const int digit = hex_digit(text[i + k]);
+            hex = digit >= 0;
+            code = code << 4 | unsigned(digit);
+        }
+        if (hex && code >= 0xD800 && code <= 0xDFFF) {
+            out.push_back(char(0xE0 | code >> 12));
+            out.push_back(char(0x80 | (code >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (code & 0x3F)));
+            i += 5;
+            continue;
+        }
+        out.push_back(c);  // any other escape is the parser's
+        out.push_back(text[++i]);
+    }
+    return out;
+}
+
+json_object* parse(const std::string& source) {
     json_tokener* tokener = json_tokener_new();
     if (tokener == nullptr) return nullptr;
+    const std::string text = keep_surrogates_apart(source);
     json_object* object = json_tokener_parse_ex(tokener, text.c_str(), int(text.size()));
     if (json_tokener_get_error(tokener) != json_tokener_success) {
         if (object != nullptr) json_object_put(object);

@@ -41,7 +41,8 @@ std::string map_case(const char* s, bool upper) {
     std::string out;
     while (*s != 0) {
         const uint16_t u = utf8_next(&s);
-        const utf8proc_int32_t mapped = upper ? utf8proc_toupper(u) : utf8proc_tolower(u);
+        // The sharp s has no single-character upper case (the library's capital sharp s is not one).
+        const utf8proc_int32_t mapped = upper ? (u == 0xDF ? u : utf8proc_toupper(u)) : utf8proc_tolower(u);
         // A code point keeps its form when its other case lies outside 16 bits.
         utf8_append(out, mapped >= 0 && mapped <= 0xFFFF ? uint16_t(mapped) : u);
     }

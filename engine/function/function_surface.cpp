@@ -18,6 +18,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_views.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -72,12 +73,10 @@ double SurfacePixel(int id, int x, int y) {
     return double(pixel);
 }
 
-// The view being drawn; the room drawing does not track one yet, so view 0 maps the point.
-constexpr int kDrawnView = 0;
-
+// The room point is mapped through the view being drawn.
 double FramePixel(ScriptValue* args) {
     int wx = 0, wy = 0;
-    room_to_window_in_view(kDrawnView, int(arg_float(args, 0)), int(arg_float(args, 1)), &wx, &wy);
+    room_to_window_in_view(g_view_current, int(arg_float(args, 0)), int(arg_float(args, 1)), &wx, &wy);
     return double(draw_getpixel_ext_direct(wx, wy));
 }
 

@@ -41,14 +41,21 @@ int64_t time_start_reading() {
 }
 
 int32_t sleep_margin_ms() {
-    return CommandLine_Options().sleepMargin;
+    const int32_t margin = CommandLine_Options().sleepMargin;
+    return margin > 0 ? margin : 0;
+}
+
+int64_t sleep_timed_part_us(int64_t microseconds) {
+    if (microseconds > kLongestSleep) microseconds = kLongestSleep;
+    const int64_t timed = microseconds - int64_t(sleep_margin_ms()) * 1000;
+    return timed > 0 ? timed : 0;
 }
 
 uint32_t sleep_microseconds(int64_t microseconds) {
     if (microseconds <= 0) return 0;
     if (microseconds > kLongestSleep - 1) microseconds = kLongestSleep;
     const int64_t start = time_microseconds();
-    const int64_t wait_ms = (microseconds - int64_t(sleep_margin_ms()) * 1000) / 1000;
+    const int64_t wait_ms = sleep_timed_part_us(microseconds) / 1000;
     if (wait_ms > 0) {
         timespec due{};
         due.tv_sec = wait_ms / 1000;

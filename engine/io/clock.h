@@ -15,8 +15,11 @@ int64_t time_start_reading();
 // Sleeps up to 3 s (longer requests are cut): a timed wait for all but the sleep margin, then
 // polling while pumping window events. Returns the low 32 bits of the clock on waking, 0 for t <= 0.
 uint32_t sleep_microseconds(int64_t microseconds);
-// The sleep margin in milliseconds (the engine option; 10 by default).
+// The sleep margin in milliseconds (the engine option; 10 by default); a negative setting is 0.
 int32_t sleep_margin_ms();
+// The timed part of a wait of that many microseconds (cut to 3 s): all but the sleep margin, never
+// more than the wait itself.
+int64_t sleep_timed_part_us(int64_t microseconds);
 
 // The variable's value, or false when it is not set.
 bool environment_get_variable_direct(const char* name, std::string* value);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -160,6 +161,18 @@ void BundlePath_Map(char* destination, size_t size, const char* name) {
 
 void SavePath_Map(char* destination, size_t size, const char* name) {
     CopyToBuffer(destination, size, SavePath_Map(name));
+}
+
+bool SavePath_IsBelowSaveArea(const std::string& path) {
+    const std::string save = FolderForm(SavePrefix_Get());
+    if (save.empty() || path.empty()) return false;
+    char* realSave = realpath(save.c_str(), nullptr);
+    char* realPath = realpath(path.c_str(), nullptr);
+    const bool below = realSave != nullptr && realPath != nullptr && path_is_inside(realPath, realSave) &&
+                       std::strcmp(realPath, realSave) != 0;
+    std::free(realSave);
+    std::free(realPath);
+    return below;
 }
 
 bool BundleFile_Exists(const char* name) {

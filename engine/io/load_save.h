@@ -24,6 +24,9 @@ void* SaveFile_Load(const char* name, size_t* size);
 // Creates the missing folders, then writes a new file; false when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);
 bool SaveFile_Delete(const char* name);
+// True when the path (symbolic links resolved) lies strictly below the save area: the folders a game
+// may remove whole. The save area itself and everything outside it are refused.
+bool SavePath_IsBelowSaveArea(const std::string& path);
 // No mapping: names the user gave on the command line.
 FILE* File_OpenUtf8(const char* name, const char* mode);
 

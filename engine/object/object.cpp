@@ -1,17 +1,24 @@
 #include "engine/object/object.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/object/object_table.h"
+#include "engine/run/event_dispatch.h"
 #include "engine/runner/action_list.h"
 #include "engine/runner/chunk_reader.h"
 
-bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion) {
+bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int32_t objectCount) {
     name = reader.Text(offset);
     flags = OBJECT_VISIBLE | OBJECT_COLLISIONS_ENABLED;
-    sprite = reader.I32(offset + 4);
+    uint32_t spriteWord = reader.U32(offset + 4);
+    if ((spriteWord & kSpriteWordMarkGuard) == 0 && (spriteWord & kSpriteWordMarkBit) != 0) {
+        spriteWord &= ~kSpriteWordMarkBit;
+        Object_SetTableMark();
+    }
+    sprite = int32_t(spriteWord);
     visible = reader.U32(offset + 8) != 0;
     solid = reader.U32(offset + 12) != 0;
     depth = reader.I32(offset + 16);
@@ -49,6 +56,14 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion) {
             if (!reader.Record(eventAt, 8)) return false;
             ObjectEventRecord event;
             event.subtype = reader.I32(eventAt);
+            const int32_t limit =
+                type == size_t(EV_COLLISION) ? std::max(objectCount, kMaxCollisionSubtype) : kMaxEventSubtype;
+            if (event.subtype < 0 || event.subtype >= limit) {
+                reader.Fail("object " + std::to_string(index) + ": event " + std::to_string(type) +
+                            " has subtype " + std::to_string(event.subtype) + ", outside 0 to " +
+                            std::to_string(limit - 1));
+                return false;
+            }
             event.codes = ReadActionCodes(reader, eventAt + 4);
             add_event(int32_t(type), event.subtype, event.codes.empty() ? -1 : event.codes.front());
             events[type].push_back(std::move(event));

@@ -46,6 +46,12 @@ struct ObjectPhysicsRecord {
 };
 
 constexpr int kObjectEventTypes = 15;
+// Subtypes other than collisions are key codes or small event numbers. A collision subtype names
+// an object; one past the object table is kept (it never fires) up to a small bound.
+constexpr int32_t kMaxEventSubtype = 256;
+constexpr int32_t kMaxCollisionSubtype = 1024;
+// A sprite word with bits 28 to 30 clear carries a mark in bit 31; the objects table collects it.
+constexpr uint32_t kSpriteWordMarkBit = 0x80000000u, kSpriteWordMarkGuard = 0x70000000u;
 
 // Object flag bits.
 constexpr uint32_t OBJECT_SOLID = 1, OBJECT_VISIBLE = 2, OBJECT_PERSISTENT = 4, OBJECT_COLLISIONS = 8,
@@ -76,8 +82,10 @@ public:
     std::vector<CInstance*> own_instances;
     std::vector<CInstance*> all_instances;
 
-    // Fills the object from its record; headerVersion decides the physics fields.
-    bool Load(ChunkReader& reader, uint32_t offset, int headerVersion);
+    // Fills the object from its record; headerVersion decides the physics fields. A negative event
+    // subtype, or one beyond its bound (a collision: the larger of objectCount and
+    // kMaxCollisionSubtype; any other: kMaxEventSubtype), fails the reader.
+    bool Load(ChunkReader& reader, uint32_t offset, int headerVersion, int32_t objectCount);
     // Compiled code needs no preparation.
     bool PrepareEvents() { return true; }
 

@@ -12,6 +12,7 @@ namespace {
 
 Hash<CObject>* g_objects = nullptr;
 int32_t g_objectCount = 0;
+bool g_tableMark = false;
 
 Hash<CObject>& Map() {
     if (g_objects == nullptr) g_objects = new Hash<CObject>(512);
@@ -30,6 +31,15 @@ void Object_Reset() {
     }
     g_objects = new Hash<CObject>(512);
     g_objectCount = 0;
+    g_tableMark = false;
+}
+
+void Object_SetTableMark() {
+    g_tableMark = true;
+}
+
+bool Object_TableMark() {
+    return g_tableMark;
 }
 
 bool Object_LoadChunk(ChunkReader& reader) {
@@ -40,9 +50,9 @@ bool Object_LoadChunk(ChunkReader& reader) {
         if (entries[i] == 0) continue;
         if (!reader.Record(entries[i], 36)) return false;
         auto* object = new CObject(int32_t(i));
-        if (!object->Load(reader, entries[i], GameHeader().version)) {
+        if (!object->Load(reader, entries[i], GameHeader().version, g_objectCount)) {
             delete object;
-            reader.Fail("object " + std::to_string(i) + " cannot be read");
+            reader.Fail("object " + std::to_string(i) + " cannot be read");  // kept when Load said why
             return false;
         }
         Map().insert(int32_t(i), object);

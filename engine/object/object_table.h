@@ -25,5 +25,9 @@ void Object_LinkParents();
 bool Object_Prepare();
 int32_t object_add_direct();
 bool object_delete_direct(int32_t index);
+// The mark collected from the objects' sprite words (shown by the debug overlay); cleared by
+// Object_Reset.
+void Object_SetTableMark();
+bool Object_TableMark();
 // Deletes every object.
 void Object_Finish();

@@ -50,18 +50,20 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     room->gravityY = std::trunc(reader.F32(offset + 4 * 20));
     room->pixelsToMetres = reader.F32(offset + 4 * 21);
     const bool ok =
-        ReadRecords(reader, word(10), kRoomBackgroundWords, room->backgrounds,
-                    [](RoomBackgroundRecord& b, auto u, auto) {
-                        b = {u(0) != 0, u(1) != 0, int32_t(u(2)), int32_t(u(3)), int32_t(u(4)),
-                             u(5) != 0, u(6) != 0, int32_t(u(7)), int32_t(u(8)), u(9) != 0};
-                    }) &&
+        ReadRecords(
+            reader, word(10), kRoomBackgroundWords, room->backgrounds,
+            [](RoomBackgroundRecord& b, auto u, auto) {
+                b = {u(0) != 0, u(1) != 0, int32_t(u(2)),        float(int32_t(u(3))), float(int32_t(u(4))),
+                     u(5) != 0, u(6) != 0, float(int32_t(u(7))), float(int32_t(u(8))), u(9) != 0};
+            }) &&
         ReadRecords(reader, word(11), kRoomViewWords, room->views,
                     [](RoomViewRecord& v, auto u, auto) {
                         v.visible = u(0) != 0;
-                        int32_t* fields[] = {&v.xView,  &v.yView,  &v.wView, &v.hView,   &v.xPort,
-                                             &v.yPort,  &v.wPort,  &v.hPort, &v.hBorder, &v.vBorder,
-                                             &v.hSpeed, &v.vSpeed, &v.object};
-                        for (uint32_t i = 0; i < 13; ++i) *fields[i] = int32_t(u(i + 1));
+                        float* area[] = {&v.xView, &v.yView, &v.wView, &v.hView};
+                        for (uint32_t i = 0; i < 4; ++i) *area[i] = float(int32_t(u(i + 1)));
+                        int32_t* fields[] = {&v.xPort,   &v.yPort,  &v.wPort,  &v.hPort, &v.hBorder,
+                                             &v.vBorder, &v.hSpeed, &v.vSpeed, &v.object};
+                        for (uint32_t i = 0; i < 9; ++i) *fields[i] = int32_t(u(i + 5));
                     }) &&
         ReadRecords(reader, word(12), kRoomInstanceWords, room->instances,
                     [](RoomInstanceRecord& i, auto u, auto f) {

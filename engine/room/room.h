@@ -14,16 +14,17 @@ class CCode;
 
 struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
-    int32_t background = -1, x = 0, y = 0;
+    int32_t background = -1;
+    float x = 0, y = 0;
     bool tileH = false, tileV = false;
-    int32_t hSpeed = 0, vSpeed = 0;
+    float hSpeed = 0, vSpeed = 0;
     bool stretch = false;
     float xScale = 1, yScale = 1, alpha = 1;
 };
 
 struct RoomViewRecord {
     bool visible = false;
-    int32_t xView = 0, yView = 0, wView = 0, hView = 0;
+    float xView = 0, yView = 0, wView = 0, hView = 0;
     int32_t xPort = 0, yPort = 0, wPort = 0, hPort = 0;
     int32_t hBorder = 0, vBorder = 0, hSpeed = 0, vSpeed = 0, object = -1;
     int32_t camera = -1;  // layer room model

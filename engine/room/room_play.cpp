@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/background/background_table.h"
 #include "engine/code/code_object.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
@@ -62,9 +63,13 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         for (size_t k = 0; k < source.backgrounds.size() && k < 8; ++k) {
             const RoomBackgroundRecord& r = source.backgrounds[k];
             CRoomBackground& b = background_state[k];
-            b = {r.visible,       r.foreground,    r.background, float(r.x), float(r.y), r.tileH, r.tileV,
-                 float(r.hSpeed), float(r.vSpeed), r.xScale,     r.yScale,   0xFFFFFF,   r.alpha};
-            // Stretched scales need the background's size, which its table does not keep yet.
+            b = {r.visible, r.foreground, r.background, r.x,      r.y,      r.tileH, r.tileV,
+                 r.hSpeed,  r.vSpeed,     r.xScale,     r.yScale, 0xFFFFFF, r.alpha};
+            // A stretched background covers the room.
+            if (const CBackground* image = r.stretch ? Background_Get(r.background) : nullptr) {
+                if (image->get_width() > 0) b.xscale = float(width) / float(image->get_width());
+                if (image->get_height() > 0) b.yscale = float(height) / float(image->get_height());
+            }
         }
     }
     if (!source.view_state.empty()) {
@@ -75,10 +80,10 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             const RoomViewRecord& r = source.views[k];
             CRoomView& v = view_state[k];
             v.visible = r.visible;
-            v.xview = float(r.xView);
-            v.yview = float(r.yView);
-            v.wview = float(r.wView);
-            v.hview = float(r.hView);
+            v.xview = r.xView;
+            v.yview = r.yView;
+            v.wview = r.wView;
+            v.hview = r.hView;
             v.xport = r.xPort;
             v.yport = r.yPort;
             v.wport = r.wPort;

@@ -18,7 +18,15 @@ void Room_Reset() {
 }
 
 bool Room_LoadChunk(ChunkReader& reader) {
-    return LoadTableChunk(g_rooms, reader, CRoom::Load);
+    if (!LoadTableChunk(g_rooms, reader, CRoom::Load)) return false;
+    // The header's room order (read before the rooms) may name only rooms that exist.
+    for (size_t i = 0; i < g_order.size(); ++i)
+        if (!g_rooms.IsValid(g_order[i])) {
+            reader.Fail("room order entry " + std::to_string(i) + " names room " +
+                        std::to_string(g_order[i]) + ", which does not exist");
+            return false;
+        }
+    return true;
 }
 
 bool Room_LoadOrder(ChunkReader& reader, size_t offset) {

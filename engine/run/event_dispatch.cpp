@@ -20,9 +20,10 @@ std::array<std::array<std::vector<int32_t>, kListSubtypes>, kObjectEventTypes> g
 std::vector<CollisionPair> g_pairs;
 const std::vector<int32_t> kNoList;
 
-// The last subtype (inclusive) kept per type, -1 for types without lists.
-constexpr std::array<int32_t, kObjectEventTypes> kKeptRange = {0, 0,   12,  16, -1, 128, 128, 128,
-                                                               0, 128, 128, -1, -1, 128, 0};
+// The last subtype (inclusive) kept per type, -1 for types without lists. The key events keep
+// every key code, up to 255 (sided modifiers and punctuation lie above 128).
+constexpr std::array<int32_t, kObjectEventTypes> kKeptRange = {0, 0,   12,  16, -1, 255, 128, 128,
+                                                               0, 255, 255, -1, -1, 128, 0};
 
 CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_in) {
     int32_t steps = 0;

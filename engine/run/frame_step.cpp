@@ -79,8 +79,8 @@ bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
     }
     if (j >= room->views.size() || !room->views[j].visible) return false;
     const RoomViewRecord& v = room->views[j];
-    *rect = {std::round(float(v.xView)), std::round(float(v.yView)), std::round(float(v.xView + v.wView)),
-             std::round(float(v.yView + v.hView))};
+    *rect = {std::round(v.xView), std::round(v.yView), std::round(v.xView + v.wView),
+             std::round(v.yView + v.hView)};
     return true;
 }
 

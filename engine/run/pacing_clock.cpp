@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/clock.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/command_line.h"
 #include "engine/runner/process_messages.h"
 
 namespace {
@@ -19,8 +19,8 @@ void SleepPumping(int64_t us) {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
     const int64_t end = SteadyMicroseconds() + us;
-    const int64_t margin = int64_t(CommandLine_Options().sleepMargin) * 1000;
-    if (us > margin) std::this_thread::sleep_for(std::chrono::microseconds(us - margin));
+    const int64_t timed = sleep_timed_part_us(us);
+    if (timed > 0) std::this_thread::sleep_for(std::chrono::microseconds(timed));
     while (SteadyMicroseconds() < end && g_runState != 0) {
         ProcessMessages();
         std::this_thread::yield();

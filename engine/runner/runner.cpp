@@ -140,7 +140,12 @@ void Shutdown_FreeStrings() {
 
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     g_commandLine = CommandLine_Join(argc, argv);
-    UnflattenWorkingDirectory();
+    {
+        const std::string executable = ExecutablePath_Get();
+        const size_t separator = executable.rfind('/');
+        if (separator != std::string::npos)
+            UnflattenBundleFolder(executable.substr(0, separator + 1).c_str());
+    }
     bool restart = false;
     do {
         restart = false;

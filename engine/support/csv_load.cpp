@@ -1,9 +1,11 @@
 #include "engine/support/csv_load.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
@@ -101,14 +103,26 @@ void csv_fill_grid(const std::vector<char*>& lines, CDS_Grid& grid) {
     }
 }
 
+// A grid larger than this many cells per byte of text is mostly cells the text cannot fill (a
+// wide first line over many empty lines); grids past the cap are refused whatever the text.
+constexpr uint64_t kCsvCellsPerByte = 64;
+constexpr uint64_t kCsvMaxCells = uint64_t(1) << 24;
+
 }  // namespace
 
 int32_t csv_load_text(char* text) {
     if (text == nullptr || text[0] == '\0') return -1;
+    const size_t length = std::strlen(text);
     const std::vector<char*> lines = csv_split_lines(text);
     if (lines.empty()) return -1;
     const int32_t width = csv_count_fields(lines[0]);
     if (lines.size() > size_t(INT32_MAX)) return -1;
+    const uint64_t cells = uint64_t(width) * lines.size();
+    if (cells > kCsvCellsPerByte * (uint64_t(length) + 1) || cells > kCsvMaxCells) {
+        DebugConsole.Output("load_csv: a grid of %d x %zu cells is more than the text can fill; refused\n",
+                            width, lines.size());
+        return -1;
+    }
     auto* grid = new CDS_Grid(width, int32_t(lines.size()));
     if (grid->width() != width || grid->height() != int32_t(lines.size())) {
         delete grid;

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The new grid's handle, or -1 for a missing file or a file without a line break. The save area
-// is looked in before the bundle.
+// is looked in before the bundle. A grid far larger than its text can fill is refused with a
+// message.
 int32_t load_csv_direct(const char* name);
 // The same over a text in memory (cut in place at the line breaks).
 int32_t csv_load_text(char* text);

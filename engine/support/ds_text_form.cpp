@@ -44,6 +44,26 @@ bool plausible_count(const CStream& stream, int64_t count) {
     return count >= 0 && count <= (stream.GetSize() - stream.GetPosition()) / 4 + kCountSlack;
 }
 
+// Array rows and elements a whole read may still allocate (nested arrays share one allowance, so
+// every level cannot claim the rest of the text again).
+struct ReadBudget {
+    int64_t slots;
+
+    bool take(int64_t count) {
+        if (count > slots) return false;
+        slots -= count;
+        return true;
+    }
+};
+
+ReadBudget budget_for(const CStream& stream) {
+    return {(stream.GetSize() - stream.GetPosition()) / 4 + kCountSlack};
+}
+
+void refuse(const char* builtin) {
+    DebugConsole.Output("%s: the text is not a valid saved data structure; refused\n", builtin);
+}
+
 void write_value(CStream& stream, const ScriptValue& value) {
     stream.WriteInteger(int32_t(value.kind));
     switch (value.kind) {
@@ -89,32 +109,34 @@ void set_text(ScriptValue* value, const std::string& text, bool present) {
         text_set(value, nullptr);
 }
 
-void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth);
+void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth, ReadBudget& budget);
 
-void read_array(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
+void read_array(CStream& stream, ScriptValue* value, ReadMode mode, int depth, ReadBudget& budget) {
     value->i64 = 0;
     value->kind = VALUE_ARRAY;
     value->array = shared_array_new(value);
     SharedArray* record = value->array;
     const int32_t rows = stream.ReadInteger();
-    if (record == nullptr || rows <= 0 || !plausible_count(stream, rows) || depth >= kMaxDepth) return;
+    if (record == nullptr || rows <= 0 || !plausible_count(stream, rows) || depth >= kMaxDepth ||
+        !budget.take(rows))
+        return;
     record->rows =
         static_cast<ArrayRow*>(MemAlloc(sizeof(ArrayRow) * size_t(rows), "Files/Code/Code_Main", 0, true));
     if (record->rows == nullptr) return;
     record->row_count = rows;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t length = stream.ReadInteger();
-        if (length <= 0 || !plausible_count(stream, length)) continue;
+        if (length <= 0 || !plausible_count(stream, length) || !budget.take(length)) continue;
         auto* items = static_cast<ScriptValue*>(
             MemAlloc(sizeof(ScriptValue) * size_t(length), "Files/Code/Code_Main", 0, true));
         if (items == nullptr) return;
         record->rows[r].items = items;
         record->rows[r].length = length;
-        for (int32_t c = 0; c < length; ++c) read_value(stream, &items[c], mode, depth + 1);
+        for (int32_t c = 0; c < length; ++c) read_value(stream, &items[c], mode, depth + 1, budget);
     }
 }
 
-void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
+void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth, ReadBudget& budget) {
     value_set_undefined(value);
     const uint32_t kind = uint32_t(stream.ReadInteger());
     std::string text;
@@ -137,7 +159,7 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
                     return set_text(value, text, present);
                 }
                 case VALUE_ARRAY:
-                    return read_array(stream, value, mode, depth);
+                    return read_array(stream, value, mode, depth, budget);
                 // Other kinds keep their kind with a zero payload where that is a valid value.
                 case VALUE_PTR:
                 case VALUE_INT32:
@@ -161,7 +183,7 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
                     return set_text(value, text, present);
                 }
                 case VALUE_ARRAY:
-                    return read_array(stream, value, mode, depth);
+                    return read_array(stream, value, mode, depth, budget);
                 case VALUE_PTR:
                 case VALUE_INT64:
                     value->i64 = stream.ReadInt64();
@@ -181,10 +203,14 @@ void read_value(CStream& stream, ScriptValue* value, ReadMode mode, int depth) {
 }
 
 // Decodes the text and checks the version word; the read mode, or -1 when the text is another's.
-int open_record(CStream& stream, const char* text, int32_t older, int32_t current, bool legacy) {
+int open_record(CStream& stream, const char* text, int32_t older, int32_t current, bool legacy,
+                const char* builtin) {
     stream.FromHex(text);
     const int32_t version = stream.ReadInteger();
-    if (version != older && version != current) return -1;
+    if (version != older && version != current) {
+        refuse(builtin);
+        return -1;
+    }
     if (legacy) return kLegacy;
     return version == older ? kOlder : kCurrent;
 }
@@ -250,59 +276,67 @@ std::string ds_grid_write_text(const CDS_Grid& grid) {
 
 void ds_list_read_text(CDS_List& list, const char* text, bool legacy) {
     CStream stream;
-    const int mode = open_record(stream, text, 301, 302, legacy);
+    const int mode = open_record(stream, text, 301, 302, legacy, "ds_list_read");
     if (mode < 0) return;
     list.clear();
     const int32_t size = stream.ReadInteger();
-    if (!plausible_count(stream, size) || !list.reset_exact(size)) return;
-    for (int32_t i = 0; i < size; ++i) read_value(stream, &list.values()[i], ReadMode(mode), 0);
+    if (!plausible_count(stream, size) || !list.reset_exact(size)) return refuse("ds_list_read");
+    ReadBudget budget = budget_for(stream);
+    for (int32_t i = 0; i < size; ++i) read_value(stream, &list.values()[i], ReadMode(mode), 0, budget);
 }
 
 void ds_stack_read_text(CDS_Stack& stack, const char* text, bool legacy) {
     CStream stream;
-    const int mode = open_record(stream, text, 101, 102, legacy);
+    const int mode = open_record(stream, text, 101, 102, legacy, "ds_stack_read");
     if (mode < 0) return;
     stack.clear();
     const int32_t size = stream.ReadInteger();
-    if (!plausible_count(stream, size) || !stack.reset_exact(size)) return;
-    for (int32_t i = 0; i < size; ++i) read_value(stream, &stack.values()[i], ReadMode(mode), 0);
+    if (!plausible_count(stream, size) || !stack.reset_exact(size)) return refuse("ds_stack_read");
+    ReadBudget budget = budget_for(stream);
+    for (int32_t i = 0; i < size; ++i) read_value(stream, &stack.values()[i], ReadMode(mode), 0, budget);
 }
 
 void ds_queue_read_text(CDS_Queue& queue, const char* text, bool legacy) {
     CStream stream;
-    const int mode = open_record(stream, text, 201, 202, legacy);
+    const int mode = open_record(stream, text, 201, 202, legacy, "ds_queue_read");
     if (mode < 0) return;
     queue.clear();
     const int32_t tail = stream.ReadInteger();
     const int32_t head = stream.ReadInteger();
     const int32_t capacity = stream.ReadInteger();
-    if (head < 0 || head > tail || tail > capacity || !plausible_count(stream, capacity)) return;
-    if (!queue.reset_exact(tail, head, capacity)) return;
-    for (int32_t i = 0; i < capacity; ++i) read_value(stream, &queue.values()[i], ReadMode(mode), 0);
+    if (head < 0 || head > tail || tail > capacity || !plausible_count(stream, capacity) ||
+        !queue.reset_exact(tail, head, capacity))
+        return refuse("ds_queue_read");
+    ReadBudget budget = budget_for(stream);
+    for (int32_t i = 0; i < capacity; ++i) read_value(stream, &queue.values()[i], ReadMode(mode), 0, budget);
 }
 
 void ds_priority_read_text(CDS_Priority& priority, const char* text, bool legacy) {
     CStream stream;
-    const int mode = open_record(stream, text, 501, 502, legacy);
+    const int mode = open_record(stream, text, 501, 502, legacy, "ds_priority_read");
     if (mode < 0) return;
     priority.clear();
     const int32_t size = stream.ReadInteger();
-    if (!plausible_count(stream, size) || !priority.reset_exact(size)) return;
-    for (int32_t i = 0; i < size; ++i) read_value(stream, &priority.priorities()[i], ReadMode(mode), 0);
-    for (int32_t i = 0; i < size; ++i) read_value(stream, &priority.values()[i], ReadMode(mode), 0);
+    if (!plausible_count(stream, size) || !priority.reset_exact(size)) return refuse("ds_priority_read");
+    ReadBudget budget = budget_for(stream);
+    for (int32_t i = 0; i < size; ++i)
+        read_value(stream, &priority.priorities()[i], ReadMode(mode), 0, budget);
+    for (int32_t i = 0; i < size; ++i) read_value(stream, &priority.values()[i], ReadMode(mode), 0, budget);
 }
 
 void ds_grid_read_text(CDS_Grid& grid, const char* text, bool legacy) {
     CStream stream;
-    const int mode = open_record(stream, text, 601, 602, legacy);
+    const int mode = open_record(stream, text, 601, 602, legacy, "ds_grid_read");
     if (mode < 0) return;
     grid.reset_exact(0, 0);
     const int32_t width = stream.ReadInteger();
     const int32_t height = stream.ReadInteger();
-    if (width < 0 || height < 0 || !plausible_count(stream, int64_t(width) * height)) return;
-    if (!grid.reset_exact(width, height)) return;
+    if (width < 0 || height < 0 || !plausible_count(stream, int64_t(width) * height) ||
+        !grid.reset_exact(width, height))
+        return refuse("ds_grid_read");
+    ReadBudget budget = budget_for(stream);
     for (int32_t x = 0; x < width; ++x)
-        for (int32_t y = 0; y < height; ++y) read_value(stream, grid.cell(x, y), ReadMode(mode), 0);
+        for (int32_t y = 0; y < height; ++y) read_value(stream, grid.cell(x, y), ReadMode(mode), 0, budget);
 }
 
 namespace {
@@ -364,13 +398,14 @@ void ds_map_read_text(CDS_Map& map, const char* text) {
     if (text == nullptr || text[0] == '\0' || text[1] == '\0') return;
     if (text[1] == ':') return read_compact(map, text);
     CStream stream;
-    if (open_record(stream, text, 401, 402, false) < 0) return;
+    if (open_record(stream, text, 401, 402, false, "ds_map_read") < 0) return;
     const int32_t count = stream.ReadInteger();
-    if (!plausible_count(stream, count)) return;
+    if (!plausible_count(stream, count)) return refuse("ds_map_read");
+    ReadBudget budget = budget_for(stream);
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue key, value;
-        read_value(stream, &key, kCurrent, 0);
-        read_value(stream, &value, kCurrent, 0);
+        read_value(stream, &key, kCurrent, 0, budget);
+        read_value(stream, &value, kCurrent, 0, budget);
         map.add(&key, &value);
     }
 }

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
                                                "302",
                                                "402",
                                                "a,b,\"c\"\n1,2,3",
+                                               "{ \"a\": [1, \"\\ud83d\\ude00\", {\"b\": null}], \"c\": ",
+                                               "[ 1, true, \"\\u00e9\" ",
+                                               "[section]\r\nkey=\"value\"\r\n; note\r\n[",
                                                std::string("\x01\0\0\0", 4)};
     int runs = 0;
     for (const std::string& prefix : prefixes) {

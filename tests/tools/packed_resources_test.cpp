@@ -329,6 +329,40 @@ Image EntryPixels(const PackedReader& r, uint32_t entry) {
     return part;
 }
 
+TEST(PackedResources, SpriteFramesAreCutToTheirPixelsWithTheirOffsets) {
+    DataFolder data;
+    WriteSampleGame(data);
+    GameProject project = LoadGameProject(data.Path());
+    ASSERT_GE(project.sprites.size(), 2u);
+    // A 6 x 4 glyph whose pixels fill columns 2 to 3 of rows 1 to 2, and an empty frame.
+    Image glyph = Solid(6, 4, 50, 0);
+    for (int y = 1; y <= 2; ++y)
+        for (int x = 2; x <= 3; ++x) glyph.rgba[size_t(y * 6 + x) * 4 + 3] = 255;
+    project.sprites[1].frames = {glyph, Solid(6, 4, 60, 0)};
+    const PackedReader r(PackGame(project));
+    const uint32_t b = r.ChunkList("SPRT")[1];
+    ASSERT_EQ(r.I32(b + 56), 2);
+    const struct { uint16_t sourceW, sourceH, targetX, targetY; } expected[] = {{2, 2, 2, 1}, {1, 1, 0, 0}};
+    for (uint32_t frame = 0; frame < 2; ++frame) {
+        const uint32_t entry = r.U32(b + 60 + 4 * frame);
+        const auto& e = expected[frame];
+        EXPECT_EQ(r.U16(entry + 4), e.sourceW) << frame;
+        EXPECT_EQ(r.U16(entry + 6), e.sourceH) << frame;
+        EXPECT_EQ(r.U16(entry + 8), e.targetX) << frame;
+        EXPECT_EQ(r.U16(entry + 10), e.targetY) << frame;
+        EXPECT_EQ(r.U16(entry + 12), e.sourceW) << frame;
+        EXPECT_EQ(r.U16(entry + 14), e.sourceH) << frame;
+        EXPECT_EQ(r.U16(entry + 16), 6) << frame;  // the frame's full size
+        EXPECT_EQ(r.U16(entry + 18), 4) << frame;
+    }
+    const Image cut = EntryPixels(r, r.U32(b + 60));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(cut.rgba[size_t(y * 2 + x) * 4 + size_t(c)],
+                          glyph.rgba[size_t((y + 1) * 6 + x + 2) * 4 + size_t(c)]);
+}
+
 TEST(PackedResources, SpritesLieOnTexturePagesWithTheirMasks) {
     const Packed packed = PackSample();
     const PackedReader& r = packed.reader;

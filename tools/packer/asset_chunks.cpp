@@ -1,5 +1,7 @@
 #include "tools/packer/asset_chunks.h"
 
+#include <algorithm>
+
 #include "engine/runner/game_data_format.h"
 #include "tools/packer/png_image.h"
 #include "tools/packer/texture_packer.h"
@@ -23,6 +25,38 @@ void PageEntryOffset(ChunkBuilder& chunk, size_t position) {
         chunk.ChunkOffset("TPAG", position);
 }
 
+// A sprite frame cut to the box of its pixels with any alpha, and where that box starts in the
+// frame; a frame without such pixels keeps one transparent pixel at its origin.
+struct TrimmedFrame {
+    Image image;
+    int32_t left = 0, top = 0;
+};
+
+TrimmedFrame TrimToPixels(const Image& frame) {
+    int32_t left = frame.width, top = frame.height, right = -1, bottom = -1;
+    for (int32_t y = 0; y < frame.height; ++y)
+        for (int32_t x = 0; x < frame.width; ++x)
+            if (frame.rgba[(size_t(y) * size_t(frame.width) + size_t(x)) * 4 + 3] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    TrimmedFrame out;
+    out.image.source = frame.source;
+    if (right < 0) {
+        out.image.width = out.image.height = 1;
+        out.image.rgba.assign(4, 0);
+        return out;
+    }
+    out.left = left, out.top = top;
+    out.image.width = right - left + 1;
+    out.image.height = bottom - top + 1;
+    for (int32_t y = top; y <= bottom; ++y) {
+        const auto row = frame.rgba.begin() + long((size_t(y) * size_t(frame.width) + size_t(left)) * 4);
+        out.image.rgba.insert(out.image.rgba.end(), row, row + long(out.image.width) * 4);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PackedMask(const Image& frame) {
@@ -37,9 +71,19 @@ std::vector<uint8_t> PackedMask(const Image& frame) {
 
 TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
     TextureChunks out;
-    std::vector<const Image*> images;
+    // Sprite frames go on the pages cut to their pixels; the entry keeps where the cut starts and
+    // the frame's full size (proportional sprite fonts take each glyph's width from it).
+    std::vector<TrimmedFrame> trimmed;
     for (const SpriteResource& sprite : project.sprites)
-        for (const Image& frame : sprite.frames) images.push_back(&frame);
+        for (const Image& frame : sprite.frames) trimmed.push_back(TrimToPixels(frame));
+    std::vector<const Image*> images;
+    std::vector<const Image*> originals;
+    size_t frameIndex = 0;
+    for (const SpriteResource& sprite : project.sprites)
+        for (const Image& frame : sprite.frames) {
+            images.push_back(&trimmed[frameIndex++].image);
+            originals.push_back(&frame);
+        }
     for (const BackgroundResource& background : project.backgrounds)
         if (!background.image.rgba.empty()) images.push_back(&background.image);
     for (const FontResource& font : project.fonts)
@@ -65,16 +109,17 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
     for (size_t i = 0; i < images.size(); ++i) {
         entries.PointAt(list + 4 * i, entries.Size());
         const PagePlacement& at = packed.placements[i];
+        const bool frame = i < trimmed.size();
         entries.U16(at.x);
         entries.U16(at.y);
         entries.U16(at.width);
         entries.U16(at.height);
-        entries.U16(0);  // target x, y: frames are stored untrimmed
-        entries.U16(0);
+        entries.U16(frame ? uint16_t(trimmed[i].left) : 0);  // target x, y: where the cut starts
+        entries.U16(frame ? uint16_t(trimmed[i].top) : 0);
         entries.U16(at.width);
         entries.U16(at.height);
-        entries.U16(at.width);  // full image size
-        entries.U16(at.height);
+        entries.U16(frame ? uint16_t(originals[i]->width) : at.width);  // full image size
+        entries.U16(frame ? uint16_t(originals[i]->height) : at.height);
         entries.U16(uint16_t(at.page));
     }
 

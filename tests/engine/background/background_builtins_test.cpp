@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "engine/background/background_table.h"
+#include "engine/graphics/bitmap32.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/display_device.h"
 #include "engine/graphics/png_file.h"
+#include "engine/graphics/surface.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -75,6 +79,38 @@ TEST_F(BackgroundBuiltinsTest, SaveWritesTheOwnBitmapAsPng) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Trying to save non-existing background bitmap."), std::string::npos);
     EXPECT_FALSE(SaveFile_Exists("none.png"));
+}
+
+TEST_F(BackgroundBuiltinsTest, CopiesFromASurfaceOrTheScreenKeepTheirColours) {
+    ASSERT_TRUE(Start_Frame());
+    const int surface = surface_create_direct(16, 8, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(surface_target_push(0, surface));
+    device_clear(0xFF0000FF, 1.0f, 0, 7);  // red (script colour)
+    surface_target_pop();
+    ASSERT_EQ(CallReal("background_create_from_surface",
+                       {ScriptValue(surface), ScriptValue(2), ScriptValue(1), ScriptValue(8), ScriptValue(6),
+                        ScriptValue(0), ScriptValue(0)}),
+              0);
+    const CBitmap32* bitmap = Background_Get(0)->get_bitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->get_width(), 8);
+    EXPECT_EQ(bitmap->get_pixels().second[0], 0xFFFF0000u);
+    // Keyed out: every pixel has the bottom-left colour.
+    ASSERT_EQ(CallReal("background_create_from_surface",
+                       {ScriptValue(surface), ScriptValue(0), ScriptValue(0), ScriptValue(4), ScriptValue(4),
+                        ScriptValue(1), ScriptValue(0)}),
+              1);
+    EXPECT_EQ(Background_Get(1)->get_bitmap()->get_pixels().second[5] & 0xFF000000u, 0u);
+    surface_free_direct(surface, false);
+
+    device_clear(0xFFFF0000, 1.0f, 0, 7);  // blue (script colour)
+    ASSERT_EQ(CallReal("background_create_from_screen", {ScriptValue(0), ScriptValue(0), ScriptValue(4),
+                                                         ScriptValue(4), ScriptValue(0), ScriptValue(0)}),
+              2);
+    ASSERT_NE(Background_Get(2)->get_bitmap(), nullptr);
+    EXPECT_EQ(Background_Get(2)->get_bitmap()->get_pixels().second[0], 0xFF0000FFu);
+    End_Frame(false);
 }
 
 }  // namespace

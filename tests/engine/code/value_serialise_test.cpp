@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
+#include "engine/support/thread.h"
 #include "tests/engine/code/error_capture.h"
 
 namespace {
@@ -158,6 +166,43 @@ TEST_F(ValueSerialiseTest, TruncatedArrayOfStringsIsRefusedWithoutLeaks) {
         EXPECT_FALSE(value_deserialise(&out, &buffer)) << cut;
     }
     EXPECT_EQ(s.text->ref_count, 5);
+}
+
+// Bytes the memory manager handed out while reading, from its allocation log.
+uint64_t bytes_allocated_reading(const std::vector<uint8_t>& bytes) {
+    const std::string path = testing::TempDir() + "value_serialise_log_" + std::to_string(getpid()) + ".bin";
+    main_thread_mark();
+    EXPECT_TRUE(MemLog_Open(path.c_str()));
+    ScriptValue out;
+    EXPECT_FALSE(read_bytes(bytes, &out));
+    MemLog_Close();
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    auto u32 = [&log](size_t at) {
+        uint32_t n;
+        std::memcpy(&n, &log[at], 4);
+        return n;
+    };
+    uint64_t total = 0;
+    for (size_t at = 0; at + 8 <= log.size(); at += 8 + u32(at + 4)) {
+        if (std::memcmp(&log[at], "ALLC", 4) != 0) continue;
+        uint64_t size;
+        std::memcpy(&size, &log[at + 16], 8);
+        total += size;
+    }
+    return total;
+}
+
+TEST_F(ValueSerialiseTest, NestedArraysNeverAllocateMoreThanTheInputCanFill) {
+    // Each level announces a row as long as the rest of the input allows, then nests again.
+    constexpr int kLevels = 500;
+    constexpr int32_t kPadding = 16 * 1024;
+    std::vector<uint8_t> b;
+    for (int level = 0; level < kLevels; ++level)
+        put32(&b, VALUE_ARRAY), put32(&b, 1), put32(&b, kPadding / 4);
+    b.resize(b.size() + kPadding, 0);
+    EXPECT_LT(bytes_allocated_reading(b), 16 * b.size());
 }
 
 }  // namespace

@@ -99,12 +99,13 @@ constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 
 
 struct Probe {
     int x, y;
-    uint32_t rgb;       // frame pixel 0xRRGGBB
-    bool thin = false;  // a one-pixel edge or point: lit at (x, y) or a pixel next to it
+    uint32_t rgb;  // frame pixel 0xRRGGBB
+    // Raw vertices on whole coordinates lie between pixel centres: lit at (x, y) or next to it.
+    bool between = false;
 };
 
 ::testing::AssertionResult Shows(const Probe& p) {
-    if (!p.thin) return DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x, p.y), p.rgb);
+    if (!p.between) return DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x, p.y), p.rgb);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x + dx, p.y + dy), p.rgb))
@@ -128,7 +129,16 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
          [] {
              call_builtin(F_draw_rectangle, {10, 10, 30, 20, 1});
          },
-         {{10, 15, 0xFF0000, true}, {30, 15, 0xFF0000, true}, {20, 10, 0xFF0000, true}, {20, 15, 0}}},
+         {{10, 15, 0xFF0000},
+          {9, 15, 0},
+          {11, 15, 0},
+          {30, 15, 0xFF0000},
+          {29, 15, 0},
+          {31, 15, 0},
+          {20, 10, 0xFF0000},
+          {20, 9, 0},
+          {20, 11, 0},
+          {20, 15, 0}}},
         {"rectangle with corner colours",
          [] {
              call_builtin(F_draw_rectangle_colour, {40, 40, 60, 60, kGreen, kGreen, kGreen, kGreen, 0});
@@ -138,12 +148,12 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
          [] {
              call_builtin(F_draw_point_colour, {5, 7, kBlue});
          },
-         {{5, 7, 0x0000FF, true}, {8, 7, 0}, {5, 10, 0}, {3, 5, 0}}},
+         {{5, 7, 0x0000FF}, {4, 7, 0}, {6, 7, 0}, {5, 6, 0}, {5, 8, 0}}},
         {"line",
          [] {
              call_builtin(F_draw_line, {10, 50, 40, 50});
          },
-         {{20, 50, 0xFF0000, true}, {20, 53, 0}, {20, 47, 0}}},
+         {{20, 50, 0xFF0000}, {20, 49, 0}, {20, 51, 0}, {41, 50, 0}}},
         {"wide line",
          [] {
              call_builtin(F_draw_line_width, {10, 50, 40, 50, 6});
@@ -158,12 +168,12 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
          [] {
              call_builtin(F_draw_circle, {100, 100, 10, 1});
          },
-         {{100, 100, 0}, {110, 100, 0xFF0000, true}}},
+         {{100, 100, 0}, {110, 100, 0xFF0000}, {109, 100, 0}, {111, 100, 0}}},
         {"triangle outline for 0.5",
          [] {
              call_builtin(F_draw_triangle, {10, 10, 50, 10, 10, 50, 0.5});
          },
-         {{20, 20, 0}, {30, 10, 0xFF0000, true}}},
+         {{20, 20, 0}, {30, 10, 0xFF0000}, {30, 9, 0}, {30, 11, 0}}},
         {"filled triangle for 0",
          [] {
              call_builtin(F_draw_triangle, {10, 10, 50, 10, 10, 50, 0.0});
@@ -178,7 +188,7 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
          [] {
              call_builtin(F_draw_roundrect, {10, 10, 50, 40, 0});
          },
-         {{30, 25, 0xFF0000}, {10, 25, 0xFF0000, true}, {11, 11, 0}}},
+         {{30, 25, 0xFF0000}, {12, 25, 0xFF0000}, {9, 25, 0}, {50, 25, 0xFF0000}, {52, 25, 0}, {11, 11, 0}}},
         {"healthbar at half",
          [] {
              call_builtin(F_draw_healthbar, {10, 10, 110, 20, 50, kBlue, kRed, kGreen, 0, 1, 0});

@@ -9,6 +9,7 @@
 #include "engine/function/function_archive.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_http.h"
+#include "engine/io/load_save.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/function/builtin_call.h"
@@ -73,6 +74,25 @@ TEST_F(FileSystemBuiltinsTest, DirectoriesAreMadeAndDestroyedInTheSaveArea) {
     call_builtin(F_directory_destroy, {"a"});
     EXPECT_FALSE(std::filesystem::exists(save_ + "/a"));
     EXPECT_EQ(call_real(F_directory_exists, {"a"}), 0.0);
+}
+
+TEST_F(FileSystemBuiltinsTest, DestroyNeverRemovesTheSaveAreaOrAnythingOutsideIt) {
+    WriteFile(save_ + "/settings.ini", "keep");
+    WriteFile(save_ + "/keep/f.txt", "x");
+    WriteFile(root_.string() + "/outside/f.txt", "x");
+    std::filesystem::create_directory_symlink(root_ / "outside", save_ + "/link");
+    LoadSave_AllowWrite((root_.string() + "/outside").c_str(), true);
+    for (const std::string& name : {std::string("."), std::string("keep/.."), std::string("./"), save_,
+                                    save_ + "/keep/..", std::string("link"), root_.string() + "/outside"}) {
+        SCOPED_TRACE(name);
+        call_builtin(F_directory_destroy, {name.c_str()});
+        EXPECT_EQ(ReadFile(save_ + "/settings.ini"), "keep");
+        EXPECT_EQ(ReadFile(save_ + "/keep/f.txt"), "x");
+        EXPECT_EQ(ReadFile(root_.string() + "/outside/f.txt"), "x");
+    }
+    call_builtin(F_directory_destroy, {"keep/../keep"});
+    EXPECT_FALSE(std::filesystem::exists(save_ + "/keep"));
+    EXPECT_EQ(ReadFile(save_ + "/settings.ini"), "keep");
 }
 
 TEST_F(FileSystemBuiltinsTest, FindListsSaveAreaFirstAndEachNameOnce) {

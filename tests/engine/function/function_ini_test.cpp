@@ -85,15 +85,25 @@ TEST_F(IniBuiltinsTest, FlushCommandStoresWithoutClosing) {
     EXPECT_EQ(call_text(F_ini_read_string, {"a", "k", ""}), "v");
 }
 
-TEST_F(IniBuiltinsTest, HostileTextsDoNotCrash) {
-    const char* texts[] = {
-        "[",       "[[[]]]=",       "=\"", "[a]\r\n=\r\n=x\r\nk=\"unterminated", "\xEF\xBB\xBF[a]\nk=v\n",
-        "k=v\n[a", ";;;\n#\n[\n]\n"};
-    for (const char* text : texts) {
-        call_builtin(F_ini_open_from_string, {text});
-        call_builtin(F_ini_read_string, {"a", "k", ""});
+TEST_F(IniBuiltinsTest, HostileTextsReadAsFarAsTheyMakeSense) {
+    const struct {
+        const char* text;
+        const char* value;  // of key k in section a
+    } cases[] = {
+        {"[", "-"},
+        {"[[[]]]=", "-"},
+        {"=\"", "-"},
+        {"[a]\r\n=\r\n=x\r\nk=\"unterminated", "unterminated"},
+        {"\xEF\xBB\xBF[a]\nk=v\n", "v"},
+        {"k=v\n[a", "-"},
+        {";;;\n#\n[\n]\n", "-"},
+    };
+    for (const auto& c : cases) {
+        call_builtin(F_ini_open_from_string, {c.text});
+        EXPECT_EQ(call_text(F_ini_read_string, {"a", "k", "-"}), c.value) << c.text;
         call_text(F_ini_close, {});
     }
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

@@ -90,6 +90,25 @@ TEST_F(JsonTest, UnicodeEscapesBecomeUtf8) {
               "A");
 }
 
+TEST_F(JsonTest, SurrogateEscapesStayTwoCharacters) {
+    const struct {
+        const char* json;
+        const char* key;
+        std::string text;
+    } cases[] = {
+        {R"({"s": "\ud83d\ude00"})", "s", "\xED\xA0\xBD\xED\xB8\x80"},    // a pair is not combined
+        {R"({"s": "\ud800x"})", "s", "\xED\xA0\x80x"},                    // a lone high surrogate
+        {R"({"s": "\uDC00"})", "s", "\xED\xB0\x80"},                      // a lone low surrogate
+        {R"({"s": "\\ud800"})", "s", "\\ud800"},                          // an escaped backslash is no escape
+        {R"({"\ud800": "\"\ud800"})", "\xED\xA0\x80", "\"\xED\xA0\x80"},  // keys too, after an escaped quote
+    };
+    for (const auto& c : cases) {
+        const int32_t map = decode(c.json);
+        ASSERT_GE(map, 0) << c.json;
+        EXPECT_EQ(text_of(member(map, c.key)), c.text) << c.json;
+    }
+}
+
 TEST_F(JsonTest, NonObjectTextsAreWrapped) {
     const int32_t list_map = decode("[1,2]");
     ASSERT_GE(list_map, 0);
@@ -106,7 +125,6 @@ TEST_F(JsonTest, NonObjectTextsAreWrapped) {
 TEST_F(JsonTest, MalformedAndHostileTextsAreRefused) {
     EXPECT_EQ(decode("say \"hi\""), -1);
     EXPECT_EQ(decode("{\"a\": }"), -1);
-    EXPECT_GE(decode("{\"a\": \"\\ud800\"}"), -1);  // lone surrogate: no crash
     std::string deep(100000, '[');
     deep = "{\"a\": " + deep + "}";
     EXPECT_EQ(decode(deep.c_str()), -1);  // nesting beyond the parser's depth

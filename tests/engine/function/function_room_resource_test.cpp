@@ -52,25 +52,29 @@ TEST_F(RoomResourceBuiltinsTest, NamesExistenceAndSimpleSetters) {
 
 TEST_F(RoomResourceBuiltinsTest, ViewAndBackgroundSlotsOutsideZeroToSevenAreIgnored) {
     Build();
-    auto view = [](int room, int slot, int x) {
-        return std::vector<ScriptValue>{room, slot, 1, x, 20, 240, 320, 1, 2, 480, 640, 32, 33, 4, 5, 0};
+    auto view = [](int room, int slot, double x) {
+        return std::vector<ScriptValue>{room, slot, 1, x, 20.25, 240, 320, 1, 2, 480, 640, 32, 33, 4, 5, 0};
     };
     call(F_room_set_view, view(0, 8, 1));
     call(F_room_set_view, view(0, -1, 2));
     call(F_room_set_view, view(9, 0, 3));
     for (const RoomViewRecord& v : Room_Get(0)->views) EXPECT_FALSE(v.visible);
-    call(F_room_set_view, view(0, 7, 10));
+    call(F_room_set_view, view(0, 7, 10.5));
     const RoomViewRecord& v = Room_Get(0)->views.at(7);
     EXPECT_TRUE(v.visible);
-    EXPECT_EQ((std::vector<int32_t>{v.xView, v.yView, v.wView, v.hView, v.xPort, v.yPort, v.wPort, v.hPort,
-                                    v.hBorder, v.vBorder, v.hSpeed, v.vSpeed, v.object}),
-              (std::vector<int32_t>{10, 20, 240, 320, 1, 2, 480, 640, 32, 33, 4, 5, 0}));
+    // The view area keeps its fractions; the port and the rest are whole numbers.
+    EXPECT_EQ((std::vector<float>{v.xView, v.yView, v.wView, v.hView}),
+              (std::vector<float>{10.5f, 20.25f, 240, 320}));
+    EXPECT_EQ((std::vector<int32_t>{v.xPort, v.yPort, v.wPort, v.hPort, v.hBorder, v.vBorder, v.hSpeed,
+                                    v.vSpeed, v.object}),
+              (std::vector<int32_t>{1, 2, 480, 640, 32, 33, 4, 5, 0}));
     call(F_room_set_background, {0, 8, 1, 1, 0, 5, 6, 1, 1, 1, 2, 0.5});
-    call(F_room_set_background, {0, 2, 1, 1, 0, 5, 6, 0, 1, 3, 4, 0.5});
+    call(F_room_set_background, {0, 2, 1, 1, 0, 5.5, 6, 0, 1, 0.5, -0.25, 0.5});
     const RoomBackgroundRecord& b = Room_Get(0)->backgrounds.at(2);
     EXPECT_TRUE(b.visible && b.foreground && !b.tileH && b.tileV);
-    EXPECT_EQ((std::vector<int32_t>{b.background, b.x, b.y, b.hSpeed, b.vSpeed}),
-              (std::vector<int32_t>{0, 5, 6, 3, 4}));
+    EXPECT_EQ(b.background, 0);
+    EXPECT_EQ((std::vector<float>{b.x, b.y, b.hSpeed, b.vSpeed}),
+              (std::vector<float>{5.5f, 6, 0.5f, -0.25f}));
     EXPECT_EQ(b.alpha, 0.5f);
     EXPECT_EQ(b.xScale, 1.0f);
     EXPECT_EQ(b.yScale, 1.0f);

@@ -75,6 +75,10 @@ TEST_F(StringTest, CaseMapping) {
     EXPECT_EQ(call_text(F_string_lower, {"ABC\xC3\x89"}), "abc\xC3\xA9");
     EXPECT_EQ(call_text(F_string_upper, {"\xCF\x83"}), "\xCE\xA3");  // Greek sigma
     EXPECT_EQ(call_text(F_string_upper, {"1-?"}), "1-?");
+    EXPECT_EQ(call_text(F_string_upper, {"stra\xC3\x9F"
+                                         "e"}),
+              "STRA\xC3\x9F"
+              "E");  // the sharp s has no single capital
 }
 
 TEST_F(StringTest, FiltersAndRepeat) {

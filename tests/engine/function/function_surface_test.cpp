@@ -10,7 +10,9 @@
 
 #include "engine/function/function_draw_state.h"
 #include "engine/graphics/surface.h"
+#include "engine/graphics/window_views.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_views.h"
 #include "tests/engine/function/draw_builtin_fixture.h"
 
 namespace {
@@ -335,6 +337,22 @@ TEST_F(SurfaceBuiltinsTest, DrawGetPixelReadsTheFrameUnderARoomPoint) {
     EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kRed);
     EXPECT_EQ(call_real(F_draw_getpixel_ext, {7, 9}), double(0xFF0000FFu));
     EXPECT_EQ(call_real(F_draw_getpixel, {8, 9}), kGreen);
+}
+
+TEST_F(SurfaceBuiltinsTest, DrawGetPixelMapsThroughTheViewBeingDrawn) {
+    call_builtin(F_draw_clear, {kGreen});
+    call_builtin(F_draw_set_colour, {kRed});
+    call_builtin(F_draw_rectangle, {5, 5, 7, 9, 0});
+    // View 0 shows the room from its origin, view 1 from (100, 50).
+    view_slot_set(0, 0, 0, 240, 320, 0, 0, 240, 320, 0, -1, -1);
+    view_slot_set(1, 0, 0, 240, 320, 100, 50, 240, 320, 0, -1, -1);
+    g_view_current = 1;
+    EXPECT_EQ(call_real(F_draw_getpixel, {107, 59}), kRed);
+    EXPECT_EQ(call_real(F_draw_getpixel_ext, {107, 59}), double(0xFF0000FFu));
+    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), 0.0);  // through view 1 that point lies off the frame
+    g_view_current = 0;
+    EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kRed);
+    view_slots_reset();
 }
 
 }  // namespace

@@ -182,12 +182,21 @@ TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
     if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
     vertex_buffer_method_set(0);
     DeviceTexture page;
+    GraphicsFlush();
+    const int before = batch_statistics().draw_calls;
     auto* first = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 3));
+    ASSERT_NE(first, nullptr);
     std::memset(first, 0, 3 * 24);
     GraphicsFlush();
+    const int created = g_dynamic_vb_counters.buffers_created;  // the ring exists by now
+    // The whole ring no longer fits after the first request: the request starts over at the front
+    // of the same ring instead of making another buffer.
     auto* second = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 12288));
+    ASSERT_NE(second, nullptr);
     std::memset(second, 0, 12288 * 24);
     GraphicsFlush();
+    EXPECT_EQ(g_dynamic_vb_counters.buffers_created, created);
+    EXPECT_EQ(batch_statistics().draw_calls - before, 2);
     batch_end_frame();
 }
 

@@ -179,15 +179,6 @@ TEST_F(WindowRecordTest, ColourIsKeptOpaqueAndReadBackWithoutAlpha) {
     }
 }
 
-TEST_F(WindowRecordTest, PointerIsMovedOnlyWithTheFocus) {
-    // Without a window nothing can move; the call must be harmless either way.
-    g_game_window.focus = false;
-    window_mouse_set_direct(10, 10);
-    g_game_window.focus = true;
-    window_mouse_set_direct(10, 10);
-    SUCCEED();
-}
-
 TEST(WindowVisibleRects, OverlapWithOneWorkArea) {
     struct Case {
         int x1, y1, x2, y2;
@@ -259,6 +250,26 @@ TEST_F(OffscreenWindowTest, CaptionReachesTheWindowTitle) {
     window_set_caption_direct("Caption \xE2\x86\x92 test");
     EXPECT_STREQ(SDL_GetWindowTitle(g_game_window.handle), "Caption \xE2\x86\x92 test");
     EXPECT_STREQ(window_get_caption_direct(), "Caption \xE2\x86\x92 test");
+}
+
+TEST_F(OffscreenWindowTest, PointerIsMovedOnlyWithTheFocus) {
+    const bool focus = g_game_window.focus;
+    g_game_window.focus = true;
+    window_mouse_set_direct(21, 13);
+    SDL_PumpEvents();
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x != 21 || y != 13) {
+        g_game_window.focus = focus;
+        GTEST_SKIP() << "the video driver does not move the pointer";
+    }
+    g_game_window.focus = false;
+    window_mouse_set_direct(40, 30);
+    SDL_PumpEvents();
+    SDL_GetMouseState(&x, &y);
+    g_game_window.focus = focus;
+    EXPECT_EQ(x, 21);
+    EXPECT_EQ(y, 13);
 }
 
 TEST_F(OffscreenWindowTest, ClientSizeIsReadFromTheWindow) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/runner/command_line.h"
 #include "platform/window/game_window.h"
 #include "tests/engine/code/test_registrar.h"
 
@@ -28,6 +29,22 @@ TEST(Clock, SleepWakesNoEarlierThanAsked) {
     const uint32_t woke = sleep_microseconds(2000);
     EXPECT_GE(time_microseconds(), start + 2000);
     EXPECT_GE(woke, uint32_t(start + 2000));
+}
+
+TEST(Clock, TheTimedPartOfAWaitNeverExceedsTheWait) {
+    const int32_t saved = CommandLine_Options().sleepMargin;
+    const struct {
+        int32_t margin;
+        int64_t wait, timed;
+    } cases[] = {
+        {10, 16667, 6667}, {10, 5000, 0},          {0, 1000, 1000},       {-300, 1000, 1000},
+        {-300, 0, 0},      {-1, 5000000, 3000000}, {2, 9000000, 2998000},
+    };
+    for (const auto& c : cases) {
+        CommandLine_Options().sleepMargin = c.margin;
+        EXPECT_EQ(sleep_timed_part_us(c.wait), c.timed) << c.margin << " " << c.wait;
+    }
+    CommandLine_Options().sleepMargin = saved;
 }
 
 TEST(Clock, PriorityTable) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/background/background_table.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -50,6 +51,28 @@ TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {
     EXPECT_TRUE(Object_Get(2)->all_instances.empty());
     EXPECT_TRUE(Object_Get(1)->all_instances == std::vector<CInstance*>{mid});
     EXPECT_STREQ(Object_GetName(7), "<undefined>");
+}
+
+TEST(RoomBuildTest, StretchedBackgroundsCoverTheRoom) {
+    Background_Reset();
+    const int32_t image = Background_CreateEmpty();
+    Background_Get(image)->create_colour(64, 32, 0xFF, false);
+    CRoom source;
+    source.width = 640;
+    source.height = 480;
+    source.backgrounds.resize(3);
+    source.backgrounds[0] = {true, false, image, 0, 0, false, false, 0, 0, true};
+    source.backgrounds[1] = {true, false, image, 0, 0, false, false, 0, 0, false};
+    source.backgrounds[2] = {true, false, image + 7, 0, 0, false, false, 0, 0, true};  // no such background
+    CRoom room;
+    room.assign(source, false);
+    ASSERT_EQ(room.background_state.size(), 8u);
+    const struct { float xscale, yscale; } expected[] = {{10, 15}, {1, 1}, {1, 1}};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(room.background_state[k].xscale, expected[k].xscale) << k;
+        EXPECT_EQ(room.background_state[k].yscale, expected[k].yscale) << k;
+    }
+    Background_Reset();
 }
 
 }  // namespace

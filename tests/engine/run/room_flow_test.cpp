@@ -68,6 +68,19 @@ TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObjec
     EXPECT_EQ(Object_Get(2)->own_instances.size(), 1u);
 }
 
+TEST_F(RoomFlowTest, KeyEventListsHoldEveryKeyCode) {
+    object("obj_keys");
+    const struct {
+        int32_t type, key;
+    } keys[] = {{EV_KEYBOARD, 65}, {EV_KEYBOARD, 160}, {EV_KEYPRESS, 188}, {EV_KEYRELEASE, 255}};
+    for (const auto& k : keys) on(0, k.type, k.key);
+    room("rm");
+    Load();
+    for (const auto& k : keys)
+        EXPECT_EQ(object_list_for(k.type, k.key), (std::vector<int32_t>{0})) << k.type << "." << k.key;
+    EXPECT_TRUE(object_list_for(EV_KEYPRESS, 160).empty());
+}
+
 TEST_F(RoomFlowTest, ACollisionHandlerForTheOthersParentRunsWithThatParentAsNumber) {
     object("obj_a");
     object("obj_p");

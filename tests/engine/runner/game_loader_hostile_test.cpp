@@ -6,6 +6,7 @@
 #include "engine/code/consoles.h"
 #include "engine/path/path_table.h"
 #include "engine/runner/game_data_format.h"
+#include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -98,6 +99,84 @@ TEST(GameLoaderHostile, OffsetsAndCountsPastTheChunkAreRefusedWithAMessage) {
         EXPECT_NE(result.log.find("Error on load: " + c.tag), std::string::npos) << c.name << "\n"
                                                                                  << result.log;
     }
+}
+
+// A version-0 header (no physics fields, no window values) whose room order starts at word 9.
+std::vector<uint8_t> Header(std::initializer_list<uint32_t> order) {
+    std::vector<uint8_t> bytes = Words({0, 0, 0, 0, 0, 0, 0, 0, 0, uint32_t(order.size())});
+    for (uint32_t room : order) Put32(bytes, room);
+    return bytes;
+}
+
+// One object with one collision event of the subtype (chunk data at container offset 16 + header).
+std::vector<uint8_t> ObjectWithCollision(uint32_t base, uint32_t subtype) {
+    return Words({1,         base + 8,   0,          0, 0,         0,         0,
+                  0,         0xFFFFFF9C, 0xFFFFFFFF, 5, base + 64, base + 64, base + 64,
+                  base + 64, base + 68,  0,          1, base + 76, subtype,   0});
+}
+
+TEST(GameLoaderHostile, IdsAndIndicesBeyondTheirTablesAreRefusedWithAMessage) {
+    const GameHeaderValues savedHeader = GameHeader();
+    const std::vector<uint8_t> header = Header({});
+    const uint32_t objects = 16 + uint32_t(header.size()) + 8;  // OBJT data after GEN8
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+        bool loads;
+        std::string error;
+    } cases[] = {
+        {"collision with the only object",
+         {{"GEN8", header}, {"OBJT", ObjectWithCollision(objects, 0)}},
+         true,
+         ""},
+        {"collision with an object past the table, within the bound",
+         {{"GEN8", header}, {"OBJT", ObjectWithCollision(objects, 171)}},
+         true,
+         ""},
+        {"collision far past the table",
+         {{"GEN8", header}, {"OBJT", ObjectWithCollision(objects, 5000)}},
+         false,
+         "OBJT: object 0: event 4 has subtype 5000, outside 0 to 1023"},
+        {"huge collision subtype",
+         {{"GEN8", header}, {"OBJT", ObjectWithCollision(objects, 0x10000000)}},
+         false,
+         "OBJT: object 0: event 4 has subtype 268435456"},
+        {"negative collision subtype",
+         {{"GEN8", header}, {"OBJT", ObjectWithCollision(objects, 0xFFFFFFFF)}},
+         false,
+         "OBJT: object 0: event 4 has subtype -1"},
+        {"huge extension function id",
+         {{"EXTN", Words({1, 24, 0, 0, 0, 1, 44, 0, 0, 0, 0, 1, 68, 0, 0x10000000, 0, 0, 0, 0})}},
+         false,
+         "EXTN: extension function id 268435456"},
+        {"small extension function id",
+         {{"EXTN", Words({1, 24, 0, 0, 0, 1, 44, 0, 0, 0, 0, 1, 68, 0, 3, 0, 0, 0, 0})}},
+         true,
+         ""},
+        {"room order past the room table",
+         {{"GEN8", Header({7})}, {"ROOM", Words({1, 0})}},
+         false,
+         "ROOM: room order entry 0 names room 7"},
+        {"room order naming an empty slot",
+         {{"GEN8", Header({0})}, {"ROOM", Words({1, 0})}},
+         false,
+         "ROOM: room order entry 0 names room 0"},
+        {"negative room order entry",
+         {{"GEN8", Header({0xFFFFFFFF})}, {"ROOM", Words({1, 0})}},
+         false,
+         "ROOM: room order entry 0 names room -1"},
+        {"empty room order", {{"GEN8", Header({})}, {"ROOM", Words({1, 0})}}, true, ""},
+    };
+    for (const auto& c : cases) {
+        const Result result = Dispatch(Container(c.chunks));
+        EXPECT_EQ(result.loaded, c.loads) << c.name << "\n" << result.log;
+        if (!c.loads) {
+            EXPECT_NE(result.log.find("Error on load: " + c.error), std::string::npos) << c.name << "\n"
+                                                                                       << result.log;
+        }
+    }
+    Dispatch({});
+    GameHeader() = savedHeader;
 }
 
 TEST(GameLoaderHostile, FirstPassOnABrokenContainerReadsNothing) {

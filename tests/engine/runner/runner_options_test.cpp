@@ -34,12 +34,13 @@ TEST_F(RunnerOptions, WindowsSectionSetsTheRunnerSettings) {
 
 TEST_F(RunnerOptions, MissingOrOddValuesLeaveSettingsAlone) {
     vertex_buffer_method = 1;
+    texture_create_on_demand = true;
     Read(
         "[Windows]\nVertexBufferMethod=7\nSleepMargin=-5\nCreateTexturesOnDemand=\"\"\n[Other]"
         "\nAlternateSyncMethod=1\n");
     EXPECT_EQ(vertex_buffer_method, 1);
     EXPECT_EQ(CommandLine_Options().sleepMargin, 0);
-    EXPECT_FALSE(texture_create_on_demand);
+    EXPECT_TRUE(texture_create_on_demand);  // an empty value is no value
     EXPECT_FALSE(CommandLine_Options().alternateSyncMethod);
     Options_ReadIniWindows(nullptr);
     EXPECT_EQ(CommandLine_Options().sleepMargin, 0);
@@ -51,10 +52,6 @@ TEST_F(RunnerOptions, CommandLineOptionsWin) {
     EXPECT_EQ(vertex_buffer_method, 1);
     EXPECT_TRUE(CommandLine_Options().alternateSyncMethod);
     EXPECT_EQ(CommandLine_Options().sleepMargin, 7);
-}
-
-TEST_F(RunnerOptions, NoGameFileDialogYet) {
-    EXPECT_EQ(GameFile_AskOpen(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/consoles.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/io/save_area_fixture.h"
@@ -55,6 +56,36 @@ TEST(CsvLoadTest, QuotingAndLineCases) {
     EXPECT_EQ(grid_texts(csv_load_text(single.data())), (Rows{{"a", "b"}}));
     std::string empty;
     EXPECT_EQ(csv_load_text(empty.data()), -1);
+    ds_tables_reset();
+}
+
+TEST(CsvLoadTest, AGridFarLargerThanItsTextIsRefusedWithAMessage) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        // 22 KB naming an 11,001 x 11,001 grid.
+        {"wide first line over empty lines", std::string(11000, ',') + "\n" + std::string(11000, '\n'),
+         false},
+        {"sparse but small", std::string(50, ',') + "\n" + std::string(100, '\n'), true},
+        {"full grid",
+         [] {
+             std::string t;
+             for (int r = 0; r < 1000; ++r) t += std::string(99, ',') + "x\n";
+             return t;
+         }(),
+         true},
+    };
+    for (const auto& c : cases) {
+        ds_tables_reset();
+        std::string text = c.text, log;
+        DebugConsole.CaptureInto(&log);
+        const int32_t handle = csv_load_text(text.data());
+        DebugConsole.CaptureInto(nullptr);
+        EXPECT_EQ(handle >= 0, c.loads) << c.name;
+        EXPECT_EQ(log.find("load_csv: a grid of") != std::string::npos, !c.loads) << c.name << log;
+    }
     ds_tables_reset();
 }
 

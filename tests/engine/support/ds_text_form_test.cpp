@@ -187,4 +187,74 @@ TEST_F(DsTextFormTest, HostileTextsNeverReadOutsideOrAllocateHugely) {
     EXPECT_EQ(list.size(), 1);
 }
 
+TEST_F(DsTextFormTest, RefusedTextsSaySo) {
+    const struct {
+        const char* text;
+        void (*read)(const char*);
+        const char* message;
+    } cases[] = {
+        {"2E010000FFFFFF7F",
+         [](const char* t) {
+             CDS_List l;
+             ds_list_read_text(l, t, false);
+         },
+         "ds_list_read"},
+        {"C9000000FFFFFF7F",
+         [](const char* t) {
+             CDS_List l;
+             ds_list_read_text(l, t, false);
+         },
+         "ds_list_read"},
+        {"5A020000FFFF0000FFFF0000",
+         [](const char* t) {
+             CDS_Grid g(1, 1);
+             ds_grid_read_text(g, t, false);
+         },
+         "ds_grid_read"},
+        {"C9000000050000000600000010000000",
+         [](const char* t) {
+             CDS_Queue q;
+             ds_queue_read_text(q, t, false);
+         },
+         "ds_queue_read"},
+        {"92010000FFFFFF7F",
+         [](const char* t) {
+             CDS_Map m;
+             ds_map_read_text(m, t);
+         },
+         "ds_map_read"},
+        {"66000000FFFFFF7F",
+         [](const char* t) {
+             CDS_Stack s;
+             ds_stack_read_text(s, t, false);
+         },
+         "ds_stack_read"},
+        {"F6010000FFFFFF7F",
+         [](const char* t) {
+             CDS_Priority p;
+             ds_priority_read_text(p, t, false);
+         },
+         "ds_priority_read"},
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        DebugConsole.CaptureInto(&log);
+        c.read(c.text);
+        DebugConsole.CaptureInto(nullptr);
+        EXPECT_EQ(log, std::string(c.message) + ": the text is not a valid saved data structure; refused\n")
+            << c.text;
+    }
+    // A valid text reads without a word.
+    CDS_List list;
+    const ScriptValue v(2.0);
+    list.add(&v);
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    CDS_List back;
+    ds_list_read_text(back, ds_list_write_text(list).c_str(), false);
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(back.size(), 1);
+}
+
 }  // namespace
