@@ -7,6 +7,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/harness/play_harness.h"
+#include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/motion/spatial_index.h"
@@ -120,6 +122,7 @@ void start_room(int32_t index, bool first_room) {
     if (index < 0) return;
     if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
     g_roomIndex = index;
+    play_trace_room_started(index);
     CRoom* room = g_roomsInPlay[size_t(index)];
     const bool kept = room != nullptr;
     if (kept) {
@@ -146,7 +149,8 @@ void start_room(int32_t index, bool first_room) {
     if (!kept && room->creation_code != nullptr) {
         CInstance scratch(0, 0, 0, 0, false);
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
-        if (CommandLine_Options().headless) std::exit(0);
+        // A play harness run with a step limit goes on to its limit.
+        if (CommandLine_Options().headless && !PlayHarness_StepsLimited()) std::exit(0);
     }
     perform_event_all(EV_OTHER, EV_ROOM_START);
     purge_deleted_instances(room);

@@ -5,6 +5,7 @@
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
+#include "engine/harness/play_harness.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
@@ -95,6 +96,7 @@ int32_t run_main_tick() {
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait");
+        if (CommandLine_Options().unpaced) sleep = 0;
         pacing_sleep_us(sleep);
     }
     if (g_runState == 0) return 60;
@@ -110,9 +112,11 @@ int32_t run_main_tick() {
     SoundTick();
     if (!g_debugger_paused) {
         window_resize_countdown_step();
+        if (g_playHarnessOn) PlayHarness_StepBegin();
         Start_Frame();
         DoAStep();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);
+        if (g_playHarnessOn) PlayHarness_StepEnd();
         if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
         const int32_t code = g_pendingRoom;
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {
