@@ -1,7 +1,8 @@
 // The play harness on the real program with the fixture game embedded: a player that makes a
 // marker on each left-arrow press, walks right while the right arrow is held, fires a shot (which
 // flies up 100 pixels a step and destroys itself above the room) on space, makes a marker at 0,0
-// on pad button face 1, reads the left stick into global.stick, and goes to the next room on enter.
+// on pad button face 1, reads the left stick into global.stick, and goes to the next room on enter,
+// whose creation code sets global.presses to 10.
 // The two rooms' placed players have the ids 100000 and 100001; new instances count on from there.
 
 #include "engine/harness/play_harness.h"
@@ -55,7 +56,8 @@ const char kScript[] =
     "90 watch global.keyboard_string\n"
     "95 watch obj_nothing.x\n"
     "100 press vk_enter\n"
-    "101 watch obj_player.y\n";
+    "101 watch obj_player.y\n"
+    "101 watch global.presses\n";
 
 class PlayHarnessRun : public ::testing::Test {
 protected:
@@ -109,6 +111,11 @@ TEST_F(PlayHarnessRun, RoomChangesAreTracedBeforeTheNewRoomsInstances) {
     EXPECT_NE(trace().find("room 100 rm_second\ncreate 100 obj_player 100001 60 100\n"), std::string::npos)
         << trace();
     EXPECT_TRUE(HasLine(trace(), "watch 101 obj_player.y 100")) << trace();
+}
+
+TEST_F(PlayHarnessRun, ARoomsCreationCodeDoesNotEndAHeadlessRunWithAStepLimit) {
+    EXPECT_TRUE(HasLine(trace(), "watch 101 global.presses 10")) << trace();
+    EXPECT_EQ(trace().substr(trace().size() - 8), "end 120\n") << trace();
 }
 
 TEST_F(PlayHarnessRun, TheStepLimitEndsTheGameAfterItsLastStep) {

@@ -83,6 +83,9 @@ inline RunResult Run(const RunOptions& options) {
     environment.push_back("XDG_DATA_HOME=" + saves.string());
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) environment.push_back("SDL_VIDEODRIVER=offscreen");
     if (std::getenv("ALSOFT_DRIVERS") == nullptr) environment.push_back("ALSOFT_DRIVERS=null");
+    // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
+    if (std::getenv("ASAN_OPTIONS") == nullptr)
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0");
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
