@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/engine/harness/run_game.h"
 
@@ -141,6 +142,28 @@ TEST(PlayHarness, ABadScriptLineIsRefusedBeforeTheGameRuns) {
     EXPECT_NE(run.output.find(run.scriptPath + ":2: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("20 press vk_nowhere"), std::string::npos) << run.output;
     EXPECT_EQ(run.trace, "");
+}
+
+TEST(PlayHarness, AStepCountOrScriptFileThatCannotBeUsedIsRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"-steps", "0"}, "-steps needs a step count from 1"},
+        {{"-steps", "ten"}, "-steps needs a step count from 1"},
+        {{"-play", "/nonexistent/input.play"}, "/nonexistent/input.play: the play script cannot be read"},
+    };
+    for (const Case& c : cases) {
+        harness::RunOptions options;
+        options.program = HARNESS_GAME_PATH;
+        options.script = "10 end\n";
+        options.extraArguments = c.arguments;
+        const harness::RunResult run = harness::Run(options);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.trace, "");
+    }
 }
 
 TEST(PlayHarness, ValuesArePrintedInTheirShortestExactForm) {
