@@ -95,8 +95,8 @@ int32_t run_main_tick() {
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, now - g_lastPass);
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
-        TimingMarkerScope marker(0xFF804040, "TimingWait");
         if (CommandLine_Options().unpaced) sleep = 0;
+        TimingMarkerScope marker(0xFF804040, "TimingWait");
         pacing_sleep_us(sleep);
     }
     if (g_runState == 0) return 60;

@@ -166,6 +166,18 @@ TEST(PlayHarness, AStepCountOrScriptFileThatCannotBeUsedIsRefused) {
     }
 }
 
+TEST(PlayHarness, RunGameRunsTheGameItselfAndHandsBackItsTrace) {
+    const std::string trace = harness::RunGame("2 press vk_left\n3 release vk_left\n", 5);
+    // However far the game's content goes: a trace that closes with its end within the limit.
+    const size_t last = trace.rfind("end ");
+    ASSERT_NE(last, std::string::npos) << trace;
+    ASSERT_TRUE(last == 0 || trace[last - 1] == '\n') << trace;
+    const std::string step = trace.substr(last + 4, trace.size() - last - 5);
+    EXPECT_GE(std::stoll(step), 1) << trace;
+    EXPECT_LE(std::stoll(step), 5) << trace;
+    EXPECT_EQ(trace.back(), '\n');
+}
+
 TEST(PlayHarness, ValuesArePrintedInTheirShortestExactForm) {
     struct Case {
         double real;
