@@ -1,4 +1,5 @@
-// Sounds started through the audio system reach the play trace at the step they start.
+// Sounds started through the audio system, or through the legacy sound system, reach the play trace
+// at the step they start.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "engine/harness/play_harness.h"
 #include "engine/runner/command_line.h"
 #include "engine/sound/audio_voice.h"
+#include "engine/sound/sound_legacy.h"
 #include "tests/engine/harness/run_game.h"
 #include "tests/engine/sound/audio_test_support.h"
 
@@ -41,6 +43,19 @@ TEST_F(PlayTraceSoundTest, EachStartedSoundIsOneLineWithItsName) {
     audio_play_sound_direct(7, 0, false);
     PlayHarness_Finish();
     EXPECT_EQ(harness::ReadWholeFile(path_), "sound 0 snd_1\nsound 2 snd_0\nsound 2 snd_1\nend 2\n");
+}
+
+TEST_F(PlayTraceSoundTest, LegacySoundsAreTracedByTheirName) {
+    Audio_SetNoAudio(false);
+    Audio_SetNewAudioSelected(false);
+    const int index = sound_add_direct("boom.wav", 0, false);
+    ASSERT_TRUE(PlayHarness_Begin());
+    PlayHarness_StepBegin();
+    sound_play_direct(index, false);
+    PlayHarness_Finish();
+    sound_free_all();
+    LegacySound_FreeSlots();
+    EXPECT_EQ(harness::ReadWholeFile(path_), "sound 1 boom.wav\nend 1\n");
 }
 
 }  // namespace
