@@ -48,7 +48,9 @@ TEST_F(PlayTraceSoundTest, EachStartedSoundIsOneLineWithItsName) {
 TEST_F(PlayTraceSoundTest, LegacySoundsAreTracedByTheirName) {
     Audio_SetNoAudio(false);
     Audio_SetNewAudioSelected(false);
-    const int index = sound_add_direct("boom.wav", 0, false);
+    // A record whose file is not there: it exists, with no sample behind it.
+    sound_add_direct("boom.wav", 0, false);
+    const int index = sound_count() - 1;
     ASSERT_TRUE(PlayHarness_Begin());
     PlayHarness_StepBegin();
     sound_play_direct(index, false);
