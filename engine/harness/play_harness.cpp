@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/utf8_text.h"
 #include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
 #include "engine/harness/play_trace.h"
@@ -91,22 +92,9 @@ void FeedCommand(const PlayCommand& command) {
             on_key_up(command.code, 0);
             break;
         case PlayCommandKind::kType: {
-            // UTF-8 to UTF-16 units, as the window's text events arrive.
-            const auto* p = reinterpret_cast<const unsigned char*>(command.text.c_str());
-            while (*p != 0) {
-                uint32_t code = *p;
-                int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-                if (extra > 0) code &= 0x3Fu >> extra;
-                ++p;
-                for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) code = (code << 6) | (*p & 0x3Fu);
-                if (code >= 0x10000) {
-                    code -= 0x10000;
-                    on_char_input(uint16_t(0xD800 | (code >> 10)));
-                    on_char_input(uint16_t(0xDC00 | (code & 0x3FF)));
-                } else {
-                    on_char_input(uint16_t(code));
-                }
-            }
+            // One text event per character, as the window delivers typing.
+            const char* cursor = command.text.c_str();
+            while (*cursor != 0) on_char_input(utf8_next(&cursor));
             break;
         }
         case PlayCommandKind::kPadButton: {
