@@ -44,6 +44,7 @@ struct HarnessState {
     int64_t step = 0;
     int64_t stepLimit = 0;
     FILE* trace = nullptr;
+    uint64_t randomizeCalls = 0;
     ScriptedPad pads[kGamepadXInputSlots];
 };
 
@@ -202,6 +203,10 @@ int64_t PlayHarness_Step() {
 
 bool PlayHarness_StepsLimited() {
     return g_state.stepLimit > 0;
+}
+
+uint64_t PlayHarness_RandomizeClock() {
+    return uint64_t(g_state.step) * 16667u + ++g_state.randomizeCalls;
 }
 
 void PlayHarness_FeedInput() {

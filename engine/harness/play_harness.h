@@ -37,6 +37,10 @@ int64_t PlayHarness_Step();
 // A step limit is set: the run goes on until the limit or the game's own end.
 bool PlayHarness_StepsLimited();
 
+// What randomize reads instead of the clock in a harness run: microseconds of the steps at 60 a
+// second, plus one for each call, so that runs of one script draw the same numbers.
+uint64_t PlayHarness_RandomizeClock();
+
 // From the input step, before the devices' input is latched: the step's key and text commands
 // reach the message-time input.
 void PlayHarness_FeedInput();
