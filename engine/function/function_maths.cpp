@@ -12,6 +12,7 @@
 #include "engine/function/function_string.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_type.h"
+#include "engine/harness/play_harness.h"
 #include "engine/io/clock.h"
 
 namespace {
@@ -129,7 +130,9 @@ void choose_direct(ScriptValue* result, int count, ScriptValue** args) {
 }
 
 uint32_t randomize_direct() {
-    const uint64_t t = uint64_t(time_microseconds()) + uint64_t(time_start_reading());
+    // A play harness run replays the same game: its clock reading stands in for the real one.
+    const uint64_t t = g_playHarnessOn ? PlayHarness_RandomizeClock()
+                                       : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
     const uint32_t lo = uint32_t(t);
     const uint32_t hi = uint32_t(t >> 32);
     const uint32_t seed = (hi + lo) ^ ((lo >> 16) & 0xFFFFu) ^ (lo << 16);

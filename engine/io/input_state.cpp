@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
@@ -323,8 +324,13 @@ void IO_Step() {
     if (g_playingBack) {
         Input_PlaybackFrame();
     } else {
+        if (g_playScriptOn) PlayHarness_FeedInput();
         latch_input_state();
-        gamepad_poll_all();
+        // A play script stands in for the pads, so that a run does not depend on what is attached.
+        if (g_playScriptOn)
+            PlayHarness_PollPads();
+        else
+            gamepad_poll_all();
         IO_VirtualKeysStep();
     }
     if (g_recording) Input_RecordFrame();

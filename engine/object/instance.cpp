@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/function/variable_names.h"
+#include "engine/harness/play_trace.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -26,6 +27,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
+    if (add_to_lists) play_trace_instance_created(this);
 }
 
 CInstance::~CInstance() {

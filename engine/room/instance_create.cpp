@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/code/error_channel.h"
+#include "engine/harness/play_trace.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
@@ -28,6 +29,7 @@ CInstance* create_instance(int32_t object, float x, float y) {
 void destroy_instance(CInstance* instance) {
     if (instance == nullptr || instance->destroyed) return;
     instance->destroyed = true;
+    play_trace_instance_destroyed(instance);
     perform_event_on_instance(instance, instance, EV_DESTROY, 0);
     perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
     instance->marked = true;

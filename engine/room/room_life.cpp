@@ -8,6 +8,8 @@
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/extension/extension_package.h"
+#include "engine/harness/play_harness.h"
+#include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/motion/spatial_index.h"
@@ -123,6 +125,7 @@ void start_room(int32_t index, bool first_room) {
     if (index < 0) return;
     if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
     g_roomIndex = index;
+    play_trace_room_started(index);
     CRoom* room = g_roomsInPlay[size_t(index)];
     const bool kept = room != nullptr;
     if (kept) {
@@ -149,7 +152,8 @@ void start_room(int32_t index, bool first_room) {
     if (!kept && room->creation_code != nullptr) {
         CInstance scratch(0, 0, 0, 0, false);
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
-        if (CommandLine_Options().headless) std::exit(0);
+        // A play harness run with a step limit goes on to its limit.
+        if (CommandLine_Options().headless && !PlayHarness_StepsLimited()) std::exit(0);
     }
     perform_event_all(EV_OTHER, EV_ROOM_START);
     purge_deleted_instances(room);

@@ -5,6 +5,7 @@
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
+#include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
@@ -104,6 +105,7 @@ int32_t run_main_tick() {
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, now - g_lastPass);
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
+        if (CommandLine_Options().unpaced) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait");
         pacing_sleep_us(sleep);
     }
@@ -120,9 +122,11 @@ int32_t run_main_tick() {
     SoundTick();
     if (!g_debugger_paused) {
         window_resize_countdown_step();
+        if (g_playHarnessOn) PlayHarness_StepBegin();
         Start_Frame();
         DoAStep();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);
+        if (g_playHarnessOn) PlayHarness_StepEnd();
         if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
         const int32_t code = g_pendingRoom;
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {

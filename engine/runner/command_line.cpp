@@ -1,5 +1,6 @@
 #include "engine/runner/command_line.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -138,6 +139,18 @@ void ParseCommandLine(const char* text) {
             o.alternateSyncMethod = true;
         } else if (token == "-nodirectinput") {
             o.noDirectInput = true;
+        } else if (token == "-play") {
+            value(o.playScriptFile);
+        } else if (token == "-steps") {
+            if (value(argument)) {
+                const char* end = argument.data() + argument.size();
+                const auto [rest, error] = std::from_chars(argument.data(), end, o.steps);
+                if (error != std::errc() || rest != end || o.steps <= 0) o.steps = -1;
+            }
+        } else if (token == "-tracefile") {
+            value(o.traceFile);
+        } else if (token == "-unpaced") {
+            o.unpaced = true;
         }
     }
 }

@@ -44,6 +44,12 @@ struct CommandLineOptions {
     // "AlternateSyncMethod" key.
     bool alternateSyncMethod = false;
     bool noDirectInput = false;
+    // The play harness: "-play" script file, "-steps" count (-1 when the count is not a number),
+    // "-tracefile", "-unpaced" (the frame pacing never sleeps).
+    std::string playScriptFile;
+    int64_t steps = 0;
+    std::string traceFile;
+    bool unpaced = false;
 };
 
 constexpr size_t kCommandLineMaxTokens = 100;

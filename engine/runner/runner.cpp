@@ -16,6 +16,7 @@
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/harness/play_harness.h"
 #include "engine/io/input_state.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/spatial_index.h"
@@ -147,6 +148,8 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             UnflattenBundleFolder(executable.substr(0, separator + 1).c_str());
     }
     bool restart = false;
+    // A play script or trace file that cannot be used ends the run before the game starts.
+    bool refused = false;
     do {
         restart = false;
         // A "game.dat" beside the executable names the game file (the embedded data is used).
@@ -173,6 +176,10 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             }
         }
         if (!Startup_EarlyInit()) break;
+        if (g_firstRun && !PlayHarness_Begin()) {
+            refused = true;
+            break;
+        }
         StartupSequence(descriptor);
         while (g_runState == 1) {
             run_main_tick();
@@ -184,6 +191,8 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         Shutdown_FreeStrings();
         g_firstRun = false;
     } while (restart);
+    PlayHarness_Finish();
+    if (refused) return 1;
     // 0, or the exit code of a fatal error that ended the game through the pending room code.
     return error_state().exit_code;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/code/consoles.h"
+#include "engine/harness/play_trace.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
@@ -163,6 +164,7 @@ bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
         started = true;
     }
     if (started) {
+        play_trace_sound_started(voice->soundId, false);
         voice->hardStopRequested = false;
         voice->compressedAudio = sound->IsCompressedAudio();
         voice->active = true;

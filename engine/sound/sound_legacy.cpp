@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/harness/play_trace.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_chunk_bytes.h"
 #include "engine/sound/audio_main.h"
@@ -333,6 +334,7 @@ void sound_play_direct(int index, bool loop) {
     CLegacySound* sound = LegacyRowSound(index);
     if (!sound) return;
     int slot = legacy_sound_get_slot(sound);
+    play_trace_sound_started(index, true);
     sound_slot_play(sound->fileName.c_str(), slot, loop);
     sound_slot_fade(slot, sound->volume, 1);
 }

@@ -1,0 +1,330 @@
+#include "engine/harness/play_harness.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/utf8_text.h"
+#include "engine/function/function_variable.h"
+#include "engine/harness/play_script.h"
+#include "engine/harness/play_trace.h"
+#include "engine/io/gamepad.h"
+#include "engine/io/pending_input.h"
+#include "engine/object/instance.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room_table.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/run/run_state.h"
+#include "engine/runner/command_line.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/sound_legacy.h"
+
+bool g_playHarnessOn = false;
+bool g_playScriptOn = false;
+bool g_playTraceOn = false;
+
+namespace {
+
+constexpr int kPadButtons = 16;
+constexpr int kPadAxes = 4;
+
+struct ScriptedPad {
+    bool used = false;
+    float buttons[kPadButtons] = {};
+    float axes[kPadAxes] = {};
+};
+
+struct HarnessState {
+    PlayScript script;
+    // Next command to feed as input, next to run after its step.
+    size_t nextInput = 0;
+    size_t nextAfterStep = 0;
+    int64_t step = 0;
+    int64_t stepLimit = 0;
+    FILE* trace = nullptr;
+    uint64_t randomizeCalls = 0;
+    ScriptedPad pads[kGamepadXInputSlots];
+};
+
+HarnessState g_state;
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    *text = content.str();
+    return true;
+}
+
+// Shortest text that reads back as the same number.
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void PrintNumber(FILE* file, float value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    std::fputs(buffer, file);
+}
+
+void TraceInstance(const char* what, const CInstance* instance) {
+    const char* name = Object_GetName(instance->object_index);
+    std::fprintf(g_state.trace, "%s %lld %s %d ", what, static_cast<long long>(g_state.step),
+                 name != nullptr ? name : "<undefined>", instance->id);
+    PrintNumber(g_state.trace, instance->x);
+    std::fputc(' ', g_state.trace);
+    PrintNumber(g_state.trace, instance->y);
+    std::fputc('\n', g_state.trace);
+}
+
+void FeedCommand(const PlayCommand& command) {
+    switch (command.kind) {
+        case PlayCommandKind::kPress:
+            on_key_down(command.code, 0, false);
+            break;
+        case PlayCommandKind::kRelease:
+            on_key_up(command.code, 0);
+            break;
+        case PlayCommandKind::kType: {
+            // One text event per character, as the window delivers typing.
+            const char* cursor = command.text.c_str();
+            while (*cursor != 0) on_char_input(utf8_next(&cursor));
+            break;
+        }
+        case PlayCommandKind::kPadButton: {
+            ScriptedPad& pad = g_state.pads[command.pad];
+            pad.used = true;
+            const int button = Gamepad_TranslateButton(command.pad, command.code);
+            if (button >= 0 && button < kPadButtons) pad.buttons[button] = command.value;
+            break;
+        }
+        case PlayCommandKind::kPadAxis: {
+            ScriptedPad& pad = g_state.pads[command.pad];
+            pad.used = true;
+            // The pad's own axes: the translation may turn a stick's direction round.
+            const int translated = Gamepad_TranslateAxis(command.pad, command.code);
+            const int axis = translated & 0xFF;
+            if (axis < kPadAxes) pad.axes[axis] = translated != axis ? -command.value : command.value;
+            break;
+        }
+        case PlayCommandKind::kWatch:
+        case PlayCommandKind::kEnd:
+            break;
+    }
+}
+
+void WriteWatch(const std::string& expression) {
+    ScriptValue value;
+    PlayHarness_Evaluate(expression, &value);
+    const std::string text = PlayHarness_FormatValue(value);
+    value_release(&value);
+    if (g_state.trace != nullptr)
+        std::fprintf(g_state.trace, "watch %lld %s %s\n", static_cast<long long>(g_state.step),
+                     expression.c_str(), text.c_str());
+}
+
+void EndGame() {
+    g_pendingRoom = ROOM_GAME_END;
+}
+
+}  // namespace
+
+bool PlayHarness_Begin() {
+    const CommandLineOptions& options = CommandLine_Options();
+    g_state = HarnessState{};
+    g_state.stepLimit = options.steps;
+    g_playHarnessOn = !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
+    g_playScriptOn = false;
+    if (options.steps < 0) {
+        std::fprintf(stderr, "-steps needs a step count from 1\n");
+        return false;
+    }
+    if (!options.playScriptFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.playScriptFile, &text)) {
+            std::fprintf(stderr, "%s: the play script cannot be read\n", options.playScriptFile.c_str());
+            return false;
+        }
+        std::string error;
+        if (!PlayScript_Parse(text, options.playScriptFile, &g_state.script, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        g_playScriptOn = true;
+    }
+    if (!options.traceFile.empty()) {
+        g_state.trace = std::fopen(options.traceFile.c_str(), "wb");
+        if (g_state.trace == nullptr) {
+            std::fprintf(stderr, "%s: the trace file cannot be written\n", options.traceFile.c_str());
+            return false;
+        }
+        g_playTraceOn = true;
+    }
+    return true;
+}
+
+void PlayHarness_Finish() {
+    if (g_state.trace != nullptr) {
+        std::fprintf(g_state.trace, "end %lld\n", static_cast<long long>(g_state.step));
+        std::fclose(g_state.trace);
+    }
+    g_playTraceOn = false;
+    g_playScriptOn = false;
+    g_playHarnessOn = false;
+    g_state = HarnessState{};
+}
+
+void PlayHarness_StepBegin() {
+    ++g_state.step;
+}
+
+void PlayHarness_StepEnd() {
+    const std::vector<PlayCommand>& commands = g_state.script.commands;
+    size_t& next = g_state.nextAfterStep;
+    while (next < commands.size() && commands[next].step <= g_state.step) {
+        const PlayCommand& command = commands[next++];
+        if (command.step != g_state.step) continue;
+        if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
+        if (command.kind == PlayCommandKind::kEnd) EndGame();
+    }
+    if (g_state.stepLimit > 0 && g_state.step >= g_state.stepLimit) EndGame();
+}
+
+int64_t PlayHarness_Step() {
+    return g_state.step;
+}
+
+bool PlayHarness_StepsLimited() {
+    return g_state.stepLimit > 0;
+}
+
+uint64_t PlayHarness_RandomizeClock() {
+    return uint64_t(g_state.step) * 16667u + ++g_state.randomizeCalls;
+}
+
+void PlayHarness_FeedInput() {
+    const std::vector<PlayCommand>& commands = g_state.script.commands;
+    size_t& next = g_state.nextInput;
+    while (next < commands.size() && commands[next].step <= g_state.step) {
+        const PlayCommand& command = commands[next++];
+        if (command.step == g_state.step) FeedCommand(command);
+    }
+}
+
+void PlayHarness_PollPads() {
+    for (int slot = 0; slot < kGamepadXInputSlots; ++slot) {
+        const ScriptedPad& scripted = g_state.pads[slot];
+        CGamepad* pad = gamepad_slot(slot);
+        if (!scripted.used || pad == nullptr) continue;
+        pad->SetConnected(true);
+        pad->Update(scripted.buttons, scripted.axes);
+    }
+}
+
+void PlayHarness_Evaluate(const std::string& expression, ScriptValue* result) {
+    value_set_undefined(result);
+    const size_t dot = expression.find('.');
+    if (dot == std::string::npos) return;
+    const std::string target = expression.substr(0, dot);
+    ScriptValue args[2];
+    text_create(&args[1], expression.c_str() + dot + 1);
+    if (target == "global") {
+        F_variable_global_get(*result, nullptr, nullptr, 1, &args[1]);
+    } else {
+        CInstance* instance = nullptr;
+        int64_t id = 0;
+        const char* end = target.data() + target.size();
+        if (std::from_chars(target.data(), end, id).ptr == end) {
+            instance = instance_find_by_id(int32_t(id));
+        } else if (const int32_t object = Object_FindByName(target.c_str()); object >= 0) {
+            TargetIterator it;
+            with_iterator_init(&it, object, nullptr, nullptr, false);
+            for (CInstance* i = with_iterator_current(&it); i != nullptr && instance == nullptr;
+                 with_iterator_next(&it), i = with_iterator_current(&it))
+                if (i->is_live()) instance = i;
+        }
+        if (instance != nullptr && instance->is_live()) {
+            value_set_real(&args[0], instance->id);
+            F_variable_instance_get(*result, instance, instance, 2, args);
+        }
+    }
+    value_release(&args[1]);
+}
+
+std::string PlayHarness_FormatValue(const ScriptValue& value) {
+    std::string out;
+    switch (value.kind_of()) {
+        case VALUE_REAL:
+            AppendNumber(out, value.real);
+            break;
+        case VALUE_INT32:
+            AppendNumber(out, value.i32);
+            break;
+        case VALUE_INT64:
+            AppendNumber(out, value.i64);
+            break;
+        case VALUE_BOOL:
+            out = value.real != 0.0 ? "true" : "false";
+            break;
+        case VALUE_STRING: {
+            out = "\"";
+            const char* text = value.text != nullptr && value.text->text != nullptr ? value.text->text : "";
+            for (const char* p = text; *p != 0; ++p) {
+                const unsigned char c = static_cast<unsigned char>(*p);
+                if (c == '"' || c == '\\') {
+                    out += '\\';
+                    out += char(c);
+                } else if (c == '\n') {
+                    out += "\\n";
+                } else if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                    out += escaped;
+                } else {
+                    out += char(c);
+                }
+            }
+            out += '"';
+            break;
+        }
+        case VALUE_ARRAY:
+            out = "array";
+            break;
+        case VALUE_UNDEFINED:
+        case VALUE_UNSET:
+            out = "undefined";
+            break;
+        default:
+            out = "kind" + std::to_string(value.kind_of());
+            break;
+    }
+    return out;
+}
+
+void PlayTrace_InstanceCreated(const CInstance* instance) {
+    TraceInstance("create", instance);
+}
+
+void PlayTrace_InstanceDestroyed(const CInstance* instance) {
+    TraceInstance("destroy", instance);
+}
+
+void PlayTrace_RoomStarted(int32_t room) {
+    const char* name = Room_GetName(room);
+    std::fprintf(g_state.trace, "room %lld %s\n", static_cast<long long>(g_state.step),
+                 name != nullptr ? name : "<undefined>");
+}
+
+void PlayTrace_SoundStarted(int32_t sound, bool legacy) {
+    const std::string name = legacy ? sound_get_name_direct(sound)
+                                    : (audio_asset_name(sound) != nullptr ? audio_asset_name(sound) : "");
+    std::fprintf(g_state.trace, "sound %lld %s\n", static_cast<long long>(g_state.step),
+                 name.empty() ? "<undefined>" : name.c_str());
+}

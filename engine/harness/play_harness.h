@@ -1,0 +1,54 @@
+#pragma once
+// The headless play harness of the real program: "-play <script>" feeds scripted input where the
+// devices feed it, "-steps <n>" ends the game after n frame steps, "-tracefile <file>" writes a
+// trace of what happened at which step, "-unpaced" runs the steps without waiting for the frame
+// rate. Steps count from 1; step 0 is the start-up (the first room and its instances).
+//
+// Trace lines, one event a line:
+//   room <step> <room>
+//   create <step> <object> <id> <x> <y>
+//   destroy <step> <object> <id> <x> <y>
+//   sound <step> <sound>
+//   watch <step> <expression> <value>
+//   end <step>
+// Numbers are printed in their shortest exact form, so the same script gives the same bytes.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/code/script_value.h"
+
+// Set when any harness option is given; the run loop's hooks cost one test otherwise.
+extern bool g_playHarnessOn;
+// Set while a play script drives the input.
+extern bool g_playScriptOn;
+
+// Reads the options, the script and opens the trace; false (after printing why on standard error)
+// when the script or the trace file cannot be used.
+bool PlayHarness_Begin();
+// Writes the end line and closes the trace.
+void PlayHarness_Finish();
+
+// Around each frame step of the run loop: the step begins, and after the frame its watches are
+// written and, at the last step, the game is asked to end.
+void PlayHarness_StepBegin();
+void PlayHarness_StepEnd();
+int64_t PlayHarness_Step();
+// A step limit is set: the run goes on until the limit or the game's own end.
+bool PlayHarness_StepsLimited();
+
+// What randomize reads instead of the clock in a harness run: microseconds of the steps at 60 a
+// second, plus one for each call, so that runs of one script draw the same numbers.
+uint64_t PlayHarness_RandomizeClock();
+
+// From the input step, before the devices' input is latched: the step's key and text commands
+// reach the message-time input.
+void PlayHarness_FeedInput();
+// In place of the pad devices' poll: the scripted pads of slots 0..3.
+void PlayHarness_PollPads();
+
+// The value of a watch expression now: "global.<name>", "<object>.<name>" (the first live
+// instance) or "<instance id>.<name>"; undefined when nothing answers.
+void PlayHarness_Evaluate(const std::string& expression, ScriptValue* result);
+// The trace form of a value.
+std::string PlayHarness_FormatValue(const ScriptValue& value);

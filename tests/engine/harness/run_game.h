@@ -1,0 +1,131 @@
+#pragma once
+// Runs the real program headless through the play harness, as a separate process (posix_spawn of
+// the executable: a test process never forks while it may hold a graphics device), and hands back
+// its trace. Each run gets a fresh folder as working directory and save area.
+//
+//   const std::string trace = harness::RunGame("30 press vk_left\n300 watch global.score\n", 600);
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace harness {
+
+struct RunOptions {
+    // The executable: the game by default; tests of the harness itself use their fixture game.
+    std::string program = SKYWARD_PATH;
+    std::string script;
+    // 0: no step limit (the script's "end" or the game ends the run).
+    long long steps = 0;
+    std::vector<std::string> extraArguments;
+};
+
+struct RunResult {
+    // The exit status, or -1 when the process did not end normally.
+    int exitCode = -1;
+    std::string trace;
+    // Standard output and standard error together.
+    std::string output;
+    // The script's path in the run, as messages name it.
+    std::string scriptPath;
+};
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline RunResult Run(const RunOptions& options) {
+    namespace fs = std::filesystem;
+    RunResult result;
+    std::string pattern = (fs::temp_directory_path() / "play_harness_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return result;
+    const fs::path folder = pattern;
+    const fs::path script = folder / "input.play";
+    const fs::path trace = folder / "trace.txt";
+    const fs::path output = folder / "output.txt";
+    const fs::path saves = folder / "saves";
+    fs::create_directory(saves);
+    std::ofstream(script, std::ios::binary) << options.script;
+    result.scriptPath = script.string();
+
+    std::vector<std::string> arguments = {options.program, "-headless",  "-unpaced",    "-play",
+                                          script.string(), "-tracefile", trace.string()};
+    if (options.steps > 0) {
+        arguments.push_back("-steps");
+        arguments.push_back(std::to_string(options.steps));
+    }
+    arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The parent's environment with a private save area, headless video and silent audio.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) environment.emplace_back(*e);
+    environment.push_back("XDG_DATA_HOME=" + saves.string());
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) environment.push_back("SDL_VIDEODRIVER=offscreen");
+    if (std::getenv("ALSOFT_DRIVERS") == nullptr) environment.push_back("ALSOFT_DRIVERS=null");
+    // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
+    if (std::getenv("ASAN_OPTIONS") == nullptr)
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0");
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) {
+        // A run that hangs is stopped after five minutes rather than holding the suite.
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        pid_t done = 0;
+        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        } else if (done == pid && WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
+        }
+    }
+    result.trace = ReadWholeFile(trace);
+    result.output = ReadWholeFile(output);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return result;
+}
+
+// The trace of the real game run headless for the given steps under the script.
+inline std::string RunGame(const std::string& script, long long steps) {
+    RunOptions options;
+    options.script = script;
+    options.steps = steps;
+    return Run(options).trace;
+}
+
+}  // namespace harness

@@ -1,0 +1,59 @@
+// "-unpaced": the run loop's passes follow each other without waiting for the room's frame rate.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/run/main_loop.h"
+#include "engine/run/pacing_clock.h"
+#include "engine/runner/command_line.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+int64_t g_now = 0;
+std::vector<int64_t> g_waits;
+int64_t Now() {
+    return g_now;
+}
+void Wait(int64_t us) {
+    g_waits.push_back(us);
+    if (us > 0) g_now += us;
+}
+constexpr PacingClock kClock{Now, Wait};
+
+class UnpacedRunTest : public RoomFlowTest {
+protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        g_now = 1000000;
+        g_waits.clear();
+        CommandLine_Options().headless = false;
+        CommandLine_Options().alternateSyncMethod = false;
+        pacing_set_clock(&kClock);
+    }
+    void TearDown() override {
+        CommandLine_Options().unpaced = false;
+        pacing_set_clock(nullptr);
+        g_runState = 0;
+        RoomFlowTest::TearDown();
+    }
+};
+
+TEST_F(UnpacedRunTest, PassesDoNotWaitForTheRoomSpeed) {
+    object("obj_a");
+    room("rm").speed = 30;
+    place(0, 0);
+    Load();
+    g_runState = 1;
+    main_loop_enter();
+    for (const bool unpaced : {false, true}) {
+        CommandLine_Options().unpaced = unpaced;
+        g_waits.clear();
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(run_main_tick(), 30);
+        ASSERT_EQ(g_waits.size(), 5u);
+        for (int64_t wait : g_waits) EXPECT_EQ(wait, unpaced ? 0 : 33333) << unpaced;
+    }
+}
+
+}  // namespace
