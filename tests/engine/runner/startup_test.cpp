@@ -109,7 +109,7 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 }
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
-    CommandLine_Options().headless = true;
+    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
     g_runState = 1;
     g_pendingRoom = ROOM_ABORT;
     run_main_tick();
@@ -120,7 +120,7 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     EXPECT_EQ(g_runState, 1);
     EXPECT_EQ(g_pendingRoom, ROOM_NONE);
     g_runState = 0;
-    CommandLine_Options().headless = false;
+    CommandLine_Options().alternateSyncMethod = false;
 }
 
 }  // namespace
