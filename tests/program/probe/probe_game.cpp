@@ -29,6 +29,8 @@ void pvl_Room_rm_end_Create(CInstance* self_, CInstance* other_) {
               ScriptValue(1.0) == 1.0 + 2e-10 ? "default: equal" : "default: apart");
     STMT call(builtin_fn::math_set_epsilon, 0.0001);
     STMT call(builtin_fn::show_debug_message, ScriptValue(0.00005) == 0 ? "0.0001: equal" : "0.0001: apart");
+    STMT call(builtin_fn::show_debug_message,
+              call(builtin_fn::audio_system) == 1 ? "sound system: new" : "sound system: legacy or none");
     STMT global[var::ending] = 1;
     STMT call(builtin_fn::show_debug_message, "creation code done");
 }
