@@ -92,7 +92,6 @@ TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
 
 TEST_F(ErrorChannelTest, AReportClearsHeldKeysButtonsAndTypedText) {
     for (bool headless : {true, false}) {
-        error_state() = ErrorChannelState{};
         error_state().headless = headless;
         error_state().dialogs_enabled = false;
         g_InputState.keyDown[65] = g_InputState.keyPressed[65] = 1;
