@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     // Windows made by other tests never have focus; pads and joysticks must report anyway.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    // A forked child of a process whose graphics driver and audio threads run can hang in their
+    // exit handlers: every death test runs in a fresh process instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const int result = RUN_ALL_TESTS();
     // Threads of the audio library and of device hot-plugging end before the process does, so the
     // sanitizer build's leak checker does not stop the process while they are exiting.

@@ -1,6 +1,6 @@
 #include "engine/code/calls.h"
 
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 #include "engine/code/builtin_call_state.h"
@@ -29,20 +29,15 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
     value_set_undefined(&result);
     const RFunction* entry = Function_Entry(id);
     if (entry == nullptr || entry->routine == nullptr) return result;
-    // Bitwise copies: the routine borrows the caller's values.
+    // Real copies, each holding its own reference: a routine that converts or overwrites an
+    // argument releases the copy's reference, never the caller's.
     ArgumentCopies copies(argument_count);
     ScriptValue* args = copies.data();
-    for (int32_t i = 0; i < argument_count; ++i)
-        std::memcpy(static_cast<void*>(&args[i]), arguments[i], sizeof(ScriptValue));
-    struct Borrowed {
-        ScriptValue* args;
-        int32_t count;
+    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
+    struct CurrentName {
         const char* saved_name;
-        ~Borrowed() {
-            for (int32_t i = 0; i < count; ++i) args[i].kind = VALUE_UNDEFINED;  // not ours to release
-            g_current_builtin_name = saved_name;
-        }
-    } borrowed{args, argument_count, g_current_builtin_name};
+        ~CurrentName() { g_current_builtin_name = saved_name; }
+    } current{g_current_builtin_name};
     g_current_builtin_name = entry->name;
     entry->routine(result, self, other, argument_count, args);
     return result;

@@ -1,6 +1,7 @@
 #include "engine/code/compiled_code.h"
 
 #include "engine/code/calls.h"
+#include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
@@ -180,15 +181,13 @@ Target on(const ScriptValue& target, std::source_location where) {
     return on(value_to_int32(&t), where);
 }
 
-ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue* arguments) {
+ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments) {
     Frame* frame = Frame::current();
     if (frame != nullptr) frame->at(fn.where);
-    ScriptValue* pointers[16];
-    for (int32_t i = 0; i < count && i < 16; ++i) pointers[i] = &arguments[i];
     ScriptValue result;
     call_function_by_number(frame != nullptr ? frame->self : nullptr,
-                            frame != nullptr ? frame->other : nullptr, result, count < 16 ? count : 16,
-                            function_id(fn.record), pointers);
+                            frame != nullptr ? frame->other : nullptr, result, count, function_id(fn.record),
+                            arguments);
     return result;
 }
 
@@ -201,15 +200,12 @@ ScriptValue run_script_index(const ScriptAt& at, int32_t count, ScriptValue* arg
     return result;
 }
 
-ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue* arguments) {
+ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments) {
     Frame* frame = Frame::current();
     if (frame != nullptr) frame->at(routine.where);
-    ScriptValue* pointers[16];
-    const int32_t n = count < 16 ? count : 16;
-    for (int32_t i = 0; i < n; ++i) pointers[i] = &arguments[i];
     ScriptValue result(0.0);
-    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result, n,
-               pointers);
+    routine.fn(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr, result,
+               count, arguments);
     return result;
 }
 
@@ -218,7 +214,7 @@ const ScriptValue& Args::operator[](int32_t i) const {
 }
 
 int compare(const ScriptValue& a, const ScriptValue& b) {
-    return value_compare(&a, &b, kEpsilon);
+    return value_compare(&a, &b, comparison_epsilon);
 }
 
 // ---- with ----

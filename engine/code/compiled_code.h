@@ -17,9 +17,10 @@
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
 // table (builtin_fn::). The frame of every routine links the call-stack record that error reports
-// print; calls, with-blocks and targeted access store the routine's current line (the source line
-// counted from the routine's first line).
+// print; statements marked with STMT, calls, with-blocks and targeted access store the routine's
+// current line (the source line counted from the routine's first line).
 
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 
@@ -47,7 +48,9 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    void at(const std::source_location& where) { record_.line = int(where.line()) - first_line_; }
+    void at(const std::source_location& where) { at_line(int(where.line())); }
+    // The source line about to run, kept for error reports.
+    void at_line(int line) { record_.line = line - first_line_; }
     static Frame* current() { return current_; }
 
     CInstance* self;
@@ -138,11 +141,22 @@ struct Fn {
     std::source_location where;
 };
 
-ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue* arguments);
+// Argument values and the pointers a callee reads them through, any count.
+template <size_t N>
+struct ArgumentList {
+    template <class... A>
+    explicit ArgumentList(const A&... a) : values{ScriptValue(a)...} {
+        for (size_t i = 0; i < N; ++i) pointers[i] = &values[i];
+    }
+    ScriptValue values[N + 1];
+    ScriptValue* pointers[N + 1];
+};
+
+ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments);
 template <class... A>
 ScriptValue call(const Fn& fn, const A&... a) {
-    ScriptValue arguments[sizeof...(A) + 1] = {ScriptValue(a)...};
-    return call_builtin(fn, int32_t(sizeof...(A)), arguments);
+    ArgumentList<sizeof...(A)> list(a...);
+    return call_builtin(fn, int32_t(sizeof...(A)), list.pointers);
 }
 
 // A script by index (its arguments consumed); real 0 when there is no such script.
@@ -166,11 +180,11 @@ struct Routine {
     ScriptRoutine fn;
     std::source_location where;
 };
-ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue* arguments);
+ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValue** arguments);
 template <class... A>
 ScriptValue script(const Routine& routine, const A&... a) {
-    ScriptValue arguments[sizeof...(A) + 1] = {ScriptValue(a)...};
-    return run_script_routine(routine, int32_t(sizeof...(A)), arguments);
+    ArgumentList<sizeof...(A)> list(a...);
+    return run_script_routine(routine, int32_t(sizeof...(A)), list.pointers);
 }
 
 // A script's arguments: argument[i] (undefined past the count), argument.count.
@@ -180,8 +194,8 @@ struct Args {
     const ScriptValue& operator[](int32_t i) const;
 };
 
-// Three-way comparison of values; reals are equal within the epsilon.
-constexpr double kEpsilon = 0.00001;
+// Three-way comparison of values; reals are equal within the current comparison epsilon
+// (math_set_epsilon), so a < b only when a is lower by more than it.
 int compare(const ScriptValue& a, const ScriptValue& b);
 
 // A with-block: the loop body runs once per instance, self and other follow it.
@@ -223,6 +237,10 @@ CODE_CMP_OP(>=)
 CODE_CMP_OP(==)
 CODE_CMP_OP(!=)
 #undef CODE_CMP_OP
+
+// Marks the start of a statement: an error it raises names its line. Written before each statement
+// of a routine body, `STMT self[var::hits] += 1;`.
+#define STMT frame_.at_line(__LINE__);
 
 #define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)
 

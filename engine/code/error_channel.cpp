@@ -9,6 +9,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
+#include "engine/graphics/display_device.h"
+#include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_names.h"
@@ -133,12 +135,17 @@ int ReportError(const char* text, bool abort) {
     if (s.aborting) return 0;
     if (s.abort_on_error) abort = true;
     const CommandLineOptions& options = CommandLine_Options();
-    if (!s.headless && !options.headless && s.dialogs_enabled && options.showErrorDialogs) {
-        if (abort)
-            ShowErrorDialog(text, false);
-        else
-            abort = ShowErrorDialog(text, true);
+    if (!s.headless && !options.headless) {
+        display_leave_fullscreen_for_dialog();
+        if (s.dialogs_enabled && options.showErrorDialogs) {
+            if (abort)
+                ShowErrorDialog(text, false);
+            else
+                abort = ShowErrorDialog(text, true);
+        }
     }
+    // Keys and buttons held when the error came are not seen as held afterwards.
+    IO_ClearState();
     set_last_text(text);
     if (!s.silenced) OutputConsole.Output("ERROR!!! :: %s\n", text);
     s.reported = true;

@@ -148,6 +148,12 @@ void file_io_shutdown() {
         binary_close(g_BinaryFiles[i]);
         g_BinaryFiles[i].path.clear();
         g_BinaryInUse[i] = false;
+        if (i > 0 && g_TextState[i] != 0) {
+            file_handle_close(g_TextFiles[i].handle);
+            g_TextFiles[i].handle = nullptr;
+            g_TextFiles[i].name.clear();
+            g_TextState[i] = 0;
+        }
     }
     legacy_close();
 }

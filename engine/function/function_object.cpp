@@ -294,8 +294,8 @@ BUILTIN_ROUTINE(script_execute) {
 }
 
 BUILTIN_ROUTINE(asset_get_index) {
-    const char* name = arg_string(args, 0);
-    if (!asset_value_by_name(name, &result)) result_set_bool(result, false);
+    // A missing name leaves the real -1: false would read as index 0, the first asset.
+    asset_value_by_name(arg_string(args, 0), &result);
 }
 
 BUILTIN_ROUTINE(asset_get_type) {

@@ -4,8 +4,6 @@
 #include "engine/graphics/embedded_images.h"
 #include "engine/graphics/texture_table.h"
 
-#include "engine/graphics/draw_colour.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "engine/base/utf8_text.h"
 #include "engine/font/font.h"
 #include "engine/font/font_table.h"
+#include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/room/hash_newlines.h"
 
@@ -151,6 +150,7 @@ int text_get_valign() {
 void text_reset_state() {
     g_font = -1;
     g_halign = g_valign = 0;
+    draw_colour_reset();
 }
 
 void text_shutdown() {

@@ -139,8 +139,9 @@ CGamepad::CGamepad(int buttonCount, int axisCount)
       currentButtons_(NewValues(buttonCount)),
       currentAxes_(NewValues(axisCount)),
       previousAxes_(NewValues(axisCount)) {
-    DebugConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
-                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
+    // Diagnostics of the start-up, never on standard output of a normal run.
+    VerboseConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
+                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
 }
 
 CGamepad::~CGamepad() {
@@ -255,7 +256,7 @@ CGamepad* gamepad_slot(int slot) {
 }
 
 void gamepad_set_count(int count) {
-    std::printf("Attempting to set gamepadcount to %d\n", count);
+    VerboseConsole.Output("Attempting to set gamepadcount to %d\n", count);
     if (count < 0) count = 0;
     if (static_cast<size_t>(count) > g_pads.size()) g_pads.resize(count, nullptr);
     g_padCount = count;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/hash.h"
 #include "engine/code/consoles.h"
@@ -13,6 +14,14 @@ namespace {
 Hash<CObject>* g_objects = nullptr;
 int32_t g_objectCount = 0;
 bool g_tableMark = false;
+// Objects deleted while the game runs. An event may delete its own object while a pass walks that
+// object's lists, and the collision pairs point at objects: they are freed with the table.
+std::vector<CObject*> g_retired;
+
+void free_retired() {
+    for (CObject* object : g_retired) delete object;
+    std::vector<CObject*>().swap(g_retired);
+}
 
 Hash<CObject>& Map() {
     if (g_objects == nullptr) g_objects = new Hash<CObject>(512);
@@ -25,6 +34,7 @@ Hash<CObject>& Map() {
 int32_t g_preparingObject = -1;
 
 void Object_Reset() {
+    free_retired();
     if (g_objects != nullptr) {
         g_objects->clear(kHashDeleteValue);
         delete g_objects;
@@ -144,11 +154,16 @@ int32_t object_add_direct() {
 }
 
 bool object_delete_direct(int32_t index) {
-    if (g_objects != nullptr && g_objects->remove(index, kHashDeleteValue)) Object_LinkParents();
+    CObject* object = g_objects != nullptr ? g_objects->find(index) : nullptr;
+    if (object != nullptr && g_objects->remove(index, kHashKeepValue)) {
+        g_retired.push_back(object);
+        Object_LinkParents();
+    }
     return true;
 }
 
 void Object_Finish() {
+    free_retired();
     g_objectCount = 0;
     if (g_objects == nullptr) return;
     g_objects->clear(kHashDeleteValue);

@@ -1,13 +1,16 @@
 #include "engine/room/room_life.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/extension/extension_package.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_text.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/window_control.h"
 #include "engine/harness/play_harness.h"
 #include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
@@ -24,6 +27,7 @@
 #include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/game_options.h"
 #include "engine/sound/audio_voice.h"
 
 int32_t g_roomIndex = -1;
@@ -105,6 +109,8 @@ void start_game() {
     g_frameCounter = 0;
     // The game's own start-up (its file access among it) is set up before the first room.
     if (!Extension_RunInitFunctions()) return;
+    window_set_cursor_direct(GameOptions_Get().showCursor ? 0 : -1);
+    texture_set_interpolation_direct(g_display_device.interpolation);
     for (CRoom* room : g_roomsInPlay) destroy_room(room);
     g_roomsInPlay.assign(size_t(Room_Count()), nullptr);
     free_carried_instances();
@@ -152,8 +158,13 @@ void start_room(int32_t index, bool first_room) {
     if (!kept && room->creation_code != nullptr) {
         CInstance scratch(0, 0, 0, 0, false);
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
-        // A play harness run with a step limit goes on to its limit.
-        if (CommandLine_Options().headless && !PlayHarness_StepsLimited()) std::exit(0);
+        // A headless run ends here, unless a play harness run with a step limit goes on to its
+        // limit: the main loop stops before another step and the game ends and shuts down in order.
+        if (CommandLine_Options().headless && !PlayHarness_StepsLimited()) {
+            g_pendingRoom = ROOM_GAME_END;
+            g_runState = 0;
+            return;
+        }
     }
     perform_event_all(EV_OTHER, EV_ROOM_START);
     purge_deleted_instances(room);
@@ -219,7 +230,13 @@ void end_game() {
     free_carried_instances();
     clear_pending_instance_lists();
     if (!Extension_RunFinalFunctions()) return;
+    // What the game changed in the window and the drawing state does not outlive it (a restart
+    // begins as the first start did).
+    window_set_cursor_direct(0);
     audio_stop_all_direct(true);
+    text_reset_state();
+    RenderStateCache::reset();
+    render_state_defaults_apply();
 }
 
 void purge_deleted_instances(CRoom* room) {

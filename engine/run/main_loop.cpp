@@ -81,10 +81,11 @@ void Run_Start() {
         g_runState = 1;
         start_game();
     }
-    // Without a room to play a headless run has nothing to do.
-    if (Run_Room == nullptr && CommandLine_Options().headless && g_pendingRoom == ROOM_NONE)
-        g_pendingRoom = ROOM_GAME_END;
-    g_runState = 1;
+    // Without a room to play a headless run has nothing to do; one whose first room ended it stops
+    // before the first step.
+    const bool headless = CommandLine_Options().headless;
+    if (Run_Room == nullptr && headless && g_pendingRoom == ROOM_NONE) g_pendingRoom = ROOM_GAME_END;
+    g_runState = headless && g_pendingRoom == ROOM_GAME_END ? 0 : 1;
     g_debugger_paused = false;
     main_loop_enter();
 }
@@ -104,7 +105,7 @@ int32_t run_main_tick() {
     g_targetRate = rate;
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, now - g_lastPass);
     if (g_sleepEnabled) {
-        if (CommandLine_Options().alternateSyncMethod || CommandLine_Options().headless) sleep = 0;
+        if (CommandLine_Options().alternateSyncMethod) sleep = 0;
         if (CommandLine_Options().unpaced) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait");
         pacing_sleep_us(sleep);

@@ -12,6 +12,7 @@
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
 #include "engine/font/font_table.h"
+#include "engine/function/function_file.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/display_device.h"
@@ -112,6 +113,8 @@ bool RestartWithGameChange() {
 }
 
 void ShutdownRunner() {
+    // Files the game left open keep what it wrote.
+    file_io_shutdown();
     highscore_save_if_changed();
     constants_free();
     Function_Free();

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alut.h>
+#include <dlfcn.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -43,12 +44,28 @@ bool Music(const char* command, const char* message, const char* name) {
     return false;
 }
 
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without an output device answers the device open with a failure, which is reported
+// once below; the audio libraries would add their own lines for every back end they try. The audio
+// library's log level stays as asked for when the user set one.
+void QuietenDeviceOpen() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The same library instance the audio library's back end loads later.
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&DropAlsaMessage);
+}
+
 }  // namespace
 
 bool SoundHardware::Init() {
     if (Audio_IsOff()) return false;
     if (open_) return true;
     musicName_.clear();
+    QuietenDeviceOpen();
     if (!alutInit(nullptr, nullptr)) {
         DebugConsole.Output("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
         return false;
@@ -256,7 +273,9 @@ SoundHardware* SoundHardware_Get() {
 
 void sound_system_start() {
     g_hardware = std::make_unique<SoundHardware>();
-    g_hardware->Init();
+    // Without an output device the failed open has said so once; the game then runs silently, as
+    // with "-noaudio", instead of meeting the missing device in every frame.
+    if (!g_hardware->Init() && !Audio_IsOff()) Audio_SetNoAudio(true);
     LegacySound_FreeSlots();
     Audio_Init(g_hardware.get());
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/code/argument_getters.h"
+#include "engine/function/function_maths.h"
 #include "tests/engine/code/exec_fixture.h"
 
 // The names a generated variables header would give this small game.
@@ -28,6 +29,8 @@ constexpr int id = 5;
 namespace builtin_fn {
 constexpr int point_direction = 0;
 constexpr int show_error = 1;
+constexpr int max = 2;
+constexpr int overwrite_argument = 3;
 }  // namespace builtin_fn
 
 namespace {
@@ -83,6 +86,16 @@ GAME_EVENT(obj_enemy, Create, 0) {
     self[var::hits] = 2;
 }
 
+GAME_SCRIPT(scr_count) {
+    return argument.count * 1000 + argument[argument.count - 1];
+}
+
+GAME_EVENT(obj_bullet, Alarm, 1) {
+    STMT self[var::hits] = 1;
+    STMT self[var::aim] = ScriptValue("text") - self[var::hits];
+    STMT self[var::hits] = 2;
+}
+
 namespace {
 
 const CompiledFunction kCompiled[] = {
@@ -92,6 +105,7 @@ const CompiledFunction kCompiled[] = {
     {"pvl_Object_obj_enemy_Alarm_0", &pvl_Object_obj_enemy_Alarm_0, nullptr},
     {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr},
     {"pvl_Object_obj_bullet_Step_0", &pvl_Object_obj_bullet_Step_0, nullptr},
+    {"pvl_Object_obj_bullet_Alarm_1", &pvl_Object_obj_bullet_Alarm_1, nullptr},
 };
 
 void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -101,6 +115,11 @@ void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
 
 void show_error(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     runtime_error("%s", arg_string(args, 0));
+}
+
+// A built-in that converts its argument in place, as argument conversions may.
+void overwrite_argument(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&args[0], 0.0);
 }
 
 bool get_x(CInstance* i, int32_t, ScriptValue* r) {
@@ -135,8 +154,10 @@ protected:
         builtin_variable_add("id", get_id, nullptr);
         Function_Add("point_direction", point_direction, 4, 1);
         Function_Add("show_error", show_error, 1, 0);
+        Function_Add("max", F_max, -1, 1);
+        Function_Add("overwrite_argument", overwrite_argument, 1, 0);
         bind_names(variables_, 4, functions_);
-        Code_SetCompiledFunctions(kCompiled, 6);
+        Code_SetCompiledFunctions(kCompiled, 7);
         Script_Add("scr_aim", 0);
         Script_Add("scr_fail", 1);
         ASSERT_TRUE(Script_Prepare());
@@ -147,7 +168,8 @@ protected:
 
     NameRecord variables_[7] = {{"timer", 0}, {"aim", 1}, {"hits", 2}, {"score", 3},
                                 {"x", -1},    {"id", -1}, {nullptr, 0}};
-    NameRecord functions_[3] = {{"point_direction", 0}, {"show_error", 0}, {nullptr, 0}};
+    NameRecord functions_[5] = {
+        {"point_direction", 0}, {"show_error", 0}, {"max", 0}, {"overwrite_argument", 0}, {nullptr, 0}};
 };
 
 TEST_F(CompiledCodeTest, NamesBindToRunTimeIds) {
@@ -264,8 +286,77 @@ TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
     EXPECT_EQ(b1->get_slot(var::aim)->real, 7.0);
     EXPECT_EQ(b2->get_slot(var::aim)->real, 7.0);
     EXPECT_EQ(on(b2->id)[var::aim].real(), 7.0);
-    EXPECT_TRUE(on(obj_bullet)[var::aim] == 7.000001);
+    EXPECT_TRUE(on(obj_bullet)[var::aim] == 7.0);
     EXPECT_TRUE(on(obj_bullet)[var::aim] < 7.1);
+}
+
+TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
+    struct Case {
+        double epsilon, a, b;
+        bool eq, lt, le, gt, ge;
+    };
+    const double kDefault = 1e-10;
+    for (const Case& c : {Case{kDefault, 1.0, 1.0 + 2e-10, false, true, true, false, false},
+                          Case{kDefault, 7.000001, 7.0, false, false, false, true, true},
+                          Case{kDefault, 0.1 + 0.2, 0.3, true, false, true, false, true},
+                          Case{0.0001, 0.00005, 0.0, true, false, true, false, true},
+                          Case{0.0001, 0.0, 0.00005, true, false, true, false, true},
+                          Case{0.0001, 0.0, 0.0002, false, true, true, false, false},
+                          Case{0.0001, 0.0002, 0.0, false, false, false, true, true}}) {
+        ScriptValue e(c.epsilon), none;
+        F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
+        const ScriptValue a(c.a);
+        SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << " within " << c.epsilon);
+        EXPECT_EQ(a == c.b, c.eq);
+        EXPECT_EQ(a != c.b, !c.eq);
+        EXPECT_EQ(a < c.b, c.lt);
+        EXPECT_EQ(a <= c.b, c.le);
+        EXPECT_EQ(a > c.b, c.gt);
+        EXPECT_EQ(a >= c.b, c.ge);
+    }
+    ScriptValue e(kDefault), none;
+    F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
+}
+
+TEST_F(CompiledCodeTest, CallsPassEveryArgumentPastSixteen) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    EXPECT_EQ(
+        script(pvl_Script_scr_count, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20)
+            .real,
+        20020.0);
+    EXPECT_EQ(call(builtin_fn::max, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 99, 18).real,
+              99.0);
+}
+
+TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArray) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    const Inst me(&frame.self);
+    me[var::aim][2] = 5;
+    const SharedArray* array = enemy->get_slot(var::aim)->array;
+    ASSERT_NE(array, nullptr);
+    const int32_t references = array->ref_count;
+    for (int i = 0; i < 3; ++i) call(builtin_fn::overwrite_argument, me[var::aim]);
+    ASSERT_EQ(enemy->get_slot(var::aim)->kind_of(), VALUE_ARRAY);
+    EXPECT_EQ(enemy->get_slot(var::aim)->array, array);
+    EXPECT_EQ(array->ref_count, references);
+    EXPECT_EQ(me[var::aim][2].real(), 5.0);
+}
+
+TEST_F(CompiledCodeTest, AnErrorReportNamesTheLineOfTheFailingStatement) {
+    CInstance* bullet = make(obj_bullet);
+    CCode alarm(6, 0);
+    {
+        ScopedEvent event(2, 1, obj_bullet);
+        EXPECT_TRUE(code_execute(&alarm, bullet, bullet, nullptr, 0));
+    }
+    EXPECT_EQ(bullet->get_slot(var::hits)->real, 1.0);
+    const std::string report = error_last_text();
+    EXPECT_NE(report.find("FATAL ERROR"), std::string::npos) << report;
+    EXPECT_NE(report.find("called from - pvl_Object_obj_bullet_Alarm_1 (line 2)\n"), std::string::npos)
+        << report;
+    clear_quit_requests();
 }
 
 }  // namespace

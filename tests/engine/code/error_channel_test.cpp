@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "engine/io/input_state.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -87,6 +88,23 @@ TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
     ReportError("second", false);
     EXPECT_STREQ(error_last_text(), "first");
     EXPECT_EQ(output(), "ERROR!!! :: first\n");
+}
+
+TEST_F(ErrorChannelTest, AReportClearsHeldKeysButtonsAndTypedText) {
+    for (bool headless : {true, false}) {
+        error_state().headless = headless;
+        error_state().dialogs_enabled = false;
+        g_InputState.keyDown[65] = g_InputState.keyPressed[65] = 1;
+        g_InputState.buttonDown[0] = 1;
+        g_InputState.typedText[0] = 'a';
+        g_TypedTextLength = 1;
+        ReportError("stuck keys", false);
+        EXPECT_EQ(g_InputState.keyDown[65], 0) << headless;
+        EXPECT_EQ(g_InputState.keyPressed[65], 0) << headless;
+        EXPECT_EQ(g_InputState.buttonDown[0], 0) << headless;
+        EXPECT_EQ(g_InputState.typedText[0], 0) << headless;
+        EXPECT_EQ(g_TypedTextLength, 0) << headless;
+    }
 }
 
 TEST_F(ErrorChannelTest, ConsoleLinesWithPercentReachTheFileUnchanged) {

@@ -219,11 +219,12 @@ TEST_F(ObjectBuiltinsTest, AssetIndexAndTypeSearchTheirTablesInOrder) {
     // Constants come after every resource table, compared case-sensitively.
     constants_register_builtin();
     EXPECT_EQ(real(F_asset_get_index, {"c_red"}), 255);
-    EXPECT_EQ(call(F_asset_get_index, {"C_RED"}).kind_of(), VALUE_BOOL);
+    EXPECT_EQ(real(F_asset_get_index, {"C_RED"}), -1);
     constants_free();
+    // A missing name is -1, never a value that reads as the first asset.
     const ScriptValue none = call(F_asset_get_index, {"nothing_has_this_name"});
-    EXPECT_EQ(none.kind_of(), VALUE_BOOL);
-    EXPECT_EQ(none.real, 0);
+    EXPECT_EQ(none.kind_of(), VALUE_REAL);
+    EXPECT_EQ(none.real, -1);
     EXPECT_EQ(real(F_asset_get_type, {"nothing_has_this_name"}), -1);
     for (int32_t kind = 0; kind < ASSET_LOOKUP_KIND_COUNT; ++kind)
         asset_lookup_set(AssetLookupKind(kind), nullptr);

@@ -109,6 +109,16 @@ TEST_F(FramePacingTest, TheAlternateSyncMethodNeverWaits) {
     CommandLine_Options().alternateSyncMethod = false;
 }
 
+TEST_F(FramePacingTest, AHeadlessRunWaitsLikeAWindowedOne) {
+    StartRoom(30);
+    CommandLine_Options().headless = true;
+    for (int i = 0; i < 10; ++i) run_main_tick();
+    EXPECT_EQ(g_steps, 10);
+    ASSERT_EQ(g_waits.size(), 10u);
+    for (int64_t wait : g_waits) EXPECT_EQ(wait, 33333);
+    CommandLine_Options().headless = false;
+}
+
 TEST(FrameTimerTest, FixedStepsWithATargetRateAndTheClockWithout) {
     pacing_set_clock(&kFakeClock);
     g_fakeNow = 1000;

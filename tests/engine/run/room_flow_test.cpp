@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/code/compiled_code.h"
 #include "engine/function/function_instance.h"
+#include "engine/function/function_object.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_text.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/window_control.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/game_options.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -379,7 +387,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     room("rm_c");
     place(0, 0);
     Load();
-    CommandLine_Options().headless = true;  // no waiting in the pass
+    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
     g_runState = 1;
     EXPECT_EQ(run_main_tick(), 1);
     EXPECT_EQ(Run_Room->speed, 1);
@@ -400,7 +408,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     g_pendingRoom = ROOM_GAME_END;
     run_main_tick();
     EXPECT_EQ(g_runState, 0);
-    CommandLine_Options().headless = false;
+    CommandLine_Options().alternateSyncMethod = false;
 }
 
 }  // namespace
@@ -540,15 +548,102 @@ TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenG
     g_pendingRoom = ROOM_NONE;
 }
 
+TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
+    object("obj_a");
+    room("rm");
+    Load();
+    text_set_halign(2);
+    text_set_valign(1);
+    draw_set_colour_direct(0x00FF00);
+    draw_set_alpha_direct(0.5);
+    blend_mode_set_preset(1);
+    d3d_set_fog_direct(true, 0xFF, 10, 100);
+    window_set_cursor_direct(GameOptions_Get().showCursor ? -1 : 0);
+    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    g_runState = 1;
+    g_pendingRoom = ROOM_RESTART;
+    run_main_tick();
+    g_runState = 0;
+    CommandLine_Options().alternateSyncMethod = false;
+    EXPECT_EQ(text_get_font(), -1);
+    EXPECT_EQ(text_get_halign(), 0);
+    EXPECT_EQ(text_get_valign(), 0);
+    EXPECT_EQ(g_draw_colour, 0xFF000000u);
+    EXPECT_EQ(g_draw_alpha, 255u);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);
+    EXPECT_FALSE(g_draw_state.fog_enabled);
+    // The game's cursor: the arrow, or none when the game options hide it.
+    EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().showCursor ? 0 : -1);
+    EXPECT_EQ(g_roomIndex, 0);
+}
+
+TEST_F(RoomFlowTest, AnEventMayDeleteItsOwnObject) {
+    object("obj_a");
+    object("obj_b");
+    on(0, EV_STEP, 0, [](CInstance* self, CInstance* other) {
+        LogEvent(self, other);
+        ScriptValue index(self->object_index), none;
+        F_object_delete(none, self, other, 1, &index);
+    });
+    on(0, EV_STEP, 1);
+    on(1, EV_STEP, 0);
+    on(0, EV_COLLISION, 1);
+    room("rm");
+    place(0, 0);
+    place(0, 0);
+    place(0, 1);
+    Load();
+    DoAStep();
+    DoAStep();
+    EXPECT_EQ(Object_Get(0), nullptr);
+    EXPECT_EQ(std::count(event_log().begin(), event_log().end(), "3.0@obj_a:100000"), 1);
+    EXPECT_EQ(std::count(event_log().begin(), event_log().end(), "3.0@obj_b:100002"), 2);
+}
+
 TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
     object("obj_a");
+    on(0, EV_OTHER, EV_ROOM_START);
+    on(0, EV_STEP, 0);
+    on(0, EV_OTHER, EV_GAME_END);
     RoomResource& r = room("rm");
     r.hasCreationCode = true;
     routines_["pvl_Room_rm_Create"] = &RoomCode;
+    place(0, 0);
     Load(false);
     CommandLine_Options().headless = true;
-    EXPECT_EXIT(start_game(), ::testing::ExitedWithCode(0), "");
+    g_runState = 0;
+    Run_Start();
+    // No Room Start and no step: the run state tells the main loop to stop, the game ends in order.
+    EXPECT_EQ(event_log(), (Log{"room code"}));
+    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+    end_game();
+    EXPECT_EQ(event_log(), (Log{"room code", "7.3@obj_a:100000"}));
     CommandLine_Options().headless = false;
+}
+
+TEST_F(RoomFlowTest, AHeadlessRunEndsAlsoWhenARoomWithCreationCodeIsEnteredLater) {
+    object("obj_a");
+    on(0, EV_OTHER, EV_ROOM_START);
+    room("rm_first");
+    RoomResource& r = room("rm_second");
+    r.hasCreationCode = true;
+    routines_["pvl_Room_rm_second_Create"] = &RoomCode;
+    place(0, 0);
+    place(1, 0);
+    Load(false);
+    CommandLine_Options().headless = true;
+    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    g_runState = 0;
+    Run_Start();
+    EXPECT_EQ(g_runState, 1);
+    g_pendingRoom = 1;
+    run_main_tick();
+    EXPECT_EQ(event_log(), (Log{"7.4@obj_a:100000", "room code"}));
+    EXPECT_EQ(g_runState, 0);
+    CommandLine_Options().headless = false;
+    CommandLine_Options().alternateSyncMethod = false;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/code/compiled_code.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/script_object.h"
+#include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
@@ -109,7 +110,7 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 }
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
-    CommandLine_Options().headless = true;
+    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
     g_runState = 1;
     g_pendingRoom = ROOM_ABORT;
     run_main_tick();
@@ -119,8 +120,9 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     run_main_tick();
     EXPECT_EQ(g_runState, 1);
     EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    end_game();  // the restart entered the first room of whatever game is loaded
     g_runState = 0;
-    CommandLine_Options().headless = false;
+    CommandLine_Options().alternateSyncMethod = false;
 }
 
 }  // namespace
