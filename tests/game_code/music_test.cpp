@@ -1,0 +1,306 @@
+// The game's music through the real library on OpenAL's null output: the music scripts' loop
+// points and volumes, the per-room load and free tables, the title theme, the colour-fade
+// transition and the unbound binding. The library's call log shows what reached it.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/extension/external_call.h"
+#include "engine/run/event_dispatch.h"
+#include "generated/game_variables.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+// The library the game bound, for its call log.
+class MusicLog {
+public:
+    MusicLog() {
+        void* library = dlopen(DLL_ResolveLibrary("PVALP.dll").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr) return;
+        enable_ = reinterpret_cast<void (*)(int)>(dlsym(library, "pvalp_log_enable"));
+        text_ = reinterpret_cast<const char* (*)()>(dlsym(library, "pvalp_log_text"));
+        if (enable_ != nullptr) enable_(1);
+    }
+    ~MusicLog() {
+        if (enable_ != nullptr) enable_(0);
+    }
+    bool ready() const { return enable_ != nullptr && text_ != nullptr; }
+    void clear() { enable_(1); }
+    // The logged calls whose line starts with one of the names, in order.
+    std::vector<std::string> lines(std::initializer_list<const char*> names) const {
+        std::vector<std::string> found;
+        std::istringstream in(text_());
+        for (std::string line; std::getline(in, line);)
+            for (const char* name : names)
+                if (line.rfind(std::string(name) + " ", 0) == 0 || line == name) found.push_back(line);
+        return found;
+    }
+
+private:
+    void (*enable_)(int) = nullptr;
+    const char* (*text_)() = nullptr;
+};
+
+std::string Handle(const ScriptValue& value) {
+    return std::to_string(int(value.real));
+}
+
+CInstance* Controller() {
+    const ScriptValue id = Call("instance_find", {AssetIndex("obj_ctrl_music"), 0.0});
+    return instance_find_by_id(int32_t(id.real));
+}
+
+ScriptValue InstanceVar(const ScriptValue& id, const char* name) {
+    return Call("variable_instance_get", {id, name});
+}
+
+// A room change as the game makes it: the target in nextroom, then room_goto.
+void GoTo(int room) {
+    SetGlobal("nextroom", double(room));
+    Call("room_goto", {double(room)});
+    RunFrames(2);
+    ASSERT_EQ(CurrentRoom(), room);
+}
+
+// Into the title room from ship select, so that it has its track loaded.
+void EnterTitle() {
+    if (CurrentRoom() != res::rm_shipselect) GoTo(res::rm_shipselect);
+    GoTo(res::rm_menu);
+}
+
+class Music : public GameTest {
+protected:
+    void SetUp() override {
+        SetGlobal("music_ini", "music.ini");
+        RunFrames(3);
+        ASSERT_NE(Controller(), nullptr) << "the music library did not start";
+        ASSERT_TRUE(log_.ready());
+        log_.clear();
+    }
+    MusicLog log_;
+};
+
+TEST_F(Music, LoopPointsAreFractionsOfTheTrackRoundedHalfToEven) {
+    const ScriptValue list = Global("music_ini");
+    // A music list in the save area, naming a track of the game's folder.
+    Call("ini_open", {"music_test.ini"});
+    for (const char* section : {"Bare", "Quarter", "Whole", "Half"})
+        Call("ini_write_string", {section, "Path", "music/Intro.ogg"});
+    Call("ini_write_string", {"Quarter", "LoopStart", "0.25"});
+    Call("ini_write_string", {"Whole", "LoopStart", "0"});
+    Call("ini_write_string", {"Whole", "LoopEnd", "1"});
+    Call("ini_write_string", {"None", "Path", "NONE"});
+    Call("ini_close");
+    SetGlobal("music_ini", "music_test.ini");
+    const ScriptValue bare = RunScript(pvl_Script_scr_loadmusic, {"Bare"});
+    ASSERT_GE(bare.real, 1.0);
+    const double length = RunScript(pvl_Script_ASourceGetLength, {bare}).real;
+    RunScript(pvl_Script_scr_freemusic, {bare});
+    // A power of two whose product with the length ends in exactly one half.
+    double half = 0.5;
+    while (std::fmod(length * half, 1.0) != 0.5) half /= 2;
+    const double halfway = length * half;
+    char fraction[64];
+    std::snprintf(fraction, sizeof fraction, "%.20g", half);
+    Call("ini_open", {"music_test.ini"});
+    Call("ini_write_string", {"Half", "LoopStart", fraction});
+    Call("ini_close");
+
+    struct Case {
+        const char* section;
+        std::string loop;  // the loop point added, "" for none
+    };
+    const double even = std::fmod(std::floor(halfway), 2.0) == 0 ? std::floor(halfway) : std::ceil(halfway);
+    const Case cases[] = {
+        {"Bare", ""},
+        {"Whole", ""},
+        {"Quarter",
+         std::to_string(int64_t(std::nearbyint(length * 0.25))) + " " + std::to_string(int64_t(length))},
+        {"Half", std::to_string(int64_t(even)) + " " + std::to_string(int64_t(length))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        log_.clear();
+        const ScriptValue source = RunScript(pvl_Script_scr_loadmusic, {c.section});
+        ASSERT_GE(source.real, 1.0);
+        const std::vector<std::string> added = log_.lines({"ASourceAddLoopPoint"});
+        if (c.loop.empty())
+            EXPECT_TRUE(added.empty());
+        else
+            EXPECT_EQ(added, std::vector<std::string>{"ASourceAddLoopPoint " + Handle(source) + " " + c.loop +
+                                                      " -1"});
+        RunScript(pvl_Script_scr_freemusic, {source});
+    }
+    // No track: -1, and nothing reaches the library.
+    log_.clear();
+    EXPECT_EQ(RunScript(pvl_Script_scr_loadmusic, {"None"}).real, -1.0);
+    EXPECT_EQ(RunScript(pvl_Script_scr_loadmusic, {"Absent"}).real, -1.0);
+    EXPECT_TRUE(log_.lines({"ASourceLoad"}).empty());
+    SetGlobal("music_ini", list);
+}
+
+TEST_F(Music, VolumeIsTheSettingSilentBelowTenPercent) {
+    const ScriptValue setting = Global("music_volume");
+    struct Case {
+        double setting;
+        const char* sent;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{5, "0"}, Case{10, "0.1"}, Case{100, "1"}}) {
+        log_.clear();
+        SetGlobal("music_volume", c.setting);
+        RunScript(pvl_Script_scr_setvolmusic, {7.0});
+        EXPECT_EQ(log_.lines({"AStreamSetVolume"}),
+                  std::vector<std::string>{std::string("AStreamSetVolume 7 ") + c.sent});
+    }
+    SetGlobal("music_volume", setting);
+}
+
+// Each room change stops every stream, frees the tracks of the room left, loads those of the room
+// to come, and the room plays its own track.
+TEST_F(Music, RoomsFreeAndLoadTheirTracks) {
+    EnterTitle();
+    struct Change {
+        int room;
+        std::vector<const char*> freed;   // source globals, in order
+        std::vector<const char*> loaded;  // music list sections, in order
+        const char* played;               // the source the room starts
+    };
+    const Change changes[] = {
+        {res::rm_shipselect,
+         {"snd_intro"},
+         {"Selection", "StageComplete", "GameComplete", "Continue", "GameOver"},
+         "snd_shipselect"},
+        {res::rm_stage1, {"snd_shipselect"}, {"Boss1", "Stage1"}, "snd_st1"},
+        {res::rm_stage2, {"snd_st1", "snd_boss"}, {"Boss2", "Stage2"}, "snd_st2"},
+        {res::rm_shipselect, {"snd_st2", "snd_boss2"}, {"Selection"}, "snd_shipselect"},
+        {res::rm_menu, {"snd_shipselect"}, {"Intro"}, "snd_intro"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.room);
+        std::vector<std::string> expected = {"AStreamStopAll"};
+        for (const char* source : change.freed) expected.push_back("ASourceFree " + Handle(Global(source)));
+        log_.clear();
+        GoTo(change.room);
+        std::vector<std::string> sections;
+        for (const std::string& line : log_.lines({"ASourceLoad"}))
+            sections.push_back(line.substr(line.rfind('/') + 1, line.size() - line.rfind('/') - 5));
+        EXPECT_EQ(log_.lines({"AStreamStopAll", "ASourceFree"}), expected);
+        EXPECT_EQ(sections, std::vector<std::string>(change.loaded.begin(), change.loaded.end()));
+        for (const char* source : change.freed)
+            if (std::find(change.loaded.begin(), change.loaded.end(), std::string(source)) ==
+                change.loaded.end()) {
+                EXPECT_EQ(Global(source).real, 0.0) << source;
+            }
+        const ScriptValue music = Global("music");
+        EXPECT_EQ(log_.lines({"AStreamPlay"}),
+                  std::vector<std::string>{"AStreamPlay " + Handle(Global(change.played)) + " 1"});
+        EXPECT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {music})));
+    }
+}
+
+// With the run over, the way back to the title room also frees the run's four jingles.
+TEST_F(Music, TheTitleThemePlaysWhenTheTitleRoomIsEnteredAndAnEndedRunFreesItsJingles) {
+    EnterTitle();
+    GoTo(res::rm_shipselect);
+    GoTo(res::rm_stage1);
+    const ScriptValue controller = Call("instance_find", {AssetIndex("obj_ctrl_music"), 0.0});
+    perform_event_on_instance(Controller(), Controller(), EV_OTHER, EV_USER0 + 13);
+    EXPECT_EQ(InstanceVar(controller, "gameover").real, 1.0);
+    std::vector<std::string> expected = {"AStreamStopAll"};
+    for (const char* source :
+         {"snd_st1", "snd_boss", "snd_stageclear", "snd_stageclear2", "snd_continue", "snd_gameover"})
+        expected.push_back("ASourceFree " + Handle(Global(source)));
+    log_.clear();
+    GoTo(res::rm_menu);
+    EXPECT_EQ(log_.lines({"AStreamStopAll", "ASourceFree"}), expected);
+    EXPECT_EQ(InstanceVar(controller, "gameover").real, 0.0);
+    // The title menu's creation asks for the title theme; the caption stays hidden.
+    EXPECT_EQ(log_.lines({"AStreamPlay"}),
+              std::vector<std::string>{"AStreamPlay " + Handle(Global("snd_intro")) + " 1"});
+    EXPECT_EQ(log_.lines({"AStreamSetRepeat"}),
+              std::vector<std::string>{"AStreamSetRepeat " + Handle(Global("music")) + " 1"});
+    EXPECT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {Global("music")})));
+    EXPECT_GE(InstanceVar(controller, "timer").real, 360.0);
+}
+
+// The library is looked for beside the executable only: a file of its name in the save area,
+// which file_exists also sees, does not count.
+TEST_F(Music, TheLibraryIsBoundOnlyFromTheExecutablesFolder) {
+    Call("file_text_close", {Call("file_text_open_write", {"PVALP.dll"})});
+    ASSERT_TRUE(Truth(Call("file_exists", {"PVALP.dll"})));
+    const int32_t defined = DLL_Count();
+    const std::filesystem::path empty = SaveFolder() / "no_libraries";
+    std::filesystem::create_directories(empty);
+    DLL_SetLibraryFolder((empty.string() + "/").c_str());
+    EXPECT_EQ(RunScript(pvl_Script_AInit).real, -1.0);
+    DLL_SetLibraryFolder(nullptr);
+    EXPECT_EQ(DLL_Count(), defined);
+    Call("file_delete", {"PVALP.dll"});
+}
+
+TEST_F(Music, ColourFadeCoversInFortyStepsChangesRoomOnTheNextAndUncoversInTwenty) {
+    EnterTitle();
+    RunScript(pvl_Script_scr_trans, {double(res::rm_shipselect), 2.0, 0.0, 0.025, 0.05, 0.0});
+    const ScriptValue trans = Call("instance_find", {AssetIndex("obj_trans"), 0.0});
+    ASSERT_GE(trans.real, 100000.0);
+    EXPECT_EQ(Global("levelend").real, 1.0);
+    RunFrames(1);
+    EXPECT_EQ(InstanceVar(trans, "mode").real, 2.0);
+    EXPECT_EQ(InstanceVar(trans, "alpha").real, 0.0);
+    RunFrames(40);
+    EXPECT_NEAR(InstanceVar(trans, "alpha").real, 1.0, 0.0001);
+    EXPECT_EQ(CurrentRoom(), res::rm_menu);
+    EXPECT_EQ(Global("levelend").real, 1.0);
+    RunFrames(1);  // step 42
+    EXPECT_EQ(CurrentRoom(), res::rm_shipselect);
+    EXPECT_EQ(Global("levelend").real, 0.0);
+    RunFrames(19);
+    EXPECT_TRUE(Truth(Call("instance_exists", {trans})));
+    RunFrames(1);
+    EXPECT_FALSE(Truth(Call("instance_exists", {trans})));
+}
+
+// A fade lowers the music step by step to silence in about 1 / step steps; with no library bound
+// the same fade ends quietly, and every forwarder answers -1.
+TEST_F(Music, FadeLowersTheMusicToSilenceAndRunsOnWithoutTheLibrary) {
+    EnterTitle();
+    GoTo(res::rm_shipselect);
+    const ScriptValue music = Global("music");
+    ASSERT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {music})));
+    log_.clear();
+    RunScript(pvl_Script_scr_fademusic, {Global("music_volume"), 0.02});
+    RunFrames(48);
+    EXPECT_TRUE(Truth(Call("instance_exists", {AssetIndex("obj_fade")})));
+    RunFrames(3);
+    EXPECT_FALSE(Truth(Call("instance_exists", {AssetIndex("obj_fade")})));
+    const std::vector<std::string> volumes = log_.lines({"AStreamSetVolume"});
+    ASSERT_GE(volumes.size(), 49u);
+    EXPECT_LE(volumes.size(), 51u);
+    EXPECT_EQ(volumes.back(), "AStreamSetVolume " + Handle(music) + " 0");
+
+    // Unbound: the handles have no value, as when the library was missing at start.
+    const char* handles[] = {"PVALP_StreamIsPlaying", "PVALP_StreamSetVolume", "PVALP_StreamStop"};
+    ScriptValue kept[3];
+    for (int i = 0; i < 3; ++i) {
+        kept[i] = Global(handles[i]);
+        SetGlobal(handles[i], ScriptValue());
+    }
+    EXPECT_EQ(RunScript(pvl_Script_AStreamIsPlaying, {music}).real, -1.0);
+    RunScript(pvl_Script_scr_fademusic, {Global("music_volume"), 0.005});
+    RunFrames(2);
+    EXPECT_FALSE(Truth(Call("instance_exists", {AssetIndex("obj_fade")})));
+    for (int i = 0; i < 3; ++i) SetGlobal(handles[i], kept[i]);
+}
+
+}  // namespace
