@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +55,23 @@ struct QueuedBuffer {
     int64_t first;  // file position of its first frame
 };
 
+// The buffers in the device's queue, oldest first; a fixed ring, so a step allocates nothing.
+class BufferQueue {
+public:
+    bool empty() const { return count_ == 0; }
+    const QueuedBuffer& front() const { return items_[head_]; }
+    void push_back(const QueuedBuffer& item) { items_[(head_ + count_++) % kBufferCount] = item; }
+    void pop_front() {
+        head_ = (head_ + 1) % kBufferCount;
+        --count_;
+    }
+
+private:
+    std::array<QueuedBuffer, kBufferCount> items_{};
+    int head_ = 0;
+    int count_ = 0;
+};
+
 struct Stream {
     int source = 0;
     std::unique_ptr<OggVorbis_File> file;
@@ -63,7 +79,7 @@ struct Stream {
     ALuint al = 0;
     std::array<ALuint, kBufferCount> buffers{};
     std::vector<ALuint> idle;  // buffers not queued
-    std::deque<QueuedBuffer> queued;
+    BufferQueue queued;
     int64_t position = 0;  // next frame to decode
     bool repeat = false;
     bool paused = false;

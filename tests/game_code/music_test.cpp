@@ -234,6 +234,25 @@ TEST_F(Music, TheTitleThemePlaysWhenTheTitleRoomIsEnteredAndAnEndedRunFreesItsJi
     EXPECT_GE(InstanceVar(controller, "timer").real, 360.0);
 }
 
+// Entering a room restarts the caption: it fades in over 100 frames, holds until frame 360, then
+// fades out over 100; the second line shows the game, from frame 180 the artist.
+TEST_F(Music, TheCaptionFadesInHoldsAndFadesOut) {
+    EnterTitle();
+    GoTo(res::rm_shipselect);
+    const ScriptValue controller = Call("instance_find", {AssetIndex("obj_ctrl_music"), 0.0});
+    ASSERT_EQ(InstanceVar(controller, "info").real, 0.0);
+    const double timer = InstanceVar(controller, "timer").real;  // frames drawn since the room start
+    struct Point {
+        double timer, alpha;
+    };
+    for (const Point p : {Point{50, 0.5}, Point{100, 1}, Point{360, 1}, Point{410, 0.5}, Point{470, 0}}) {
+        RunFrames(int(p.timer - InstanceVar(controller, "timer").real));
+        ASSERT_EQ(InstanceVar(controller, "timer").real, p.timer);
+        EXPECT_NEAR(InstanceVar(controller, "alpha").real, p.alpha, 0.011) << p.timer;
+    }
+    EXPECT_LE(timer, 2.0);
+}
+
 // The library is looked for beside the executable only: a file of its name in the save area,
 // which file_exists also sees, does not count.
 TEST_F(Music, TheLibraryIsBoundOnlyFromTheExecutablesFolder) {
