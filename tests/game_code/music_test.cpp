@@ -234,6 +234,92 @@ TEST_F(Music, TheTitleThemePlaysWhenTheTitleRoomIsEnteredAndAnEndedRunFreesItsJi
     EXPECT_GE(InstanceVar(controller, "timer").real, 360.0);
 }
 
+// Calls that must not reach the library, and the ones that reach it only on conditions.
+TEST_F(Music, ScriptsCallTheLibraryOnlyWhenTheyShould) {
+    const ScriptValue list = Global("music_ini");
+    struct Case {
+        ScriptRoutine routine;
+        std::vector<ScriptValue> arguments;
+        double result;
+    };
+    const Case nothing[] = {
+        {pvl_Script_scr_playmusic, {-1.0, 1.0}, 0},
+        {pvl_Script_scr_freemusic, {-1.0}, 0},
+        {pvl_Script_ASourceLoad, {"music/absent.ogg"}, -1},
+        {pvl_Script_scr_pausemusic, {999.0, 1.0}, 0},  // not playing: left alone
+        {pvl_Script_scr_pickmusicini, {}, 0},          // no dialog here: cancelled
+    };
+    for (const Case& c : nothing) {
+        log_.clear();
+        ScriptValue result;
+        switch (c.arguments.size()) {
+            case 0:
+                result = RunScript(c.routine);
+                break;
+            case 1:
+                result = RunScript(c.routine, {c.arguments[0]});
+                break;
+            default:
+                result = RunScript(c.routine, {c.arguments[0], c.arguments[1]});
+        }
+        EXPECT_EQ(result.real, c.result);
+        EXPECT_EQ(log_.lines({"ASourceLoad", "ASourceFree", "AStreamPlay", "AStreamPause", "AStreamResume"}),
+                  std::vector<std::string>{});
+    }
+    EXPECT_EQ(Text(Global("music_ini")), Text(list));
+    // Any pause value but 1 resumes, a text included.
+    log_.clear();
+    RunScript(pvl_Script_scr_pausemusic, {999.0, 2.0});
+    RunScript(pvl_Script_scr_pausemusic, {999.0, "1"});
+    EXPECT_EQ(log_.lines({"AStreamResume"}),
+              (std::vector<std::string>{"AStreamResume 999", "AStreamResume 999"}));
+}
+
+// The situation tracks: boss themes by level, the clear jingles, the continue theme on and off.
+TEST_F(Music, UserEventsPlayTheSituationTracks) {
+    EnterTitle();
+    GoTo(res::rm_shipselect);
+    GoTo(res::rm_stage6);
+    CInstance* controller = Controller();
+    const ScriptValue id = Call("instance_find", {AssetIndex("obj_ctrl_music"), 0.0});
+    const ScriptValue level = Global("level");
+    struct Case {
+        double level;
+        int event;
+        const char* source;  // "" plays nothing
+    };
+    const Case cases[] = {
+        {6, 1, "snd_boss6"},       {7, 1, "snd_boss7b"},       {7, 2, "snd_boss7"},     {9, 1, ""},
+        {5, 11, "snd_stageclear"}, {6, 11, "snd_stageclear2"}, {6, 13, "snd_gameover"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 100 + c.event);
+        SetGlobal("level", c.level);
+        log_.clear();
+        perform_event_on_instance(controller, controller, EV_OTHER, EV_USER0 + c.event);
+        const std::vector<std::string> plays = log_.lines({"AStreamPlay"});
+        if (*c.source == '\0')
+            EXPECT_TRUE(plays.empty());
+        else
+            EXPECT_EQ(plays, std::vector<std::string>{"AStreamPlay " + Handle(Global(c.source)) + " 1"});
+    }
+    // Two user events 12: the continue theme starts on its own stream, then stops.
+    const ScriptValue music = Global("music");
+    log_.clear();
+    perform_event_on_instance(controller, controller, EV_OTHER, EV_USER0 + 12);
+    EXPECT_EQ(log_.lines({"AStreamPlay"}),
+              std::vector<std::string>{"AStreamPlay " + Handle(Global("snd_continue")) + " 1"});
+    const ScriptValue continued = InstanceVar(id, "continue_music");
+    EXPECT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {continued})));
+    EXPECT_EQ(InstanceVar(id, "con").real, 0.0);
+    perform_event_on_instance(controller, controller, EV_OTHER, EV_USER0 + 12);
+    EXPECT_FALSE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {continued})));
+    EXPECT_EQ(InstanceVar(id, "con").real, 1.0);
+    EXPECT_EQ(Global("music").real, music.real);
+    SetGlobal("level", level);
+    Call("variable_instance_set", {id, "gameover", 0.0});
+}
+
 // Entering a room restarts the caption: it fades in over 100 frames, holds until frame 360, then
 // fades out over 100; the second line shows the game, from frame 180 the artist.
 TEST_F(Music, TheCaptionFadesInHoldsAndFadesOut) {
