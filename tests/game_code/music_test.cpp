@@ -408,4 +408,23 @@ TEST_F(Music, FadeLowersTheMusicToSilenceAndRunsOnWithoutTheLibrary) {
     for (int i = 0; i < 3; ++i) SetGlobal(handles[i], kept[i]);
 }
 
+// As at game end: everything stops and is freed, the library is released and its functions
+// answer 0 from then on; binding it again (a restart) brings the music back.
+TEST_F(Music, ReleasedLibraryAnswersZeroUntilBoundAgain) {
+    EnterTitle();
+    const ScriptValue music = Global("music");
+    ASSERT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {music})));
+    RunScript(pvl_Script_scr_stopallmusic);
+    RunScript(pvl_Script_ASourceFreeAll);
+    EXPECT_EQ(RunScript(pvl_Script_AFree).real, 0.0);
+    EXPECT_EQ(log_.lines({"AFree"}), std::vector<std::string>{"AFree"});
+    log_.clear();
+    EXPECT_EQ(RunScript(pvl_Script_AStreamIsPlaying, {music}).real, 0.0);
+    EXPECT_EQ(RunScript(pvl_Script_AStreamPlay, {1.0, 1.0}).real, 0.0);
+    EXPECT_EQ(log_.lines({"AStreamPlay"}), std::vector<std::string>{});
+    EXPECT_EQ(RunScript(pvl_Script_AInit).real, 1.0);
+    GoTo(res::rm_shipselect);
+    EXPECT_TRUE(Truth(RunScript(pvl_Script_AStreamIsPlaying, {Global("music")})));
+}
+
 }  // namespace
