@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,49 @@ private:
     const char* (*text_)() = nullptr;
 };
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The executable's folder, where the game's own files lie.
+std::string GameFolder() {
+    const std::string library = DLL_ResolveLibrary("PVALP.dll");
+    return library.substr(0, library.rfind('/') + 1);
+}
+
+// The Ogg file cut after the first page that reaches `frames`, that page marked as the last with
+// `frames` as its end position: a track of exactly that length.
+std::string Shortened(const std::string& file, int64_t frames) {
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t r = i << 24;
+        for (int j = 0; j < 8; ++j) r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04c11db7u : r << 1;
+        table[i] = r;
+    }
+    std::string out;
+    for (size_t at = 0; at + 27 <= file.size();) {
+        const auto* header = reinterpret_cast<const unsigned char*>(file.data() + at);
+        size_t length = 27 + header[26];
+        for (int i = 0; i < header[26]; ++i) length += header[27 + i];
+        std::string page = file.substr(at, length);
+        at += length;
+        int64_t granule = 0;
+        std::memcpy(&granule, page.data() + 6, 8);
+        if (granule >= frames) {
+            std::memcpy(&page[6], &frames, 8);
+            page[5] = char(page[5] | 4);
+            std::memset(&page[22], 0, 4);
+            uint32_t crc = 0;
+            for (const char c : page) crc = (crc << 8) ^ table[((crc >> 24) ^ uint8_t(c)) & 0xff];
+            std::memcpy(&page[22], &crc, 4);
+            return out + page;
+        }
+        out += page;
+    }
+    return out;
+}
+
 std::string Handle(const ScriptValue& value) {
     return std::to_string(int(value.real));
 }
@@ -93,49 +137,45 @@ protected:
 
 TEST_F(Music, LoopPointsAreFractionsOfTheTrackRoundedHalfToEven) {
     const ScriptValue list = Global("music_ini");
-    // A music list in the save area, naming a track of the game's folder.
+    // Tracks of 1000 and 5 positions, and a music list naming them, in the save area.
+    const std::string track = ReadFile(GameFolder() + "music/Stage1.ogg");
+    ASSERT_FALSE(track.empty());
+    const std::string saves = Text(Global("main_dir")) + "/";
+    for (const int64_t frames : {1000, 5})
+        std::ofstream(saves + "trim" + std::to_string(frames) + ".ogg", std::ios::binary)
+            << Shortened(track, frames);
     Call("ini_open", {"music_test.ini"});
-    for (const char* section : {"Bare", "Quarter", "Whole", "Half"})
-        Call("ini_write_string", {section, "Path", "music/Intro.ogg"});
-    Call("ini_write_string", {"Quarter", "LoopStart", "0.25"});
-    Call("ini_write_string", {"Whole", "LoopStart", "0"});
-    Call("ini_write_string", {"Whole", "LoopEnd", "1"});
-    Call("ini_write_string", {"None", "Path", "NONE"});
+    const char* rows[][4] = {
+        // section, path, LoopStart, LoopEnd ("" leaves the key out)
+        {"Quarter", "trim1000.ogg", "0.25", ""},
+        {"Half", "trim5.ogg", "0.5", ""},
+        {"Whole", "trim1000.ogg", "0", "1"},
+        {"Bare", "trim1000.ogg", "", ""},
+        {"None", "NONE", "", ""},
+    };
+    for (const auto& row : rows) {
+        Call("ini_write_string", {row[0], "Path", row[1]});
+        if (*row[2] != '\0') Call("ini_write_string", {row[0], "LoopStart", row[2]});
+        if (*row[3] != '\0') Call("ini_write_string", {row[0], "LoopEnd", row[3]});
+    }
     Call("ini_close");
     SetGlobal("music_ini", "music_test.ini");
-    const ScriptValue bare = RunScript(pvl_Script_scr_loadmusic, {"Bare"});
-    ASSERT_GE(bare.real, 1.0);
-    const double length = RunScript(pvl_Script_ASourceGetLength, {bare}).real;
-    RunScript(pvl_Script_scr_freemusic, {bare});
-    // A power of two whose product with the length ends in exactly one half.
-    double half = 0.5;
-    while (std::fmod(length * half, 1.0) != 0.5) half /= 2;
-    const double halfway = length * half;
-    char fraction[64];
-    std::snprintf(fraction, sizeof fraction, "%.20g", half);
-    Call("ini_open", {"music_test.ini"});
-    Call("ini_write_string", {"Half", "LoopStart", fraction});
-    Call("ini_close");
 
     struct Case {
         const char* section;
-        std::string loop;  // the loop point added, "" for none
+        double length;
+        const char* loop;  // the loop point added, "" for none
     };
-    const double even = std::fmod(std::floor(halfway), 2.0) == 0 ? std::floor(halfway) : std::ceil(halfway);
     const Case cases[] = {
-        {"Bare", ""},
-        {"Whole", ""},
-        {"Quarter",
-         std::to_string(int64_t(std::nearbyint(length * 0.25))) + " " + std::to_string(int64_t(length))},
-        {"Half", std::to_string(int64_t(even)) + " " + std::to_string(int64_t(length))},
-    };
+        {"Quarter", 1000, "250 1000"}, {"Half", 5, "2 5"}, {"Whole", 1000, ""}, {"Bare", 1000, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
         log_.clear();
         const ScriptValue source = RunScript(pvl_Script_scr_loadmusic, {c.section});
         ASSERT_GE(source.real, 1.0);
+        EXPECT_EQ(RunScript(pvl_Script_ASourceGetLength, {source}).real, c.length);
         const std::vector<std::string> added = log_.lines({"ASourceAddLoopPoint"});
-        if (c.loop.empty())
+        if (*c.loop == '\0')
             EXPECT_TRUE(added.empty());
         else
             EXPECT_EQ(added, std::vector<std::string>{"ASourceAddLoopPoint " + Handle(source) + " " + c.loop +
