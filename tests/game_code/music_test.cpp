@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -396,6 +397,8 @@ TEST_F(Music, TheLibraryIsBoundOnlyFromTheExecutablesFolder) {
 
 TEST_F(Music, ColourFadeCoversInFortyStepsChangesRoomOnTheNextAndUncoversInTwenty) {
     EnterTitle();
+    // Started from a paused screen: the pause is undone just before the room change.
+    SetGlobal("paused", 1.0);
     RunScript(pvl_Script_scr_trans, {double(res::rm_shipselect), 2.0, 0.0, 0.025, 0.05, 0.0});
     const ScriptValue trans = Call("instance_find", {AssetIndex("obj_trans"), 0.0});
     ASSERT_GE(trans.real, 100000.0);
@@ -407,13 +410,47 @@ TEST_F(Music, ColourFadeCoversInFortyStepsChangesRoomOnTheNextAndUncoversInTwent
     EXPECT_NEAR(InstanceVar(trans, "alpha").real, 1.0, 0.0001);
     EXPECT_EQ(CurrentRoom(), res::rm_menu);
     EXPECT_EQ(Global("levelend").real, 1.0);
+    EXPECT_EQ(Global("paused").real, 1.0);
     RunFrames(1);  // step 42
     EXPECT_EQ(CurrentRoom(), res::rm_shipselect);
     EXPECT_EQ(Global("levelend").real, 0.0);
+    EXPECT_EQ(Global("paused").real, 0.0);
+    EXPECT_EQ(Global("prevroom").real, double(res::rm_menu));
     RunFrames(19);
     EXPECT_TRUE(Truth(Call("instance_exists", {trans})));
     RunFrames(1);
     EXPECT_FALSE(Truth(Call("instance_exists", {trans})));
+}
+
+// The wipe: the room changes on the step that brings the hold count to the delay once the wipe
+// reports the screen covered, and the transition ends the step after the wipe reports its end.
+TEST_F(Music, WipeHoldsTheCoveredScreenForItsDelay) {
+    for (const double delay : {0.0, 60.0}) {
+        SCOPED_TRACE(delay);
+        EnterTitle();
+        RunScript(pvl_Script_scr_trans,
+                  {double(res::rm_shipselect), 1.0, AssetIndex("spr_trans"), 0.2, 0.25, delay});
+        const ScriptValue trans = Call("instance_find", {AssetIndex("obj_trans"), 0.0});
+        int frames = 0;
+        while (std::abs(InstanceVar(trans, "qztr_xphase").real - 1.1) > 1e-9 && frames < 300) {
+            RunFrames(1);
+            ++frames;
+        }
+        ASSERT_LT(frames, 300) << "the wipe never covered the screen";
+        const int hold = std::max(1, int(delay));
+        RunFrames(hold - 1);
+        EXPECT_EQ(CurrentRoom(), res::rm_menu);
+        RunFrames(1);
+        EXPECT_EQ(CurrentRoom(), res::rm_shipselect);
+        EXPECT_EQ(Global("levelend").real, 0.0);
+        while (std::abs(InstanceVar(trans, "qztr_endx").real - 2) > 1e-9 && frames < 600) {
+            RunFrames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(Truth(Call("instance_exists", {trans})));
+        RunFrames(1);
+        EXPECT_FALSE(Truth(Call("instance_exists", {trans})));
+    }
 }
 
 // A fade lowers the music step by step to silence in about 1 / step steps; with no library bound
