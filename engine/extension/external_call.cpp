@@ -250,9 +250,13 @@ void DLL_Call(int32_t index, int32_t argument_count, ScriptValue* arguments, Scr
 
 void DLL_Free(const char* library_file) {
     if (library_file == nullptr) return;
+    // By the name the functions were defined with, or by the file it resolved to.
+    const std::string resolved = DLL_ResolveLibrary(library_file);
     void* freed = nullptr;
     for (ExternalFunction& f : table()) {
-        if (f.library_path != library_file || f.handle == nullptr) continue;
+        const bool named =
+            f.library_path == library_file || (!resolved.empty() && f.library_path == resolved);
+        if (!named || f.handle == nullptr) continue;
         if (freed == nullptr) {
             freed = f.handle;
             dlclose(f.handle);

@@ -28,7 +28,7 @@ struct DLLHostCallbacks {
 };
 void DLL_SetHostCallbacks(const DLLHostCallbacks& callbacks);
 
-// Frees the library of every function defined with exactly this library path.
+// Frees the library of every function defined with this library name (or the file it resolves to).
 void DLL_Free(const char* library_file);
 int32_t DLL_Count();
 // The decorated export name looked up when the plain one is absent: "_%s@%d" with the argument

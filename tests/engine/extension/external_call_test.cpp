@@ -113,13 +113,22 @@ TEST_F(ExternalCallTest, UnusableCallsYieldZeroWithoutEnteringTheRoutine) {
 TEST_F(ExternalCallTest, OneLoadPerLibraryAndFreeByResolvedPath) {
     const int32_t add = define("ext_add", {R, R});
     const int32_t length = define("ext_length", {T});
-    DLL_Free("ext_sample.dll");  // the bare name is not the stored path
+    DLL_Free("other.dll");  // names another library
     EXPECT_EQ(call(add, {1.0, 2.0}).real, 3.0);
     DLL_Free((std::string(TEST_EXTENSION_DIR) + "libext_sample.so").c_str());
     EXPECT_EQ(call(add, {1.0, 2.0}).real, 0.0);
     EXPECT_EQ(call(length, {"abc"}).real, 0.0);
     const int32_t again = define("ext_add", {R, R});
     EXPECT_EQ(call(again, {1.0, 2.0}).real, 3.0);
+}
+
+// The game frees a library by the same bare name it defined its functions with.
+TEST_F(ExternalCallTest, FreeByTheNameTheFunctionsWereDefinedWith) {
+    const int32_t add = define("ext_add", {R, R});
+    EXPECT_EQ(call(add, {1.0, 2.0}).real, 3.0);
+    DLL_Free("ext_sample.dll");
+    EXPECT_EQ(call(add, {1.0, 2.0}).real, 0.0);
+    EXPECT_EQ(call(define("ext_add", {R, R}), {1.0, 2.0}).real, 3.0);
 }
 
 TEST_F(ExternalCallTest, RegisterCallbacksReceivesTheHostEntryPoints) {

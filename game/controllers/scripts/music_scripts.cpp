@@ -1,0 +1,138 @@
+// The music vocabulary: tracks looked up in the music list, loaded with their loop point, played,
+// paused, faded, stopped and freed, and the choice of another music list. Loop points are kept in
+// the list as fractions of the track; the library counts in positions of its own.
+
+#include "game/common/game_code.h"
+
+namespace {
+
+// music_info elements.
+constexpr int32_t kPath = 1, kLoopStart = 2, kLoopEnd = 3, kTitle = 4, kGame = 5, kArtist = 6;
+
+Var music_info(int32_t element) {
+    return global[var::music_info][element];
+}
+
+}  // namespace
+
+// scr_loadmusic(section): the track's source with its loop point, or -1.
+GAME_SCRIPT(scr_loadmusic) {
+    const ScriptValue list = global[var::music_ini];
+    if (!game::truth(call(builtin_fn::file_exists, list))) {
+        call(builtin_fn::show_debug_message, "scr_loadmusic(" + argument[0] + "): " + list + " not found.");
+        music_info(kPath) = "NONE";
+        return -1;
+    }
+    call(builtin_fn::ini_open, list);
+    music_info(kPath) = call(builtin_fn::ini_read_string, argument[0], "Path", "NONE");
+    music_info(kLoopStart) =
+        call(builtin_fn::real, call(builtin_fn::ini_read_string, argument[0], "LoopStart", 0));
+    music_info(kLoopEnd) =
+        call(builtin_fn::real, call(builtin_fn::ini_read_string, argument[0], "LoopEnd", 1));
+    call(builtin_fn::ini_close);
+    const ScriptValue path = music_info(kPath);
+    if (path == ScriptValue("NONE")) return -1;
+    if (!game::truth(call(builtin_fn::file_exists, path))) {
+        call(builtin_fn::show_message, "Could not locate " + path);
+        return -1;
+    }
+    const ScriptValue source = script(pvl_Script_ASourceLoad, path);
+    if (source == -1) {
+        call(builtin_fn::show_message, "Error loading " + path);
+        return -1;
+    }
+    const ScriptValue length = script(pvl_Script_ASourceGetLength, source);
+    const ScriptValue loop_start = call(builtin_fn::round, length * music_info(kLoopStart));
+    const ScriptValue loop_end = call(builtin_fn::round, length * music_info(kLoopEnd));
+    if (!(loop_start == 0 && loop_end == length))
+        script(pvl_Script_ASourceAddLoopPoint, source, loop_start, loop_end, -1);
+    return source;
+}
+
+// scr_loadmusicinfo(file, section): title, game and artist of the track; 0, or -1.
+GAME_SCRIPT(scr_loadmusicinfo) {
+    if (music_info(kPath) == ScriptValue("NONE")) return -1;
+    if (!game::truth(call(builtin_fn::file_exists, argument[0]))) return -1;
+    call(builtin_fn::ini_open, argument[0]);
+    music_info(kTitle) = call(builtin_fn::ini_read_string, argument[1], "Title", "");
+    music_info(kGame) = call(builtin_fn::ini_read_string, argument[1], "Game", "");
+    music_info(kArtist) = call(builtin_fn::ini_read_string, argument[1], "Artist", "");
+    call(builtin_fn::ini_close);
+    return 0;
+}
+
+// scr_playmusic(source, repeat): the new stream; 0 for a source below 0.
+GAME_SCRIPT(scr_playmusic) {
+    if (argument[0] < 0) return 0;
+    const ScriptValue stream = script(pvl_Script_AStreamPlay, argument[0], 1);
+    script(pvl_Script_AStreamSetRepeat, stream, argument[1]);
+    if (stream == -1)
+        call(builtin_fn::show_message,
+             "AStreamPlay() error. Check your file is in correct location and your music INI isn't "
+             "corrupted.");
+    return stream;
+}
+
+// scr_pausemusic(stream, pause): pause 1 pauses a playing stream; anything else resumes it.
+GAME_SCRIPT(scr_pausemusic) {
+    if (game::is_number(argument[1]) && argument[1] == 1) {
+        if (game::truth(script(pvl_Script_AStreamIsPlaying, argument[0])))
+            script(pvl_Script_AStreamPause, argument[0]);
+    } else {
+        script(pvl_Script_AStreamResume, argument[0]);
+    }
+    return 0;
+}
+
+// scr_setvolmusic(stream): the music setting as the stream's volume, silent under 10 percent.
+GAME_SCRIPT(scr_setvolmusic) {
+    ScriptValue volume = global[var::music_volume] / 100.0;
+    if (volume < 0.1) volume = 0;
+    script(pvl_Script_AStreamSetVolume, argument[0], volume);
+    return 0;
+}
+
+// scr_fademusic(level, step): fades the music out from level percent, unless a fade runs.
+GAME_SCRIPT(scr_fademusic) {
+    if (game::truth(call(builtin_fn::instance_exists, obj_fade))) return 0;
+    self[var::o] = call(builtin_fn::instance_create, 0, 0, obj_fade);
+    on(self[var::o])[var::fade] = argument[0] / 100.0;
+    on(self[var::o])[var::fade_amount] = argument[1];
+    return 0;
+}
+
+GAME_SCRIPT(scr_stopmusic) {
+    if (game::truth(script(pvl_Script_AStreamIsPlaying, argument[0])))
+        script(pvl_Script_AStreamStop, argument[0]);
+    return 0;
+}
+
+GAME_SCRIPT(scr_stopallmusic) {
+    script(pvl_Script_AStreamStopAll);
+    return 0;
+}
+
+GAME_SCRIPT(scr_freemusic) {
+    if (argument[0] > -1) script(pvl_Script_ASourceFree, argument[0]);
+    return 0;
+}
+
+GAME_SCRIPT(scr_freeallmusic) {
+    script(pvl_Script_ASourceFreeAll);
+    return 0;
+}
+
+// scr_pickmusicini(): another music list, kept by its name relative to the game's folder when it
+// lies there.
+GAME_SCRIPT(scr_pickmusicini) {
+    self[var::load_name] = call(builtin_fn::get_open_filename_ext, ".ini|*.ini*|", "",
+                                self[builtin_var::working_directory], "Select music ini file");
+    if (self[var::load_name] == ScriptValue("")) return 0;
+    const ScriptValue relative =
+        call(builtin_fn::string_replace, self[var::load_name], self[builtin_var::working_directory], "");
+    if (call(builtin_fn::filename_ext, self[var::load_name]) == ScriptValue(".ini"))
+        global[var::music_ini] = relative;
+    else
+        global[var::music_ini] = relative + ".ini";
+    return 0;
+}
