@@ -1,5 +1,7 @@
 // Turning an angle toward a target by a step, the short way round.
 
+#include <cmath>
+
 #include "game/common/game_code.h"
 
 namespace {
