@@ -14,6 +14,11 @@ GAME_EVENT(obj_player, Create, 0) {
 
 namespace {
 
+// Whether the instance a handle names exists; -1 (none yet) would name the ship itself.
+bool held_exists(const ScriptValue& handle) {
+    return handle >= 0 && game::truth(call(builtin_fn::instance_exists, handle));
+}
+
 void move(Inst self) {
     const bool focus = global[var::button3] == 1;
     const ScriptValue straight = focus ? global[var::slowshipspeed] : global[var::shipspeed];
@@ -27,7 +32,7 @@ void move(Inst self) {
 
 // The ring follows the ship while FOCUS is held and shrinks away when it is let go.
 void keep_magnet(Inst self) {
-    const bool exists = game::truth(call(builtin_fn::instance_exists, self[var::magnet]));
+    const bool exists = held_exists(self[var::magnet]);
     if (global[var::button3] == 1) {
         if (self[var::magnetmade] == 0) {
             self[var::magnet] = call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y],
@@ -41,14 +46,14 @@ void keep_magnet(Inst self) {
     } else {
         self[var::magnetmade] = 0;
     }
-    if (self[var::magnetmade] == 1 && game::truth(call(builtin_fn::instance_exists, self[var::magnet]))) {
+    if (self[var::magnetmade] == 1 && held_exists(self[var::magnet])) {
         on(self[var::magnet])[builtin_var::x] = self[builtin_var::x];
         on(self[var::magnet])[builtin_var::y] = self[builtin_var::y];
     }
 }
 
 void keep_aura(Inst self) {
-    const bool exists = game::truth(call(builtin_fn::instance_exists, self[var::aura]));
+    const bool exists = held_exists(self[var::aura]);
     if (global[var::button1] == 1) {
         if (!exists) {
             self[var::aura] =
