@@ -324,4 +324,131 @@ TEST_F(Combat, PopUpRisesAFifthOfAPixelPerDrawnFrame) {
     EXPECT_FALSE(Alive(id));
 }
 
+TEST_F(Combat, ACarrierShotDownLeavesItsItemCoinsAndAWreck) {
+    struct Case {
+        const char *carrier, *item;
+    };
+    for (const Case c : {Case{"obj_enpowerup", "obj_powerup"}, Case{"obj_enbomb", "obj_stock_bomb"}}) {
+        const int wrecks = Count("obj_en1fried");
+        const int carrier = CreateAt(c.carrier, 120, 100);
+        EXPECT_EQ(Real(carrier, "enemyHP_max"), 10);
+        EXPECT_EQ(Real(carrier, "speed"), 2);
+        for (int k = 0; k < 3; ++k) RunScriptAs(carrier, pvl_Script_enhit_scr, {13});
+        RunFrames(1);
+        EXPECT_FALSE(Alive(carrier)) << c.carrier;
+        EXPECT_EQ(Count(c.item), 1);
+        EXPECT_EQ(Count("obj_coin"), 3);
+        EXPECT_EQ(Count("obj_en1fried"), wrecks + 1);
+        EXPECT_GE(Count("obj_en_thr"), 1);
+        TearDown();
+    }
+}
+
+TEST_F(Combat, AMarkedCraterLaunchesACoinEverySeventeenSteps) {
+    const int crater = CreateAt("obj_groundcrater", 120, 100);
+    Set(crater, "drop", 1);
+    RunFrames(15);
+    EXPECT_EQ(Count("obj_coin"), 0);
+    RunFrames(1);
+    EXPECT_EQ(Count("obj_coin"), 1);
+    RunFrames(16);
+    EXPECT_EQ(Count("obj_coin"), 1);
+    RunFrames(1);
+    EXPECT_EQ(Count("obj_coin"), 2);
+    // Below the view it is gone.
+    Set(crater, "y", 340);
+    RunFrames(1);
+    EXPECT_FALSE(Alive(crater));
+}
+
+TEST_F(Combat, AGroundEnemyMarkedToDropDropsOneCoinAtItsFirstHit) {
+    const int tank = CreateAt("obj_tank", 120, 100);
+    Set(tank, "enemyHP", 50);
+    Set(tank, "enemyHP_max", 50);
+    Set(tank, "dropcoin", 1);
+    SetGlobal("imageframe", 0);
+    for (int k = 0; k < 3; ++k) {
+        RunScript(pvl_Script_scr_basicshot, {120, 140, ObjectIndex("obj_makotoshot"), 8, 90});
+        RunFrames(8);
+    }
+    EXPECT_NEAR(Real(tank, "enemyHP"), 50 - 3 * 3.5, 1e-9);
+    EXPECT_EQ(Count("obj_coin"), 1);
+    // Unmarked: none.
+    const int other = CreateAt("obj_tank", 60, 100);
+    Set(other, "enemyHP", 50);
+    Set(other, "enemyHP_max", 50);
+    RunScript(pvl_Script_scr_basicshot, {60, 140, ObjectIndex("obj_makotoshot"), 8, 90});
+    RunFrames(8);
+    EXPECT_EQ(Count("obj_coin"), 1);
+}
+
+TEST_F(Combat, ABossGetsItsHealthBarOnceItReachesTheView) {
+    const int boss = CreateAt("obj_en_boss_air", 120, -100);
+    Set(boss, "sprite_index", Real(CreateAt("obj_en1", 0, 0), "sprite_index"));
+    DestroyAll("obj_en1");
+    Set(boss, "enemyHP", 500);
+    Set(boss, "enemyHP_max", 500);
+    RunFrames(1);
+    EXPECT_EQ(Count("obj_ctrl_healthbar"), 0);
+    Set(boss, "y", 0);
+    RunFrames(1);
+    ASSERT_EQ(Count("obj_ctrl_healthbar"), 1);
+    EXPECT_EQ(Real(boss, "healthbarmade"), 1);
+    // A second boss while the bar exists gets none; the bar keeps its boss.
+    const int second = CreateAt("obj_en1", 60, 60);
+    EXPECT_EQ(RunScriptAs(second, pvl_Script_scr_bosshealthbar).real, 0);
+    EXPECT_EQ(Count("obj_ctrl_healthbar"), 1);
+}
+
+TEST_F(Combat, ShipRosterFillsAvailableShipsAndPlaceholders) {
+    SetGlobal("axelunlocked", 1);
+    SetGlobal("raijinunlocked", 0);
+    struct Case {
+        double ship;
+        double ratings[3];
+        bool available;
+    };
+    for (const Case c : {Case{1, {6, 4, 4}, true}, Case{2, {6, 2, 3}, true}, Case{3, {0, 0, 0}, false},
+                         Case{6, {0, 0, 0}, false}}) {
+        SetGlobal("max_ships", 0);
+        RunScript(pvl_Script_scr_getshipinfo, {c.ship});
+        ScriptValue info = Global("ship_info");
+        for (int r = 0; r < 3; ++r) {
+            ScriptValue element;
+            value_get_indexed(&element, &info, 3 + r);
+            EXPECT_EQ(element.real, c.ratings[r]) << c.ship;
+        }
+        ScriptValue name, picture, description;
+        value_get_indexed(&name, &info, 2);
+        value_get_indexed(&picture, &info, 0);
+        value_get_indexed(&description, &info, 8);
+        if (!c.available) {
+            EXPECT_EQ(Text(name), "NOPE.GIF");
+            EXPECT_EQ(Text(description), "This ship slot is not in use,#or is otherwise not available.");
+            if (c.ship == 6) EXPECT_EQ(picture.real, -1);
+        } else {
+            EXPECT_EQ(Text(description).find("\r"), std::string::npos);
+        }
+        EXPECT_EQ(Global("max_ships").real, 5);
+    }
+    EXPECT_EQ(Global("init_bombs").real, 2);
+    EXPECT_EQ(Global("max_bombs").real, 5);
+}
+
+TEST_F(Combat, TheClearedShipFliesOutAtOnePixelPerStep) {
+    SetGlobal("yview", 100);
+    const int ship = CreateAt("obj_player_clear", 120, 330);
+    Set(ship, "sprite_index", Real(CreateAt("obj_en1", 0, 0), "sprite_index"));
+    DestroyAll("obj_en1");
+    Set(ship, "image_index", 0);
+    Set(ship, "image_speed", 0);
+    // Toward (xview + 120, yview + 280) = (120, 380).
+    RunFrames(10);
+    EXPECT_NEAR(Real(ship, "y"), 340, 1e-3);
+    EXPECT_NEAR(Real(ship, "image_index"), 2, 1e-3);
+    RunFrames(50);
+    EXPECT_NEAR(Real(ship, "y"), 380, 1e-3);
+    EXPECT_NEAR(Real(ship, "x"), 120, 1e-3);
+}
+
 }  // namespace
