@@ -57,7 +57,8 @@ protected:
         for (const char* object :
              {"obj_en_parent", "obj_bullettarget", "obj_hitbox", "obj_player", "obj_player_shot",
               "obj_bombcircle", "obj_medalmagnet", "obj_player_shothit", "obj_g85_shotmark", "boom_gen_obj",
-              "boom_obj", "debris_obj", "obj_stock_bomb", "obj_powerup", "obj_explosion", "obj_bulletcancel"})
+              "boom_obj", "debris_obj", "obj_stock_bomb", "obj_powerup", "obj_explosion", "obj_bulletcancel",
+              "obj_player_bomb"})
             DestroyAll(object);
     }
 };
@@ -179,6 +180,72 @@ TEST_F(Ships, APiercingShotFliesOnThroughTheEnemy) {
     const double lost = 100 - Real(enemy, "enemyHP");
     EXPECT_GT(lost, 6);
     EXPECT_NEAR(std::fmod(lost, 6), 0, 1e-9);
+}
+
+// The extra ships are never put into play, but work when made.
+TEST_F(Ships, ExtraShipsMoveShootAndBombWhenMade) {
+    struct Case {
+        const char *ship, *shot, *focused_shot;
+        double speed, focused_speed;
+        double invincible;
+        int volley_one;  // shots of a power-1 volley without FOCUS
+    };
+    for (const Case c : {Case{"obj_xop", "obj_xopshot", "obj_xopshot", 2, 3, 240, 1},
+                         Case{"obj_arv", "obj_arvshot", "obj_arvshot", 4, 5, 300, 3},
+                         Case{"obj_g85", "obj_g85_shot", "obj_g85_plasma", 4, 3, 240, 2},
+                         Case{"obj_faship", "obj_blshot1", "obj_fashot1", 4, 5, 300, 5}}) {
+        SCOPED_TRACE(c.ship);
+        SetGlobal("bombs", 1);
+        const int hitbox = CreateAt("obj_hitbox", 120, 250);
+        const int ship = CreateAt(c.ship, 120, 250);
+        Hold("keycode_right", true);
+        RunFrames(2);
+        double x0 = Real(ship, "x");
+        RunFrames(4);
+        EXPECT_NEAR(Real(ship, "x") - x0, 4 * c.speed, 1e-3);
+        Hold("keycode_button3", true);
+        RunFrames(2);
+        x0 = Real(ship, "x");
+        RunFrames(4);
+        EXPECT_NEAR(Real(ship, "x") - x0, 4 * c.focused_speed, 1e-3);
+        Hold("keycode_right", false);
+        Hold("keycode_button3", false);
+        RunFrames(2);
+
+        // One volley: the first step that sees SHOT fires it.
+        Hold("keycode_button1", true);
+        RunFrames(2);
+        Hold("keycode_button1", false);
+        EXPECT_EQ(Count(c.shot), c.volley_one);
+        DestroyAll("obj_player_shot");
+        Hold("keycode_button3", true);
+        Hold("keycode_button1", true);
+        RunFrames(9);  // past the volley timer of the slowest
+        EXPECT_GT(Count(c.focused_shot), 0);
+        Hold("keycode_button1", false);
+        Hold("keycode_button3", false);
+
+        // The bomb: a ring of 24 pieces and invincibility given outright; the stock runs out.
+        Hold("keycode_button2", true);
+        RunFrames(2);
+        EXPECT_EQ(Count("obj_player_bomb"), 24);
+        EXPECT_NEAR(Real(hitbox, "invincible"), c.invincible - 1, 1e-9);
+        EXPECT_EQ(Global("bombs").real, 0);
+        RunFrames(40);
+        EXPECT_EQ(Global("bombs").real, 0);
+        Hold("keycode_button2", false);
+        RunFrames(2);
+        TearDown();
+    }
+}
+
+TEST_F(Ships, BombPiecesTurnBulletsIntoCancelSparks) {
+    const int bullet = CreateAt("obj_bullet1", 100, 100);
+    SetGlobal("medalcounter", 100);
+    RunScript(pvl_Script_scr_circleshot02, {15, 100, 100, 0, ObjectIndex("obj_player_bomb"), 6, 0});
+    EXPECT_EQ(Count("obj_player_bomb"), 24);
+    RunFrames(1);
+    EXPECT_EQ(Real(bullet, "object_index"), ObjectIndex("obj_bulletcancel"));
 }
 
 }  // namespace
