@@ -451,4 +451,32 @@ TEST_F(Combat, TheClearedShipFliesOutAtOnePixelPerStep) {
     EXPECT_NEAR(Real(ship, "x"), 120, 1e-3);
 }
 
+TEST_F(Combat, AnEnemyLowOnHitPointsFlashesAndAHitBlinksForFourSteps) {
+    struct Case {
+        double hp;
+        bool flashes;
+    };
+    for (const Case c : {Case{25, true}, Case{10, true}, Case{26, false}}) {
+        const int enemy = Enemy(120, 100, 100);
+        Set(enemy, "enemyHP", c.hp);
+        Set(enemy, "image_blend", 0x123456);
+        RunFrames(2);
+        EXPECT_EQ(Real(enemy, "image_blend"), c.flashes ? 16777215 : 0x123456) << c.hp;
+        RunFrames(6);
+        EXPECT_EQ(Real(enemy, "image_blend"), c.flashes ? 255 : 0x123456) << c.hp;
+        EXPECT_EQ(Real(enemy, "flash"), 0);
+        DestroyAll("obj_en1");
+    }
+    const int enemy = Enemy(120, 100, 100);
+    RunScriptAs(enemy, pvl_Script_enhit_scr, {13});
+    EXPECT_EQ(Real(enemy, "blink_ok"), 1);
+    RunFrames(1);  // drawn once in white, then counted down
+    EXPECT_EQ(Real(enemy, "blink_ok"), -1);
+    RunFrames(3);
+    EXPECT_EQ(Real(enemy, "blink_timer"), 3);
+    RunFrames(1);  // the fourth end step after the white copy
+    EXPECT_EQ(Real(enemy, "blink_ok"), 0);
+    EXPECT_EQ(Real(enemy, "blink_timer"), 0);
+}
+
 }  // namespace

@@ -87,7 +87,9 @@ GAME_EVENT(obj_en_parent, Step, 2) {
     }
 }
 
+// An enemy without a sprite draws nothing, as by default.
 GAME_EVENT(obj_en_parent, Draw, 0) {
+    if (self[builtin_var::sprite_index] < 0) return;
     if (game::truth(self[var::shadow_ok])) script(pvl_Script_scr_shadow);
     call(builtin_fn::draw_self);
     if (game::truth(self[var::blink_ok])) {

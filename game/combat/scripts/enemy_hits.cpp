@@ -9,7 +9,6 @@ constexpr double kDamage[17] = {0, 2.8, 0, 1, 1, 4, 2, 4, 2.35, 3.5, 4, 4.5, 5, 
 constexpr double kPoweredDamage[5] = {0, 3, 3.5, 4, 4.5};
 
 double damage_of(const ScriptValue& type) {
-    const double t = game::real_of(type);
     for (int k = 1; k <= 16; ++k) {
         if (type != k) continue;
         if (k != 2) return kDamage[k];
@@ -17,7 +16,6 @@ double damage_of(const ScriptValue& type) {
             if (global[var::poweruplevel] == level) return kPoweredDamage[level];
         return 0;
     }
-    (void)t;
     return 0;
 }
 
