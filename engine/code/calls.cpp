@@ -58,6 +58,13 @@ ScriptValue& call_extension_by_id(CInstance*, CInstance*, ScriptValue& result, i
     return result;
 }
 
+ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptValue& result,
+                                     int32_t argument_count, int32_t number, ScriptValue** arguments) {
+    if (number >= CALL_EXTENSION_BASE)
+        return call_extension_by_id(self, other, result, argument_count, number, arguments);
+    return call_builtin_by_id(self, other, result, argument_count, number, arguments);
+}
+
 void script_frame_unwind(CompiledCallRecord* saved) {
     g_compiledCallStack = saved;
 }

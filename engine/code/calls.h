@@ -12,5 +12,9 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
 // Calls extension function `id` (a call number, 500000 + index); an unbound id leaves the result 0.
 ScriptValue& call_extension_by_id(CInstance* self, CInstance* other, ScriptValue& result,
                                   int32_t argument_count, int32_t id, ScriptValue** arguments);
+// Calls what a function number names, as Function_Find gives it: an extension function (from
+// 500000) or a function-table entry.
+ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptValue& result,
+                                     int32_t argument_count, int32_t number, ScriptValue** arguments);
 // Restores the compiled call-stack head from a saved record.
 void script_frame_unwind(CompiledCallRecord* saved);

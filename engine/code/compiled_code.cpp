@@ -186,8 +186,9 @@ ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue* arguments) {
     ScriptValue* pointers[16];
     for (int32_t i = 0; i < count && i < 16; ++i) pointers[i] = &arguments[i];
     ScriptValue result;
-    call_builtin_by_id(frame != nullptr ? frame->self : nullptr, frame != nullptr ? frame->other : nullptr,
-                       result, count < 16 ? count : 16, function_id(fn.record), pointers);
+    call_function_by_number(frame != nullptr ? frame->self : nullptr,
+                            frame != nullptr ? frame->other : nullptr, result, count < 16 ? count : 16,
+                            function_id(fn.record), pointers);
     return result;
 }
 

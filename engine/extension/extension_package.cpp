@@ -1,12 +1,16 @@
 #include "engine/extension/extension_package.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/base/random_generator.h"
+#include "engine/code/code_object.h"
+#include "engine/code/error_channel.h"
 #include "engine/extension/external_call.h"
+#include "engine/object/instance.h"
 #include "engine/runner/chunk_reader.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/script/script_table.h"
 
 namespace {
 
@@ -41,6 +45,52 @@ bool ReadFile(ChunkReader& reader, uint32_t at, CExtensionFile& file) {
         file.functions.push_back(std::move(function));
     }
     return reader.Ok();
+}
+
+// The package's function of that name, or null.
+const CExtensionFunction* FindPackageFunction(const CExtensionPackage& package, const std::string& name) {
+    for (const CExtensionFile& file : package.files)
+        for (const CExtensionFunction& function : file.functions)
+            if (function.name == name) return &function;
+    return nullptr;
+}
+
+// Runs one initialisation or finalisation function with a temporary instance as self and other:
+// a script of that name, else the package's function. False when there is neither or the script
+// ended in a fatal error (already reported).
+bool RunFileFunction(const CExtensionPackage& package, const std::string& name, const char* missing) {
+    CInstance scratch(0, 0, 0, 0, false);
+    ScriptValue result;
+    const int32_t script = Script_FindByName(name.c_str());
+    if (script >= 0) {
+        CodeRunScope scope;
+        try {
+            Script_Run(script, &scratch, &scratch, 0, &result, nullptr);
+        } catch (const ScriptAbort&) {
+            if (!scope.outermost()) throw;
+            return false;
+        }
+    } else if (const CExtensionFunction* function = FindPackageFunction(package, name)) {
+        Extension_Call(function->id, 0, nullptr, &result);
+    } else {
+        char text[512];
+        std::snprintf(text, sizeof text, missing, name.c_str());
+        ReportError(text, true);
+        return false;
+    }
+    value_release(&result);
+    return true;
+}
+
+bool RunFileFunctions(std::string CExtensionFile::*which, const char* missing) {
+    for (const auto& package : g_packages) {
+        if (package == nullptr) continue;
+        for (const CExtensionFile& file : package->files) {
+            const std::string& name = file.*which;
+            if (!name.empty() && !RunFileFunction(*package, name, missing)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -87,7 +137,6 @@ bool Extension_Prepare() {
                 if (function.id > largest) largest = function.id;
     }
     Extension_BindingsReset(largest + 1);
-    const std::string directory = GameDirectory_Get();
     for (const auto& package : g_packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files)
@@ -97,9 +146,9 @@ bool Extension_Prepare() {
                 const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
                 for (int a = 0; a < DLL_MAX_ARGUMENTS; ++a)
                     types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
-                const std::string library = directory + file.fileName;
+                // The library is looked for in the game's folder, the executable's: by its bare name.
                 Extension_Bind(function.id,
-                               DLL_Define(library.c_str(), function.externalName.c_str(),
+                               DLL_Define(file.fileName.c_str(), function.externalName.c_str(),
                                           function.convention == 12 ? 0 : 1, count, types,
                                           function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
             }
@@ -113,4 +162,12 @@ int32_t Extension_PackageCount() {
 
 const CExtensionPackage* Extension_Package(int32_t index) {
     return index >= 0 && size_t(index) < g_packages.size() ? g_packages[size_t(index)].get() : nullptr;
+}
+
+bool Extension_RunInitFunctions() {
+    return RunFileFunctions(&CExtensionFile::initFunction, "Could not locate initialization function %s");
+}
+
+bool Extension_RunFinalFunctions() {
+    return RunFileFunctions(&CExtensionFile::finalFunction, "Could not locate finalization function %s");
 }

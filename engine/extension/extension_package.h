@@ -57,6 +57,13 @@ bool Extension_LoadChunk(ChunkReader& reader);
 // Drops the reserved package and binds every function of the others through DLL_Define.
 bool Extension_Prepare();
 
+// The initialisation (game start) or finalisation (game end) function of every file that names
+// one: a script of that name, else the package's function. A missing one is reported with
+// "Could not locate initialization function %s" (or finalization) and ends the game; false then,
+// and when such a script ended in a fatal error.
+bool Extension_RunInitFunctions();
+bool Extension_RunFinalFunctions();
+
 int32_t Extension_PackageCount();
 // Null for an empty slot or an index outside the array.
 const CExtensionPackage* Extension_Package(int32_t index);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/runner/command_line.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "platform/dialog/choice_dialog.h"
 #include "platform/dialog/text_entry_dialog.h"
 #include "platform/window/message_box.h"
 
@@ -87,23 +89,48 @@ DIALOG_REQ_CONTEXT* last_dialog() {
     return last;
 }
 
+// The request id travels through the open dialog as its context.
+void* id_context(int32_t id) {
+    return reinterpret_cast<void*>(intptr_t(id));
+}
+int32_t context_id(void* context) {
+    return int32_t(reinterpret_cast<intptr_t>(context));
+}
+
+// The asynchronous dialogs stay open beside the game; each answer completes its request, whose
+// event the asynchronous pass then delivers. Without a display they are refused at once.
 void input_query_dialog_open(const char* caption, const char* prompt, const char* defaultText, int32_t id) {
     g_state.caption = caption;
     g_state.prompt = prompt;
     g_state.textBuffer = buffer_copy(defaultText);
     g_state.requestId = id;
     g_state.mode = 3;
-    const bool ok = run_input_query();
-    dialog_request_complete(id, ok ? 1 : 0, g_state.textBuffer);
+    std::vector<TextEntryField> fields(1);
+    fields[0].text = g_state.textBuffer;
+    const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
+        const bool ok = answer == kTextEntryOk;
+        g_state.textBuffer = ok ? answer_copy(entered[0].text) : std::string();
+        dialog_request_complete(context_id(context), ok ? 1 : 0, g_state.textBuffer);
+    };
+    if (text_entry_allowed() && text_entry_dialog_open(caption, prompt, fields, done, id_context(id))) return;
+    g_state.textBuffer.clear();
+    dialog_request_complete(id, 0, g_state.textBuffer);
 }
 
 void question_dialog_open(const char* caption, const char* text, int32_t id) {
+    static const char* const kButtons[] = {"Yes", "No"};
     g_state.caption = caption;
     g_state.prompt = text;
     g_state.requestId = id;
     g_state.mode = 3;
-    const bool yes = run_question();
-    dialog_request_complete(id, yes ? 1 : 0, g_state.textBuffer);
+    const auto done = [](int pressed, void* context) {
+        const bool yes = pressed == 0;
+        g_state.textBuffer = yes ? "1" : "";
+        DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+        dialog_request_complete(context_id(context), yes ? 1 : 0, g_state.textBuffer);
+    };
+    if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 2, 0, 1, done, id_context(id))) return;
+    done(-1, id_context(id));
 }
 
 void message_dialog_open(const char* caption, const char* text, int32_t id) {
@@ -113,12 +140,12 @@ void message_dialog_open(const char* caption, const char* text, int32_t id) {
     g_state.requestId = id;
     g_state.mode = 3;
     g_state.textBuffer.clear();
-    if (choose(caption, text, kButtons, 1, 0) == 0) {
-        g_state.textBuffer = "OK";
-        dialog_request_complete(id, 1, g_state.textBuffer);
-    } else {
-        dialog_request_complete(id, 0, g_state.textBuffer);
-    }
+    const auto done = [](int pressed, void* context) {
+        g_state.textBuffer = pressed == 0 ? "OK" : "";
+        dialog_request_complete(context_id(context), pressed == 0 ? 1 : 0, g_state.textBuffer);
+    };
+    if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 1, 0, 0, done, id_context(id))) return;
+    done(-1, id_context(id));
 }
 
 // OK: user name, "#", password; Cancel or no dialog: an empty text of length 0.
@@ -131,15 +158,20 @@ void login_dialog_open(const char* userName, const char* password, int32_t id) {
     std::vector<TextEntryField> fields(2);
     fields[0] = {"Username", g_state.textBuffer, false};
     fields[1] = {"Password", g_state.secondBuffer, true};
-    if (text_entry_allowed() && text_entry_dialog_run("Login", nullptr, fields) == kTextEntryOk) {
-        g_state.textBuffer = answer_copy(fields[0].text);
+    const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
+        if (answer != kTextEntryOk) {
+            g_state.textBuffer.clear();
+            login_request_complete(context_id(context), 0, g_state.textBuffer);
+            return;
+        }
+        g_state.textBuffer = answer_copy(entered[0].text);
         const int32_t length = int32_t(g_state.textBuffer.size());
-        g_state.textBuffer += "#" + answer_copy(fields[1].text);
-        login_request_complete(id, length, g_state.textBuffer);
+        g_state.textBuffer += "#" + answer_copy(entered[1].text);
+        login_request_complete(context_id(context), length, g_state.textBuffer);
+    };
+    if (text_entry_allowed() && text_entry_dialog_open("Login", nullptr, fields, done, id_context(id)))
         return;
-    }
-    g_state.textBuffer.clear();
-    login_request_complete(id, 0, g_state.textBuffer);
+    done(kTextEntryRefused, fields, id_context(id));
 }
 
 void dialog_show_next() {

@@ -4,10 +4,13 @@
 
 #include <cstring>
 
+#include "engine/runner/command_line.h"
+#include "platform/dialog/file_dialog.h"
+
 namespace {
 
-constexpr size_t kResultSize = 260;
-char g_result[kResultSize];
+// The chosen path of the last dialog. A path is never cut short: a cut one would name another file.
+std::string g_result;
 
 // Remembers the current directory and puts it back when the dialog is over.
 class CurrentDirectoryKeeper {
@@ -27,21 +30,21 @@ private:
     std::string saved_;
 };
 
-// No chooser: the dialog ends as cancelled.
-bool run_file_chooser(bool, const std::vector<std::pair<std::string, std::string>>&, const std::string&,
-                      const char*, const char*) {
-    return false;
-}
-
 const char* run_dialog(bool save, const char* filter, const char* defaultName, const char* directory,
                        const char* caption) {
-    std::memset(g_result, 0, sizeof g_result);
-    if (defaultName != nullptr) std::strncpy(g_result, defaultName, kResultSize - 1);
+    g_result = defaultName != nullptr ? defaultName : "";
     CurrentDirectoryKeeper keeper;
-    const auto filters = file_dialog_filter_list(filter);
-    const std::string extension = save ? file_dialog_default_extension(filter) : std::string();
-    if (!run_file_chooser(save, filters, extension, directory, caption)) return nullptr;
-    return g_result;
+    // Headless runs show no dialog: it ends as cancelled.
+    if (CommandLine_Options().headless) return nullptr;
+    FileDialogRequest request;
+    request.save = save;
+    request.filters = file_dialog_filter_list(filter);
+    if (save) request.defaultExtension = file_dialog_default_extension(filter);
+    request.directory = directory != nullptr ? directory : "";
+    request.name = g_result;
+    request.caption = caption != nullptr ? caption : save ? "Save As" : "Open";
+    if (!file_dialog_run(request, &g_result)) return nullptr;
+    return g_result.c_str();
 }
 
 }  // namespace

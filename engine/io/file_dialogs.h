@@ -1,7 +1,7 @@
 #pragma once
-// Workers of the open-file and save-file dialogs. There is no file-chooser layer on this platform:
-// both answer as a cancelled dialog (no path), leaving the current directory as it was. The filter
-// list and the save dialog's default extension are worked out as a chooser would receive them.
+// Workers of the open-file and save-file dialogs: the platform's file chooser, modal, with the
+// filter list and (saving) the default extension worked out from the filter text. The current
+// directory is left as it was; headless runs and machines without a display answer as cancelled.
 
 #include <string>
 #include <utility>

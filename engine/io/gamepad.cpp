@@ -9,7 +9,10 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/io/async_request.h"
 #include "engine/runner/command_line.h"
+#include "engine/support/ds_tables.h"
 #include "platform/input/pad_devices.h"
 
 namespace {
@@ -109,11 +112,22 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
     return list;
 }
 
+constexpr int32_t kSystemEvent = 75;
+
 void ReportRangeError(const char* text) {
     if (g_errorReporter != nullptr)
         g_errorReporter(text);
     else
-        DebugConsole.Output("%s\n", text);
+        ReportError(text, false);
+}
+
+void PostConnectionChange(const char* eventType, int padIndex) {
+    if (g_eventPoster != nullptr) {
+        g_eventPoster(eventType, padIndex);
+        return;
+    }
+    const DsPair pairs[] = {{"event_type", 0, eventType}, {"pad_index", double(padIndex), nullptr}};
+    post_async_result(ds_map_from_pairs(pairs, 2), kSystemEvent);
 }
 
 }  // namespace
@@ -146,8 +160,7 @@ void CGamepad::ClearValues() {
 void CGamepad::SetConnected(bool connected) {
     if (connected != connected_) {
         connected_ = connected;
-        if (g_eventPoster != nullptr)
-            g_eventPoster(connected ? "gamepad discovered" : "gamepad lost", SlotOf(this));
+        PostConnectionChange(connected ? "gamepad discovered" : "gamepad lost", SlotOf(this));
     }
     if (!connected) ClearValues();
 }
@@ -390,9 +403,8 @@ void gamepad_poll_all() {
 }
 
 void gamepad_announce_connected() {
-    if (g_eventPoster == nullptr) return;
     for (int i = 0; i < g_padCount; ++i) {
-        if (g_pads[i] != nullptr && g_pads[i]->Connected()) g_eventPoster("gamepad discovered", i);
+        if (g_pads[i] != nullptr && g_pads[i]->Connected()) PostConnectionChange("gamepad discovered", i);
     }
 }
 

@@ -79,8 +79,9 @@ void gamepad_shutdown();
 // Bit 2 of the game data's feature mask: the XInput slots are scanned and polled only when set.
 void gamepad_set_xinput_enabled_by_header(bool enabled);
 
-// Hooks until the asynchronous event maps and the error report exist: connection changes (event type
-// "gamepad discovered"/"gamepad lost", slot or -1) and range errors that let the game continue.
+// Connection changes (event type "gamepad discovered"/"gamepad lost", slot or -1) go onto the
+// asynchronous request list as system events, and range errors to the error report without ending
+// the game; a poster or reporter set here takes their place.
 using GamepadEventPoster = void (*)(const char* eventType, int padIndex);
 using GamepadErrorReporter = void (*)(const char* text);
 void gamepad_set_event_poster(GamepadEventPoster poster);

@@ -1,7 +1,7 @@
 #pragma once
 // The frame's input events: keyboard (type 5), key press (9), key release (10) and mouse (6), raised
 // from the step state after the alarm pass. Raising an event on instances belongs to the event
-// dispatch, reached through the hooks below until it exists.
+// dispatch, which the frame step installs through the hooks below.
 
 struct InputDispatchHooks {
     // Raises (type, subtype) on every eligible instance of the event's object list.

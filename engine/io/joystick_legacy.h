@@ -21,7 +21,7 @@ double joystick_upos(int joystick);
 double joystick_vpos(int joystick);
 double joystick_pov(int joystick);
 
-// How the events reach instances, until the event dispatch provides them.
+// How the events reach instances: installed by the frame step.
 struct JoystickEventHooks {
     // Raises (type, subtype) on every eligible instance.
     void (*raiseAll)(int type, int subtype) = nullptr;

@@ -144,6 +144,8 @@ void latch_input_state() {
         p.resynchronise = false;
     }
     CursorPosition_Get(&s.cursorX, &s.cursorY);
+    // The virtual keys read the step records and clear their state words after each step.
+    IO_CopyPointerRecords();
 
     s.rawY[0] = p.pointerY;
     s.mouseY = p.pointerY;

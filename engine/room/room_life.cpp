@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/extension/extension_package.h"
 #include "engine/io/input_state.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/motion/spatial_index.h"
@@ -100,6 +101,8 @@ void start_game() {
     object_lists_build();
     game_values_start_game();
     g_frameCounter = 0;
+    // The game's own start-up (its file access among it) is set up before the first room.
+    if (!Extension_RunInitFunctions()) return;
     for (CRoom* room : g_roomsInPlay) destroy_room(room);
     g_roomsInPlay.assign(size_t(Room_Count()), nullptr);
     free_carried_instances();
@@ -211,6 +214,7 @@ void end_game() {
     g_roomIndex = -1;
     free_carried_instances();
     clear_pending_instance_lists();
+    if (!Extension_RunFinalFunctions()) return;
     audio_stop_all_direct(true);
 }
 

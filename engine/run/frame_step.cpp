@@ -1,13 +1,16 @@
 #include "engine/run/frame_step.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/code/code_object.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/graphics/window_views.h"
 #include "engine/io/async_request.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
+#include "engine/io/joystick_legacy.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -274,12 +277,72 @@ void run_async_event_pass(int32_t subtype) {
               [subtype](CInstance* i) { PerformEvent(i, i, i->object_index, EV_OTHER, subtype); });
 }
 
+namespace {
+
+// Device 0's mouse in room coordinates, read once per mouse pass.
+int g_mouseRoomX = 0;
+int g_mouseRoomY = 0;
+
+constexpr int32_t kMouseEnter = 10;
+constexpr int32_t kMouseLeave = 11;
+
+void raise_under_pointer(int type, int subtype) {
+    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
+    walk_pass(type, subtype, [&](CInstance* i) {
+        if (i->collision_point(x, y, true)) perform_event_on_instance(i, i, type, subtype);
+    });
+}
+
+void update_mouse_room_position() {
+    mouse_room_position(0, &g_mouseRoomX, &g_mouseRoomY);
+}
+
+// Bits 0 and 1: over or not at the last check; bits 2 and 3: which of them changed.
+void check_mouse_over(CInstance* i, float x, float y) {
+    const uint32_t s = i->collision_point(x, y, true) ? 1u : 2u;
+    i->mouse_state = s | ((s ^ (i->mouse_state & 3u)) << 2);
+}
+
+void mouse_enter_leave() {
+    ++g_passCounter;
+    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
+    const std::vector<int32_t>& entering = object_list_for(EV_MOUSE, kMouseEnter);
+    for (int32_t subtype : {kMouseEnter, kMouseLeave}) {
+        for (int32_t index : object_list_for(EV_MOUSE, subtype)) {
+            // An object in both lists had its instances checked with the first list.
+            if (subtype == kMouseLeave && std::binary_search(entering.begin(), entering.end(), index))
+                continue;
+            CObject* object = Object_Get(index);
+            if (object == nullptr) continue;
+            for (CInstance* i : object->own_instances)
+                if (i->is_live()) check_mouse_over(i, x, y);
+        }
+    }
+    walk_pass(EV_MOUSE, kMouseEnter, [](CInstance* i) {
+        if ((i->mouse_state & 5u) == 5u) perform_event_on_instance(i, i, EV_MOUSE, kMouseEnter);
+    });
+    walk_pass(EV_MOUSE, kMouseLeave, [](CInstance* i) {
+        if ((i->mouse_state & 10u) == 10u) perform_event_on_instance(i, i, EV_MOUSE, kMouseLeave);
+    });
+}
+
+}  // namespace
+
 void frame_step_install_hooks() {
     motion_install_frame_hooks();
     async_set_event_runner(run_async_event_pass);
     InputDispatchHooks hooks;
     hooks.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
+    hooks.raiseUnderPointer = raise_under_pointer;
+    hooks.updateMouseRoomPosition = update_mouse_room_position;
+    hooks.mouseEnterLeave = mouse_enter_leave;
     input_dispatch_set_hooks(hooks);
+    JoystickEventHooks joystick;
+    joystick.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
+    joystick.hasEventObjects = [](int type, int subtype) { return !object_list_for(type, subtype).empty(); };
+    joystick_events_set_hooks(joystick);
+    joystick_events_reset();
+    g_hooks.joystick_events = dispatch_joystick_events;
 }
 
 namespace {

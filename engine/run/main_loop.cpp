@@ -5,6 +5,7 @@
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
+#include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
@@ -15,6 +16,7 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner.h"
+#include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
 
 int32_t g_framesPerSecond = 0;
@@ -34,6 +36,13 @@ int32_t room_rate() {
     if (Run_Room == nullptr) return 60;
     if (Run_Room->speed <= 0) Run_Room->speed = 1;
     return Run_Room->speed;
+}
+
+// The step rate the audio fades count in: the timer's rate in layer mode, else the room's speed,
+// 30 without a room.
+int audio_step_rate() {
+    if (GameHeader().layerMode) return int(Timer_GetFps());
+    return Run_Room != nullptr ? room_rate() : 30;
 }
 
 // What the pass returns: in layer mode the timer's rate, else the room's.
@@ -64,6 +73,7 @@ void main_loop_enter() {
 void Run_Start() {
     frame_step_install_hooks();
     room_draw_install();
+    Audio_SetStepRateSource(audio_step_rate);
     // Drawing needs the device, which a headless run does not present.
     g_drawEnabled = !CommandLine_Options().headless;
     if (g_runState == 0) {
@@ -125,6 +135,8 @@ int32_t run_main_tick() {
             // Consumed before the restart, so a game that cannot start a room does not restart again.
             g_pendingRoom = ROOM_NONE;
             end_game();
+            // The restarted game learns of the pads that are already connected.
+            gamepad_announce_connected();
             start_game();
             Random_Seed(kRandomGameSeed);
         } else if (code != ROOM_NONE) {

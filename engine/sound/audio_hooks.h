@@ -1,6 +1,7 @@
 #pragma once
-// What the audio system needs from areas that are not wired to it yet: the step rate that turns
-// fade times into frames, and the asynchronous-result road (audio groups, recording, play queues).
+// What the audio system needs from other areas: the step rate that turns fade times into frames
+// (installed by the run), and the asynchronous-result road (audio groups, recording, play queues),
+// which posts onto the asynchronous request list unless a poster is set in its place.
 
 // One key of an asynchronous result map: a text when text is not null, else the number.
 struct AudioAsyncField {
@@ -18,12 +19,12 @@ int Audio_StepRate();
 // Fade time in milliseconds to frames at the current step rate: at least 1.
 int Audio_MillisecondsToFrames(int milliseconds);
 
-// Without a poster the results are dropped.
+// Without a poster the result map goes onto the asynchronous request list.
 void Audio_SetAsyncPoster(AudioAsyncPoster poster);
 void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count);
 
 // A result that owns a byte buffer: the receiver frees the buffer together with the result map.
 using AudioAsyncBufferPoster = void (*)(int subtype, const AudioAsyncField* fields, int count, int buffer);
-// Without a poster the result is dropped and the buffer freed at once.
+// Without a poster the result goes onto the list, and the buffer is freed after its event.
 void Audio_SetAsyncBufferPoster(AudioAsyncBufferPoster poster);
 void Audio_PostAsyncWithBuffer(int subtype, const AudioAsyncField* fields, int count, int buffer);

@@ -1,20 +1,24 @@
 #include "engine/sound/sound_chunks.h"
 
 #include "engine/runner/chunk_reader.h"
+#include "engine/runner/form_container.h"
+#include "engine/sound/audio_group.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/sound_legacy.h"
 
 namespace {
 std::vector<SoundRecord> g_sounds;
 std::vector<std::string> g_groups;
 std::vector<AudioData> g_audio;
-}  // namespace
 
-void Sound_Reset() {
-    g_sounds.clear();
-    g_groups.clear();
-    g_audio.clear();
+// Hands the chunk to the audio system's own reader of its bytes.
+template <class Load>
+bool ToAudioSystem(ChunkReader& reader, Load load) {
+    const uint8_t* base = reader.Form().Data();
+    return load(base + reader.Start(), reader.Length(), base, reader.Form().Size());
 }
 
-bool Audio_Load(ChunkReader& reader) {
+bool RecordSounds(ChunkReader& reader) {
     g_sounds.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         SoundRecord sound;
@@ -36,16 +40,7 @@ bool Audio_Load(ChunkReader& reader) {
     return reader.Ok();
 }
 
-bool AudioGroup_Load(ChunkReader& reader) {
-    g_groups.clear();
-    for (uint32_t offset : reader.PointerList(reader.Start())) {
-        if (offset != 0 && !reader.Record(offset, 4)) return false;
-        g_groups.push_back(offset != 0 ? reader.Text(offset) : std::string());
-    }
-    return reader.Ok();
-}
-
-bool Audio_WAVs(ChunkReader& reader) {
+bool RecordWaves(ChunkReader& reader) {
     g_audio.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         AudioData entry;
@@ -60,12 +55,44 @@ bool Audio_WAVs(ChunkReader& reader) {
     return reader.Ok();
 }
 
+}  // namespace
+
+void Sound_Reset() {
+    g_sounds.clear();
+    g_groups.clear();
+    g_audio.clear();
+}
+
+bool Audio_Load(ChunkReader& reader) {
+    return RecordSounds(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                            size_t s) { return Audio_Load(c, l, b, s); });
+}
+
+bool AudioGroup_Load(ChunkReader& reader) {
+    g_groups.clear();
+    for (uint32_t offset : reader.PointerList(reader.Start())) {
+        if (offset != 0 && !reader.Record(offset, 4)) return false;
+        g_groups.push_back(offset != 0 ? reader.Text(offset) : std::string());
+    }
+    return reader.Ok() && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b, size_t s) {
+               return AudioGroup_Load(c, l, b, s);
+           });
+}
+
+// The data file's own entries are those of audio group 0.
+bool Audio_WAVs(ChunkReader& reader) {
+    return RecordWaves(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                           size_t s) { return Audio_WAVs(c, l, b, s, 0); });
+}
+
 bool Sound_Init(ChunkReader& reader) {
-    return Audio_Load(reader);
+    return RecordSounds(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                            size_t s) { return Sound_Init(c, l, b, s); });
 }
 
 bool Wave_Init(ChunkReader& reader) {
-    return Audio_WAVs(reader);
+    return RecordWaves(reader) && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b,
+                                                           size_t s) { return Wave_Init(c, l, b, s); });
 }
 
 const std::vector<SoundRecord>& Sound_Records() {

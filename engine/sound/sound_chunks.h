@@ -1,5 +1,6 @@
 #pragma once
-// Records of the SOND, AGRP and AUDO chunks, kept until the audio system uses them.
+// The SOND, AGRP and AUDO chunks: their records, kept for inspection, and the audio system of the
+// game options fed from the same bytes.
 
 #include <cstdint>
 #include <string>

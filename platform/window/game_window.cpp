@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dialog/dialog_window.h"
+
 GameWindow g_game_window;
 
 namespace {
@@ -116,6 +118,7 @@ void window_bring_to_front() {
 }
 
 void window_destroy() {
+    dialog_windows_close_all();
     GameWindow& w = g_game_window;
     if (w.gl_context != nullptr) SDL_GL_DeleteContext(w.gl_context);
     if (w.handle != nullptr) SDL_DestroyWindow(w.handle);
@@ -169,6 +172,8 @@ void window_set_event_listener(WindowEventListener listener, void* context) {
 bool window_pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Dialogs open beside the game take their windows' events.
+        if (dialog_windows_take_event(event)) continue;
         window_handle_event(event);
         if (event_listener != nullptr) event_listener(event, event_listener_context);
     }

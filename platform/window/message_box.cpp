@@ -5,10 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dialog/choice_dialog.h"
+#include "platform/dialog/dialog_window.h"
+
 bool message_box_available() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    return dialog_window_available();
 }
 
 int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
@@ -29,7 +30,12 @@ int message_box_choose(const char* caption, const char* text, const char* const*
     box.message = text != nullptr ? text : "";
     box.numbuttons = count;
     box.buttons = data.data();
+    // The offscreen driver has no display for the system's box.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool system = driver != nullptr && std::strcmp(driver, "offscreen") != 0;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return -1;
+    // Where the system cannot show its box, the question is asked in a dialog window of our own.
+    if (!system || SDL_ShowMessageBox(&box, &pressed) != 0)
+        return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
     return pressed >= 0 && pressed < count ? pressed : -1;
 }

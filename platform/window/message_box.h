@@ -1,8 +1,9 @@
 #pragma once
-// Modal message boxes over SDL2, with no owner window and kept on top. Without a display (video
-// not started, or the offscreen and dummy drivers) nothing is shown and the box is refused.
+// Modal message boxes over SDL2, with no owner window and kept on top; where the system's box
+// cannot be shown, the same choice in a dialog window of the project's own. Without a display
+// (video not started, or the offscreen and dummy drivers) nothing is shown and the box is refused.
 
-// True when a message box can be shown.
+// True when a message box (or its stand-in) can be shown.
 bool message_box_available();
 // Shows the text with the buttons (left to right); `defaultButton` answers Return, `escapeButton`
 // Escape (-1 none). Returns the index of the button pressed, or -1 when the box was refused or

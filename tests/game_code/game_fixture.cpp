@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/code/calls.h"
 #include "engine/code/value_conversions.h"
+#include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -34,6 +36,14 @@ void StartGame() {
     started = true;
     std::filesystem::remove_all(SaveFolder());
     std::filesystem::create_directories(SaveFolder());
+    // A first start: no copies of the save files beside the program either.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
+        std::filesystem::remove(program / name);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(SaveFolder(), ignored);
+    });
     setenv("XDG_DATA_HOME", SaveFolder().c_str(), 1);
     // As the program starts, without its outer loop.
     ParseCommandLine("");
@@ -88,6 +98,31 @@ ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> 
     routine(self, self, result, count, pointers);
     if (self != nullptr) destroy_instance(self);
     return result;
+}
+
+ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments) {
+    int32_t id = -1;
+    EXPECT_TRUE(Function_Find(builtin, &id)) << builtin;
+    ScriptValue values[16];
+    ScriptValue* pointers[16];
+    int count = 0;
+    for (const ScriptValue& argument : arguments) {
+        values[count] = argument;
+        pointers[count] = &values[count];
+        ++count;
+    }
+    ScriptValue result;
+    call_function_by_number(nullptr, nullptr, result, count, id, pointers);
+    return result;
+}
+
+double AssetIndex(const char* name) {
+    const ScriptValue index = Call("asset_get_index", {name});
+    return index.kind_of() == VALUE_REAL ? index.real : -999;
+}
+
+bool Truth(ScriptValue value) {
+    return value_to_bool(&value);
 }
 
 ScriptValue RunScriptAs(int id, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {

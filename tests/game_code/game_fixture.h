@@ -29,6 +29,11 @@ ScriptValue Global(const char* name);
 void SetGlobal(const char* name, const ScriptValue& value);
 // Runs a script of the game with an instance of the running room as self.
 ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments = {});
+// A built-in function by name, as the game calls it.
+ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments = {});
+// asset_get_index of the name.
+double AssetIndex(const char* name);
+bool Truth(ScriptValue value);
 // Runs a script of the game with the instance of this id as self (and other).
 ScriptValue RunScriptAs(int id, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments = {});
 

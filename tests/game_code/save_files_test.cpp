@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -142,6 +143,72 @@ TEST_F(SaveFiles, SettingsRoundTripWithFlooredVolumesAndClampedChoices) {
 
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
     EXPECT_EQ(Text(RunScript(pvl_Script_scr_checkstages)), "?");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace game_test;
+namespace fs = std::filesystem;
+
+fs::path Beside(const char* name) {
+    return fs::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
+class MirroredSaves : public GameTest {};
+
+TEST_F(MirroredSaves, TheCopyBesideTheProgramNeverOverwritesNewerProgress) {
+    ASSERT_EQ(Global("USE_EXT").real, 1.0);  // the file-access library beside the program is ready
+    SetGlobal("coins", 7.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    ASSERT_TRUE(fs::exists(Beside("unlock.qzr")));
+
+    // The copy beside the program is lost: the save folder's file still counts.
+    fs::remove(Beside("unlock.qzr"));
+    SetGlobal("coins", 0.0);
+    EXPECT_EQ(RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"}).real, 0.0);
+    EXPECT_EQ(Global("coins").real, 7.0);
+
+    // An older copy beside the program does not replace the newer save.
+    SetGlobal("coins", 3.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    const std::string three = Bytes(SaveFile("unlock.qzr"));
+    SetGlobal("coins", 9.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << three;
+    fs::last_write_time(Beside("unlock.qzr"),
+                        fs::last_write_time(SaveFile("unlock.qzr")) - std::chrono::hours(1));
+    SetGlobal("coins", 0.0);
+    RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
+    EXPECT_EQ(Global("coins").real, 9.0);
+
+    // A newer copy beside the program is brought in.
+    SetGlobal("coins", 4.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    const std::string four = Bytes(SaveFile("unlock.qzr"));
+    SetGlobal("coins", 11.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << four;
+    fs::last_write_time(SaveFile("unlock.qzr"),
+                        fs::last_write_time(Beside("unlock.qzr")) - std::chrono::hours(1));
+    RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
+    EXPECT_EQ(Global("coins").real, 4.0);
+    SetGlobal("coins", 0.0);
+    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+}
+
+TEST_F(MirroredSaves, FileAccessStatusTexts) {
+    EXPECT_EQ(Text(RunScript(pvl_Script_nsfs_get_status2)), "ERROR_SUCCESS");
+    Call("file_delete_ns", {(SaveFolder() / "no-such-file").string().c_str()});
+    EXPECT_EQ(Text(RunScript(pvl_Script_nsfs_get_status2)), "ERROR_FILE_NOT_FOUND");
+    // The save folder's own file is copied out beside the program only by direction 1.
+    fs::remove(Beside("probe.txt"));
+    std::ofstream(SaveFile("probe.txt")) << "x";
+    EXPECT_EQ(RunScript(pvl_Script_scr_file_trans, {"probe.txt", 0.0}).real, -1.0);
+    EXPECT_EQ(RunScript(pvl_Script_scr_file_trans, {"probe.txt", "0"}).real, 1.0);  // a text is not 0
+    EXPECT_TRUE(fs::exists(Beside("probe.txt")));
+    fs::remove(Beside("probe.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Named sprite drawers.
-#include "tools/art/art.h"
+// Named sprite drawers, by area.
+#include "tools/art/art_kit.h"
 
-bool DrawSpriteArt(const ArtFrame&, Canvas&) {
-    return false;
+bool DrawSpriteArt(const ArtFrame& frame, Canvas& canvas) {
+    if (frame.NameHas("reserved")) return true;  // placeholder slots stay empty
+    return DrawHudArt(frame, canvas) || DrawEffectArt(frame, canvas) || DrawCraftArt(frame, canvas);
 }

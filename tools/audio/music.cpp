@@ -37,20 +37,23 @@ void AddNote(Buffer& out, float start, float length, float midi, const Instrumen
     LowPass filter;
     float phase = 0.0f, phase2 = 0.25f;
     float coefficient = 0.0f;
+    float pitch = hz;
     for (size_t i = 0; i < count; ++i) {
         const float t = float(i) / kRate;
-        float pitch = hz;
-        if (in.vibrato > 0.0f && t > 0.12f)
-            pitch *= std::exp2(in.vibrato / 12.0f * std::sin(2.0f * kPi * 5.0f * (t - 0.12f)));
+        // The slow changes (vibrato, the filter's sweep) are worked out every 64 samples.
+        if (i % 64 == 0) {
+            pitch = hz;
+            if (in.vibrato > 0.0f && t > 0.12f)
+                pitch *= std::exp2(in.vibrato / 12.0f * std::sin(2.0f * kPi * 5.0f * (t - 0.12f)));
+            coefficient = LowPass::Coefficient(
+                in.cutoff * (1.0f + (in.sweep - 1.0f) * std::min(t / total, 1.0f)), kRate);
+        }
         phase += pitch / kRate;
         float sample = WaveAt(in.wave, phase);
         if (in.detune > 0.0f) {
             phase2 += pitch * in.detune / kRate;
             sample = 0.6f * (sample + WaveAt(in.wave, phase2));
         }
-        if (i % 64 == 0)
-            coefficient = LowPass::Coefficient(
-                in.cutoff * (1.0f + (in.sweep - 1.0f) * std::min(t / total, 1.0f)), kRate);
         sample = filter.RunWith(sample, coefficient);
         out.Add(first + i, sample * in.envelope.At(t, length) * in.gain);
     }

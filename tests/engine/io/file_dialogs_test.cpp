@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(FileDialogs, CancelledWithoutAChooserAndDirectoryKept) {
+TEST(FileDialogs, CancelledWithoutADisplayAndDirectoryKept) {
     const auto before = std::filesystem::current_path();
     EXPECT_EQ(get_open_filename_direct("Text|*.txt", "a.txt", "/tmp", "Open"), nullptr);
     EXPECT_EQ(get_save_filename_direct(nullptr, nullptr, nullptr, nullptr), nullptr);

@@ -12,6 +12,8 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "platform/dialog/dialog_window.h"
+#include "platform/window/game_window.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ protected:
         ds_tables_reset();
     }
     void TearDown() override {
+        dialog_windows_close_all();
         text_entry_dialog_allow_offscreen(false);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         async_requests_clear();
@@ -124,20 +127,84 @@ TEST_F(TextEntryDialogTest, TheInputQueryAnswersWithTheEnteredText) {
     EXPECT_EQ(answer, "unchanged");
 }
 
-TEST_F(TextEntryDialogTest, TheLoginAnswersUserNameAndPassword) {
-    Type("al");
-    Press(SDLK_TAB);
-    Type("secret");
-    Press(SDLK_RETURN);
+// The window made last (the dialog just opened): the one before a probe window.
+uint32_t NewestWindow() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    const uint32_t id = SDL_GetWindowID(probe) - 1;
+    SDL_DestroyWindow(probe);
+    return id;
+}
+
+void SendTo(uint32_t window, SDL_Event e) {
+    e.key.windowID = window;  // the same place in the key, text and window records
+    SDL_PushEvent(&e);
+}
+
+void TypeInto(uint32_t window, const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    SendTo(window, e);
+}
+
+void PressIn(uint32_t window, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SendTo(window, e);
+}
+
+// The login stays open beside the game: its window's events reach it through the game's event
+// pump, and the request is done only once it is answered.
+TEST_F(TextEntryDialogTest, TheLoginAnswersUserNameAndPasswordWhileTheGameGoesOn) {
     const int32_t id = get_login_async_direct("", "");
     HTTP_REQ_CONTEXT* record = async_request_head();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->id, id);
+    EXPECT_EQ(dialog_windows_open_count(), 1);
+    const uint32_t window = NewestWindow();
+    Type("not for the dialog");  // keyboard input without a window stays the game's
+    window_pump_events();
+    EXPECT_NE(record->status, ASYNC_STATUS_DONE);
+    TypeInto(window, "al");
+    PressIn(window, SDLK_TAB);
+    TypeInto(window, "secret");
+    PressIn(window, SDLK_RETURN);
+    window_pump_events();
+    EXPECT_EQ(dialog_windows_open_count(), 0);
     EXPECT_EQ(record->status, ASYNC_STATUS_DONE);
     EXPECT_EQ(record->http_status, 3);
     ASSERT_NE(record->data, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(record->data), "al");
     EXPECT_STREQ(reinterpret_cast<const char*>(record->data) + 3, "secret");
+}
+
+// A question that the system cannot show (here: no display of its own) is asked in a dialog of
+// our own, never answered unseen.
+TEST_F(TextEntryDialogTest, AQuestionTheSystemCannotShowIsAskedInADialogOfOurOwn) {
+    Press(SDLK_RETURN);
+    EXPECT_TRUE(show_question_direct("Caption", "Sure?"));
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(show_question_direct("Caption", "Sure?"));
+    Press(SDLK_RIGHT);
+    Press(SDLK_SPACE);
+    EXPECT_FALSE(show_question_direct("Caption", "Sure?"));
+}
+
+TEST_F(TextEntryDialogTest, AnAsynchronousQuestionClosedByItsWindowAnswersNo) {
+    const int32_t id = show_question_async_direct("Caption", "Sure?");
+    HTTP_REQ_CONTEXT* record = async_request_head();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->id, id);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = NewestWindow();
+    SDL_PushEvent(&e);
+    window_pump_events();
+    EXPECT_EQ(record->status, ASYNC_STATUS_DONE);
+    EXPECT_EQ(record->http_status, 0);
+    EXPECT_EQ(dialog_windows_open_count(), 0);
 }
 
 }  // namespace

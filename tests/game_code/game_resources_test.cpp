@@ -32,37 +32,13 @@
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "tests/engine/run/quit_request.h"
-
-// The generated descriptor, with the game code it binds, where this binary links it.
-const GameDescriptor& GameDescriptor_Get() __attribute__((weak));
+#include "tests/game_code/game_fixture.h"
 
 namespace {
 
 class GameResourcesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::ifstream in(GAME_FORM_PATH, std::ios::binary);
-        ASSERT_TRUE(in) << GAME_FORM_PATH;
-        bytes_().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        static NameRecord none[] = {{nullptr, 0}};
-        const GameDescriptor descriptor{bytes_().data(), uint32_t(bytes_().size()), 0, 0, 0, none, none,
-                                        nullptr,         &g_compiledCallStack};
-        // The start-up's loading steps: the early set-up (built-in variables and constants), the
-        // container, the first pass (which registers the built-in functions) and the second pass.
-        Startup_EarlyInit();
-        RunnerLoadGame(descriptor);
-        chunk_first_pass(GameData_Data(), GameData_Size());
-        ASSERT_TRUE(LoadGameData());
-    }
-    static void TearDownTestSuite() {
-        GameData_Unload();
-        bytes_().clear();
-    }
-
-    static std::vector<uint8_t>& bytes_() {
-        static std::vector<uint8_t> bytes;
-        return bytes;
-    }
+    static void SetUpTestSuite() { game_test::StartGame(); }
 };
 
 double IndexOf(const char* name) {
@@ -379,8 +355,12 @@ TEST_F(GameResourcesTest, RoomsCarryTheirBackgroundSlots) {
         ASSERT_NE(room, nullptr);
         ASSERT_EQ(room->backgrounds.size(), 8u);
         const RoomBackgroundRecord& b = room->backgrounds[size_t(s.slot)];
-        EXPECT_EQ(b.background, s.background ? Background_FindByName(s.background) : -1);
-        EXPECT_GE(s.background ? b.background : 0, 0);
+        if (s.background != nullptr) {
+            EXPECT_GE(b.background, 0);
+            EXPECT_EQ(b.background, Background_FindByName(s.background));
+        } else {
+            EXPECT_EQ(b.background, -1);
+        }
         EXPECT_EQ(b.visible, s.visible);
         EXPECT_EQ(b.foreground, s.foreground);
         EXPECT_EQ(b.tileH, s.tile_h);
@@ -444,39 +424,13 @@ TEST_F(GameResourcesTest, StageThreeGroundObjectsStandInMirrorPairs) {
 // The creation codes run on room entry, through the game code the generated descriptor binds.
 class RoomCreationCodeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (&GameDescriptor_Get == nullptr) GTEST_SKIP() << "the game code is not linked into this binary";
-        clear_quit_requests();
-        ErrorChannelState& e = error_state();
-        e = ErrorChannelState{};
-        e.headless = true;
-        Console_SetPrintSuppressed(true);
-        g_drawEnabled = false;
-        // A headless run ends at the first room's creation code; this test enters many rooms.
-        saved_headless_ = CommandLine_Options().headless;
-        CommandLine_Options().headless = false;
-        Startup_EarlyInit();
-        RunnerLoadGame(GameDescriptor_Get());
-        chunk_first_pass(GameData_Data(), GameData_Size());
-        ASSERT_TRUE(LoadGameData());
-        loaded_ = true;
-    }
-    void TearDown() override {
-        if (!loaded_) return;
-        end_game();
-        GameData_Unload();
-        Console_SetPrintSuppressed(false);
-        CommandLine_Options().headless = saved_headless_;
-    }
+    static void SetUpTestSuite() { game_test::StartGame(); }
 
     static double Global(const char* name) {
         const int32_t slot = Variable_FindGlobal(name);
         const ScriptValue* value = slot >= 0 ? g_GlobalObject->get_slot(slot) : nullptr;
         return value != nullptr && value->kind_of() == VALUE_REAL ? value->real : -999;
     }
-
-    bool loaded_ = false;
-    bool saved_headless_ = false;
 };
 
 TEST_F(RoomCreationCodeTest, EachRoomSetsWhetherItPausesAndWhichRoomRuns) {
@@ -492,9 +446,8 @@ TEST_F(RoomCreationCodeTest, EachRoomSetsWhetherItPausesAndWhichRoomRuns) {
         {"rm_stage7", 1, 1},     {"rm_stage4", 1, 4},     {"rm_tutorial", 1, -1}, {"rm_bossrush", 1, 1},
         {"rm_bossrushEX", 1, 1},
     };
-    start_game();
-    EXPECT_EQ(Global("room_id"), 255);
-    double room_id = 255;
+    // The first room's code ran at start (255); the boot object is not entered twice.
+    double room_id = -1;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.room);
         switch_room(Room_FindByName(r.room));
@@ -508,7 +461,6 @@ TEST_F(RoomCreationCodeTest, EachRoomSetsWhetherItPausesAndWhichRoomRuns) {
 }
 
 TEST_F(RoomCreationCodeTest, MenuAndEndingDimTheirSecondBackground) {
-    start_game();
     for (const char* name : {"rm_menu", "rm_end"}) {
         switch_room(Room_FindByName(name));
         ASSERT_NE(Run_Room, nullptr);

@@ -19,37 +19,18 @@
 #include "engine/sound/sound_chunks.h"
 #include "engine/sound/sound_hardware.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/game_code/game_fixture.h"
 
 namespace {
 
 class AssetsTableTest : public ::testing::Test {
 protected:
+    // The running game: its start-up loaded and prepared every resource.
     static void SetUpTestSuite() {
-        std::ifstream in(GAME_FORM_PATH, std::ios::binary);
-        ASSERT_TRUE(in) << GAME_FORM_PATH;
-        bytes_().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        static NameRecord none[] = {{nullptr, 0}};
-        const GameDescriptor descriptor{bytes_().data(), uint32_t(bytes_().size()), 0, 0, 0, none, none,
-                                        nullptr,         &g_compiledCallStack};
-        // The start-up's own order: the first pass registers the built-ins, the device is made, the
-        // second pass loads the resources (compiling the shaders), then the preparation binds the
-        // extension packages and readies the sounds.
-        RunnerLoadGame(descriptor);
-        chunk_first_pass(GameData_Data(), GameData_Size());
-        deviceReady_() = graphics_test_device_ready();
-        ASSERT_TRUE(LoadGameData());
-        ASSERT_TRUE(prepare_game_steps());
-    }
-    static void TearDownTestSuite() {
-        GameData_Unload();
-        sound_quit();
-        bytes_().clear();
+        game_test::StartGame();
+        deviceReady_() = g_game_window.handle != nullptr;
     }
 
-    static std::vector<uint8_t>& bytes_() {
-        static std::vector<uint8_t> bytes;
-        return bytes;
-    }
     static bool& deviceReady_() {
         static bool ready = false;
         return ready;
@@ -431,20 +412,19 @@ TEST_F(AssetsTableTest, FilterTilesAndTheCloudLayerHaveTheirSizes) {
     }
 }
 
-TEST_F(AssetsTableTest, FileAccessPackageIsBoundAndAnswersZeroWithoutItsLibrary) {
+TEST_F(AssetsTableTest, FileAccessPackageIsBoundToItsLibraryBesideTheProgram) {
     int32_t number = -1;
     ASSERT_TRUE(Function_Find("nsfs_get_status", &number));
     EXPECT_EQ(number, CALL_EXTENSION_BASE + 1);
     ASSERT_TRUE(Function_Find("string_codepage", &number));
     EXPECT_EQ(number, CALL_EXTENSION_BASE + 33);
-    // No library beside the executable: every function answers the real 0, so the game keeps its
-    // files in the save area.
+    // The library beside the executable is ready, so the game mirrors its files there.
     ScriptValue result;
     ScriptValue* none = nullptr;
     ASSERT_TRUE(Function_Find("nsfs_init_raw", &number));
     call_extension_by_id(nullptr, nullptr, result, 0, number, &none);
     EXPECT_EQ(result.kind_of(), VALUE_REAL);
-    EXPECT_EQ(result.real, 0);
+    EXPECT_EQ(result.real, 1);
     ASSERT_EQ(Extension_PackageCount(), 1);
     const CExtensionPackage* package = Extension_Package(0);
     ASSERT_NE(package, nullptr);

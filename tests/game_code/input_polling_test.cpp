@@ -1,0 +1,151 @@
+// Input polling through the game's own scripts, fed by synthetic keyboard events and a virtual pad
+// the way the devices feed the running game.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "generated/game_variables.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+const char* const kFlags[8] = {"jup", "jdown", "jleft", "jright", "button1", "button2", "button3", "button4"};
+
+// The flags that are set, in the order above.
+std::string HeldFlags() {
+    std::string held;
+    for (const char* flag : kFlags)
+        if (Global(flag).real == 1) held += std::string(held.empty() ? "" : " ") + flag;
+    return held;
+}
+
+void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+class InputPolling : public GameTest {
+protected:
+    void SetUp() override {
+        SetGlobal("deadzone", 0.3);
+        SetGlobal("joytype", 2.0);
+    }
+    void TearDown() override {
+        SetGlobal("joy_id", -1.0);
+        RunScript(pvl_Script_scr_input);
+    }
+};
+
+TEST_F(InputPolling, KeysOfTheSettingsSetTheirFlags) {
+    SetGlobal("joy_id", -1.0);
+    Key(SDL_SCANCODE_UP, true);
+    Key(SDL_SCANCODE_DOWN, true);
+    Key(SDL_SCANCODE_Z, true);
+    // Events reach the input state when messages are pumped after a frame, and the next frame's
+    // latch makes them current.
+    RunFrames(2);
+    RunScript(pvl_Script_scr_input);
+    // Opposite directions do not cancel.
+    EXPECT_EQ(HeldFlags(), "jup jdown button1");
+    Key(SDL_SCANCODE_UP, false);
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_Z, false);
+    RunFrames(2);
+    RunScript(pvl_Script_scr_input);
+    EXPECT_EQ(HeldFlags(), "");
+}
+
+TEST_F(InputPolling, APadStickDeadZoneAndDirectionPadFollowTheSteeringSetting) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(RunScript(pvl_Script_scr_detect_joys).real, 1.0);
+    EXPECT_EQ(Global("joy_id").real, 0.0);
+    EXPECT_EQ(Global("joy_system").real, 2.0);
+
+    struct Case {
+        double joytype;
+        int16_t stick_y;  // pushed down when positive
+        bool dpad_left;
+        const char* held;
+    };
+    for (const Case& c :
+         {Case{2, 16000, false, "jdown"}, Case{2, 6000, false, ""}, Case{2, -16000, true, "jup jleft"},
+          Case{0, 0, true, ""}, Case{1, 16000, true, "jleft"}}) {
+        SetGlobal("joytype", c.joytype);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, c.stick_y);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, c.dpad_left ? 1 : 0);
+        RunFrames(1);
+        RunScript(pvl_Script_scr_input);
+        EXPECT_EQ(HeldFlags(), c.held) << "joytype " << c.joytype << " stick " << c.stick_y;
+    }
+    // The SHOT binding is a pad button constant.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    RunFrames(1);
+    RunScript(pvl_Script_scr_input);
+    EXPECT_EQ(HeldFlags(), "button1");
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    RunFrames(2);
+}
+
+}  // namespace
+
+namespace {
+
+class HotKeys : public GameTest {};
+
+TEST_F(HotKeys, F4SwitchesFullScreenAndF9SavesAPngScreenshot) {
+    const double before = Global("fullscreen").real;
+    Key(SDL_SCANCODE_F4, true);
+    RunFrames(2);
+    Key(SDL_SCANCODE_F4, false);
+    RunFrames(2);
+    EXPECT_EQ(Global("fullscreen").real, before > 0.5 ? 0.0 : 1.0);
+    Key(SDL_SCANCODE_F4, true);
+    RunFrames(2);
+    Key(SDL_SCANCODE_F4, false);
+    RunFrames(2);
+    EXPECT_EQ(Global("fullscreen").real, before);
+
+    const std::filesystem::path folder = SaveFolder() / "SkywardBarrage";
+    Key(SDL_SCANCODE_F9, true);
+    RunFrames(2);
+    Key(SDL_SCANCODE_F9, false);
+    RunFrames(1);
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        ++shots;
+        std::ifstream in(entry.path(), std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << entry.path();
+    }
+    EXPECT_EQ(shots, 1);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The art generator, run as the build runs it, over a small data folder of its own; the PNG files
+// it writes are read back with the packer's reader.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/packer/png_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kArtGen = fs::path(GAME_FORM_PATH).parent_path().parent_path() / "tools" / "art_gen";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ArtFolder {
+public:
+    ArtFolder()
+        : root_(fs::temp_directory_path() /
+                ("art_gen_test_" + std::to_string(getpid()) + "_" + std::to_string(counter_++))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    ~ArtFolder() { fs::remove_all(root_); }
+    void Write(const std::string& name, const std::string& text) const {
+        fs::create_directories((root_ / name).parent_path());
+        std::ofstream(root_ / name, std::ios::binary) << text;
+    }
+    fs::path operator/(const std::string& name) const { return root_ / name; }
+    // Runs art_gen --data <root>/data --content <root>/<content>; answers the exit code, keeps stderr.
+    int Run(const std::string& content) {
+        const std::string command = "'" + kArtGen.string() + "' --data '" + (root_ / "data").string() +
+                                    "' --content '" + (root_ / content).string() + "' 2> '" +
+                                    (root_ / "stderr.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        errors = ReadFile(root_ / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string errors;
+
+private:
+    static inline int counter_ = 0;
+    fs::path root_;
+};
+
+// Backgrounds of every drawer family, and a name no drawer knows.
+const char* const kTiledBackgrounds[] = {"bkg_sky",       "bkg_clouds", "bkg_nightcitynew", "bkg_ST1citybkg",
+                                         "bkg_st2water",  "bkg_st4",    "bkg_st6",          "bkg_pipes",
+                                         "bkg_brickwall", "bkg_back45", "bkg_unknown_place"};
+
+std::string Frames(const std::string& name, int count) {
+    std::string list;
+    for (int k = 0; k < count; ++k) list += (k ? ", \"" : "\"") + name + "_" + std::to_string(k) + ".png\"";
+    return "[" + list + "]";
+}
+
+// A sample of every kind of art: a named craft, the LED cells, a font, an unknown name (the
+// fallback), a sprite whose frame is committed, backgrounds with and without an image.
+void WriteSampleArt(const ArtFolder& folder) {
+    struct Sprite {
+        const char* name;
+        int w, h, frames;
+    };
+    const Sprite sprites[] = {{"spr_en1", 48, 48, 3},
+                              {"spr_led_back", 23, 50, 1},
+                              {"spr_led_num", 19, 48, 10},
+                              {"spr_led_gameover", 19, 48, 8},
+                              {"spr_led_clear", 19, 48, 10},
+                              {"spr_fnt_little", 8, 10, 95},
+                              {"spr_never_seen_before", 37, 29, 2},
+                              {"spr_bullet2_grn", 19, 19, 6}};
+    std::string index;
+    for (const Sprite& s : sprites) {
+        index += std::string(s.name) + "\n";
+        folder.Write(std::string("data/sprites/") + s.name + ".json",
+                     "{\"frames\": " + Frames(s.name, s.frames) + ", \"size\": [" + std::to_string(s.w) +
+                         ", " + std::to_string(s.h) + "]}");
+    }
+    folder.Write("data/sprites/index.txt", index + "spr_committed  # drawn by hand\n");
+    folder.Write("data/sprites/spr_committed.json", R"({"frames": ["hand.png"]})");
+    Image hand;
+    hand.width = hand.height = 1;
+    hand.rgba = {1, 2, 3, 4};
+    const std::vector<uint8_t> png = EncodePng(hand);
+    folder.Write("data/sprites/hand.png", std::string(png.begin(), png.end()));
+    std::string backgrounds;
+    for (const char* name : kTiledBackgrounds) {
+        backgrounds += std::string(name) + "\n";
+        folder.Write(std::string("data/backgrounds/") + name + ".json",
+                     std::string("{\"image\": \"") + name + ".png\", \"size\": [240, 320]}");
+    }
+    folder.Write("data/backgrounds/index.txt", backgrounds + "bkg_none\n");
+    folder.Write("data/backgrounds/bkg_none.json", "{}");
+}
+
+Image Frame(const ArtFolder& folder, const std::string& file) {
+    return ReadPngFile((folder / file).string());
+}
+
+struct Pixel {
+    uint8_t r, g, b, a;
+    bool operator==(const Pixel&) const = default;
+};
+Pixel At(const Image& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(ArtGen, WritesEveryFileTheDescriptionsNameAtTheirSize) {
+    ArtFolder folder;
+    WriteSampleArt(folder);
+    ASSERT_EQ(folder.Run("content"), 0) << folder.errors;
+    const std::pair<const char*, std::pair<int, int>> expected[] = {
+        {"sprites/spr_en1_2.png", {48, 48}},
+        {"sprites/spr_led_back_0.png", {23, 50}},
+        {"sprites/spr_led_num_9.png", {19, 48}},
+        {"sprites/spr_fnt_little_94.png", {8, 10}},
+        {"sprites/spr_never_seen_before_1.png", {37, 29}},
+        {"sprites/spr_bullet2_grn_5.png", {19, 19}},
+        {"backgrounds/bkg_sky.png", {240, 320}},
+        {"backgrounds/bkg_unknown_place.png", {240, 320}},
+    };
+    for (const auto& [file, size] : expected) {
+        const Image image = Frame(folder, std::string("content/") + file);
+        EXPECT_EQ(image.width, size.first) << file;
+        EXPECT_EQ(image.height, size.second) << file;
+    }
+    // Art data/ holds is not drawn; a background without an image has none.
+    EXPECT_FALSE(fs::exists(folder / "content/sprites/hand.png"));
+    EXPECT_FALSE(fs::exists(folder / "content/backgrounds/bkg_none.png"));
+    // Known and unknown names alike get visible art, and animation frames differ.
+    for (const char* file :
+         {"sprites/spr_en1_0.png", "sprites/spr_never_seen_before_0.png", "sprites/spr_fnt_little_33.png"}) {
+        const Image image = Frame(folder, std::string("content/") + file);
+        int opaque = 0;
+        for (size_t i = 3; i < image.rgba.size(); i += 4) opaque += image.rgba[i] != 0;
+        EXPECT_GT(opaque, 4) << file;
+    }
+    EXPECT_NE(Frame(folder, "content/sprites/spr_bullet2_grn_0.png").rgba,
+              Frame(folder, "content/sprites/spr_bullet2_grn_3.png").rgba);
+}
+
+TEST(ArtGen, TwoRunsWriteTheSameBytes) {
+    ArtFolder folder;
+    WriteSampleArt(folder);
+    ASSERT_EQ(folder.Run("first"), 0) << folder.errors;
+    ASSERT_EQ(folder.Run("second"), 0) << folder.errors;
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "first")) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const fs::path other = folder / "second" / fs::relative(entry.path(), folder / "first");
+        EXPECT_EQ(ReadFile(entry.path()), ReadFile(other)) << entry.path();
+    }
+    EXPECT_EQ(files, 135u + std::size(kTiledBackgrounds));  // every frame and image of the sample
+}
+
+TEST(ArtGen, BackgroundsTileSeamlessly) {
+    ArtFolder folder;
+    WriteSampleArt(folder);
+    ASSERT_EQ(folder.Run("content"), 0) << folder.errors;
+    // Across the wrap, neighbouring rows (and columns) differ no more than neighbours inside do.
+    for (const char* name : kTiledBackgrounds) {
+        const Image image = Frame(folder, std::string("content/backgrounds/") + name + ".png");
+        auto step = [&](bool rows, int a, int b) {
+            long sum = 0;
+            for (int i = 0; i < (rows ? image.width : image.height); ++i) {
+                const Pixel p = rows ? At(image, i, a) : At(image, a, i),
+                            q = rows ? At(image, i, b) : At(image, b, i);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
+            }
+            return sum;
+        };
+        for (const bool rows : {true, false}) {
+            const int n = rows ? image.height : image.width;
+            long inside = 0;
+            for (int i = 0; i + 1 < n; ++i) inside = std::max(inside, step(rows, i, i + 1));
+            EXPECT_LE(step(rows, n - 1, 0), inside) << name << (rows ? " top and bottom" : " left and right");
+        }
+    }
+}
+
+TEST(ArtGen, AnUndrawableDescriptionIsAnErrorNamingIt) {
+    ArtFolder folder;
+    WriteSampleArt(folder);
+    folder.Write("data/sprites/spr_en1.json", R"({"frames": ["spr_en1_0.png"]})");
+    EXPECT_NE(folder.Run("content"), 0);
+    EXPECT_NE(folder.errors.find("spr_en1.json"), std::string::npos) << folder.errors;
+    EXPECT_NE(folder.errors.find("size"), std::string::npos) << folder.errors;
+}
+
+// The LED cells: sixteen segments split by transparent gaps, lit in the sprite's colour, unlit
+// opaque black; the back panel is opaque, black segments on grey (38, 41, 47).
+TEST(ArtGen, LedCellsLightTheirGlyphsSegments) {
+    ArtFolder folder;
+    WriteSampleArt(folder);
+    ASSERT_EQ(folder.Run("content"), 0) << folder.errors;
+    // Probe points inside each segment: corners, top/middle/bottom halves, outer and centre
+    // verticals (upper, lower).
+    struct Probe {
+        const char* segment;
+        int x, y;
+    };
+    const Probe probes[] = {
+        {"corner-tl", 1, 1},  {"corner-tr", 17, 1},  {"corner-bl", 1, 46}, {"corner-br", 17, 46},
+        {"top-l", 6, 1},      {"top-r", 12, 1},      {"mid-l", 6, 23},     {"mid-r", 12, 23},
+        {"bottom-l", 6, 46},  {"bottom-r", 12, 46},  {"left-up", 1, 12},   {"left-low", 1, 35},
+        {"right-up", 17, 12}, {"right-low", 17, 35}, {"centre-up", 9, 12}, {"centre-low", 9, 35}};
+    struct Case {
+        const char* file;
+        char glyph;
+        std::set<std::string> lit;
+    };
+    const std::set<std::string> ring = {"top-l",   "top-r",    "bottom-l", "bottom-r",
+                                        "left-up", "left-low", "right-up", "right-low"};
+    std::set<std::string> eight = ring;
+    eight.insert({"mid-l", "mid-r", "corner-tl", "corner-tr", "corner-bl", "corner-br"});
+    const Case cases[] = {
+        {"spr_led_num_8.png", '8', eight},
+        {"spr_led_num_1.png", '1', {"corner-tr", "corner-br", "right-up", "right-low"}},
+        {"spr_led_clear_1.png", 'T', {"corner-tl", "corner-tr", "top-l", "top-r", "centre-up", "centre-low"}},
+        {"spr_led_gameover_4.png", 'O', ring},
+        {"spr_led_gameover_2.png", 'M',
+         [&] {
+             std::set<std::string> m = ring;
+             m.erase("bottom-l"), m.erase("bottom-r");
+             m.insert({"centre-up", "corner-tl", "corner-tr", "corner-bl", "corner-br"});
+             return m;
+         }()},
+    };
+    for (const Case& c : cases) {
+        const Image image = Frame(folder, std::string("content/sprites/") + c.file);
+        const bool red = std::string(c.file).find("clear") == std::string::npos;
+        const Pixel lit = red ? Pixel{255, 0, 0, 255} : Pixel{0, 222, 255, 255};
+        for (const Probe& p : probes)
+            EXPECT_EQ(At(image, p.x, p.y), c.lit.count(p.segment) ? lit : (Pixel{0, 0, 0, 255}))
+                << c.file << " '" << c.glyph << "' " << p.segment;
+        // Gaps between segments are see-through.
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{3, 1}, {9, 1}, {15, 1}, {1, 3}, {1, 21}, {9, 44}})
+            EXPECT_EQ(At(image, x, y).a, 0) << c.file << " gap " << x << "," << y;
+    }
+    const Image back = Frame(folder, "content/sprites/spr_led_back_0.png");
+    for (size_t i = 3; i < back.rgba.size(); i += 4) ASSERT_EQ(back.rgba[i], 255) << "pixel " << i / 4;
+    // The glyph cell sits 2 pixels in from the sides and 1 from the top.
+    for (const Probe& p : probes) EXPECT_EQ(At(back, p.x + 2, p.y + 1), (Pixel{0, 0, 0, 255})) << p.segment;
+    EXPECT_EQ(At(back, 0, 0), (Pixel{38, 41, 47, 255}));
+    EXPECT_EQ(At(back, 2 + 9, 1 + 44), (Pixel{38, 41, 47, 255}));
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The HUD, menus, dialogue and title pieces, portraits, the LED banner cells and the sprite fonts.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/art/art_kit.h"
+#include "tools/art/led_cells.h"
+#include "tools/art/pixel_font.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// A bevelled panel with a translucent face, the look of every box of the HUD and the menus.
+void DrawPanel(Canvas& canvas, float x0, float y0, float x1, float y1, uint32_t face, uint8_t alpha = 200) {
+    const Ramp frame = MakeRamp(0x8090B0);
+    canvas.Fill(Rect(x0, y0, x1, y1), frame[1]);
+    canvas.Fill(Rect(x0, y0, x1, y0 + 1), frame[4]);
+    canvas.Fill(Rect(x0, y0, x0 + 1, y1), frame[3]);
+    canvas.Fill(Rect(x0, y1 - 1, x1, y1), frame[0]);
+    canvas.Fill(Rect(x1 - 1, y0, x1, y1), frame[0]);
+    const Rgba top = RgbHex(face, alpha), bottom = Scale(RgbHex(face, alpha), 0.55f);
+    for (int y = int(y0) + 2; y < int(y1) - 2; ++y)
+        for (int x = int(x0) + 2; x < int(x1) - 2; ++x)
+            canvas.Set(x, y, Mix(top, bottom, (y - y0) / std::max(1.0f, y1 - y0)));
+    // A sheen along the top and rivets in the corners of larger panels.
+    if (y1 - y0 >= 12)
+        canvas.Fill(Rect(x0 + 2, y0 + 2, x1 - 2, y0 + 3), WithAlpha(RgbHex(0xFFFFFF), uint8_t(alpha / 4)));
+    if (x1 - x0 >= 24 && y1 - y0 >= 24)
+        for (float x : {x0 + 3, x1 - 4})
+            for (float y : {y0 + 3, y1 - 4}) canvas.Set(int(x), int(y), frame[4]);
+}
+
+void DrawCentredText(Canvas& canvas, const std::string& text, float cy, Rgba colour, int scale = 1) {
+    const int width = int(text.size()) * 6 * scale - scale;
+    DrawText(canvas, (canvas.Width() - width) / 2 + scale, int(cy) - 4 * scale + scale, text,
+             RgbHex(0x000000, 200), scale);
+    DrawText(canvas, (canvas.Width() - width) / 2, int(cy) - 4 * scale, text, colour, scale);
+}
+
+void DrawFontGlyph(const ArtFrame& f, Canvas& canvas) {
+    const int first = f.frames == 95 ? 32 : 33;
+    const char character = char(first + f.frame);
+    const int scale = std::max(1, std::min((f.Width() - 2) / kGlyphColumns, (f.Height() - 2) / kGlyphRows));
+    const int top = std::max(0, (f.Height() - kGlyphRows * scale) / 2);
+    // White glyphs tint to any drawing colour; a dark rim keeps them readable on any ground.
+    for (int column = 0; column < kGlyphColumns; ++column)
+        for (int row = 0; row < kGlyphRows; ++row)
+            if (GlyphPixel(character, column, row))
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx)
+                        canvas.Set(
+                            column * scale + dx, top + row * scale + dy,
+                            Mix(RgbHex(0xFFFFFF), RgbHex(0xC8D0E0), float(row * scale + dy) / (8 * scale)));
+    canvas.Outline(RgbHex(0x101018, 220));
+}
+
+void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed, int mood) {
+    static constexpr uint32_t kHair[] = {0x302820, 0xE0C060, 0xC04030, 0x4060C0,
+                                         0xF0F0F0, 0x60A050, 0xD080C0};
+    static constexpr uint32_t kSkin[] = {0xF0C8A0, 0xD8A078, 0xA87050, 0xF8D8C0};
+    Dice dice(seed);
+    const Ramp skin = MakeRamp(kSkin[dice.Range(0, 3)]), hair = MakeRamp(kHair[dice.Range(0, 6)]);
+    const float cx = x + w / 2;
+    canvas.FillShaded(Rect(x + w * 0.15f, y + h * 0.82f, x + w * 0.85f, y + h),
+                      MakeRamp(0x405070));  // collar
+    canvas.FillShaded(Ellipse(cx, y + h * 0.52f, w * 0.3f, h * 0.36f), skin);
+    canvas.Fill(Ellipse(cx - w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
+    canvas.Fill(Ellipse(cx + w * 0.12f, y + h * 0.62f, w * 0.06f, h * 0.04f),
+                WithAlpha(RgbHex(0xF08080), 90));
+    canvas.FillShaded(Polygon({cx - w * 0.36f, y + h * 0.5f, cx - w * 0.3f, y + h * 0.14f, cx, y + h * 0.08f,
+                               cx + w * 0.32f, y + h * 0.16f, cx + w * 0.36f, y + h * 0.5f, cx + w * 0.2f,
+                               y + h * 0.3f, cx - w * 0.2f, y + h * 0.32f}),
+                      hair);
+    const Rgba eye = mood == 2 ? RgbHex(0xD02020) : RgbHex(0x203040);
+    for (int side : {-1, 1}) {
+        canvas.Fill(Rect(cx + side * w * 0.13f - w * 0.05f, y + h * 0.48f, cx + side * w * 0.13f + w * 0.05f,
+                         y + h * 0.48f + std::max(1.0f, h * (mood == 1 ? 0.02f : 0.06f))),
+                    eye);
+    }
+    const float mouth = y + h * 0.7f;
+    canvas.Fill(Rect(cx - w * (mood == 3 ? 0.08f : 0.05f), mouth, cx + w * (mood == 3 ? 0.08f : 0.05f),
+                     mouth + std::max(1.0f, h * (mood == 3 ? 0.05f : 0.02f))),
+                RgbHex(0x803030));
+    canvas.Outline(RgbHex(0x181018));
+}
+
+void DrawPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
+    DrawPanel(canvas, 0, 0, float(f.Width()), float(f.Height()), back, 255);
+    // Each frame is another speaker or another mood of one.
+    DrawFace(canvas, 3, 3, f.Width() - 6.0f, f.Height() - 3.0f,
+             HashName(f.request.name.c_str()) + uint64_t(f.frame / 2) * 7919, f.frame % 4);
+}
+
+void DrawCharacter(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
+    const uint64_t seed = HashName(f.request.name.c_str());
+    const StagePalette p = PaletteFor(f.request.name);
+    const Ramp suit = MakeRamp(p.hull), trim = MakeRamp(p.trim);
+    canvas.FillShaded(Polygon({cx - W * 0.4f, H, cx - W * 0.36f, H * 0.5f, cx, H * 0.42f, cx + W * 0.36f,
+                               H * 0.5f, cx + W * 0.4f, H}),
+                      suit);
+    canvas.FillShaded(Rect(cx - W * 0.05f, H * 0.44f, cx + W * 0.05f, H), trim);
+    canvas.FillShaded(Rect(cx - W * 0.3f, H * 0.55f, cx - W * 0.2f, H * 0.62f), trim);
+    Canvas head(int(W * 0.5f), int(H * 0.36f));
+    DrawFace(head, 0, 0, float(head.Width()), float(head.Height()), seed, 0);
+    canvas.Draw(head, int(cx - head.Width() / 2.0f), int(H * 0.1f));
+    canvas.Outline(RgbHex(0x181018));
+}
+
+void DrawMeter(const ArtFrame& f, Canvas& canvas, uint32_t fill) {
+    const float W = float(f.Width()), H = float(f.Height());
+    DrawPanel(canvas, 0, 0, W, H, 0x202838, 230);
+    const float share = f.frames > 1 ? float(f.frame) / float(f.frames - 1) : 1.0f;
+    if (share > 0) {
+        const Ramp ramp = MakeRamp(fill);
+        canvas.FillShaded(Rect(3, 3, 3 + (W - 6) * share, H - 3), ramp);
+    }
+}
+
+void DrawIcons(const ArtFrame& f, Canvas& canvas, bool bombs) {
+    // Frame k shows k icons in a row.
+    const int size = std::min(f.Height(), 16);
+    for (int i = 0; i < f.frame; ++i) {
+        Canvas icon(size, size);
+        if (bombs) {
+            const Ramp shell = MakeRamp(0x5A6070);
+            icon.FillBall(size / 2.0f, size * 0.55f, size * 0.38f, size * 0.38f, shell);
+            icon.Fill(Rect(size * 0.45f, 0, size * 0.55f, size * 0.2f), RgbHex(0xE04030));
+        } else {
+            icon.FillShaded(
+                Polygon({size / 2.0f, 0, float(size), size * 0.8f, size / 2.0f, size * 0.6f, 0, size * 0.8f}),
+                MakeRamp(0x60A0FF));
+        }
+        icon.Outline(RgbHex(0x101018));
+        canvas.Draw(icon, 1 + i * (size + 1), (f.Height() - size) / 2);
+    }
+}
+
+void DrawArrow(Canvas& canvas, float cx, float cy, float w, float h, bool up, uint32_t rgb) {
+    const float s = up ? -1.0f : 1.0f;
+    canvas.FillShaded(Polygon({cx, cy + s * h / 2, cx + w / 2, cy - s * h / 2, cx - w / 2, cy - s * h / 2}),
+                      MakeRamp(rgb));
+    canvas.Outline(RgbHex(0x101018));
+}
+
+// The title: two words in a warm gradient with a dark rim, over a swoosh.
+void DrawLogo(Canvas& canvas, float cy, int scale) {
+    Canvas words(canvas.Width(), canvas.Height());
+    const std::string lines[2] = {"SKYWARD", "BARRAGE"};
+    for (int i = 0; i < 2; ++i) {
+        const int width = int(lines[i].size()) * 6 * scale - scale;
+        DrawText(words, (canvas.Width() - width) / 2, int(cy) + (i == 0 ? -10 : 1) * scale, lines[i],
+                 RgbHex(0xFFFFFF), scale);
+    }
+    const float top = cy - 10 * scale, height = 20.0f * scale;
+    for (int y = 0; y < words.Height(); ++y)
+        for (int x = 0; x < words.Width(); ++x)
+            if (words.Get(x, y).a)
+                words.Set(
+                    x, y,
+                    Mix(RgbHex(0xFFF0A0), RgbHex(0xF04830), std::clamp((y - top) / height, 0.0f, 1.0f)));
+    words.Outline(RgbHex(0x201018));
+    words.Outline(RgbHex(0xF8F0E0));
+    const float w = float(canvas.Width());
+    canvas.Fill(Minus(Ellipse(w / 2, cy + 12 * scale, w * 0.46f, 4.0f * scale),
+                      Ellipse(w / 2, cy + 10.5f * scale, w * 0.44f, 3.5f * scale)),
+                RgbHex(0x60C0FF));
+    canvas.Draw(words, 0, 0);
+}
+
+void DrawTransition(const ArtFrame& f, Canvas& canvas) {
+    // Diagonal bands that close over the screen frame by frame.
+    const float t = float(f.frame + 1) / float(f.frames);
+    const int band = 24;
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const int d = (x + y) % band;
+            if (d < band * t) canvas.Set(x, y, RgbHex(0x000010));
+        }
+}
+
+void DrawWarp(const ArtFrame& f, Canvas& canvas) {
+    const float cx = f.Width() / 2.0f, cy = f.Height() / 2.0f;
+    for (int y = 0; y < f.Height(); ++y)
+        for (int x = 0; x < f.Width(); ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, r = std::hypot(dx, dy) / cx;
+            if (r >= 1) continue;
+            const float swirl = std::sin(std::atan2(dy, dx) * 4 + r * 12);
+            const float v = (0.5f + 0.5f * swirl) * (1 - r);
+            canvas.Set(x, y, RgbHex(0x60A0FF, uint8_t(255 * v)));
+        }
+}
+
+void DrawTile(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height());
+    const uint64_t seed = HashName(f.request.name.c_str());
+    const Ramp ramp = MakeRamp(f.NameHas("brick") ? 0x9A5A40 : seed % 2 ? 0x707C90 : 0x8A7A5A);
+    if (f.NameHas("brick")) {
+        for (int row = 0; row * 10 < f.Height(); ++row)
+            for (int col = -1; col * 22 < f.Width(); ++col) {
+                const float x = col * 22.0f + (row % 2) * 11.0f, y = row * 10.0f;
+                canvas.FillShaded(Rect(x + 1, y + 1, x + 21, y + 9), ramp);
+            }
+        if (f.frame > 0) Char(canvas, seed + uint64_t(f.frame));
+        return;
+    }
+    canvas.FillShaded(Rect(0, 0, W, H), ramp);
+    canvas.FillShaded(Rect(W * 0.15f, H * 0.15f, W * 0.85f, H * 0.85f), MakeRamp(0x505868));
+    for (float y : {0.15f, 0.85f})
+        for (float x : {0.15f, 0.85f}) canvas.Fill(Ellipse(W * x, H * y, 1.2f, 1.2f), ramp[4]);
+    if (f.frames > 1) Glow(canvas, W / 2, H / 2, W * 0.4f * (1 + f.frame % 3) / 3, RgbHex(0x80FFE0, 180));
+}
+
+void DrawMechTitle(const ArtFrame& f, Canvas& canvas) {
+    ArtRequest mecha = f.request;
+    mecha.name = "spr_st5boss1";
+    DrawCraftArt(ArtFrame{mecha, 0, 1}, canvas);
+    if (f.frames > 1)
+        Glow(canvas, f.Width() / 2.0f, f.Height() * 0.45f, f.Width() * 0.3f * (f.frame + 1) / f.frames,
+             RgbHex(0xFFFFFF, 200));
+}
+
+}  // namespace
+
+bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
+    const std::string& n = f.request.name;
+    const float W = float(f.Width()), H = float(f.Height());
+    static const char* const kWords[][2] = {{"spr_led_gameover", "GAMEOVER"},
+                                            {"spr_led_clear", "STAGECLEAR"}};
+    if (n == "spr_led_back") {
+        DrawLedBack(canvas);
+    } else if (n == "spr_led_num" || n == "spr_led_num2") {
+        DrawLedGlyph(canvas, char('0' + f.frame % 10),
+                     n == "spr_led_num" ? Rgba{255, 0, 0, 255} : Rgba{0, 222, 255, 255});
+    } else if (n == kWords[0][0] || n == kWords[1][0]) {
+        const bool over = n == kWords[0][0];
+        const std::string word = over ? kWords[0][1] : kWords[1][1];
+        DrawLedGlyph(canvas, word[size_t(f.frame) % word.size()],
+                     over ? Rgba{255, 0, 0, 255} : Rgba{0, 222, 255, 255});
+    } else if (f.NameStarts("spr_fnt_")) {
+        DrawFontGlyph(f, canvas);
+    } else if (n == "spr_lives") {
+        DrawIcons(f, canvas, false);
+    } else if (n == "spr_bombmeter") {
+        DrawIcons(f, canvas, true);
+    } else if (n == "spr_medalmeter" || n == "spr_chainmeter" || n == "spr_bossmeter") {
+        DrawMeter(f, canvas, n == "spr_bossmeter" ? 0xE04040 : n == "spr_chainmeter" ? 0x40E0A0 : 0xF0C030);
+    } else if (n == "spr_pause") {
+        DrawPanel(canvas, 0, 0, W, H, 0x182040);
+        DrawCentredText(canvas, "PAUSE", H / 2, RgbHex(0xFFFFFF), 2);
+    } else if (n == "spr_clearbox" || n == "spr_clearbox2" || n == "spr_scorechart" ||
+               n == "spr_messagebox" || f.NameStarts("spr_dialoguebox") || n == "spr_difficulty" ||
+               n == "spr_exitcursor2" || n == "spr_charselect" || n == "spr_shop") {
+        DrawPanel(canvas, 0, 0, W, H, n == "spr_exitcursor2" ? 0x604020 : 0x182848,
+                  n == "spr_shop" ? 255 : 200);
+    } else if (n == "spr_outline") {
+        DrawPanel(canvas, 0, 0, W, H, 0x000000, 0);
+    } else if (n == "spr_boss_portrait" || n == "spr_player_portrait" || n == "spr_portraits" ||
+               n == "spr_shopkeeper") {
+        DrawPortrait(f, canvas, n == "spr_boss_portrait" ? 0x502028 : 0x203050);
+    } else if (f.NameHas("char") && n != "spr_charselect") {
+        DrawCharacter(f, canvas);
+    } else if (n == "spr_endimage") {
+        ArtRequest sky = f.request;
+        sky.name = "bkg_sky";
+        DrawBackgroundArt(ArtFrame{sky, 0, 1}, canvas);
+        // The ships fly off into the sky, one more in each frame.
+        static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin",
+                                             "spr_amelia"};
+        for (int i = 0; i < std::min(f.frame + 1, 5); ++i) {
+            ArtRequest ship = f.request;
+            ship.kind = "sprites";
+            ship.name = kShips[i];
+            ship.width = ship.height = 48;
+            ship.files.assign(5, "");
+            canvas.Draw(DrawArt(ship, 2), int(W * (0.1f + 0.17f * i)), int(H * (0.55f - 0.08f * (i % 2))));
+        }
+        DrawCentredText(canvas, f.frame == f.frames - 1 ? "THE END" : "", H / 2, RgbHex(0xFFFFFF), 2);
+    } else if (n == "spr_menugraphic") {
+        DrawPanel(canvas, 0, 0, W, H, f.frame ? 0x3050A0 : 0x182848);
+    } else if (n == "spr_upcursor" || f.NameStarts("spr_shipselect")) {
+        DrawArrow(canvas, W / 2, H / 2, W * 0.8f, H * 0.8f, n == "spr_upcursor",
+                  f.frame % 2 ? 0xFFFFFF : 0xFFD040);
+    } else if (n == "spr_shopcursor") {
+        canvas.Fill(Minus(Rect(0, 0, W, H), Rect(3, 3, W - 3, H - 3)), RgbHex(0xFFD040));
+    } else if (n == "spr_boughticon") {
+        canvas.Fill(Capsule(W * 0.2f, H * 0.55f, W * 0.42f, H * 0.78f, 3), RgbHex(0x50E060));
+        canvas.Fill(Capsule(W * 0.42f, H * 0.78f, W * 0.82f, H * 0.22f, 3), RgbHex(0x50E060));
+        canvas.Outline(RgbHex(0x102010));
+    } else if (n == "spr_qmark") {
+        DrawText(canvas, int(W / 2) - 9, int(H / 2) - 16, "?", RgbHex(0xFFE060), 4);
+        canvas.Outline(RgbHex(0x302010));
+    } else if (f.NameStarts("spr_bar")) {
+        const uint32_t colours[] = {0x40E040, 0xF0D040, 0xE04040};
+        canvas.Clear(RgbHex(colours[(n.back() - '1') % 3]));
+    } else if (n == "spr_trans") {
+        DrawTransition(f, canvas);
+    } else if (n == "spr_warp2") {
+        DrawWarp(f, canvas);
+    } else if (n == "ttlogfull_img" || n == "ttlogsect_img") {
+        DrawLogo(canvas, H / 2, W >= 240 ? 3 : 2);
+    } else if (f.NameStarts("ttmech")) {
+        DrawMechTitle(f, canvas);
+    } else if (f.NameStarts("ttbrick") || f.NameStarts("qztile")) {
+        DrawTile(f, canvas);
+    } else {
+        return false;
+    }
+    return true;
+}
