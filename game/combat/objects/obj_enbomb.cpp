@@ -1,6 +1,6 @@
 // The carrier of a bomb item.
 
-#include "game/combat/objects/carrier.h"
+#include "game/combat/carrier.h"
 
 GAME_EVENT(obj_enbomb, Create, 0) {
     carrier::create(self);
