@@ -248,4 +248,61 @@ TEST_F(Ships, BombPiecesTurnBulletsIntoCancelSparks) {
     EXPECT_EQ(Real(bullet, "object_index"), ObjectIndex("obj_bulletcancel"));
 }
 
+TEST_F(Ships, ShotsStartAtTheSharedFrameAndWrapItPastFive) {
+    struct Case {
+        double frame, index_after, frame_after;
+    };
+    for (const Case c : {Case{3, 3, 3}, Case{5, 5, 5}, Case{6, 0, 0}}) {
+        SetGlobal("imageframe", c.frame);
+        const int shot = CreateAt("obj_xopshot", 120, 200);
+        EXPECT_EQ(Real(shot, "image_index"), c.index_after) << c.frame;
+        EXPECT_EQ(Global("imageframe").real, c.frame_after) << c.frame;
+        EXPECT_EQ(Real(shot, "alarm", 0), 10);
+    }
+    // The Arv's shot does not animate and leaves the shared frame alone.
+    SetGlobal("imageframe", 6);
+    const int still = CreateAt("obj_arvshot", 120, 200);
+    EXPECT_EQ(Real(still, "image_speed"), 0);
+    EXPECT_EQ(Global("imageframe").real, 6);
+}
+
+TEST_F(Ships, AShotLeavingTheViewLeavesAMarkThatPlaysSeventeenSteps) {
+    struct Case {
+        const char* shot;
+        int marks;
+    };
+    for (const Case c : {Case{"obj_xopshot", 1}, Case{"obj_g85_plasma", 0}, Case{"obj_makotoshot", 1}}) {
+        const int shot = CreateAt(c.shot, 120, -40);  // above the view by more than its margin
+        RunFrames(10);                                // the first view check
+        EXPECT_FALSE(Alive(shot)) << c.shot;
+        EXPECT_EQ(Count("obj_g85_shotmark"), c.marks) << c.shot;
+        if (c.marks == 1) {
+            RunFrames(16);
+            EXPECT_EQ(Count("obj_g85_shotmark"), 1);
+            RunFrames(1);
+            EXPECT_EQ(Count("obj_g85_shotmark"), 0);
+        }
+    }
+}
+
+TEST_F(Ships, AShotFliesThroughAnEnemyOffTheShootableLayer) {
+    const int enemy = CreateAt("obj_en1", 120, 100);
+    Set(enemy, "enemyHP", 50);
+    Set(enemy, "enemyHP_max", 50);
+    Set(enemy, "z", 64);
+    const int shot = RunScript(pvl_Script_scr_basicshot, {120, 130, ObjectIndex("obj_xopshot"), 4, 90}).real;
+    RunFrames(9);
+    EXPECT_TRUE(Alive(shot));
+    EXPECT_EQ(Count("obj_player_shothit"), 0);
+    EXPECT_EQ(Real(enemy, "enemyHP"), 50);
+    // On the layer, it ends with a spark flying on along its path, and the enemy loses 5.
+    Set(enemy, "z", 128);
+    Set(shot, "y", 110);
+    RunFrames(1);
+    EXPECT_FALSE(Alive(shot));
+    EXPECT_EQ(Count("obj_g85_shotmark"), 1);
+    EXPECT_EQ(Count("obj_player_shothit"), 2);  // the spark, and the mark that descends from it
+    EXPECT_EQ(Real(enemy, "enemyHP"), 45);
+}
+
 }  // namespace
