@@ -8,14 +8,17 @@
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
+#include "engine/run/run_command.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
 
 const GameDescriptor& GameDescriptor_Get();
 
@@ -60,14 +63,24 @@ int CurrentRoom() {
     return g_roomIndex;
 }
 
+// The game's globals are user slots; a few (lives, score) are the engine's built-in globals.
 ScriptValue Global(const char* name) {
     ScriptValue value;
-    global_variable_get(Variable_IdFromName(name), ARRAY_INDEX_NONE, &value);
+    const int32_t id = Variable_IdFromName(name);
+    if (id >= INSTANCE_ID_BASE)
+        global_variable_get(id, ARRAY_INDEX_NONE, &value);
+    else
+        variable_get(nullptr, id, ARRAY_INDEX_NONE, &value);
     return value;
 }
 
 void SetGlobal(const char* name, const ScriptValue& value) {
-    global_variable_set(Variable_IdFromName(name), ARRAY_INDEX_NONE, &value);
+    const int32_t id = Variable_IdFromName(name);
+    ScriptValue copy = value;
+    if (id >= INSTANCE_ID_BASE)
+        global_variable_set(id, ARRAY_INDEX_NONE, &copy);
+    else
+        variable_set(nullptr, id, ARRAY_INDEX_NONE, &copy);
 }
 
 ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
@@ -110,6 +123,62 @@ double AssetIndex(const char* name) {
 
 bool Truth(ScriptValue value) {
     return value_to_bool(&value);
+}
+
+ScriptValue RunScriptAs(int id, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
+    CInstance* self = instance_find_live(id);
+    ScriptValue values[16];
+    ScriptValue* pointers[16];
+    int count = 0;
+    for (const ScriptValue& argument : arguments) {
+        values[count] = argument;
+        pointers[count] = &values[count];
+        ++count;
+    }
+    ScriptValue result;
+    if (self != nullptr) routine(self, self, result, count, pointers);
+    return result;
+}
+
+int ObjectIndex(const char* object) {
+    return Object_FindByName(object);
+}
+
+int CreateAt(const char* object, double x, double y) {
+    CInstance* instance = create_instance(Object_FindByName(object), float(x), float(y));
+    return instance != nullptr ? instance->id : -1;
+}
+
+bool Alive(int id) {
+    return instance_find_live(id) != nullptr;
+}
+
+ScriptValue Get(int id, const char* variable, int index) {
+    ScriptValue value;
+    const int32_t var_id = Variable_IdFromName(variable);
+    if (CInstance* instance = instance_find_live(id))
+        variable_get(instance, var_id, index < 0 ? ARRAY_INDEX_NONE : index, &value);
+    return value;
+}
+
+double Real(int id, const char* variable, int index) {
+    ScriptValue value = Get(id, variable, index);
+    return value_to_real(&value);
+}
+
+void Set(int id, const char* variable, const ScriptValue& value, int index) {
+    ScriptValue copy = value;
+    if (CInstance* instance = instance_find_live(id))
+        variable_set(instance, Variable_IdFromName(variable), index < 0 ? ARRAY_INDEX_NONE : index, &copy);
+}
+
+int Count(const char* object) {
+    return count_instances(Object_FindByName(object));
+}
+
+void DestroyAll(const char* object) {
+    const int32_t index = Object_FindByName(object);
+    while (CInstance* instance = find_nearest_instance(0, 0, index)) destroy_instance(instance);
 }
 
 std::string Text(const ScriptValue& value) {

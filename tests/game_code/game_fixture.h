@@ -34,6 +34,23 @@ ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> argumen
 // asset_get_index of the name.
 double AssetIndex(const char* name);
 bool Truth(ScriptValue value);
+// Runs a script of the game with the instance of this id as self (and other).
+ScriptValue RunScriptAs(int id, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments = {});
+
+// Instances of the running room, by id: created as the game's instance_create does (Create runs
+// at once), their variables read and written by name (user or built-in), counted by object name
+// (descendants included).
+int CreateAt(const char* object, double x, double y);
+bool Alive(int id);
+ScriptValue Get(int id, const char* variable, int index = -1);
+double Real(int id, const char* variable, int index = -1);
+void Set(int id, const char* variable, const ScriptValue& value, int index = -1);
+int Count(const char* object);
+// Destroys every instance of the object and its descendants, without their Destroy events' effects
+// mattering to the test that follows.
+void DestroyAll(const char* object);
+int ObjectIndex(const char* object);
+
 // The text of a value ("" for non-texts).
 std::string Text(const ScriptValue& value);
 

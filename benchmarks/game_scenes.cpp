@@ -1,0 +1,112 @@
+// Scenes of the real game through its real frame (step, motion, collisions, drawing): the game
+// started in-process from its embedded data, then the scene's instances made as the game code
+// makes them.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "benchmarks/allocation_counter.h"
+#include "engine/code/value_conversions.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/object/object_table.h"
+#include "engine/room/instance_create.h"
+#include "engine/run/frame_step.h"
+#include "engine/run/main_loop.h"
+#include "engine/run/run_command.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/game_descriptor.h"
+#include "engine/runner/process_messages.h"
+#include "engine/runner/startup.h"
+#include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
+
+const GameDescriptor& GameDescriptor_Get();
+
+namespace {
+
+bool StartGame() {
+    static bool started = false;
+    static bool ok = false;
+    if (started) return ok;
+    started = true;
+    const auto folder = std::filesystem::temp_directory_path() / "game_benchmarks_save";
+    std::filesystem::create_directories(folder);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    ParseCommandLine("");
+    ok = Startup_EarlyInit();
+    if (ok) StartupSequence(GameDescriptor_Get());
+    return ok;
+}
+
+void Frames(int count) {
+    g_sleepEnabled = false;
+    for (int i = 0; i < count; ++i) {
+        run_main_tick();
+        ProcessMessages();
+    }
+}
+
+void SetVar(CInstance* instance, const char* name, double value) {
+    ScriptValue v(value);
+    variable_set(instance, Variable_IdFromName(name), ARRAY_INDEX_NONE, &v);
+}
+
+void SetGlobalVar(const char* name, double value) {
+    ScriptValue v(value);
+    global_variable_set(Variable_IdFromName(name), ARRAY_INDEX_NONE, &v);
+}
+
+void ClearObject(int32_t object) {
+    while (CInstance* instance = find_nearest_instance(0, 0, object)) destroy_instance(instance);
+}
+
+// 5,000 enemy bullets drifting down over the view around the ship, whose hitbox they touch (it is
+// kept invincible, so the hits are tested and the scene stays). Argument 1 draws the frames too,
+// 0 runs the step alone.
+void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
+    const bool drawing = state.range(0) != 0;
+    if (!StartGame()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    Frames(3);
+    SetGlobalVar("xview", 0);
+    SetGlobalVar("yview", 0);
+    SetGlobalVar("rank", 0);
+    SetGlobalVar("imageframe", 0);
+    CInstance* hitbox = create_instance(Object_FindByName("obj_hitbox"), 120, 280);
+    create_instance(Object_FindByName("obj_makoto"), 120, 280);
+    SetVar(hitbox, "invincible", 1e9);
+    const int32_t bullet = Object_FindByName("obj_bullet1");
+    constexpr int kBullets = 5000;
+    for (int i = 0; i < kBullets; ++i) {
+        CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
+        SetVar(b, "speed", 0.25);
+        SetVar(b, "direction", 240 + (i * 7) % 60);
+    }
+    Frames(1);
+    g_drawEnabled = drawing;
+    const uint64_t allocations = allocation_count();
+    for (auto _ : state) Frames(1);
+    g_drawEnabled = true;
+    const int64_t left = count_instances(bullet);
+    state.counters["bullets_left"] = double(left);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(allocation_count() - allocations), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBullets);
+    ClearObject(bullet);
+    ClearObject(Object_FindByName("obj_player"));
+    ClearObject(Object_FindByName("obj_player_shot"));
+    ClearObject(Object_FindByName("obj_hitbox"));
+    Frames(1);
+}
+BENCHMARK(BM_BulletSceneFiveThousandAgainstTheShip)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

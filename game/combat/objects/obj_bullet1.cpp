@@ -1,0 +1,7 @@
+// Enemy bullet kind 1.
+
+#include "game/common/game_code.h"
+
+GAME_EVENT(obj_bullet1, Create, 0) {
+    call(builtin_fn::event_inherited);
+}

@@ -1,0 +1,8 @@
+// Enemy bullet kind 4: drawn along its flight.
+
+#include "game/common/game_code.h"
+
+GAME_EVENT(obj_bullet4, Create, 0) {
+    call(builtin_fn::event_inherited);
+    self[builtin_var::image_angle] = self[builtin_var::direction];
+}

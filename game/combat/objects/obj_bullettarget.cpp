@@ -1,0 +1,21 @@
+// The base of every enemy bullet: it checks every 10 steps whether it has left the band around
+// the view, and dies on walls. The bullet objects' hit on the ship is the hitbox's event.
+
+#include "game/common/game_code.h"
+
+static_assert(obj_en_wall == 3);
+
+GAME_EVENT(obj_bullettarget, Create, 0) {
+    self[builtin_var::alarm][0] = 10;
+}
+
+GAME_EVENT(obj_bullettarget, Alarm, 0) {
+    if (script(pvl_Script_scr_isonscreen) == 0)
+        call(builtin_fn::instance_destroy);
+    else
+        self[builtin_var::alarm][0] = 10;
+}
+
+GAME_EVENT(obj_bullettarget, Collision, 3) {
+    call(builtin_fn::instance_destroy);
+}

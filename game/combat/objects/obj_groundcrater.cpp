@@ -1,0 +1,18 @@
+// A crater left on the ground; one marked to drop launches a coin every 17 steps.
+
+#include "game/common/game_code.h"
+
+GAME_EVENT(obj_groundcrater, Create, 0) {
+    self[builtin_var::image_speed] = 0.1;
+    self[var::drop] = 0;
+    self[var::timer] = 0;
+}
+
+GAME_EVENT(obj_groundcrater, Step, 0) {
+    if (self[builtin_var::y] > global[var::yview] + 320 + self[builtin_var::sprite_width] / 2)
+        call(builtin_fn::instance_destroy);
+    self[var::timer] += 1;
+    if (self[var::timer] > 16) self[var::timer] = 0;
+    if (self[var::timer] == 16 && self[var::drop] == 1)
+        script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], obj_coin, 2, 90);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the four extra ships share: their Create, their timers and flames, and a bomb made of a
+// ring of 24 bomb pieces.
+
+#include "game/common/game_code.h"
+
+namespace extra_ship {
+
+// Speeds without FOCUS (straight, diagonal per axis) and with it.
+inline void create(Inst self, double speed, double diagonal, double slow, double slow_diagonal,
+                   double flash) {
+    call(builtin_fn::event_inherited);
+    self[builtin_var::image_speed] = 0;
+    self[builtin_var::image_index] = 2;
+    self[var::bank_spd] = 0.2;
+    self[var::thr_timer] = 0;
+    self[var::shot_timer] = 0;
+    self[var::bomb_timer] = 0;
+    self[var::flash_timer] = flash;
+    global[var::shipspeed] = speed;
+    global[var::diagspeed] = diagonal;
+    global[var::slowshipspeed] = slow;
+    global[var::sldiagspeed] = slow_diagonal;
+}
+
+inline void count_down(Inst self, int32_t timer) {
+    if (self[timer] > 0) self[timer] -= 1;
+}
+
+// The flash advances to its resting frame; the flame lights while up is held.
+inline void flames(Inst self) {
+    if (self[var::flash_timer] < 4) self[var::flash_timer] += 1;
+    if (global[var::jup] == 1) self[var::thr_timer] = 0;
+    if (self[var::thr_timer] < 4) self[var::thr_timer] += 0.25;
+}
+
+// The power level as a row: 1 to 3, anything else counts as 4.
+inline int power_row() {
+    const double level = std::trunc(global[var::poweruplevel].real());
+    return level == 1 || level == 2 || level == 3 ? int(level) - 1 : 3;
+}
+
+struct Shot {
+    double dx, dy, direction;
+};
+
+inline void fire(Inst self, int32_t object, double speed, const Shot* shots, int count) {
+    for (int k = 0; k < count; ++k)
+        script(pvl_Script_scr_basicshot, self[builtin_var::x] + shots[k].dx,
+               self[builtin_var::y] + shots[k].dy, object, speed, shots[k].direction);
+}
+
+// While BOMB is held, every 30 steps as long as the stock lasts.
+inline void bomb(Inst self, double invincible, bool push_medals) {
+    if (!(global[var::button2] == 1 && self[var::bomb_timer] == 0 && global[var::bombs] > 0)) return;
+    script(pvl_Script_scr_playsnd, snd_player_bomb, 1);
+    script(pvl_Script_scr_circleshot02, 15, self[builtin_var::x], self[builtin_var::y], 0, obj_player_bomb, 6,
+           0);
+    if (push_medals) {
+        WITH(obj_medal) {
+            self[builtin_var::speed] = 12;
+        }
+    }
+    WITH(obj_hitbox) {
+        self[var::invincible] = invincible;
+    }
+    self[var::bomb_timer] = 30;
+    global[var::bombs] -= 1;
+}
+
+inline void draw_sprites(Inst self, int32_t sprite, int32_t frame_var, const double (*at)[2], int count) {
+    for (int k = 0; k < count; ++k)
+        call(builtin_fn::draw_sprite, sprite, self[frame_var], self[builtin_var::x] + at[k][0],
+             self[builtin_var::y] + at[k][1]);
+}
+
+}  // namespace extra_ship

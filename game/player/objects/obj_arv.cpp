@@ -1,0 +1,59 @@
+// Arv: volleys whose two outer shots cross ahead of the ship and sweep wider volley by volley;
+// faster with FOCUS, and firing a little faster too.
+
+#include <cmath>
+
+#include "game/player/extra_ship.h"
+
+namespace {
+
+constexpr double kFlashes[3][2] = {{-8, 10}, {0, -7}, {8, 10}};
+constexpr double kFlames[3][2] = {{-4, 13}, {0, 13}, {4, 13}};
+// Steps between volleys by power level, with and without FOCUS.
+constexpr double kIntervalFocused[4] = {6, 5, 4, 3};
+constexpr double kInterval[4] = {7, 6, 5, 4};
+
+}  // namespace
+
+GAME_EVENT(obj_arv, Create, 0) {
+    extra_ship::create(self, 4, 3, 5, 4, 0);
+    self[var::shot_angle] = 0;
+    self[builtin_var::direction] = 90;
+}
+
+GAME_EVENT(obj_arv, Step, 0) {
+    call(builtin_fn::event_inherited);
+    extra_ship::count_down(self, var::shot_timer);
+    extra_ship::count_down(self, var::bomb_timer);
+    extra_ship::flames(self);
+    if (global[var::button1] == 1 && self[var::shot_timer] == 0) {
+        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
+        const int row = extra_ship::power_row();
+        const double a = self[var::shot_angle].real();
+        const extra_ship::Shot three[3] = {{-8, 10, 90 - a}, {0, -7, 90}, {8, 10, 90 + a}};
+        const extra_ship::Shot four[4] = {{-8, 10, 90 - a}, {-2, -7, 90}, {2, -7, 90}, {8, 10, 90 + a}};
+        if (row < 2)
+            extra_ship::fire(self, obj_arvshot, 24, three, 3);
+        else
+            extra_ship::fire(self, obj_arvshot, 24, four, 4);
+        const bool focus = global[var::button3] == 1;
+        self[var::flash_timer] = 0;
+        self[var::shot_timer] = focus ? kIntervalFocused[row] : kInterval[row];
+        const ScriptValue limit = global[var::poweruplevel] * (focus ? 4 : 2);
+        if (self[var::shot_angle] > limit)
+            self[var::shot_angle] = 0;
+        else
+            self[var::shot_angle] += 1;
+    }
+    extra_ship::bomb(self, 300, false);
+}
+
+// The flashes and flames under the hull.
+GAME_EVENT(obj_arv, Draw, 0) {
+    call(builtin_fn::draw_set_alpha, 0.8);
+    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
+    call(builtin_fn::draw_set_alpha, 0.5);
+    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 3);
+    call(builtin_fn::draw_set_alpha, 1);
+    call(builtin_fn::draw_self);
+}

@@ -1,0 +1,22 @@
+// Arv's shot; it does not animate.
+
+#include "game/player/player_shots.h"
+
+static_assert(obj_en_parent == 0);
+
+GAME_EVENT(obj_arvshot, Create, 0) {
+    self[builtin_var::image_speed] = 0;
+    self[builtin_var::alarm][0] = 10;
+}
+
+GAME_EVENT(obj_arvshot, Alarm, 0) {
+    player_shots::view_check(self);
+}
+
+GAME_EVENT(obj_arvshot, Collision, 0) {
+    player_shots::hit_enemy(self, other, false);
+}
+
+GAME_EVENT(obj_arvshot, Destroy, 0) {
+    player_shots::leave_mark(self);
+}

@@ -1,0 +1,7 @@
+// Axel's side shot.
+
+#include "game/player/player_shots.h"
+
+static_assert(obj_en_parent == 0);
+
+PLAYER_SHOT_EVENTS(obj_axelshot2, false)

@@ -1,0 +1,7 @@
+// Faship's wall shot, power level 3.
+
+#include "game/player/player_shots.h"
+
+static_assert(obj_en_parent == 0);
+
+PLAYER_SHOT_EVENTS(obj_blshot3, false)

@@ -1,0 +1,7 @@
+// G85's shot.
+
+#include "game/player/player_shots.h"
+
+static_assert(obj_en_parent == 0);
+
+PLAYER_SHOT_EVENTS(obj_g85_shot, false)

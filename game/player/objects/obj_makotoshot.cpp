@@ -1,0 +1,7 @@
+// Makoto's shot.
+
+#include "game/player/player_shots.h"
+
+static_assert(obj_en_parent == 0);
+
+PLAYER_SHOT_EVENTS(obj_makotoshot, false)

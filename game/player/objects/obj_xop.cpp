@@ -1,0 +1,47 @@
+// Xop: a slow ship that fires one to four shots straight up every 3 steps; faster with FOCUS.
+
+#include <cmath>
+
+#include "game/player/extra_ship.h"
+
+namespace {
+
+using extra_ship::Shot;
+
+constexpr Shot kVolleys[4][4] = {{{0, -8, 90}},
+                                 {{-6, -6, 90}, {6, -6, 90}},
+                                 {{-6, -6, 90}, {0, -8, 90}, {6, -6, 90}},
+                                 {{-6, -6, 90}, {-2, -8, 90}, {2, -8, 90}, {6, -6, 90}}};
+constexpr double kFlashes[3][2] = {{-6, -6}, {0, -8}, {6, -6}};
+constexpr double kFlames[3][2] = {{-2, 13}, {0, 13}, {2, 13}};
+
+}  // namespace
+
+GAME_EVENT(obj_xop, Create, 0) {
+    extra_ship::create(self, 2, 1, 3, 2, 4);
+}
+
+GAME_EVENT(obj_xop, Step, 0) {
+    call(builtin_fn::event_inherited);
+    extra_ship::count_down(self, var::shot_timer);
+    extra_ship::count_down(self, var::bomb_timer);
+    extra_ship::flames(self);
+    if (global[var::button1] == 1 && self[var::shot_timer] == 0) {
+        global[var::imageframe] += 1;
+        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
+        const int row = extra_ship::power_row();
+        extra_ship::fire(self, obj_xopshot, 24, kVolleys[row], row + 1);
+        self[var::flash_timer] = 0;
+        self[var::shot_timer] = 3;
+    }
+    extra_ship::bomb(self, 240, true);
+}
+
+GAME_EVENT(obj_xop, Draw, 0) {
+    call(builtin_fn::draw_self);
+    call(builtin_fn::draw_set_alpha, 0.8);
+    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
+    call(builtin_fn::draw_set_alpha, 0.5);
+    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 3);
+    call(builtin_fn::draw_set_alpha, 1);
+}

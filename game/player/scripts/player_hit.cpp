@@ -1,0 +1,52 @@
+// The loss of the ship: what a death costs, the ring of lost medals and the respawn count.
+
+#include "game/common/game_code.h"
+
+namespace {
+
+// Coins needed for the next medal level, by level 1 to 10.
+constexpr double kMedalNeed[11] = {0, 50, 75, 100, 150, 200, 250, 325, 400, 500, 999999};
+
+}  // namespace
+
+// Run by the hitbox when a bullet or an enemy body touches it.
+GAME_SCRIPT(playerhit_scr) {
+    // The medals scatter from the hitbox before the counter is cleared.
+    WITH(obj_hitbox) {
+        script(pvl_Script_fxtra_scr, 3, 2, 0);
+    }
+    WITH(obj_player) {
+        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_player_dead);
+    }
+    self[builtin_var::lives] -= 1;
+    global[var::deathcount] += 1;
+    global[var::deathcount2] += 1;
+    global[var::rank] = -0.5;
+    if (global[var::medallevel] > 2) {
+        global[var::medallevel] -= 2;
+        const int level = int(global[var::medallevel].real());
+        global[var::medalmax] = kMedalNeed[level < 1 ? 1 : level > 10 ? 10 : level];
+    }
+    global[var::medalcounter] = 0;
+    global[var::wasmedalrank] = 0;
+    if (global[var::poweruplevel] > 1) global[var::poweruplevel] -= 1;
+    global[var::chain] = 0;
+    global[var::bombs] = global[var::init_bombs];
+    WITH(obj_ctrl_game) {
+        self[var::respawntimer] = 60;
+    }
+    WITH(obj_player) {
+        call(builtin_fn::instance_destroy);
+    }
+    WITH(obj_aurashot) {
+        call(builtin_fn::instance_destroy);
+    }
+    WITH(obj_medalmagnet) {
+        call(builtin_fn::instance_destroy);
+    }
+    WITH(obj_hitbox) {
+        self[builtin_var::visible] = 0;
+        self[var::invincible] = 240;
+    }
+    return 0;
+}
