@@ -35,8 +35,11 @@ GAME_EVENT(obj_ctrl_render, Create, 0) {
     call(builtin_fn::window_set_min_width, self[var::m_base_w]);
     call(builtin_fn::window_set_min_height, self[var::m_base_h]);
     call(builtin_fn::application_surface_draw_enable, 0);
-    call(builtin_fn::surface_resize, self[builtin_var::application_surface], self[var::m_base_w],
-         self[var::m_base_h]);
+    // Before the first frame there is no application surface yet; the engine then makes it at the
+    // game's own 240 x 320.
+    if (game::truth(call(builtin_fn::surface_exists, self[builtin_var::application_surface])))
+        call(builtin_fn::surface_resize, self[builtin_var::application_surface], self[var::m_base_w],
+             self[var::m_base_h]);
     self[var::m_aspect] = global[var::window_aspect];
     self[var::m_size] = global[var::window_size];
     self[var::m_angle] = global[var::rotation];
@@ -125,10 +128,10 @@ GAME_EVENT(obj_ctrl_render, Other, 10) {
 GAME_EVENT(obj_ctrl_render, Other, 11) {
     if (game::truth(call(builtin_fn::surface_exists, self[var::l_scan])))
         call(builtin_fn::surface_free, self[var::l_scan]);
-    const ScriptValue sw =
-        call(builtin_fn::surface_get_width, self[builtin_var::application_surface]) * self[var::l_scale];
-    const ScriptValue sh =
-        call(builtin_fn::surface_get_height, self[builtin_var::application_surface]) * self[var::l_scale];
+    // The application surface is kept at the base size; read from the base so that a surface lost
+    // with the device does not size the overlay.
+    const ScriptValue sw = self[var::m_base_w] * self[var::l_scale];
+    const ScriptValue sh = self[var::m_base_h] * self[var::l_scale];
     self[var::l_scan] = call(builtin_fn::surface_create, sw, sh);
     self[var::l_scan_scale] = self[var::l_scale];
     self[var::m_scanlines] = global[var::scanlines];

@@ -20,7 +20,9 @@ constexpr StageClear kStages[] = {
     {rm_stage6, "QZ_STAGE6", var::st6clear, "QZ_STAGE6EXPERT", var::st6expertclear},
 };
 
+// Sent only while the Steam layer is ready.
 void grant(const char* identifier) {
+    if (global[var::steam_api] != 1) return;
     if (!(call(builtin_fn::steam_get_achievement, identifier) > 0.5))
         call(builtin_fn::steam_set_achievement, identifier);
 }
@@ -48,9 +50,9 @@ GAME_EVENT(obj_ctrl_steam, Alarm, 0) {
     if (self[var::try_] < 15) self[builtin_var::alarm][0] = 60;
 }
 
-// A stage or boss rush was cleared in the current room.
+// A stage or boss rush was cleared in the current room. The clear is recorded with or without
+// Steam, so that a run without the client still keeps it.
 GAME_EVENT(obj_ctrl_steam, Other, 10) {
-    if (global[var::steam_api] == 0) return;
     const ScriptValue room = self[builtin_var::room];
     for (const StageClear& stage : kStages) {
         if (room != double(stage.room)) continue;
