@@ -144,6 +144,49 @@ TEST_F(Presentation, ScanlineLayerTakesItsOpacityAsAFraction) {
     RunScript(pvl_Script_scr_brightness);
 }
 
+TEST_F(Presentation, LegacyRendererEnlargesByWholeMultiplesAndTurnsTheView) {
+    struct Case {
+        double size, rotation;
+        const char* res;
+        double view_w, view_h, x_o, y_o;
+    };
+    const Case cases[] = {
+        {0, 0, "240x320", 240, 320, 0, 0},      {1, 0, "480x640", 240, 320, 0, 0},
+        {5, 0, "720x960", 240, 320, 0, 0},      {1, 90, "640x480", 320, 240, 40, -40},
+        {2, 270, "960x720", 320, 240, 40, -40}, {1, 180, "480x640", 240, 320, 0, 0},
+        {0, 0, "240x320", 240, 320, 0, 0},
+    };
+    Call("instance_deactivate_object", {double(res::obj_ctrl_render)});
+    SetGlobal("use_new_renderer", 0.0);
+    SetGlobal("window_size", 0.0);
+    SetGlobal("rotation", 0.0);
+    const double legacy = Call("instance_create", {0.0, 0.0, double(res::obj_ctrl_render_old)}).real;
+    RunFrames(1);
+    const double corner_x = InstanceVar(legacy, "view_xview", 0).real;
+    const double corner_y = InstanceVar(legacy, "view_yview", 0).real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.res);
+        SetGlobal("window_size", c.size);
+        SetGlobal("rotation", c.rotation);
+        RunFrames(2);  // the window takes its new size at the end of the frame
+        EXPECT_EQ(Text(InstanceVar(legacy, "l_res")), c.res);
+        EXPECT_EQ(Text(Call("string", {Call("window_get_width")})) + "x" +
+                      Text(Call("string", {Call("window_get_height")})),
+                  c.res);
+        EXPECT_EQ(InstanceVar(legacy, "view_wview", 0).real, c.view_w);
+        EXPECT_EQ(InstanceVar(legacy, "view_hview", 0).real, c.view_h);
+        EXPECT_EQ(InstanceVar(legacy, "view_angle", 0).real, c.rotation);
+        EXPECT_EQ(Global("x_o").real, c.x_o);
+        EXPECT_EQ(Global("y_o").real, c.y_o);
+        // The turned view keeps the upright view's centre, so the play area's corner stays put.
+        EXPECT_EQ(Global("xview").real, corner_x);
+        EXPECT_EQ(Global("yview").real, corner_y);
+    }
+    RemoveInstance(legacy);
+    SetGlobal("use_new_renderer", 1.0);
+    Call("instance_activate_object", {double(res::obj_ctrl_render)});
+}
+
 TEST_F(Presentation, DepthScalingFollowsHeight) {
     struct Case {
         double z, scale, depth, alpha;
