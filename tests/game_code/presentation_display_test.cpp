@@ -187,6 +187,33 @@ TEST_F(Presentation, LegacyRendererEnlargesByWholeMultiplesAndTurnsTheView) {
     Call("instance_activate_object", {double(res::obj_ctrl_render)});
 }
 
+TEST_F(Presentation, FullScreenAtStartHidesThePointer) {
+    SetGlobal("fullscreen", 1.0);
+    RunScript(pvl_Script_scr_screen_init);
+    EXPECT_EQ(Call("window_get_cursor").real, -1);
+    SetGlobal("fullscreen", 0.0);
+    RunScript(pvl_Script_scr_screen_init);
+    EXPECT_EQ(Call("window_get_cursor").real, 0);
+    EXPECT_EQ(Call("window_get_fullscreen").real, 0);
+    RunFrames(12);
+}
+
+TEST_F(Presentation, DebugOverlayCountsStepsAndPutsTheAlphaBack) {
+    Call("room_goto", {double(res::rm_shipselect)});
+    RunFrames(1);
+    const double at_start = Global("step").real;
+    RunFrames(5);
+    EXPECT_EQ(Global("step").real, at_start + 5);
+    Call("room_goto", {double(res::rm_menu)});
+    RunFrames(1);
+    EXPECT_LE(Global("step").real, 1);
+    // Whatever alpha a drawer leaves behind, the overlay's draw puts full opacity back.
+    SetGlobal("debug", 0.0);
+    Call("draw_set_alpha", {0.25});
+    RunFrames(1);
+    EXPECT_EQ(Call("draw_get_alpha").real, 1);
+}
+
 TEST_F(Presentation, DepthScalingFollowsHeight) {
     struct Case {
         double z, scale, depth, alpha;
