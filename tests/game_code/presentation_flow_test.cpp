@@ -1,6 +1,7 @@
 // Transitions and the tile wipe, the title animation, the pause snapshot and the achievements
 // controller without a Steam client, on the running game.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,46 @@ TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     Call("instance_activate_object", {sleeper});
     RemoveInstance(sleeper);
     RemoveInstance(awake);
+}
+
+void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+// A press as the player makes it: held for a few frames, then let go.
+void Press(std::initializer_list<SDL_Scancode> keys) {
+    for (const SDL_Scancode key : keys) Key(key, true);
+    RunFrames(3);
+    for (const SDL_Scancode key : keys) Key(key, false);
+    RunFrames(3);
+}
+
+TEST_F(PresentationFlow, PauseMenuMovesOncePerPressAndResumes) {
+    GoTo(res::rm_stage1);
+    SetGlobal("joy_id", -1.0);
+    SetGlobal("levelend", 0.0);
+    const double menu = Create(res::obj_ctrl_pause);
+    RunFrames(2);
+    Press({SDL_SCANCODE_DOWN});
+    EXPECT_EQ(InstanceVar(menu, "selection").real, 2);
+    Press({SDL_SCANCODE_UP});
+    Press({SDL_SCANCODE_UP});
+    EXPECT_EQ(InstanceVar(menu, "selection").real, 4);
+    // Up and shot together: only the cursor moves.
+    Press({SDL_SCANCODE_UP, SDL_SCANCODE_Z});
+    EXPECT_EQ(InstanceVar(menu, "selection").real, 3);
+    EXPECT_TRUE(Exists(menu));
+    Press({SDL_SCANCODE_UP});
+    Press({SDL_SCANCODE_UP});
+    EXPECT_EQ(InstanceVar(menu, "selection").real, 1);
+    Press({SDL_SCANCODE_Z});
+    EXPECT_FALSE(Exists(menu));
+    EXPECT_EQ(Global("paused").real, 0);
 }
 
 // Without a client the controller polls once a second and stops after 15 polls; a clear is
