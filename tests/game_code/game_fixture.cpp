@@ -100,6 +100,54 @@ ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> 
     return result;
 }
 
+namespace {
+
+ScriptValue RunRoutine(CInstance* self, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
+    ScriptValue values[16];
+    ScriptValue* pointers[16];
+    int count = 0;
+    for (const ScriptValue& argument : arguments) {
+        values[count] = argument;
+        pointers[count] = &values[count];
+        ++count;
+    }
+    ScriptValue result;
+    routine(self, self, result, count, pointers);
+    return result;
+}
+
+}  // namespace
+
+ScriptValue RunScriptAs(double instance, ScriptRoutine routine,
+                        std::initializer_list<ScriptValue> arguments) {
+    CInstance* self = instance_find_live(int32_t(instance));
+    EXPECT_NE(self, nullptr) << instance;
+    return RunRoutine(self, routine, arguments);
+}
+
+ScriptValue InstanceVar(double target, const char* name, int index) {
+    ScriptValue value;
+    EXPECT_TRUE(variable_get_on_target(int32_t(target), Variable_IdFromName(name),
+                                       index < 0 ? ARRAY_INDEX_NONE : index, &value))
+        << name;
+    return value;
+}
+
+void SetInstanceVar(double target, const char* name, const ScriptValue& value, int index) {
+    ScriptValue copy = value;
+    variable_set_on_target(int32_t(target), Variable_IdFromName(name), index < 0 ? ARRAY_INDEX_NONE : index,
+                           &copy);
+}
+
+void RemoveInstance(double instance) {
+    CInstance* found = instance_find_live(int32_t(instance));
+    if (found != nullptr) destroy_instance(found);
+}
+
+double FirstInstance(int object) {
+    return Call("instance_find", {double(object), 0.0}).real;
+}
+
 ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments) {
     int32_t id = -1;
     EXPECT_TRUE(Function_Find(builtin, &id)) << builtin;

@@ -29,6 +29,16 @@ ScriptValue Global(const char* name);
 void SetGlobal(const char* name, const ScriptValue& value);
 // Runs a script of the game with an instance of the running room as self.
 ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments = {});
+// Runs a script of the game with the given instance as self.
+ScriptValue RunScriptAs(double instance, ScriptRoutine routine,
+                        std::initializer_list<ScriptValue> arguments = {});
+// A variable (the game's or a built-in one) of an instance, or of the first instance of an object.
+ScriptValue InstanceVar(double target, const char* name, int index = -1);
+void SetInstanceVar(double target, const char* name, const ScriptValue& value, int index = -1);
+// The id of the first instance of an object (-4 when there is none).
+double FirstInstance(int object);
+// Removes an instance at once, without its destroy event.
+void RemoveInstance(double instance);
 // A built-in function by name, as the game calls it.
 ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments = {});
 // asset_get_index of the name.

@@ -144,6 +144,15 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     EXPECT_LT(script, event);
 }
 
+TEST(Packer, VariableNamedLikeAKeywordGetsAnUnderscoreInCodeOnly) {
+    GameProject project;
+    ParseVariableList("[instance]\ntry\ntrying\n", project);
+    const std::string header = GenerateVariablesHeader(project);
+    EXPECT_NE(header.find("inline constexpr int try_ = 0;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr int trying = 1;"), std::string::npos);
+    EXPECT_NE(GenerateDescriptorSource(project).find("{\"try\", 0}"), std::string::npos);
+}
+
 TEST(Packer, VariableListRejectsDuplicatesAndStrayLines) {
     for (const char* text : {"[instance]\nhp\n[global]\nhp\n", "hp\n", "[locals]\nx\n"}) {
         GameProject project;

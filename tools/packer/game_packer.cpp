@@ -194,6 +194,16 @@ const std::string& ResourceName(const R& resource) {
     return resource.name;
 }
 
+// A game name that is a C++ keyword gets a trailing underscore in the header (var::try_).
+std::string CppName(const std::string& name) {
+    static const char* const kKeywords[] = {"try",      "catch",    "throw",  "class", "new",
+                                            "delete",   "default",  "switch", "case",  "this",
+                                            "template", "register", "union"};
+    for (const char* keyword : kKeywords)
+        if (name == keyword) return name + "_";
+    return name;
+}
+
 }  // namespace
 
 std::string GenerateVariablesHeader(const GameProject& project) {
@@ -205,7 +215,7 @@ std::string GenerateVariablesHeader(const GameProject& project) {
     int slot = 0;
     for (const auto* list : {&project.instanceVariables, &project.globalVariables})
         for (const std::string& name : *list)
-            out << "inline constexpr int " << name << " = " << slot++ << ";\n";
+            out << "inline constexpr int " << CppName(name) << " = " << slot++ << ";\n";
     out << "inline constexpr int kSlotCount = " << slot
         << ";\n}  // namespace var\n\n"
            "// Record of each built-in variable in the descriptor's variable-name table.\n"

@@ -1,0 +1,111 @@
+// The pause menu: freezes the room behind its snapshot and offers resume, ship select, options
+// and the title menu.
+
+#include "game/common/game_code.h"
+
+namespace {
+
+constexpr const char* kEntries[4] = {"RESUME GAME", "RETURN TO SHIP SELECT", "CONFIGURATION",
+                                     "EXIT TO MAIN MENU"};
+constexpr int32_t kInputFlags[8] = {var::jup,     var::jdown,   var::jleft,   var::jright,
+                                    var::button1, var::button2, var::button3, var::button4};
+
+bool held(int32_t flag) {
+    return global[flag] > 0.5;
+}
+
+// A music script by name; nothing when the game holds no such script.
+template <class... A>
+void music_script(const char* name, const A&... a) {
+    const ScriptValue index = call(builtin_fn::asset_get_index, name);
+    script(code::ScriptAt(int32_t(game::real_of(index))), a...);
+}
+
+// Stops the run's music and tells the music controller the run is over.
+void end_music() {
+    music_script("scr_pausemusic", global[var::music], 0);
+    music_script("scr_stopallmusic");
+    on(obj_ctrl_music)[var::gameover] = 1;
+}
+
+}  // namespace
+
+GAME_EVENT(obj_ctrl_pause, Create, 0) {
+    self[var::selection] = 1;
+    self[var::hook] = 1;
+    self[var::enabled] = 0;
+    script(pvl_Script_scr_pause);
+    self[var::enabled] = 1;
+    music_script("scr_pausemusic", global[var::music], 1);
+}
+
+GAME_EVENT(obj_ctrl_pause, Step, 0) {
+    if (!(self[var::enabled] > 0.5)) return;
+    bool any = false;
+    for (const int32_t flag : kInputFlags) any = any || held(flag);
+    if (!any) self[var::hook] = 0;
+    if (held(var::jup) && self[var::hook] == 0) {
+        script(pvl_Script_scr_playsnd, snd_click, 1);
+        self[var::hook] = 1;
+        self[var::selection] -= 1;
+        if (self[var::selection] < 1) self[var::selection] = 4;
+    }
+    if (held(var::jdown) && self[var::hook] == 0) {
+        script(pvl_Script_scr_playsnd, snd_click, 1);
+        self[var::hook] = 1;
+        self[var::selection] += 1;
+        if (self[var::selection] > 4) self[var::selection] = 1;
+    }
+    if (held(var::button1) && global[var::levelend] == 0 && self[var::hook] == 0) {
+        self[var::hook] = 1;
+        script(pvl_Script_scr_playsnd, snd_click, 1);
+        switch (int(self[var::selection].real())) {
+            case 1:
+                music_script("scr_pausemusic", global[var::music], 0);
+                script(pvl_Script_scr_unpause);
+                call(builtin_fn::instance_destroy);
+                break;
+            case 2:
+                end_music();
+                script(pvl_Script_scr_trans, rm_shipselect, 2, 0, 0.025, 0.05, 0);
+                break;
+            case 3:
+                call(builtin_fn::instance_create, global[var::xview], global[var::yview], obj_ctrl_config);
+                self[var::enabled] = 0;
+                break;
+            case 4:
+                end_music();
+                global[var::gamebegin] = 0;
+                global[var::continues] = 0;
+                global[var::medalcounter] = 0;
+                global[var::medallevel] = 1;
+                script(pvl_Script_scr_trans, rm_menu, 2, 16777215, 0.025, 0.05, 0);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+GAME_EVENT(obj_ctrl_pause, Other, 5) {
+    if (global[var::update] > 0.5) return;
+    script(pvl_Script_scr_unpause);
+    call(builtin_fn::instance_destroy);
+}
+
+GAME_EVENT(obj_ctrl_pause, Draw, 0) {
+    script(pvl_Script_scr_pause_draw);
+    if (!(self[var::enabled] > 0.5)) return;
+    const ScriptValue xv = global[var::xview], yv = global[var::yview];
+    call(builtin_fn::draw_set_alpha, 0.75);
+    call(builtin_fn::draw_set_colour, 0);
+    call(builtin_fn::draw_rectangle, xv + 30.0, yv + 110.0, xv + 210.0, yv + 220.0, 0);
+    script(pvl_Script_scr_draw_vars, global[var::fnt_default], 0, 8454016);
+    call(builtin_fn::draw_set_alpha, 1);
+    call(builtin_fn::draw_sprite, spr_pause, -1, xv + 120.0, yv + 135.0);
+    for (int k = 0; k < 4; ++k) call(builtin_fn::draw_text, xv + 60.0, yv + (160.0 + 10.0 * k), kEntries[k]);
+    const ScriptValue selection = self[var::selection];
+    if (selection >= 1 && selection <= 4)
+        call(builtin_fn::draw_sprite, spr_shipselect, -1, xv + 45.0,
+             yv + (165.0 + 10.0 * (game::real_of(selection) - 1)));
+}
