@@ -1,5 +1,7 @@
 #include "engine/code/compiled_code.h"
 
+#include <vector>
+
 #include "engine/code/calls.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
@@ -189,6 +191,12 @@ ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments) {
                             frame != nullptr ? frame->other : nullptr, result, count, function_id(fn.record),
                             arguments);
     return result;
+}
+
+ScriptValue call_values(const Fn& fn, int32_t count, ScriptValue* values) {
+    std::vector<ScriptValue*> pointers(size_t(count > 0 ? count : 0) + 1);
+    for (int32_t i = 0; i < count; ++i) pointers[size_t(i)] = &values[i];
+    return call_builtin(fn, count, pointers.data());
 }
 
 ScriptValue run_script_index(const ScriptAt& at, int32_t count, ScriptValue* arguments) {

@@ -153,6 +153,8 @@ struct ArgumentList {
 };
 
 ScriptValue call_builtin(const Fn& fn, int32_t count, ScriptValue** arguments);
+// The same over an array of values, for calls whose argument count is known only at run time.
+ScriptValue call_values(const Fn& fn, int32_t count, ScriptValue* values);
 template <class... A>
 ScriptValue call(const Fn& fn, const A&... a) {
     ArgumentList<sizeof...(A)> list(a...);

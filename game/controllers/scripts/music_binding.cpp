@@ -91,9 +91,8 @@ GAME_SCRIPT(AInit) {
                                         definition.arguments};
         for (int i = 0; i < definition.arguments; ++i)
             arguments[5 + i] = std::string_view(definition.name) == "ASourceLoad" ? kTyString : kTyReal;
-        ScriptValue* pointers[5 + 4];
-        for (int i = 0; i < 5 + definition.arguments; ++i) pointers[i] = &arguments[i];
-        const ScriptValue handle = call_builtin(builtin_fn::external_define, 5 + definition.arguments, pointers);
+        const ScriptValue handle =
+            call_values(builtin_fn::external_define, 5 + definition.arguments, arguments);
         if (definition.handle == var::PVALP_StreamIsSeekable)
             self[definition.handle] = handle;
         else

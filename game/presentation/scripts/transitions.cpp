@@ -103,7 +103,7 @@ int choose_int(std::initializer_list<double> values) {
     ScriptValue arguments[10];
     int count = 0;
     for (const double value : values) arguments[count++] = value;
-    return int(game::real_of(code::call_builtin(builtin_fn::choose, count, arguments)));
+    return int(game::real_of(code::call_values(builtin_fn::choose, count, arguments)));
 }
 
 void set_up_wipe(code::Inst self) {
