@@ -44,7 +44,7 @@ std::vector<CAudioGroup*>& AudioGroup_Table() {
 }
 
 bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DebugConsole.Output("AudioGroup_Load()\n");
+    VerboseConsole.Output("AudioGroup_Load()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {
         DebugConsole.Output("AudioGroup_Load() - bad AGRP chunk\n");

@@ -53,7 +53,7 @@ bool Audio_CheckError(const char* text) {
 }
 
 bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DebugConsole.Output("Audio_Load()\n");
+    VerboseConsole.Output("Audio_Load()\n");
     AudioBytes file{base, baseSize};
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {
@@ -107,7 +107,7 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
 }
 
 bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize, int group) {
-    DebugConsole.Output("Audio_WAVs()\n");
+    VerboseConsole.Output("Audio_WAVs()\n");
     AudioBytes file{base, baseSize};
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) {

@@ -104,7 +104,7 @@ void LegacySound_FreeSlots() {
 }
 
 bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DebugConsole.Output("Sound_Init()\n");
+    VerboseConsole.Output("Sound_Init()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) return false;
     AudioBytes table{chunk, length};
@@ -152,7 +152,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
 }
 
 bool Wave_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
-    DebugConsole.Output("Wave_Init()\n");
+    VerboseConsole.Output("Wave_Init()\n");
     uint32_t count;
     if (!AudioBytes::Table(chunk, length, count)) return false;
     AudioBytes table{chunk, length};

@@ -436,18 +436,20 @@ TEST_F(Combat, ShipRosterFillsAvailableShipsAndPlaceholders) {
 }
 
 TEST_F(Combat, TheClearedShipFliesOutAtOnePixelPerStep) {
-    SetGlobal("yview", 100);
-    const int ship = CreateAt("obj_player_clear", 120, 330);
+    // The renderer keeps yview at the view's corner.
+    RunFrames(1);
+    const double yview = Global("yview").real;
+    const int ship = CreateAt("obj_player_clear", 120, yview + 230);
     Set(ship, "sprite_index", Real(CreateAt("obj_en1", 0, 0), "sprite_index"));
     DestroyAll("obj_en1");
     Set(ship, "image_index", 0);
     Set(ship, "image_speed", 0);
-    // Toward (xview + 120, yview + 280) = (120, 380).
+    // Toward (xview + 120, yview + 280).
     RunFrames(10);
-    EXPECT_NEAR(Real(ship, "y"), 340, 1e-3);
+    EXPECT_NEAR(Real(ship, "y"), yview + 240, 1e-3);
     EXPECT_NEAR(Real(ship, "image_index"), 2, 1e-3);
     RunFrames(50);
-    EXPECT_NEAR(Real(ship, "y"), 380, 1e-3);
+    EXPECT_NEAR(Real(ship, "y"), yview + 280, 1e-3);
     EXPECT_NEAR(Real(ship, "x"), 120, 1e-3);
 }
 

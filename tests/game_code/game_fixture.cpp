@@ -59,6 +59,12 @@ void RunFrames(int count) {
     }
 }
 
+void EnterRoom(int room) {
+    Call("room_goto", {double(room)});
+    RunFrames(1);
+    Call("instance_deactivate_object", {AssetIndex("obj_en_parent")});
+}
+
 int CurrentRoom() {
     return g_roomIndex;
 }

@@ -22,6 +22,10 @@ const std::filesystem::path& SaveFolder();
 void StartGame();
 // Runs frames, unpaced.
 void RunFrames(int count);
+// Goes to a room as the game does (room_goto, then the frame that changes room). The stages'
+// placed enemies have no code of their own yet (their bases would read hit points nothing set):
+// they are deactivated on entry, so tests of other parts can use the stage rooms.
+void EnterRoom(int room);
 // The index of the current room.
 int CurrentRoom();
 // A global of the game by name.

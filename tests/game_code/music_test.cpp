@@ -113,8 +113,8 @@ ScriptValue InstanceVar(const ScriptValue& id, const char* name) {
 // A room change as the game makes it: the target in nextroom, then room_goto.
 void GoTo(int room) {
     SetGlobal("nextroom", double(room));
-    Call("room_goto", {double(room)});
-    RunFrames(2);
+    EnterRoom(room);
+    RunFrames(1);
     ASSERT_EQ(CurrentRoom(), room);
 }
 
@@ -398,7 +398,8 @@ TEST_F(Music, TheLibraryIsBoundOnlyFromTheExecutablesFolder) {
 TEST_F(Music, ColourFadeCoversInFortyStepsChangesRoomOnTheNextAndUncoversInTwenty) {
     EnterTitle();
     // Started from a paused screen: the pause is undone just before the room change.
-    SetGlobal("paused", 1.0);
+    RunScript(pvl_Script_scr_pause);
+    ASSERT_EQ(Global("paused").real, 1.0);
     RunScript(pvl_Script_scr_trans, {double(res::rm_shipselect), 2.0, 0.0, 0.025, 0.05, 0.0});
     const ScriptValue trans = Call("instance_find", {AssetIndex("obj_trans"), 0.0});
     ASSERT_GE(trans.real, 100000.0);

@@ -235,8 +235,8 @@ TEST_F(Presentation, DepthScalingFollowsHeight) {
 }
 
 TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
-    Call("room_goto", {double(res::rm_stage1)});
-    RunFrames(2);
+    EnterRoom(res::rm_stage1);
+    RunFrames(1);
     ASSERT_EQ(CurrentRoom(), res::rm_stage1);
     EXPECT_EQ(RunScript(pvl_Script_scr_camera_spd, {0.0, -2.0}).real, -1);
     const double stage = Call("instance_create", {0.0, 500.0, double(res::obj_en_dead)}).real;

@@ -26,8 +26,7 @@ protected:
         RunFrames(1);
     }
     static void GoTo(int room) {
-        Call("room_goto", {double(room)});
-        RunFrames(1);
+        EnterRoom(room);
         ASSERT_EQ(CurrentRoom(), room);
     }
     static double Create(int object, double x = 0, double y = 0) {

@@ -49,8 +49,8 @@ TEST(Screenshots, DISABLED_TitleAnimationAndPausedStage) {
         RemoveInstance(FirstInstance(res::boom_obj));
     RunFrames(1);
     Shot("screenshot_title_final_clear.png");
-    Call("room_goto", {double(res::rm_stage1)});
-    RunFrames(90);
+    EnterRoom(res::rm_stage1);
+    RunFrames(89);
     Shot("screenshot_stage.png");
     Call("instance_create", {0.0, 0.0, double(res::obj_ctrl_pause)});
     RunFrames(30);
