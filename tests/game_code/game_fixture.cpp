@@ -89,40 +89,38 @@ void SetGlobal(const char* name, const ScriptValue& value) {
         variable_set(nullptr, id, ARRAY_INDEX_NONE, &copy);
 }
 
-ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
-    // A plain instance of the running room stands in for the caller.
-    CInstance* self = create_instance(Object_FindByName("obj_en_dead"), 0, 0);
-    ScriptValue values[16];
-    ScriptValue* pointers[16];
-    int count = 0;
-    for (const ScriptValue& argument : arguments) {
-        values[count] = argument;
-        pointers[count] = &values[count];
-        ++count;
-    }
-    ScriptValue result;
-    routine(self, self, result, count, pointers);
-    if (self != nullptr) destroy_instance(self);
-    return result;
-}
-
 namespace {
 
-ScriptValue RunRoutine(CInstance* self, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
-    ScriptValue values[16];
-    ScriptValue* pointers[16];
-    int count = 0;
-    for (const ScriptValue& argument : arguments) {
-        values[count] = argument;
-        pointers[count] = &values[count];
-        ++count;
+// Argument values and the pointers a callee reads them through.
+struct Arguments {
+    explicit Arguments(std::initializer_list<ScriptValue> list) {
+        for (const ScriptValue& argument : list) {
+            values[count] = argument;
+            pointers[count] = &values[count];
+            ++count;
+        }
     }
+    ScriptValue values[16];
+    ScriptValue* pointers[16] = {};
+    int count = 0;
+};
+
+ScriptValue RunRoutine(CInstance* self, ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
+    Arguments list(arguments);
     ScriptValue result;
-    routine(self, self, result, count, pointers);
+    routine(self, self, result, list.count, list.pointers);
     return result;
 }
 
 }  // namespace
+
+ScriptValue RunScript(ScriptRoutine routine, std::initializer_list<ScriptValue> arguments) {
+    // A plain instance of the running room stands in for the caller.
+    CInstance* self = create_instance(Object_FindByName("obj_en_dead"), 0, 0);
+    const ScriptValue result = RunRoutine(self, routine, arguments);
+    if (self != nullptr) destroy_instance(self);
+    return result;
+}
 
 ScriptValue RunScriptAs(double instance, ScriptRoutine routine,
                         std::initializer_list<ScriptValue> arguments) {
@@ -157,16 +155,9 @@ double FirstInstance(int object) {
 ScriptValue Call(const char* builtin, std::initializer_list<ScriptValue> arguments) {
     int32_t id = -1;
     EXPECT_TRUE(Function_Find(builtin, &id)) << builtin;
-    ScriptValue values[16];
-    ScriptValue* pointers[16];
-    int count = 0;
-    for (const ScriptValue& argument : arguments) {
-        values[count] = argument;
-        pointers[count] = &values[count];
-        ++count;
-    }
+    Arguments list(arguments);
     ScriptValue result;
-    call_function_by_number(nullptr, nullptr, result, count, id, pointers);
+    call_function_by_number(nullptr, nullptr, result, list.count, id, list.pointers);
     return result;
 }
 
