@@ -1,0 +1,57 @@
+// The real program booting, run headless through the play harness: from the boot room to the
+// title room with the persistent controllers at their depths.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+TEST(BootRun, TheGameBootsIntoTheTitleRoomWithItsControllers) {
+    const std::string trace = harness::RunGame(
+        "2 watch obj_ctrl_render.depth\n2 watch obj_debug.depth\n2 watch obj_ctrl_input.depth\n"
+        "2 watch obj_ctrl_music.depth\n2 watch obj_ctrl_steam.depth\n2 watch obj_ctrl_render.persistent\n"
+        "2 watch global.main_dir\n2 watch global.room_id\n",
+        2);
+    const std::vector<std::string> lines = Lines(trace);
+    ASSERT_FALSE(lines.empty()) << trace;
+    EXPECT_EQ(lines[0], "room 0 rm_init");
+    // The boot object runs the boot in the first room; the controllers come in the boot's order.
+    std::vector<std::string> created;
+    for (const std::string& line : lines) {
+        if (line.rfind("room ", 0) == 0 && line.find(" rm_menu") != std::string::npos) break;
+        if (line.rfind("create 0 ", 0) == 0) created.push_back(line.substr(9, line.find(' ', 9) - 9));
+    }
+    EXPECT_EQ(created, (std::vector<std::string>{"obj_init", "obj_ctrl_render", "obj_debug", "obj_ctrl_input",
+                                                 "obj_ctrl_music", "obj_ctrl_steam"}))
+        << trace;
+    bool title = false;
+    for (const std::string& line : lines)
+        if (line.rfind("room ", 0) == 0 && line.find(" rm_menu") != std::string::npos) title = true;
+    EXPECT_TRUE(title) << trace;
+    for (const char* expected : {"watch 2 obj_ctrl_render.depth 0", "watch 2 obj_debug.depth -9999",
+                                 "watch 2 obj_ctrl_input.depth 0", "watch 2 obj_ctrl_music.depth -9999",
+                                 "watch 2 obj_ctrl_steam.depth 0", "watch 2 obj_ctrl_render.persistent 1",
+                                 "watch 2 global.room_id 253"})
+        EXPECT_TRUE(Has(lines, expected)) << expected << "\n" << trace;
+}
+
+}  // namespace
