@@ -141,6 +141,20 @@ TEST_F(SaveFiles, SettingsRoundTripWithFlooredVolumesAndClampedChoices) {
     EXPECT_EQ(keys, 44);  // the 43 written keys and the joy_pref already there
 }
 
+TEST_F(SaveFiles, AFirstSaveWritesFortyThreeKeysWithoutThePadInterface) {
+    fs::remove(SaveFile("fresh.ini"));
+    RunScript(pvl_Script_scr_config_load, {"fresh.ini"});
+    EXPECT_EQ(Global("music_volume").real, 100);
+    RunScript(pvl_Script_scr_config_save, {"fresh.ini"});
+    const std::string text = Bytes(SaveFile("fresh.ini"));
+    int keys = 0;
+    for (char c : text) keys += c == '=';
+    EXPECT_EQ(keys, 43);
+    EXPECT_EQ(text.find("joy_pref"), std::string::npos);
+    EXPECT_NE(text.find("music_volume=\"100.000000\"\r\n"), std::string::npos) << text;
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+}
+
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
     EXPECT_EQ(Text(RunScript(pvl_Script_scr_checkstages)), "?");
 }
