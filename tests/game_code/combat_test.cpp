@@ -425,7 +425,9 @@ TEST_F(Combat, ShipRosterFillsAvailableShipsAndPlaceholders) {
         if (!c.available) {
             EXPECT_EQ(Text(name), "NOPE.GIF");
             EXPECT_EQ(Text(description), "This ship slot is not in use,#or is otherwise not available.");
-            if (c.ship == 6) EXPECT_EQ(picture.real, -1);
+            if (c.ship == 6) {
+                EXPECT_EQ(picture.real, -1);
+            }
         } else {
             EXPECT_EQ(Text(description).find("\r"), std::string::npos);
         }

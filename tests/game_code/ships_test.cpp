@@ -158,7 +158,9 @@ TEST_F(Ships, ShotsBringAnEnemyDownInTheExpectedNumberOfHits) {
                 RunScript(pvl_Script_scr_basicshot, {120, 200, ObjectIndex(c.shot), 12, 90}).real;
             for (int frame = 0; frame < 30 && Alive(shot); ++frame) RunFrames(1);
             EXPECT_FALSE(Alive(shot));
-            if (n < c.hits) EXPECT_GT(Real(enemy, "enemyHP"), 0) << "after hit " << n;
+            if (n < c.hits) {
+                EXPECT_GT(Real(enemy, "enemyHP"), 0) << "after hit " << n;
+            }
         }
         EXPECT_LE(Real(enemy, "enemyHP"), 0);
         EXPECT_GE(Count("boom_gen_obj"), 1);

@@ -129,7 +129,9 @@ protected:
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
-        if (expect_running) ASSERT_EQ(g_runState, 1);
+        if (expect_running) {
+            ASSERT_EQ(g_runState, 1);
+        }
     }
 
     // Start, and one pass so that the run's first input latch (which takes the step state as the
