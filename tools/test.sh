@@ -13,5 +13,5 @@ cmake --build "$build_dir"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
-cmake --build "$sanitize_dir" --target unit_tests fuzz_image_decoders fuzz_game_data fuzz_data_texts fuzz_buffer_load fuzz_audio_readers
+cmake --build "$sanitize_dir" --target sanitized_tests
 (cd "$sanitize_dir" && ctest --output-on-failure --timeout 900 -j "$jobs" -E '^(program|xvfb)\.')
