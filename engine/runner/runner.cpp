@@ -15,6 +15,7 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
+#include "engine/function/variable_names.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/harness/play_harness.h"
@@ -140,6 +141,7 @@ void ShutdownRunner() {
 
 void Shutdown_FreeStrings() {
     RunnerPaths_Free();
+    Variable_NamesFree();
 }
 
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {

@@ -16,6 +16,7 @@
 #include "engine/run/run_command.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/process_messages.h"
+#include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -30,10 +31,28 @@ const std::filesystem::path& SaveFolder() {
     return folder;
 }
 
+namespace {
+
+bool g_started = false;
+
+// At the end of the test program the game ends and the runner shuts down as the program's own
+// loop does it, so nothing of the game outlives it.
+class GameEnd : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!g_started) return;
+        end_game();
+        ShutdownRunner();
+        Shutdown_FreeStrings();
+    }
+};
+::testing::Environment* const g_gameEnd = ::testing::AddGlobalTestEnvironment(new GameEnd);
+
+}  // namespace
+
 void StartGame() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    if (g_started) return;
+    g_started = true;
     std::filesystem::remove_all(SaveFolder());
     std::filesystem::create_directories(SaveFolder());
     // A first start: no copies of the save files beside the program either.
