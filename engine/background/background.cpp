@@ -194,45 +194,39 @@ void CBackground::set_owned_bitmap(std::unique_ptr<CBitmap32> owned) {
     create_page_entry();
 }
 
-void CBackground::create_from_bitmap(TBitmap* image, bool transparent_arg, bool smooth_arg, bool preload_arg,
-                                     bool keep_alpha) {
+bool CBackground::begin_image(bool present, int32_t w, int32_t h, bool transparent_arg, bool smooth_arg,
+                              bool preload_arg) {
     clear();
     transparent = transparent_arg;
     smooth = smooth_arg;
     preload = preload_arg;
-    if (image == nullptr) return;
-    width = image->get_width();
-    height = image->get_height();
+    if (!present) return false;
+    width = w;
+    height = h;
     const int limit = device_texture_max_size();
-    if (width > limit || height > limit) {
-        DebugConsole.Output(
-            "Error creating background: image width or height exceeds maximum texture size of %d\n", limit);
-        width = std::min(width, limit);
-        height = std::min(height, limit);
-        set_owned_bitmap(std::make_unique<CBitmap32>(width, height, 0xFFFF0000u));
+    if (width <= limit && height <= limit) return true;
+    DebugConsole.Output(
+        "Error creating background: image width or height exceeds maximum texture size of %d\n", limit);
+    width = std::min(width, limit);
+    height = std::min(height, limit);
+    set_owned_bitmap(std::make_unique<CBitmap32>(width, height, 0xFFFF0000u));
+    return false;
+}
+
+void CBackground::create_from_bitmap(TBitmap* image, bool transparent_arg, bool smooth_arg, bool preload_arg,
+                                     bool keep_alpha) {
+    if (!begin_image(image != nullptr, image != nullptr ? image->get_width() : 0,
+                     image != nullptr ? image->get_height() : 0, transparent_arg, smooth_arg, preload_arg))
         return;
-    }
     set_owned_bitmap(std::make_unique<CBitmap32>(image, transparent, smooth, keep_alpha ? 1 : 0));
 }
 
 void CBackground::create_from_pixels(std::unique_ptr<CBitmap32> pixels, bool transparent_arg, bool smooth_arg,
                                      bool preload_arg) {
-    clear();
-    transparent = transparent_arg;
-    smooth = smooth_arg;
-    preload = preload_arg;
-    if (pixels == nullptr || !pixels->is_valid()) return;
-    width = pixels->get_width();
-    height = pixels->get_height();
-    const int limit = device_texture_max_size();
-    if (width > limit || height > limit) {
-        DebugConsole.Output(
-            "Error creating background: image width or height exceeds maximum texture size of %d\n", limit);
-        width = std::min(width, limit);
-        height = std::min(height, limit);
-        set_owned_bitmap(std::make_unique<CBitmap32>(width, height, 0xFFFF0000u));
+    const bool valid = pixels != nullptr && pixels->is_valid();
+    if (!begin_image(valid, valid ? pixels->get_width() : 0, valid ? pixels->get_height() : 0,
+                     transparent_arg, smooth_arg, preload_arg))
         return;
-    }
     if (transparent) {
         const auto [bytes, block] = pixels->get_pixels();
         for (size_t i = 0; i < bytes / 4; ++i) block[i] |= 0xFF000000u;

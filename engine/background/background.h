@@ -86,6 +86,10 @@ public:
     const uint8_t* tile_data = nullptr;
 
 private:
+    // Clears the background and takes the flags and an image's size; false when there is no image,
+    // or when the size passes the device's limit (a red placeholder of the largest size is made).
+    bool begin_image(bool present, int32_t w, int32_t h, bool transparent_arg, bool smooth_arg,
+                     bool preload_arg);
     void set_owned_bitmap(std::unique_ptr<CBitmap32> owned);
     void release_page_entry();
 

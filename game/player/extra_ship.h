@@ -74,4 +74,21 @@ inline void draw_sprites(Inst self, int32_t sprite, int32_t frame_var, const dou
              self[builtin_var::y] + at[k][1]);
 }
 
+// The muzzle flashes (three) and the engine flames under or over the hull, then full alpha again.
+inline void draw_lights(Inst self, const double (*flashes)[2], const double (*flames)[2], int flame_count) {
+    call(builtin_fn::draw_set_alpha, 0.8);
+    draw_sprites(self, spr_flash, var::flash_timer, flashes, 3);
+    call(builtin_fn::draw_set_alpha, 0.5);
+    draw_sprites(self, spr_pthr, var::thr_timer, flames, flame_count);
+    call(builtin_fn::draw_set_alpha, 1);
+}
+
+// The spread step of a volley: counts up to the limit, then starts again from 0.
+inline void cycle_angle(Inst self, const ScriptValue& limit) {
+    if (self[var::shot_angle] > limit)
+        self[var::shot_angle] = 0;
+    else
+        self[var::shot_angle] += 1;
+}
+
 }  // namespace extra_ship

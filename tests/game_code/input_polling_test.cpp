@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generated/game_variables.h"
+#include "tests/engine/io/virtual_pad.h"
 #include "tests/game_code/game_fixture.h"
 
 namespace {
@@ -67,13 +68,7 @@ TEST_F(InputPolling, KeysOfTheSettingsSetTheirFlags) {
 }
 
 TEST_F(InputPolling, APadStickDeadZoneAndDirectionPadFollowTheSteeringSetting) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr);

@@ -40,20 +40,13 @@ GAME_EVENT(obj_arv, Step, 0) {
         self[var::flash_timer] = 0;
         self[var::shot_timer] = focus ? kIntervalFocused[row] : kInterval[row];
         const ScriptValue limit = global[var::poweruplevel] * (focus ? 4 : 2);
-        if (self[var::shot_angle] > limit)
-            self[var::shot_angle] = 0;
-        else
-            self[var::shot_angle] += 1;
+        extra_ship::cycle_angle(self, limit);
     }
     extra_ship::bomb(self, 300, false);
 }
 
 // The flashes and flames under the hull.
 GAME_EVENT(obj_arv, Draw, 0) {
-    call(builtin_fn::draw_set_alpha, 0.8);
-    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
-    call(builtin_fn::draw_set_alpha, 0.5);
-    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 3);
-    call(builtin_fn::draw_set_alpha, 1);
+    extra_ship::draw_lights(self, kFlashes, kFlames, 3);
     call(builtin_fn::draw_self);
 }

@@ -46,18 +46,12 @@ GAME_EVENT(obj_faship, Step, 0) {
             extra_ship::fire(self, kFanShots[row], 24, fan, 7);
             self[var::flash_timer] = 0;
             self[var::shot_timer] = kFanInterval[row];
-            if (self[var::shot_angle] > 4)
-                self[var::shot_angle] = 0;
-            else
-                self[var::shot_angle] += 1;
+            extra_ship::cycle_angle(self, 4);
         } else {
             extra_ship::fire(self, kWallShots[row], 24, kWalls[row], 5);
             self[var::flash_timer] = 0;
             self[var::shot_timer] = kWallInterval[row];
-            if (self[var::shot_angle] > global[var::poweruplevel] * 2)
-                self[var::shot_angle] = 0;
-            else
-                self[var::shot_angle] += 1;
+            extra_ship::cycle_angle(self, global[var::poweruplevel] * 2);
         }
     }
     extra_ship::bomb(self, 300, false);
@@ -65,10 +59,6 @@ GAME_EVENT(obj_faship, Step, 0) {
 
 // The flashes and flames under the hull.
 GAME_EVENT(obj_faship, Draw, 0) {
-    call(builtin_fn::draw_set_alpha, 0.8);
-    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
-    call(builtin_fn::draw_set_alpha, 0.5);
-    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 3);
-    call(builtin_fn::draw_set_alpha, 1);
+    extra_ship::draw_lights(self, kFlashes, kFlames, 3);
     call(builtin_fn::draw_self);
 }

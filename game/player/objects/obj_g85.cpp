@@ -59,9 +59,5 @@ GAME_EVENT(obj_g85, Step, 0) {
 
 GAME_EVENT(obj_g85, Draw, 0) {
     call(builtin_fn::draw_self);
-    call(builtin_fn::draw_set_alpha, 0.8);
-    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
-    call(builtin_fn::draw_set_alpha, 0.5);
-    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 2);
-    call(builtin_fn::draw_set_alpha, 1);
+    extra_ship::draw_lights(self, kFlashes, kFlames, 2);
 }

@@ -39,9 +39,5 @@ GAME_EVENT(obj_xop, Step, 0) {
 
 GAME_EVENT(obj_xop, Draw, 0) {
     call(builtin_fn::draw_self);
-    call(builtin_fn::draw_set_alpha, 0.8);
-    extra_ship::draw_sprites(self, spr_flash, var::flash_timer, kFlashes, 3);
-    call(builtin_fn::draw_set_alpha, 0.5);
-    extra_ship::draw_sprites(self, spr_pthr, var::thr_timer, kFlames, 3);
-    call(builtin_fn::draw_set_alpha, 1);
+    extra_ship::draw_lights(self, kFlashes, kFlames, 3);
 }

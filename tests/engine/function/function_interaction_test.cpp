@@ -19,6 +19,7 @@
 #include "platform/input/legacy_joysticks.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/io/input_test_support.h"
+#include "tests/engine/io/virtual_pad.h"
 
 namespace {
 
@@ -189,13 +190,7 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     Function_Free();
     register_gamepad_functions();
     if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     ASSERT_NE(joystick, nullptr);

@@ -9,6 +9,7 @@
 
 #include "engine/io/gamepad_builtins.h"
 #include "engine/runner/command_line.h"
+#include "tests/engine/io/virtual_pad.h"
 
 namespace {
 
@@ -140,13 +141,7 @@ TEST_F(GamepadTableTest, RangeErrorsKeepTheOldSettings) {
 // A virtual SDL game controller fills XInput slot 0.
 TEST_F(GamepadTableTest, VirtualControllerIsDiscoveredPolledAndLost) {
     if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     ASSERT_NE(joystick, nullptr);

@@ -30,6 +30,7 @@
 #include "platform/dialog/dialog_window.h"
 #include "platform/input/legacy_joysticks.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/io/virtual_pad.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -431,13 +432,7 @@ TEST_F(GameWiringTest, JoystickEventsReachTheObjectsThatHaveThem) {
     room("rm_a");
     place(0, 0);
     if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     ASSERT_NE(joystick, nullptr);
@@ -462,13 +457,7 @@ TEST_F(GameWiringTest, PadsConnectedAtStartAreAnnouncedAndAgainOnRestart) {
     room("rm_a");
     place(0, 0);
     if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
     gamepad_create_directinput_slots();
     directinput_init();
