@@ -84,6 +84,15 @@ void EnterRoom(int room) {
     Call("instance_deactivate_object", {AssetIndex("obj_en_parent")});
 }
 
+void Key(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
 int CurrentRoom() {
     return g_roomIndex;
 }

@@ -3,6 +3,7 @@
 // descriptor and the real start-up sequence, with the save area in a fresh folder. Tests step
 // frames and call the game's scripts as its own code does.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,9 @@ void RunFrames(int count);
 // placed enemies have no code of their own yet (their bases would read hit points nothing set):
 // they are deactivated on entry, so tests of other parts can use the stage rooms.
 void EnterRoom(int room);
+// A key going down or up, as the window's events bring it (it reaches the game with the messages
+// pumped after the next frame).
+void Key(SDL_Scancode scancode, bool down);
 // The index of the current room.
 int CurrentRoom();
 // A global of the game by name.

@@ -207,15 +207,6 @@ TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     RemoveInstance(awake);
 }
 
-void Key(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    SDL_PushEvent(&event);
-}
-
 // A press as the player makes it: held for a few frames, then let go.
 void Press(std::initializer_list<SDL_Scancode> keys) {
     for (const SDL_Scancode key : keys) Key(key, true);
