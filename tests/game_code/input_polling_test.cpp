@@ -98,6 +98,55 @@ TEST_F(InputPolling, APadStickDeadZoneAndDirectionPadFollowTheSteeringSetting) {
     RunFrames(2);
 }
 
+TEST_F(InputPolling, ALegacyJoystickHatReadsOverlappingSectors) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.nhats = 1;
+    desc.name = "Virtual joystick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    RunFrames(1);
+    SetGlobal("joy_system", 1.0);
+    SetGlobal("joy_id", double(index + 1));
+    ASSERT_TRUE(Truth(Call("joystick_exists", {double(index + 1)})));
+    struct Case {
+        Uint8 hat;
+        double joytype;
+        const char* held;
+    };
+    const Case cases[] = {
+        {SDL_HAT_UP, 2, "jup"},
+        {SDL_HAT_RIGHTUP, 2, "jup jright"},
+        {SDL_HAT_RIGHT, 2, "jright"},
+        {SDL_HAT_RIGHTDOWN, 2, "jdown jright"},
+        {SDL_HAT_DOWN, 2, "jdown"},
+        {SDL_HAT_LEFTDOWN, 2, "jdown jleft"},
+        {SDL_HAT_LEFT, 2, "jleft"},
+        {SDL_HAT_LEFTUP, 2, "jup jleft"},
+        {SDL_HAT_CENTERED, 2, ""},
+        // The stick-only setting ignores the hat.
+        {SDL_HAT_UP, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SetGlobal("joytype", c.joytype);
+        SDL_JoystickSetVirtualHat(stick, 0, c.hat);
+        RunFrames(1);
+        RunScript(pvl_Script_scr_input);
+        EXPECT_EQ(HeldFlags(), c.held) << "hat " << int(c.hat) << " joytype " << c.joytype << " pov "
+                                       << Call("joystick_pov", {double(index + 1)}).real;
+    }
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_CENTERED);
+    SetGlobal("joy_system", 2.0);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    RunFrames(2);
+}
+
 }  // namespace
 
 namespace {
@@ -132,6 +181,30 @@ TEST_F(HotKeys, F4SwitchesFullScreenAndF9SavesAPngScreenshot) {
         EXPECT_EQ(std::string(magic + 1, 3), "PNG") << entry.path();
     }
     EXPECT_EQ(shots, 1);
+}
+
+// Losing the window's focus pauses where the room may pause, and nowhere else.
+TEST_F(HotKeys, LosingFocusOpensThePauseMenuWhereThePlayMayPause) {
+    const double pausable = Global("pausable").real;
+    auto focus = [](Uint8 change) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        SDL_PushEvent(&event);
+        RunFrames(2);
+    };
+    SetGlobal("pausable", 0.0);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(Truth(Call("instance_exists", {double(res::obj_ctrl_pause)})));
+    SetGlobal("pausable", 1.0);
+    RunFrames(1);
+    ASSERT_TRUE(Truth(Call("instance_exists", {double(res::obj_ctrl_pause)})));
+    const double menu = FirstInstance(res::obj_ctrl_pause);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    RunScriptAs(menu, pvl_Script_scr_unpause);
+    RemoveInstance(menu);
+    SetGlobal("pausable", pausable);
+    EXPECT_EQ(Global("paused").real, 0);
 }
 
 }  // namespace

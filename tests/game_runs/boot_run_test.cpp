@@ -55,3 +55,29 @@ TEST(BootRun, TheGameBootsIntoTheTitleRoomWithItsControllers) {
 }
 
 }  // namespace
+
+namespace {
+
+bool EntersRoomTwice(const std::vector<std::string>& lines, const std::string& room) {
+    int entries = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("room ", 0) == 0 && line.size() > room.size() &&
+            line.compare(line.size() - room.size() - 1, std::string::npos, " " + room) == 0)
+            ++entries;
+    return entries >= 2;
+}
+
+// F2 restarts the whole game from its boot room; Escape asks before quitting, and a headless run
+// answers the question as cancelled, so play goes on.
+TEST(BootRun, F2RestartsTheGameAndEscapeAsksBeforeQuitting) {
+    const std::vector<std::string> restarted =
+        Lines(harness::RunGame("20 press vk_f2\n22 release vk_f2\n", 60));
+    EXPECT_TRUE(EntersRoomTwice(restarted, "rm_init"));
+    EXPECT_TRUE(EntersRoomTwice(restarted, "rm_menu"));
+
+    const std::vector<std::string> asked =
+        Lines(harness::RunGame("20 press vk_escape\n22 release vk_escape\n40 watch global.room_id\n", 40));
+    EXPECT_TRUE(Has(asked, "watch 40 global.room_id 253"));
+}
+
+}  // namespace

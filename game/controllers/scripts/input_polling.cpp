@@ -112,3 +112,20 @@ GAME_SCRIPT(scr_detect_joys) {
         call(builtin_fn::show_debug_message, "scr_detect_joys(): found nothing!");
     return found;
 }
+
+// scr_draw_input(): the eight lines of the input display (flags and stage time), for diagnosis.
+GAME_SCRIPT(scr_draw_input) {
+    script(pvl_Script_scr_draw_vars, global[var::fnt_default], 0, 16777215);
+    script(pvl_Script_scr_view_vars);
+    struct Line {
+        const char* label;
+        int32_t flag;
+    };
+    static constexpr Line kLines[8] = {
+        {"Up: ", var::jup},     {"Down: ", var::jdown}, {"Left: ", var::jleft}, {"Right: ", var::jright},
+        {"B1: ", var::button1}, {"B2: ", var::button2}, {"B3: ", var::button3}, {"Step: ", var::step}};
+    for (int line = 0; line < 8; ++line)
+        call(builtin_fn::draw_text, global[var::xview], global[var::yview] + 40 + 8 * line,
+             kLines[line].label + call(builtin_fn::string, global[kLines[line].flag]));
+    return 0;
+}
