@@ -8,6 +8,7 @@
 #include "engine/code/consoles.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/graphics/device_clear.h"
+#include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/render_target.h"
@@ -89,7 +90,7 @@ bool device_create(int width, int height, uint32_t info_flags) {
                      sizeof d.adapters[i].description - 1);
     adapter_intel_check();
     batch_set_manual_clear(g_start_options.manual_clears);
-    vertex_buffer_method_set(g_start_options.vertex_buffer_method);
+    vertex_buffer_method_set(vertex_buffer_method);
     d.device_created = true;
     g_game_window.full_screen = full_screen;
     d.multisample_type = 0;

@@ -7,6 +7,10 @@
 uint32_t g_draw_colour = 0xFF000000u;
 uint32_t g_draw_alpha = 255;
 
+namespace {
+uint32_t g_default_colour = 0;
+}  // namespace
+
 uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue) {
     return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;
 }
@@ -40,7 +44,12 @@ void draw_clear_alpha_direct(uint32_t colour, double alpha) {
     draw_clear_direct(colour | uint32_t(colour_byte_from_unit(alpha)) << 24);
 }
 
+void draw_colour_set_default(uint32_t colour) {
+    g_default_colour = colour & 0xFFFFFFu;
+    draw_set_colour_direct(g_default_colour);
+}
+
 void draw_colour_reset() {
-    g_draw_colour = 0xFF000000u;
     g_draw_alpha = 255;
+    draw_set_colour_direct(g_default_colour);
 }

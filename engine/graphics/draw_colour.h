@@ -17,5 +17,8 @@ float draw_get_alpha_direct();
 // Colour value 0xAABBGGRR; depth 1 and stencil 0 are cleared too.
 void draw_clear_direct(uint32_t value);
 void draw_clear_alpha_direct(uint32_t colour, double alpha);
-// Back to opaque black.
+// The colour (script order; the alpha byte is not used) that the drawing colour returns to at
+// game start; opaque black until the game's options give one.
+void draw_colour_set_default(uint32_t colour);
+// Back to the default colour, opaque.
 void draw_colour_reset();

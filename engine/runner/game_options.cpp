@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/code/error_channel.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/window_control.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/start_options.h"
 
 namespace {
 
@@ -75,6 +79,10 @@ bool Options_LoadChunk(ChunkReader& reader) {
         constantsAt = start + 4 * 35;
     }
     if (CommandLine_Options().windowedOnly) o.fullScreen = false;
+    // Taken at once: the window colour, the cursor switch and whether every error aborts.
+    window_set_colour_direct(int(o.windowColour));
+    g_start_options.show_cursor_option = o.showCursor;
+    error_state().abort_on_error = o.abortOnError;
 
     const uint32_t count = reader.U32(constantsAt);
     if (!reader.Array(constantsAt + 4, count, 8)) return true;
@@ -87,6 +95,7 @@ bool Options_LoadChunk(ChunkReader& reader) {
             CommandLine_Options().sleepMargin = LeadingNumber(value);
         } else if (name == "@@DrawColour") {
             o.drawColour = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
+            draw_colour_set_default(o.drawColour);
         } else {
             if (name == "VersionMajor") o.versionMajor = LeadingNumber(value);
             if (name == "VersionMinor") o.versionMinor = LeadingNumber(value);

@@ -6,7 +6,9 @@ struct StartOptions {
     bool manual_clears = false;      // -intel, or an adapter that needs them
     bool vanilla_gfx = false;        // -vanillaGFX: no adapter check
     bool alternate_sync = false;     // -manualvsync, AlternateSyncMethod
-    int vertex_buffer_method = 0;    // 0 single buffer, 1 -multivb, 2 -novb
     bool show_cursor_option = true;  // OPTN show-cursor
 };
 extern StartOptions g_start_options;
+
+// Takes the graphics switches of the command line, before the device is made.
+void StartOptions_FromCommandLine();

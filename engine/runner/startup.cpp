@@ -1,4 +1,5 @@
 #include "engine/runner/startup.h"
+#include "engine/runner/start_options.h"
 
 #include <vector>
 
@@ -174,6 +175,7 @@ void InitPVLFunctions() {
 bool Graphics_Init() {
     VerboseConsole.Output("GR_D3D_Init()\n");
     if (g_game_window.handle == nullptr) {
+        StartOptions_FromCommandLine();
         const GameHeaderValues& header = GameHeader();
         const std::string& caption = header.displayName.empty() ? header.projectName : header.displayName;
         const int width = header.windowWidth > 0 ? header.windowWidth : 240;

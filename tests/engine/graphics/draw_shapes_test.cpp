@@ -36,8 +36,16 @@ TEST(DrawColourTest, AlphaIsTruncatedAndClampedAndTravelsWithTheColour) {
     EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 255u);
     EXPECT_FLOAT_EQ(draw_get_alpha_direct(), 1.0f);
     EXPECT_EQ(colour_from_rgb(0x1FF, 2, 3), 0x0302FFu);
+    // Reset goes back to the default colour, opaque: black until the options give another.
+    draw_set_alpha_direct(0.5);
+    draw_colour_set_default(0);
     draw_colour_reset();
     EXPECT_EQ(g_draw_colour, 0xFF000000u);
+    draw_colour_set_default(0x12FF0000u);  // the alpha byte of the option is not used
+    draw_set_colour_direct(kRed);
+    draw_colour_reset();
+    EXPECT_EQ(g_draw_colour, 0xFF0000FFu);
+    draw_colour_set_default(0);
 }
 
 TEST(DrawColourTest, CirclePrecisionIsClampedToMultiplesOfFour) {

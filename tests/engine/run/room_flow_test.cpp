@@ -568,7 +568,8 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     EXPECT_EQ(text_get_font(), -1);
     EXPECT_EQ(text_get_halign(), 0);
     EXPECT_EQ(text_get_valign(), 0);
-    EXPECT_EQ(g_draw_colour, 0xFF000000u);
+    // The packed game's options make white the default colour.
+    EXPECT_EQ(g_draw_colour, 0xFFFFFFFFu);
     EXPECT_EQ(g_draw_alpha, 255u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/graphics_settings.h"
 #include "engine/runner/runner_paths.h"
+#include "engine/runner/start_options.h"
 
 namespace {
 
@@ -132,6 +133,29 @@ TEST_F(CommandLine, TokenListAndTokenLengthAreBounded) {
     EXPECT_EQ(CommandLine_TokenCount(), kCommandLineMaxTokens);
     EXPECT_STREQ(CommandLine_Token(99), "t99");
     EXPECT_EQ(std::string(CommandLine_CurrentToken()), std::string(kCommandLineMaxTokenLength, 'L'));
+}
+
+}  // namespace
+
+namespace {
+
+// The graphics switches reach the start options the device is made with.
+TEST(CommandLineGraphics, SwitchesReachTheDeviceStartOptions) {
+    const StartOptions saved = g_start_options;
+    ParseCommandLine("x -software -intel -vanillaGFX");
+    StartOptions_FromCommandLine();
+    EXPECT_TRUE(g_start_options.software_vertices);
+    EXPECT_TRUE(g_start_options.manual_clears);
+    EXPECT_TRUE(g_start_options.vanilla_gfx);
+    CommandLine_Options() = CommandLineOptions();
+    ParseCommandLine("x");
+    StartOptions_FromCommandLine();
+    EXPECT_FALSE(g_start_options.software_vertices);
+    EXPECT_FALSE(g_start_options.manual_clears);
+    EXPECT_FALSE(g_start_options.vanilla_gfx);
+    g_start_options = saved;
+    CommandLine_Options() = CommandLineOptions();
+    RunnerPaths_Free();
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
+#include "engine/graphics/draw_colour.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/graphics/window_control.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/path/path_table.h"
@@ -22,6 +25,7 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_options.h"
 #include "engine/runner/languages.h"
+#include "engine/runner/start_options.h"
 #include "engine/runner/texture_chunk.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
@@ -228,6 +232,30 @@ TEST_F(GameLoaderTest, HeaderOptionsAndLanguagesReadBack) {
     EXPECT_STREQ(Language_List()[0].region, "GB");
     EXPECT_STREQ(Language_List()[0].texts[0], "Hello");
     EXPECT_EQ(Language_Current(), 0);
+}
+
+// The options that act at once: window colour, cursor switch, abort on error, draw colour.
+TEST_F(GameLoaderTest, OptionsTakeEffectWhenRead) {
+    project_.options.windowColour = 0x336699;
+    project_.options.flags |= 1u << 21 | 1u << 4;
+    project_.options.constants = {{"@@DrawColour", "0xFF0000"}};
+    bytes_ = PackGame(project_);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(window_get_colour_direct(), 0x336699);
+    EXPECT_TRUE(g_start_options.show_cursor_option);
+    EXPECT_TRUE(error_state().abort_on_error);
+    EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 0xFF0000u);
+    draw_set_colour_direct(0x00FF00);
+    draw_colour_reset();
+    EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 0xFF0000u);
+
+    // And back to the packer's defaults for the tests after this one.
+    bytes_ = PackGame(SmallGame());
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(window_get_colour_direct(), 0);
+    EXPECT_FALSE(g_start_options.show_cursor_option);
+    EXPECT_FALSE(error_state().abort_on_error);
+    EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(GameLoaderTest, ImageResourcesReadBack) {
