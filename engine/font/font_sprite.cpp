@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/font/font.h"
 #include "engine/base/utf8_text.h"
+#include "engine/font/font.h"
+#include "engine/graphics/bitmap32.h"
 #include "engine/runner/texture_chunk.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -37,7 +38,12 @@ void CFontPV::create_from_sprite(int sprite_index, const char* characters, bool 
     for (size_t j = 0; j < chars.size(); ++j) {
         int left = 0, right = sprite->width;
         TexturePageEntry entry{};
-        if (proportional && int(j) < frames && FramePage(sprite, int(j), &entry)) {
+        if (proportional && int(j) < sprite->bitmap_count() && sprite->bitmaps[j]) {
+            // A run-time frame: the columns holding pixels, right being the last of them.
+            const BitmapBounds box = sprite->bitmaps[j]->opaque_bounds();
+            left = box.left;
+            right = box.right;
+        } else if (proportional && int(j) < frames && FramePage(sprite, int(j), &entry)) {
             left = entry.target_x;
             right = entry.target_x + entry.target_w;
         }

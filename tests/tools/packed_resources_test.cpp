@@ -310,6 +310,33 @@ TEST(PackedResources, SoundsAudioGroupsAndAudio) {
               "RIFF1234WAVE");
 }
 
+// A sound of a group other than 0 leaves the game's audio chunk for its group's own file, laid
+// out as the group loader reads it: the audio chunk right after the container header.
+TEST(PackedResources, GroupSoundsGoToTheirGroupFile) {
+    DataFolder data;
+    WriteSampleGame(data);
+    data.Write("audiogroups/index.txt", "audiogroup_default\nag_music\n");
+    const GameProject project = LoadGameProject(data.Path());
+    const PackedReader game(PackGame(project));
+    const std::vector<uint32_t> sounds = game.ChunkList("SOND");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(game.I32(sounds[0] + 28), 1);
+    EXPECT_EQ(game.I32(sounds[0] + 32), 0);
+    EXPECT_TRUE(game.ChunkList("AUDO").empty());
+
+    const std::vector<uint8_t> file = PackAudioGroup(project, 1);
+    ASSERT_GE(file.size(), 16u);
+    EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 12), "AUDO");
+    const PackedReader group(file);
+    const std::vector<uint32_t> audio = group.ChunkList("AUDO");
+    ASSERT_EQ(audio.size(), 1u);
+    ASSERT_EQ(group.U32(audio[0]), 12u);
+    EXPECT_EQ(std::string(group.Bytes().begin() + audio[0] + 4, group.Bytes().begin() + audio[0] + 16),
+              "RIFF1234WAVE");
+    EXPECT_TRUE(PackAudioGroup(project, 0).empty());
+    EXPECT_TRUE(PackAudioGroup(project, 2).empty());
+}
+
 // Pixels of a page entry's rectangle, decoded from the TXTR image it names.
 Image EntryPixels(const PackedReader& r, uint32_t entry) {
     const uint16_t x = r.U16(entry), y = r.U16(entry + 2), w = r.U16(entry + 4), h = r.U16(entry + 6);

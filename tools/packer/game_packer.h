@@ -9,6 +9,10 @@
 
 std::vector<uint8_t> PackGame(const GameProject& project);
 
+// The file "audiogroup<group>.dat": a container holding the group's audio chunk; empty when the
+// group has no audio entry.
+std::vector<uint8_t> PackAudioGroup(const GameProject& project, size_t group);
+
 // The game descriptor unit: the compiled-function table in code-index order and the
 // variable-name and function-name tables.
 std::string GenerateDescriptorSource(const GameProject& project);

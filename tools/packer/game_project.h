@@ -296,6 +296,8 @@ struct GameProject {
     std::vector<ExtensionPackage> extensions;
     std::vector<SoundResource> sounds;
     std::vector<std::vector<uint8_t>> audio;  // audio chunk entries: whole sound files
+    // By audio group (0 unused): the entries of its own file "audiogroup<n>.dat".
+    std::vector<std::vector<std::vector<uint8_t>>> groupAudio;
     std::vector<std::string> audioGroups;
     std::vector<SpriteResource> sprites;
     std::vector<BackgroundResource> backgrounds;

@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
         const GameProject project = LoadGameProject(dataDir, contentDir);
         const std::vector<uint8_t> form = PackGame(project);
         WriteIfChanged(formPath, std::string(form.begin(), form.end()));
+        // Each audio group's sounds go beside the container, in the file the game loads them from.
+        const std::string folder = formPath.substr(0, formPath.rfind('/') + 1);
+        for (size_t group = 1; group < project.groupAudio.size(); ++group) {
+            const std::vector<uint8_t> file = PackAudioGroup(project, group);
+            if (!file.empty())
+                WriteIfChanged(folder + "audiogroup" + std::to_string(group) + ".dat",
+                               std::string(file.begin(), file.end()));
+        }
         WriteIfChanged(descriptorPath, GenerateDescriptorSource(project));
         WriteIfChanged(variablesPath, GenerateVariablesHeader(project));
     } catch (const std::exception& error) {

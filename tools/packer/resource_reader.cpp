@@ -428,9 +428,13 @@ SoundResource ReadSound(const FileSource& source, const JsonNode& root, const st
     if (!group.empty()) sound.audioGroup = Resolve(root, "group", groups, "audio group");
     // Streamed kinds play from their file at run time; the others travel in the audio chunk.
     const bool streamed = sound.kind >= 1 && sound.kind <= 100;
+    // A sound of a group other than 0 travels in that group's own file.
     if (!streamed) {
-        sound.audioIndex = int32_t(project.audio.size());
-        project.audio.push_back(ReadBytes(Locate(source, root, sound.fileName)));
+        const size_t group = size_t(sound.audioGroup > 0 ? sound.audioGroup : 0);
+        if (group > 0 && project.groupAudio.size() <= group) project.groupAudio.resize(group + 1);
+        std::vector<std::vector<uint8_t>>& entries = group > 0 ? project.groupAudio[group] : project.audio;
+        sound.audioIndex = int32_t(entries.size());
+        entries.push_back(ReadBytes(Locate(source, root, sound.fileName)));
     }
     return sound;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/font/font_table.h"
+#include "engine/graphics/graphics_text.h"
 #include "engine/graphics/png_file.h"
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/sprite/sprite_table.h"
@@ -100,6 +101,36 @@ TEST_F(FontBuiltinsTest, DynamicTextureSizeStartsAt1024) {
     EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 1024);
     call_builtin("font_set_dynamic_texture_size", {512.0});
     EXPECT_EQ(CallReal("font_get_dynamic_texture_size", {}), 512);
+}
+
+}  // namespace
+
+namespace {
+
+// A proportional font made from a sprite loaded at run time takes each glyph's width from the
+// columns its frame has pixels in (the last column counted as the right edge).
+TEST_F(FontBuiltinsTest, ProportionalFontsMeasureEachGlyphByItsPixels) {
+    // Frames of 5 x 7: A fully opaque, B opaque in columns 1 and 2, C in column 2 only.
+    std::vector<uint8_t> rgba(15 * 7 * 4, 0);
+    for (int row = 0; row < 7; ++row)
+        for (int column : {0, 1, 2, 3, 4, 6, 7, 12})
+            for (int channel = 0; channel < 4; ++channel)
+                rgba[(size_t(row) * 15 + size_t(column)) * 4 + size_t(channel)] = 255;
+    ASSERT_TRUE(write_png_file("narrow.png", rgba.data(), 15, 7));
+    const double sprite = CallReal("sprite_add", {"narrow.png", 3.0, 0.0, 0.0, 0.0, 0.0});
+    ASSERT_GE(sprite, 0);
+    const double font = CallReal("font_add_sprite", {sprite, 65.0, 1.0, 1.0});
+    ASSERT_GE(font, 0);
+    text_set_font(int(font));
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"A", 5}, {"B", 2}, {"C", 1}, {"ABC", 8}};
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(text_measure_width(text.data(), -1, -1), c.width) << c.text;
+    }
+    text_set_font(-1);
 }
 
 }  // namespace
