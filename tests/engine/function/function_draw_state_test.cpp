@@ -100,18 +100,10 @@ constexpr double kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 
 struct Probe {
     int x, y;
     uint32_t rgb;  // frame pixel 0xRRGGBB
-    // Raw vertices on whole coordinates lie between pixel centres: lit at (x, y) or next to it.
-    bool between = false;
 };
 
 ::testing::AssertionResult Shows(const Probe& p) {
-    if (!p.between) return DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x, p.y), p.rgb);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x + dx, p.y + dy), p.rgb))
-                return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no pixel near (" << p.x << ", " << p.y << ") shows 0x" << std::hex << p.rgb;
+    return DrawBuiltinTest::Near(DrawBuiltinTest::At(p.x, p.y), p.rgb);
 }
 
 TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
@@ -304,8 +296,16 @@ TEST_F(DrawStateBuiltinsTest, PrimitiveBuilderDrawsEachKind) {
          {{10, 10}, {60, 10}, {10, 60}, {60, 60}},
          {{20, 20, 0x00FF00}, {55, 55, 0x00FF00}}},
         {"triangle fan", 6, {{35, 35}, {10, 10}, {60, 10}, {60, 60}}, {{50, 20, 0x00FF00}, {15, 50, 0}}},
-        {"line list", 2, {{10, 30}, {60, 30}}, {{35, 30, 0x00FF00, true}, {35, 33, 0}}},
-        {"point list", 1, {{12, 14}}, {{12, 14, 0x00FF00, true}, {15, 14, 0}, {12, 17, 0}}},
+        // Vertices are taken as given, without the shapes' primitive offset: on whole coordinates
+        // the half-pixel correction puts them up and left of the pixel they name.
+        {"line list",
+         2,
+         {{10, 30}, {60, 30}},
+         {{10, 29, 0x00FF00}, {59, 29, 0x00FF00}, {9, 29, 0}, {60, 29, 0}, {35, 30, 0}, {35, 28, 0}}},
+        {"point list",
+         1,
+         {{12, 14}},
+         {{11, 13, 0x00FF00}, {12, 14, 0}, {12, 13, 0}, {11, 14, 0}, {10, 13, 0}, {11, 12, 0}}},
     };
     for (const auto& c : cases) {
         call_builtin(F_draw_clear, {0});
