@@ -170,6 +170,13 @@ void run_async_events(int32_t subtype) {
     if (g_event_runner != nullptr) g_event_runner(subtype);
 }
 
+void run_async_event_with_map(int32_t map, int32_t subtype) {
+    const int32_t previous = g_async_load;
+    g_async_load = map;
+    run_async_events(subtype);
+    g_async_load = previous;
+}
+
 void process_http_requests() {
     DsLock lock;
     HTTP_REQ_CONTEXT* record = g_head;

@@ -77,6 +77,8 @@ int32_t async_load_get();
 using AsyncEventRunner = void (*)(int32_t subtype);
 AsyncEventRunner async_set_event_runner(AsyncEventRunner runner);
 void run_async_events(int32_t subtype);
+// Runs them at once with `async_load` naming the map for their duration (the map stays).
+void run_async_event_with_map(int32_t map, int32_t subtype);
 
 // The per-frame pump of the asynchronous pass (holds DsMutex for the whole walk).
 void process_http_requests();

@@ -22,6 +22,7 @@
 #include "engine/io/input_state.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/spatial_index.h"
+#include "engine/networking/network_table.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -116,6 +117,7 @@ bool RestartWithGameChange() {
 void ShutdownRunner() {
     // Files the game left open keep what it wrote.
     file_io_shutdown();
+    network_destroy_all();
     highscore_save_if_changed();
     constants_free();
     Function_Free();

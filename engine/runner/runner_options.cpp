@@ -3,6 +3,7 @@
 #include "engine/base/decimal_text.h"
 #include "engine/base/ini_file.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/networking/socket_layer.h"
 #include "engine/runner/command_line.h"
 
 namespace {
@@ -29,6 +30,9 @@ void Options_ReadIniWindows(const IniFile* ini) {
         options.alternateSyncMethod = number != 0;
     if (!options.sleepMarginGiven && ReadNumber(*ini, "SleepMargin", number))
         options.sleepMargin = number < 0 ? 0 : number;
+    // Servers listen on the loopback address unless the game's settings name another.
+    const IniFile::Key* bind = ini->FindKey("Network", "BindAddress");
+    if (bind != nullptr && bind->value[0] != '\0') net_set_bind_address(bind->value);
 }
 
 char* GameFile_AskOpen() {

@@ -46,6 +46,7 @@
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
+#include "engine/networking/network_builtins.h"
 #include "engine/path/path_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/game_values.h"
@@ -155,7 +156,7 @@ void InitPVLFunctions() {
     group("Physics..", nullptr);
     group("Gamepad..", register_gamepad_functions);
     group("Buffers..", register_buffer_functions);
-    group("Networking..", nullptr);
+    group("Networking..", [] { register_network_functions(AddBuiltin); });
     group("Shaders..", [] {
         register_shader_functions(AddBuiltinEntry);
         register_steam_functions(AddBuiltin, 0);

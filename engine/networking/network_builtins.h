@@ -1,0 +1,7 @@
+#pragma once
+// The fifteen network built-ins, in their registration order.
+
+#include "engine/code/builtin_registrar.h"
+
+// Also empties the socket table and installs the frame's networking pass.
+void register_network_functions(BuiltinRegistrar add);

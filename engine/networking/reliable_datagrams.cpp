@@ -1,0 +1,160 @@
+#include "engine/networking/reliable_datagrams.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "engine/code/consoles.h"
+#include "engine/code/crc32.h"
+#include "engine/io/clock.h"
+#include "engine/networking/network_table.h"
+#include "engine/networking/vq_socket.h"
+
+namespace {
+
+constexpr uint32_t kData = 1, kAcknowledgements = 2;
+constexpr int kRing = 255;
+constexpr float kAcknowledgeInterval = 1.0f, kResendInterval = 3.0f;
+
+struct Pending {
+    uint32_t sequence;
+    std::vector<uint8_t> packet;
+    std::string address;
+    int32_t port;
+    int32_t socket;
+    int64_t sent;
+};
+
+struct Peer {
+    std::string address;
+    int32_t port;
+    int32_t socket;
+    uint32_t ring[kRing] = {};
+    int read = 0, write = 0;
+    int64_t last_acknowledged;
+};
+
+uint32_t g_next_sequence = 1;
+std::list<Pending> g_queue;
+std::list<Peer> g_peers;
+
+bool Due(int64_t since, float seconds) {
+    return float(time_microseconds() - since) / 1000000.0f > seconds;
+}
+
+int32_t SendRaw(int32_t socket, const std::string& address, int32_t port,
+                const std::vector<uint8_t>& packet) {
+    vqSocket* sender = network_slot_sender(socket);
+    if (sender == nullptr) return -1;
+    return sender->SendDatagram(address.c_str(), port, packet.data(), int32_t(packet.size()), false);
+}
+
+// Makes, sends and queues a packet of the kind; the raw send's result.
+int32_t SendPacket(int32_t socket, const std::string& address, int32_t port, uint32_t kind,
+                   const uint8_t* body, size_t size) {
+    const uint32_t sequence = g_next_sequence++;
+    std::vector<uint8_t> packet(12 + size);
+    net_put_word(&packet[4], kind);
+    net_put_word(&packet[8], sequence);
+    if (size > 0) std::copy(body, body + size, packet.begin() + 12);
+    net_put_word(&packet[0], crc32_bytes(&packet[4], packet.size() - 4));
+    const int32_t sent = SendRaw(socket, address, port, packet);
+    g_queue.push_back({sequence, std::move(packet), address, port, socket, time_microseconds()});
+    return sent;
+}
+
+// True when the number is new from this peer (and is remembered), false for a duplicate.
+bool IsNew(int32_t socket, const std::string& address, int32_t port, uint32_t sequence) {
+    auto peer = std::find_if(g_peers.begin(), g_peers.end(), [&](const Peer& p) {
+        return p.address == address && p.port == port && p.socket == socket;
+    });
+    if (peer != g_peers.end()) {
+        if (std::find(std::begin(peer->ring), std::end(peer->ring), sequence) != std::end(peer->ring)) {
+            DebugConsole.Output("Already received packet %d from %s:%d\n", int(sequence), address.c_str(),
+                                port);
+            return false;
+        }
+    } else {
+        Peer fresh;
+        fresh.address = address;
+        fresh.port = port;
+        fresh.socket = socket;
+        fresh.last_acknowledged = time_microseconds();
+        g_peers.push_back(fresh);
+        peer = std::prev(g_peers.end());
+    }
+    peer->ring[peer->write] = sequence;
+    peer->write = (peer->write + 1) % kRing;
+    return true;
+}
+
+void Acknowledge(Peer& peer) {
+    int pending = peer.write - peer.read;
+    if (pending < 0) pending += kRing;
+    if (pending == 0) return;
+    std::vector<uint8_t> list(size_t(pending) * 4);
+    for (int i = 0; i < pending; ++i) net_put_word(&list[size_t(i) * 4], peer.ring[(peer.read + i) % kRing]);
+    SendPacket(peer.socket, peer.address, peer.port, kAcknowledgements, list.data(), list.size());
+    peer.read = peer.write;
+    peer.last_acknowledged = time_microseconds();
+}
+
+}  // namespace
+
+int32_t reliable_send(int32_t socket, const char* address, int32_t port, const uint8_t* bytes, int32_t size) {
+    const int32_t sent =
+        SendPacket(socket, address != nullptr ? address : "", port, kData, bytes, size_t(std::max(size, 0)));
+    if (sent < 0) return sent;
+    return sent <= 12 ? -4 : sent - 12;
+}
+
+int32_t reliable_receive(int32_t socket, const uint8_t* bytes, int32_t length, const std::string& address,
+                         int32_t port) {
+    if (length < 8 || net_word(bytes) != crc32_bytes(bytes + 4, size_t(length) - 4)) {
+        DebugConsole.Output("RELY: crc on incoming packet from %s:%d does not match, discarding!\n",
+                            address.c_str(), port);
+        return -1;
+    }
+    const uint8_t kind = bytes[4];
+    if (kind == 0) return 8;
+    if ((kind == kData || kind == kAcknowledgements) && length < 12) return -1;
+    if (kind == kData) return IsNew(socket, address, port, net_word(bytes + 8)) ? 12 : -1;
+    if (kind == kAcknowledgements) {
+        if (!IsNew(socket, address, port, net_word(bytes + 8))) return -1;
+        for (int32_t at = 12; at + 4 <= length; at += 4) {
+            const uint32_t sequence = net_word(bytes + at);
+            const auto entry = std::find_if(g_queue.begin(), g_queue.end(),
+                                            [sequence](const Pending& p) { return p.sequence == sequence; });
+            if (entry != g_queue.end()) g_queue.erase(entry);
+        }
+        return -1;
+    }
+    DebugConsole.Output("RELY: malformed packet from %s:%d (unknown type).  discarding!\n", address.c_str(),
+                        port);
+    return -1;
+}
+
+void reliable_pass() {
+    for (Peer& peer : g_peers)
+        if (Due(peer.last_acknowledged, kAcknowledgeInterval)) Acknowledge(peer);
+    // Every due entry once: resent entries go to the end, behind the ones not yet looked at.
+    size_t left = g_queue.size();
+    while (left-- > 0 && !g_queue.empty() && Due(g_queue.front().sent, kResendInterval)) {
+        Pending entry = std::move(g_queue.front());
+        g_queue.pop_front();
+        const NetworkSlot* slot = network_slot(entry.socket);
+        if (slot != nullptr && slot->in_use) SendRaw(entry.socket, entry.address, entry.port, entry.packet);
+        entry.sent = time_microseconds();
+        g_queue.push_back(std::move(entry));
+    }
+}
+
+void reliable_reset() {
+    g_next_sequence = 1;
+    g_queue.clear();
+    g_peers.clear();
+}
+
+int32_t reliable_queue_length() {
+    return int32_t(g_queue.size());
+}
