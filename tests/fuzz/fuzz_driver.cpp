@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
                                                "{ \"a\": [1, \"\\ud83d\\ude00\", {\"b\": null}], \"c\": ",
                                                "[ 1, true, \"\\u00e9\" ",
                                                "[section]\r\nkey=\"value\"\r\n; note\r\n[",
-                                               std::string("\x01\0\0\0", 4)};
+                                               std::string("\x01\0\0\0", 4),
+                                               " 0x1F",
+                                               "-1.5e+3\xF0\x9F\x98\x80"};
     int runs = 0;
     for (const std::string& prefix : prefixes) {
         for (int round = 0; round < 64; ++round) {
