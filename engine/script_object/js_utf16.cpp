@@ -121,8 +121,10 @@ std::string utf16_to_utf8(const uint16_t* units, int32_t count) {
 }
 
 void C_UTF16String::to_utf8(ScriptValue* out, int32_t first, int32_t count) const {
+    // The units of the range that lie inside the string.
+    const int64_t range_end = int64_t(first) + (count > 0 ? count : 0);
     const int32_t begin = std::clamp(first, 0, length);
-    const int32_t end = count <= 0 ? begin : int32_t(std::min<int64_t>(int64_t(begin) + count, length));
+    const int32_t end = int32_t(std::clamp<int64_t>(range_end, begin, length));
     const std::string text = utf16_to_utf8(units + begin, end - begin);
     text_set(out, text.c_str());
 }

@@ -63,6 +63,11 @@ protected:
         descriptor.flags = attributes;
         JS_DefineOwnProperty(object, name, &descriptor, false);
     }
+
+public:
+    static std::string AsTextOf(const ScriptValue& value) { return AsText(value); }
+
+protected:
     // The text ToString gives (or "status N").
     static std::string AsText(const ScriptValue& value) {
         ScriptValue text;

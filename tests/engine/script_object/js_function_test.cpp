@@ -4,6 +4,9 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/variable_list.h"
+#include "engine/function/variable_names.h"
+#include "engine/runner/game_descriptor.h"
+#include "engine/script/script_table.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "tests/engine/script_object/js_fixture.h"
 
@@ -285,6 +288,72 @@ TEST_F(JsFunctionTest, IntrinsicsRegistration) {
     JS_Intrinsic_Error(result, nullptr, nullptr, 1, args);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "100% %s failed");
+}
+
+}  // namespace
+
+namespace {
+
+// A compiled script: records this and its first argument, and returns an object of its own.
+VQObjectBase* g_script_this = nullptr;
+std::string g_script_argument;
+ScriptValue& ScriptBody(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                        ScriptValue** args) {
+    g_script_this = self == other ? js_this(self) : nullptr;
+    g_script_argument = argc > 0 ? JsRuntimeTest::AsTextOf(*args[0]) : "";
+    ScriptValue returned;
+    JS_InitOrdinaryObject(&returned);
+    result = returned;
+    return result;
+}
+const CompiledFunction kScriptBody = {"gml_Script_scr_ctor", nullptr, ScriptBody};
+
+class JsScriptFunctionTest : public JsFunctionTest {
+protected:
+    void SetUp() override {
+        JsFunctionTest::SetUp();
+        index_ = Script_Add("scr_ctor", 0);
+        Script_Get(index_)->compiled = &kScriptBody;
+    }
+    void TearDown() override {
+        Script_Finish();
+        JsFunctionTest::TearDown();
+    }
+    int32_t index_ = -1;
+};
+
+TEST_F(JsScriptFunctionTest, ScriptFunctionsCallAndConstruct) {
+    ScriptValue function =
+        Call(JS_CreateFunctionFromScript, {ScriptValue(double(VARIABLE_ID_BASE + index_))});
+    ASSERT_TRUE(JS_IsObjectValue(&function));
+    EXPECT_STREQ(function.object->class_name, "Function");
+    EXPECT_EQ(AsText(Call(JS_Intrinsic_TypeOf, {function})), "function");
+    EXPECT_EQ(Describe(function.object, "length"), "0:0");
+    VQObjectBase* prototype = JS_SlotObject(function.object, 0);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(function.object->get_slot(0)->flags, JS_WRITABLE | JS_CONFIGURABLE);
+    EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->object, function.object);
+    EXPECT_EQ(JS_FindOwnValue(prototype, "constructor")->flags, JS_WRITABLE | JS_CONFIGURABLE);
+
+    VQObjectBase* receiver = NewObject();
+    ScriptValue result;
+    ScriptValue args[1] = {Text("arg")};
+    EXPECT_EQ(JS_CallFunction(receiver, &result, function.object, 1, args), 0);
+    EXPECT_EQ(g_script_this, receiver);
+    EXPECT_EQ(g_script_argument, "arg");
+    EXPECT_TRUE(JS_IsObjectValue(&result));
+
+    // new gives the object it made, even though the script returns another one.
+    ScriptValue made = Call(JS_Intrinsic_New, {function, ScriptValue(8.0)});
+    ASSERT_TRUE(JS_IsObjectValue(&made));
+    EXPECT_EQ(made.object, g_script_this);
+    EXPECT_EQ(made.object->prototype, prototype);
+    EXPECT_EQ(g_script_argument, "8");
+    EXPECT_EQ(Call(JS_Intrinsic_InstanceOf, {function, made}).real, 1.0);
+
+    // An id that names no script leaves the result alone.
+    ScriptValue untouched = Call(JS_CreateFunctionFromScript, {ScriptValue(double(VARIABLE_ID_BASE + 999))});
+    EXPECT_EQ(untouched.kind_of(), VALUE_UNDEFINED);
 }
 
 }  // namespace
