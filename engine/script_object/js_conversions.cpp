@@ -520,6 +520,7 @@ int JS_IntegerDigits(double number, int radix, char* buffer, size_t size) {
 
 int JS_FractionDigits(double fraction, int radix, char* buffer, size_t size) {
     if (radix < 2 || radix > 36 || size == 0) return 0;
+    if (!(fraction >= 0.0 && fraction < 1.0)) fraction = 0.0;  // only a fraction has these digits
     size_t count = 0;
     while (fraction > 0 && count + 1 < size) {
         fraction *= radix;

@@ -642,3 +642,39 @@ void JS_ObjectIsPrototypeOf(ScriptValue& result, CInstance* self, CInstance*, in
     }
     JS_SetBool(&result, false);
 }
+
+DescriptorList::~DescriptorList() {
+    drop(true);
+}
+
+void DescriptorList::add(const ScriptValue* name, const ScriptValue* descriptor) {
+    auto* node = new DescriptorNode();
+    value_assign(&node->name, name);
+    value_assign(&node->descriptor, descriptor);
+    node->descriptor.flags = descriptor->flags;
+    if (tail_ != nullptr) {
+        tail_->next = node;
+    } else {
+        head_ = node;
+    }
+    tail_ = node;
+}
+
+void DescriptorList::clear() {
+    if (policy_ == 0) return;
+    drop(policy_ != 2);
+}
+
+void DescriptorList::drop(bool release_values) {
+    while (head_ != nullptr) {
+        DescriptorNode* node = head_;
+        head_ = node->next;
+        if (!release_values) {
+            // Taken over elsewhere: the references go with the values.
+            node->name.kind = VALUE_UNDEFINED;
+            node->descriptor.kind = VALUE_UNDEFINED;
+        }
+        delete node;
+    }
+    tail_ = nullptr;
+}

@@ -104,6 +104,33 @@ int JS_ToPropertyDescriptor(ScriptValue* out, const ScriptValue* value);
 void JS_FromPropertyDescriptor(ScriptValue* out, const ScriptValue* descriptor);
 bool JS_GetMemberByKey(const ScriptValue* object, const ScriptValue* key, ScriptValue* out);
 
+// Descriptors gathered before they are defined, in the order added. What clear() does with a node:
+// keep it (policy 0), release both values and delete it (1 and 3), or delete it with its values
+// left to whoever took them over (2). The list releases what is left when it goes.
+struct DescriptorNode {
+    ScriptValue name;
+    ScriptValue descriptor;
+    DescriptorNode* next = nullptr;
+};
+class DescriptorList {
+public:
+    explicit DescriptorList(int32_t policy) : policy_(policy) {}
+    ~DescriptorList();
+    DescriptorList(const DescriptorList&) = delete;
+    DescriptorList& operator=(const DescriptorList&) = delete;
+
+    void add(const ScriptValue* name, const ScriptValue* descriptor);
+    void clear();
+    DescriptorNode* head() const { return head_; }
+
+private:
+    void drop(bool release_values);
+
+    int32_t policy_;
+    DescriptorNode* head_ = nullptr;
+    DescriptorNode* tail_ = nullptr;
+};
+
 // Kinds and callability.
 bool JS_ObjectIsCallable(VQObjectBase* object);
 bool JS_IsCallable(const ScriptValue* value);

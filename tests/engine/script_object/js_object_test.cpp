@@ -321,3 +321,42 @@ TEST_F(JsObjectTest, CallabilityAndPrototypeQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JsObjectTest, DescriptorListKeepsOrderAndAppliesItsPolicy) {
+    ScriptValue name = Text("first");
+    ScriptValue value = Text("shared");
+    value.flags = JS_WRITABLE;
+    {
+        DescriptorList keep(0);
+        keep.add(&name, &value);
+        name = "second";
+        keep.add(&name, &value);
+        keep.clear();  // policy 0 keeps the nodes
+        ASSERT_NE(keep.head(), nullptr);
+        EXPECT_EQ(AsText(keep.head()->name), "first");
+        EXPECT_EQ(AsText(keep.head()->next->name), "second");
+        EXPECT_EQ(keep.head()->descriptor.flags, JS_WRITABLE);
+        EXPECT_EQ(value.text->ref_count, 3);
+    }
+    EXPECT_EQ(value.text->ref_count, 1);  // released when the list goes
+    DescriptorList release(3);
+    release.add(&name, &value);
+    release.clear();
+    EXPECT_EQ(release.head(), nullptr);
+    EXPECT_EQ(value.text->ref_count, 1);
+    // Policy 2: the values were taken over, so their references stay with the new holder.
+    DescriptorList handed(2);
+    handed.add(&name, &value);
+    ScriptValue taken;
+    taken.i64 = handed.head()->descriptor.i64;
+    taken.kind = VALUE_STRING;
+    ScriptValue taken_name;
+    taken_name.i64 = handed.head()->name.i64;
+    taken_name.kind = VALUE_STRING;
+    handed.clear();
+    EXPECT_EQ(value.text->ref_count, 2);
+}
+
+}  // namespace
