@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/code/argument_getters.h"
 #include "engine/script_object/js_conversions.h"
 #include "tests/engine/script_object/js_fixture.h"
 
@@ -384,6 +385,18 @@ TEST_F(JsConversionsTest, IsNaNAndIsFinite) {
     args[0] = "Infinity";
     JS_isFinite(result, nullptr, nullptr, 1, args);
     EXPECT_EQ(result.real, 0.0);
+}
+
+TEST_F(JsConversionsTest, BuiltInArgumentsReadTextsAndObjectsThroughTheConversion) {
+    VQObjectBase* object = NewObject();
+    Define(object, "valueOf", ObjectValue(NewFunction(ValueOfFive)), 6);
+    ScriptValue args[] = {Text("0x1A"), Text("0xFFFFFFFF"), Text(" 12 "), ObjectValue(object),
+                          ObjectValue(NewObject())};
+    EXPECT_EQ(arg_real(args, 0), 26.0);
+    EXPECT_EQ(arg_real(args, 1), -1.0);
+    EXPECT_EQ(arg_int32(args, 2), 12);
+    EXPECT_EQ(arg_real(args, 3), 5.0);
+    EXPECT_EQ(arg_real(args, 4), 0.0);  // no primitive value: the number stays 0
 }
 
 }  // namespace

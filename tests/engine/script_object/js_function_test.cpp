@@ -357,3 +357,56 @@ TEST_F(JsScriptFunctionTest, ScriptFunctionsCallAndConstruct) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t g_variable_index = -1;
+VQObjectBase* g_variable_instance = nullptr;
+double g_variable_written = 0.0;
+bool VariableGetter(CInstance* instance, int32_t index, ScriptValue* result) {
+    g_variable_instance = js_this(instance);
+    g_variable_index = index;
+    *result = 33.0;
+    return true;
+}
+bool VariableSetter(CInstance* instance, int32_t index, ScriptValue* value) {
+    g_variable_instance = js_this(instance);
+    g_variable_index = index;
+    g_variable_written = value->real;
+    return true;
+}
+
+TEST_F(JsFunctionTest, BuiltInVariableAccessorsCallTheVariableWithIndexZero) {
+    VQObjectBase* pair = JS_MakeNativeAccessor(VariableGetter, VariableSetter);
+    const ScriptValue pair_value = ObjectValue(pair);
+    VQObjectBase* instance = NewObject();
+    ScriptValue out;
+    JS_CallGetter(instance, &out, &pair_value);
+    EXPECT_EQ(out.real, 33.0);
+    EXPECT_EQ(g_variable_index, 0);
+    EXPECT_EQ(g_variable_instance, instance);
+    g_variable_index = -1;
+    JS_CallSetter(instance, &static_cast<const ScriptValue&>(ScriptValue(4.0)), &pair_value);
+    EXPECT_EQ(g_variable_written, 4.0);
+    EXPECT_EQ(g_variable_index, 0);
+    // The accessor functions: lengths 0 and 1, constructible as plain objects, not callable.
+    VQObjectBase* getter = pair->get_slot(0)->object;
+    VQObjectBase* setter = pair->get_slot(1)->object;
+    EXPECT_EQ(Describe(getter, "length"), "0:0");
+    EXPECT_EQ(Describe(setter, "length"), "0:1");
+    EXPECT_FALSE(JS_ObjectIsCallable(getter));
+    ScriptValue made = Call(JS_Intrinsic_New, {ObjectValue(getter)});
+    EXPECT_TRUE(JS_IsObjectValue(&made));
+    // A getter-only pair: writing does nothing, and a pair without getter reads undefined.
+    VQObjectBase* read_only = JS_MakeNativeAccessor(VariableGetter, nullptr);
+    g_variable_written = 0.0;
+    JS_CallSetter(instance, &static_cast<const ScriptValue&>(ScriptValue(9.0)),
+                  &static_cast<const ScriptValue&>(ObjectValue(read_only)));
+    EXPECT_EQ(g_variable_written, 0.0);
+    out = 1.0;
+    JS_CallGetter(instance, &out,
+                  &static_cast<const ScriptValue&>(ObjectValue(JS_MakeNativeAccessor(nullptr, nullptr))));
+    EXPECT_EQ(out.kind_of(), VALUE_UNDEFINED);
+}
+
+}  // namespace
