@@ -66,7 +66,13 @@ void JS_ContextLeave(JSExecutionContext* context) {
     if (context->frame != nullptr) free_tries(context->frame);
     JSExceptionState& state = js_exception_state();
     if (state.handler_context == context) state.handler_context = nullptr;
-    if (g_current == context) g_current = context->older;
+    // Normally the newest; one left out of order is unlinked where it stands.
+    for (JSExecutionContext** link = &g_current; *link != nullptr; link = &(*link)->older) {
+        if (*link != context) continue;
+        *link = context->older;
+        break;
+    }
+    context->older = nullptr;
 }
 
 void JS_FramePush(JSExecutionContext* context, JSFrame* frame) {

@@ -166,3 +166,31 @@ TEST_F(JsExceptionsTest, ErrorObjectsOfEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JsExceptionsTest, ContextsLeftOutOfOrderAreUnlinked) {
+    JSExecutionContext outer;
+    JSExecutionContext inner;
+    JSFrame outer_base;
+    JSFrame inner_base;
+    JSFrame called;
+    JS_ContextEnter(&outer, &outer_base);
+    Hook(5, -1);
+    JS_ContextEnter(&inner, &inner_base);
+    JS_FramePush(&inner, &called);
+    Hook(6, -1);
+    JS_ContextLeave(&outer);  // the older one goes first: its records go with it
+    EXPECT_EQ(JS_CurrentContext(), &inner);
+    EXPECT_EQ(inner.older, nullptr);
+    EXPECT_EQ(outer_base.tries, nullptr);
+    JS_ContextLeave(&inner);
+    EXPECT_EQ(JS_CurrentContext(), nullptr);
+    EXPECT_EQ(inner.call_depth, 0);
+    EXPECT_EQ(called.tries, nullptr);
+    Throw(ScriptValue(1.0));  // no context left: no handler
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Unable to find a handler for exception 1");
+}
+
+}  // namespace
