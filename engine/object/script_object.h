@@ -1,12 +1,17 @@
 #pragma once
 // Script objects: a bag of variable slots. Instances and the global-variables object are script
-// objects; named properties, prototypes and the object table of the object runtime are not here yet.
+// objects; the object runtime (engine/script_object/) adds named properties, a class and an
+// own-property hook.
 
 #include <cstdint>
 
 #include "engine/code/script_value.h"
 
 class CVariableList;
+class VQObjectBase;
+
+// Answers [[GetOwnProperty]] for an object: out receives an owned copy of the property or unset.
+using OwnPropertyHook = void (*)(VQObjectBase* object, ScriptValue* out, const char* name);
 
 class CInstanceBase {
 public:
@@ -31,13 +36,16 @@ public:
     }
 
     ScriptValue* slots = nullptr;
+    VQObjectBase* scope = nullptr;
     VQObjectBase* prototype = nullptr;
     int32_t slot_count = 0;
     uint32_t flags = 1;
     int32_t slot_capacity = 0;
     CVariableList* variables = nullptr;
     int32_t table_index = -1;
-    int32_t kind = 0;
+    const char* class_name = nullptr;
+    int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
+    OwnPropertyHook own_property = nullptr;
     uint32_t new_slot_kind = VALUE_UNSET;
 
 private:

@@ -1,4 +1,6 @@
 #include "engine/runner/runner.h"
+#include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_object.h"
 
 #include <unistd.h>
 
@@ -143,6 +145,8 @@ void ShutdownRunner() {
 
 void Shutdown_FreeStrings() {
     RunnerPaths_Free();
+    JS_ExceptionReset();
+    JS_FreeObjects();
     Variable_NamesFree();
 }
 

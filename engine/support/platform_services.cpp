@@ -1,4 +1,5 @@
 #include "engine/support/platform_services.h"
+#include "engine/script_object/js_intrinsics.h"
 
 #include <SDL2/SDL.h>
 #include <ifaddrs.h>
@@ -583,6 +584,7 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("virtual_key_hide", F_VirtualKeyHide, 1, 0);
     add("Quoxa_HideVirtualKey", F_VirtualKeyHide, 1, 0);
     register_achievement_functions(add);
+    JS_RegisterIntrinsics(add);
     add("url_open", F_UrlOpenOne, 1, 0);
     add("Quoxa_OpenURL", F_UrlOpenOne, 1, 0);
     add("url_open_ext", F_UrlOpen, 2, 0);

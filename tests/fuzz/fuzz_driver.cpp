@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
                                                "[section]\r\nkey=\"value\"\r\n; note\r\n[",
                                                std::string("\x01\0\0\0", 4),
                                                std::string("\xDE\xC0\xAD\xDE\x0C\0\0\0", 8),
-                                               std::string("\xDE\xC0\x11\xBE\x2C\0\0\0", 8)};
+                                               std::string("\xDE\xC0\x11\xBE\x2C\0\0\0", 8),
+                                               " 0x1F",
+                                               "-1.5e+3\xF0\x9F\x98\x80"};
     int runs = 0;
     for (const std::string& prefix : prefixes) {
         for (int round = 0; round < 64; ++round) {
