@@ -1,5 +1,6 @@
 #include "engine/io/input_dispatch.h"
 
+#include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
 
 namespace {
@@ -37,6 +38,10 @@ void input_dispatch_set_hooks(const InputDispatchHooks& hooks) {
     g_hooks = hooks;
 }
 
+const InputDispatchHooks& input_dispatch_hooks() {
+    return g_hooks;
+}
+
 void input_dispatch_set_layer_mode(bool layerMode) {
     g_layerMode = layerMode;
 }
@@ -67,6 +72,7 @@ void dispatch_keyboard_events() {
 }
 
 void HandleMouse() {
+    if (g_layerMode) gesture_process_frame();
     if (g_hooks.updateMouseRoomPosition != nullptr) g_hooks.updateMouseRoomPosition();
     if (!g_layerMode) HeldButtonEvents();
     for (int b = 1; b <= kMouseButtonCount; ++b) {

@@ -326,6 +326,23 @@ void mouse_enter_leave() {
     });
 }
 
+void instances_under(int room_x, int room_y, int type, int subtype, std::vector<int32_t>* ids) {
+    for (int32_t index : object_list_for(type, subtype)) {
+        CObject* object = Object_Get(index);
+        if (object == nullptr) continue;
+        for (CInstance* i : object->own_instances) {
+            if (!i->is_live() || !i->collision_point(float(room_x), float(room_y), true)) continue;
+            if (std::find(ids->begin(), ids->end(), i->id) == ids->end()) ids->push_back(i->id);
+        }
+    }
+}
+
+void perform_on_instance(int32_t id, int type, int subtype) {
+    CInstance* i = instance_find_by_id(id);
+    if (i == nullptr || !i->is_live() || i->object == nullptr || !i->object->has_event(type, subtype)) return;
+    perform_event_on_instance(i, i, type, subtype);
+}
+
 }  // namespace
 
 void frame_step_install_hooks() {
@@ -336,6 +353,8 @@ void frame_step_install_hooks() {
     hooks.raiseUnderPointer = raise_under_pointer;
     hooks.updateMouseRoomPosition = update_mouse_room_position;
     hooks.mouseEnterLeave = mouse_enter_leave;
+    hooks.instancesUnder = instances_under;
+    hooks.performOnInstance = perform_on_instance;
     input_dispatch_set_hooks(hooks);
     JoystickEventHooks joystick;
     joystick.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };

@@ -7,6 +7,7 @@
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
@@ -73,6 +74,7 @@ void main_loop_enter() {
 
 void Run_Start() {
     frame_step_install_hooks();
+    input_dispatch_set_layer_mode(GameHeader().layerMode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
     // Drawing needs the device, which a headless run does not present.

@@ -39,6 +39,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
+#include "engine/io/gesture_builtins.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/keyboard_direct.h"
@@ -143,7 +144,10 @@ void InitPVLFunctions() {
         register_sound_resource_functions();
         register_room_resource_functions(GameHeader().layerMode);
     });
-    group("Interaction..", [] { register_interaction_functions(AddBuiltin); });
+    group("Interaction..", [] {
+        register_interaction_functions(AddBuiltin);
+        register_gesture_functions(AddBuiltin);
+    });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
     group("Particle..", nullptr);

@@ -1,0 +1,438 @@
+#include "engine/io/gestures.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/window_views.h"
+#include "engine/io/clock.h"
+#include "engine/io/input_dispatch.h"
+#include "engine/io/input_state.h"
+#include "engine/room/gui_space.h"
+#include "engine/run/current_event.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
+
+namespace {
+
+constexpr int kRingSize = 64;
+constexpr float kDegrees = 57.2957763671875f;
+constexpr float kPi = 3.14159265358979f;
+
+struct Sample {
+    int64_t time = 0;
+    int32_t x = 0, y = 0;  // window pixels
+    float ix = 0, iy = 0;  // inches
+    float vx = 0, vy = 0;  // inches per second
+};
+
+float DpiX() {
+    float h = 0, v = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0) return h;
+    return 96.0f;
+}
+float DpiY() {
+    float h = 0, v = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && v > 0) return v;
+    return 96.0f;
+}
+
+// The length of a window-pixel move in inches.
+float Inches(float dx, float dy) {
+    const float x = dx / DpiX(), y = dy / DpiY();
+    return std::sqrt(x * x + y * y);
+}
+
+bool Down(int device) {
+    return IO_MouseButtonDown(1, device);
+}
+int32_t RawX(int device) {
+    return g_InputState.rawX[device];
+}
+int32_t RawY(int device) {
+    return g_InputState.rawY[device];
+}
+
+struct TouchTracker {
+    int device;
+    int32_t id;
+    Sample first;
+    Sample ring[kRingSize];
+    int count = 0, write = 0;
+    bool ended = false;
+    int64_t end_time = 0;
+
+    void Add(int64_t now) {
+        Sample s;
+        s.time = now;
+        s.x = RawX(device);
+        s.y = RawY(device);
+        s.ix = float(s.x) / DpiX();
+        s.iy = float(s.y) / DpiY();
+        if (count > 0) {
+            const Sample& last = Latest();
+            const float seconds = float(now - last.time) / 1000000.0f;
+            if (seconds > 0) {
+                s.vx = (s.ix - last.ix) / seconds;
+                s.vy = (s.iy - last.iy) / seconds;
+            }
+        } else {
+            first = s;
+        }
+        ring[write] = s;
+        write = (write + 1) % kRingSize;
+        count = std::min(count + 1, kRingSize);
+    }
+    const Sample& Latest() const { return ring[(write + kRingSize - 1) % kRingSize]; }
+    // The n-th newest sample (0 the latest); n below count.
+    const Sample& Back(int n) const { return ring[(write + 2 * kRingSize - 1 - n) % kRingSize]; }
+};
+
+std::vector<std::unique_ptr<TouchTracker>> g_trackers;
+int32_t g_next_tracker = 0;
+int32_t g_next_gesture = 0;
+
+TouchTracker* Tracker(int32_t id) {
+    for (auto& t : g_trackers)
+        if (t->id == id) return t.get();
+    return nullptr;
+}
+
+struct GestureEvent {
+    int32_t code;
+    int32_t map;
+    std::vector<int32_t> instances;
+};
+std::vector<GestureEvent> g_events;
+
+const InputDispatchHooks& Hooks() {
+    return input_dispatch_hooks();
+}
+
+// Adds the instances under a window point having the event, without duplicates.
+void AddUnder(std::vector<int32_t>& list, int32_t window_x, int32_t window_y, int32_t code) {
+    if (Hooks().instancesUnder == nullptr) return;
+    int room_x = 0, room_y = 0;
+    window_to_room_coords(window_x, window_y, &room_x, &room_y);
+    Hooks().instancesUnder(room_x, room_y, kGestureEventType, code, &list);
+}
+
+// A window point in GUI space.
+void Gui(int32_t x, int32_t y, float* gx, float* gy) {
+    float m[16], g[16], sx, sy, ox, oy;
+    build_gui_transform(m, g, &sx, &sy, &ox, &oy);
+    *gx = std::floor(g[0] * float(x) + g[4] * float(y) + g[12]);
+    *gy = std::floor(g[1] * float(x) + g[5] * float(y) + g[13]);
+}
+
+void Room(int view, int32_t x, int32_t y, float* rx, float* ry) {
+    int a = 0, b = 0;
+    if (view >= 0)
+        window_to_room_in_view(view, x, y, &a, &b);
+    else
+        window_to_room_coords(x, y, &a, &b);
+    *rx = float(a);
+    *ry = float(b);
+}
+
+class CGesture {
+public:
+    explicit CGesture(int32_t kind_code) : id(g_next_gesture++), kind(kind_code) {}
+    virtual ~CGesture() = default;
+    virtual void Update(int64_t now) = 0;
+    virtual bool UsesDevice(int) const { return false; }
+    virtual bool UsesTracker(int32_t) const { return false; }
+    virtual int Fingers() const { return 1; }
+
+    int32_t id;
+    int32_t kind;
+    std::vector<int32_t> instances;
+    int32_t state = -2;
+    int64_t start_time = 0;
+    int64_t last_update = 0;
+};
+
+std::vector<std::unique_ptr<CGesture>> g_gestures;
+// Recognisers made during the update pass join the list after it.
+std::vector<std::unique_ptr<CGesture>> g_born;
+
+class CSingleFingerGesture : public CGesture {
+public:
+    CSingleFingerGesture(int32_t kind_code, int device_index, int32_t x, int32_t y, int64_t now)
+        : CGesture(kind_code), device(device_index), cx(x), cy(y), px(x), py(y), sx(x), sy(y) {
+        state = 0;
+        start_time = now;
+        last_update = now;
+    }
+    bool UsesDevice(int d) const override { return d == device; }
+
+    void Follow(int64_t now) {
+        if (view == -2) view = view_index_at_window_point(sx, sy);
+        if (!Down(device)) return;
+        px = cx;
+        py = cy;
+        cx = RawX(device);
+        cy = RawY(device);
+        mx = cx - px;
+        my = cy - py;
+        if (now > last_update) speed = Inches(float(mx), float(my)) / (float(now - last_update) / 1000000.0f);
+    }
+    bool MovedPastDrag(int64_t now) const {
+        return now - start_time > gesture_settings().drag_time ||
+               Inches(float(mx), float(my)) > gesture_settings().drag_distance;
+    }
+
+    // Raises a single-finger event with the current and previous positions given.
+    void Raise(int32_t code, int32_t x, int32_t y, int32_t prev_x, int32_t prev_y,
+               const char* extra_key = nullptr, double extra = 0,
+               const std::vector<int32_t>* list = nullptr) {
+        float rx, ry, rpx, rpy, gx, gy, gpx, gpy;
+        Room(view, x, y, &rx, &ry);
+        Room(view, prev_x, prev_y, &rpx, &rpy);
+        Gui(x, y, &gx, &gy);
+        Gui(prev_x, prev_y, &gpx, &gpy);
+        DsPair pairs[15] = {{"gesture", double(id), nullptr},
+                            {"touch", double(device), nullptr},
+                            {"posX", rx, nullptr},
+                            {"posY", ry, nullptr},
+                            {"rawposX", double(x), nullptr},
+                            {"rawposY", double(y), nullptr},
+                            {"guiposX", gx, nullptr},
+                            {"guiposY", gy, nullptr},
+                            {"diffX", rx - rpx, nullptr},
+                            {"diffY", ry - rpy, nullptr},
+                            {"rawdiffX", double(x - prev_x), nullptr},
+                            {"rawdiffY", double(y - prev_y), nullptr},
+                            {"guidiffX", gx - gpx, nullptr},
+                            {"guidiffY", gy - gpy, nullptr},
+                            {extra_key, extra, nullptr}};
+        GestureEvent event{code, ds_map_from_pairs(pairs, extra_key != nullptr ? 15 : 14), {}};
+        if (list != nullptr) {
+            event.instances = *list;
+        } else {
+            AddUnder(event.instances, x, y, code);
+        }
+        g_events.push_back(std::move(event));
+    }
+
+    int device;
+    int view = -2;  // fixed at the first update
+    int32_t cx, cy, px, py, sx, sy;
+    int32_t mx = 0, my = 0;
+    float speed = 0;
+};
+
+class CGestureDrag : public CSingleFingerGesture {
+public:
+    CGestureDrag(int d, int32_t x, int32_t y, int64_t now) : CSingleFingerGesture(3, d, x, y, now) {}
+    void Update(int64_t now) override {
+        Follow(now);
+        if (state == 0) {
+            AddUnder(instances, sx, sy, kGestureDragStart);
+            for (int32_t code : {kGestureDragging, kGestureDragEnd, kGestureFlick})
+                AddUnder(instances, sx, sy, code);
+            Raise(kGestureDragStart, sx, sy, sx, sy, nullptr, 0, &instances);
+            state = 1;
+            return;
+        }
+        if (Down(device)) {
+            if (mx != 0 || my != 0) Raise(kGestureDragging, cx, cy, px, py, nullptr, 0, &instances);
+            return;
+        }
+        const float seconds = float(now - last_update) / 1000000.0f;
+        const float release = seconds > 0 ? Inches(float(mx), float(my)) / seconds : 0.0f;
+        const bool flick = release > gesture_settings().flick_speed;
+        Raise(kGestureDragEnd, cx, cy, px, py, "isflick", flick ? 1 : 0, &instances);
+        if (flick) {
+            std::vector<int32_t> list = instances;
+            AddUnder(list, cx, cy, kGestureFlick);
+            Raise(kGestureFlick, cx, cy, px, py, nullptr, 0, &list);
+        }
+        state = -1;
+    }
+};
+
+class CGestureTap : public CSingleFingerGesture {
+public:
+    CGestureTap(int d, int32_t x, int32_t y, int64_t now, int32_t kind_code = 1)
+        : CSingleFingerGesture(kind_code, d, x, y, now) {}
+    void Update(int64_t now) override;
+    int32_t taps = 0;
+
+protected:
+    bool WithinDoubleTapDistance() const {
+        return Inches(float(cx - sx), float(cy - sy)) < gesture_settings().double_tap_distance;
+    }
+};
+
+class CGestureDoubleTap : public CGestureTap {
+public:
+    CGestureDoubleTap(int d, int32_t x, int32_t y, int64_t now) : CGestureTap(d, x, y, now, 2) {}
+    void Update(int64_t now) override {
+        Follow(now);
+        if (Down(device)) {
+            if (!MovedPastDrag(now)) return;
+            if (!gesture_settings().tap_count) {
+                g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+                Raise(kGestureTap, sx, sy, sx, sy, "tapcount", 1);
+            }
+            state = -1;
+            return;
+        }
+        Raise(kGestureDoubleTap, cx, cy, px, py);
+        state = -1;
+    }
+};
+
+void CGestureTap::Update(int64_t now) {
+    Follow(now);
+    const GestureSettings& s = gesture_settings();
+    if (!s.tap_count) {
+        if (now - start_time <= s.double_tap_time) {
+            if (!Down(device)) return;
+            if (WithinDoubleTapDistance()) {
+                g_born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
+                state = -1;
+                return;
+            }
+        }
+        Raise(kGestureTap, cx, cy, px, py, "tapcount", 1);
+        state = -1;
+        return;
+    }
+    switch (state) {
+        case 0:
+            taps = 1;
+            Raise(kGestureTap, cx, cy, px, py, "tapcount", 1);
+            start_time = now;
+            state = 1;
+            return;
+        case 1:
+            if (now - start_time > s.double_tap_time) {
+                state = -1;
+                return;
+            }
+            if (!Down(device)) return;
+            if (!WithinDoubleTapDistance()) {
+                state = -1;
+                return;
+            }
+            start_time = now;
+            state = 2;
+            if (taps == 1) g_born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
+            return;
+        case 2:
+            if (Down(device)) {
+                if (MovedPastDrag(now)) {
+                    g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+                    state = -1;
+                }
+                return;
+            }
+            ++taps;
+            Raise(kGestureTap, cx, cy, px, py, "tapcount", taps);
+            start_time = now;
+            state = 1;
+            return;
+        default:
+            return;
+    }
+}
+
+class CGestureUnknown : public CSingleFingerGesture {
+public:
+    CGestureUnknown(int d, int32_t x, int32_t y, int64_t now) : CSingleFingerGesture(0, d, x, y, now) {}
+    void Update(int64_t now) override {
+        Follow(now);
+        if (Down(device)) {
+            if (!MovedPastDrag(now)) return;
+            g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+        } else {
+            auto tap = std::make_unique<CGestureTap>(device, sx, sy, now);
+            tap->cx = cx;
+            tap->cy = cy;
+            g_born.push_back(std::move(tap));
+        }
+        state = -1;
+    }
+};
+
+bool DeviceInUse(int device) {
+    for (const auto& g : g_gestures)
+        if (g->UsesDevice(device)) return true;
+    return false;
+}
+
+void UpdateTrackers(int64_t now) {
+    std::erase_if(g_trackers, [](const std::unique_ptr<TouchTracker>& t) { return t->ended; });
+    for (auto& t : g_trackers) {
+        if (Down(t->device)) {
+            t->Add(now);
+        } else {
+            t->ended = true;
+            t->end_time = now;
+        }
+    }
+    for (int d = 0; d < kMouseDeviceCount; ++d) {
+        if (!Down(d)) continue;
+        bool tracked = false;
+        for (const auto& t : g_trackers) tracked = tracked || (t->device == d && !t->ended);
+        if (tracked) continue;
+        auto t = std::make_unique<TouchTracker>();
+        t->device = d;
+        t->id = g_next_tracker++;
+        t->Add(now);
+        g_trackers.push_back(std::move(t));
+    }
+}
+
+void Dispatch() {
+    for (const GestureEvent& event : g_events) {
+        g_eventDataMap = event.map;
+        if (Hooks().performOnInstance != nullptr)
+            for (int32_t id : event.instances) Hooks().performOnInstance(id, kGestureEventType, event.code);
+        if (Hooks().raiseAll != nullptr) Hooks().raiseAll(kGestureEventType, 64 + event.code);
+        g_eventDataMap = -1;
+    }
+}
+
+void DropEvents() {
+    DsLock lock;
+    for (const GestureEvent& event : g_events) ds_map_free_slot(event.map);
+    g_events.clear();
+}
+
+}  // namespace
+
+GestureSettings& gesture_settings() {
+    static GestureSettings settings;
+    return settings;
+}
+
+void gesture_process_frame() {
+    DropEvents();
+    const int64_t now = time_microseconds();
+    UpdateTrackers(now);
+    for (auto& g : g_gestures) {
+        g->Update(now);
+        g->last_update = now;
+    }
+    Dispatch();
+    std::erase_if(g_gestures, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
+    for (auto& g : g_born) g_gestures.push_back(std::move(g));
+    g_born.clear();
+    for (int d = 0; d < kMouseDeviceCount; ++d)
+        if (Down(d) && !DeviceInUse(d))
+            g_gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
+}
+
+void gesture_reset() {
+    DropEvents();
+    g_trackers.clear();
+    g_gestures.clear();
+    g_born.clear();
+    gesture_settings() = GestureSettings{};
+}
