@@ -53,7 +53,9 @@ public:
 
     // One step; the spawns it made.
     std::vector<Spawn> Step(const std::set<std::string>& keep = {}) {
+        const double speed = Global("spd_y").real;
         RunEvent(controller_, step_);
+        if (Global("spd_y").real != speed) ++speed_changes_;
         std::vector<Spawn> made;
         const double xv = Global("xview").real, yv = Global("yview").real;
         const int time = int(Real(int(controller_), "stage_time"));
@@ -84,6 +86,8 @@ public:
     }
     // What the test itself created from here on is not the schedule's.
     void Adopt() { last_id_ = Room_LastInstanceId(); }
+    // Changes of the scroll speed so far (each of the stages' changes sets a new value).
+    int SpeedChanges() const { return speed_changes_; }
     int Time() const { return int(Real(int(controller_), "stage_time")); }
     double Scrolled() const { return start_y_ - Real(int(camera_), "y"); }
     double controller() const { return controller_; }
@@ -102,12 +106,19 @@ private:
     StepEvent step_;
     double controller_ = -4, camera_ = -4, start_y_ = 0;
     int last_id_ = 0;
+    int speed_changes_ = 0;
 };
 
 std::map<std::string, int> CountByObject(const std::vector<Spawn>& spawns) {
     std::map<std::string, int> counts;
     for (const Spawn& s : spawns) ++counts[s.object];
     return counts;
+}
+
+int Times(const std::vector<Spawn>& spawns) {
+    std::set<int> times;
+    for (const Spawn& s : spawns) times.insert(s.time);
+    return int(times.size());
 }
 
 std::vector<Spawn> At(const std::vector<Spawn>& spawns, int time) {
@@ -238,6 +249,7 @@ TEST_F(Stages, StageTwoMakes199InstancesAndSkipsTheWavesWhileTheMidBossLives) {
         StagePlay play(res::rm_stage2, pvl_Object_obj_ctrl_st2_Step_0);
         const std::vector<Spawn> spawns = play.StepTo(8000);
         EXPECT_EQ(spawns.size(), 199u);
+        EXPECT_EQ(play.SpeedChanges(), 31);
         const std::map<std::string, int> expected = {
             {"obj_enpowerup", 4}, {"obj_enbomb", 3},       {"obj_en1b", 4},       {"obj_dragon", 6},
             {"obj_en1c", 49},     {"obj_bosozoku", 35},    {"obj_bosozoku2", 95}, {"obj_st2midboss", 1},
@@ -300,6 +312,7 @@ TEST_F(Stages, StageThreeSteersItsKeptSpawnsAndScrolls13428PixelsBy10000) {
     EXPECT_EQ(pair[1].movement, 3);
     EXPECT_EQ(At(spawns, 9350)[0].dy, -334);
     EXPECT_NEAR(play.Scrolled(), 13428, 0.01);
+    EXPECT_EQ(play.SpeedChanges(), 36);
 }
 
 TEST_F(Stages, StageFourMakes300SaucersThroughItsWrappingIdTable) {
@@ -326,6 +339,8 @@ TEST_F(Stages, StageFourMakes300SaucersThroughItsWrappingIdTable) {
     EXPECT_EQ(counts.at("obj_enpowerup"), 5);
     EXPECT_EQ(counts.at("obj_enbomb"), 2);
     EXPECT_EQ(counts.at("obj_musashi1"), 1);
+    EXPECT_EQ(Times(spawns), 164);
+    EXPECT_EQ(play.SpeedChanges(), 11);
     // 300 saucers through 64 slots: four wraps; a row begun at 63 runs on past it, never past 68.
     EXPECT_EQ(wraps, 4);
     EXPECT_GT(highest, 64);
@@ -364,6 +379,8 @@ TEST_F(Stages, StageFiveScrolls7220PixelsBy7350) {
     EXPECT_EQ(Real(int(play.controller()), "background_index", 2), 86);
     const std::vector<Spawn> boss = play.StepTo(7555);
     EXPECT_EQ(CountByObject(boss).at("obj_st5boss1"), 1);
+    play.StepTo(7700);
+    EXPECT_EQ(play.SpeedChanges(), 26);
 }
 
 TEST_F(Stages, StageSixClearsBulletsAndKeepsItsSaucerIdsInRange) {
@@ -386,6 +403,7 @@ TEST_F(Stages, StageSixClearsBulletsAndKeepsItsSaucerIdsInRange) {
     EXPECT_EQ(counts.at("obj_bigufo"), 10);
     EXPECT_EQ(counts.at("obj_littlemecha"), 35);
     EXPECT_EQ(counts.at("obj_onishin"), 1);
+    EXPECT_EQ(play.SpeedChanges(), 14);
     // Six paired rows share one slot each: 49 saucers fill 43 slots, never wrapping.
     EXPECT_EQ(highest, 43);
     EXPECT_EQ(Call("array_length_1d", {Get(ctrl, "ufo")}).real, 43);
