@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/object/instance.h"
@@ -191,6 +192,60 @@ TEST_F(Stages, StageOneRunsItsScheduleAndHandsOverAtTheEndCount) {
     // The view stops at 6220: 6 + 12 + 1771.5 + 12 + 9 + 4.5 pixels scrolled (positions are
     // single precision).
     EXPECT_NEAR(play.Scrolled(), 1815, 0.25);
+}
+
+// Stage 1's waves as the stage's script gives them: clock values, then object and offset of each
+// spawn in order (the random lanes are checked above).
+TEST_F(Stages, StageOneWavesComeAtTheirStepsAndOffsets) {
+    struct Row {
+        std::vector<int> times;
+        std::vector<std::tuple<const char*, double, double>> spawns;
+    };
+    const Row rows[] = {
+        {{270}, {{"obj_en1b", 60, -40}, {"obj_en1b", 180, -40}}},
+        {{330}, {{"obj_en1b", 90, -40}, {"obj_en1b", 150, -40}}},
+        {{390}, {{"obj_en1", 60, -40}, {"obj_en1", 180, -40}}},
+        {{510, 600, 690, 730}, {{"obj_otaku", 120, -40}}},
+        {{540, 630, 705, 740}, {{"obj_otaku", 70, -40}, {"obj_otaku", 170, -40}}},
+        {{570, 660, 720, 750}, {{"obj_otaku", 80, -40}, {"obj_otaku", 160, -40}}},
+        {{1000, 1360, 1600, 1690}, {{"obj_en1", 100, -40}, {"obj_en1", 140, -40}}},
+        {{1090, 1270, 1420, 1540, 1630, 1675}, {{"obj_en1", 80, -40}, {"obj_en1", 160, -40}}},
+        {{1180, 1480, 1660}, {{"obj_en1", 50, -40}, {"obj_en1", 190, -40}}},
+        {{1850}, {{"obj_enpowerup", 80, -40}, {"obj_enbomb", 160, -40}}},
+        {{2400, 2700}, {{"obj_dragon", 120, -56}}},
+        {{2580}, {{"obj_dragon", 60, -56}, {"obj_dragon", 180, -56}}},
+        {{2730, 2760, 2790, 2820}, {{"obj_en1", 50, -40}, {"obj_en1b", 120, -40}, {"obj_en1", 170, -40}}},
+        {{3300, 3420, 3540}, {{"obj_en1", 50, -40}, {"obj_otaku", 120, -40}, {"obj_en1", 170, -40}}},
+        {{3360, 3480}, {{"obj_en1", 60, -40}, {"obj_otaku", 120, -40}, {"obj_en1", 160, -40}}},
+        {{3660, 3780, 3840},
+         {{"obj_en1b", 40, -40},
+          {"obj_otaku", 80, -40},
+          {"obj_en1b", 120, -40},
+          {"obj_otaku", 160, -40},
+          {"obj_en1b", 200, -40}}},
+        {{3960}, {{"obj_otaku", 100, -40}, {"obj_otaku", 140, -40}}},
+        {{4020}, {{"obj_otaku", 80, -40}, {"obj_otaku", 160, -40}}},
+        {{4080}, {{"obj_otaku", 60, -40}, {"obj_otaku", 180, -40}}},
+        {{4140}, {{"obj_enpowerup", 120, -40}}},
+        {{4220}, {{"obj_dragon", 80, -40}}},
+        {{4500, 4620, 4740, 4860, 4980},
+         {{"obj_en1", 60, -40}, {"obj_en1", 120, -40}, {"obj_en1", 180, -40}}},
+        {{4680, 4920, 5040}, {{"obj_otaku", 40, -40}, {"obj_dragon", 120, -40}, {"obj_otaku", 200, -40}}},
+        {{5160}, {{"obj_dragon", 80, -40}, {"obj_dragon", 160, -40}}},
+        {{5700}, {{"obj_enpowerup", 80, -40}, {"obj_enbomb", 160, -40}}},
+        {{6055}, {{"obj_ctrl_bosstext", 0, 0}}},
+        {{6460}, {{"obj_tankboss", 120, -270}}},
+    };
+    std::map<int, std::vector<std::tuple<std::string, double, double>>> expected;
+    for (const Row& row : rows)
+        for (int time : row.times)
+            for (const auto& [object, dx, dy] : row.spawns) expected[time].emplace_back(object, dx, dy);
+    StagePlay play(res::rm_stage1, pvl_Object_obj_ctrl_st1_Step_0);
+    std::map<int, std::vector<std::tuple<std::string, double, double>>> made;
+    for (const Spawn& s : play.StepTo(6500))
+        if (s.time != 1910 && s.time != 2030 && s.time != 2150 && s.time != 1970 && s.time != 2090)
+            made[s.time].emplace_back(s.object, s.dx, s.dy);
+    EXPECT_EQ(made, expected);
 }
 
 TEST_F(Stages, StageOneFlashesWhiteAndSwitchesToTheBossBackdrop) {
