@@ -115,6 +115,7 @@ void FeedCommand(const PlayCommand& command) {
             break;
         }
         case PlayCommandKind::kWatch:
+        case PlayCommandKind::kRoom:
         case PlayCommandKind::kEnd:
             break;
     }
@@ -132,6 +133,17 @@ void WriteWatch(const std::string& expression) {
 
 void EndGame() {
     g_pendingRoom = ROOM_GAME_END;
+}
+
+// A room unknown to the game ends the run, with a message, rather than going on elsewhere.
+void GoToRoom(const std::string& name) {
+    const int32_t room = Room_FindByName(name.c_str());
+    if (room < 0) {
+        std::fprintf(stderr, "play script: no room named %s\n", name.c_str());
+        EndGame();
+        return;
+    }
+    g_pendingRoom = room;
 }
 
 }  // namespace
@@ -192,6 +204,7 @@ void PlayHarness_StepEnd() {
         const PlayCommand& command = commands[next++];
         if (command.step != g_state.step) continue;
         if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
+        if (command.kind == PlayCommandKind::kRoom) GoToRoom(command.text);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
     if (g_state.stepLimit > 0 && g_state.step >= g_state.stepLimit) EndGame();

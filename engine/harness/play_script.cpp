@@ -136,6 +136,11 @@ std::string ParseCommand(const std::string& line, size_t position, PlayCommand* 
             return "expected <global, object or instance id>.<variable>";
         return noMore() ? "" : "unexpected \"" + word + "\"";
     }
+    if (verb == "room") {
+        command->kind = PlayCommandKind::kRoom;
+        if (!NextWord(line, &position, &command->text)) return "expected a room name";
+        return noMore() ? "" : "unexpected \"" + word + "\"";
+    }
     if (verb == "end") {
         command->kind = PlayCommandKind::kEnd;
         return noMore() ? "" : "unexpected \"" + word + "\"";

@@ -9,6 +9,7 @@
 //   200 type abc                  the rest of the line typed as characters
 //   300 watch global.score        the value after the step: global.<name>, <object>.<name>,
 //   300 watch obj_player.x        <instance id>.<name>
+//   2 room rm_stage1              goes to the room after the step, as room_goto does
 //   600 end                       the game ends after the step
 //
 // Blank lines and lines starting with "#" are skipped.
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-enum class PlayCommandKind : uint8_t { kPress, kRelease, kPadButton, kPadAxis, kType, kWatch, kEnd };
+enum class PlayCommandKind : uint8_t { kPress, kRelease, kPadButton, kPadAxis, kType, kWatch, kRoom, kEnd };
 
 struct PlayCommand {
     int64_t step = 0;
@@ -27,7 +28,7 @@ struct PlayCommand {
     int32_t pad = 0;
     // Axis position, or 1 / 0 for a button down / up.
     float value = 0.0f;
-    // Typed text, or the watched expression.
+    // Typed text, the watched expression, or the room's name.
     std::string text;
 };
 

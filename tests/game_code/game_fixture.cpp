@@ -11,6 +11,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/run_command.h"
@@ -82,6 +83,13 @@ void EnterRoom(int room) {
     Call("room_goto", {double(room)});
     RunFrames(1);
     Call("instance_deactivate_object", {AssetIndex("obj_en_parent")});
+    Call("instance_deactivate_object", {AssetIndex("obj_ctrl_stage")});
+}
+
+void RunEvent(double instance, void (*event)(CInstance*, CInstance*)) {
+    CInstance* self = instance_map_find(int32_t(instance));
+    ASSERT_NE(self, nullptr) << instance;
+    event(self, self);
 }
 
 void Key(SDL_Scancode scancode, bool down) {

@@ -24,9 +24,12 @@ void StartGame();
 // Runs frames, unpaced.
 void RunFrames(int count);
 // Goes to a room as the game does (room_goto, then the frame that changes room). The stages'
-// placed enemies have no code of their own yet (their bases would read hit points nothing set):
-// they are deactivated on entry, so tests of other parts can use the stage rooms.
+// enemies have no code of their own yet (their bases would read hit points nothing set): the
+// placed ones and the stage controller, whose schedule would create more, are deactivated on
+// entry, so tests of other parts can use the stage rooms.
 void EnterRoom(int room);
+// Runs one event of an instance (active or not) as the frame would, with the instance as self.
+void RunEvent(double instance, void (*event)(CInstance*, CInstance*));
 // A key going down or up, as the window's events bring it (it reaches the game with the messages
 // pumped after the next frame).
 void Key(SDL_Scancode scancode, bool down);

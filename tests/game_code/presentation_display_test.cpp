@@ -235,9 +235,10 @@ TEST_F(Presentation, DepthScalingFollowsHeight) {
 }
 
 TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
-    EnterRoom(res::rm_stage1);
+    // A play room whose controller starts no camera of its own.
+    EnterRoom(res::rm_test1);
     RunFrames(1);
-    ASSERT_EQ(CurrentRoom(), res::rm_stage1);
+    ASSERT_EQ(CurrentRoom(), res::rm_test1);
     EXPECT_EQ(RunScript(pvl_Script_scr_camera_spd, {0.0, -2.0}).real, -1);
     const double stage = Call("instance_create", {0.0, 500.0, double(res::obj_en_dead)}).real;
     EXPECT_EQ(RunScriptAs(stage, pvl_Script_scr_camera_init, {0.0, 0.0, 0.0, -1.0}).real, 0);

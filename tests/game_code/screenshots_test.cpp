@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/room/room.h"
+#include "engine/room/room_table.h"
+#include "engine/variable/variable_access.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
 
@@ -55,6 +60,32 @@ TEST(Screenshots, DISABLED_TitleAnimationAndPausedStage) {
     Call("instance_create", {0.0, 0.0, double(res::obj_ctrl_pause)});
     RunFrames(30);
     Shot("screenshot_stage_paused.png");
+}
+
+// Stage 1 scrolling over its placed ground objects: near the start, over the middle of the city
+// and at the building where the boss fight happens. The enemies have no code of their own yet, so
+// the placed ones get the hit points their own create event will give them and the schedule stays
+// off; the camera scrolls faster than the stage does, to reach the building in fewer frames.
+TEST(Screenshots, DISABLED_StageOneScrolls) {
+    StartGame();
+    EnterRoom(res::rm_stage1);
+    ScriptValue hp = 10.0;
+    for (int id = 100000; id <= Room_LastInstanceId(); ++id) {
+        CInstance* instance = instance_map_find(id);
+        if (instance != nullptr &&
+            Truth(Call("object_is_ancestor", {double(instance->object_index), double(res::obj_en_parent)})))
+            for (const char* name : {"enemyHP", "enemyHP_max"})
+                variable_set(instance, Variable_IdFromName(name), ARRAY_INDEX_NONE, &hp);
+    }
+    Call("instance_activate_object", {double(res::obj_en_parent)});
+    SetGlobal("spd_y", -2.0);
+    RunFrames(100);
+    Shot("screenshot_stage1_start.png");
+    RunFrames(400);
+    Shot("screenshot_stage1_city.png");
+    RunFrames(400);
+    Shot("screenshot_stage1_building.png");
+    SetGlobal("spd_y", 0.0);
 }
 
 }  // namespace

@@ -54,6 +54,15 @@ TEST(BootRun, TheGameBootsIntoTheTitleRoomWithItsControllers) {
         EXPECT_TRUE(Has(lines, expected)) << expected << "\n" << trace;
 }
 
+TEST(BootRun, APlayScriptGoesToARoomByNameAndEndsOnAnUnknownOne) {
+    const std::vector<std::string> lines = Lines(harness::RunGame("3 room rm_shipselect\n", 5));
+    EXPECT_TRUE(Has(lines, "room 3 rm_shipselect"));
+    EXPECT_TRUE(Has(lines, "end 5"));
+    const std::vector<std::string> unknown = Lines(harness::RunGame("3 room rm_nowhere\n", 50));
+    ASSERT_FALSE(unknown.empty());
+    EXPECT_EQ(unknown.back(), "end 3");
+}
+
 }  // namespace
 
 namespace {

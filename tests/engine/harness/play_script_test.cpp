@@ -28,11 +28,12 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
                          "121 pad 0 axis gp_axislv -0.5\n"
                          "200 type  a b\n"
                          "300 watch obj_player.x\n"
+                         "400 room rm_stage1\n"
                          "600 end\n",
                          "t.play", &script, &error))
         << error;
     const auto& c = script.commands;
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[0].step, 30);
     EXPECT_EQ(c[0].kind, PlayCommandKind::kPress);
     EXPECT_EQ(c[0].code, 37);
@@ -53,8 +54,10 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
     EXPECT_EQ(c[7].text, "a b");
     EXPECT_EQ(c[8].kind, PlayCommandKind::kWatch);
     EXPECT_EQ(c[8].text, "obj_player.x");
-    EXPECT_EQ(c[9].step, 600);
-    EXPECT_EQ(c[9].kind, PlayCommandKind::kEnd);
+    EXPECT_EQ(c[9].kind, PlayCommandKind::kRoom);
+    EXPECT_EQ(c[9].text, "rm_stage1");
+    EXPECT_EQ(c[10].step, 600);
+    EXPECT_EQ(c[10].kind, PlayCommandKind::kEnd);
 }
 
 TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
@@ -86,6 +89,8 @@ TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
         {"30 watch score", "<variable>"},
         {"30 watch obj.x.y", "<variable>"},
         {"30 watch .x", "<variable>"},
+        {"30 room", "room name"},
+        {"30 room rm_menu now", "unexpected"},
         {"30 end now", "unexpected"},
     };
     for (const Case& c : cases) {

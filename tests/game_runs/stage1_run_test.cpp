@@ -1,0 +1,89 @@
+// Stage 1 played headless through the play harness: the controller's first camera change, its
+// first wave and its boss, where the trace shows them.
+//
+// Stage 1's placed and scheduled enemies have no code yet on this line of work (their bases would
+// read hit points nothing set, which stops the run), so the run is disabled until they have it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// The created instances of an object: step, x, y.
+struct Made {
+    long long step;
+    double x, y;
+};
+std::vector<Made> Created(const std::vector<std::string>& lines, const std::string& object) {
+    std::vector<Made> out;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string what, name;
+        long long step = 0, id = 0;
+        double x = 0, y = 0;
+        if (in >> what >> step >> name >> id >> x >> y && what == "create" && name == object)
+            out.push_back({step, x, y});
+    }
+    return out;
+}
+
+double Watched(const std::vector<std::string>& lines, long long step, const std::string& expression) {
+    const std::string prefix = "watch " + std::to_string(step) + " " + expression + " ";
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
+    ADD_FAILURE() << "no watch of " << expression << " at step " << step;
+    return 0;
+}
+
+TEST(Stage1Run, DISABLED_TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
+    // The room changes after step 1: stage_time N is reached on step N + 1.
+    harness::RunOptions options;
+    options.script =
+        "1 room rm_stage1\n"
+        "270 watch global.yview\n"
+        "271 watch obj_ctrl_st1.stage_time\n"
+        "6460 watch global.yview\n"
+        "6461 watch obj_ctrl_st1.stage_time\n";
+    options.steps = 6470;
+    // The game's debug messages go to the output file.
+    const std::filesystem::path debug =
+        std::filesystem::temp_directory_path() / ("stage1_run_" + std::to_string(::getpid()) + ".txt");
+    options.extraArguments = {"-output", debug.string()};
+    const harness::RunResult run = harness::Run(options);
+    const std::string messages = harness::ReadWholeFile(debug);
+    std::filesystem::remove(debug);
+    const std::vector<std::string> lines = Lines(run.trace);
+    EXPECT_NE(messages.find("scr_camera_spd(0,-0.10) called by obj_ctrl_st1\n"), std::string::npos)
+        << messages;
+    EXPECT_EQ(Watched(lines, 271, "obj_ctrl_st1.stage_time"), 270);
+    const std::vector<Made> fighters = Created(lines, "obj_en1b");
+    ASSERT_GE(fighters.size(), 2u) << run.trace;
+    const double yview = Watched(lines, 270, "global.yview");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(fighters[k].step, 271);
+        EXPECT_EQ(fighters[k].x, k == 0 ? 60 : 180);
+        EXPECT_NEAR(fighters[k].y, yview - 40, 0.01);
+    }
+    const std::vector<Made> boss = Created(lines, "obj_tankboss");
+    ASSERT_EQ(boss.size(), 1u);
+    EXPECT_EQ(Watched(lines, 6461, "obj_ctrl_st1.stage_time"), 6460);
+    EXPECT_EQ(boss[0].step, 6461);
+    EXPECT_EQ(boss[0].x, 120);
+    EXPECT_NEAR(boss[0].y, Watched(lines, 6460, "global.yview") - 270, 0.01);
+}
+
+}  // namespace
