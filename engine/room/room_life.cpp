@@ -1,4 +1,5 @@
 #include "engine/room/room_life.h"
+#include "engine/particle/particle_effects.h"
 
 #include <algorithm>
 #include <vector>
@@ -129,6 +130,7 @@ void start_room(int32_t index, bool first_room) {
     g_pendingRoom = ROOM_NONE;
     if (first_room) IO_ClearState();
     if (index < 0) return;
+    effect_clear_direct();
     if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
     g_roomIndex = index;
     play_trace_room_started(index);

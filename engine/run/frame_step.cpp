@@ -1,4 +1,5 @@
 #include "engine/run/frame_step.h"
+#include "engine/particle/particle_system.h"
 
 #include <algorithm>
 #include <chrono>
@@ -343,6 +344,7 @@ void frame_step_install_hooks() {
     joystick_events_set_hooks(joystick);
     joystick_events_reset();
     g_hooks.joystick_events = dispatch_joystick_events;
+    g_hooks.particles = ParticleSystem_UpdateAll;
 }
 
 namespace {

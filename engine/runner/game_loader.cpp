@@ -1,4 +1,5 @@
 #include "engine/runner/game_loader.h"
+#include "engine/particle/particle_draw.h"
 
 #include <sys/stat.h>
 
@@ -132,7 +133,11 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     if (tag == MakeTag("ROOM")) return with(Room_LoadChunk);
     if (tag == MakeTag("TPAG")) return with(TexturePages_LoadChunk);
     if (tag == MakeTag("TXTR")) return with(Texture_LoadChunk);
-    if (tag == MakeTag("EMBI")) return with(EmbeddedImages_LoadChunk);
+    if (tag == MakeTag("EMBI")) {
+        const bool loaded = with(EmbeddedImages_LoadChunk);
+        Particle_BindShapeImages();
+        return loaded;
+    }
     if (tag == MakeTag("CODE")) return with(CODE_Remap);
     if (tag == MakeTag("FUNC")) return with(FUNC_Load);
     for (const char* ignored : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})

@@ -1,4 +1,5 @@
 #include "engine/runner/runner.h"
+#include "engine/particle/particle_system.h"
 
 #include <unistd.h>
 
@@ -130,6 +131,7 @@ void ShutdownRunner() {
     Script_Finish();
     Font_Finish();
     TimeLine_Finish();
+    Particle_Init();
     GameData_Unload();
     Shader_Reset();  // the device programs go before the device
     sound_free_all();

@@ -1,4 +1,7 @@
 #include "engine/runner/startup.h"
+#include "engine/particle/particle_builtins.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_system.h"
 
 #include <vector>
 
@@ -97,6 +100,7 @@ bool Startup_EarlyInit() {
     Startup_ResetGameGlobals();
     builtin_variables_init();
     Path_Init();
+    Particle_Init();
     highscore_init();
     GameHeader_Clear();
     ProcessMessages();
@@ -144,7 +148,7 @@ void InitPVLFunctions() {
     group("Interaction..", [] { register_interaction_functions(AddBuiltin); });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
-    group("Particle..", nullptr);
+    group("Particle..", register_particle_functions);
     group("Misc..", [] {
         register_misc_functions();
         register_misc_helper_functions(AddBuiltin);
@@ -231,6 +235,7 @@ void StartupSequence(const GameDescriptor& descriptor) {
     Splash_Show();
     VerboseConsole.Output("Start Frame\n");
     VerboseConsole.Output("Part Create Textures\n");
+    if (g_game_window.handle != nullptr) Particle_CreateShapeTextures();
     VerboseConsole.Output("Debug Init Remote Interface\n");
     VerboseConsole.Output("VM Init\n");
     VerboseConsole.Output("Create Score Form\n");
