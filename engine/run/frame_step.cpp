@@ -1,5 +1,4 @@
 #include "engine/run/frame_step.h"
-#include "engine/particle/particle_system.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,10 +15,12 @@
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
+#include "engine/run/game_save.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/game_options.h"
 #include "engine/script/script_table.h"
@@ -402,6 +403,7 @@ void DoAStep() {
     const auto now = std::chrono::steady_clock::now();
     g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
     g_stepStart = now;
+    game_load_apply_queued();
     {
         TimingMarkerScope marker(0xFF808080, "Garbage Collector");
         if (g_hooks.gc != nullptr) g_hooks.gc();

@@ -1,5 +1,4 @@
 #include "engine/runner/game_loader.h"
-#include "engine/particle/particle_draw.h"
 
 #include <sys/stat.h>
 
@@ -23,6 +22,7 @@
 #include "engine/graphics/shader_chunk.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_draw.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room_table.h"
 #include "engine/runner/chunk_reader.h"

@@ -1,5 +1,4 @@
 #include "engine/runner/runner.h"
-#include "engine/particle/particle_system.h"
 
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"

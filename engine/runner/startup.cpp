@@ -1,7 +1,4 @@
 #include "engine/runner/startup.h"
-#include "engine/particle/particle_builtins.h"
-#include "engine/particle/particle_draw.h"
-#include "engine/particle/particle_system.h"
 
 #include <vector>
 
@@ -48,6 +45,9 @@
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
+#include "engine/particle/particle_builtins.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/game_values.h"

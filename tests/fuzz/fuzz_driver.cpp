@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
                                                "{ \"a\": [1, \"\\ud83d\\ude00\", {\"b\": null}], \"c\": ",
                                                "[ 1, true, \"\\u00e9\" ",
                                                "[section]\r\nkey=\"value\"\r\n; note\r\n[",
-                                               std::string("\x01\0\0\0", 4)};
+                                               std::string("\x01\0\0\0", 4),
+                                               std::string("\x01\0\0\0\0\0\0\0\x10\0\0\0", 12)};
     int runs = 0;
     for (const std::string& prefix : prefixes) {
         for (int round = 0; round < 64; ++round) {
