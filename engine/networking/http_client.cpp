@@ -29,6 +29,7 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
                void* user)
         : HTTP_REQ_CONTEXT(url, 0, process, cleanup, user, false), kind(k) {}
     ~HttpRecord() override {
+        cancel.store(true);  // a transfer still under way stops at its next callback
         if (worker.joinable()) worker.join();
         const auto place = std::find(g_running.begin(), g_running.end(), this);
         if (place != g_running.end()) g_running.erase(place);
@@ -40,6 +41,7 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
     std::string raw_headers;
     std::thread worker;
     std::atomic<bool> ended{false};
+    std::atomic<bool> cancel{false};
 };
 
 std::once_flag g_curl_once;
@@ -54,6 +56,7 @@ void SetError(HttpRecord* r, const char* operation, const char* text) {
 size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
     auto* r = static_cast<HttpRecord*>(user);
     const size_t n = size * count;
+    if (r->cancel.load()) return 0;
     const size_t have = size_t(r->data_received.load());
     if (n > size_t(kHttpMaxResponseBytes) - have) {
         SetError(r, "InternetReadFile", "the response is larger than the engine accepts");
@@ -94,6 +97,10 @@ size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
         r->content_length.store(length >= 0 && length <= INT32_MAX ? int32_t(length) : -1);
     }
     return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<HttpRecord*>(user)->cancel.load() ? 1 : 0;
 }
 
 curl_slist* HeaderList(const std::string& text, curl_slist* list) {
@@ -149,6 +156,9 @@ void Work(HttpRecord* r) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, r);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, r);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, r);
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     const bool has_body = r->kind != Kind::Get && !r->body.empty();
     if (has_body) {
@@ -190,11 +200,6 @@ void Work(HttpRecord* r) {
         SetError(r, reading ? "InternetReadFile" : "HttpSendRequest", curl_easy_strerror(code));
     }
     if (!r->error.empty()) r->data_received.store(0);  // nothing half-read reaches the scripts
-    if (!r->raw_headers.empty()) {
-        std::vector<char> text(r->raw_headers.begin(), r->raw_headers.end());
-        text.push_back('\0');
-        http_parse_response_headers(r, text.data());
-    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     r->ended.store(true);
@@ -216,6 +221,12 @@ void OnFrame(HTTP_REQ_CONTEXT* record) {
     auto* r = static_cast<HttpRecord*>(record);
     if (!r->ended.load() || !r->worker.joinable()) return;
     r->worker.join();
+    // The header map is filled here, on the main thread, which holds the lock of the maps.
+    if (!r->raw_headers.empty()) {
+        std::vector<char> text(r->raw_headers.begin(), r->raw_headers.end());
+        text.push_back('\0');
+        http_parse_response_headers(r, text.data());
+    }
     if (http_used_by_scripts() && !r->error.empty()) DebugConsole.Output("HttpError:%s\n", r->error.c_str());
     r->status.store(ASYNC_STATUS_DONE);
     g_running.erase(std::find(g_running.begin(), g_running.end(), r));

@@ -23,7 +23,7 @@ namespace {
 constexpr int kRoomBackgrounds = 8, kRoomViews = 8;
 // Smallest sizes of the counted records, to check a count against the bytes left.
 constexpr int32_t kTileBytes = 14 * 4;
-constexpr int32_t kInstanceBytes = 77 * 4;
+constexpr int32_t kInstanceBytes = 66 * 4;
 constexpr int32_t kRoomFlagBytes = 4;
 constexpr int32_t kVirtualKeyBytes = 2 * 2 + 10 * 4;
 
@@ -199,6 +199,7 @@ bool ReadInstance(Reader& r, SavedInstance& s) {
     s.id = r.I();
     s.deactivated = r.B();
     s.object_index = r.I();
+    if (Object_Get(s.object_index) == nullptr) r.fail();  // not an object of this game
     s.sprite_index = r.I();
     for (float* f :
          {&s.image_index, &s.image_speed, &s.image_xscale, &s.image_yscale, &s.image_angle, &s.image_alpha})
