@@ -16,6 +16,7 @@
 #include "engine/object/object_table.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
+#include "engine/run/frame_step.h"
 #include "engine/run/game_save_format.h"
 #include "engine/run/game_values.h"
 #include "engine/variable/global_variables.h"
@@ -104,6 +105,19 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     EXPECT_EQ(own.empty() ? nullptr : own[0], a);
     EXPECT_EQ(Run_Room->create_instance(0, 0, 0)->id, 100002);
     EXPECT_FALSE(game_load_apply_queued());  // the queue is empty again
+}
+
+TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
+    a_->hspeed = 2;
+    a_->speed = 2;
+    const int32_t buffer = SaveToBuffer();
+    a_->x = 70;
+    game_load_buffer(buffer);
+    DoAStep();
+    // Loaded first (x back at 10), then one step of motion ran on the loaded state.
+    CInstance* a = instance_map_find(100000);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->x, 12);
 }
 
 TEST_F(GameSaveTest, DamagedOrForeignDataIsRefusedWithoutTouchingTheGame) {
