@@ -79,3 +79,10 @@ const uint32_t* Random_State() {
 int Random_Index() {
     return State().index;
 }
+
+void Random_Restore(const uint32_t* words, int index, uint32_t seed) {
+    RandomState& s = State();
+    for (int i = 0; i < 16; ++i) s.words[i] = words[i];
+    s.index = index & 15;
+    s.seed = seed;
+}

@@ -22,3 +22,5 @@ uint32_t Random_Int(int32_t n);
 // Read-only view of the generator state, for checks.
 const uint32_t* Random_State();
 int Random_Index();
+// Puts back a state read from Random_State, Random_Index and Random_GetSeed (saved games).
+void Random_Restore(const uint32_t* words, int index, uint32_t seed);

@@ -29,6 +29,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_builtins.h"
 #include "engine/room/hash_newlines.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
@@ -1080,4 +1081,5 @@ void register_action_functions() {
         {"action_font", F_action_font, 2},
     };
     for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    register_particle_action_functions();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// HTTP built-ins of the "File.." group. Requests need the request machinery; until it exists every
-// request is refused with -1 (no id is handed out for a request that would never complete).
+// HTTP built-ins of the "File.." group: each answers the request id, whose result later reaches the
+// asynchronous HTTP event, or -1 when no request was made.
 
 #include "engine/function/function_common.h"
 

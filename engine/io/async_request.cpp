@@ -197,6 +197,11 @@ void process_http_requests() {
     }
 }
 
+void async_request_remove(HTTP_REQ_CONTEXT* record) {
+    DsLock lock;
+    unlink(record);
+}
+
 int32_t async_request_count() {
     DsLock lock;
     int32_t count = 0;

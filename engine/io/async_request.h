@@ -83,6 +83,9 @@ void run_async_event_with_map(int32_t map, int32_t subtype);
 // The per-frame pump of the asynchronous pass (holds DsMutex for the whole walk).
 void process_http_requests();
 
+// Unlinks a record from the list without deleting it.
+void async_request_remove(HTTP_REQ_CONTEXT* record);
+
 // Records on the list (tests and diagnostics).
 int32_t async_request_count();
 HTTP_REQ_CONTEXT* async_request_head();

@@ -16,5 +16,9 @@ float Particle_SystemsMaxDepth();
 float Particle_SystemsDepthBelow(float depth);
 // Draws, in index order, every automatically drawn system within 0.01 of the depth.
 void Particle_SystemsDrawAtDepth(float depth);
+// The game data's replacement shape images, looked up once the embedded images are read.
+void Particle_BindShapeImages();
+// The runner's own shape images as textures (start-up, once the device exists).
+void Particle_CreateShapeTextures();
 // Called after each system drawn by Particle_SystemsDrawAtDepth (tests watch the order); may be null.
 extern void (*g_particle_system_drawn)(int32_t system);

@@ -1,24 +1,135 @@
 #pragma once
-// Particle systems as far as the room drawing needs them: a table of systems with their drawing
-// depth, automatic-draw flag and drawing order. Particles themselves are not kept yet.
+// Particle types, systems and emitters: the tables scripts address by index, the creation of
+// particles, bursts and streams, and the update step that ages, moves and recolours them.
+// Main thread only.
 
 #include <cstdint>
+#include <vector>
 
-struct CParticleSystem {
-    float depth = 0;
-    bool automatic_draw = true;
-    bool old_to_new = true;
-    int32_t particle_count = 0;
+struct CParticleType {
+    int32_t sprite = -1;
+    bool animate = true, stretch = false, random_start = false;
+    int32_t shape = 0;
+    float size_min = 1, size_max = 1, size_increment = 0, size_wiggle = 0;
+    float xscale = 1, yscale = 1;
+    int32_t life_min = 100, life_max = 100;
+    int32_t death_type = 0, death_number = 0, step_type = 0, step_number = 0;
+    float speed_min = 0, speed_max = 0, speed_increment = 0, speed_wiggle = 0;
+    float direction_min = 0, direction_max = 0, direction_increment = 0, direction_wiggle = 0;
+    float gravity_amount = 0, gravity_direction = 270;
+    float orientation_min = 0, orientation_max = 0, orientation_increment = 0, orientation_wiggle = 0;
+    bool orientation_relative = false;
+    int32_t colour_mode = 0;
+    int32_t colour[6] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0};
+    float alpha1 = 1, alpha2 = 1, alpha3 = 1;
+    bool additive = false;
 };
 
+struct CParticle {
+    int32_t type = 0, age = 0, life = 0;
+    float x = 0, y = 0, xprevious = 0, yprevious = 0;
+    float speed = 0, direction = 0, angle = 0;
+    uint32_t colour = 0;
+    float alpha = 0, size = 0;
+    int32_t start_frame = 0, seed = 0;
+    bool alive = false;
+};
+
+struct CParticleEmitter {
+    bool in_use = false;
+    int32_t stream_number = 0;
+    float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    int32_t distribution = 0, shape = 0, type = 0;
+};
+
+// A system holds at most this many live particles; creations beyond it are dropped, so types that
+// spawn each other cannot grow a system without bound.
+constexpr int32_t kMaxParticlesPerSystem = 100000;
+
+struct CParticleSystem {
+    std::vector<CParticle> particles;  // the live particles, oldest first
+    std::vector<CParticleEmitter> emitters;
+    bool old_to_new = true;
+    float depth = 0;
+    float x = 0, y = 0;
+    bool automatic_update = true;
+    bool automatic_draw = true;
+};
+
+// Types.
+int32_t part_type_create_direct();
+void part_type_destroy_direct(int32_t type);
+bool part_type_exists_direct(int32_t type);
+void part_type_clear_direct(int32_t type);
+void part_type_shape_direct(int32_t type, int32_t shape);
+void part_type_sprite_direct(int32_t type, int32_t sprite, bool animate, bool stretch, bool random);
+void part_type_size_direct(int32_t type, float min, float max, float increment, float wiggle);
+void part_type_scale_direct(int32_t type, float xscale, float yscale);
+void part_type_life_direct(int32_t type, int32_t min, int32_t max);
+void part_type_step_direct(int32_t type, int32_t number, int32_t step_type);
+void part_type_death_direct(int32_t type, int32_t number, int32_t death_type);
+void part_type_speed_direct(int32_t type, float min, float max, float increment, float wiggle);
+void part_type_direction_direct(int32_t type, float min, float max, float increment, float wiggle);
+void part_type_orientation_direct(int32_t type, float min, float max, float increment, float wiggle,
+                                  bool relative);
+void part_type_gravity_direct(int32_t type, float amount, float direction);
+void part_type_colour1_direct(int32_t type, int32_t c1);
+void part_type_colour2_direct(int32_t type, int32_t c1, int32_t c2);
+void part_type_colour3_direct(int32_t type, int32_t c1, int32_t c2, int32_t c3);
+void part_type_colour_mix_direct(int32_t type, int32_t c1, int32_t c2);
+void part_type_colour_rgb_direct(int32_t type, int32_t rmin, int32_t rmax, int32_t gmin, int32_t gmax,
+                                 int32_t bmin, int32_t bmax);
+void part_type_colour_hsv_direct(int32_t type, int32_t hmin, int32_t hmax, int32_t smin, int32_t smax,
+                                 int32_t vmin, int32_t vmax);
+void part_type_alpha1_direct(int32_t type, float a);
+void part_type_alpha2_direct(int32_t type, float a1, float a2);
+void part_type_alpha3_direct(int32_t type, float a1, float a2, float a3);
+void part_type_blend_direct(int32_t type, bool additive);
+CParticleType* ParticleType_Get(int32_t type);
+// Frees every type; the effects make theirs again on their next use.
+void ParticleType_FreeAll();
+
+// Systems.
 int32_t part_system_create_direct();
 bool part_system_exists_direct(int32_t system);
 void part_system_destroy_direct(int32_t system);
 void part_system_destroy_all_direct();
+void part_system_clear_direct(int32_t system);
 void part_system_depth_direct(int32_t system, float depth);
+void part_system_position_direct(int32_t system, float x, float y);
+void part_system_automatic_update_direct(int32_t system, bool on);
 void part_system_automatic_draw_direct(int32_t system, bool on);
 void part_system_draw_order_direct(int32_t system, bool old_to_new);
-
-// Slots of the table (some may be empty).
-int32_t ParticleSystem_Count();
+// One update step: ageing and spawning, motion, looks, streams.
+void part_system_update_direct(int32_t system);
+// The frame step's pass: every automatically updated system in index order.
+void ParticleSystem_UpdateAll();
+int32_t ParticleSystem_Count();  // slots of the table (some may be empty)
 CParticleSystem* ParticleSystem_Get(int32_t system);
+
+// Particles and emitters.
+void part_particles_create_direct(int32_t system, float x, float y, int32_t type, int32_t number);
+void part_particles_create_colour_direct(int32_t system, float x, float y, int32_t type, int32_t colour,
+                                         int32_t number);
+void part_particles_clear_direct(int32_t system);
+int32_t part_particles_count_direct(int32_t system);
+int32_t part_emitter_create_direct(int32_t system);
+void part_emitter_destroy_direct(int32_t system, int32_t emitter);
+void part_emitter_destroy_all_direct(int32_t system);
+bool part_emitter_exists_direct(int32_t system, int32_t emitter);
+void part_emitter_clear_direct(int32_t system, int32_t emitter);
+void part_emitter_region_direct(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
+                                float ymax, int32_t shape, int32_t distribution);
+void part_emitter_burst_direct(int32_t system, int32_t emitter, int32_t type, int32_t number);
+void part_emitter_stream_direct(int32_t system, int32_t emitter, int32_t type, int32_t number);
+
+// Both tables emptied (start-up and shut-down).
+void Particle_Init();
+
+// Helpers of the update, open for checks.
+float Particle_RandomInRange(float min, float max, int32_t distribution);
+void Particle_VectorToDirection(float vx, float vy, float* direction, float* speed);
+// The triangle wave of the wiggles: w - 1 up to 2, then 3 - w.
+inline float Particle_Triangle(float w) {
+    return w <= 2 ? w - 1 : 3 - w;
+}

@@ -1,6 +1,7 @@
 #include "engine/room/room_life.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
@@ -19,6 +20,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/particle/particle_effects.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/room/room_table.h"
@@ -99,6 +101,19 @@ CRoom* Room_InPlay(int32_t index) {
     return index >= 0 && size_t(index) < g_roomsInPlay.size() ? g_roomsInPlay[size_t(index)] : nullptr;
 }
 
+void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t count, int32_t current) {
+    // The current room's instances leave their objects' lists and the id map as they are deleted.
+    for (CRoom* room : g_roomsInPlay) destroy_room(room);
+    instance_map_clear();
+    free_carried_instances();
+    clear_pending_instance_lists();
+    g_roomsInPlay.assign(size_t(count), nullptr);
+    for (int32_t k = 0; k < count; ++k) g_roomsInPlay[size_t(k)] = make(k);
+    g_roomIndex = current;
+    Room_SetCurrent(Room_InPlay(current));
+    if (g_drawEnabled && Run_Room != nullptr) room_fit_window();
+}
+
 int32_t carried_instance_count() {
     return int32_t(g_carried.size());
 }
@@ -129,6 +144,7 @@ void start_room(int32_t index, bool first_room) {
     g_pendingRoom = ROOM_NONE;
     if (first_room) IO_ClearState();
     if (index < 0) return;
+    effect_clear_direct();
     if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
     g_roomIndex = index;
     play_trace_room_started(index);

@@ -3,6 +3,7 @@
 // rooms, ending the game, and the upkeep of the room's instance lists between passes.
 
 #include <cstdint>
+#include <functional>
 
 class CRoom;
 class CInstance;
@@ -20,6 +21,10 @@ void end_game();
 void Room_SetCurrent(CRoom* room);
 // The room in play kept for the index (a persistent room), or null.
 CRoom* Room_InPlay(int32_t index);
+// Destroys every room in play with its instances and puts in the rooms made by make(index) for
+// slots 0 to count - 1 (null: an empty slot); the room of `current` becomes the one played. Its
+// instances are expected in the id map and their objects' lists already.
+void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t count, int32_t current);
 
 void purge_deleted_instances(CRoom* room);
 void apply_object_changes();

@@ -15,10 +15,12 @@
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
+#include "engine/run/game_save.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/game_options.h"
 #include "engine/script/script_table.h"
@@ -362,6 +364,7 @@ void frame_step_install_hooks() {
     joystick_events_set_hooks(joystick);
     joystick_events_reset();
     g_hooks.joystick_events = dispatch_joystick_events;
+    g_hooks.particles = ParticleSystem_UpdateAll;
 }
 
 namespace {
@@ -419,6 +422,7 @@ void DoAStep() {
     const auto now = std::chrono::steady_clock::now();
     g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
     g_stepStart = now;
+    game_load_apply_queued();
     {
         TimingMarkerScope marker(0xFF808080, "Garbage Collector");
         if (g_hooks.gc != nullptr) g_hooks.gc();

@@ -1,27 +1,99 @@
 #include "engine/run/game_save.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/base/memory_manager.h"
+#include "engine/buffer/buffer_manager.h"
+#include "engine/buffer/ibuffer.h"
 #include "engine/code/consoles.h"
+#include "engine/io/load_save.h"
+#include "engine/run/game_save_format.h"
 
 namespace {
 
-void unavailable(const char* what) {
-    DebugConsole.Output("%s: saving and loading the game state is not available\n", what);
+int32_t g_queued = -1;         // buffer of the queued load
+uint64_t g_queued_serial = 0;  // the buffer it was when queued
+int32_t g_temporary = -1;      // buffer made by game_load_file, freed after the load
+
+void ForgetTemporary() {
+    if (g_temporary >= 0) buffer_free(g_temporary);
+    g_temporary = -1;
 }
 
 }  // namespace
 
-void game_save_file(const char*) {
-    unavailable("game_save");
+bool game_save_buffer(int32_t index) {
+    IBuffer* buffer = buffer_get(index);
+    return buffer != nullptr && GameSave_Write(buffer);
 }
 
-void game_load_file(const char*) {
-    unavailable("game_load");
+bool game_save_file(const char* name) {
+    if (name == nullptr) return false;
+    IBuffer buffer(131072, BUFFER_GROW, 1);
+    if (!GameSave_Write(&buffer)) return false;
+    return SaveFile_Write(name, buffer.m_data, size_t(buffer.m_position));
 }
 
-void game_save_buffer(int32_t) {
-    unavailable("game_save_buffer");
+void game_load_buffer(int32_t index) {
+    if (g_temporary >= 0) {
+        DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
+        return;
+    }
+    IBuffer* buffer = buffer_get(index);
+    if (buffer == nullptr) {
+        DebugConsole.Output("WARNING: No buffer available for %d\n", index);
+        return;
+    }
+    g_queued = index;
+    g_queued_serial = buffer->m_serial;
 }
 
-void game_load_buffer(int32_t) {
-    unavailable("game_load_buffer");
+void game_load_file(const char* name) {
+    if (name == nullptr) {
+        DebugConsole.Output("WARNING: Game load failed, null filename passed\n");
+        return;
+    }
+    size_t size = 0;
+    void* bytes = SaveFile_Exists(name) ? SaveFile_Load(name, &size) : BundleFile_Load(name, &size);
+    if (bytes == nullptr) {
+        const std::string mapped = SaveFile_Exists(name) ? SavePath_Map(name) : BundlePath_Map(name);
+        DebugConsole.Output("WARNING: Game load failed, %s not found\n",
+                            (mapped.empty() ? SavePath_Map(name) : mapped).c_str());
+        return;
+    }
+    if (g_temporary >= 0) {
+        MemFree(bytes);
+        DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
+        return;
+    }
+    const int32_t index = buffer_new(int32_t(size), BUFFER_GROW, 1);
+    IBuffer* buffer = buffer_get(index);
+    if (buffer != nullptr && size > 0) std::memcpy(buffer->m_data, bytes, size);
+    MemFree(bytes);
+    game_load_buffer(index);
+    g_temporary = index;
+}
+
+bool game_load_apply_queued() {
+    if (g_queued < 0) return false;
+    const int32_t index = g_queued;
+    g_queued = -1;
+    IBuffer* buffer = buffer_get(index);
+    bool applied = false;
+    if (buffer != nullptr && buffer->m_serial == g_queued_serial) {
+        const int32_t position = buffer->m_position;
+        buffer->Seek(0, 0);
+        std::unique_ptr<SavedGame> saved = GameSave_Read(buffer);
+        buffer->Seek(0, position);
+        if (saved != nullptr) {
+            GameSave_Apply(*saved);
+            applied = true;
+        } else {
+            DebugConsole.Output("WARNING: Game load failed, the saved game is damaged or of another game\n");
+        }
+    }
+    ForgetTemporary();
+    return applied;
 }

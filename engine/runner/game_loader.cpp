@@ -22,6 +22,7 @@
 #include "engine/graphics/shader_chunk.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_draw.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room_table.h"
 #include "engine/runner/chunk_reader.h"
@@ -132,7 +133,11 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
     if (tag == MakeTag("ROOM")) return with(Room_LoadChunk);
     if (tag == MakeTag("TPAG")) return with(TexturePages_LoadChunk);
     if (tag == MakeTag("TXTR")) return with(Texture_LoadChunk);
-    if (tag == MakeTag("EMBI")) return with(EmbeddedImages_LoadChunk);
+    if (tag == MakeTag("EMBI")) {
+        const bool loaded = with(EmbeddedImages_LoadChunk);
+        Particle_BindShapeImages();
+        return loaded;
+    }
     if (tag == MakeTag("CODE")) return with(CODE_Remap);
     if (tag == MakeTag("FUNC")) return with(FUNC_Load);
     for (const char* ignored : {"STRG", "VARI", "DAFL", "HELP", "RASP", "PSPS", "STAT"})

@@ -26,6 +26,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/networking/network_table.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -134,6 +135,7 @@ void ShutdownRunner() {
     Script_Finish();
     Font_Finish();
     TimeLine_Finish();
+    Particle_Init();
     GameData_Unload();
     Shader_Reset();  // the device programs go before the device
     sound_free_all();

@@ -48,6 +48,9 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
 #include "engine/networking/network_builtins.h"
+#include "engine/particle/particle_builtins.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/game_values.h"
@@ -100,6 +103,7 @@ bool Startup_EarlyInit() {
     Startup_ResetGameGlobals();
     builtin_variables_init();
     Path_Init();
+    Particle_Init();
     highscore_init();
     GameHeader_Clear();
     ProcessMessages();
@@ -150,7 +154,7 @@ void InitPVLFunctions() {
     });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
-    group("Particle..", nullptr);
+    group("Particle..", register_particle_functions);
     group("Misc..", [] {
         register_misc_functions();
         register_misc_helper_functions(AddBuiltin);
@@ -238,6 +242,7 @@ void StartupSequence(const GameDescriptor& descriptor) {
     Splash_Show();
     VerboseConsole.Output("Start Frame\n");
     VerboseConsole.Output("Part Create Textures\n");
+    if (g_game_window.handle != nullptr) Particle_CreateShapeTextures();
     VerboseConsole.Output("Debug Init Remote Interface\n");
     VerboseConsole.Output("VM Init\n");
     VerboseConsole.Output("Create Score Form\n");

@@ -1,5 +1,6 @@
 #include "engine/variable/global_variables.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -74,7 +75,7 @@ void globals_save(IBuffer* buffer) {
     for (uint8_t flag : g_flags) write_i32(buffer, flag);
 }
 
-bool globals_load(IBuffer* buffer) {
+bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
     const int32_t current = g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0;
     int32_t count = 0;
     if (!read_i32(buffer, &count)) return false;
@@ -82,19 +83,32 @@ bool globals_load(IBuffer* buffer) {
         ShowRuntimeError("Save game format has changed", false);
         return false;
     }
-    // Everything is read first so that a short or broken block leaves the game as it was.
-    std::vector<ScriptValue> values(static_cast<size_t>(count));
-    for (ScriptValue& v : values)
+    values->assign(static_cast<size_t>(count), ScriptValue{});
+    for (ScriptValue& v : *values)
         if (!value_deserialise(&v, buffer)) return false;
     int32_t flag_count = 0;
     if (!read_i32(buffer, &flag_count) || flag_count < 0 || flag_count > buffer->m_size) return false;
-    std::vector<uint8_t> flags(static_cast<size_t>(flag_count));
-    for (uint8_t& f : flags) {
+    flags->assign(static_cast<size_t>(flag_count), 0);
+    for (uint8_t& f : *flags) {
         int32_t n = 0;
         if (!read_i32(buffer, &n)) return false;
         f = n != 0;
     }
-    for (int32_t i = 0; i < count; ++i) *g_GlobalObject->get_slot(i) = std::move(values[size_t(i)]);
-    g_flags = std::move(flags);
+    return true;
+}
+
+void globals_apply(std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
+    const size_t count =
+        std::min(values->size(), size_t(g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0));
+    for (size_t i = 0; i < count; ++i) *g_GlobalObject->get_slot(int(i)) = std::move((*values)[i]);
+    g_flags = std::move(*flags);
+}
+
+bool globals_load(IBuffer* buffer) {
+    // Everything is read first so that a short or broken block leaves the game as it was.
+    std::vector<ScriptValue> values;
+    std::vector<uint8_t> flags;
+    if (!globals_read(buffer, &values, &flags)) return false;
+    globals_apply(&values, &flags);
     return true;
 }

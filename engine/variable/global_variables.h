@@ -3,6 +3,7 @@
 // global-declaration flags.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/code/script_value.h"
 
@@ -27,6 +28,10 @@ void globals_save(IBuffer* buffer);
 // Refused (false, nothing changed, a non-fatal report) when the saved global count differs from
 // the current one or the data is truncated or malformed.
 bool globals_load(IBuffer* buffer);
+// The two halves of globals_load: reading into values and flags (nothing changed), and putting
+// them in place.
+bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector<uint8_t>* flags);
+void globals_apply(std::vector<ScriptValue>* values, std::vector<uint8_t>* flags);
 
 // Flags word of a property slot: the three attributes.
 constexpr uint32_t SLOT_FLAGS_ALL = 7;

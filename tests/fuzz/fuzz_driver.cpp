@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
                                                std::string("\xDE\xC0\xAD\xDE\x0C\0\0\0", 8),
                                                std::string("\xDE\xC0\x11\xBE\x2C\0\0\0", 8),
                                                " 0x1F",
-                                               "-1.5e+3\xF0\x9F\x98\x80"};
+                                               "-1.5e+3\xF0\x9F\x98\x80",
+                                               std::string("\x01\0\0\0\0\0\0\0\x10\0\0\0", 12)};
     int runs = 0;
     for (const std::string& prefix : prefixes) {
         for (int round = 0; round < 64; ++round) {

@@ -1,0 +1,206 @@
+// Saving the running game and loading it back: what comes back, and what a damaged, foreign or
+// unsavable game leaves alone.
+#include "engine/run/game_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/random_generator.h"
+#include "engine/buffer/buffer_manager.h"
+#include "engine/buffer/ibuffer.h"
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room_life.h"
+#include "engine/room/room_table.h"
+#include "engine/run/frame_step.h"
+#include "engine/run/game_save_format.h"
+#include "engine/run/game_values.h"
+#include "engine/variable/global_variables.h"
+#include "tests/engine/io/save_area_fixture.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+class GameSaveTest : public RoomFlowTest {
+protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        buffer_table_reset();
+        project_.header.gameId = 4242;
+        project_.instanceVariables = {"hp", "tag"};
+        object("obj_a");
+        object("obj_b");
+        room("rm_a");
+        room("rm_b");
+        place(0, 0, 10, 20);
+        place(0, 1, 50, 60);
+        Load();
+        a_ = instance_map_find(100000);
+        b_ = instance_map_find(100001);
+        ASSERT_NE(a_, nullptr);
+        ASSERT_NE(b_, nullptr);
+    }
+    void TearDown() override {
+        buffer_table_reset();
+        RoomFlowTest::TearDown();
+    }
+    // The state a load must restore and a refused load must leave alone.
+    std::string Snapshot() const {
+        std::string s = std::to_string(g_roomIndex) + " score " + std::to_string(g_gameValues.score);
+        for (CInstance* i : active()) {
+            s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
+                 std::to_string(i->x) + "," + std::to_string(i->y) + " v" + std::to_string(i->speed) + " a" +
+                 std::to_string(i->alarm[3]) + " p" + std::to_string(i->path_position) + " hp" +
+                 std::to_string(i->get_slot(0)->real);
+            if (const char* t = value_get_text(i->get_slot(1))) s += std::string(" ") + t;
+            s += instance_map_find(i->id) == i ? " mapped" : " unmapped";
+        }
+        s += " next id " + std::to_string(Room_LastInstanceId());
+        return s;
+    }
+    int32_t SaveToBuffer() {
+        const int32_t buffer = buffer_new(1024, BUFFER_GROW, 1);
+        EXPECT_TRUE(game_save_buffer(buffer));
+        return buffer;
+    }
+    CInstance* a_ = nullptr;
+    CInstance* b_ = nullptr;
+};
+
+TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState) {
+    a_->x = 33;
+    a_->speed = 4;
+    a_->alarm[3] = 7;
+    a_->path_position = 0.5f;
+    *a_->get_slot(0) = ScriptValue(42.0);
+    *b_->get_slot(1) = ScriptValue("bee");
+    g_gameValues.score = 1200;
+    const int32_t buffer = SaveToBuffer();
+    const std::string saved = Snapshot();
+    const uint32_t draw_after_save = Random_Next();
+
+    // The game goes on: things move, one instance goes, another comes, the score changes.
+    a_->x = 99;
+    a_->alarm[3] = -1;
+    *a_->get_slot(0) = ScriptValue(1.0);
+    Run_Room->remove_instance(b_);
+    Run_Room->create_instance(5, 5, 1);
+    g_gameValues.score = 0;
+    ASSERT_NE(Snapshot(), saved);
+
+    game_load_buffer(buffer);
+    EXPECT_NE(Snapshot(), saved);  // nothing changes before the next step begins
+    ASSERT_TRUE(game_load_apply_queued());
+    EXPECT_EQ(Snapshot(), saved);
+    EXPECT_EQ(Random_Next(), draw_after_save);
+    // The loaded instances are on their objects' lists, and new ids follow the saved counter.
+    CInstance* a = instance_map_find(100000);
+    ASSERT_NE(a, nullptr);
+    const std::vector<CInstance*>& own = Object_Get(0)->own_instances;
+    EXPECT_EQ(own.size(), 1u);
+    EXPECT_EQ(own.empty() ? nullptr : own[0], a);
+    EXPECT_EQ(Run_Room->create_instance(0, 0, 0)->id, 100002);
+    EXPECT_FALSE(game_load_apply_queued());  // the queue is empty again
+}
+
+TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
+    a_->hspeed = 2;
+    a_->speed = 2;
+    const int32_t buffer = SaveToBuffer();
+    a_->x = 70;
+    game_load_buffer(buffer);
+    DoAStep();
+    // Loaded first (x back at 10), then one step of motion ran on the loaded state.
+    CInstance* a = instance_map_find(100000);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->x, 12);
+}
+
+TEST_F(GameSaveTest, DamagedOrForeignDataIsRefusedWithoutTouchingTheGame) {
+    const int32_t good = SaveToBuffer();
+    const IBuffer* source = buffer_get(good);
+    const int32_t size = source->m_position;
+    const std::string before = Snapshot();
+    const uint32_t* words = Random_State();
+    const uint32_t first_word = words[0];
+
+    struct Case {
+        const char* what;
+        int32_t length;  // bytes kept
+        int32_t offset;  // -1: no poke
+        int32_t value;
+    } const cases[] = {
+        {"another tag", size, 0, 850},       {"another game", size, 4, 1}, {"cut short", size / 2, -1, 0},
+        {"one byte short", size - 1, -1, 0}, {"header only", 24, -1, 0},   {"empty", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t copy = buffer_new(c.length > 0 ? c.length : 1, BUFFER_FIXED, 1);
+        IBuffer* b = buffer_get(copy);
+        std::memcpy(b->m_data, source->m_data, size_t(c.length));
+        if (c.length == 0) b->Resize(0);
+        if (c.offset >= 0) std::memcpy(b->m_data + c.offset, &c.value, 4);
+        game_load_buffer(copy);
+        EXPECT_FALSE(game_load_apply_queued()) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+        EXPECT_EQ(Random_State()[0], first_word) << c.what;
+        buffer_free(copy);
+    }
+}
+
+TEST_F(GameSaveTest, EveryCountIsCheckedAgainstTheBytesLeft) {
+    // Each word of the save in turn made huge: the reader refuses it or reads it as a value, but
+    // never believes a count the data cannot hold.
+    const int32_t good = SaveToBuffer();
+    const IBuffer* source = buffer_get(good);
+    const int32_t size = source->m_position;
+    IBuffer copy(size, BUFFER_FIXED, 1);
+    int refused = 0;
+    for (int32_t offset = 0; offset + 4 <= size; offset += 4) {
+        std::memcpy(copy.m_data, source->m_data, size_t(size));
+        const int32_t huge = 0x7FFFFFF0;
+        std::memcpy(copy.m_data + offset, &huge, 4);
+        copy.Seek(0, 0);
+        refused += GameSave_Read(&copy) == nullptr;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(GameSaveTest, APhysicsRoomIsNotSavedAndNothingIsWritten) {
+    ScratchSaveArea area("game_save");
+    Run_Room->physics = true;
+    const int32_t buffer = buffer_new(16, BUFFER_GROW, 1);
+    EXPECT_FALSE(game_save_buffer(buffer));
+    EXPECT_EQ(buffer_get(buffer)->m_position, 0);
+    EXPECT_FALSE(game_save_file("slot.sav"));
+    EXPECT_FALSE(std::filesystem::exists(area.save + "/slot.sav"));
+    Run_Room->physics = false;
+    EXPECT_TRUE(game_save_file("slot.sav"));
+    EXPECT_TRUE(std::filesystem::exists(area.save + "/slot.sav"));
+}
+
+TEST_F(GameSaveTest, FilesLoadOnceAQueueAndTheFirstOfTwoWins) {
+    ScratchSaveArea area("game_load");
+    a_->x = 1;
+    ASSERT_TRUE(game_save_file("one.sav"));
+    a_->x = 2;
+    ASSERT_TRUE(game_save_file("two.sav"));
+    a_->x = 3;
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    game_load_file("one.sav");
+    game_load_file("two.sav");
+    game_load_file("missing.sav");
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_NE(log.find("WARNING: Load game being ignored due to load game already queued\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("WARNING: Game load failed, "), std::string::npos);
+    ASSERT_TRUE(game_load_apply_queued());
+    EXPECT_EQ(instance_map_find(100000)->x, 1);
+    EXPECT_EQ(buffer_table_length() > 0 ? buffer_get(buffer_table_length() - 1) : nullptr, nullptr);
+}
+
+}  // namespace
