@@ -29,10 +29,12 @@ GAME_SCRIPT(scr_unlock_reset) {
     return 0;
 }
 
-// scr_unlock_save(name): the whole file, then its copy beside the executable.
+// scr_unlock_save(name): the whole file, then its copy beside the executable; 0, or -1 when the
+// file could not be opened for writing.
 GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const double file = game::save_file_create(name, kProgressFile);
+    if (file < 0) return -1;
     for (const int32_t value : kProgress)
         game::save_file_write_line(file, call(builtin_fn::string, global[value]), kProgressFile);
     game::save_file_finish(file, name);
