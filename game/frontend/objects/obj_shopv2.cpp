@@ -18,21 +18,22 @@ struct Item {
     int frame;
 };
 
-// Our pilots' blurbs: at most three lines of 43 characters.
+// Our pilots' blurbs: two or three lines short enough for the small font across the text box.
 constexpr Item kItems[8] = {
     {0, 0, "AXEL STEEL", "You already bought Axel!",
-     "A test pilot who never reads the manual.\r\nHis guns fire fast and never stop.\r\nHe says the noise is "
-     "the fun part.",
+     "A test pilot who skips the manual.\r\n"
+     "His guns fire fast and never stop.\r\n"
+     "He says the noise is the fun part.",
      "Just play him already.", 100, var::axelunlocked, spr_axel, 2},
     {1, 0, "ARASHI", "You already bought Arashi!",
-     "A thunder god who is always running late.\r\nHis stars are slow but hit like storms.",
-     "Just play him already.", 1000, var::raijinunlocked, spr_arashi, 2},
+     "A thunder god, always running late.\r\nHis stars are slow but hit hard.", "Just play him already.",
+     1000, var::raijinunlocked, spr_arashi, 2},
     {0, 1, "KARIN", "You already bought Karin!",
-     "The squadron's youngest pilot, and loudest.\r\nHer ship is the fastest in the fleet.",
-     "Just play her already.", 5000, var::karinunlocked, spr_karin, 2},
+     "The fleet's youngest, loudest pilot.\r\nHer ship is the fastest in the sky.", "Just play her already.",
+     5000, var::karinunlocked, spr_karin, 2},
     {1, 1, "AMELIA", "You already bought Amelia!",
-     "A mercenary who flies for the best pay.\r\nHer fan of shots covers the whole sky.",
-     "Just play her already.", 9999, var::ameliaunlocked, spr_amelia, 2},
+     "A mercenary who flies for pay.\r\nHer fan of shots covers the sky.", "Just play her already.", 9999,
+     var::ameliaunlocked, spr_amelia, 2},
     {0, 2, "INFINITE CONTINUES", "You bought infinite continues!", "Infinite Continues, everyone's dream.",
      "Infinite Continues, everyone's dream.", 2500, var::unlimitedcontinues, spr_coin, 2},
     {1, 2, "BOSS RUSH MODE", nullptr, "Fight bosses, again!", "Fight bosses, again!", 2500, var::rushunlocked,
