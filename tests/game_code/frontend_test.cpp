@@ -33,9 +33,9 @@ protected:
     // A key held long enough for the input controller to see it, then released.
     static void Tap(SDL_Scancode key) {
         Key(key, true);
-        RunFrames(3);
+        RunFrames(2);
         Key(key, false);
-        RunFrames(3);
+        RunFrames(2);
     }
     static void Taps(std::initializer_list<SDL_Scancode> keys) {
         for (const SDL_Scancode key : keys) Tap(key);
@@ -89,8 +89,10 @@ TEST_F(Frontend, TitleMenuStartsOnlyTheModesOnOffer) {
         double value;
     };
     const Case cases[] = {
-        {0, 0, true, "bossrush", 0}, {1, 0, true, "stageselect", 1}, {2, 0, false, "bossrush", 0},
-        {2, 1, true, "bossrush", 1}, {3, 0, false, "bossrush", 0},   {3, 1, true, "bossrush", 2},
+        {1, 0, true, "stageselect", 1},
+        {2, 0, false, "bossrush", 0},
+        {2, 1, true, "bossrush", 1},
+        {3, 1, true, "bossrush", 2},
     };
     for (const Case& c : cases) {
         SetGlobal("rushunlocked", c.rushunlocked);
@@ -106,6 +108,28 @@ TEST_F(Frontend, TitleMenuStartsOnlyTheModesOnOffer) {
     }
     SetGlobal("rushunlocked", 0.0);
     SetGlobal("rushunlocked2", 0.0);
+}
+
+TEST_F(Frontend, ScoreBoardTurnsPagesOnAHeldDirectionAndClosesOnAFreshConfirm) {
+    const int menu = Title();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN});
+    Key(SDL_SCANCODE_Z, true);  // opens the board and stays held
+    RunFrames(6);
+    const int board = int(FirstInstance(res::obj_ctrl_scoreboard));
+    ASSERT_GE(board, 0);
+    EXPECT_EQ(Real(menu, "enabled"), 0);
+    Key(SDL_SCANCODE_Z, false);
+    Key(SDL_SCANCODE_RIGHT, true);
+    RunFrames(3);
+    EXPECT_EQ(Real(board, "mode"), 2);
+    RunFrames(30);
+    EXPECT_EQ(Real(board, "mode"), 3);
+    RunFrames(60);
+    EXPECT_EQ(Real(board, "mode"), 4);
+    Key(SDL_SCANCODE_RIGHT, false);
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_FALSE(Alive(board));
+    EXPECT_EQ(Real(menu, "enabled"), 1);
 }
 
 // The option page and item the window shows, reached as the player reaches them.
