@@ -69,6 +69,16 @@ void StartGame() {
     ParseCommandLine("");
     ASSERT_TRUE(Startup_EarlyInit());
     StartupSequence(GameDescriptor_Get());
+    // The save files as the first start wrote them, before any test (or the ending) rewrites them.
+    std::filesystem::create_directories(FirstStartFolder());
+    std::error_code absent;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFolder() / "SkywardBarrage", absent))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), FirstStartFolder() / entry.path().filename());
+}
+
+std::filesystem::path FirstStartFolder() {
+    return SaveFolder() / "first_start";
 }
 
 void RunFrames(int count) {

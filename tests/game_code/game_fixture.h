@@ -19,6 +19,8 @@ namespace game_test {
 
 // The save area of this run (the folder the game writes its files into).
 const std::filesystem::path& SaveFolder();
+// Copies of the save files as the game's first start wrote them.
+std::filesystem::path FirstStartFolder();
 // Starts the game the first time it is asked; later calls do nothing.
 void StartGame();
 // Runs frames, unpaced.

@@ -97,6 +97,9 @@ class TitleAnimation : public PresentationFlow {
 protected:
     void SetUp() override {
         GoTo(res::rm_menu);
+        // The title menu starts its own pair; the test starts a pair of its own without the menu.
+        for (const int object : {res::qztitle_obj, res::obj_ctrl_menu})
+            while (FirstInstance(object) >= 0) RemoveInstance(FirstInstance(object));
         RunScript(pvl_Script_qztitle_scr, {2.0});
         logo_ = FirstInstance(res::qztitle_obj);
         for (int k = 0; k < 2; ++k) {

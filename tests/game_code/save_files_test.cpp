@@ -62,7 +62,7 @@ TEST_F(SaveFiles, CipherMatchesTheStreamCipherVectorsThroughBase64) {
 }
 
 TEST_F(SaveFiles, FirstStartWritesBothSaveFilesInTheirShape) {
-    const std::vector<std::string> unlock = Lines(SaveFile("unlock.qzr"));
+    const std::vector<std::string> unlock = Lines(FirstStartFolder() / "unlock.qzr");
     ASSERT_EQ(unlock.size(), 29u);
     EXPECT_EQ(unlock[0].size(), 77u);  // 76 digits and the CR
     for (size_t i = 1; i < unlock.size(); ++i) {
@@ -70,7 +70,7 @@ TEST_F(SaveFiles, FirstStartWritesBothSaveFilesInTheirShape) {
         EXPECT_EQ(unlock[i].size(), 5u);
         EXPECT_EQ(unlock[i].substr(2), "==\r");
     }
-    const std::vector<std::string> score = Lines(SaveFile("score.qzr"));
+    const std::vector<std::string> score = Lines(FirstStartFolder() / "score.qzr");
     ASSERT_EQ(score.size(), 81u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(score[41 + i], score[61 + i]) << i;  // hiscore3 == hiscore4
     for (int i = 0; i < 5; ++i) EXPECT_EQ(score[1 + i], score[21 + i]) << i;    // initials alike

@@ -88,4 +88,61 @@ TEST(Screenshots, DISABLED_StageOneScrolls) {
     SetGlobal("spd_y", 0.0);
 }
 
+// The title menu, every options page, the shop, the ship select states and the ending's pages.
+TEST(Screenshots, DISABLED_FrontEndAndEnding) {
+    StartGame();
+    // The native aspect at a larger size: the 240 x 320 view fills the window.
+    SetGlobal("window_aspect", 0.0);
+    SetGlobal("window_size", 2.0);
+    Call("room_goto", {double(res::rm_menu)});
+    RunFrames(2);
+    RunScriptAs(FirstInstance(res::obj_ctrl_menu), pvl_Script_qztitle_scr, {4.0});
+    RunFrames(150);
+    Shot("screenshot_menu.png");
+    // As the menu's entries open them: the menu hides while a screen is open.
+    SetInstanceVar(FirstInstance(res::obj_ctrl_menu), "enabled", 0.0);
+    const double config = Call("instance_create", {0.0, 0.0, double(res::obj_ctrl_config)}).real;
+    SetGlobal("deadzone", 0.1);
+    for (int page = 0; page < 8; ++page) {
+        SetInstanceVar(config, "category", double(page));
+        SetInstanceVar(config, "selection", 1.0);
+        RunFrames(3);
+        const std::string name = "screenshot_options_" + std::to_string(page) + ".png";
+        Shot(name.c_str());
+    }
+    SetInstanceVar(config, "category", 6.0);
+    SetInstanceVar(config, "alarm", 1.0, 0);
+    RunFrames(3);
+    Shot("screenshot_options_music_list.png");
+    RemoveInstance(config);
+    SetGlobal("medaltotal", 1234.0);
+    SetGlobal("axelunlocked", 1.0);
+    const double shop = Call("instance_create", {0.0, 0.0, double(res::obj_shopv2)}).real;
+    SetInstanceVar(shop, "selectionH", 1.0);
+    RunFrames(3);
+    Shot("screenshot_shop.png");
+    RemoveInstance(shop);
+    Call("room_goto", {double(res::rm_shipselect)});
+    RunFrames(40);
+    Shot("screenshot_shipselect.png");
+    const double select = FirstInstance(res::obj_shipselect);
+    for (const int state : {2, 3, 4}) {
+        SetInstanceVar(select, "mode", double(state));
+        RunFrames(2);
+        const std::string name = "screenshot_shipselect_" + std::to_string(state) + ".png";
+        Shot(name.c_str());
+    }
+    SetGlobal("shipselect", 3.0);
+    Call("room_goto", {double(res::rm_end)});
+    RunFrames(150);
+    Shot("screenshot_ending_epilogue.png");
+    const double ending = FirstInstance(res::obj_ctrl_endQZ);
+    SetInstanceVar(ending, "currentimg", 5.0);
+    SetInstanceVar(ending, "timer", 200.0);
+    SetInstanceVar(ending, "blackalpha", 0.0);
+    SetInstanceVar(ending, "yscroll", -200.0);
+    RunFrames(2);
+    Shot("screenshot_ending_credits.png");
+}
+
 }  // namespace

@@ -146,13 +146,13 @@ void Canvas::Line(float x0, float y0, float x1, float y1, Rgba colour) {
     }
 }
 
-void Canvas::Outline(Rgba colour) {
+void Canvas::Outline(Rgba colour, bool sides) {
     std::vector<Rgba> out = pixels_;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             if (Get(x, y).a >= 128) continue;
-            const bool edge = Get(x - 1, y).a >= 128 || Get(x + 1, y).a >= 128 || Get(x, y - 1).a >= 128 ||
-                              Get(x, y + 1).a >= 128;
+            const bool edge = (sides && (Get(x - 1, y).a >= 128 || Get(x + 1, y).a >= 128)) ||
+                              Get(x, y - 1).a >= 128 || Get(x, y + 1).a >= 128;
             if (edge) out[size_t(y) * width_ + x] = colour;
         }
     pixels_ = std::move(out);

@@ -54,8 +54,9 @@ public:
     // Fills a round body shaded as a sphere lit from the top left.
     void FillBall(float cx, float cy, float rx, float ry, const Ramp& ramp);
     void Line(float x0, float y0, float x1, float y1, Rgba colour);
-    // Draws a one-pixel outline around every opaque area (transparent pixels touching one).
-    void Outline(Rgba colour);
+    // Draws a one-pixel outline around every opaque area (transparent pixels touching one); without
+    // sides only above and below, so the area gets no wider.
+    void Outline(Rgba colour, bool sides = true);
     // Copies the left half onto the right, mirrored (for symmetric craft).
     void MirrorLeftToRight();
     // Draws another canvas at (x, y), source-over.

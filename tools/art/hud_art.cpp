@@ -42,7 +42,9 @@ void DrawFontGlyph(const ArtFrame& f, Canvas& canvas) {
     const char character = char(first + f.frame);
     const int scale = std::max(1, std::min((f.Width() - 2) / kGlyphColumns, (f.Height() - 2) / kGlyphRows));
     const int top = std::max(0, (f.Height() - kGlyphRows * scale) / 2);
-    // White glyphs tint to any drawing colour; a dark rim keeps them readable on any ground.
+    // White glyphs tint to any drawing colour; a dark rim keeps them readable on any ground. The
+    // small fonts take their rim above and below only: the fonts are proportional, and a rim at
+    // the sides would widen every glyph by a pixel, too wide for the menus' lines.
     for (int column = 0; column < kGlyphColumns; ++column)
         for (int row = 0; row < kGlyphRows; ++row)
             if (GlyphPixel(character, column, row))
@@ -51,7 +53,13 @@ void DrawFontGlyph(const ArtFrame& f, Canvas& canvas) {
                         canvas.Set(
                             column * scale + dx, top + row * scale + dy,
                             Mix(RgbHex(0xFFFFFF), RgbHex(0xC8D0E0), float(row * scale + dy) / (8 * scale)));
-    canvas.Outline(RgbHex(0x101018, 220));
+    canvas.Outline(RgbHex(0x101018, 220), scale > 1);
+    // A proportional glyph is as wide as its visible pixels: the space gets two all but invisible
+    // ones, so that it keeps a letter's width.
+    if (character == ' ') {
+        canvas.Set(0, top, RgbHex(0x000000, 1));
+        canvas.Set(3 * scale - 1, top, RgbHex(0x000000, 1));
+    }
 }
 
 void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed, int mood) {

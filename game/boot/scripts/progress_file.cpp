@@ -21,6 +21,18 @@ constexpr int32_t kProgress[28] = {
     var::bossrushexclear,
 };
 
+// The file as read back holds every value just written.
+bool reads_back(const ScriptValue& name) {
+    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    if (file < 0) return false;
+    bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
+    for (const int32_t value : kProgress)
+        same =
+            same && game::save_file_read_line(file, kProgressFile) == call(builtin_fn::string, global[value]);
+    call(builtin_fn::file_text_close, file);
+    return same;
+}
+
 }  // namespace
 
 // scr_unlock_reset(): every progress value 0.
@@ -29,14 +41,16 @@ GAME_SCRIPT(scr_unlock_reset) {
     return 0;
 }
 
-// scr_unlock_save(name): the whole file, then its copy beside the executable.
+// scr_unlock_save(name): the whole file, then its copy beside the executable; 0, or -1 when the
+// file does not read back as written.
 GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const double file = game::save_file_create(name, kProgressFile);
+    if (file < 0) return -1;
     for (const int32_t value : kProgress)
         game::save_file_write_line(file, call(builtin_fn::string, global[value]), kProgressFile);
     game::save_file_finish(file, name);
-    return 0;
+    return reads_back(name) ? 0 : -1;
 }
 
 // scr_unlock_load(name): 0, or -1 when the file failed its check line and was reset.

@@ -35,7 +35,7 @@ ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {
 
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind) {
     const double handle = real_of(call(builtin_fn::file_text_open_write, name));
-    save_file_write_line(handle, kind.check_phrase, kind);
+    if (handle >= 0) save_file_write_line(handle, kind.check_phrase, kind);
     return handle;
 }
 

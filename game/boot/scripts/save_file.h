@@ -19,7 +19,7 @@ bool save_file_present(const ScriptValue& name);
 // told, and the file is moved aside to "broke_" + name).
 double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind);
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind);
-// Opens the file for writing and writes the check line.
+// Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);
 // Closes the file and, with mirroring on, copies it beside the executable.

@@ -122,17 +122,16 @@ GAME_SCRIPT(scr_freeallmusic) {
     return 0;
 }
 
-// scr_pickmusicini(): another music list, kept by its name relative to the game's folder when it
-// lies there.
+// scr_pickmusicini(name): another music list, chosen from the game's in-game list of the ".ini"
+// files of the game and save folders. Only a plain file name that lies there is taken, so the
+// music player never opens a path from elsewhere: 1 when taken, else 0 and the list unchanged.
 GAME_SCRIPT(scr_pickmusicini) {
-    self[var::load_name] = call(builtin_fn::get_open_filename_ext, ".ini|*.ini*|", "",
-                                self[builtin_var::working_directory], "Select music ini file");
-    if (self[var::load_name] == ScriptValue("")) return 0;
-    const ScriptValue relative =
-        call(builtin_fn::string_replace, self[var::load_name], self[builtin_var::working_directory], "");
-    if (call(builtin_fn::filename_ext, self[var::load_name]) == ScriptValue(".ini"))
-        global[var::music_ini] = relative;
-    else
-        global[var::music_ini] = relative + ".ini";
-    return 0;
+    if (argument.count < 1 || !game::truth(call(builtin_fn::is_string, argument[0]))) return 0;
+    const ScriptValue name = argument[0];
+    for (const char* outside : {"/", "\\", ":", ".."})
+        if (call(builtin_fn::string_pos, outside, name) > 0) return 0;
+    if (call(builtin_fn::string_lower, call(builtin_fn::filename_ext, name)) != ScriptValue(".ini")) return 0;
+    if (!game::truth(call(builtin_fn::file_exists, name))) return 0;
+    global[var::music_ini] = name;
+    return 1;
 }

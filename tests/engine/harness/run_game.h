@@ -1,7 +1,7 @@
 #pragma once
-// Runs the real program headless through the play harness, as a separate process (posix_spawn of
-// the executable: a test process never forks while it may hold a graphics device), and hands back
-// its trace. Each run gets a fresh folder as working directory and save area.
+// Runs the real program headless (or drawn offscreen) through the play harness, as a separate process
+// (posix_spawn of the executable: a test process never forks while it may hold a graphics device), and hands
+// back its trace. Each run gets a fresh folder as working directory and save area.
 //
 //   const std::string trace = harness::RunGame("30 press vk_left\n300 watch global.score\n", 600);
 
@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -32,6 +33,11 @@ struct RunOptions {
     // 0: no step limit (the script's "end" or the game ends the run).
     long long steps = 0;
     std::vector<std::string> extraArguments;
+    // Drawn runs use the offscreen video driver instead of -headless: the title intro and the
+    // transition wipe advance in their Draw events.
+    bool drawn = false;
+    // Files placed in the save area before the run: path below the save area and bytes.
+    std::vector<std::pair<std::string, std::string>> saveFiles;
 };
 
 struct RunResult {
@@ -62,11 +68,16 @@ inline RunResult Run(const RunOptions& options) {
     const fs::path output = folder / "output.txt";
     const fs::path saves = folder / "saves";
     fs::create_directory(saves);
+    for (const auto& [name, bytes] : options.saveFiles) {
+        fs::create_directories((saves / name).parent_path());
+        std::ofstream(saves / name, std::ios::binary) << bytes;
+    }
     std::ofstream(script, std::ios::binary) << options.script;
     result.scriptPath = script.string();
 
-    std::vector<std::string> arguments = {options.program, "-headless",  "-unpaced",    "-play",
+    std::vector<std::string> arguments = {options.program, "-unpaced",   "-play",
                                           script.string(), "-tracefile", trace.string()};
+    if (!options.drawn) arguments.insert(arguments.begin() + 1, "-headless");
     if (options.steps > 0) {
         arguments.push_back("-steps");
         arguments.push_back(std::to_string(options.steps));

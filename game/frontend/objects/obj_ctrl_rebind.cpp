@@ -1,0 +1,227 @@
+// The rebinding box: asks for the keys one by one, or finds a pad, lets the player pick one and
+// asks for its buttons.
+
+#include "game/frontend/menu_input.h"
+
+namespace {
+
+constexpr const char* kKeyPrompts[8] = {
+    "Press a key for UP",   "Press a key for DOWN", "Press a key for LEFT",  "Press a key for RIGHT",
+    "Press a key for SHOT", "Press a key for BOMB", "Press a key for FOCUS", "Press a key for PAUSE"};
+constexpr int32_t kKeyCodes[8] = {var::keycode_up,      var::keycode_down,    var::keycode_left,
+                                  var::keycode_right,   var::keycode_button1, var::keycode_button2,
+                                  var::keycode_button3, var::keycode_button4};
+constexpr const char* kButtonPrompts[4] = {"Press a button for SHOT", "Press a button for BOMB",
+                                           "Press a button for FOCUS", "Press a button for PAUSE"};
+constexpr int32_t kButtons[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
+constexpr double kWhite = 16777215;
+
+int whole(const ScriptValue& value) {
+    return int(std::trunc(game::real_of(value)));
+}
+
+// A key given to an earlier prompt of this pass: taking it again would leave two actions on one key.
+bool taken_earlier(int prompt, const ScriptValue& key) {
+    for (int k = 0; k < prompt; ++k)
+        if (global[kKeyCodes[k]] == key) return true;
+    return false;
+}
+
+// The pad's name broken into lines of 32 characters by the text helper, when the game has it.
+ScriptValue wrapped(const ScriptValue& text) {
+    const ScriptValue index = call(builtin_fn::asset_get_index, "scr_linebreak");
+    if (index < 0) return text;
+    return script(code::ScriptAt(int32_t(game::real_of(index))), text, 32, 99);
+}
+
+// The pad buttons of the flows through gamepad_* (buttons from 0) and joystick_* (from 1).
+void pad_buttons(code::Inst self, bool gamepad) {
+    if (!gamepad) self[var::system] = "joystick_*";
+    const ScriptValue pad = global[var::joy_id];
+    if (gamepad) {
+        if (!game::truth(call(builtin_fn::gamepad_is_connected, pad))) self[var::mode] = 6;
+    } else if (self[var::mode] < 6 && !game::truth(call(builtin_fn::joystick_exists, pad))) {
+        self[var::mode] = 6;
+    }
+    const int mode = whole(self[var::mode]);
+    if (mode >= 1 && mode <= 4) self[var::msg] = kButtonPrompts[mode - 1];
+    if (mode == 5) {
+        if (!gamepad) call(builtin_fn::instance_activate_object, obj_ctrl_input);
+        call(builtin_fn::instance_destroy);
+        return;
+    }
+    if (mode == 6) self[var::msg] = gamepad ? "Gamepad not found!" : "Joystick not found!";
+    self[var::timer] += 1;
+    if (!(self[var::timer] > 30)) return;
+    if (self[var::mode] < 6) {
+        if (gamepad) {
+            const double count = game::real_of(call(builtin_fn::gamepad_button_count, pad));
+            for (double button = 0; button < count; ++button)
+                if (game::truth(call(builtin_fn::gamepad_button_check, pad, button)))
+                    self[var::joy_key] = button;
+        } else {
+            const double count = game::real_of(call(builtin_fn::joystick_buttons, pad));
+            for (double button = 1; button <= count; ++button)
+                if (game::truth(call(builtin_fn::joystick_check_button, pad, button)))
+                    self[var::joy_key] = button;
+        }
+        if (self[var::joy_key] >= (gamepad ? 0 : 1) && mode >= 1 && mode <= 4) {
+            global[kButtons[mode - 1]] = self[var::joy_key];
+            self[var::mode] += 1;
+            self[var::timer] = 0;
+            self[var::joy_key] = -1;
+        }
+    } else if (self[var::timer] >= 60) {
+        // The not-found text stays a second; a pad lost late, past that, closes at once.
+        call(builtin_fn::instance_destroy);
+    }
+}
+
+}  // namespace
+
+GAME_EVENT(obj_ctrl_rebind, Create, 0) {
+    call(builtin_fn::instance_deactivate_object, obj_ctrl_input);
+    self[var::mode] = 1;
+    self[var::timer] = 0;
+    self[var::msg] = "";
+    self[var::desc] = "";
+    self[var::system] = "";
+    self[var::joy_key] = -1;
+    self[var::rect_h] = 20;
+}
+
+GAME_EVENT(obj_ctrl_rebind, Destroy, 0) {
+    call(builtin_fn::instance_activate_object, obj_ctrl_input);
+}
+
+GAME_EVENT(obj_ctrl_rebind, Step, 0) {
+    call(builtin_fn::event_user, self[var::control]);
+}
+
+// Keys. A prompt keeps the action's old key until a new one is taken: a free key held once the
+// first 30 steps of the prompt have passed.
+GAME_EVENT(obj_ctrl_rebind, Other, 11) {
+    const int mode = whole(self[var::mode]);
+    if (mode == 9) {
+        call(builtin_fn::instance_activate_object, obj_ctrl_input);
+        call(builtin_fn::instance_destroy);
+        return;
+    }
+    if (mode >= 1 && mode <= 8) self[var::msg] = kKeyPrompts[mode - 1];
+    self[var::timer] += 1;
+    const ScriptValue key = self[builtin_var::keyboard_key];
+    if (!(self[var::timer] > 30) || key == 0 || mode < 1 || mode > 8) return;
+    if (taken_earlier(mode - 1, key)) return;
+    global[kKeyCodes[mode - 1]] = key;
+    self[var::mode] += 1;
+    self[builtin_var::keyboard_key] = 0;
+    self[var::timer] = 0;
+}
+
+// Pad choice.
+GAME_EVENT(obj_ctrl_rebind, Other, 12) {
+    self[var::rect_h] = 60;
+    if (self[var::mode] == 1) {
+        self[var::old_id] = global[var::joy_id];
+        self[var::old_pr] = global[var::joy_pref];
+        self[var::old_sy] = global[var::joy_system];
+        self[var::num_of_pads] = script(pvl_Script_scr_detect_joys);
+        if (self[var::num_of_pads] == 0) {
+            self[var::mode] = 6;
+            self[var::system] = "gamepad_*";
+            self[var::control] = 4;
+        }
+        if (self[var::num_of_pads] == 1) {
+            global[var::joy_pref] = global[var::joy_id];
+            if (global[var::joy_system] == 1) {
+                self[var::system] = "joystick_*";
+                self[var::desc] = wrapped(call(builtin_fn::joystick_name, global[var::joy_id]));
+                self[var::control] = 3;
+            } else {
+                self[var::system] = "gamepad_*";
+                self[var::desc] = wrapped(call(builtin_fn::gamepad_get_description, global[var::joy_id]));
+                self[var::control] = 4;
+            }
+        }
+        if (self[var::num_of_pads] > 1) {
+            self[var::msg] = call(builtin_fn::chr, global[var::keycode_button1]) + " to pick ID, " +
+                             call(builtin_fn::chr, global[var::keycode_button2]) + " aborts";
+            if (global[var::joy_system] == 2) {
+                self[var::system] = "gamepad_*";
+                self[var::min_s] = 0;
+                self[var::max_s] = self[var::num_of_pads] - 1.0;
+            } else {
+                self[var::system] = "joystick_*";
+                self[var::min_s] = 1;
+                self[var::max_s] = 2;
+            }
+            self[var::desc] = "";
+            self[var::select] = self[var::min_s];
+            self[var::mode] = 2;
+        }
+    }
+    if (self[var::mode] != 2) return;
+    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_left])) &&
+        self[var::select] > self[var::min_s])
+        self[var::select] -= 1;
+    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_right])) &&
+        self[var::select] < self[var::max_s])
+        self[var::select] += 1;
+    const ScriptValue select = self[var::select];
+    if (global[var::joy_system] == 1)
+        self[var::desc] = game::truth(call(builtin_fn::joystick_exists, select))
+                              ? wrapped(call(builtin_fn::joystick_name, select))
+                              : ScriptValue("N/A");
+    else if (global[var::joy_system] == 2)
+        self[var::desc] = game::truth(call(builtin_fn::gamepad_is_connected, select))
+                              ? wrapped(call(builtin_fn::gamepad_get_description, select))
+                              : ScriptValue("N/A");
+    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_button1]))) {
+        global[var::joy_id] = select;
+        global[var::joy_pref] = global[var::joy_id];
+        self[var::mode] = 1;
+        self[var::control] = global[var::joy_system] + 2.0;
+    }
+    if (game::truth(call(builtin_fn::keyboard_check_pressed, global[var::keycode_button2]))) {
+        global[var::joy_id] = self[var::old_id];
+        global[var::joy_pref] = self[var::old_pr];
+        global[var::joy_system] = self[var::old_sy];
+        call(builtin_fn::instance_destroy);
+    }
+}
+
+GAME_EVENT(obj_ctrl_rebind, Other, 13) {
+    pad_buttons(self, false);
+}
+
+GAME_EVENT(obj_ctrl_rebind, Other, 14) {
+    pad_buttons(self, true);
+}
+
+GAME_EVENT(obj_ctrl_rebind, Draw, 0) {
+    const ScriptValue xv = global[var::xview], yv = global[var::yview];
+    call(builtin_fn::draw_set_alpha, 0.75);
+    call(builtin_fn::draw_set_colour, 0);
+    call(builtin_fn::draw_rectangle, xv + 20.0, yv + 235.0, xv + 220.0, yv + 235.0 + self[var::rect_h], 0);
+    call(builtin_fn::draw_set_font, global[var::fnt_default]);
+    call(builtin_fn::draw_set_halign, 1);
+    call(builtin_fn::draw_set_colour, call(builtin_fn::make_colour_rgb, 170, 170, 255));
+    call(builtin_fn::draw_set_alpha, 1);
+    call(builtin_fn::draw_text, xv + 120.0, yv + 240.0, self[var::msg]);
+    if (!(self[var::control] > 1)) return;
+    ScriptValue id;
+    if (self[var::control] == 2 && self[var::mode] == 2) {
+        id = call(builtin_fn::string, self[var::select]);
+        const ScriptValue frame = self[builtin_var::image_index];
+        if (self[var::select] > self[var::min_s])
+            call(builtin_fn::draw_sprite_ext, spr_shipselect, frame, xv + 50.0, yv + 265.0, -1, 1, 0, kWhite,
+                 1);
+        if (self[var::select] < self[var::max_s])
+            call(builtin_fn::draw_sprite_ext, spr_shipselect, frame, xv + 190.0, yv + 265.0, 1, 1, 0, kWhite,
+                 1);
+    } else {
+        id = call(builtin_fn::string, global[var::joy_id]);
+    }
+    call(builtin_fn::draw_text, xv + 120.0, yv + 260.0, "ID: " + id + " (" + self[var::system] + ")");
+    call(builtin_fn::draw_text, xv + 120.0, yv + 270.0, self[var::desc]);
+}

@@ -1,0 +1,473 @@
+// The title menu, the options window, the rebinding box, the shop, ship select and the ending on
+// the running game, driven by keys as a player drives them.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "generated/game_variables.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path SaveFile(const char* name) {
+    return SaveFolder() / "SkywardBarrage" / name;
+}
+
+class Frontend : public GameTest {
+protected:
+    // A key held long enough for the input controller to see it, then released.
+    static void Tap(SDL_Scancode key) {
+        Key(key, true);
+        RunFrames(2);
+        Key(key, false);
+        RunFrames(2);
+    }
+    static void Taps(std::initializer_list<SDL_Scancode> keys) {
+        for (const SDL_Scancode key : keys) Tap(key);
+    }
+    static void ClearWipe() {
+        DestroyAll("obj_trans");
+        SetGlobal("levelend", 0.0);
+    }
+    // The title room with the intro skipped and every input released.
+    static int Title() {
+        ClearWipe();
+        EnterRoom(res::rm_menu);
+        const int menu = int(FirstInstance(res::obj_ctrl_menu));
+        Key(SDL_SCANCODE_Z, true);
+        for (int n = 0; n < 10 && Real(menu, "postintro") != 1; ++n) RunFrames(1);
+        Key(SDL_SCANCODE_Z, false);
+        RunFrames(3);
+        EXPECT_EQ(Real(menu, "postintro"), 1);
+        EXPECT_EQ(Real(menu, "hook"), 0);
+        return menu;
+    }
+    void TearDown() override { ClearWipe(); }
+};
+
+TEST_F(Frontend, TitleMenuMovesWrapsAndChangesTheModeOnlyOnItsLine) {
+    struct Case {
+        std::vector<SDL_Scancode> keys;
+        double selection, choice;
+    };
+    const Case cases[] = {
+        {{SDL_SCANCODE_UP}, 5, 1},
+        {{SDL_SCANCODE_UP, SDL_SCANCODE_DOWN}, 1, 1},
+        {{SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT}, 1, 4},
+        {{SDL_SCANCODE_LEFT}, 1, 1},
+        {{SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const int menu = Title();
+        for (const SDL_Scancode key : c.keys) Tap(key);
+        EXPECT_EQ(Real(menu, "selection"), c.selection) << c.keys.size();
+        EXPECT_EQ(Real(menu, "choice"), c.choice) << c.keys.size();
+    }
+}
+
+TEST_F(Frontend, TitleMenuStartsOnlyTheModesOnOffer) {
+    struct Case {
+        int rights;
+        double rushunlocked;
+        bool starts;
+        const char* global;
+        double value;
+    };
+    const Case cases[] = {
+        {1, 0, true, "stageselect", 1},
+        {2, 0, false, "bossrush", 0},
+        {2, 1, true, "bossrush", 1},
+        {3, 1, true, "bossrush", 2},
+    };
+    for (const Case& c : cases) {
+        SetGlobal("rushunlocked", c.rushunlocked);
+        SetGlobal("rushunlocked2", c.rushunlocked);
+        Title();
+        for (int k = 0; k < c.rights; ++k) Tap(SDL_SCANCODE_RIGHT);
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(Count("obj_trans"), c.starts ? 1 : 0) << c.rights;
+        EXPECT_EQ(Global(c.global).real, c.value) << c.rights;
+        if (c.starts) {
+            EXPECT_EQ(Global("nextroom").real, res::rm_shipselect);
+        }
+    }
+    SetGlobal("rushunlocked", 0.0);
+    SetGlobal("rushunlocked2", 0.0);
+}
+
+TEST_F(Frontend, ScoreBoardTurnsPagesOnAHeldDirectionAndClosesOnAFreshConfirm) {
+    const int menu = Title();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN});
+    Key(SDL_SCANCODE_Z, true);  // opens the board and stays held
+    RunFrames(6);
+    const int board = int(FirstInstance(res::obj_ctrl_scoreboard));
+    ASSERT_GE(board, 0);
+    EXPECT_EQ(Real(menu, "enabled"), 0);
+    Key(SDL_SCANCODE_Z, false);
+    Key(SDL_SCANCODE_RIGHT, true);
+    RunFrames(3);
+    EXPECT_EQ(Real(board, "mode"), 2);
+    RunFrames(30);
+    EXPECT_EQ(Real(board, "mode"), 3);
+    RunFrames(60);
+    EXPECT_EQ(Real(board, "mode"), 4);
+    Key(SDL_SCANCODE_RIGHT, false);
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_FALSE(Alive(board));
+    EXPECT_EQ(Real(menu, "enabled"), 1);
+}
+
+// The option page and item the window shows, reached as the player reaches them.
+int OpenOptions() {
+    const int config = CreateAt("obj_ctrl_config", 0, 0);
+    RunFrames(2);
+    return config;
+}
+
+TEST_F(Frontend, DeadZoneStopsAtItsLowEndAndShowsTenPercent) {
+    Title();
+    SetGlobal("deadzone", 0.3);
+    const int config = OpenOptions();
+    Tap(SDL_SCANCODE_Z);  // CONTROL SETTINGS
+    ASSERT_EQ(Real(config, "category"), 1);
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT});
+    EXPECT_EQ(Text(Get(config, "dz")), "10%");
+    const double low = Global("deadzone").real;
+    EXPECT_NEAR(low, 0.1, 1e-9);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(Global("deadzone").real, low);
+    EXPECT_EQ(Text(Get(config, "dz")), "10%");
+    DestroyAll("obj_ctrl_config");
+}
+
+TEST_F(Frontend, VolumeTextsAndTheirEnds) {
+    Title();
+    const int config = OpenOptions();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});  // AUDIO SETTINGS
+    ASSERT_EQ(Real(config, "category"), 6);
+    struct Case {
+        double volume;
+        const char* text;
+    };
+    for (const Case& c : {Case{100, "MAX"}, Case{0, "OFF"}, Case{50, "50%"}}) {
+        SetGlobal("music_volume", c.volume);
+        SetGlobal("sfx_volume", c.volume);
+        RunFrames(1);
+        EXPECT_EQ(Text(Get(config, "vol_music")), c.text);
+        EXPECT_EQ(Text(Get(config, "vol_sfx")), c.text);
+    }
+    SetGlobal("music_volume", 100.0);
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(Global("music_volume").real, 100);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(Global("music_volume").real, 90);
+    DestroyAll("obj_ctrl_config");
+}
+
+TEST_F(Frontend, LeavingOptionsWritesTheSettingsThatTheNextStartReads) {
+    const int menu = Title();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});
+    ASSERT_EQ(Count("obj_ctrl_config"), 1);
+    EXPECT_EQ(Real(menu, "enabled"), 0);
+    fs::remove(SaveFile("config.ini"));
+    SetGlobal("music_volume", 70.0);
+    SetGlobal("scanlines", 2.0);
+    Taps({SDL_SCANCODE_UP, SDL_SCANCODE_Z});  // EXIT CONFIG
+    EXPECT_EQ(Count("obj_ctrl_config"), 0);
+    EXPECT_EQ(Real(menu, "enabled"), 1);
+    ASSERT_TRUE(fs::exists(SaveFile("config.ini")));
+    SetGlobal("music_volume", 20.0);
+    SetGlobal("scanlines", 0.0);
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+    EXPECT_EQ(Global("music_volume").real, 70);
+    EXPECT_EQ(Global("scanlines").real, 2);
+    SetGlobal("scanlines", 0.0);
+    SetGlobal("music_volume", 100.0);
+}
+
+// The music list offers the lists of the game and save folders by name; a choice outside them is
+// never taken.
+TEST_F(Frontend, MusicPackComesFromTheListOfTheGameAndSaveFolders) {
+    Title();
+    const ScriptValue before = Global("music_ini");
+    std::ofstream(SaveFile("mine.ini")) << "[Boss1]\nPath=music/none.ogg\n";
+    const int config = OpenOptions();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});  // AUDIO SETTINGS
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});                     // DEFINE MUSIC PACK
+    RunFrames(2);
+    ASSERT_EQ(Real(config, "picking"), 1);
+    std::vector<std::string> names;
+    for (int k = 0; k < int(Real(config, "music_count")); ++k)
+        names.push_back(Text(Get(config, "music_list", k)));
+    EXPECT_NE(std::find(names.begin(), names.end(), "mine.ini"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "music.ini"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "config.ini"), names.end());
+    int mine = int(std::find(names.begin(), names.end(), "mine.ini") - names.begin());
+    for (int k = 0; k < mine; ++k) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_EQ(Real(config, "picking"), 0);
+    EXPECT_EQ(Text(Global("music_ini")), "mine.ini");
+    for (const char* outside : {"../mine.ini", "/etc/hosts", "absent.ini", "config", "sub\\mine.ini"})
+        EXPECT_EQ(RunScript(pvl_Script_scr_pickmusicini, {outside}).real, 0) << outside;
+    EXPECT_EQ(Text(Global("music_ini")), "mine.ini");
+    SetGlobal("music_ini", before);
+    fs::remove(SaveFile("mine.ini"));
+    DestroyAll("obj_ctrl_config");
+}
+
+class Rebinding : public Frontend {
+protected:
+    void TearDown() override {
+        DestroyAll("obj_ctrl_rebind");
+        Call("instance_activate_object", {double(res::obj_ctrl_input)});
+        const double keys[8] = {38, 40, 37, 39, 90, 88, 16, 13};
+        const char* names[8] = {"keycode_up",      "keycode_down",    "keycode_left",    "keycode_right",
+                                "keycode_button1", "keycode_button2", "keycode_button3", "keycode_button4"};
+        for (int k = 0; k < 8; ++k) SetGlobal(names[k], keys[k]);
+        Frontend::TearDown();
+    }
+};
+
+TEST_F(Rebinding, AKeyPromptKeepsTheOldKeyAndRefusesOneAlreadyGiven) {
+    EnterRoom(res::rm_menu);
+    const int box = CreateAt("obj_ctrl_rebind", 0, 0);
+    Set(box, "control", 1.0);
+    RunFrames(40);
+    EXPECT_EQ(Global("keycode_up").real, 38);  // nothing held: the old key stays
+    Key(SDL_SCANCODE_A, true);
+    RunFrames(3);
+    EXPECT_EQ(Global("keycode_up").real, 65);
+    EXPECT_EQ(Real(box, "mode"), 2);
+    Key(SDL_SCANCODE_A, false);
+    RunFrames(35);
+    Key(SDL_SCANCODE_A, true);  // already UP's
+    RunFrames(3);
+    EXPECT_EQ(Real(box, "mode"), 2);
+    EXPECT_EQ(Global("keycode_down").real, 40);
+    Key(SDL_SCANCODE_A, false);
+    Key(SDL_SCANCODE_S, true);
+    RunFrames(3);
+    EXPECT_EQ(Global("keycode_down").real, 83);
+    EXPECT_EQ(Real(box, "mode"), 3);
+    Key(SDL_SCANCODE_S, false);
+    RunFrames(2);
+}
+
+// A pad lost while its prompt had already waited past a second still closes the box.
+TEST_F(Rebinding, APadLostLateClosesTheBox) {
+    EnterRoom(res::rm_menu);
+    SetGlobal("joy_id", -1.0);
+    const int box = CreateAt("obj_ctrl_rebind", 0, 0);
+    Set(box, "control", 4.0);
+    Set(box, "mode", 2.0);
+    Set(box, "timer", 75.0);
+    RunFrames(2);
+    EXPECT_FALSE(Alive(box));
+    EXPECT_EQ(Count("obj_ctrl_input"), 1);
+}
+
+class Shop : public Frontend {
+protected:
+    void TearDown() override {
+        DestroyAll("obj_shopv2");
+        std::error_code ignored;
+        if (fs::is_directory(SaveFile("unlock.qzr"))) fs::remove_all(SaveFile("unlock.qzr"), ignored);
+        SetGlobal("axelunlocked", 0.0);
+        SetGlobal("medaltotal", 0.0);
+        RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+        Frontend::TearDown();
+    }
+    // The shop open on its first cell, every input released.
+    static int Open() {
+        EnterRoom(res::rm_menu);
+        const int shop = CreateAt("obj_shopv2", 0, 0);
+        RunFrames(2);
+        return shop;
+    }
+};
+
+TEST_F(Shop, AxelCostsExactlyAHundredMedals) {
+    struct Case {
+        double medals;
+        double unlocked, left;
+    };
+    for (const Case& c : {Case{100, 1, 0}, Case{99, 0, 99}}) {
+        SetGlobal("axelunlocked", 0.0);
+        SetGlobal("medaltotal", c.medals);
+        RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+        const std::string before = Bytes(SaveFile("unlock.qzr"));
+        const int shop = Open();
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(Global("axelunlocked").real, c.unlocked) << c.medals;
+        EXPECT_EQ(Global("medaltotal").real, c.left) << c.medals;
+        EXPECT_EQ(Bytes(SaveFile("unlock.qzr")) != before, c.unlocked == 1) << c.medals;
+        // A second confirm on the owned ship buys nothing and shows it as owned.
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(Global("medaltotal").real, c.left);
+        if (c.unlocked == 1) {
+            EXPECT_EQ(Text(Get(shop, "datacubes", 0)), "You already bought Axel!");
+        }
+        DestroyAll("obj_shopv2");
+    }
+}
+
+TEST_F(Shop, APurchaseTheUnlockFileCannotHoldIsGivenBack) {
+    SetGlobal("axelunlocked", 0.0);
+    SetGlobal("medaltotal", 150.0);
+    fs::remove(SaveFile("unlock.qzr"));
+    fs::create_directory(SaveFile("unlock.qzr"));
+    const int shop = Open();
+    Tap(SDL_SCANCODE_Z);
+    EXPECT_EQ(Global("axelunlocked").real, 0);
+    EXPECT_EQ(Global("medaltotal").real, 150);
+    EXPECT_EQ(Text(Get(shop, "desc", 0)), "Could not save! Nothing was bought.");
+}
+
+TEST_F(Shop, TheExitRowClosesTheShopAndGivesTheMenuBack) {
+    const int menu = Title();
+    Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});
+    ASSERT_EQ(Count("obj_shopv2"), 1);
+    EXPECT_EQ(Real(menu, "enabled"), 0);
+    Taps({SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+          SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});
+    EXPECT_EQ(Count("obj_shopv2"), 0);
+    EXPECT_EQ(Real(menu, "enabled"), 1);
+}
+
+class ShipSelect : public Frontend {
+protected:
+    // The select screen with its entry delay over.
+    static int Open() {
+        EnterRoom(res::rm_shipselect);
+        const int select = int(FirstInstance(res::obj_shipselect));
+        Set(select, "timer", 0.0);
+        RunFrames(2);
+        return select;
+    }
+};
+
+// A boss rush is played at its own level, whatever an earlier run left.
+TEST_F(ShipSelect, BossRushSetsItsOwnModeAndThreat) {
+    struct Case {
+        double bossrush;
+        int room;
+        double mode, threat;
+    };
+    for (const Case& c : {Case{1, res::rm_bossrush, 0, 1}, Case{2, res::rm_bossrushEX, 3, 3}}) {
+        SetGlobal("QZMode", 3.0);
+        SetGlobal("threatlevel", 3.0);
+        SetGlobal("bossrush", c.bossrush);
+        Open();
+        Tap(SDL_SCANCODE_Z);
+        EXPECT_EQ(Global("nextroom").real, c.room);
+        EXPECT_EQ(Global("QZMode").real, c.mode);
+        EXPECT_EQ(Global("threatlevel").real, c.threat);
+        ClearWipe();
+    }
+    SetGlobal("bossrush", 0.0);
+}
+
+TEST_F(ShipSelect, LockedShipsAndTheLastStageNeedTheirUnlocks) {
+    SetGlobal("bossrush", 0.0);
+    SetGlobal("stageselect", 1.0);
+    SetGlobal("TLBStageSelect", 0.0);
+    const int select = Open();
+    Taps({SDL_SCANCODE_RIGHT, SDL_SCANCODE_Z});  // ship 2, locked
+    EXPECT_EQ(Real(select, "mode"), 1);
+    EXPECT_EQ(Global("shipselect").real, 1);
+    Taps({SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_RIGHT, SDL_SCANCODE_Z});  // ship 1, expert
+    ASSERT_EQ(Real(select, "mode"), 3);
+    for (int k = 0; k < 6; ++k) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_Z);  // ST7, locked
+    EXPECT_EQ(Count("obj_trans"), 0);
+    Taps({SDL_SCANCODE_UP, SDL_SCANCODE_Z});
+    EXPECT_EQ(Global("nextroom").real, res::rm_stage6);
+    EXPECT_EQ(Global("QZMode").real, 1);
+    SetGlobal("stageselect", 0.0);
+}
+
+class Ending : public Frontend {
+protected:
+    // Runs the current page to its last step.
+    static void NextPage(int ending) {
+        Set(ending, "timer", 599.0);
+        RunFrames(1);
+    }
+};
+
+TEST_F(Ending, PagesFollowTheModeAndThePilotThenTheCreditsRise) {
+    struct Case {
+        double mode, ship;
+        std::vector<double> pages;
+        const char* signature;
+    };
+    const Case cases[] = {{0, 3, {1, 3, 4, 5}, "- Arashi"}, {1, 2, {1, 2, 3, 4, 5}, "- Makoto"}};
+    for (const Case& c : cases) {
+        SetGlobal("QZMode", c.mode);
+        SetGlobal("shipselect", c.ship);
+        SetGlobal("gamecomplete", 0.0);
+        EnterRoom(res::rm_end);
+        RunFrames(1);
+        const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
+        EXPECT_EQ(Global("gamecomplete").real, 1);
+        std::vector<double> pages = {Real(ending, "currentimg")};
+        EXPECT_EQ(Text(Get(ending, "textstring")).rfind("~ ", 0), 0u);
+        while (pages.back() < 5 && pages.size() < 8) {
+            NextPage(ending);
+            pages.push_back(Real(ending, "currentimg"));
+            // The page's last step still ran its own text event.
+            const std::string text = Text(Get(ending, "textstring"));
+            if (pages[pages.size() - 2] == 4) {
+                EXPECT_NE(text.find(c.signature), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(pages, c.pages);
+        RunFrames(1);
+        const std::string credits = Text(Get(ending, "creditstring"));
+        EXPECT_EQ(credits.rfind("\r\nIF YOU WANT TO SKIP CREDITS\r\nPRESS FIRE BUTTON NOW!\r\n", 0), 0u);
+        int lines = 1;
+        for (size_t at = credits.find("\r\n"); at != std::string::npos; at = credits.find("\r\n", at + 2))
+            ++lines;
+        EXPECT_EQ(lines, 45);
+        const double scroll = Real(ending, "yscroll");
+        RunFrames(10);
+        EXPECT_NEAR(Real(ending, "yscroll"), scroll - 2, 1e-6);
+        EXPECT_EQ(Real(ending, "currentimg"), 5);
+    }
+}
+
+TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
+    SetGlobal("QZMode", 0.0);
+    SetGlobal("shipselect", 1.0);
+    EnterRoom(res::rm_end);
+    const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
+    Tap(SDL_SCANCODE_Z);  // the epilogue cannot be skipped
+    EXPECT_EQ(Count("obj_ctrl_gameover"), 0);
+    for (int k = 0; k < 3; ++k) {
+        Set(ending, "timer", 599.0);
+        RunFrames(1);
+    }
+    ASSERT_EQ(Real(ending, "currentimg"), 5);
+    Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
+    EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
+    EXPECT_EQ(Real(int(FirstInstance(res::obj_ctrl_music)), "gameover"), 1);
+    DestroyAll("obj_ctrl_gameover");
+    Set(int(FirstInstance(res::obj_ctrl_music)), "gameover", 0.0);
+}
+
+}  // namespace

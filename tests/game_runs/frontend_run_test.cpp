@@ -1,0 +1,158 @@
+// The real program, drawn offscreen through the play harness: from the title menu a scripted player
+// picks each mode and each ship, and the run begins in its first room with the run's globals.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <future>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/buffer/base64.h"
+#include "tests/engine/harness/run_game.h"
+
+namespace {
+
+// One line of the game's enciphered save files: RC4 over the text under the file's key, then
+// Base64.
+std::string Encipher(const std::string& text, const std::string& key) {
+    uint8_t s[256];
+    for (int k = 0; k < 256; ++k) s[k] = uint8_t(k);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + uint8_t(key[size_t(i) % key.size()])) & 255;
+        std::swap(s[i], s[j]);
+    }
+    std::vector<uint8_t> bytes;
+    for (int n = 0, i = 0, j = 0; n < int(text.size()); ++n) {
+        i = (i + 1) & 255;
+        j = (j + s[i]) & 255;
+        std::swap(s[i], s[j]);
+        bytes.push_back(uint8_t(text[size_t(n)]) ^ s[(s[i] + s[j]) & 255]);
+    }
+    std::string out(base64_encoded_size(bytes.size()), '\0');
+    base64_encode_bytes(bytes.data(), bytes.size(), out.data());
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// A progress file with every ship and both boss rushes bought.
+std::string EverythingUnlocked() {
+    const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
+    std::string file = Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
+    // coins, medals, the four ships with the shopkeeper between, the last stage, continues, the
+    // two boss rushes, the wallpaper, then the clear flags.
+    const int values[28] = {0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1};
+    for (const int value : values) file += Encipher(std::to_string(value), key) + "\r\n";
+    return file;
+}
+
+// A small window: the drawn run stays quick.
+constexpr const char* kSmallWindow = "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n";
+
+struct ScriptedRun {
+    const char* name;
+    // Keys tapped from the title (after the intro is skipped) and from ship select.
+    std::vector<const char*> title, select;
+    const char* room;
+    const char* ship;
+    const char* mode;
+    const char* threat;  // "" where the in-game controller derives it
+};
+
+// Taps each key for three steps, ten steps apart, from the given step.
+std::string Taps(const std::vector<const char*>& keys, int from) {
+    std::ostringstream script;
+    for (const char* key : keys) {
+        script << from << " press " << key << "\n" << from + 3 << " release " << key << "\n";
+        from += 10;
+    }
+    return script.str();
+}
+
+constexpr const char* kWatched[] = {"shipselect",   "QZMode",  "threatlevel",
+                                    "lives_stored", "coinrun", "creds2"};
+
+std::string Trace(const ScriptedRun& run) {
+    harness::RunOptions options;
+    options.drawn = true;
+    options.steps = 490;
+    options.saveFiles = {{"SkywardBarrage/unlock.qzr", EverythingUnlocked()},
+                         {"SkywardBarrage/config.ini", kSmallWindow}};
+    // The intro skipped by SHOT, the title's keys, then ship select once its wipe and delay are over.
+    options.script = "5 press z\n15 release z\n" + Taps(run.title, 30) + Taps(run.select, 260);
+    // Every step from ship select on, since a run may stop soon after its first room begins.
+    for (int step = 260; step <= 490; ++step)
+        for (const char* global : kWatched)
+            options.script += std::to_string(step) + " watch global." + global + "\n";
+    return harness::Run(options).trace;
+}
+
+// The last value the trace shows for a watched global.
+std::string LastValue(const std::string& trace, const std::string& global) {
+    std::istringstream in(trace);
+    std::string line, value = "(not watched)";
+    const std::string tag = " global." + global + " ";
+    while (std::getline(in, line)) {
+        const size_t at = line.find(tag);
+        if (line.rfind("watch ", 0) == 0 && at != std::string::npos) value = line.substr(at + tag.size());
+    }
+    return value;
+}
+
+TEST(FrontendRun, EachModeAndShipStartsItsRunInItsFirstRoom) {
+    const ScriptedRun runs[] = {
+        // Makoto, standard, the tutorial.
+        {"start", {"z"}, {"z", "z", "z"}, "rm_tutorial", "1", "0", ""},
+        // Karin, standard, no tutorial.
+        {"start",
+         {"z"},
+         {"vk_right", "vk_right", "vk_right", "z", "z", "vk_down", "z"},
+         "rm_stage1",
+         "4",
+         "0",
+         ""},
+        // Arashi, expert, the second stage.
+        {"stage select",
+         {"vk_right", "z"},
+         {"vk_right", "vk_right", "z", "vk_right", "z", "vk_down", "z"},
+         "rm_stage2",
+         "3",
+         "1",
+         ""},
+        // Axel in the boss rush.
+        {"boss rush", {"vk_right", "vk_right", "z"}, {"vk_right", "z"}, "rm_bossrush", "2", "0", ""},
+        // Amelia in the EX boss rush.
+        {"ex boss rush",
+         {"vk_right", "vk_right", "vk_right", "z"},
+         {"vk_right", "vk_right", "vk_right", "vk_right", "z"},
+         "rm_bossrushEX",
+         "5",
+         "3",
+         "3"},
+    };
+    std::vector<std::future<std::string>> traces;
+    for (const ScriptedRun& run : runs) traces.push_back(std::async(std::launch::async, Trace, run));
+    for (size_t k = 0; k < traces.size(); ++k) {
+        const ScriptedRun& run = runs[k];
+        const std::string trace = traces[k].get();
+        SCOPED_TRACE(std::string(run.name) + " into " + run.room);
+        bool reached = false;
+        std::istringstream in(trace);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("room ", 0) == 0 && line.substr(line.rfind(' ') + 1) == run.room) reached = true;
+        EXPECT_TRUE(reached) << trace;
+        EXPECT_EQ(LastValue(trace, "shipselect"), run.ship);
+        EXPECT_EQ(LastValue(trace, "QZMode"), run.mode);
+        if (*run.threat != '\0') {
+            EXPECT_EQ(LastValue(trace, "threatlevel"), run.threat);
+        }
+        EXPECT_EQ(LastValue(trace, "lives_stored"), "3");
+        EXPECT_EQ(LastValue(trace, "coinrun"), "0");
+        EXPECT_EQ(LastValue(trace, "creds2"), "2");
+    }
+}
+
+}  // namespace
