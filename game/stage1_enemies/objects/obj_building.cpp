@@ -6,7 +6,7 @@
 namespace {
 
 void crushed(Inst self) {
-    on(obj_ctrl_stage)[var::bosstransit] = 1;
+    WITH(obj_ctrl_stage) game::self_var(var::bosstransit) = 1;
     script(pvl_Script_enhit_scr, 13);
     call(builtin_fn::event_user, 15);
 }
