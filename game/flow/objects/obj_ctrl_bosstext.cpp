@@ -73,6 +73,26 @@ void fill_phase(Inst self, int member) {
     }
 }
 
+// The panels' move of one step: in 4 pixels a step to rest at the view's edges, out 7 a step. It
+// comes last in the Step, before the frame's drawing, so a run that draws nothing releases the
+// bosses on the same step as one that draws.
+void slide(Inst self) {
+    const ScriptValue xview = global[var::xview];
+    if (self[var::reverse] == 0) {
+        if (self[var::x1] < xview)
+            self[var::x1] += 4;
+        else
+            self[var::x1] = xview;
+        if (self[var::x2] <= xview + 240)
+            self[var::x2] = xview + 240;
+        else
+            self[var::x2] -= 4;
+    } else {
+        self[var::x1] -= 7;
+        self[var::x2] += 7;
+    }
+}
+
 }  // namespace
 
 GAME_EVENT(obj_ctrl_bosstext, Create, 0) {
@@ -104,24 +124,13 @@ GAME_EVENT(obj_ctrl_bosstext, Step, 0) {
         // Another dialogue still on the field keeps the bosses held until it ends.
         call(builtin_fn::instance_destroy);
         if (call(builtin_fn::instance_number, obj_ctrl_bosstext) == 0) set_bosses(1);
+        return;
     }
+    slide(self);
 }
 
 GAME_EVENT(obj_ctrl_bosstext, Draw, 0) {
-    const ScriptValue xview = global[var::xview], yview = global[var::yview];
-    if (self[var::reverse] == 0) {
-        if (self[var::x1] < xview)
-            self[var::x1] += 4;
-        else
-            self[var::x1] = xview;
-        if (self[var::x2] <= xview + 240)
-            self[var::x2] = xview + 240;
-        else
-            self[var::x2] -= 4;
-    } else {
-        self[var::x1] -= 7;
-        self[var::x2] += 7;
-    }
+    const ScriptValue yview = global[var::yview];
     self[var::y1] = yview + 80;
     self[var::y2] = yview + 144;
     const ScriptValue x1 = self[var::x1], y1 = self[var::y1], x2 = self[var::x2], y2 = self[var::y2];
