@@ -61,7 +61,11 @@ TEST(Screenshots, DISABLED_StageOneBossWithItsHealthBarAndADialogue) {
     StartGame();
     SetGlobal("window_aspect", 1.0);
     SetGlobal("window_size", 1.0);
+    // Without the stage's music track the music controller would stop on its error box: it is
+    // told to leave the room's track alone.
+    SetGlobal("update", 1.0);
     EnterRoom(res::rm_stage1);
+    SetGlobal("update", 0.0);
     for (const char* name : {"drawshadow", "rank", "chain", "countdown", "myscore"}) SetGlobal(name, 0.0);
     SetGlobal("threatlevel", 2.0);
     SetGlobal("level", 1.0);
