@@ -5,7 +5,8 @@
 
 namespace {
 
-void crushed(Inst self) {
+// Runs on the building: the stage controllers hear of it, then one hit and its death at once.
+void crushed() {
     WITH(obj_ctrl_stage) game::self_var(var::bosstransit) = 1;
     script(pvl_Script_enhit_scr, 13);
     call(builtin_fn::event_user, 15);
@@ -37,11 +38,11 @@ GAME_EVENT(obj_building, Step, 0) {
 }
 
 GAME_EVENT(obj_building, Collision, 23) {
-    crushed(self);
+    crushed();
 }
 
 GAME_EVENT(obj_building, Collision, 4) {
-    crushed(self);
+    crushed();
 }
 
 GAME_EVENT(obj_building, Other, 25) {
