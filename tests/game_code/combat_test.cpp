@@ -20,6 +20,7 @@ protected:
         SetGlobal("xview", 0);
         SetGlobal("yview", 0);
         SetGlobal("rank", 0);
+        SetGlobal("drawshadow", 0);  // as the stage controllers set it
     }
     void TearDown() override {
         for (const char* object :

@@ -145,4 +145,30 @@ TEST(Screenshots, DISABLED_FrontEndAndEnding) {
     Shot("screenshot_ending_credits.png");
 }
 
+TEST(Screenshots, DISABLED_StageOneBossWithItsHealthBarAndADialogue) {
+    StartGame();
+    SetGlobal("window_aspect", 1.0);
+    SetGlobal("window_size", 1.0);
+    // Without the stage's music track the music controller would stop on its error box: it is
+    // told to leave the room's track alone.
+    SetGlobal("update", 1.0);
+    EnterRoom(res::rm_stage1);
+    SetGlobal("update", 0.0);
+    for (const char* name : {"drawshadow", "rank", "chain", "countdown", "myscore"}) SetGlobal(name, 0.0);
+    SetGlobal("threatlevel", 2.0);
+    SetGlobal("level", 1.0);
+    SetGlobal("shipselect", 2.0);
+    RunFrames(1);
+    const double xv = Global("xview").real, yv = Global("yview").real;
+    CreateAt("obj_hitbox", xv + 150, yv + 290);
+    const int boss = CreateAt("obj_tankboss", xv + 120, yv + 80);
+    Set(boss, "enemyHP", 3000);  // the bar a little over half full
+    RunFrames(45);               // the bar faded in, the centre fan fired twice
+    Shot("screenshot_boss_healthbar.png");
+    const int text = CreateAt("obj_ctrl_bosstext", 0, 0);
+    Set(text, "phase", 2.0);
+    RunFrames(70);  // the panels at rest
+    Shot("screenshot_boss_dialogue.png");
+}
+
 }  // namespace

@@ -126,6 +126,23 @@ void DrawMeter(const ArtFrame& f, Canvas& canvas, uint32_t fill) {
     }
 }
 
+// The frame drawn over the boss health bar: a panel with a clear window where the bar shows
+// (x 21 to 218, rows 3 to 10 of the sprite).
+void DrawBossMeterFrame(const ArtFrame& f, Canvas& canvas) {
+    DrawPanel(canvas, 0, 0, float(f.Width()), float(f.Height()), 0x202838, 230);
+    const Rgba rim = RgbHex(0xE04040);
+    for (int x = 20; x <= 219; ++x) {
+        canvas.Set(x, 2, rim);
+        canvas.Set(x, 11, rim);
+    }
+    for (int y = 2; y <= 11; ++y) {
+        canvas.Set(20, y, rim);
+        canvas.Set(219, y, rim);
+    }
+    for (int y = 3; y <= 10; ++y)
+        for (int x = 21; x <= 218; ++x) canvas.Set(x, y, Rgba{});
+}
+
 void DrawIcons(const ArtFrame& f, Canvas& canvas, bool bombs) {
     // Frame k shows k icons in a row.
     const int size = std::min(f.Height(), 16);
@@ -252,8 +269,10 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         DrawIcons(f, canvas, false);
     } else if (n == "spr_bombmeter") {
         DrawIcons(f, canvas, true);
-    } else if (n == "spr_medalmeter" || n == "spr_chainmeter" || n == "spr_bossmeter") {
-        DrawMeter(f, canvas, n == "spr_bossmeter" ? 0xE04040 : n == "spr_chainmeter" ? 0x40E0A0 : 0xF0C030);
+    } else if (n == "spr_bossmeter") {
+        DrawBossMeterFrame(f, canvas);
+    } else if (n == "spr_medalmeter" || n == "spr_chainmeter") {
+        DrawMeter(f, canvas, n == "spr_chainmeter" ? 0x40E0A0 : 0xF0C030);
     } else if (n == "spr_pause") {
         DrawPanel(canvas, 0, 0, W, H, 0x182040);
         DrawCentredText(canvas, "PAUSE", H / 2, RgbHex(0xFFFFFF), 2);

@@ -1,6 +1,7 @@
-// The base of the air bosses: the health bar comes up once the boss reaches the view.
+// The base of the air bosses: the health bar comes up once the boss reaches the view
+// (or, when another boss's bar is up then, once that one has gone).
 
-#include "game/common/game_code.h"
+#include "game/combat/boss_kit.h"
 
 GAME_EVENT(obj_en_boss_air, Create, 0) {
     self[var::healthbarmade] = 0;
@@ -8,10 +9,11 @@ GAME_EVENT(obj_en_boss_air, Create, 0) {
 }
 
 GAME_EVENT(obj_en_boss_air, Step, 2) {
-    if (self[builtin_var::y] > global[var::yview] - self[builtin_var::sprite_height] / 2 &&
-        !game::truth(self[var::healthbarmade])) {
-        script(pvl_Script_scr_bosshealthbar);
-        self[var::healthbarmade] = 1;
-    }
+    boss_kit::ask_for_bar(self);
     call(builtin_fn::event_inherited);
+}
+
+// Ramming the ship costs nothing while a dialogue holds the boss.
+GAME_EVENT(obj_en_boss_air, Collision, 111) {
+    if (!boss_kit::held(self)) call(builtin_fn::event_inherited);
 }

@@ -7,6 +7,7 @@ GAME_SCRIPT(scr_bosshealthbar) {
     if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_healthbar))) return 0;
     const ScriptValue bar =
         call(builtin_fn::instance_create, global[var::xview], global[var::yview], obj_ctrl_healthbar);
+    self[var::bar] = bar;
     on(bar)[var::boss] = self[builtin_var::id];
     return bar;
 }

@@ -1,0 +1,19 @@
+// The wreck of the stage-1 boss's last form, drawn upright.
+
+#include "game/combat/wreck.h"
+
+namespace {
+constexpr wreck::Design kDesign{0.02, 0.005, obj_emitsmokesmall, true};
+}
+
+GAME_EVENT(obj_shigerufried, Create, 0) {
+    wreck::create(self);
+}
+
+GAME_EVENT(obj_shigerufried, Step, 0) {
+    wreck::step(self, kDesign);
+}
+
+GAME_EVENT(obj_shigerufried, Other, 25) {
+    wreck::end(self);
+}

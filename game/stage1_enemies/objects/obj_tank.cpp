@@ -1,0 +1,22 @@
+// The small ground tank.
+
+#include "game/stage1_enemies/tank.h"
+
+namespace {
+constexpr double kLevel1[] = {25, 50}, kLevel2[] = {20, 40, 60}, kLevel3[] = {15, 30, 45, 60};
+const tank::Design kDesign{50, 2, 3, {kLevel1, kLevel2, kLevel3}, true, {22, 18, 18}, 100};
+}  // namespace
+
+GAME_EVENT(obj_tank, Create, 0) {
+    tank::create(self, kDesign);
+}
+
+GAME_EVENT(obj_tank, Step, 0) {
+    tank::step(self, kDesign);
+}
+
+GAME_EVENT(obj_tank, Other, 25) {
+    tank::die(self, kDesign);
+    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_groundcrater);
+    call(builtin_fn::instance_destroy);
+}

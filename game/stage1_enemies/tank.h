@@ -1,0 +1,95 @@
+#pragma once
+// What the two ground tanks share: they wait until 32 px inside the view, fire crosses of eight
+// bullets at fixed counts of a repeating timer, stop below yview + 200 and go once off screen.
+
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "game/common/game_code.h"
+
+namespace tank {
+
+struct Design {
+    double hp;
+    double gap_divisor;                              // smallest distance to the hitbox: sprite_width / this
+    double offset;                                   // the two crosses at y -+ offset
+    std::array<std::span<const double>, 3> volleys;  // timer values per threat level
+    bool rewinds_after;          // rewinds on reaching the level's last value (else when past 60)
+    std::array<double, 3> turn;  // atk_angle step per threat level
+    double points;
+};
+
+inline void create(Inst self, const Design& d) {
+    self[var::enemyHP] = d.hp;
+    self[builtin_var::direction] = 270;
+    self[builtin_var::speed] = 0;
+    for (const int32_t v : {var::mode, var::timer, var::tar, var::atk_angle}) self[v] = 0;
+    self[var::num_of_shots] = 8;
+    self[builtin_var::image_index] = 0;
+    self[builtin_var::image_speed] = 0.125;
+    self[builtin_var::image_xscale] = 1.1;
+    self[builtin_var::image_yscale] = 1.1;
+    // The sway is left still: hover stays 0.
+    self[var::hover] = 0;
+    self[var::reverse] = call(builtin_fn::choose, 0, 1);
+    call(builtin_fn::event_inherited);
+}
+
+inline void volley(Inst self, const Design& d, int level) {
+    if (self[var::tar] == 0) return;
+    if (call(builtin_fn::distance_to_object, self[var::tar]) <
+        self[builtin_var::sprite_width] / d.gap_divisor)
+        return;
+    if (!(self[var::num_of_shots] > 0)) return;
+    const double a = game::real_of(self[var::atk_angle]);
+    const double speed = level == 3 ? 4 : 3;
+    const ScriptValue x = self[builtin_var::x], top = self[builtin_var::y] - d.offset,
+                      bottom = self[builtin_var::y] + d.offset;
+    for (const double base : {270.0, 180.0, 90.0, 0.0})
+        script(pvl_Script_scr_basicshot, x, top, obj_bullet2, speed, base + a);
+    for (const double base : {270.0, 180.0, 90.0, 0.0})
+        script(pvl_Script_scr_basicshot, x, bottom, obj_bullet2, speed, base - a);
+    script(pvl_Script_scr_playsnd, snd_en_shot1, 1);
+    self[var::atk_angle] += d.turn[size_t(level - 1)];
+    self[var::num_of_shots] -= 1;
+}
+
+inline void step(Inst self, const Design& d) {
+    self[builtin_var::image_angle] = self[builtin_var::direction];
+    self[builtin_var::image_speed] = self[builtin_var::image_index] > 0 ? -0.5 : 0;
+    self[builtin_var::x] += self[var::hover];
+    const double mode = std::trunc(game::real_of(self[var::mode]));
+    if (mode == 0) {
+        if (self[builtin_var::y] > global[var::yview] + 32) self[var::mode] = 1;
+    } else if (mode == 1) {
+        self[var::tar] =
+            game::truth(call(builtin_fn::instance_exists, obj_hitbox))
+                ? call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_hitbox)
+                : ScriptValue(0.0);
+        self[var::timer] += 1;
+        for (int level = 1; level <= 3; ++level) {
+            if (global[var::threatlevel] != level) continue;
+            const std::span<const double> values = d.volleys[size_t(level - 1)];
+            if (!d.rewinds_after && self[var::timer] > 60) self[var::timer] = 0;
+            for (const double value : values)
+                if (self[var::timer] == value) volley(self, d, level);
+            // Rewinding from any count at or past the last value keeps a tank whose threat level
+            // dropped mid-cycle firing.
+            if (d.rewinds_after && self[var::timer] >= values.back()) self[var::timer] = 0;
+        }
+        if (self[builtin_var::y] > global[var::yview] + 200) self[var::mode] = 2;
+    } else if (mode == 2) {
+        self[var::tar] = 0;
+        if (script(pvl_Script_scr_isonscreen) == 0) call(builtin_fn::instance_destroy);
+    }
+}
+
+// Score, the death sound and the first coin (the crater follows in each tank).
+inline void die(Inst self, const Design& d) {
+    script(pvl_Script_scr_addscore, d.points, 180, 1);
+    script(pvl_Script_scr_playsnd, call(builtin_fn::choose, snd_en_airdeath, snd_en_airdeath2), 1);
+    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_coin);
+}
+
+}  // namespace tank
