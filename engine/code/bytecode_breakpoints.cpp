@@ -11,7 +11,8 @@ bool g_armed = false;
 
 Breakpoint* find(const VMBuffer* buffer, uint32_t offset) {
     for (int i = 0; i < kUsable; ++i)
-        if (g_table[i].buffer == buffer && buffer != nullptr && g_table[i].offset == offset) return &g_table[i];
+        if (g_table[i].buffer == buffer && buffer != nullptr && g_table[i].offset == offset)
+            return &g_table[i];
     return nullptr;
 }
 }  // namespace

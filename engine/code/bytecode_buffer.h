@@ -27,6 +27,7 @@ public:
     int32_t locals_count;
     int32_t arguments_count;
     std::string name;
+    uint32_t start = 0;  // where execution begins (routines sharing one block of code)
 
 private:
     std::vector<int32_t> index_;

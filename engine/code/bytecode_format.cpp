@@ -42,42 +42,78 @@ int stack_size(int type) {
 
 const char* opcode_name(uint8_t op) {
     switch (op) {
-        case kPopv: return "popv";
-        case kConv: return "conv";
-        case kMul: return "mul";
-        case kDiv: return "div";
-        case kRem: return "rem";
-        case kMod: return "mod";
-        case kAdd: return "add";
-        case kSub: return "sub";
-        case kAnd: return "and";
-        case kOr: return "or";
-        case kXor: return "xor";
-        case kNeg: return "neg";
-        case kNot: return "not";
-        case kShl: return "shl";
-        case kShr: return "shr";
-        case kSet: return "set";
-        case kPop: return "pop";
-        case kPushv: return "pushv";
-        case kPushI: return "push.i";
-        case kDup: return "dup";
-        case kCallV: return "call";
-        case kRet: return "ret";
-        case kExit: return "exit";
-        case kPopz: return "popz";
-        case kB: return "b";
-        case kBt: return "bt";
-        case kBf: return "bf";
-        case kPushEnv: return "pushenv";
-        case kPopEnv: return "popenv";
-        case kPush: return "push";
-        case kPushL: return "push.l";
-        case kPushG: return "push.g";
-        case kPushB: return "push.b";
-        case kCall: return "call";
-        case kBreak: return "break";
-        default: return "unknown";
+        case kPopv:
+            return "popv";
+        case kConv:
+            return "conv";
+        case kMul:
+            return "mul";
+        case kDiv:
+            return "div";
+        case kRem:
+            return "rem";
+        case kMod:
+            return "mod";
+        case kAdd:
+            return "add";
+        case kSub:
+            return "sub";
+        case kAnd:
+            return "and";
+        case kOr:
+            return "or";
+        case kXor:
+            return "xor";
+        case kNeg:
+            return "neg";
+        case kNot:
+            return "not";
+        case kShl:
+            return "shl";
+        case kShr:
+            return "shr";
+        case kSet:
+            return "set";
+        case kPop:
+            return "pop";
+        case kPushv:
+            return "pushv";
+        case kPushI:
+            return "push.i";
+        case kDup:
+            return "dup";
+        case kCallV:
+            return "call";
+        case kRet:
+            return "ret";
+        case kExit:
+            return "exit";
+        case kPopz:
+            return "popz";
+        case kB:
+            return "b";
+        case kBt:
+            return "bt";
+        case kBf:
+            return "bf";
+        case kPushEnv:
+            return "pushenv";
+        case kPopEnv:
+            return "popenv";
+        case kPush:
+            return "push";
+        case kPushL:
+            return "push.l";
+        case kPushG:
+            return "push.g";
+        case kPushB:
+            return "push.b";
+        case kCall:
+            return "call";
+        case kBreak:
+            return "break";
+        default:
+            return "unknown";
     }
 }
 
@@ -155,7 +191,8 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kDup:
             return is_value_type(t1) ? nullptr : "bad type";
         case kPush:
-            if (t1 == kString) return int64_t(read_word(operand)) < limits.strings ? nullptr : "string out of range";
+            if (t1 == kString)
+                return int64_t(read_word(operand)) < limits.strings ? nullptr : "string out of range";
             if (t1 == kVar) return check_reference(word, read_word(operand), limits, false);
             if (t1 == kDebugString) return "debugger strings are not part of game data";
             return t1 == kImmediate || (is_value_type(t1) && has_operand(word)) ? nullptr : "bad type";
@@ -164,9 +201,11 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kPushB: {
             if (t1 != kVar || !has_operand(word)) return "bad type";
             const uint32_t id = read_word(operand) & kRefIdMask;
-            if (op == kPushB) return int64_t(id) < limits.builtin_variables ? nullptr : "built-in variable out of range";
+            if (op == kPushB)
+                return int64_t(id) < limits.builtin_variables ? nullptr : "built-in variable out of range";
             if (op == kPushL) return check_reference(word, read_word(operand), limits, true);
-            return id >= 100000 && int64_t(id) - 100000 < limits.global_slots ? nullptr : "global slot out of range";
+            return id >= 100000 && int64_t(id) - 100000 < limits.global_slots ? nullptr
+                                                                              : "global slot out of range";
         }
         case kCall: {
             if (t1 != kInt || !has_operand(word)) return "bad type";
@@ -202,7 +241,8 @@ std::string validate(const uint8_t* code, size_t size, const Limits& limits) {
         const uint32_t word = read_word(code + offset);
         const size_t length = size_t(instruction_length(word));
         if (size - offset < length) return at(offset, "operand runs past the end");
-        if (const char* reason = check_instruction(word, code + offset + 4, limits)) return at(offset, reason);
+        if (const char* reason = check_instruction(word, code + offset + 4, limits))
+            return at(offset, reason);
         starts[offset / 4] = true;
         offset += length;
     }

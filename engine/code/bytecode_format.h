@@ -129,12 +129,12 @@ inline void write_word(uint8_t* p, uint32_t w) {
 
 // What load-time validation checks references against.
 struct Limits {
-    int32_t strings = 0;           // entries of the string table
+    int32_t strings = 0;            // entries of the string table
     int32_t builtin_variables = 0;  // ids below this are built-in variables
-    int32_t instance_slots = 0;    // user variable slots of instances
-    int32_t global_slots = 0;      // user variable slots of the global object
-    int32_t locals = 0;            // local slots of the routine
-    int32_t functions = 0;         // built-in function table entries
+    int32_t instance_slots = 0;     // user variable slots of instances
+    int32_t global_slots = 0;       // user variable slots of the global object
+    int32_t locals = 0;             // local slots of the routine
+    int32_t functions = 0;          // built-in function table entries
 };
 
 // Checks one routine: every instruction known, complete and usable without the object runtime,

@@ -100,7 +100,8 @@ void overflow(const char* name) {
     DebugConsole.Output("Stack overflow...\n%s\n", name != nullptr ? name : "");
     const ErrorChannelState& e = error_state();
     if (!e.headless && e.dialogs_enabled && SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stack overflow...", name != nullptr ? name : "", nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stack overflow...", name != nullptr ? name : "",
+                                 nullptr);
 }
 
 // ---- stack ----
@@ -150,7 +151,7 @@ Access access_of(Activation& a, uint32_t word, uint32_t ref) {
 
 const char* variable_name(const Activation& a, int32_t scope, int32_t id) {
     const char* name = Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
-                                        scope == TARGET_LOCAL ? SCOPE_LOCAL
+                                        scope == TARGET_LOCAL    ? SCOPE_LOCAL
                                         : scope == TARGET_GLOBAL ? SCOPE_GLOBAL
                                                                  : SCOPE_INSTANCE,
                                         id);
@@ -175,12 +176,16 @@ bool is_global(int32_t id) {
 
 bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
     switch (x.scope) {
-        case TARGET_SELF: return variable_get(a.self, x.id, x.index, out);
-        case TARGET_OTHER: return variable_get(a.other, x.id, x.index, out);
+        case TARGET_SELF:
+            return variable_get(a.self, x.id, x.index, out);
+        case TARGET_OTHER:
+            return variable_get(a.other, x.id, x.index, out);
         case TARGET_GLOBAL:
             if (x.id >= VARIABLE_ID_BASE) return global_variable_get(x.id, x.index, out);
             return variable_get(nullptr, x.id, x.index, out);
-        case -6: return is_global(x.id) ? global_variable_get(x.id, x.index, out) : variable_get(a.self, x.id, x.index, out);
+        case -6:
+            return is_global(x.id) ? global_variable_get(x.id, x.index, out)
+                                   : variable_get(a.self, x.id, x.index, out);
         case TARGET_LOCAL:
         case -8: {
             ScriptValue* slot = local_slot(a, x.id);
@@ -188,10 +193,14 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
                 return value_get_indexed(out, slot, x.index);
             return x.scope == -8 && variable_get(a.self, x.id, x.index, out);
         }
-        case TARGET_NOONE: g_noInstance = true; return false;
-        case -14: return true;
+        case TARGET_NOONE:
+            g_noInstance = true;
+            return false;
+        case -14:
+            return true;
         default:
-            if (x.scope == TARGET_ALL || x.scope >= 0) return variable_get_on_target(x.scope, x.id, x.index, out);
+            if (x.scope == TARGET_ALL || x.scope >= 0)
+                return variable_get_on_target(x.scope, x.id, x.index, out);
             return false;
     }
 }
@@ -208,8 +217,9 @@ void push_variable(Activation& a, uint32_t word, uint32_t ref) {
         const char* name = variable_name(a, x.scope, x.id);
         if (g_ArrayIndexError.flag != 0) {
             const ArrayIndexError& e = g_ArrayIndexError;
-            return failf("Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
-                         e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
+            return failf(
+                "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
+                e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
         }
         if (g_noInstance)
             return failf("Unable to find any instance for object index '%d' name '%s'", x.scope,
@@ -220,10 +230,10 @@ void push_variable(Activation& a, uint32_t word, uint32_t ref) {
     if (value.kind == VALUE_UNSET) {
         CInstance* owner = x.scope == TARGET_SELF ? a.self : x.scope == TARGET_OTHER ? a.other : nullptr;
         const char* object = owner != nullptr ? Object_GetName(owner->object_index)
-                             : x.scope >= 0  ? target_object_name(x.scope)
-                                             : "<unknown_object>";
-        return failf("Variable %s.%s(%d, %d) not set before reading it.", object, variable_name(a, x.scope, x.id),
-                     x.id, x.index);
+                             : x.scope >= 0   ? target_object_name(x.scope)
+                                              : "<unknown_object>";
+        return failf("Variable %s.%s(%d, %d) not set before reading it.", object,
+                     variable_name(a, x.scope, x.id), x.id, x.index);
     }
     push(a, std::move(value));
 }
@@ -231,10 +241,12 @@ void push_variable(Activation& a, uint32_t word, uint32_t ref) {
 void refused_set(const Activation& a, const Access& x) {
     if (g_ArrayIndexError.flag != 0) {
         const ArrayIndexError& e = g_ArrayIndexError;
-        return failf("Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
-                     e.column, e.row_count, e.row_length, x.scope, variable_name(a, x.scope, x.id), x.id, x.index);
+        return failf("Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                     e.row, e.column, e.row_count, e.row_length, x.scope, variable_name(a, x.scope, x.id),
+                     x.id, x.index);
     }
-    failf("Pop :: Execution Error - Variable set failed %s - read only variable?", variable_name(a, x.scope, x.id));
+    failf("Pop :: Execution Error - Variable set failed %s - read only variable?",
+          variable_name(a, x.scope, x.id));
 }
 
 void store_variable(Activation& a, const Access& x, ScriptValue& value) {
@@ -243,7 +255,9 @@ void store_variable(Activation& a, const Access& x, ScriptValue& value) {
     bool ok = true;
     switch (x.scope) {
         case TARGET_SELF:
-        case TARGET_OTHER: ok = variable_set(x.scope == TARGET_SELF ? a.self : a.other, x.id, x.index, &value); break;
+        case TARGET_OTHER:
+            ok = variable_set(x.scope == TARGET_SELF ? a.self : a.other, x.id, x.index, &value);
+            break;
         case TARGET_GLOBAL:
         global:
             if (x.id >= VARIABLE_ID_BASE)
@@ -258,7 +272,8 @@ void store_variable(Activation& a, const Access& x, ScriptValue& value) {
             break;
         case TARGET_LOCAL: {
             ScriptValue* slot = local_slot(a, x.id);
-            if (slot == nullptr) return failf("Pop :: Execution Error - local variable %d out of range", x.id);
+            if (slot == nullptr)
+                return failf("Pop :: Execution Error - local variable %d out of range", x.id);
             value_set_indexed(slot, &value, x.index);
             break;
         }
@@ -328,18 +343,29 @@ void push_constant(Activation& a, uint32_t word, const uint8_t* operand) {
             value_set_real(&v, double(f));
             break;
         }
-        case kInt: set_int32(v, int32_t(read_word(operand))); break;
-        case kLong: set_int64(v, int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32)); break;
-        case kBool: set_bool(v, read_word(operand) != 0); break;
+        case kInt:
+            set_int32(v, int32_t(read_word(operand)));
+            break;
+        case kLong:
+            set_int64(v, int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32));
+            break;
+        case kBool:
+            set_bool(v, read_word(operand) != 0);
+            break;
         case kString: {
             const std::string* text = bytecode_string(int32_t(read_word(operand)));
-            if (text == nullptr) return failf("Push :: Execution Error - string %u out of range", read_word(operand));
+            if (text == nullptr)
+                return failf("Push :: Execution Error - string %u out of range", read_word(operand));
             text_create(&v, text->c_str());
             break;
         }
-        case kVar: return push_variable(a, word, read_word(operand));
-        case kImmediate: set_int32(v, immediate(word)); break;
-        default: return fail("Push :: Execution Error - Instruction malformed");
+        case kVar:
+            return push_variable(a, word, read_word(operand));
+        case kImmediate:
+            set_int32(v, immediate(word));
+            break;
+        default:
+            return fail("Push :: Execution Error - Instruction malformed");
     }
     push(a, std::move(v));
 }
@@ -348,8 +374,8 @@ void push_local(Activation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     ScriptValue* slot = local_slot(a, id);
     if (slot == nullptr || slot->kind == VALUE_UNSET)
-        return failf("local variable %s(%d, %d) not set before reading it.", variable_name(a, TARGET_LOCAL, id), id,
-                     INT32_MIN);
+        return failf("local variable %s(%d, %d) not set before reading it.",
+                     variable_name(a, TARGET_LOCAL, id), id, INT32_MIN);
     push(a, ScriptValue(*slot));
 }
 
@@ -368,7 +394,8 @@ void push_global(Activation& a, const uint8_t* operand) {
 void push_builtin(Activation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     if (id >= builtin_variable_count())
-        return failf("DoPushBuiltin :: variable index is out of range %d max is %d", id, builtin_variable_count());
+        return failf("DoPushBuiltin :: variable index is out of range %d max is %d", id,
+                     builtin_variable_count());
     ScriptValue v;
     variable_get(nullptr, id, ARRAY_INDEX_NONE, &v);
     push(a, std::move(v));
@@ -471,7 +498,8 @@ std::vector<ScriptValue> take_arguments(Activation& a, int32_t count) {
     return args;
 }
 
-bool enter(Activation& callee, CCode* code, CInstance* self, CInstance* other, std::vector<ScriptValue> arguments) {
+bool enter(Activation& callee, CCode* code, CInstance* self, CInstance* other,
+           std::vector<ScriptValue> arguments) {
     if (g_depth >= kVmMaxDepth) {
         overflow(code != nullptr ? code->name : nullptr);
         return false;
@@ -634,7 +662,9 @@ void run(Activation& a) {
         switch (opcode(word)) {
             case kConv:
             case kNeg:
-            case kNot: unary_instruction(a, word); break;
+            case kNot:
+                unary_instruction(a, word);
+                break;
             case kMul:
             case kDiv:
             case kRem:
@@ -646,21 +676,38 @@ void run(Activation& a) {
             case kXor:
             case kShl:
             case kShr:
-            case kSet: binary_instruction(a, word); break;
+            case kSet:
+                binary_instruction(a, word);
+                break;
             case kPopv:
-            case kPop: pop_instruction(a, word, operand); break;
-            case kPushI: push(a, [&] {
+            case kPop:
+                pop_instruction(a, word, operand);
+                break;
+            case kPushI:
+                push(a, [&] {
                     ScriptValue v;
                     set_int32(v, immediate(word));
                     return v;
                 }());
                 break;
-            case kPush: push_constant(a, word, operand); break;
-            case kPushL: push_local(a, operand); break;
-            case kPushG: push_global(a, operand); break;
-            case kPushB: push_builtin(a, operand); break;
-            case kDup: dup_instruction(a, word); break;
-            case kPopz: pop(a); break;
+            case kPush:
+                push_constant(a, word, operand);
+                break;
+            case kPushL:
+                push_local(a, operand);
+                break;
+            case kPushG:
+                push_global(a, operand);
+                break;
+            case kPushB:
+                push_builtin(a, operand);
+                break;
+            case kDup:
+                dup_instruction(a, word);
+                break;
+            case kPopz:
+                pop(a);
+                break;
             case kB:
                 count_branch();
                 jump(a, word);
@@ -674,13 +721,27 @@ void run(Activation& a) {
                 if (truth == (opcode(word) == kBt)) jump(a, word);
                 break;
             }
-            case kRet: ret_instruction(a, word); break;
-            case kExit: a.position = a.size; break;
-            case kPushEnv: push_env(a, word); break;
-            case kPopEnv: pop_env(a, word); break;
-            case kCall: call_instruction(a, word, operand); break;
-            case kBreak: break_instruction(a, word); break;
-            default: fail("Execution Error - instruction needs the object runtime"); break;
+            case kRet:
+                ret_instruction(a, word);
+                break;
+            case kExit:
+                a.position = a.size;
+                break;
+            case kPushEnv:
+                push_env(a, word);
+                break;
+            case kPopEnv:
+                pop_env(a, word);
+                break;
+            case kCall:
+                call_instruction(a, word, operand);
+                break;
+            case kBreak:
+                break_instruction(a, word);
+                break;
+            default:
+                fail("Execution Error - instruction needs the object runtime");
+                break;
         }
         if (rearm) breakpoints_arm();
     }

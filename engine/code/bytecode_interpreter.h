@@ -18,8 +18,8 @@ constexpr uint32_t kVmMaxStackItems = 4096;
 // Runs the code's bytecode (a code object without bytecode runs nothing). The arguments are
 // copied. result (may be null) receives what `ret` returned, else the item left on top of the
 // stack, else stays as it was. A fatal error ends the run.
-void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count = 0,
-                const ScriptValue* arguments = nullptr);
+void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
+                int32_t argument_count = 0, const ScriptValue* arguments = nullptr);
 
 // The routine and instruction offset the innermost activation is executing (false when no run is
 // in progress), for the debugger.

@@ -66,7 +66,8 @@ void pad(std::string& line, size_t column) {
 }
 }  // namespace
 
-std::string listing_line(const char* name, const uint8_t* code, uint32_t size, uint32_t offset, uint32_t* next) {
+std::string listing_line(const char* name, const uint8_t* code, uint32_t size, uint32_t offset,
+                         uint32_t* next) {
     char buffer[160];
     std::snprintf(buffer, sizeof(buffer), "%08x : ", offset);
     std::string line = buffer;
@@ -108,7 +109,8 @@ std::string listing_line(const char* name, const uint8_t* code, uint32_t size, u
             }
             case kInt: {
                 const int32_t n = int32_t(read_word(operand));
-                const RFunction* f = opcode(word) == kCall && n >= 0 && n <= 99999 ? Function_Entry(n) : nullptr;
+                const RFunction* f =
+                    opcode(word) == kCall && n >= 0 && n <= 99999 ? Function_Entry(n) : nullptr;
                 if (f != nullptr)
                     std::snprintf(buffer, sizeof(buffer), "%s", f->name);
                 else
@@ -119,7 +121,9 @@ std::string listing_line(const char* name, const uint8_t* code, uint32_t size, u
                 std::snprintf(buffer, sizeof(buffer), "%" PRId64,
                               int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32));
                 break;
-            case kBool: std::snprintf(buffer, sizeof(buffer), "%s", read_word(operand) != 0 ? "true" : "false"); break;
+            case kBool:
+                std::snprintf(buffer, sizeof(buffer), "%s", read_word(operand) != 0 ? "true" : "false");
+                break;
             case kVar: {
                 const uint32_t ref = read_word(operand);
                 if ((ref & kRefImmediateScope) != 0) {
@@ -138,12 +142,17 @@ std::string listing_line(const char* name, const uint8_t* code, uint32_t size, u
                 buffer[0] = '\0';
                 break;
             }
-            case kImmediate: std::snprintf(buffer, sizeof(buffer), "%d", int(immediate(word))); break;
-            default: buffer[0] = '\0'; break;
+            case kImmediate:
+                std::snprintf(buffer, sizeof(buffer), "%d", int(immediate(word)));
+                break;
+            default:
+                buffer[0] = '\0';
+                break;
         }
         line += buffer;
     } else if (is_branch_form(word)) {
-        std::snprintf(buffer, sizeof(buffer), "0x%08x", uint32_t(int64_t(offset) + 4 * int64_t(branch_offset(word))));
+        std::snprintf(buffer, sizeof(buffer), "0x%08x",
+                      uint32_t(int64_t(offset) + 4 * int64_t(branch_offset(word))));
         line += buffer;
     }
     if (next != nullptr) *next = offset + length;

@@ -19,6 +19,7 @@ int debug_info_source_line(const VMBuffer* debug, const char* text, uint32_t off
 
 // One listing line (with its "\n") of the instruction at the offset; next receives the offset of
 // the instruction after it. name is the routine's (for the names of its locals).
-std::string listing_line(const char* name, const uint8_t* code, uint32_t size, uint32_t offset, uint32_t* next);
+std::string listing_line(const char* name, const uint8_t* code, uint32_t size, uint32_t offset,
+                         uint32_t* next);
 void DumpInstruction(const char* name, const VMBuffer& code, uint32_t offset, tagIConsole& console);
 void DumpCode(const char* name, const VMBuffer& code, tagIConsole& console);

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_text.h"
-#include "engine/base/memory_manager.h"
 
 namespace bytecode {
 
@@ -53,44 +53,50 @@ struct Texts {
     const char* unsupported;
 };
 
-#define KINDS(prefix)                                                                          \
-    {                                                                                          \
+#define KINDS(prefix)                                                                       \
+    {                                                                                       \
         prefix "illegal array use", prefix "illegal pointer use", prefix "undefined value", \
-            prefix "Malformed variable"                                                        \
+            prefix "Malformed variable"                                                     \
     }
 #define CANNOT(prefix) prefix "Execution Engine - Cannot operate on string type"
 
-const Texts tAdd = {KINDS("DoAdd :1: "), KINDS("DoAdd :2: "), nullptr, nullptr, nullptr, nullptr,
+const Texts tAdd = {KINDS("DoAdd :1: "),       KINDS("DoAdd :2: "), nullptr, nullptr, nullptr, nullptr,
                     "DoAdd :: Execution Error"};
-const Texts tSub = {KINDS("DoSub :1: "),    KINDS("DoSub :2: "),    CANNOT("DoSub :: "),
-                    CANNOT("DoSub :: "),    CANNOT("DoSub :: "),    CANNOT("DoSub :: "),
-                    "DoSub:: Execution Error"};
-const Texts tMul = {{"illegal array use", "illegal pointer use", "undefined value", "Variable is malformed"},
-                    {"Variable is malformed", "illegal pointer use", "undefined value", "Variable is malformed"},
-                    nullptr,
-                    nullptr,
-                    nullptr,
-                    nullptr,
-                    "DoMul :: Execution Error"};
-#define DIVISION(name)                                                                              \
-    {KINDS(name " :1: "),     KINDS(name " :2: "),     CANNOT(name " :1: "), CANNOT(name " :: "), \
-     CANNOT(name " :: "),     CANNOT(name " :: "),     name " :: Execution Error"}
+const Texts tSub = {KINDS("DoSub :1: "), KINDS("DoSub :2: "), CANNOT("DoSub :: "),      CANNOT("DoSub :: "),
+                    CANNOT("DoSub :: "), CANNOT("DoSub :: "), "DoSub:: Execution Error"};
+const Texts tMul = {
+    {"illegal array use", "illegal pointer use", "undefined value", "Variable is malformed"},
+    {"Variable is malformed", "illegal pointer use", "undefined value", "Variable is malformed"},
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    "DoMul :: Execution Error"};
+#define DIVISION(name)                                                                       \
+    {                                                                                        \
+        KINDS(name " :1: "), KINDS(name " :2: "), CANNOT(name " :1: "), CANNOT(name " :: "), \
+            CANNOT(name " :: "), CANNOT(name " :: "), name " :: Execution Error"             \
+    }
 const Texts tDiv = DIVISION("DoDiv");
 const Texts tRem = DIVISION("DoRem");
 const Texts tMod = DIVISION("DoMod");
-const Texts tAnd = {KINDS("DoAnd :1: "), KINDS("DoAnd :2: "), CANNOT("DoAnd :1: "), CANNOT("DoAnd :: "),
+const Texts tAnd = {KINDS("DoAnd :1: "),  KINDS("DoAnd :2: "), CANNOT("DoAnd :1: "),      CANNOT("DoAnd :: "),
                     CANNOT("DoAnd :2: "), CANNOT("DoAnd :: "), "DoAnd :: Execution Error"};
-const Texts tOr = {KINDS("DoOr :1: "),  KINDS("DoOr :2: "),  CANNOT("DoOr :1: "), CANNOT("DoOr :: "),
+const Texts tOr = {KINDS("DoOr :1: "),  KINDS("DoOr :2: "),  CANNOT("DoOr :1: "),      CANNOT("DoOr :: "),
                    CANNOT("DoOr :2: "), CANNOT("DoOr :2: "), "DoOr :: Execution Error"};
-const Texts tXor = {KINDS("DoXor :1: "),  KINDS("DoXor :2: "),  CANNOT("DoXor :1: "), CANNOT("DoXor :1: "),
-                    CANNOT("DoXor :2: "), CANNOT("DoXor :2: "), "DoXor :: Execution Error"};
-const Texts tShl = {KINDS("DoShl :: "),   KINDS("DoShl :2: "),  CANNOT("DoShl :: "), CANNOT("DoShl :: "),
-                    CANNOT("DoShl :2: "), CANNOT("DoShl :2: "), "DoShl :: Execution Error"};
-const Texts tShr = {KINDS("DoShr :1: "),  KINDS("DoShr :2: "),  CANNOT("DoShr :1: "), CANNOT("DoShr :1: "),
-                    CANNOT("DoShr :2: "), CANNOT("DoShr :2: "), "DoShr :: Execution Error"};
-const Texts tNeg = {KINDS("DoNeg :1: "), {}, CANNOT("DoNeg :1: "), CANNOT("DoNeg :: "), nullptr, nullptr, nullptr};
-const Texts tNot = {{"DoNot :: illegal array use", "DoNot :: Malformed variable", "DoNot :: Malformed variable",
-                     "DoNot :: Malformed variable"},
+const Texts tXor = {KINDS("DoXor :1: "),       KINDS("DoXor :2: "),  CANNOT("DoXor :1: "),
+                    CANNOT("DoXor :1: "),      CANNOT("DoXor :2: "), CANNOT("DoXor :2: "),
+                    "DoXor :: Execution Error"};
+const Texts tShl = {KINDS("DoShl :: "),        KINDS("DoShl :2: "),  CANNOT("DoShl :: "),
+                    CANNOT("DoShl :: "),       CANNOT("DoShl :2: "), CANNOT("DoShl :2: "),
+                    "DoShl :: Execution Error"};
+const Texts tShr = {KINDS("DoShr :1: "),       KINDS("DoShr :2: "),  CANNOT("DoShr :1: "),
+                    CANNOT("DoShr :1: "),      CANNOT("DoShr :2: "), CANNOT("DoShr :2: "),
+                    "DoShr :: Execution Error"};
+const Texts tNeg = {
+    KINDS("DoNeg :1: "), {}, CANNOT("DoNeg :1: "), CANNOT("DoNeg :: "), nullptr, nullptr, nullptr};
+const Texts tNot = {{"DoNot :: illegal array use", "DoNot :: Malformed variable",
+                     "DoNot :: Malformed variable", "DoNot :: Malformed variable"},
                     {},
                     CANNOT("DoNot :: "),
                     CANNOT("DoNot :: "),
@@ -100,29 +106,47 @@ const Texts tNot = {{"DoNot :: illegal array use", "DoNot :: Malformed variable"
 
 const Texts* texts_of(uint8_t op) {
     switch (op) {
-        case kAdd: return &tAdd;
-        case kSub: return &tSub;
-        case kMul: return &tMul;
-        case kDiv: return &tDiv;
-        case kRem: return &tRem;
-        case kMod: return &tMod;
-        case kAnd: return &tAnd;
-        case kOr: return &tOr;
-        case kXor: return &tXor;
-        case kShl: return &tShl;
-        case kShr: return &tShr;
-        case kNeg: return &tNeg;
-        case kNot: return &tNot;
-        default: return nullptr;
+        case kAdd:
+            return &tAdd;
+        case kSub:
+            return &tSub;
+        case kMul:
+            return &tMul;
+        case kDiv:
+            return &tDiv;
+        case kRem:
+            return &tRem;
+        case kMod:
+            return &tMod;
+        case kAnd:
+            return &tAnd;
+        case kOr:
+            return &tOr;
+        case kXor:
+            return &tXor;
+        case kShl:
+            return &tShl;
+        case kShr:
+            return &tShr;
+        case kNeg:
+            return &tNeg;
+        case kNot:
+            return &tNot;
+        default:
+            return nullptr;
     }
 }
 
 int kind_slot(uint32_t kind) {
     switch (kind) {
-        case VALUE_ARRAY: return 0;
-        case VALUE_PTR: return 1;
-        case VALUE_UNDEFINED: return 2;
-        default: return 3;
+        case VALUE_ARRAY:
+            return 0;
+        case VALUE_PTR:
+            return 1;
+        case VALUE_UNDEFINED:
+            return 2;
+        default:
+            return 3;
     }
 }
 
@@ -131,23 +155,31 @@ int kind_slot(uint32_t kind) {
 Eff effective(int declared, const ScriptValue& v, const Texts& t, bool right, bool strings, ErrorSink error) {
     switch (declared) {
         case kDouble:
-        case kFloat: return kD;
+        case kFloat:
+            return kD;
         case kInt:
-        case kImmediate: return kI;
-        case kLong: return kL;
-        case kBool: return kB;
+        case kImmediate:
+            return kI;
+        case kLong:
+            return kL;
+        case kBool:
+            return kB;
         case kString:
             if (strings) return kS;
             error(right ? t.right_plain_string : t.left_plain_string);
             return kBad;
-        default: break;
+        default:
+            break;
     }
     const uint32_t kind = v.kind_of();
     switch (kind) {
         case VALUE_REAL:
-        case VALUE_BOOL: return kD;
-        case VALUE_INT32: return kI;
-        case VALUE_INT64: return kL;
+        case VALUE_BOOL:
+            return kD;
+        case VALUE_INT32:
+            return kI;
+        case VALUE_INT64:
+            return kL;
         case VALUE_STRING:
             if (strings) return kS;
             if (const char* text = right ? t.right_string_value : t.left_string_value) {
@@ -155,7 +187,8 @@ Eff effective(int declared, const ScriptValue& v, const Texts& t, bool right, bo
                 return kBad;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     error((right ? t.right_kind : t.left_kind)[kind_slot(kind)]);
     return kBad;
@@ -251,10 +284,18 @@ bool arithmetic(uint8_t op, Eff a, Eff b, const ScriptValue& left, const ScriptV
     if (any_d) {
         const double x = as_real(left), y = as_real(right);
         switch (op) {
-            case kAdd: set_real(out, x + y); return true;
-            case kSub: set_real(out, x - y); return true;
-            case kMul: set_real(out, x * y); return true;
-            case kDiv: set_real(out, x / y); return true;
+            case kAdd:
+                set_real(out, x + y);
+                return true;
+            case kSub:
+                set_real(out, x - y);
+                return true;
+            case kMul:
+                set_real(out, x * y);
+                return true;
+            case kDiv:
+                set_real(out, x / y);
+                return true;
             case kMod:
                 if (std::fabs(y) < 1e-10) {
                     error("DoMod :: Divide by zero");
@@ -264,10 +305,13 @@ bool arithmetic(uint8_t op, Eff a, Eff b, const ScriptValue& left, const ScriptV
                 return true;
             case kRem: {
                 // The quotient of the truncated operands; (d,l) stays 64-bit.
-                const int64_t xl = a == kI ? int64_t(left.kind_of() == VALUE_INT32 ? left.i32 : real_truncate_int32(x))
-                                           : a == kL ? as_int64(left, kL) : real_truncate_int64(x);
-                const int64_t yl = b == kD ? (a == kI ? int64_t(real_truncate_int32(y)) : real_truncate_int64(y))
-                                           : as_int64(right, b);
+                const int64_t xl =
+                    a == kI   ? int64_t(left.kind_of() == VALUE_INT32 ? left.i32 : real_truncate_int32(x))
+                    : a == kL ? as_int64(left, kL)
+                              : real_truncate_int64(x);
+                const int64_t yl = b == kD
+                                       ? (a == kI ? int64_t(real_truncate_int32(y)) : real_truncate_int64(y))
+                                       : as_int64(right, b);
                 if (yl == 0) {
                     error("DoRem :: Divide by zero");
                     return false;
@@ -278,19 +322,29 @@ bool arithmetic(uint8_t op, Eff a, Eff b, const ScriptValue& left, const ScriptV
                     set_real(out, double(div64(xl, yl)));
                 return true;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (a == kI && b == kI) {
         const int32_t x = as_int32(left, kI), y = as_int32(right, kI);
         switch (op) {
-            case kAdd: set_int32(out, wrap32(int64_t(x) + y)); return true;
-            case kSub: set_int32(out, wrap32(int64_t(x) - y)); return true;
-            case kMul: set_int32(out, wrap32(int64_t(x) * y)); return true;
-            default: break;
+            case kAdd:
+                set_int32(out, wrap32(int64_t(x) + y));
+                return true;
+            case kSub:
+                set_int32(out, wrap32(int64_t(x) - y));
+                return true;
+            case kMul:
+                set_int32(out, wrap32(int64_t(x) * y));
+                return true;
+            default:
+                break;
         }
         if (y == 0) {
-            error(op == kDiv ? "DoDiv :: Divide by zero" : op == kRem ? "DoRem :: Divide by zero" : "DoMod :: Divide by zero");
+            error(op == kDiv   ? "DoDiv :: Divide by zero"
+                  : op == kRem ? "DoRem :: Divide by zero"
+                               : "DoMod :: Divide by zero");
             return false;
         }
         set_int32(out, op == kMod ? wrap32(rem64(x, y)) : wrap32(div64(x, y)));
@@ -298,13 +352,22 @@ bool arithmetic(uint8_t op, Eff a, Eff b, const ScriptValue& left, const ScriptV
     }
     const int64_t x = as_int64(left, a), y = as_int64(right, b);
     switch (op) {
-        case kAdd: set_int64(out, add64(x, y)); return true;
-        case kSub: set_int64(out, sub64(x, y)); return true;
-        case kMul: set_int64(out, mul64(x, y)); return true;
-        default: break;
+        case kAdd:
+            set_int64(out, add64(x, y));
+            return true;
+        case kSub:
+            set_int64(out, sub64(x, y));
+            return true;
+        case kMul:
+            set_int64(out, mul64(x, y));
+            return true;
+        default:
+            break;
     }
     if (y == 0) {
-        error(op == kDiv ? "DoDiv :: Divide by zero" : op == kRem ? "DoRem :: Divide by zero" : "DoMod :: Divide by zero");
+        error(op == kDiv   ? "DoDiv :: Divide by zero"
+              : op == kRem ? "DoRem :: Divide by zero"
+                           : "DoMod :: Divide by zero");
         return false;
     }
     set_int64(out, op == kMod ? rem64(x, y) : div64(x, y));
@@ -374,24 +437,35 @@ Eff set_effective(int declared, const ScriptValue& v, bool right, ErrorSink erro
     if (declared != kVar) {
         switch (declared) {
             case kDouble:
-            case kFloat: return kD;
-            case kInt: return kI;
-            case kLong: return kL;
-            case kBool: return kB;
-            case kString: return kS;
-            default: return kI;
+            case kFloat:
+                return kD;
+            case kInt:
+                return kI;
+            case kLong:
+                return kL;
+            case kBool:
+                return kB;
+            case kString:
+                return kS;
+            default:
+                return kI;
         }
     }
     switch (v.kind_of()) {
         case VALUE_REAL:
-        case VALUE_BOOL: return kD;
-        case VALUE_INT32: return kI;
+        case VALUE_BOOL:
+            return kD;
+        case VALUE_INT32:
+            return kI;
         case VALUE_INT64:
         case VALUE_ARRAY:
         case VALUE_PTR:
-        case VALUE_OBJECT: return kL;
-        case VALUE_STRING: return kS;
-        case VALUE_UNDEFINED: return kU;
+        case VALUE_OBJECT:
+            return kL;
+        case VALUE_STRING:
+            return kS;
+        case VALUE_UNDEFINED:
+            return kU;
         default:
             error(right ? "DoSet :1: Malformed variable" : "DoSet :2: Malformed variable");
             return kBad;
@@ -406,17 +480,25 @@ int64_t set_integer(const ScriptValue& v, Eff e) {
 
 bool compare_result(int comparison, double d, double epsilon) {
     switch (comparison) {
-        case kLess: return d < -epsilon;
-        case kLessEqual: return d <= epsilon;
-        case kEqual: return d >= -epsilon && d <= epsilon;
-        case kNotEqual: return d < -epsilon || d > epsilon;
-        case kGreaterEqual: return d >= -epsilon;
-        case kGreater: return d > epsilon;
-        default: return false;
+        case kLess:
+            return d < -epsilon;
+        case kLessEqual:
+            return d <= epsilon;
+        case kEqual:
+            return d >= -epsilon && d <= epsilon;
+        case kNotEqual:
+            return d < -epsilon || d > epsilon;
+        case kGreaterEqual:
+            return d >= -epsilon;
+        case kGreater:
+            return d > epsilon;
+        default:
+            return false;
     }
 }
 
-bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, ScriptValue& out, ErrorSink error) {
+bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, ScriptValue& out,
+             ErrorSink error) {
     const int comparison = variant(word);
     const Eff a = set_effective(type2(word), left, false, error);
     if (a == kBad) return false;
@@ -434,8 +516,12 @@ bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, S
             d = double(sub64(set_integer(left, a), set_integer(right, b)));
         result = compare_result(comparison, d, epsilon);
     } else if ((a == kB && b_num) || (a_num && b == kB) || (a == kB && b == kB)) {
-        const double x = a == kB ? double(as_int32(left, kB)) : a == kD ? as_real(left) : double(set_integer(left, a));
-        const double y = b == kB ? double(as_int32(right, kB)) : b == kD ? as_real(right) : double(set_integer(right, b));
+        const double x = a == kB   ? double(as_int32(left, kB))
+                         : a == kD ? as_real(left)
+                                   : double(set_integer(left, a));
+        const double y = b == kB   ? double(as_int32(right, kB))
+                         : b == kD ? as_real(right)
+                                   : double(set_integer(right, b));
         result = compare_result(comparison, std::trunc(x - y), 0.0);
     } else if ((a == kS && b == kB) || (a == kB && b == kS)) {
         const double x = a == kS ? (text_of(left) != nullptr ? 1.0 : 0.0) : double(as_int32(left, kB));
@@ -506,24 +592,44 @@ bool convert(uint32_t word, ScriptValue& item, ErrorSink error) {
     if (source == kVar) {
         switch (item.kind_of()) {
             case VALUE_REAL:
-            case VALUE_BOOL: source = kDouble; break;
-            case VALUE_INT32: source = kInt; break;
-            case VALUE_INT64: source = kLong; break;
-            case VALUE_STRING: source = kString; break;
+            case VALUE_BOOL:
+                source = kDouble;
+                break;
+            case VALUE_INT32:
+                source = kInt;
+                break;
+            case VALUE_INT64:
+                source = kLong;
+                break;
+            case VALUE_STRING:
+                source = kString;
+                break;
             case VALUE_UNDEFINED:
             case VALUE_NULL:
                 set_bool(item, false);
                 source = kBool;
                 break;
-            case VALUE_UNSET: error("DoConv :1: Could not find variable"); return false;
-            case VALUE_ARRAY: error("DoConv :1: illegal array use"); return false;
-            case VALUE_PTR: error("DoConv :1: illegal pointer use"); return false;
-            default: error("DoConv :1: Malformed variable"); return false;
+            case VALUE_UNSET:
+                error("DoConv :1: Could not find variable");
+                return false;
+            case VALUE_ARRAY:
+                error("DoConv :1: illegal array use");
+                return false;
+            case VALUE_PTR:
+                error("DoConv :1: illegal pointer use");
+                return false;
+            default:
+                error("DoConv :1: Malformed variable");
+                return false;
         }
     }
     if (source == kFloat) source = kDouble;
     if (source == target && target != kFloat) return true;
-    const Eff e = source == kDouble ? kD : source == kInt ? kI : source == kLong ? kL : source == kBool ? kB : kS;
+    const Eff e = source == kDouble ? kD
+                  : source == kInt  ? kI
+                  : source == kLong ? kL
+                  : source == kBool ? kB
+                                    : kS;
     switch (target) {
         case kDouble:
         case kFloat: {
@@ -591,7 +697,9 @@ bool convert(uint32_t word, ScriptValue& item, ErrorSink error) {
             set_text(item, text);
             return true;
         }
-        default: error("DoConv :: Execution Error"); return false;
+        default:
+            error("DoConv :: Execution Error");
+            return false;
     }
 }
 
@@ -660,17 +768,24 @@ bool binary(uint32_t word, ScriptValue& left, ScriptValue& right, ScriptValue& r
         case kOr:
         case kXor:
         case kShl:
-        case kShr: return bitwise(op, word, a, b, left, right, result, *t, error);
-        default: return arithmetic(op, a, b, left, right, result, *t, error);
+        case kShr:
+            return bitwise(op, word, a, b, left, right, result, *t, error);
+        default:
+            return arithmetic(op, a, b, left, right, result, *t, error);
     }
 }
 
 bool unary(uint32_t word, ScriptValue& item, ErrorSink error) {
     switch (opcode(word)) {
-        case kNeg: return negate(word, item, error);
-        case kNot: return complement(word, item, error);
-        case kConv: return convert(word, item, error);
-        default: error("Execution Error"); return false;
+        case kNeg:
+            return negate(word, item, error);
+        case kNot:
+            return complement(word, item, error);
+        case kConv:
+            return convert(word, item, error);
+        default:
+            error("Execution Error");
+            return false;
     }
 }
 

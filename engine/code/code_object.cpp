@@ -35,6 +35,7 @@ CCode::CCode(int32_t index_, int32_t) : index(index_) {
         name = routine->name.c_str();
         locals_count = routine->locals_count;
         arguments_count = routine->arguments_count;
+        start_offset = int32_t(routine->start);
     }
     if (index >= 0) {
         next = g_codeHead;

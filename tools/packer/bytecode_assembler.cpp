@@ -17,13 +17,11 @@ struct Mnemonic {
 // Longest names first where one is the prefix of another.
 const Mnemonic kMnemonics[] = {
     {"pushenv", kPushEnv}, {"popenv", kPopEnv}, {"pushv", kPushv}, {"popv", kPopv}, {"popz", kPopz},
-    {"push", kPush},       {"pop", kPop},       {"conv", kConv},    {"mul", kMul},
-    {"div", kDiv},         {"rem", kRem},       {"mod", kMod},      {"add", kAdd},
-    {"sub", kSub},         {"and", kAnd},       {"or", kOr},        {"xor", kXor},
-    {"neg", kNeg},         {"not", kNot},       {"shl", kShl},      {"shr", kShr},
-    {"set", kSet},         {"dup", kDup},       {"ret", kRet},      {"exit", kExit},
-    {"bt", kBt},           {"bf", kBf},         {"b", kB},          {"call", kCall},
-    {"break", kBreak},
+    {"push", kPush},       {"pop", kPop},       {"conv", kConv},   {"mul", kMul},   {"div", kDiv},
+    {"rem", kRem},         {"mod", kMod},       {"add", kAdd},     {"sub", kSub},   {"and", kAnd},
+    {"or", kOr},           {"xor", kXor},       {"neg", kNeg},     {"not", kNot},   {"shl", kShl},
+    {"shr", kShr},         {"set", kSet},       {"dup", kDup},     {"ret", kRet},   {"exit", kExit},
+    {"bt", kBt},           {"bf", kBf},         {"b", kB},         {"call", kCall}, {"break", kBreak},
 };
 
 int type_of_suffix(const std::string& s) {
@@ -56,7 +54,8 @@ std::vector<std::string> split(const std::string& line) {
             while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
             j = j < line.size() ? j + 1 : j;
         } else {
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',' && line[j] != ';') ++j;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',' && line[j] != ';')
+                ++j;
         }
         words.push_back(line.substr(i, j - i));
         i = j;
@@ -214,7 +213,8 @@ private:
         for (const Mnemonic& candidate : kMnemonics) {
             if (m != nullptr) break;
             const size_t n = std::strlen(candidate.name);
-            if (l.mnemonic.compare(0, n, candidate.name) == 0 && (l.mnemonic.size() == n || l.mnemonic[n] == '.')) {
+            if (l.mnemonic.compare(0, n, candidate.name) == 0 &&
+                (l.mnemonic.size() == n || l.mnemonic[n] == '.')) {
                 m = &candidate;
                 rest = l.mnemonic.substr(n);
                 break;
@@ -286,7 +286,10 @@ private:
                 int32_t scope = 0;
                 std::string ref_text = operand(l, 0);
                 if (ref_text.find('.') == std::string::npos)
-                    ref_text = std::string(op == kPushL ? "local." : op == kPushG ? "global." : "noone.") + ref_text;
+                    ref_text = std::string(op == kPushL   ? "local."
+                                           : op == kPushG ? "global."
+                                                          : "noone.") +
+                               ref_text;
                 const uint32_t ref = reference(ref_text, scope);
                 word(make(op, kVar, 0, uint32_t(scope)));
                 word(ref);

@@ -51,8 +51,6 @@ protected:
     }
 };
 
-namespace {
-
 TEST_F(BytecodeRun, LoopsOverLocalsAndReturnsTheSum) {
     const ScriptValue result = run(R"(
         push.i 0
@@ -88,8 +86,8 @@ TEST_F(BytecodeRun, InstanceGlobalAndArrayVariables) {
         pop.v.i self.hits
         push.d 2.5
         pop.v.d global.score
-        push.s "a"
         push.i 3
+        push.s "a"
         pop.i.s self.order[]
         push.g.v score
         push.v self.hits
@@ -109,7 +107,8 @@ TEST_F(BytecodeRun, ReadingAnUnsetVariableNamesItsObjectAndVariable) {
     EXPECT_EQ(first_error(), "Variable obj_enemy.hits(100000, -2147483648) not set before reading it.");
     bytecode_errors().clear();
     run("push.l.v local.n\npopz.v");
-    EXPECT_EQ(first_error(), "local variable <unknown variable>(100000, -2147483648) not set before reading it.");
+    EXPECT_EQ(first_error(),
+              "local variable <unknown variable>(100000, -2147483648) not set before reading it.");
     bytecode_errors().clear();
     run("push.g.v visits\npopz.v");
     EXPECT_EQ(first_error(), "global variable name 'visits' index (100001) not set before reading it.");
@@ -123,8 +122,9 @@ TEST_F(BytecodeRun, ArrayIndexChecksAndOutOfRangeReads) {
     run("push.i 32000\nbreak 0xffff", self);
     EXPECT_EQ(first_error(), "Array index must be < 32000");
     bytecode_errors().clear();
-    run("push.d 1\npush.i 2\npop.i.d self.hits[]\npush.i 7\npush.v self.hits[]\npopz.v", self);
-    EXPECT_EQ(first_error(), "second index out of bounds request 0,7 maximum size is 3");
+    run("push.i 2\npush.d 1\npop.i.d self.hits[]\npush.i 7\npush.v self.hits[]\npopz.v", self);
+    EXPECT_EQ(first_error(),
+              "Push :: Execution Error - Variable Index [0,7] out of range [1,3] - -1.hits(100000,7)");
 }
 
 TEST_F(BytecodeRun, WritesToAReadOnlyBuiltinOrAMissingObjectAreRefused) {
@@ -165,7 +165,8 @@ TEST_F(BytecodeRun, WithVisitsThreeInstancesLastGatheredFirstAndTwoInGatheringOr
     EXPECT_EQ(describe(two), "string " + std::to_string(a->id) + std::to_string(b->id));
     CInstance* c = make(0);
     const ScriptValue three = run(text, a);
-    EXPECT_EQ(describe(three), "string " + std::to_string(c->id) + std::to_string(b->id) + std::to_string(a->id));
+    EXPECT_EQ(describe(three),
+              "string " + std::to_string(c->id) + std::to_string(b->id) + std::to_string(a->id));
     // None: the block is skipped, self comes back.
     const ScriptValue none = run(R"(
         push.i 1
@@ -192,7 +193,8 @@ TEST_F(BytecodeRun, WithOnGlobalOrLocalIsRefused) {
 
 TEST_F(BytecodeRun, BuiltinCallsTakeTheirArgumentsInOrder) {
     CInstance* self = make(0);
-    const ScriptValue result = run("push.i 3\nconv.i.v\npush.i 2\nconv.i.v\npush.i 1\nconv.i.v\ncall.i record_call 3\nret.v", self);
+    const ScriptValue result =
+        run("push.i 3\nconv.i.v\npush.i 2\nconv.i.v\npush.i 1\nconv.i.v\ncall.i record_call 3\nret.v", self);
     ASSERT_TRUE(errors().empty()) << first_error();
     EXPECT_EQ(describe(result), "string 3:1:2:3@" + std::to_string(self->id));
 }
@@ -222,8 +224,10 @@ TEST_F(BytecodeRun, ScriptCallsPassArgumentsReturnAndExit) {
     EXPECT_EQ(describe(run("call.i scr_runs_off 0\nret.v", self)), "real 0");
     EXPECT_EQ(describe(run("call.i scr_undefined 0\nret.v", self)), "undefined");
     // script_execute: the first argument names the script.
-    EXPECT_EQ(describe(run("push.i 4\nconv.i.v\npush.i 3\nconv.i.v\npush.i 0\nconv.i.v\ncall.i 499999 3\nret.v", self)),
-              "real 9");
+    EXPECT_EQ(
+        describe(
+            run("push.i 4\nconv.i.v\npush.i 3\nconv.i.v\npush.i 0\nconv.i.v\ncall.i 499999 3\nret.v", self)),
+        "real 9");
     EXPECT_TRUE(errors().empty()) << first_error();
     run("call.i 100099 0\nret.v", self);
     EXPECT_EQ(first_error(), "call to non-existent script\n");

@@ -115,12 +115,19 @@ inline std::string describe(const ScriptValue& v) {
             std::snprintf(text, sizeof(text), "real %.10g", v.real);
             return text;
         }
-        case VALUE_INT32: return "int32 " + std::to_string(v.i32);
-        case VALUE_INT64: return "int64 " + std::to_string(v.i64);
-        case VALUE_BOOL: return v.real != 0.0 ? "bool 1" : "bool 0";
-        case VALUE_STRING: return std::string("string ") + (v.text != nullptr && v.text->text ? v.text->text : "");
-        case VALUE_UNDEFINED: return "undefined";
-        case VALUE_ARRAY: return "array";
-        default: return "kind " + std::to_string(v.kind_of());
+        case VALUE_INT32:
+            return "int32 " + std::to_string(v.i32);
+        case VALUE_INT64:
+            return "int64 " + std::to_string(v.i64);
+        case VALUE_BOOL:
+            return v.real != 0.0 ? "bool 1" : "bool 0";
+        case VALUE_STRING:
+            return std::string("string ") + (v.text != nullptr && v.text->text ? v.text->text : "");
+        case VALUE_UNDEFINED:
+            return "undefined";
+        case VALUE_ARRAY:
+            return "array";
+        default:
+            return "kind " + std::to_string(v.kind_of());
     }
 }

@@ -100,14 +100,18 @@ TEST_F(BytecodeOps, UnsupportedOperandsRaiseTheirTexts) {
         {"push.d 7\npush.d 0.4\nrem.d.d", "DoRem :: Divide by zero"},
         {"push.s \"a\"\npush.i 1\nsub.i.s", "DoSub :: Execution Engine - Cannot operate on string type"},
         {"push.s \"a\"\npush.i 2\nmul.i.s", "DoMul :: Execution Error"},
-        {"push.s \"a\"\nconv.s.v\npush.i 2\ndiv.i.v", "DoDiv :: Execution Engine - Cannot operate on string type"},
-        {"push.i 2\npush.s \"a\"\nconv.s.v\ndiv.v.i", "DoDiv :1: Execution Engine - Cannot operate on string type"},
+        {"push.s \"a\"\nconv.s.v\npush.i 2\ndiv.i.v",
+         "DoDiv :: Execution Engine - Cannot operate on string type"},
+        {"push.i 2\npush.s \"a\"\nconv.s.v\ndiv.v.i",
+         "DoDiv :1: Execution Engine - Cannot operate on string type"},
         {"push.b true\npush.i 1\nadd.i.b", "DoAdd :: Execution Error"},
         {"push.s \"a\"\nneg.s", "DoNeg :: Execution Engine - Cannot operate on string type"},
         {"push.s \"a\"\nnot.s", "DoNot :: Execution Engine - Cannot operate on string type"},
         {"push.i 1\npush.s \"a\"\nand.s.i", "DoAnd :: Execution Engine - Cannot operate on string type"},
-        {"push.i 1\npush.s \"a\"\nconv.s.v\nxor.v.i", "DoXor :1: Execution Engine - Cannot operate on string type"},
-        {"push.i 1\nconv.i.v\npush.s \"a\"\nconv.s.v\nshl.v.v", "DoShl :: Execution Engine - Cannot operate on string type"},
+        {"push.i 1\npush.s \"a\"\nconv.s.v\nxor.v.i",
+         "DoXor :1: Execution Engine - Cannot operate on string type"},
+        {"push.i 1\nconv.i.v\npush.s \"a\"\nconv.s.v\nshl.v.v",
+         "DoShl :: Execution Engine - Cannot operate on string type"},
     };
     for (const Case& c : cases) check(c);
     Variable_SetName("blank", SCOPE_GLOBAL, 0);
