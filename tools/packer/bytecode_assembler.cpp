@@ -138,7 +138,10 @@ private:
         fail("missing operand");
         return kNone;
     }
+    // A label, or a number of words.
     int32_t branch(const std::string& label) {
+        int64_t words = 0;
+        if (parse_int(label, words)) return int32_t(words);
         if (!final_) return 0;
         auto it = labels_.find(label);
         if (it == labels_.end()) {
