@@ -67,6 +67,8 @@ protected:
             return Function_Find(name.c_str(), &number) ? number : -1;
         };
         n.string = [this](const std::string& text) -> int32_t {
+            for (size_t i = 0; i < strings_.size(); ++i)
+                if (strings_[i] == text) return int32_t(i);
             strings_.push_back(text);
             bytecode_strings_set(strings_);
             return int32_t(strings_.size() - 1);
