@@ -305,13 +305,15 @@ void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     const int t1 = type1(word), t2 = type2(word);
     if (t1 == kImmediate) {
         // Swap form: exchanges the top item with the one below when the distance is one item.
-        const int d = int8_t(word & 0xFF), m = int8_t((word >> 8) & 0xFF);
+        const int d = 4 * int8_t(word & 0xFF), m = 4 * int8_t((word >> 8) & 0xFF);
         const int size = stack_size(t2) != 0 ? stack_size(t2) : 16;
         if (d != size || m != 0 || a.stack.size() < 2)
             return fail("Pop :: Execution Error - Instruction malformed");
         std::swap(a.stack[a.stack.size() - 1], a.stack[a.stack.size() - 2]);
         return;
     }
+    if ((t1 != kInt && t1 != kVar) || opcode(word) != kPop)
+        return fail("Pop :: Execution Error - Instruction malformed");
     const uint32_t ref = read_word(operand);
     ScriptValue value;
     Access x{};
@@ -405,13 +407,8 @@ void dup_instruction(Activation& a, uint32_t word) {
     const uint32_t low = word & 0xFFFF;
     const size_t n = a.stack.size();
     if (((low >> 8) & 0xFF) == 0) {
-        if ((low & 0x8000u) != 0) {
-            const size_t from = low & 0x7FFF;
-            if (from >= n) return fail("DoDup :: Execution Error - item outside the stack");
-            push(a, ScriptValue(a.stack[n - 1 - from]));
-            return;
-        }
-        const size_t count = (low & 0x7FFF) + 1;
+        // Duplicate: the low byte + 1 items from the top, pushed in the same order.
+        const size_t count = (low & 0xFF) + 1;
         if (count > n) return fail("DoDup :: Execution Error - item outside the stack");
         for (size_t i = 0; i < count && !a.stopped; ++i) push(a, ScriptValue(a.stack[n - count + i]));
         return;
@@ -656,6 +653,10 @@ void run(Activation& a) {
         const uint32_t length = uint32_t(instruction_length(word));
         if (a.size - a.position < length) return fail("Execution Error - instruction runs past the end");
         const uint8_t* operand = a.bytes + a.position + 4;
+        // Instructions that read a 4-byte operand word need one (code that was never checked).
+        const uint8_t op = opcode(word);
+        if ((op == kPushL || op == kPushG || op == kPushB || op == kCall) && length < 8)
+            return fail("Execution Error - instruction malformed");
         a.position += length;
         const bool rearm = a.rearm;
         a.rearm = false;

@@ -253,3 +253,31 @@ TEST_F(BytecodeRun, RunawayRecursionEndsWithTheStackOverflowMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BytecodeRun, DuplicateAndSwapForms) {
+    EXPECT_EQ(describe(run("push.i 1\npush.i 2\ndup.i 1\nadd.i.i\nadd.i.i\nadd.i.i\nret.i")), "int32 6");
+    const char* pair = "push.s \"a\"\nconv.s.v\npush.s \"b\"\nconv.s.v\n";
+    EXPECT_EQ(describe(run(std::string(pair) + "add.v.v\nret.v")), "string ab");
+    EXPECT_EQ(describe(run(std::string(pair) + "dup.v swap 0x11\nadd.v.v\nret.v")), "string ba");
+    EXPECT_EQ(describe(run(std::string(pair) + "pop.e.v swap 0x04\nadd.v.v\nret.v")), "string ba");
+    EXPECT_TRUE(errors().empty()) << first_error();
+    run("push.i 1\npush.i 2\ndup.i swap 0x11");
+    EXPECT_EQ(first_error(), "Argument type 2 currently unhandled by DoDup swap mode");
+}
+
+TEST_F(BytecodeRun, UncheckedCodeThatReadsPastItsItemsStopsWithAnError) {
+    // Code handed to the interpreter without the load-time checks: a pop from an empty stack, a
+    // branch into an operand, and a fast push whose operand word is missing.
+    run("popz.v\npush.i 1\nret.i");
+    EXPECT_EQ(first_error(), "Stack underflow - instruction reads past the start of the stack");
+    bytecode_errors().clear();
+    run("push.d 1\nb -1");
+    EXPECT_EQ(first_error(), "Execution Error - branch outside the code");
+    bytecode_errors().clear();
+    run("word 0xC1080000");
+    EXPECT_EQ(first_error(), "Execution Error - instruction malformed");
+}
+
+}  // namespace
