@@ -147,3 +147,51 @@ TEST_F(BytecodeGame, AFunctionChainPatchesEveryCallAlongIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BytecodeGame, AVariableChainGivesEachReferenceItsIdAndKeepsTheFlagBits) {
+    const std::vector<bytecode::RoutineSource> routines = {
+        {"scr_read", "word 0xC005FFFB\nword 0xA0000008\nword 0xC005FFFB\nword 0xA0000000\nadd.v.v\nret.v"}};
+    // The first push of the routine (CODE lies at the same place in both containers).
+    const auto probe = pack(routines);
+    const uint8_t push[] = {0xFB, 0xFF, 0x05, 0xC0};
+    size_t at = 0;
+    for (size_t i = 0; i + 4 <= probe.size() && at == 0; ++i)
+        if (std::equal(push, push + 4, probe.begin() + long(i))) at = i;
+    ASSERT_NE(at, 0u);
+    ChunkBuilder variables("VARI");
+    variables.U32(2);  // globals
+    variables.U32(0);  // instance variables
+    variables.U32(0);  // locals
+    variables.Text("score");
+    variables.I32(-5);
+    variables.I32(1);  // global slot 1
+    variables.U32(2);
+    variables.U32(uint32_t(at));
+    std::vector<uint8_t> bytes;
+    {
+        bytecode::AssemblerNames names;
+        bytecode::CodeChunk code = bytecode::build_code_chunk(routines, names);
+        ChunkBuilder scripts("SCPT");
+        const size_t list = scripts.PointerList(1);
+        scripts.PointAt(list, scripts.Size());
+        scripts.Text("scr_read");
+        scripts.U32(0);
+        std::vector<ChunkBuilder> chunks;
+        chunks.push_back(std::move(scripts));
+        chunks.push_back(std::move(code.chunk));
+        chunks.push_back(std::move(variables));
+        chunks.emplace_back("STRG");
+        bytes = WriteForm(std::move(chunks), code.strings);
+    }
+    load(bytes, true);
+    ScriptValue twenty(20.0);
+    global_variable_set(VARIABLE_ID_BASE + 1, ARRAY_INDEX_NONE, &twenty);
+    ScriptValue result;
+    ASSERT_TRUE(Script_Run(0, nullptr, nullptr, 0, &result, nullptr));
+    EXPECT_EQ(result.kind_of(), VALUE_REAL);
+    EXPECT_EQ(result.real, 40.0);
+}
+
+}  // namespace
