@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
 #include "engine/runner/command_line.h"
@@ -28,6 +30,12 @@ CCode::CCode(int32_t index_, int32_t) : index(index_) {
     if (const CompiledFunction* entry = Code_CompiledFunction(index)) {
         compiled = entry;
         name = entry->name;
+    } else if (VMBuffer* routine = bytecode_routine(index)) {
+        code = routine;
+        name = routine->name.c_str();
+        locals_count = routine->locals_count;
+        arguments_count = routine->arguments_count;
+        start_offset = int32_t(routine->start);
     }
     if (index >= 0) {
         next = g_codeHead;
@@ -54,7 +62,8 @@ int32_t code_list_count() {
 }
 
 int32_t code_table_add(int32_t code_index, int32_t flag) {
-    g_codeTable.push_back(code_index != -1 && g_compiledMode ? new CCode(code_index, flag) : nullptr);
+    const bool exists = g_compiledMode || bytecode_routine(code_index) != nullptr;
+    g_codeTable.push_back(code_index != -1 && exists ? new CCode(code_index, flag) : nullptr);
     return int32_t(g_codeTable.size()) - 1;
 }
 
@@ -85,7 +94,11 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         if (result != nullptr) *result = code->stored_value;
         return true;
     }
-    if (code->kind != 1 || code->compiled == nullptr) return true;  // bytecode runs come later
+    if (code->kind != 1) return true;
+    if (code->compiled == nullptr) {
+        vm_execute(code, self, other, result);
+        return true;
+    }
     CodeRunScope scope;
     try {
         if (code->compiled->event != nullptr) {

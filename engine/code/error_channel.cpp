@@ -80,6 +80,25 @@ void runtime_error(const char* format, ...) {
     end_after_fatal(1);
 }
 
+void vm_runtime_error(const char* format, ...) {
+    ErrorChannelState& s = error_state();
+    if (s.silenced && g_hook == nullptr) {
+        s.occurred = true;
+        return;
+    }
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    if (g_hook != nullptr) {
+        g_hook(message, true);
+        return;
+    }
+    ShowRuntimeError(message, true);
+    end_after_fatal(-1);
+}
+
 void ShowRuntimeError(const char* message, bool fatal) {
     if (message == nullptr) message = "";
     if (g_hook != nullptr) {

@@ -42,6 +42,9 @@ ErrorReportHandler error_set_report_handler(ErrorReportHandler handler);
 
 // Fatal error raised by compiled code and engine code.
 void runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Fatal error raised by an interpreter instruction: as runtime_error, but the process ends with
+// exit code -1. The interpreter stops its run after it returns.
+void vm_runtime_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Builds the report for a message (null reads as "") and passes it to ReportError.
 void ShowRuntimeError(const char* message, bool fatal);
 // Shows and records a preformatted text; abort asks to end the game.

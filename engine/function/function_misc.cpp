@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
@@ -16,6 +17,7 @@
 #include "engine/function/function_table.h"
 #include "engine/function/function_variable.h"
 #include "engine/runner/frame_timer.h"
+#include "engine/runner/game_descriptor.h"
 
 namespace {
 
@@ -176,6 +178,24 @@ FIXED_DEFINE(8, define_reals)
 }  // namespace
 #undef FIXED_DEFINE
 
+// The compiled-code call stack, innermost first: "name" for a record without line, else
+// "name:line" (lines from 1); a last element real 0 ends the array.
+static void F_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    int32_t count = 0;
+    for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous) ++count;
+    value_set_undefined(&result);
+    const ScriptValue zero(0.0);
+    value_set_indexed(&result, &zero, count);
+    int32_t i = 0;
+    std::string text;
+    for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous, ++i) {
+        text = r->name != nullptr ? r->name : "";
+        if (r->line >= 0) text += ":" + std::to_string(r->line + 1);
+        const ScriptValue element(text.c_str());
+        value_set_indexed(&result, &element, i);
+    }
+}
+
 void register_misc_functions() {
     const TRoutine none = F_misc_unavailable;
     static const BuiltinEntry kEntries[] = {
@@ -209,7 +229,7 @@ void register_misc_functions() {
         {"show_debug_message", F_show_debug_message, 1, 0},
         {"show_debug_overlay", F_show_debug_overlay, 1, 0},
         {"debug_event", F_debug_event, 1, 0},
-        {"debug_get_callstack", none, 0, 0},
+        {"debug_get_callstack", F_debug_get_callstack, 0, 0},
         {"set_program_priority", none, 1, 0},
         {"set_application_title", none, 1, 0},
         {"alarm_set", F_alarm_set, 2, 0},

@@ -1,10 +1,120 @@
 #include "engine/runner/code_chunks.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/function/function_table.h"
+#include "engine/function/variable_names.h"
 #include "engine/runner/chunk_reader.h"
+#include "engine/runner/game_data_format.h"
+#include "engine/runner/game_header.h"
+#include "engine/script/script_table.h"
+#include "engine/variable/builtin_variables.h"
 
 namespace {
+
+struct Entry {
+    std::string name;
+    size_t code;  // offset of the code bytes in the chunk copy
+    uint32_t length;
+    int32_t locals;
+    int32_t arguments;
+    uint32_t start;  // where execution begins inside the code
+};
+
+struct Chain {
+    std::string name;
+    int32_t kind;  // variables: scope kind; functions: unused
+    int32_t index;
+    uint32_t count;
+    uint32_t first;  // container offset of the first referring instruction
+};
+
 int32_t g_codeEntries = 0;
+std::vector<uint8_t> g_chunk;  // a copy of the CODE chunk's data, patched in place
+size_t g_chunkStart = 0;       // container offset of its first byte
+std::vector<Entry> g_entries;
+std::vector<Chain> g_variables;
+std::vector<Chain> g_functions;
+std::string g_error;
+
+void fail(const std::string& message) {
+    if (g_error.empty()) g_error = message;
 }
+
+// Records that fit the rest of the chunk: a count larger than that is refused.
+bool read_chains(ChunkReader& reader, size_t at, uint64_t count, size_t size, bool variables,
+                 std::vector<Chain>& out) {
+    if (!reader.Array(at, count, size)) return false;
+    for (uint64_t i = 0; i < count; ++i, at += size) {
+        Chain c;
+        c.name = reader.Text(at);
+        if (variables) {
+            c.kind = reader.I32(at + 4);
+            c.index = reader.I32(at + 8);
+        } else {
+            c.kind = c.index = 0;
+        }
+        c.count = reader.U32(at + size - 8);
+        c.first = reader.U32(at + size - 4);
+        out.push_back(std::move(c));
+    }
+    return reader.Ok();
+}
+
+// The chunk-copy offset of the operand word of the instruction at a container offset, when that
+// word lies inside a routine; else npos.
+size_t operand_at(uint32_t instruction) {
+    if (instruction < g_chunkStart) return std::string::npos;
+    const size_t at = instruction - g_chunkStart;
+    for (const Entry& e : g_entries)
+        if (at >= e.code && at + 8 <= e.code + e.length) return at + 4;
+    return std::string::npos;
+}
+
+// Walks a chain, patching each reference; refuses links that leave the code or loop beyond the
+// count the chunk gives.
+void patch_chain(const Chain& c, uint32_t id, bool low28, const char* what) {
+    uint32_t at = c.first;
+    for (uint32_t i = 0; i < c.count; ++i) {
+        const size_t operand = operand_at(at);
+        if (operand == std::string::npos)
+            return fail("reference chain of " + std::string(what) + " " + c.name + " leaves the code");
+        uint8_t* p = &g_chunk[operand];
+        const uint32_t word = bytecode::read_word(p);
+        const int32_t distance = low28 ? int32_t(word << 4) >> 4 : int32_t(word);
+        bytecode::write_word(p, low28 ? (word & 0xF0000000u) | (id & 0x0FFFFFFFu) : id);
+        at = uint32_t(int64_t(at) + distance);
+    }
+}
+
+int32_t variable_id(const Chain& c) {
+    if (c.kind == -6 || c.index == -6) return builtin_variable_find(c.name.c_str());
+    return c.index + VARIABLE_ID_BASE;
+}
+
+int32_t function_id(const std::string& name) {
+    const int32_t script = Script_FindByName(name.c_str());
+    if (script >= 0) return VARIABLE_ID_BASE + script;
+    int32_t number = -1;
+    return Function_Find(name.c_str(), &number) ? number : -1;
+}
+
+std::vector<std::string> read_strings(const FormContainer& form) {
+    std::vector<std::string> strings;
+    for (const FormChunk& chunk : form.Chunks()) {
+        if (chunk.tag != gamedata::MakeTag("STRG") || chunk.length == 0) continue;
+        ChunkReader reader(form, chunk);
+        for (uint32_t offset : reader.PointerList(reader.Start()))
+            strings.push_back(offset != 0 ? reader.TextAt(offset + 4) : std::string());
+    }
+    return strings;
+}
+
+}  // namespace
 
 bool Code_FirstPass(ChunkReader& reader) {
     g_codeEntries = int32_t(reader.PointerList(reader.Start()).size());
@@ -16,20 +126,140 @@ int32_t Code_EntryCount() {
 }
 
 bool CODE_Remap(ChunkReader& reader) {
-    if (!reader.PointerList(reader.Start()).empty()) reader.Fail("bytecode entries are not supported");
-    return reader.Ok();
+    const std::vector<uint32_t> list = reader.PointerList(reader.Start());
+    if (!reader.Ok() || list.empty()) return reader.Ok();
+    if (!GameHeader().newBytecode) {
+        reader.Fail("bytecode of the old format is not supported");
+        return false;
+    }
+    g_entries.clear();
+    g_chunkStart = reader.Start();
+    const uint8_t* data = reader.At(reader.Start(), reader.Length());
+    g_chunk.assign(data, data + reader.Length());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint32_t at = list[i];
+        if (!reader.Record(at, 20)) return false;
+        Entry e;
+        e.name = reader.Text(at);
+        e.length = reader.U32(at + 4);
+        e.locals = reader.U16(at + 8);
+        e.arguments = reader.U16(at + 10);
+        const int64_t code = int64_t(at) + 12 + reader.I32(at + 12);
+        e.start = reader.U32(at + 16);
+        if (code < int64_t(reader.Start()) || !reader.Span(size_t(code), e.length) || e.start > e.length) {
+            reader.Fail("code entry " + std::to_string(i) + " (" + e.name + ") lies outside the chunk");
+            return false;
+        }
+        e.code = size_t(code) - reader.Start();
+        g_entries.push_back(std::move(e));
+    }
+    return true;
 }
 
 bool VARI_Load(ChunkReader& reader) {
-    reader.Fail("bytecode variable references are not supported");
-    return false;
+    if (!GameHeader().newBytecode) {
+        reader.Fail("bytecode variable references of the old format are not supported");
+        return false;
+    }
+    const size_t start = reader.Start();
+    if (!reader.Span(start, 12)) return false;
+    const uint64_t count = (reader.Length() - 12) / 20;
+    return read_chains(reader, start + 12, count, 20, true, g_variables);
 }
 
 bool FUNC_Load(ChunkReader& reader) {
-    reader.Fail("bytecode function references are not supported");
-    return false;
+    if (!GameHeader().newBytecode) {
+        reader.Fail("bytecode function references of the old format are not supported");
+        return false;
+    }
+    size_t at = reader.Start();
+    const uint32_t count = reader.U32(at);
+    at += 4;
+    if (!read_chains(reader, at, count, 12, false, g_functions)) return false;
+    at += size_t(count) * 12;
+    if (at >= reader.End()) return true;  // no code-locals block
+    const uint32_t codes = reader.U32(at);
+    at += 4;
+    for (uint32_t i = 0; i < codes && reader.Ok(); ++i) {
+        const uint32_t n = reader.U32(at);
+        const std::string code = reader.Text(at + 4);
+        at += 8;
+        if (!reader.Array(at, n, 8)) return false;
+        std::vector<std::string> names;
+        for (uint32_t k = 0; k < n; ++k, at += 8) names.push_back(reader.Text(at + 4));
+        std::vector<const char*> pointers;
+        for (const std::string& name : names) pointers.push_back(name.c_str());
+        Variable_AddLocals(code.c_str(), pointers.data(), int32_t(pointers.size()));
+    }
+    return reader.Ok();
+}
+
+bool Code_Finish(const FormContainer& form, std::string& error) {
+    if (!g_error.empty()) {
+        error = g_error;
+        g_error.clear();
+        return false;
+    }
+    for (const Chain& c : g_variables) {
+        const int32_t id = variable_id(c);
+        if (id < 0) fail("Error on load\nUnable to find variable " + c.name + "\n");
+        patch_chain(c, uint32_t(id), true, "variable");
+    }
+    for (const Chain& c : g_functions) {
+        const int32_t id = function_id(c.name);
+        if (id < 0) fail("Error on load\nUnable to find function " + c.name + "\n");
+        patch_chain(c, uint32_t(id), false, "function");
+    }
+    std::vector<std::string> strings = read_strings(form);
+    std::vector<std::unique_ptr<VMBuffer>> routines;
+    for (size_t i = 0; i < g_entries.size() && g_error.empty(); ++i) {
+        const Entry& e = g_entries[i];
+        bytecode::Limits limits;
+        limits.strings = int32_t(strings.size());
+        limits.builtin_variables = builtin_variable_count();
+        limits.instance_slots = Variable_InstanceCount();
+        limits.global_slots = Variable_GlobalCount();
+        limits.locals = e.locals;
+        limits.functions = Function_Count();
+        const uint8_t* code = g_chunk.data() + e.code;
+        const std::string problem = bytecode::validate(code, e.length, limits);
+        if (!problem.empty()) {
+            fail("bytecode of code entry " + std::to_string(i) + " (" + e.name + ") is refused at " +
+                 problem);
+            break;
+        }
+        if (e.start % 4 != 0)
+            fail("code entry " + std::to_string(i) + " (" + e.name + ") starts inside an instruction");
+        routines.push_back(std::make_unique<VMBuffer>(std::vector<uint8_t>(code, code + e.length), e.locals,
+                                                      e.arguments, e.name));
+        routines.back()->start = e.start;
+        routines.back()->prepare();
+        if (routines.back()->instruction_at(e.start) < 0)
+            fail("code entry " + std::to_string(i) + " (" + e.name + ") starts inside an instruction");
+    }
+    if (!g_error.empty()) {
+        error = g_error;
+        Code_Reset();
+        return false;
+    }
+    if (!routines.empty()) {
+        bytecode_strings_set(std::move(strings));
+        bytecode_routines_set(std::move(routines));
+    }
+    g_entries.clear();
+    g_chunk.clear();
+    g_variables.clear();
+    g_functions.clear();
+    return true;
 }
 
 void Code_Reset() {
     g_codeEntries = 0;
+    g_chunk.clear();
+    g_chunkStart = 0;
+    g_entries.clear();
+    g_variables.clear();
+    g_functions.clear();
+    g_error.clear();
+    bytecode_tables_clear();
 }

@@ -251,6 +251,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
 }
 
 void chunk_first_pass(const uint8_t* data, size_t size) {
+    Code_Reset();
     FormContainer form;
     if (!form.Open(data, size)) {
         DebugConsole.Output("Error on load: %s\n", form.Error().c_str());
@@ -317,6 +318,11 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
         MemLog_PushName(tag.c_str());
         if (chunk.length != 0 && !Dispatch(form, chunk)) result = false;
         MemLog_PopName();
+    }
+    std::string bytecodeError;
+    if (!Code_Finish(form, bytecodeError)) {
+        DebugConsole.Output("Error on load: %s\n", bytecodeError.c_str());
+        result = false;
     }
     ResolveDescriptorNames();
     return result;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/runner/chunk_reader.h"
@@ -23,7 +25,13 @@ CScript::~CScript() {
 
 bool CScript::link_code() {
     compiled = Code_CompiledFunction(code_index);
-    return compiled != nullptr && compiled->script != nullptr;
+    if (compiled != nullptr && compiled->script != nullptr) return true;
+    // A data file with bytecode: the script runs its routine in the interpreter.
+    if (compiled == nullptr && bytecode_routine(code_index) != nullptr) {
+        if (code_ == nullptr) code_ = new CCode(code_index, 0);
+        return true;
+    }
+    return false;
 }
 
 void Script_Reset() {
@@ -82,7 +90,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
     const CurrentArguments saved = g_currentArguments;
     CScript* script = Script_Get(index);
     if (script == nullptr) return false;
-    if (script->compiled == nullptr && !script->link_code()) return false;
+    if (script->compiled == nullptr && script->get_code() == nullptr && !script->link_code()) return false;
     // Restores the caller's arguments state and consumes the arguments, also when unwinding.
     struct Restore {
         CurrentArguments saved;
@@ -94,6 +102,10 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
         }
     } restore{saved, arguments, argument_count};
     g_currentArguments = CurrentArguments{arguments, argument_count};
+    if (script->compiled == nullptr) {
+        vm_execute(script->get_code(), self, other, result, argument_count, arguments);
+        return true;
+    }
     ScriptValue* small[16];
     std::vector<ScriptValue*> large;
     ScriptValue** pointers = small;

@@ -8,9 +8,12 @@
 namespace {
 
 // Texts in order of first use across the chunks, deduplicated.
-std::vector<std::string> CollectTexts(const std::vector<ChunkBuilder>& chunks) {
+std::vector<std::string> CollectTexts(const std::vector<ChunkBuilder>& chunks,
+                                      const std::vector<std::string>& leading) {
     std::vector<std::string> texts;
     std::map<std::string, size_t> seen;
+    for (const std::string& text : leading)
+        if (seen.emplace(text, texts.size()).second) texts.push_back(text);
     for (const ChunkBuilder& chunk : chunks)
         for (const auto& fixup : chunk.TextFixups())
             if (seen.emplace(fixup.text, texts.size()).second) texts.push_back(fixup.text);
@@ -19,8 +22,8 @@ std::vector<std::string> CollectTexts(const std::vector<ChunkBuilder>& chunks) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteForm(std::vector<ChunkBuilder> chunks) {
-    const std::vector<std::string> texts = CollectTexts(chunks);
+std::vector<uint8_t> WriteForm(std::vector<ChunkBuilder> chunks, const std::vector<std::string>& leading) {
+    const std::vector<std::string> texts = CollectTexts(chunks, leading);
 
     // The string table's size is known before its offsets are: a count, the pointer list, then
     // each text as a length word, the characters and a NUL.

@@ -9,5 +9,7 @@
 #include "tools/packer/chunk_builder.h"
 
 // Chunks are given in file order; the one tagged "STRG" is replaced by the string table built
-// from the texts of all chunks. Throws std::runtime_error when a chunk is too large.
-std::vector<uint8_t> WriteForm(std::vector<ChunkBuilder> chunks);
+// from the texts of all chunks, after the leading texts (which take the first entries in their
+// order: the texts bytecode pushes by index). Throws std::runtime_error when a chunk is too large.
+std::vector<uint8_t> WriteForm(std::vector<ChunkBuilder> chunks,
+                               const std::vector<std::string>& leading = {});

@@ -91,7 +91,7 @@ TEST(GameLoaderHostile, OffsetsAndCountsPastTheChunkAreRefusedWithAMessage) {
         {"texture data outside", "TXTR", Words({1, 24, 0, 0xFFFFFFF0})},
         {"audio size past the chunk", "AUDO", Words({1, 24, 0x40000000})},
         {"language counts past the chunk", "LANG", Words({1, 5, 5})},
-        {"bytecode is refused", "FUNC", Words({0, 0, 0})},
+        {"function count past the chunk", "FUNC", Words({0x7FFFFFFF, 0, 0})},
     };
     for (const auto& c : cases) {
         const Result result = Dispatch(Container({{c.tag, c.data}}));

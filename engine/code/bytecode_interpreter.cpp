@@ -1,0 +1,780 @@
+#include "engine/code/bytecode_interpreter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/code/builtin_call_state.h"
+#include "engine/code/bytecode_breakpoints.h"
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_listing.h"
+#include "engine/code/bytecode_operators.h"
+#include "engine/code/calls.h"
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/value_conversions.h"
+#include "engine/code/with_iterator.h"
+#include "engine/function/function_table.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/object/object_table.h"
+#include "engine/runner/process_messages.h"
+#include "engine/script/script_table.h"
+#include "engine/variable/builtin_variables.h"
+#include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
+
+using namespace bytecode;
+
+namespace {
+
+constexpr int32_t kScriptExecute = 499999;
+
+struct WithFrame {
+    WithIterator it;
+    bool open;  // false: the block runs for no instance
+};
+
+struct Activation {
+    CCode* code = nullptr;
+    VMBuffer* buffer = nullptr;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    std::vector<ScriptValue> stack;
+    std::vector<ScriptValue> locals;
+    std::vector<ScriptValue> arguments;
+    std::vector<WithFrame> withs;
+    CompiledCallRecord record{};
+    CurrentArguments saved_arguments;
+    Activation* outer = nullptr;
+    ScriptValue returned;
+    uint32_t position = 0;
+    uint32_t current = 0;
+    bool has_returned = false;
+    bool stopped = false;
+    bool rearm = false;
+};
+
+Activation* g_active = nullptr;
+int g_depth = 0;
+uint32_t g_branches = 0;
+bool g_overflow = false;
+
+// The source line of the running instruction for the call-stack record (line from 0, -1 unknown).
+void note_line(Activation& a) {
+    const CCode* c = a.code;
+    const int line =
+        c != nullptr ? debug_info_source_line(c->debug_info, c->text.c_str(), a.current, nullptr) : -1;
+    a.record.line = line > 0 ? line - 1 : -1;
+}
+
+void stop_all() {
+    for (Activation* a = g_active; a != nullptr; a = a->outer) a->stopped = true;
+}
+
+// Every interpreter error ends the run (a fatal report unwinds it; a silenced or captured one
+// stops it at the next instruction).
+void fail(const char* text) {
+    if (g_active != nullptr) note_line(*g_active);
+    stop_all();
+    vm_runtime_error("%s", text);
+}
+
+template <class... A>
+void failf(const char* format, A... args) {
+    char text[1024];
+    std::snprintf(text, sizeof(text), format, args...);
+    fail(text);
+}
+
+void overflow(const char* name) {
+    g_overflow = true;
+    stop_all();
+    DebugConsole.Output("Stack overflow...\n%s\n", name != nullptr ? name : "");
+    const ErrorChannelState& e = error_state();
+    if (!e.headless && e.dialogs_enabled && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stack overflow...", name != nullptr ? name : "",
+                                 nullptr);
+}
+
+// ---- stack ----
+
+bool push(Activation& a, ScriptValue&& v) {
+    if (a.stack.size() >= kVmMaxStackItems) {
+        fail("Stack overflow - too many items on the interpreter stack");
+        return false;
+    }
+    a.stack.push_back(std::move(v));
+    return true;
+}
+
+// Takes the top item; an empty stack is an error (the result is undefined).
+ScriptValue pop(Activation& a) {
+    if (a.stack.empty()) {
+        fail("Stack underflow - instruction reads past the start of the stack");
+        return ScriptValue();
+    }
+    ScriptValue v(std::move(a.stack.back()));
+    a.stack.pop_back();
+    return v;
+}
+
+int32_t pop_int(Activation& a) {
+    ScriptValue v = pop(a);
+    return v.kind_of() == VALUE_INT32 ? v.i32 : value_to_int32(&v);
+}
+
+// ---- variables ----
+
+struct Access {
+    int32_t id;
+    int32_t index;
+    int32_t scope;
+};
+
+Access access_of(Activation& a, uint32_t word, uint32_t ref) {
+    Access x{int32_t(ref & kRefIdMask), ARRAY_INDEX_NONE, 0};
+    if ((ref & kRefWhole) == 0) x.index = pop_int(a);
+    if ((ref & kRefImmediateScope) != 0)
+        x.scope = immediate(word) + ((ref & kRefInstanceId) != 0 ? INSTANCE_ID_BASE : 0);
+    else
+        x.scope = pop_int(a);
+    return x;
+}
+
+const char* variable_name(const Activation& a, int32_t scope, int32_t id) {
+    const char* name = Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
+                                        scope == TARGET_LOCAL    ? SCOPE_LOCAL
+                                        : scope == TARGET_GLOBAL ? SCOPE_GLOBAL
+                                                                 : SCOPE_INSTANCE,
+                                        id);
+    return name != nullptr ? name : "<unknown variable>";
+}
+
+// A user slot id the engine's tables can hold; a larger one is refused before any slot array grows.
+bool user_slot_ok(int32_t id) {
+    if (id < VARIABLE_ID_BASE) return id >= 0 && id < 10000;
+    const int32_t slot = id - VARIABLE_ID_BASE;
+    return slot < std::max({Variable_InstanceCount(), Variable_GlobalCount(), 1});
+}
+
+ScriptValue* local_slot(Activation& a, int32_t id) {
+    const int64_t slot = int64_t(id) - VARIABLE_ID_BASE;
+    return slot >= 0 && slot < int64_t(a.locals.size()) ? &a.locals[size_t(slot)] : nullptr;
+}
+
+bool is_global(int32_t id) {
+    return id >= VARIABLE_ID_BASE && global_flag_get(id);
+}
+
+bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
+    switch (x.scope) {
+        case TARGET_SELF:
+            return variable_get(a.self, x.id, x.index, out);
+        case TARGET_OTHER:
+            return variable_get(a.other, x.id, x.index, out);
+        case TARGET_GLOBAL:
+            if (x.id >= VARIABLE_ID_BASE) return global_variable_get(x.id, x.index, out);
+            return variable_get(nullptr, x.id, x.index, out);
+        case -6:
+            return is_global(x.id) ? global_variable_get(x.id, x.index, out)
+                                   : variable_get(a.self, x.id, x.index, out);
+        case TARGET_LOCAL:
+        case -8: {
+            ScriptValue* slot = local_slot(a, x.id);
+            if (slot != nullptr && (x.scope == TARGET_LOCAL || slot->kind != VALUE_UNSET))
+                return value_get_indexed(out, slot, x.index);
+            return x.scope == -8 && variable_get(a.self, x.id, x.index, out);
+        }
+        case TARGET_NOONE:
+            g_noInstance = true;
+            return false;
+        case -14:
+            return true;
+        default:
+            if (x.scope == TARGET_ALL || x.scope >= 0)
+                return variable_get_on_target(x.scope, x.id, x.index, out);
+            return false;
+    }
+}
+
+void push_variable(Activation& a, uint32_t word, uint32_t ref) {
+    const Access x = access_of(a, word, ref);
+    if (a.stopped) return;
+    if (!user_slot_ok(x.id)) return failf("Push :: Execution Error - variable id %d out of range", x.id);
+    ScriptValue value;
+    value.kind = VALUE_UNSET;
+    g_noInstance = false;
+    g_ArrayIndexError.flag = 0;
+    if (!read_variable(a, x, &value)) {
+        const char* name = variable_name(a, x.scope, x.id);
+        if (g_ArrayIndexError.flag != 0) {
+            const ArrayIndexError& e = g_ArrayIndexError;
+            return failf(
+                "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
+                e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
+        }
+        if (g_noInstance)
+            return failf("Unable to find any instance for object index '%d' name '%s'", x.scope,
+                         Object_GetName(x.scope));
+        const int32_t shown = x.scope == TARGET_SELF && a.self != nullptr ? a.self->id : x.scope;
+        return failf("Push :: Execution Error - Variable Get %d.%s(%d, %d)", shown, name, x.id, x.index);
+    }
+    if (value.kind == VALUE_UNSET) {
+        CInstance* owner = x.scope == TARGET_SELF ? a.self : x.scope == TARGET_OTHER ? a.other : nullptr;
+        const char* object = owner != nullptr ? Object_GetName(owner->object_index)
+                             : x.scope >= 0   ? target_object_name(x.scope)
+                                              : "<unknown_object>";
+        return failf("Variable %s.%s(%d, %d) not set before reading it.", object,
+                     variable_name(a, x.scope, x.id), x.id, x.index);
+    }
+    push(a, std::move(value));
+}
+
+void refused_set(const Activation& a, const Access& x) {
+    if (g_ArrayIndexError.flag != 0) {
+        const ArrayIndexError& e = g_ArrayIndexError;
+        return failf("Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                     e.row, e.column, e.row_count, e.row_length, x.scope, variable_name(a, x.scope, x.id),
+                     x.id, x.index);
+    }
+    failf("Pop :: Execution Error - Variable set failed %s - read only variable?",
+          variable_name(a, x.scope, x.id));
+}
+
+void store_variable(Activation& a, const Access& x, ScriptValue& value) {
+    if (!user_slot_ok(x.id)) return failf("Pop :: Execution Error - variable id %d out of range", x.id);
+    g_ArrayIndexError.flag = 0;
+    bool ok = true;
+    switch (x.scope) {
+        case TARGET_SELF:
+        case TARGET_OTHER:
+            ok = variable_set(x.scope == TARGET_SELF ? a.self : a.other, x.id, x.index, &value);
+            break;
+        case TARGET_GLOBAL:
+        global:
+            if (x.id >= VARIABLE_ID_BASE)
+                global_variable_set(x.id, x.index, &value);
+            else
+                ok = variable_set(nullptr, x.id, x.index, &value);
+            break;
+        case -6:
+        case -8:
+            if (is_global(x.id)) goto global;
+            ok = variable_set(a.self, x.id, x.index, &value);
+            break;
+        case TARGET_LOCAL: {
+            ScriptValue* slot = local_slot(a, x.id);
+            if (slot == nullptr)
+                return failf("Pop :: Execution Error - local variable %d out of range", x.id);
+            value_set_indexed(slot, &value, x.index);
+            break;
+        }
+        default:
+            if (x.scope >= 0) {
+                const RVariableRoutine* entry = x.id < 10000 ? builtin_variable_entry(x.id) : nullptr;
+                if (entry != nullptr && !entry->settable) return refused_set(a, x);
+                // No instance is reported by the target write itself.
+                variable_set_on_target(x.scope, x.id, x.index, &value);
+                if (g_ArrayIndexError.flag != 0) refused_set(a, x);
+                return;
+            }
+            return failf("Pop :: Execution Error - Variable references invalid object (%d).%s", x.scope,
+                         variable_name(a, x.scope, x.id));
+    }
+    if (!ok || g_ArrayIndexError.flag != 0) refused_set(a, x);
+}
+
+// The value a popped item stores: plain i items become reals; l items stay int64 only in the v form.
+void value_for_store(ScriptValue& v, int declared, bool value_form) {
+    if (declared == kInt || declared == kImmediate || declared == kDouble || declared == kFloat) {
+        if (v.kind_of() == VALUE_INT32) value_set_real(&v, double(v.i32));
+    } else if (declared == kLong && !value_form) {
+        if (v.kind_of() == VALUE_INT64) value_set_real(&v, double(v.i64));
+    }
+}
+
+void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+    const int t1 = type1(word), t2 = type2(word);
+    if (t1 == kImmediate) {
+        // Swap form: exchanges the top item with the one below when the distance is one item.
+        const int d = 4 * int8_t(word & 0xFF), m = 4 * int8_t((word >> 8) & 0xFF);
+        const int size = stack_size(t2) != 0 ? stack_size(t2) : 16;
+        if (d != size || m != 0 || a.stack.size() < 2)
+            return fail("Pop :: Execution Error - Instruction malformed");
+        std::swap(a.stack[a.stack.size() - 1], a.stack[a.stack.size() - 2]);
+        return;
+    }
+    if ((t1 != kInt && t1 != kVar) || opcode(word) != kPop)
+        return fail("Pop :: Execution Error - Instruction malformed");
+    const uint32_t ref = read_word(operand);
+    ScriptValue value;
+    Access x{};
+    if (t1 == kInt) {
+        value = pop(a);
+        x = access_of(a, word, ref);
+    } else {
+        x = access_of(a, word, ref);
+        value = pop(a);
+    }
+    if (a.stopped) return;
+    value_for_store(value, t2, t1 == kVar);
+    if ((ref & kRefClearAttribute) != 0) value.flags &= ~2u;
+    store_variable(a, x, value);
+}
+
+void push_constant(Activation& a, uint32_t word, const uint8_t* operand) {
+    ScriptValue v;
+    switch (type1(word)) {
+        case kDouble: {
+            double d;
+            std::memcpy(&d, operand, 8);
+            value_set_real(&v, d);
+            break;
+        }
+        case kFloat: {
+            float f;
+            std::memcpy(&f, operand, 4);
+            value_set_real(&v, double(f));
+            break;
+        }
+        case kInt:
+            set_int32(v, int32_t(read_word(operand)));
+            break;
+        case kLong:
+            set_int64(v, int64_t(uint64_t(read_word(operand)) | uint64_t(read_word(operand + 4)) << 32));
+            break;
+        case kBool:
+            set_bool(v, read_word(operand) != 0);
+            break;
+        case kString: {
+            const std::string* text = bytecode_string(int32_t(read_word(operand)));
+            if (text == nullptr)
+                return failf("Push :: Execution Error - string %u out of range", read_word(operand));
+            text_create(&v, text->c_str());
+            break;
+        }
+        case kVar:
+            return push_variable(a, word, read_word(operand));
+        case kImmediate:
+            set_int32(v, immediate(word));
+            break;
+        default:
+            return fail("Push :: Execution Error - Instruction malformed");
+    }
+    push(a, std::move(v));
+}
+
+void push_local(Activation& a, const uint8_t* operand) {
+    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    ScriptValue* slot = local_slot(a, id);
+    if (slot == nullptr || slot->kind == VALUE_UNSET)
+        return failf("local variable %s(%d, %d) not set before reading it.",
+                     variable_name(a, TARGET_LOCAL, id), id, INT32_MIN);
+    push(a, ScriptValue(*slot));
+}
+
+void push_global(Activation& a, const uint8_t* operand) {
+    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    const int32_t slot = id - VARIABLE_ID_BASE;
+    ScriptValue* value = g_GlobalObject != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                             ? g_GlobalObject->get_slot(slot)
+                             : nullptr;
+    if (value == nullptr || value->kind == VALUE_UNSET)
+        return failf("global variable name '%s' index (%d) not set before reading it.",
+                     variable_name(a, TARGET_GLOBAL, id), id);
+    push(a, ScriptValue(*value));
+}
+
+void push_builtin(Activation& a, const uint8_t* operand) {
+    const int32_t id = int32_t(read_word(operand) & kRefIdMask);
+    if (id >= builtin_variable_count())
+        return failf("DoPushBuiltin :: variable index is out of range %d max is %d", id,
+                     builtin_variable_count());
+    ScriptValue v;
+    variable_get(nullptr, id, ARRAY_INDEX_NONE, &v);
+    push(a, std::move(v));
+}
+
+void dup_instruction(Activation& a, uint32_t word) {
+    const uint32_t low = word & 0xFFFF;
+    const size_t n = a.stack.size();
+    if (((low >> 8) & 0xFF) == 0) {
+        // Duplicate: the low byte + 1 items from the top, pushed in the same order.
+        const size_t count = (low & 0xFF) + 1;
+        if (count > n) return fail("DoDup :: Execution Error - item outside the stack");
+        for (size_t i = 0; i < count && !a.stopped; ++i) push(a, ScriptValue(a.stack[n - count + i]));
+        return;
+    }
+    if (type1(word) != kVar) {
+        stop_all();
+        runtime_error("Argument type %d currently unhandled by DoDup swap mode", type1(word));
+        return;
+    }
+    const size_t top = (low >> 4) & 15, below = low & 15;
+    if (top + below > n) return fail("DoDup :: Execution Error - item outside the stack");
+    // The top items end below the others.
+    std::rotate(a.stack.end() - long(top + below), a.stack.end() - long(top), a.stack.end());
+}
+
+bool jump(Activation& a, uint32_t word) {
+    const int64_t target = int64_t(a.current) + 4 * int64_t(branch_offset(word));
+    if (target < 0 || target > int64_t(a.size) || a.buffer->instruction_at(uint32_t(target)) < 0) {
+        fail("Execution Error - branch outside the code");
+        return false;
+    }
+    a.position = uint32_t(target);
+    return true;
+}
+
+void count_branch() {
+    if ((++g_branches & 4095u) == 0 && SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
+}
+
+// ---- with ----
+
+void push_env(Activation& a, uint32_t word) {
+    const int32_t target = pop_int(a);
+    if (a.stopped) return;
+    if (target == TARGET_GLOBAL) return fail("Cannot use global in with statement");
+    if (target == TARGET_LOCAL) return fail("Cannot use local in with statement");
+    WithFrame frame{};
+    const int32_t count = with_begin(&frame.it, &a.self, &a.other, target);
+    frame.open = count > 0;
+    if (count == 2) {
+        // Two instances: the first gathered runs first.
+        std::swap(a.self, frame.it.list[1]);
+    }
+    a.withs.push_back(frame);
+    if (!frame.open) {
+        a.self = frame.it.saved_self;
+        a.other = frame.it.saved_other;
+        jump(a, word);
+    }
+}
+
+void pop_env(Activation& a, uint32_t word) {
+    if (a.withs.empty()) return fail("popenv :: Execution Error - no with-block is open");
+    WithFrame& frame = a.withs.back();
+    const bool exit_form = ((word >> 16) & 0xFF) == 0xF0;
+    if (!exit_form && frame.open && with_next(&frame.it, &a.self)) {
+        jump(a, word);
+        return;
+    }
+    with_end(&frame.it, &a.self, &a.other);
+    a.withs.pop_back();
+}
+
+void close_withs(Activation& a) {
+    while (!a.withs.empty()) {
+        with_end(&a.withs.back().it, &a.self, &a.other);
+        a.withs.pop_back();
+    }
+}
+
+// ---- calls ----
+
+void run(Activation& a);
+
+// Arguments come off the stack in call order: the first is the top item.
+std::vector<ScriptValue> take_arguments(Activation& a, int32_t count) {
+    std::vector<ScriptValue> args;
+    if (count < 0 || size_t(count) > a.stack.size()) {
+        fail("DoCall :: Execution Error - arguments outside the stack");
+        return args;
+    }
+    args.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) args.push_back(pop(a));
+    return args;
+}
+
+bool enter(Activation& callee, CCode* code, CInstance* self, CInstance* other,
+           std::vector<ScriptValue> arguments) {
+    if (g_depth >= kVmMaxDepth) {
+        overflow(code != nullptr ? code->name : nullptr);
+        return false;
+    }
+    VMBuffer* buffer = code->code;
+    buffer->prepare();
+    callee.code = code;
+    callee.buffer = buffer;
+    callee.bytes = buffer->bytes.data();
+    callee.size = buffer->size();
+    callee.self = self;
+    callee.other = other;
+    callee.position = uint32_t(std::max(code->start_offset, 0));
+    callee.arguments = std::move(arguments);
+    callee.locals.resize(size_t(std::max(buffer->locals_count, code->locals_count)));
+    for (ScriptValue& l : callee.locals) l.kind = VALUE_UNSET;
+    callee.stack.reserve(32);
+    return true;
+}
+
+// Runs one activation inside the process-wide state and unlinks it afterwards.
+void execute(Activation& a) {
+    a.outer = g_active;
+    a.saved_arguments = g_currentArguments;
+    a.record = CompiledCallRecord{g_compiledCallStack, a.code->name != nullptr ? a.code->name : "", -1};
+    struct Unlink {
+        Activation& a;
+        ~Unlink() {
+            close_withs(a);
+            g_compiledCallStack = a.record.previous;
+            g_currentArguments = a.saved_arguments;
+            g_active = a.outer;
+            --g_depth;
+        }
+    } unlink{a};
+    ++g_depth;
+    g_active = &a;
+    g_compiledCallStack = &a.record;
+    g_currentArguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
+    run(a);
+}
+
+void call_script(Activation& a, int32_t index, std::vector<ScriptValue> args) {
+    CScript* script = Script_Get(index);
+    if (script == nullptr) return fail("call to non-existent script\n");
+    if (script->compiled == nullptr && script->get_code() == nullptr) script->link_code();
+    CCode* code = script->get_code();
+    if (code == nullptr || code->code == nullptr || code->code->size() == 0) {
+        push(a, ScriptValue(0.0));
+        return;
+    }
+    note_line(a);
+    Activation callee;
+    if (!enter(callee, code, a.self, a.other, std::move(args))) return;
+    execute(callee);
+    if (g_overflow) return;
+    if (callee.has_returned)
+        push(a, std::move(callee.returned));
+    else
+        push(a, ScriptValue(0.0));
+}
+
+void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
+    const RFunction* entry = Function_Entry(id);
+    if (entry == nullptr) return failf("DoCall :: Execution Error - function %d out of range", id);
+    note_line(a);
+    CompiledCallRecord record{g_compiledCallStack, entry->name, -1};
+    struct Restore {
+        CompiledCallRecord* head;
+        ~Restore() { g_compiledCallStack = head; }
+    } restore{g_compiledCallStack};
+    g_compiledCallStack = &record;
+    std::vector<ScriptValue*> pointers(args.size() + 1);
+    for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
+    ScriptValue result;
+    call_builtin_by_id(a.self, a.other, result, int32_t(args.size()), id, pointers.data());
+    push(a, std::move(result));
+}
+
+void call_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+    const int32_t id = int32_t(read_word(operand));
+    std::vector<ScriptValue> args = take_arguments(a, immediate(word));
+    if (a.stopped) return;
+    if (id == kScriptExecute) {
+        if (args.empty()) return fail("call to non-existent script\n");
+        const int32_t index = value_to_int32(&args[0]);
+        args.erase(args.begin());
+        return call_script(a, index, std::move(args));
+    }
+    if (id >= VARIABLE_ID_BASE && id <= 500000) return call_script(a, id - VARIABLE_ID_BASE, std::move(args));
+    if (id > 500000) {
+        std::vector<ScriptValue*> pointers(args.size() + 1);
+        for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
+        ScriptValue result;
+        call_extension_by_id(a.self, a.other, result, int32_t(args.size()), id, pointers.data());
+        push(a, std::move(result));
+        return;
+    }
+    call_builtin(a, id, args);
+}
+
+// ---- break ----
+
+void break_instruction(Activation& a, uint32_t word) {
+    const int16_t code = immediate(word);
+    if (code == -1) {
+        if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
+        ScriptValue& top = a.stack.back();
+        const int32_t index = top.kind_of() == VALUE_INT32 ? top.i32 : value_to_int32(&top);
+        if (index < 0) return fail("Array index must be positive");
+        if (index >= ARRAY_INDEX_STRIDE) return failf("Array index must be < %d", ARRAY_INDEX_STRIDE);
+        return;
+    }
+    if (code != 0 || breakpoint_find(a.buffer, a.current) == nullptr) return;
+    // A breakpoint: the original instruction runs with every breakpoint disarmed, then they are
+    // armed again.
+    breakpoints_disarm();
+    a.position = a.current;
+    a.rearm = true;
+}
+
+// ---- the loop ----
+
+void binary_instruction(Activation& a, uint32_t word) {
+    ScriptValue right = pop(a);
+    ScriptValue left = pop(a);
+    if (a.stopped) return;
+    ScriptValue result;
+    if (binary(word, left, right, result, fail)) push(a, std::move(result));
+}
+
+void unary_instruction(Activation& a, uint32_t word) {
+    if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
+    unary(word, a.stack.back(), fail);
+}
+
+void ret_instruction(Activation& a, uint32_t word) {
+    const uint32_t type_byte = (word >> 16) & 0xFF;
+    if (type_byte == kImmediate) {
+        a.returned = ScriptValue();
+    } else if (type_byte <= kString) {
+        if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
+        a.returned = pop(a);
+    }
+    a.has_returned = true;
+    a.position = a.size;
+}
+
+void run(Activation& a) {
+    while (a.position < a.size && !a.stopped) {
+        a.current = a.position;
+        if (a.size - a.position < 4) return fail("Execution Error - instruction runs past the end");
+        const uint32_t word = read_word(a.bytes + a.position);
+        const uint32_t length = uint32_t(instruction_length(word));
+        if (a.size - a.position < length) return fail("Execution Error - instruction runs past the end");
+        const uint8_t* operand = a.bytes + a.position + 4;
+        // Instructions that read a 4-byte operand word need one (code that was never checked).
+        const uint8_t op = opcode(word);
+        if ((op == kPushL || op == kPushG || op == kPushB || op == kCall) && length < 8)
+            return fail("Execution Error - instruction malformed");
+        a.position += length;
+        const bool rearm = a.rearm;
+        a.rearm = false;
+        switch (opcode(word)) {
+            case kConv:
+            case kNeg:
+            case kNot:
+                unary_instruction(a, word);
+                break;
+            case kMul:
+            case kDiv:
+            case kRem:
+            case kMod:
+            case kAdd:
+            case kSub:
+            case kAnd:
+            case kOr:
+            case kXor:
+            case kShl:
+            case kShr:
+            case kSet:
+                binary_instruction(a, word);
+                break;
+            case kPopv:
+            case kPop:
+                pop_instruction(a, word, operand);
+                break;
+            case kPushI:
+                push(a, [&] {
+                    ScriptValue v;
+                    set_int32(v, immediate(word));
+                    return v;
+                }());
+                break;
+            case kPush:
+                push_constant(a, word, operand);
+                break;
+            case kPushL:
+                push_local(a, operand);
+                break;
+            case kPushG:
+                push_global(a, operand);
+                break;
+            case kPushB:
+                push_builtin(a, operand);
+                break;
+            case kDup:
+                dup_instruction(a, word);
+                break;
+            case kPopz:
+                pop(a);
+                break;
+            case kB:
+                count_branch();
+                jump(a, word);
+                break;
+            case kBt:
+            case kBf: {
+                count_branch();
+                ScriptValue v = pop(a);
+                if (a.stopped) break;
+                const bool truth = v.kind_of() == VALUE_INT32 ? v.i32 != 0 : value_to_real(&v) != 0.0;
+                if (truth == (opcode(word) == kBt)) jump(a, word);
+                break;
+            }
+            case kRet:
+                ret_instruction(a, word);
+                break;
+            case kExit:
+                a.position = a.size;
+                break;
+            case kPushEnv:
+                push_env(a, word);
+                break;
+            case kPopEnv:
+                pop_env(a, word);
+                break;
+            case kCall:
+                call_instruction(a, word, operand);
+                break;
+            case kBreak:
+                break_instruction(a, word);
+                break;
+            default:
+                fail("Execution Error - instruction needs the object runtime");
+                break;
+        }
+        if (rearm) breakpoints_arm();
+    }
+}
+
+}  // namespace
+
+void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
+                const ScriptValue* arguments) {
+    if (code == nullptr || code->code == nullptr || code->code->size() == 0) return;
+    CodeRunScope scope;
+    if (scope.outermost()) g_overflow = false;
+    std::vector<ScriptValue> args;
+    for (int32_t i = 0; i < argument_count && arguments != nullptr; ++i) args.emplace_back(arguments[i]);
+    Activation a;
+    if (!enter(a, code, self, other, std::move(args))) return;
+    try {
+        execute(a);
+    } catch (const ScriptAbort&) {
+        if (!scope.outermost()) throw;
+        return;
+    }
+    if (result == nullptr || a.stopped) return;
+    if (a.has_returned)
+        *result = a.returned;
+    else if (!a.stack.empty())
+        *result = a.stack.back();
+}
+
+bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {
+    if (g_active == nullptr) return false;
+    if (buffer != nullptr) *buffer = g_active->buffer;
+    if (offset != nullptr) *offset = g_active->current;
+    return true;
+}

@@ -1,0 +1,119 @@
+// The bytecode checks and the interpreter: the input is taken as a routine of its own (checked
+// only) and as a list of byte changes {offset low, offset high, value} to a valid routine; a
+// changed routine that passes the load-time checks and has no backward branch (so it ends) runs;
+// the unchanged one runs to its last instruction.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_interpreter.h"
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/function/variable_names.h"
+#include "engine/variable/global_variables.h"
+#include "tools/packer/bytecode_assembler.h"
+
+namespace {
+
+const char* const kSeed = R"(
+    push.i 3
+    pop.v.i local.100000
+    push.d 2.5
+    pop.v.d global.100000
+    push.s "a"
+    conv.s.v
+    push.s "bc"
+    conv.s.v
+    add.v.v
+    pop.v.v local.100001
+    push.l 7
+    push.i 2
+    rem.i.l
+    conv.l.d
+    push.d 3
+    set.d.d gt
+    bf skip
+    push.v local.100000
+    push.g.v global.100000
+    mul.v.v
+    dup.v 0
+    pop.v.v local.100002
+    popz.v
+skip:
+    push.i -1
+    pushenv done
+    push.b true
+    not.b
+    popz.b
+done:
+    popenv skip
+    push.i 5
+    break 0xffff
+    push.i 1
+    shl.i.i
+    neg.i
+    conv.i.s
+    pop.v.s global.100001
+    call.i 100000 0
+    ret.v
+)";
+
+bytecode::Limits limits() {
+    bytecode::Limits l;
+    l.strings = 2;
+    l.instance_slots = 4;
+    l.global_slots = 4;
+    l.locals = 4;
+    return l;
+}
+
+struct Engine {
+    std::vector<uint8_t> seed;
+    Engine() {
+        Console_SetPrintSuppressed(true);
+        error_set_report_handler([](const char*, bool) {});
+        Variable_NamesInit(4, 4);
+        global_object_create();
+        bytecode_strings_set({"a", "bc"});
+        bytecode::AssemblerNames names;
+        seed = bytecode::assemble(kSeed, names).bytes;
+        // The unchanged routine must pass, or every run would stop at the checks.
+        if (seed.empty() || !bytecode::validate(seed.data(), seed.size(), limits()).empty()) std::abort();
+    }
+};
+
+bool ends(const std::vector<uint8_t>& code) {
+    for (size_t offset = 0; offset + 4 <= code.size();) {
+        const uint32_t word = bytecode::read_word(&code[offset]);
+        const uint8_t op = bytecode::opcode(word);
+        // popenv returns to its block only while instances remain, and this engine has none.
+        if ((op == bytecode::kB || op == bytecode::kBt || op == bytecode::kBf || op == bytecode::kPushEnv) &&
+            bytecode::branch_offset(word) <= 0)
+            return false;
+        offset += size_t(bytecode::instruction_length(word));
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Engine engine;
+    bytecode::validate(data, size, limits());
+    std::vector<uint8_t> code = engine.seed;
+    for (size_t i = 0; i + 3 <= size && !code.empty(); i += 3)
+        code[(size_t(data[i]) | size_t(data[i + 1]) << 8) % code.size()] = data[i + 2];
+    if (!bytecode::validate(code.data(), code.size(), limits()).empty() || !ends(code)) return 0;
+    auto buffer = std::make_unique<VMBuffer>(code, 4, 0, "gml_fuzz");
+    CCode routine(-1, 0);
+    routine.code = buffer.get();
+    routine.name = buffer->name.c_str();
+    ScriptValue result;
+    vm_execute(&routine, nullptr, nullptr, &result);
+    return 0;
+}
