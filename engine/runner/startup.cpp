@@ -46,6 +46,7 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
 #include "engine/path/path_table.h"
+#include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
@@ -113,6 +114,8 @@ void InitPVLFunctions() {
         VerboseConsole.Output("%s", label);
         if (!registered && registration != nullptr) registration();
     };
+    // The camera and view group comes first in the table, ahead of the labelled groups.
+    if (!registered) register_camera_functions();
     group("HighScore..", highscore_load);
     group("Game..", [] {
         register_game_functions(GameHeader().layerMode);
