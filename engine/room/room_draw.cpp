@@ -21,6 +21,7 @@
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/room/gui_drawing.h"
+#include "engine/room/layer_draw.h"
 #include "engine/room/room.h"
 #include "engine/room/room_views.h"
 #include "engine/run/event_dispatch.h"
@@ -258,6 +259,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     bool cleared = false;
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
+    if (room->layers.first != nullptr) return perform_layer_draw_event(bounds, subtype, clear);
     const DrawOrder order(*room);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
@@ -354,6 +356,14 @@ void draw_instances_only() {
     GraphicsFlush();
 }
 
+void room_draw_instance(CInstance* instance) {
+    DrawInstance(instance, true);
+}
+
+bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype) {
+    return HasEvent(instance, subtype);
+}
+
 void DrawTheRoom(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
@@ -366,6 +376,11 @@ void DrawTheRoom(const ViewBounds& bounds) {
     }
     if (flags != 0) device_clear(colour, 1.0f, 0, flags);
     perform_draw_event(bounds, EV_DRAW_BEGIN);
+    if (room->layers.first != nullptr) {
+        draw_layers(bounds);
+        perform_draw_event(bounds, EV_DRAW_END);
+        return;
+    }
     d3d_set_depth_direct(12000);
     DrawBackgrounds(*room, false, bounds);
     const bool tiles = !room->tile_table.empty();

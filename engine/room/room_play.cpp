@@ -7,6 +7,8 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/room/layer_data.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
@@ -56,6 +58,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     views = source.views;
     instances = source.instances;
     tiles = source.tiles;
+    room_copy_layers(this, &source);
     if (!source.background_state.empty()) {
         background_state = source.background_state;
     } else {
@@ -145,19 +148,22 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
+    layer_place_instance(this, instance);
     return instance;
 }
 
-CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object) {
+CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object, bool place) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
     instance->depth = depth;
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
+    if (place) layer_place_instance(this, instance);
     return instance;
 }
 
 void CRoom::remove_instance(CInstance* instance) {
+    layer_remove_instance(this, instance);
     unmap(instance);
     instance_list_unlink(instance->deactivated ? &deactivated : &active, instance);
     delete instance;
