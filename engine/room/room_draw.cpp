@@ -20,6 +20,7 @@
 #include "engine/io/input_state.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
+#include "engine/room/camera.h"
 #include "engine/room/gui_drawing.h"
 #include "engine/room/layer_draw.h"
 #include "engine/room/room.h"
@@ -107,8 +108,16 @@ ViewBounds CurrentBounds() {
     return {d.view_left, d.view_top, d.view_right, d.view_bottom};
 }
 
+// The view area over (0, 0, w, h): through the default camera in the layer model.
+void WholeArea(float w, float h) {
+    if (GameHeader().layerMode)
+        camera_apply_view(0, 0, w, h, 0);
+    else
+        set_view_area(0, 0, w, h, 0);
+}
+
 ViewBounds Whole(int32_t w, int32_t h) {
-    set_view_area(0, 0, float(w), float(h), 0);
+    WholeArea(float(w), float(h));
     return CurrentBounds();
 }
 
@@ -478,8 +487,19 @@ void DrawRoom() {
             if (!view_target)
                 set_viewport(int(float(v.xport) * sx), int(float(v.yport) * sy), int(float(v.wport) * sx),
                              int(float(v.hport) * sy));
-            SetViewBoundsFromView(v);
+            CCamera* camera = nullptr;
+            if (GameHeader().layerMode) {
+                camera_manager_set_active(v.camera);
+                camera = camera_manager_get_active();
+                if (camera != nullptr) {
+                    camera->begin();
+                    camera->apply();
+                }
+            } else {
+                SetViewBoundsFromView(v);
+            }
             DrawTheRoom(CurrentBounds());
+            if (camera != nullptr) camera->end();
             if (view_target) surface_target_pop();
             views.port_scale_x = sx;
             views.port_scale_y = sy;
@@ -489,7 +509,7 @@ void DrawRoom() {
         g_view_current = 0;
         GraphicsFlush();
         set_viewport(0, 0, g_application_surface_w, g_application_surface_h);
-        set_view_area(0, 0, float(room->width), float(room->height), 0);
+        WholeArea(float(room->width), float(room->height));
         DrawTheRoom(CurrentBounds());
     }
     if (pushed) surface_target_pop();
