@@ -48,6 +48,7 @@
 #include "engine/path/path_table.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/layer_builtins.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -166,6 +167,7 @@ void InitPVLFunctions() {
     group("Quoxa..", [] {
         register_platform_functions(AddBuiltin);
         register_win8_functions(AddBuiltin);
+        register_layer_functions();
     });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {
