@@ -14,7 +14,9 @@
 #include "engine/room/instance_layer.h"
 #include "engine/room/layer_data.h"
 #include "engine/room/layer_instances.h"
+#include "engine/room/layer_update.h"
 #include "engine/room/room_life.h"
+#include "engine/runner/frame_timer.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/variable/builtin_variables.h"
@@ -293,6 +295,49 @@ TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
     EXPECT_EQ(a->layer_id, 6);
+}
+
+TEST_F(LayerRoomTest, LayersScrollAndTheirSpritesAnimateOncePerFrame) {
+    SpriteResource s;
+    s.name = "spr_four";
+    s.width = s.height = 2;
+    for (int f = 0; f < 4; ++f) {
+        Image image;
+        image.width = image.height = 2;
+        image.rgba.assign(16, 0xFF);
+        s.frames.push_back(image);
+    }
+    project_.sprites.push_back(s);
+    RoomResource& r = room("rm_anim");
+    RoomLayer assets = Layer("Assets", 1, 3, 0);
+    assets.hSpeed = 1.5f;
+    RoomLayerSprite per_second;
+    per_second.name = "per_second";
+    per_second.sprite = 0;
+    per_second.imageSpeed = 30;
+    RoomLayerSprite per_frame = per_second;
+    per_frame.name = "per_frame";
+    per_frame.speedType = 1;
+    per_frame.imageSpeed = 1;
+    per_frame.imageIndex = 10;
+    assets.sprites = {per_second, per_frame};
+    r.layers = {assets};
+    Load(false);
+    GameHeader().layerMode = true;
+    Timer_SetFps(60);
+    start_game();
+    CRoomLayer* layer = room_find_layer_by_id(Run_Room, 1);
+    auto* a = static_cast<CSpriteElement*>(layer_find_element_by_name(layer, "per_second"));
+    auto* b = static_cast<CSpriteElement*>(layer_find_element_by_name(layer, "per_frame"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->image_index = 3.5f;
+    room_update_layers(Run_Room);
+    EXPECT_FLOAT_EQ(a->image_index, 0) << "0.5 a frame, wrapped at 4";
+    EXPECT_FLOAT_EQ(b->image_index, 7) << "one period taken off per frame, not a remainder";
+    for (int i = 1; i < 10; ++i) room_update_layers(Run_Room);
+    EXPECT_FLOAT_EQ(layer->x, 15);
+    Timer_SetFps(0);
 }
 
 }  // namespace
