@@ -8,8 +8,9 @@
 #define CAMERA_BUILTINS(X)                                                                                   \
     X(camera_create)                                                                                         \
     X(camera_create_view)                                                                                    \
-    X(camera_destroy) X(camera_apply) X(camera_get_active) X(camera_get_default) X(camera_set_default)       \
-        X(camera_set_view_mat) X(camera_set_proj_mat) X(camera_set_update_script) X(camera_set_begin_script) \
+    X(camera_destroy)                                                                                        \
+    X(camera_apply) X(camera_get_active) X(camera_get_default) X(camera_set_default) X(camera_set_view_mat)  \
+        X(camera_set_proj_mat) X(camera_set_update_script) X(camera_set_begin_script)                        \
             X(camera_set_end_script) X(camera_set_view_pos) X(camera_set_view_size) X(camera_set_view_speed) \
                 X(camera_set_view_border) X(camera_set_view_angle) X(camera_set_view_target)                 \
                     X(camera_get_view_mat) X(camera_get_proj_mat) X(camera_get_update_script)                \

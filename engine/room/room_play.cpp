@@ -7,6 +7,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
@@ -14,6 +15,7 @@
 #include "engine/room/room_table.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
+#include "engine/runner/game_header.h"
 
 namespace {
 void unmap(CInstance* instance) {
@@ -96,8 +98,15 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             v.hspeed = r.hSpeed;
             v.vspeed = r.vSpeed;
             v.object = r.object;
+            v.camera = r.camera;
         }
     }
+    // In the layer model each view gets a camera of its own, copied from its source's.
+    if (GameHeader().layerMode)
+        for (CRoomView& v : view_state) {
+            const CCamera* camera = camera_duplicate(v.camera);
+            v.camera = camera != nullptr ? camera->id : -1;
+        }
     if (create_instances) {
         creation_order.reserve(source.instances.size());
         for (const RoomInstanceRecord& record : source.instances) {

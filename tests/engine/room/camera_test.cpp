@@ -10,6 +10,8 @@
 
 #include "engine/function/function_table.h"
 #include "engine/room/camera_builtins.h"
+#include "engine/room/room_views.h"
+#include "engine/runner/game_header.h"
 #include "engine/variable/builtin_variables.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/function/builtin_call.h"
@@ -216,6 +218,20 @@ TEST_F(CameraFollowTest, AnUpdateScriptReplacesFollowingAndAMissingTargetStays) 
     CCamera* lost = camera_create_view(20, 0, 100, 300, 0, 100099, -1, -1, 0, 0);
     lost->update(Run_Room);
     EXPECT_EQ(lost->x, 20);
+}
+
+TEST_F(CameraFollowTest, InTheLayerModelAVisibleViewMovesItsCameraBeforeTheDraw) {
+    GameHeader().layerMode = true;
+    const double id =
+        call_real(F_camera_create_view, {0.0, 0.0, 100.0, 300.0, 0.0, 100000.0, -1.0, -1.0, 10.0, 0.0});
+    call_builtin(F_view_set_camera, {1.0, id});
+    call_builtin(F_view_set_visible, {1.0, 1.0});
+    Run_Room->flags |= 1;
+    ship_->x = 150;
+    update_views(Run_Room);
+    GameHeader().layerMode = false;
+    EXPECT_EQ(call_real(F_camera_get_view_x, {id}), 60) << "the ship 10 pixels inside the right border";
+    EXPECT_EQ(Run_Room->view_state[1].xview, 0) << "the legacy rectangle is left alone";
 }
 
 TEST_F(CameraFollowTest, ViewBuiltInsReadAndWriteTheViewVariables) {

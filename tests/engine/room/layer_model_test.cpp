@@ -263,6 +263,17 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     EXPECT_EQ(room_find_layer_by_id(Run_Room, 6)->count, 1) << "the named layer stays, the instance moves";
     EXPECT_TRUE(room_find_layer_by_id(Run_Room, a->layer_id)->dynamic);
 
+    // Deactivated instances go to the end of their layer, active ones to the front.
+    CRoomLayer* assets = room_find_layer_by_id(Run_Room, 4);
+    CInstance* b = create_instance_on_layer(0, 1, 1, 4);
+    ASSERT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+    b->set_deactivated(true);
+    layer_reorder_instance_element(Run_Room, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->last)->instance, b);
+    b->set_deactivated(false);
+    layer_reorder_instance_element(Run_Room, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+
     room_destroy_layer(Run_Room, 6);
     EXPECT_TRUE(instance_map_find(100001)->marked) << "destroying a layer destroys its instances";
 }
