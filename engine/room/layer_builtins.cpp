@@ -218,8 +218,7 @@ BUILTIN_ROUTINE(layer_get_name) {
     result_set_real(result, -1);
     if (argc != 1) return layer_report("layer_get_name() - takes a layer name or ID", "");
     const CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[0]);
-    if (layer == nullptr)
-        return DebugConsole.Output("layer_get_all_elements() - can't find specified layer\n");
+    if (layer == nullptr) return DebugConsole.Output("layer_get_name() - can't find specified layer\n");
     result_set_text(result, layer->name);
 }
 
@@ -379,7 +378,7 @@ void register_layer_functions() {
         {"layer_background_index", F_layer_background_index, 2},
         {"layer_background_speed", F_layer_background_speed, 2},
         {"layer_background_sprite", F_layer_background_sprite, 2},
-        {"layer_background_change", F_layer_background_sprite, 2},
+        {"layer_background_change", F_layer_background_change, 2},
         {"layer_background_get_visible", F_layer_background_get_visible, 1},
         {"layer_background_get_sprite", F_layer_background_get_sprite, 1},
         {"layer_background_get_htiled", F_layer_background_get_htiled, 1},

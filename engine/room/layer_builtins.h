@@ -59,6 +59,7 @@
     X(layer_background_index)       \
     X(layer_background_speed)       \
     X(layer_background_sprite)      \
+    X(layer_background_change)      \
     X(layer_background_get_visible) \
     X(layer_background_get_sprite)  \
     X(layer_background_get_htiled)  \

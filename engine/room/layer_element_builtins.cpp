@@ -90,6 +90,7 @@ ELEMENT_SET(layer_background_alpha, Background, alpha, arg_float(args, 1), "laye
 ELEMENT_SET(layer_background_index, Background, image_index, arg_float(args, 1), "layer_background_index")
 ELEMENT_SET(layer_background_speed, Background, image_speed, arg_float(args, 1), "layer_background_speed")
 ELEMENT_SET(layer_background_sprite, Background, sprite, arg_int32(args, 1), "layer_background_sprite")
+ELEMENT_SET(layer_background_change, Background, sprite, arg_int32(args, 1), "layer_background_change")
 ELEMENT_GET(layer_background_get_visible, Background, 1, e->visible ? 1 : 0, "layer_background_get_visible")
 ELEMENT_GET(layer_background_get_sprite, Background, -1, e->sprite, "layer_background_get_sprite")
 ELEMENT_GET(layer_background_get_htiled, Background, 0, e->htiled ? 1 : 0, "layer_background_get_htiled")

@@ -84,22 +84,22 @@ BUILTIN_ROUTINE(tile_set_rotate) {
 }
 BUILTIN_ROUTINE(tile_get_empty) {
     result_set_real(result, -1);
-    if (argc != 1) return layer_report("tilemap_tile_get_empty");
+    if (argc != 1) return layer_report("tile_get_empty");
     result_set_real(result, (arg_uint32(args, 0) & kIndexBits) == 0 ? 1 : 0);
 }
 BUILTIN_ROUTINE(tile_get_index) {
     result_set_real(result, -1);
-    if (argc != 1) return layer_report("tilemap_tile_get_index");
+    if (argc != 1) return layer_report("tile_get_index");
     result_set_real(result, double(arg_uint32(args, 0) & kIndexBits));
 }
 BUILTIN_ROUTINE(tile_get_flip) {
-    GetBit(result, argc, args, 0x20000000, "tilemap_tile_get_flip() - wrong number of arguments");
+    GetBit(result, argc, args, 0x20000000, "tile_get_flip() - wrong number of arguments");
 }
 BUILTIN_ROUTINE(tile_get_mirror) {
-    GetBit(result, argc, args, 0x10000000, "tilemap_tile_get_mirror() - wrong number of arguments");
+    GetBit(result, argc, args, 0x10000000, "tile_get_mirror() - wrong number of arguments");
 }
 BUILTIN_ROUTINE(tile_get_rotate) {
-    GetBit(result, argc, args, 0x40000000, "tilemap_tile_get_rotate() - wrong number of arguments");
+    GetBit(result, argc, args, 0x40000000, "tile_get_rotate() - wrong number of arguments");
 }
 
 BUILTIN_ROUTINE(tilemap_set_global_mask) {
@@ -302,7 +302,7 @@ BUILTIN_ROUTINE(tilemap_get_mask) {
     if (const CTilemapElement* map = Tilemap(args))
         result_set_real(result, double(map->mask));
     else
-        DebugConsole.Output("tilemap_set_mask() - couldn't find specified tilemap\n");
+        DebugConsole.Output("tilemap_get_mask() - couldn't find specified tilemap\n");
 }
 BUILTIN_ROUTINE(tilemap_get_frame) {
     if (!layer_count(result, -1, argc, 1, "tilemap_get_frame")) return;

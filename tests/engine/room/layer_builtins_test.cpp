@@ -145,6 +145,8 @@ TEST_F(LayerBuiltinsTest, LayersAnswerAsTheTablesSay) {
     EXPECT_EQ(call_real(F_layer_background_get_visible, {bg + 100}), 1) << "the default of a missing element";
     call_builtin(F_layer_background_sprite, {bg, 7.0});
     EXPECT_EQ(call_real(F_layer_background_get_sprite, {bg}), 7);
+    call_builtin(F_layer_background_change, {bg, 8.0});
+    EXPECT_EQ(call_real(F_layer_background_get_sprite, {bg}), 8) << "the second name does the same";
     EXPECT_EQ(call_real(F_layer_instance_get_instance, {bg}), -4);
     EXPECT_TRUE(errors().empty());
 
@@ -164,7 +166,9 @@ TEST_F(LayerBuiltinsTest, WrongCountsNameTheBuiltIn) {
                 {F_layer_tile_x, {1.0}, "\"layer_tile_x\"() - wrong number of arguments"},
                 {F_layer_tile_region, {1.0}, "layer_tile_region() - wrong number of arguments"},
                 {F_layer_tile_exists, {}, "layer_tile_exists() - takes one or two parameters"},
-                {F_tile_get_flip, {}, "tilemap_tile_get_flip() - wrong number of arguments"},
+                {F_tile_get_flip, {}, "tile_get_flip() - wrong number of arguments"},
+                {F_tile_get_empty, {}, "tile_get_empty() - wrong number of arguments"},
+                {F_layer_background_change, {1.0}, "layer_background_change() - wrong number of arguments"},
                 {F_tile_set_flip, {1.0}, "tile_set_flip() - wrong number of arguments"},
                 {F_tilemap_get, {1.0}, "tilemap_get() - wrong number of arguments"}};
     for (const auto& r : rows) {
@@ -183,7 +187,7 @@ TEST(LayerRegistration, OneGroupOfUniqueNamesInOrder) {
     EXPECT_STREQ(Function_Entry(0)->name, "layer_get_id");
     EXPECT_STREQ(Function_Entry(150)->name, "layer_instance_get_instance");
     EXPECT_STREQ(Function_Entry(53)->name, "layer_background_change");
-    EXPECT_EQ(Function_Entry(53)->routine, Function_Entry(52)->routine) << "one function, two names";
+    EXPECT_STREQ(Function_Entry(52)->name, "layer_background_sprite");
     EXPECT_EQ(Function_Entry(3)->argument_count, -1);
     Function_Free();
     InitPVLFunctions();
