@@ -54,6 +54,8 @@ TEST_F(LayerDrawTest, LayersDrawFromTheDeepestWithTheirOffsetsAndHiddenOnesAreLe
     const int32_t blue = int32_t(sprite("spr_blue", kBlue));
     const int32_t yellow = int32_t(sprite("spr_yellow", kYellow));
     const size_t shown = object_at("obj_shown", blue, 0);
+    const size_t stepper = object_at("obj_stepper", yellow, 0);
+    on(stepper, EV_STEP, 0);
     RoomResource& r = LayerRoom();
     RoomLayer back = Layer(1, 1, 100);
     back.sprite = grey;
@@ -78,8 +80,13 @@ TEST_F(LayerDrawTest, LayersDrawFromTheDeepestWithTheirOffsetsAndHiddenOnesAreLe
     cover.sprite = yellow;
     cover.x = cover.y = 150;
     hidden.sprites = {cover};
-    r.layers = {back, assets, instances, hidden};
+    assets.hSpeed = 2;
+    RoomLayer hidden_instances = Layer(5, 2, -20);
+    hidden_instances.visible = false;
+    hidden_instances.instances = {100001};
+    r.layers = {back, assets, instances, hidden, hidden_instances};
     place(0, int32_t(shown), 150, 150);
+    place(0, int32_t(stepper), 200, 200);
     LoadLayerGame();
     EXPECT_EQ(instance_map_find(100000)->depth, 0);
 
@@ -94,8 +101,15 @@ TEST_F(LayerDrawTest, LayersDrawFromTheDeepestWithTheirOffsetsAndHiddenOnesAreLe
                   {50, 46, kRed, "the tile moved by the layer offsets"},
                   {42, 42, kGrey, "where the tile would be without them"},
                   {110, 106, kGreen, "the sprite element with the offsets"},
-                  {155, 155, kBlue, "the instance; the hidden layer's sprite is not drawn"}};
+                  {155, 155, kBlue, "the instance; the hidden layer's sprite is not drawn"},
+                  {205, 205, kGrey, "an instance of a hidden layer is not drawn"}};
     for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
+
+    // It still steps, and the frame scrolls the layers by their speeds.
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (std::vector<std::string>{"3.0@obj_stepper:100001"}));
+    EXPECT_EQ(room_find_layer_by_id(Run_Room, 2)->x, 10);
 }
 
 TEST_F(LayerDrawTest, ABackgroundLayerWithoutASpriteFillsTheTargetWithItsColour) {
