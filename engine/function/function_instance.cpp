@@ -10,6 +10,7 @@
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/instance_layer.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/event_dispatch.h"
@@ -33,11 +34,13 @@ Region g_region;
 
 void deactivate(CInstance* instance) {
     instance->set_deactivated(true);
+    layer_reorder_instance_element(Run_Room, instance);
     g_pendingActivations.push_back(instance);
 }
 
 void activate(CInstance* instance) {
     instance->set_deactivated(false);
+    layer_reorder_instance_element(Run_Room, instance);
     g_pendingActivations.push_back(instance);
 }
 
@@ -320,6 +323,7 @@ BUILTIN_ROUTINE(instance_deactivate_object) {
         if (!current->is_live()) continue;
         chosen.push_back(current);
         current->set_deactivated(true);
+        layer_reorder_instance_element(Run_Room, current);
     }
     for (CInstance* instance : chosen) g_pendingActivations.push_back(instance);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Creating instances on a layer of the current room, by layer id or by layer name. Rooms of the
-// legacy room model have no layers, so no layer is ever found there.
+// Creating instances on a layer of the current room, by layer id or by layer name: the instance
+// takes the layer's depth and joins it, then performs Pre-Create and Create.
 
 #include <cstdint>
 

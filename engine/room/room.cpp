@@ -6,8 +6,11 @@
 #include "engine/code/code_object.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
+#include "engine/room/camera.h"
+#include "engine/room/layer_data.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
+#include "engine/runner/game_header.h"
 
 CRoom* Run_Room = nullptr;
 std::vector<CInstance*> g_pendingObjectChanges;
@@ -75,6 +78,18 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
                  int32_t(u(6)), int32_t(u(7)), int32_t(u(8)), f(9),          f(10),         u(11)};
         });
     if (!ok) return nullptr;
+    if (GameHeader().layerMode)
+        for (RoomViewRecord& v : room->views)
+            v.camera = camera_create_view(v.xView, v.yView, v.wView, v.hView, 0, v.object, float(v.hSpeed),
+                                          float(v.vSpeed), float(v.hBorder), float(v.vBorder))
+                           ->id;
+    // Rooms of format version 2 and later list their layers in word 22.
+    const int16_t version = int16_t(word(9) >> 16);
+    if (version >= 2) {
+        if (!reader.Record(offset, 4 * (kRoomRecordWords + 1)) ||
+            !room_build_layers_from_data(reader, room.get(), word(kRoomRecordWords)))
+            return nullptr;
+    }
     room->name = reader.Text(offset);
     if (room->code >= 0 && g_compiledMode) room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {

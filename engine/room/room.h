@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/room/layer_model.h"
+
 class ChunkReader;
 class CInstance;
 class CCode;
@@ -121,6 +123,7 @@ public:
     std::vector<CTile> tile_table;
     int32_t last_found_tile = -1;
     bool made_at_runtime = false;
+    RoomLayers layers;  // rooms of the layer room model
 
     CRoom() = default;
     ~CRoom() = default;
@@ -136,7 +139,8 @@ public:
     void delete_instances();
     // A new instance with the next id, in the active list and the id map; no event is performed.
     CInstance* create_instance(float x, float y, int32_t object);
-    CInstance* create_instance_at_depth(float x, float y, float depth, int32_t object);
+    // In the layer model the new instance goes onto a layer unless asked not to.
+    CInstance* create_instance_at_depth(float x, float y, float depth, int32_t object, bool place = true);
     // Takes the instance out of the id map and its list, and deletes it.
     void remove_instance(CInstance* instance);
     void apply_activation();

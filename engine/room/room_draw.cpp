@@ -20,7 +20,9 @@
 #include "engine/io/input_state.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
+#include "engine/room/camera.h"
 #include "engine/room/gui_drawing.h"
+#include "engine/room/layer_draw.h"
 #include "engine/room/room.h"
 #include "engine/room/room_views.h"
 #include "engine/run/event_dispatch.h"
@@ -106,8 +108,16 @@ ViewBounds CurrentBounds() {
     return {d.view_left, d.view_top, d.view_right, d.view_bottom};
 }
 
+// The view area over (0, 0, w, h): through the default camera in the layer model.
+void WholeArea(float w, float h) {
+    if (GameHeader().layerMode)
+        camera_apply_view(0, 0, w, h, 0);
+    else
+        set_view_area(0, 0, w, h, 0);
+}
+
 ViewBounds Whole(int32_t w, int32_t h) {
-    set_view_area(0, 0, float(w), float(h), 0);
+    WholeArea(float(w), float(h));
     return CurrentBounds();
 }
 
@@ -258,6 +268,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     bool cleared = false;
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
+    if (room->layers.first != nullptr) return perform_layer_draw_event(bounds, subtype, clear);
     const DrawOrder order(*room);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
@@ -354,6 +365,14 @@ void draw_instances_only() {
     GraphicsFlush();
 }
 
+void room_draw_instance(CInstance* instance) {
+    DrawInstance(instance, true);
+}
+
+bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype) {
+    return HasEvent(instance, subtype);
+}
+
 void DrawTheRoom(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
@@ -366,6 +385,11 @@ void DrawTheRoom(const ViewBounds& bounds) {
     }
     if (flags != 0) device_clear(colour, 1.0f, 0, flags);
     perform_draw_event(bounds, EV_DRAW_BEGIN);
+    if (room->layers.first != nullptr) {
+        draw_layers(bounds);
+        perform_draw_event(bounds, EV_DRAW_END);
+        return;
+    }
     d3d_set_depth_direct(12000);
     DrawBackgrounds(*room, false, bounds);
     const bool tiles = !room->tile_table.empty();
@@ -463,8 +487,19 @@ void DrawRoom() {
             if (!view_target)
                 set_viewport(int(float(v.xport) * sx), int(float(v.yport) * sy), int(float(v.wport) * sx),
                              int(float(v.hport) * sy));
-            SetViewBoundsFromView(v);
+            CCamera* camera = nullptr;
+            if (GameHeader().layerMode) {
+                camera_manager_set_active(v.camera);
+                camera = camera_manager_get_active();
+                if (camera != nullptr) {
+                    camera->begin();
+                    camera->apply();
+                }
+            } else {
+                SetViewBoundsFromView(v);
+            }
             DrawTheRoom(CurrentBounds());
+            if (camera != nullptr) camera->end();
             if (view_target) surface_target_pop();
             views.port_scale_x = sx;
             views.port_scale_y = sy;
@@ -474,7 +509,7 @@ void DrawRoom() {
         g_view_current = 0;
         GraphicsFlush();
         set_viewport(0, 0, g_application_surface_w, g_application_surface_h);
-        set_view_area(0, 0, float(room->width), float(room->height), 0);
+        WholeArea(float(room->width), float(room->height));
         DrawTheRoom(CurrentBounds());
     }
     if (pushed) surface_target_pop();

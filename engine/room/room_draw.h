@@ -37,6 +37,9 @@ extern CInstance* g_current_drawing_instance;
 extern int32_t g_cursor_frame;
 
 void DrawRoom();
+// The default drawing of an instance: its Draw event, else its sprite.
+void room_draw_instance(CInstance* instance);
+bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype);
 void DrawTheRoom(const ViewBounds& bounds);
 void perform_draw_event(const ViewBounds& bounds, int32_t subtype);
 // As perform_draw_event; with clear, the current target is cleared to the window colour just

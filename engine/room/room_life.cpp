@@ -21,6 +21,8 @@
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/room/camera.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/room/room_table.h"
@@ -29,6 +31,7 @@
 #include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/command_line.h"
+#include "engine/runner/game_header.h"
 #include "engine/runner/game_options.h"
 #include "engine/sound/audio_voice.h"
 
@@ -63,6 +66,7 @@ void merge_carried_instances(CRoom* room) {
             instance_list_insert_by_depth(&room->active, found);
             instance_map_insert(found->id, found);
             found->layer_id = -1;
+            layer_place_instance(room, found);
         }
         found->carried_over = true;
         delete copy;
@@ -162,6 +166,8 @@ void start_room(int32_t index, bool first_room) {
         Room_SetCurrent(room);
         if (const CRoom* resource = Room_Get(index)) room->assign(*resource, true);
     }
+    if (GameHeader().layerMode) camera_script_instance_create();
+    room_layers_start(room);
     // Drawing is off in headless runs and tests without a device.
     if (g_drawEnabled) room_fit_window();
     merge_carried_instances(room);
@@ -189,6 +195,8 @@ void start_room(int32_t index, bool first_room) {
 void end_room(bool game_end) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
+    room_layers_end(room);
+    if (GameHeader().layerMode) camera_script_instance_destroy();
     purge_deleted_instances(room);
     const int32_t saved = g_pendingRoom;
     g_pendingRoom = ROOM_NONE;

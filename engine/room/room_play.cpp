@@ -7,11 +7,15 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/room/camera.h"
+#include "engine/room/layer_data.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
+#include "engine/runner/game_header.h"
 
 namespace {
 void unmap(CInstance* instance) {
@@ -56,6 +60,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     views = source.views;
     instances = source.instances;
     tiles = source.tiles;
+    room_copy_layers(this, &source);
     if (!source.background_state.empty()) {
         background_state = source.background_state;
     } else {
@@ -93,8 +98,15 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             v.hspeed = r.hSpeed;
             v.vspeed = r.vSpeed;
             v.object = r.object;
+            v.camera = r.camera;
         }
     }
+    // In the layer model each view gets a camera of its own, copied from its source's.
+    if (GameHeader().layerMode)
+        for (CRoomView& v : view_state) {
+            const CCamera* camera = camera_duplicate(v.camera);
+            v.camera = camera != nullptr ? camera->id : -1;
+        }
     if (create_instances) {
         creation_order.reserve(source.instances.size());
         for (const RoomInstanceRecord& record : source.instances) {
@@ -145,19 +157,22 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
+    layer_place_instance(this, instance);
     return instance;
 }
 
-CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object) {
+CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object, bool place) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
     instance->depth = depth;
     instance_list_insert_by_depth(&active, instance);
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
+    if (place) layer_place_instance(this, instance);
     return instance;
 }
 
 void CRoom::remove_instance(CInstance* instance) {
+    layer_remove_instance(this, instance);
     unmap(instance);
     instance_list_unlink(instance->deactivated ? &deactivated : &active, instance);
     delete instance;

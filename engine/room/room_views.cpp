@@ -6,9 +6,11 @@
 #include "engine/graphics/window_views.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/room/camera.h"
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
+#include "engine/runner/game_header.h"
 
 int32_t g_view_current = 0;
 
@@ -18,7 +20,9 @@ bool Followable(const CInstance* i) {
     return i != nullptr && !i->marked && !i->destroyed && !i->deactivated;
 }
 
-CInstance* FindTarget(int32_t target) {
+}  // namespace
+
+CInstance* view_find_target(int32_t target) {
     if (target >= 100000) {
         CInstance* i = instance_find_by_id(target);
         return Followable(i) ? i : nullptr;
@@ -30,35 +34,41 @@ CInstance* FindTarget(int32_t target) {
     return nullptr;
 }
 
-// One axis: position p of a view of size s, instance coordinate c, border b, speed v, room size r.
-float Follow(float p, float s, int32_t c, int32_t b, int32_t v, int32_t r) {
+float view_follow_axis(float p, float s, float c, float b, float v, float r) {
     float n = p;
-    if (2.0f * float(b) >= s) {
-        n = float(c) - s / 2.0f;
-    } else if (p > float(c - b)) {
-        n = float(c - b);
-    } else if (float(c + b) > p + s) {
-        n = float(c + b) - s;
+    if (2.0f * b >= s) {
+        n = c - s / 2.0f;
+    } else if (p > c - b) {
+        n = c - b;
+    } else if (c + b > p + s) {
+        n = c + b - s;
     }
     if (n < 0) n = 0;
-    if (n + s > float(r)) n = float(r) - s;
+    if (n + s > r) n = r - s;
     if (v >= 0) {
-        if (p > n && p - n > float(v)) n = p - float(v);
-        if (p < n && n - p > float(v)) n = p + float(v);
+        if (p > n && p - n > v) n = p - v;
+        if (p < n && n - p > v) n = p + v;
     }
     return n;
 }
 
-}  // namespace
+CInstance* view_target_position(int32_t target, float* x, float* y) {
+    CInstance* i = view_find_target(target);
+    if (i == nullptr) return nullptr;
+    if (i->bbox_dirty && frame_step_hooks().update_bbox != nullptr) frame_step_hooks().update_bbox(i);
+    *x = std::floor(i->x);
+    *y = std::floor(i->y);
+    return i;
+}
 
 void view_follow_target(const CRoom& room, CRoomView& view) {
     if (view.object < 0) return;
-    CInstance* i = FindTarget(view.object);
-    if (i == nullptr) return;
-    if (i->bbox_dirty && frame_step_hooks().update_bbox != nullptr) frame_step_hooks().update_bbox(i);
-    const int32_t ix = int32_t(std::floor(i->x)), iy = int32_t(std::floor(i->y));
-    view.xview = Follow(view.xview, view.wview, ix, view.hborder, view.hspeed, room.width);
-    view.yview = Follow(view.yview, view.hview, iy, view.vborder, view.vspeed, room.height);
+    float ix = 0, iy = 0;
+    if (view_target_position(view.object, &ix, &iy) == nullptr) return;
+    view.xview = view_follow_axis(view.xview, view.wview, ix, float(view.hborder), float(view.hspeed),
+                                  float(room.width));
+    view.yview = view_follow_axis(view.yview, view.hview, iy, float(view.vborder), float(view.vspeed),
+                                  float(room.height));
 }
 
 void update_views(CRoom* room) {
@@ -76,8 +86,15 @@ void update_views(CRoom* room) {
         for (int j = 0; j < 8; ++j) view_slot_clear(j);
         return;
     }
-    for (CRoomView& v : room->view_state)
-        if (v.visible) view_follow_target(*room, v);
+    const bool layers = GameHeader().layerMode;
+    for (CRoomView& v : room->view_state) {
+        if (!v.visible) continue;
+        if (!layers) {
+            view_follow_target(*room, v);
+        } else if (v.camera != -1) {
+            if (CCamera* camera = camera_manager_get(v.camera)) camera->update(room);
+        }
+    }
     int right = -999999, bottom = -999999, left = 999999, top = 999999;
     for (int j = 0; j < 8; ++j) {
         view_slot_clear(j);

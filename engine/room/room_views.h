@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
+class CInstance;
 class CRoom;
 struct CRoomView;
 
 // The view being drawn (the built-in view_current); 0 outside the view loop.
 extern int32_t g_view_current;
 
+// The instance a view or camera follows: an instance id (100000 and above) that is live, or the
+// first live instance of an object index (descendants included); null when none.
+CInstance* view_find_target(int32_t target);
+// The target's position rounded down, its bounding box brought up to date first; null when none.
+CInstance* view_target_position(int32_t target, float* x, float* y);
+// One axis of the follow step: position p of a view of size s, target coordinate c, border b,
+// speed limit v (negative: none), room size r.
+float view_follow_axis(float p, float s, float c, float b, float v, float r);
 // Moves the view toward its followed instance (instance id or object index); nothing when none
 // lives.
 void view_follow_target(const CRoom& room, CRoomView& view);

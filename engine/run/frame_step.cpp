@@ -1,5 +1,7 @@
 #include "engine/run/frame_step.h"
 
+#include "engine/room/layer_update.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -384,6 +386,7 @@ bool update_passes() {
         any_path = any_path || i->path_index >= 0;
         i = next;
     }
+    room_update_layers(room);
     HandleStep(1);
     if (check()) return false;
     if (g_hooks.networking != nullptr) g_hooks.networking();

@@ -24,6 +24,7 @@
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/path/path_table.h"
+#include "engine/room/camera.h"
 #include "engine/room/room_table.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/code_chunks.h"
@@ -298,6 +299,10 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
     Object_Reset();
     Room_Reset();
     Options_Reset();
+    if (GameHeader().layerMode) {
+        camera_manager_reset();
+        camera_create_default();
+    }
     Shader_Reset();
     Texture_Reset();
     Language_Reset();

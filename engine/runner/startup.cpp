@@ -52,7 +52,9 @@
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
+#include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/layer_builtins.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -120,6 +122,8 @@ void InitPVLFunctions() {
         VerboseConsole.Output("%s", label);
         if (!registered && registration != nullptr) registration();
     };
+    // The camera and view group comes first in the table, ahead of the labelled groups.
+    if (!registered) register_camera_functions();
     group("HighScore..", highscore_load);
     group("Game..", [] {
         register_game_functions(GameHeader().layerMode);
@@ -173,6 +177,7 @@ void InitPVLFunctions() {
     group("Quoxa..", [] {
         register_platform_functions(AddBuiltin);
         register_win8_functions(AddBuiltin);
+        register_layer_functions();
     });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {

@@ -5,6 +5,7 @@
 
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite.h"
@@ -155,7 +156,7 @@ bool set_depth(I* i, int32_t, V* v) {
     const float depth = as_float(v);
     if (depth == i->depth) return true;
     i->depth = depth;
-    // No room of this engine has layers, so no layer follows the depth.
+    layer_instance_depth_changed(Run_Room, i);
     queue_depth_change(i);
     return true;
 }
@@ -242,14 +243,18 @@ bool get_sprite_yoffset(I* i, int32_t, V* r) {
     return give(r, s != nullptr ? double(s->yorigin) * double(i->image_yscale) : 0.0);
 }
 
-// No room of this engine has layers: an instance is never on one that exists.
+// The id of a named layer the instance is on; -1 for none or a dynamic one.
 bool get_layer(I* i, int32_t, V* r) {
-    return i != nullptr && give(r, -1.0);
+    if (i == nullptr) return false;
+    const CRoomLayer* layer = i->on_layer ? room_find_layer_by_id(Run_Room, i->layer_id) : nullptr;
+    return give(r, layer != nullptr && !layer->dynamic ? double(layer->id) : -1.0);
 }
 bool set_layer(I* i, int32_t, V* v) {
     if (i == nullptr) return true;
-    i->on_layer = false;
+    layer_remove_instance(Run_Room, i);
     i->layer_id = real_truncate_int32(builtin_value_real(v));
+    if (CRoomLayer* layer = room_find_layer_by_id(Run_Room, i->layer_id))
+        layer_attach_instance(Run_Room, layer, i);
     return true;
 }
 

@@ -262,6 +262,49 @@ struct RoomTile {
     float alpha = 1.0f;
 };
 
+// Layers of the newer room format. Only the fields of the layer's type are written.
+struct RoomLayerTile {
+    int32_t x = 0, y = 0, sprite = -1, left = 0, top = 0, width = 0, height = 0;
+    float xScale = 1.0f, yScale = 1.0f;
+    uint32_t colour = 0xFFFFFF;
+    float alpha = 1.0f;
+};
+
+struct RoomLayerSprite {
+    std::string name;
+    int32_t sprite = -1, x = 0, y = 0;
+    float xScale = 1.0f, yScale = 1.0f;
+    uint32_t colour = 0xFFFFFF;
+    float alpha = 1.0f;
+    float imageSpeed = 1.0f;
+    int32_t speedType = 0;
+    float imageIndex = 0.0f, angle = 0.0f;
+};
+
+struct RoomLayer {
+    std::string name;
+    int32_t id = 0;
+    int32_t type = 0;  // 1 background, 2 instances, 3 assets, 4 tilemap
+    int32_t depth = 0;
+    float x = 0, y = 0, hSpeed = 0, vSpeed = 0;
+    bool visible = true;
+    // Background layers.
+    bool backgroundVisible = true, foreground = false;
+    int32_t sprite = -1;
+    bool tileH = false, tileV = false, stretch = false;
+    uint32_t colour = 0xFFFFFF;
+    float alpha = 1.0f, imageIndex = 0.0f, imageSpeed = 1.0f;
+    int32_t speedType = 0;
+    // Instance layers: ids of placed instances.
+    std::vector<int32_t> instances;
+    // Asset layers.
+    std::vector<RoomLayerTile> tiles;
+    std::vector<RoomLayerSprite> sprites;
+    // Tilemap layers: the size is written as given, then the cells that are there.
+    int32_t tileset = -1, width = 0, height = 0;
+    std::vector<uint32_t> cells;
+};
+
 struct RoomResource {
     std::string name;
     std::string caption;
@@ -280,6 +323,7 @@ struct RoomResource {
     std::array<RoomView, 8> views;
     std::vector<RoomInstance> instances;
     std::vector<RoomTile> tiles;
+    std::vector<RoomLayer> layers;  // any: the room is written in the layer format (version 2)
 };
 
 struct GameProject {

@@ -223,6 +223,70 @@ ChunkBuilder ObjectChunk(const std::vector<ObjectResource>& objects, int headerV
     return chunk;
 }
 
+namespace {
+
+void LayerRecord(ChunkBuilder& chunk, const RoomLayer& layer) {
+    OptionalText(chunk, layer.name);
+    chunk.I32(layer.id);
+    chunk.I32(layer.type);
+    chunk.I32(layer.depth);
+    for (float f : {layer.x, layer.y, layer.hSpeed, layer.vSpeed}) chunk.F32(f);
+    chunk.U32(layer.visible ? 1 : 0);
+    switch (layer.type) {
+        case 1:
+            chunk.U32(layer.backgroundVisible ? 1 : 0);
+            chunk.U32(layer.foreground ? 1 : 0);
+            chunk.I32(layer.sprite);
+            chunk.U32(layer.tileH ? 1 : 0);
+            chunk.U32(layer.tileV ? 1 : 0);
+            chunk.U32(layer.stretch ? 1 : 0);
+            chunk.U32(ColourWord(layer.colour, layer.alpha));
+            chunk.F32(layer.imageIndex);
+            chunk.F32(layer.imageSpeed);
+            chunk.I32(layer.speedType);
+            break;
+        case 2:
+            chunk.U32(uint32_t(layer.instances.size()));
+            for (int32_t id : layer.instances) chunk.I32(id);
+            break;
+        case 3: {
+            const size_t tiles = chunk.OffsetPlaceholder();
+            const size_t sprites = chunk.OffsetPlaceholder();
+            chunk.PointAt(tiles, chunk.Size());
+            PointerListOf(chunk, layer.tiles, [&chunk](const RoomLayerTile& t) {
+                for (int32_t word : {t.x, t.y, t.sprite, t.left, t.top, t.width, t.height, 0, 0})
+                    chunk.I32(word);
+                chunk.F32(t.xScale);
+                chunk.F32(t.yScale);
+                chunk.U32(ColourWord(t.colour, t.alpha));
+            });
+            chunk.PointAt(sprites, chunk.Size());
+            PointerListOf(chunk, layer.sprites, [&chunk](const RoomLayerSprite& s) {
+                OptionalText(chunk, s.name);
+                for (int32_t word : {s.sprite, s.x, s.y}) chunk.I32(word);
+                chunk.F32(s.xScale);
+                chunk.F32(s.yScale);
+                chunk.U32(ColourWord(s.colour, s.alpha));
+                chunk.F32(s.imageSpeed);
+                chunk.I32(s.speedType);
+                chunk.F32(s.imageIndex);
+                chunk.F32(s.angle);
+            });
+            break;
+        }
+        case 4:
+            chunk.I32(layer.tileset);
+            chunk.I32(layer.width);
+            chunk.I32(layer.height);
+            for (uint32_t cell : layer.cells) chunk.U32(cell);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 ChunkBuilder RoomChunk(const std::vector<RoomResource>& rooms) {
     ChunkBuilder chunk("ROOM");
     PointerListOf(chunk, rooms, [&chunk](const RoomResource& room) {
@@ -235,8 +299,9 @@ ChunkBuilder RoomChunk(const std::vector<RoomResource>& rooms) {
         chunk.U32(room.colour);
         chunk.U32(room.showColour ? 1 : 0);
         chunk.I32(room.code);
+        const uint32_t version = room.layers.empty() ? 0u : 2u;
         chunk.U32((room.viewsEnabled ? 1u : 0u) | (room.clearViews ? 2u : 0u) |
-                  (room.clearDisplay ? 0u : 4u));
+                  (room.clearDisplay ? 0u : 4u) | version << 16);
         const size_t backgrounds = chunk.OffsetPlaceholder();
         const size_t views = chunk.OffsetPlaceholder();
         const size_t instances = chunk.OffsetPlaceholder();
@@ -246,6 +311,7 @@ ChunkBuilder RoomChunk(const std::vector<RoomResource>& rooms) {
         chunk.F32(room.gravityX);
         chunk.F32(room.gravityY);
         chunk.F32(room.pixelsToMetres);
+        const size_t layers = version >= 2 ? chunk.OffsetPlaceholder() : 0;
 
         chunk.PointAt(backgrounds, chunk.Size());
         PointerListOf(chunk, room.backgrounds, [&chunk](const RoomBackground& b) {
@@ -288,6 +354,11 @@ ChunkBuilder RoomChunk(const std::vector<RoomResource>& rooms) {
             chunk.F32(t.yScale);
             chunk.U32(ColourWord(t.colour, t.alpha));
         });
+        if (version >= 2) {
+            chunk.PointAt(layers, chunk.Size());
+            PointerListOf(chunk, room.layers,
+                          [&chunk](const RoomLayer& layer) { LayerRecord(chunk, layer); });
+        }
     });
     return chunk;
 }

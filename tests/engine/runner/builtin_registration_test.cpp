@@ -33,7 +33,9 @@ protected:
 };
 
 // One name of every wired group, in group order.
-const char* const kGroupNames[] = {"point_in_rectangle",
+const char* const kGroupNames[] = {"camera_create",
+                                   "view_set_surface_id",
+                                   "point_in_rectangle",
                                    "random",
                                    "string_length",
                                    "file_text_open_read",
@@ -70,6 +72,13 @@ TEST_F(BuiltinRegistration, EveryWiredGroupIsFoundInGroupOrder) {
         EXPECT_GT(number, previous) << name;
         previous = number;
     }
+}
+
+TEST_F(BuiltinRegistration, TheCameraAndViewGroupOpensTheTable) {
+    InitPVLFunctions();
+    EXPECT_EQ(IndexOf("camera_create"), 0);
+    EXPECT_EQ(IndexOf("view_get_camera"), 33);
+    EXPECT_EQ(IndexOf("view_set_surface_id"), 46);
 }
 
 TEST_F(BuiltinRegistration, ArgumentCountsAndFlagsAreThoseOfTheGroups) {

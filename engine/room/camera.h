@@ -1,0 +1,68 @@
+#pragma once
+// Cameras of the layer room model: a view rectangle with follow settings, view and projection
+// matrices (with their product and inverses) and three optional scripts; and the process-wide
+// camera table that owns them, ordered by id.
+
+#include <cstdint>
+
+class CInstance;
+class CRoom;
+
+class CCamera {
+public:
+    int32_t id = -1;
+    // Row-vector matrices, translation in elements 12 to 14.
+    float proj[16], view[16], view_proj[16], inv_proj[16], inv_view[16], inv_view_proj[16];
+    float x = 0, y = 0, width = 0, height = 0;
+    float speed_x = 0, speed_y = 0, border_x = 0, border_y = 0, angle = 0;
+    int32_t target = -1;  // instance id (100000 and above) or object index; -1 none
+    int32_t begin_script = -1, end_script = -1, update_script = -1;
+    bool is_2d = true;
+    bool changed = false;  // set by position, size and angle changes
+
+    CCamera();
+
+    // Store the matrix and its inverse, then recompute view x projection, its inverse and the
+    // two-dimensional flag.
+    void set_view_mat(const float* m);
+    void set_proj_mat(const float* m);
+    // Matrices around a centre: orthographic (2d) or perspective (3d) over the view size.
+    void build_2d(float cx, float cy);
+    void build_3d(float cx, float cy);
+    // Rebuilds around the view rectangle's centre, 3d when the projection has a perspective term.
+    void rebuild();
+    // Makes the matrices and the view area they show those of the graphics device.
+    void apply() const;
+    // The follow step: the update script when there is one, else the target, else a rebuild
+    // after a change.
+    void update(const CRoom* room);
+    void begin() const;
+    void end() const;
+};
+
+// The camera table.
+CCamera* Camera_Create();
+CCamera* camera_manager_get(int32_t id);
+// -1 makes no camera active; an unknown id changes nothing.
+void camera_manager_set_active(int32_t id);
+CCamera* camera_manager_get_active();
+void camera_manager_destroy(int32_t id);
+// Frees every camera; the next id starts at 0 again.
+void camera_manager_reset();
+// A copy of a camera's rectangle, follow settings, scripts and matrices with a new id; null when
+// the id names no camera.
+CCamera* camera_duplicate(int32_t id);
+// A camera over a rectangle with follow settings and matrices built around its centre.
+CCamera* camera_create_view(float x, float y, float width, float height, float angle, int32_t target,
+                            float speed_x, float speed_y, float border_x, float border_y);
+
+// The default camera that the whole-window stages draw through.
+int32_t camera_get_default_id();
+void camera_set_default_id(int32_t id);
+void camera_create_default();
+// Gives the default camera this view area, applies it and makes it the active camera.
+void camera_apply_view(float x, float y, float width, float height, float angle);
+
+// The instance that camera scripts run on, from room start to room end.
+void camera_script_instance_create();
+void camera_script_instance_destroy();

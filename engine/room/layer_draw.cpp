@@ -1,0 +1,255 @@
+#include "engine/room/layer_draw.h"
+
+#include <cmath>
+
+#include "engine/background/background.h"
+#include "engine/background/background_table.h"
+#include "engine/graphics/colour.h"
+#include "engine/graphics/device_clear.h"
+#include "engine/graphics/matrix_math.h"
+#include "engine/graphics/shader_chunk.h"
+#include "engine/graphics/shader_selection.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/transforms.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/object/instance.h"
+#include "engine/room/layer_instances.h"
+#include "engine/room/layer_model.h"
+#include "engine/room/room.h"
+#include "engine/room/room_draw.h"
+#include "engine/run/current_event.h"
+#include "engine/run/event_dispatch.h"
+#include "engine/script/script_table.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_draw.h"
+#include "engine/sprite/sprite_table.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+constexpr int32_t kEventDraw = 8;
+constexpr int kTriangleStrip = 5;
+
+const CSprite* SpriteOf(int32_t index) {
+    return Sprite_IsValid(index) ? Sprite_Get(index) : nullptr;
+}
+
+bool SelectShader(int32_t index) {
+    ShaderRecord* shader = index != -1 ? Shader_Get(index) : nullptr;
+    if (shader == nullptr) return false;
+    GraphicsFlush();
+    Shader_SetPending(shader);
+    Shader_ApplyPending();
+    return true;
+}
+
+void ResetShader() {
+    GraphicsFlush();
+    Shader_SetPending(nullptr);
+    Shader_ApplyPending();
+}
+
+void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const BackgroundElementData& d) {
+    if (!d.visible) return;
+    const CSprite* sprite = SpriteOf(d.sprite);
+    if (sprite == nullptr) {
+        // No sprite: the colour fills the whole target, whatever the view.
+        float world[16], view[16], projection[16], identity[16];
+        get_transform_matrix(kSlotWorld, world);
+        get_transform_matrix(kSlotView, view);
+        get_transform_matrix(kSlotProjection, projection);
+        matrix_set_identity(identity);
+        for (int slot : {kSlotWorld, kSlotView, kSlotProjection}) set_transform_matrix(slot, identity);
+        const uint32_t argb =
+            colour_to_argb_alpha_byte(d.blend & 0xFFFFFF, uint32_t(colour_byte_from_unit(double(d.alpha))));
+        const bool culling = g_3d_state.culling_off;
+        g_3d_state.culling_off = true;
+        if (auto* v = static_cast<VertexTextured*>(
+                batch_alloc_vertices(kTriangleStrip, blank_texture_device(), kVertexKindTextured, 4))) {
+            v[0] = {-1, -1, 1, argb, 0, 0};
+            v[1] = {-1, 1, 1, argb, 0, 1};
+            v[2] = {1, -1, 1, argb, 1, 0};
+            v[3] = {1, 1, 1, argb, 1, 1};
+        }
+        GraphicsFlush();
+        g_3d_state.culling_off = culling;
+        set_transform_matrix(kSlotWorld, world);
+        set_transform_matrix(kSlotView, view);
+        // The saved projection already carries the half-pixel correction.
+        const bool half = g_3d_state.half_pixel_correction;
+        g_3d_state.half_pixel_correction = false;
+        set_transform_matrix(kSlotProjection, projection);
+        g_3d_state.half_pixel_correction = half;
+        return;
+    }
+    float xs = d.xscale, ys = d.yscale;
+    if (d.stretch && Run_Room != nullptr) {
+        const float w = float(sprite->width), h = float(sprite->height);
+        if (w > 0) xs = float(Run_Room->width) / w;
+        if (h > 0) ys = float(Run_Room->height) / h;
+    }
+    // Drawn from the image's corner.
+    CSprite& s = const_cast<CSprite&>(*sprite);
+    const int32_t ox = s.xorigin, oy = s.yorigin;
+    s.xorigin = s.yorigin = 0;
+    s.draw_tiled_ext(int32_t(d.image_index), layer.x, layer.y, xs, ys, d.htiled, d.vtiled, float(b.left),
+                     float(b.top), float(b.right - b.left), float(b.bottom - b.top), int32_t(d.blend),
+                     d.alpha);
+    s.xorigin = ox, s.yorigin = oy;
+}
+
+void DrawInstanceElement(CInstance* i) {
+    if (i == nullptr || i->destroyed || i->marked || i->deactivated || !i->visible || i->object == nullptr)
+        return;
+    room_draw_instance(i);
+}
+
+void DrawSpriteElement(const CRoomLayer& layer, const CSpriteElement& e) {
+    if (const CSprite* sprite = SpriteOf(e.sprite))
+        SpriteDraw(*sprite, int32_t(e.image_index), e.x + layer.x, e.y + layer.y, e.xscale, e.yscale, e.angle,
+                   int32_t(e.blend), e.alpha);
+}
+
+void DrawTileElement(const ViewBounds& b, const CRoomLayer& layer, const CTileElement& t) {
+    const CSprite* sprite = t.visible ? SpriteOf(t.sprite) : nullptr;
+    if (sprite == nullptr) return;
+    const float x = t.x + layer.x, y = t.y + layer.y;
+    const float x2 = x + float(t.width) * t.xscale, y2 = y + float(t.height) * t.yscale;
+    const float min_x = std::fmin(x, x2), max_x = std::fmax(x, x2);
+    const float min_y = std::fmin(y, y2), max_y = std::fmax(y, y2);
+    if (float(b.right) >= min_x && float(b.bottom) >= min_y && max_x >= float(b.left) &&
+        max_y >= float(b.top))
+        sprite->draw_part_ext(0, float(t.left), float(t.top), float(t.width), float(t.height), x, y, t.xscale,
+                              t.yscale, int32_t(t.blend), t.alpha);
+}
+
+// The tile id a tile index shows at a frame; 0 (nothing) outside the tile set's table.
+uint32_t AnimatedId(const CBackground& set, uint32_t index, int32_t frame) {
+    if (set.tile_data == nullptr || set.tile_frames <= 0 || index >= uint32_t(set.tile_count) || frame < 0 ||
+        frame >= set.tile_frames)
+        return 0;
+    const uint8_t* p = set.tile_data + 4 * (size_t(index) * size_t(set.tile_frames) + size_t(frame));
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// One cell of a tilemap drawn through the background's part drawing at (cx, cy).
+void DrawCell(CBackground& set, uint32_t word, uint32_t id, float cx, float cy) {
+    const float tw = float(set.tile_width), th = float(set.tile_height);
+    const float bx = float(set.tile_border_x), by = float(set.tile_border_y);
+    const uint32_t columns = set.tile_columns > 0 ? uint32_t(set.tile_columns) : 1;
+    const float column = float(id % columns), row = float(id / columns);
+    const float m = (word & 0x10000000u) != 0 ? -1.0f : 1.0f;
+    const float f = (word & 0x20000000u) != 0 ? -1.0f : 1.0f;
+    const bool rotate = (word & 0x40000000u) != 0;
+    const float x = rotate ? cx + th / 2 * (1 + f) : cx + tw / 2 * (1 - m);
+    const float y = rotate ? cy + tw / 2 * (1 - m) : cy + th / 2 * (1 - f);
+    set.draw_general(bx + (tw + 2 * bx) * column, by + (th + 2 * by) * row, tw, th, x, y, m, f,
+                     rotate ? -90.0f : 0.0f, -1, -1, -1, -1, 1.0f);
+}
+
+}  // namespace
+
+void run_layer_script(int32_t layer, int32_t script, int32_t type, int32_t number) {
+    if (script == -1) return;
+    CInstance* self = layer_script_instance();
+    if (self == nullptr) return;
+    ScopedEvent event(type, number, layer);
+    ScriptValue result;
+    Script_Run(script, self, self, 0, &result, nullptr);
+}
+
+void draw_tilemap_direct(const ViewBounds&, const CRoomLayer* layer, const CTilemapElement& map, float x,
+                         float y) {
+    CBackground* set = Background_IsValid(map.tileset) ? Background_Get(map.tileset) : nullptr;
+    if (set == nullptr || set->tile_width <= 0 || set->tile_height <= 0 || map.cells.empty()) return;
+    const float ox = layer != nullptr ? map.x + layer->x : x;
+    const float oy = layer != nullptr ? map.y + layer->y : y;
+    const uint32_t mask = map.mask & g_layers.global_tile_mask;
+    const int32_t frame = int32_t(map.frame);
+    const float tw = float(set->tile_width), th = float(set->tile_height);
+    for (int32_t row = 0; row < map.height; ++row)
+        for (int32_t column = 0; column < map.width; ++column) {
+            const uint32_t word = map.cells[size_t(row) * size_t(map.width) + size_t(column)] & mask;
+            const uint32_t index = word & 0x7FFFF;
+            if (index == 0) continue;
+            const uint32_t id = AnimatedId(*set, index, frame);
+            if (id != 0) DrawCell(*set, word, id, float(column) * tw + ox, float(row) * th + oy);
+        }
+}
+
+void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, float x, float y) {
+    if (set == nullptr || set->tile_frames <= 0) return;
+    data &= g_layers.global_tile_mask;
+    const uint32_t index = data & 0x7FFFF;
+    if (index == 0) return;
+    const uint32_t id = AnimatedId(*set, index, frame % set->tile_frames);
+    if (id != 0) DrawCell(const_cast<CBackground&>(*set), data, id, x, y);
+}
+
+void draw_layers(const ViewBounds& bounds) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
+        if (!layer->visible) continue;
+        d3d_set_depth_direct(float(g_layers.force_depth ? g_layers.forced_depth : layer->depth));
+        const bool shader = SelectShader(layer->shader);
+        run_layer_script(layer->id, layer->begin_script, kEventDraw, 0);
+        for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {
+            switch (e->kind) {
+                case kLayerBackground:
+                    if (const BackgroundElementData* d = static_cast<CBackgroundElement*>(e)->data.get())
+                        DrawBackgroundElement(bounds, *layer, *d);
+                    break;
+                case kLayerInstance: {
+                    CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+                    if (i != nullptr && i->deactivated)
+                        e = layer->last;
+                    else
+                        DrawInstanceElement(i);
+                    break;
+                }
+                case kLayerSprite:
+                    DrawSpriteElement(*layer, *static_cast<CSpriteElement*>(e));
+                    break;
+                case kLayerTilemap:
+                    draw_tilemap_direct(bounds, layer, *static_cast<CTilemapElement*>(e), 0, 0);
+                    break;
+                case kLayerTile:
+                    DrawTileElement(bounds, *layer, *static_cast<CTileElement*>(e));
+                    break;
+                default:
+                    break;
+            }
+        }
+        run_layer_script(layer->id, layer->end_script, kEventDraw, 0);
+        if (shader) ResetShader();
+    }
+    GraphicsFlush();
+}
+
+bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
+    CRoom* room = Run_Room;
+    bool cleared = false;
+    if (room == nullptr) return false;
+    for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
+        if (!layer->visible) continue;
+        const bool shader = SelectShader(layer->shader);
+        run_layer_script(layer->id, layer->begin_script, kEventDraw, subtype);
+        for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {
+            if (e->kind != kLayerInstance) continue;
+            CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+            if (i == nullptr) continue;
+            if (i->deactivated) break;
+            if (i->destroyed || i->marked || !i->visible) continue;
+            if (!room_instance_has_draw_event(i, subtype)) continue;
+            if (clear && !cleared) {
+                device_clear(g_game_window.colour, 1.0f, 0, 1);  // colour only
+                cleared = true;
+            }
+            perform_event_on_instance(i, i, kEventDraw, subtype);
+        }
+        run_layer_script(layer->id, layer->end_script, kEventDraw, subtype);
+        if (shader) ResetShader();
+    }
+    return cleared;
+}

@@ -1,0 +1,128 @@
+// A room with layers drawn through the real device: a tiled background layer, an asset layer with
+// offsets holding a tile and a sprite, an instance layer and a hidden layer, read back pixel by
+// pixel; and a background layer without a sprite filling the whole target.
+
+#include "engine/room/layer_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/room/camera.h"
+#include "engine/room/layer_model.h"
+#include "engine/runner/game_header.h"
+#include "tests/engine/room/room_draw_fixture.h"
+
+namespace {
+
+class LayerDrawTest : public RoomDrawTest {
+protected:
+    void TearDown() override {
+        RoomDrawTest::TearDown();
+        GameHeader().layerMode = false;
+        camera_manager_reset();
+    }
+    // Loads the packed game, then takes the layer model as loading a layer-format game does.
+    void LoadLayerGame() {
+        Load(false);
+        GameHeader().layerMode = true;
+        camera_manager_reset();
+        camera_create_default();
+        start_game();
+        Texture_CreateDeviceTextures();
+        ASSERT_NE(Run_Room, nullptr);
+    }
+    RoomResource& LayerRoom() {
+        RoomResource& r = room("rm_layers");
+        r.width = 240;
+        r.height = 320;
+        r.colour = 0x000000;
+        return r;
+    }
+    static RoomLayer Layer(int32_t id, int32_t type, int32_t depth) {
+        RoomLayer l;
+        l.name = "layer" + std::to_string(id);
+        l.id = id;
+        l.type = type;
+        l.depth = depth;
+        return l;
+    }
+};
+
+TEST_F(LayerDrawTest, LayersDrawFromTheDeepestWithTheirOffsetsAndHiddenOnesAreLeftOut) {
+    const int32_t grey = int32_t(sprite("spr_grey", kGrey, 32, 32));
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const int32_t green = int32_t(sprite("spr_green", kGreen));
+    const int32_t blue = int32_t(sprite("spr_blue", kBlue));
+    const int32_t yellow = int32_t(sprite("spr_yellow", kYellow));
+    const size_t shown = object_at("obj_shown", blue, 0);
+    const size_t stepper = object_at("obj_stepper", yellow, 0);
+    on(stepper, EV_STEP, 0);
+    RoomResource& r = LayerRoom();
+    RoomLayer back = Layer(1, 1, 100);
+    back.sprite = grey;
+    back.tileH = back.tileV = true;
+    RoomLayer assets = Layer(2, 3, 50);
+    assets.x = 8;
+    assets.y = 4;
+    RoomLayerTile tile;
+    tile.x = tile.y = 40;
+    tile.sprite = red;
+    tile.width = tile.height = 16;
+    assets.tiles = {tile};
+    RoomLayerSprite spr;
+    spr.sprite = green;
+    spr.x = spr.y = 100;
+    assets.sprites = {spr};
+    RoomLayer instances = Layer(3, 2, 0);
+    instances.instances = {100000};
+    RoomLayer hidden = Layer(4, 3, -10);
+    hidden.visible = false;
+    RoomLayerSprite cover;
+    cover.sprite = yellow;
+    cover.x = cover.y = 150;
+    hidden.sprites = {cover};
+    assets.hSpeed = 2;
+    RoomLayer hidden_instances = Layer(5, 2, -20);
+    hidden_instances.visible = false;
+    hidden_instances.instances = {100001};
+    r.layers = {back, assets, instances, hidden, hidden_instances};
+    place(0, int32_t(shown), 150, 150);
+    place(0, int32_t(stepper), 200, 200);
+    LoadLayerGame();
+    EXPECT_EQ(instance_map_find(100000)->depth, 0);
+
+    DrawRoom();
+
+    const struct {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } points[] = {{5, 5, kGrey, "the tiled background"},
+                  {230, 310, kGrey, "tiled to the far corner"},
+                  {50, 46, kRed, "the tile moved by the layer offsets"},
+                  {42, 42, kGrey, "where the tile would be without them"},
+                  {110, 106, kGreen, "the sprite element with the offsets"},
+                  {155, 155, kBlue, "the instance; the hidden layer's sprite is not drawn"},
+                  {205, 205, kGrey, "an instance of a hidden layer is not drawn"}};
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
+
+    // It still steps, and the frame scrolls the layers by their speeds.
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (std::vector<std::string>{"3.0@obj_stepper:100001"}));
+    EXPECT_EQ(room_find_layer_by_id(Run_Room, 2)->x, 10);
+}
+
+TEST_F(LayerDrawTest, ABackgroundLayerWithoutASpriteFillsTheTargetWithItsColour) {
+    RoomResource& r = LayerRoom();
+    RoomLayer fill = Layer(1, 1, 0);
+    fill.colour = 0x00FFFF;  // yellow as 0xBBGGRR
+    r.layers = {fill};
+    LoadLayerGame();
+
+    DrawRoom();
+
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{120, 160}, std::pair{239, 319}})
+        EXPECT_TRUE(Near(Pixel(x, y), kYellow)) << x << "," << y;
+}
+
+}  // namespace
