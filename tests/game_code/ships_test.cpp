@@ -139,6 +139,9 @@ TEST_F(Ships, EachShipMovesShootsFocusesBombsAndDies) {
         DestroyAll("obj_hitbox");
         DestroyAll("obj_player_shot");
         DestroyAll("obj_medalmagnet");
+        // The items the death leaves would be collected by the next ship.
+        DestroyAll("obj_stock_bomb");
+        DestroyAll("obj_powerup");
     }
 }
 
