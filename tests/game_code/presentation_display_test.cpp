@@ -236,6 +236,10 @@ TEST_F(Presentation, DepthScalingFollowsHeight) {
 
 TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
     EnterRoom(res::rm_stage1);
+    // The room's in-game controller put the run's ship and hitbox in; this test carries a bare
+    // player base of its own, which only moves with the view while no hitbox exists.
+    DestroyAll("obj_player");
+    DestroyAll("obj_hitbox");
     RunFrames(1);
     ASSERT_EQ(CurrentRoom(), res::rm_stage1);
     EXPECT_EQ(RunScript(pvl_Script_scr_camera_spd, {0.0, -2.0}).real, -1);
