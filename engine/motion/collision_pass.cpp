@@ -123,8 +123,10 @@ void handle_collision_pair(CInstance* i, CInstance* j) {
         put_back(i);
         put_back(j);
     }
-    perform_event_on_instance(i, j, EV_COLLISION, j->object_index);
-    perform_event_on_instance(j, i, EV_COLLISION, i->object_index);
+    // An instance destroyed earlier in the pass (by an event of this pair or of one before it)
+    // takes no further collision event.
+    if (!i->marked) perform_event_on_instance(i, j, EV_COLLISION, j->object_index);
+    if (!j->marked) perform_event_on_instance(j, i, EV_COLLISION, i->object_index);
     if (i->solid || j->solid) {
         i->path_step();
         j->path_step();

@@ -188,10 +188,20 @@ protected:
         SetGlobal("deathcount", 0);
         SetGlobal("deathcount2", 4);
         SetGlobal("wasmedalrank", 1);
-        SetGlobal("lives", 3);
-        controller_ = CreateAt("obj_ctrl_game", 120, 280);
+        // The in-game controller takes the run over from the stored values as a room starts; the
+        // hitbox and ship are placed here, so it spawns neither.
+        SetGlobal("lives_stored", 3);
+        SetGlobal("bombs_stored", 0);
+        SetGlobal("score_stored", 0);
+        SetGlobal("poweruplevel_stored", 1);
+        SetGlobal("medallevel_stored", 1);
+        SetGlobal("stageselect", 0);
+        SetGlobal("shipselect", 0);
         hitbox_ = CreateAt("obj_hitbox", 120, 250);
+        controller_ = CreateAt("obj_ctrl_game", 120, 280);
         CreateAt("obj_makoto", 120, 250);
+        SetGlobal("chain", 12);
+        SetGlobal("wasmedalrank", 1);
     }
     int controller_ = -1, hitbox_ = -1;
 };

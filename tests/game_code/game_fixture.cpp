@@ -21,6 +21,8 @@
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "generated/game_variables.h"
+#include "platform/input/key_state.h"
 
 const GameDescriptor& GameDescriptor_Get();
 
@@ -89,7 +91,22 @@ void RunFrames(int count) {
     }
 }
 
+void StartRun(double ship) {
+    SetGlobal("shipselect", ship);
+    RunScript(pvl_Script_scr_getshipinfo, {ship});
+    for (const char* zero : {"score_stored", "extend_number", "continues", "gamecomplete", "medalcounter",
+                             "stageselect", "bossrush", "QZMode"})
+        SetGlobal(zero, 0);
+    SetGlobal("lives_stored", 3);
+    SetGlobal("bombs_stored", Global("init_bombs"));
+    SetGlobal("poweruplevel_stored", 1);
+    SetGlobal("medallevel_stored", 1);
+    SetGlobal("medalmax", 50);
+    SetGlobal("rank", 1);
+}
+
 void EnterRoom(int room) {
+    if (Global("lives_stored").kind_of() == VALUE_UNSET) StartRun(1);
     Call("room_goto", {double(room)});
     RunFrames(1);
     Call("instance_deactivate_object", {AssetIndex("obj_en_parent")});
@@ -109,6 +126,16 @@ void Key(SDL_Scancode scancode, bool down) {
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     SDL_PushEvent(&event);
+}
+
+void Hold(const char* binding, bool down) {
+    ASSERT_TRUE(KeyState_Inject(int(Global(binding).real), down)) << binding;
+}
+
+void ReleaseAll() {
+    for (const char* binding : {"keycode_up", "keycode_down", "keycode_left", "keycode_right",
+                                "keycode_button1", "keycode_button2", "keycode_button3"})
+        Hold(binding, false);
 }
 
 int CurrentRoom() {

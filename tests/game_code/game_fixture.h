@@ -25,16 +25,25 @@ std::filesystem::path FirstStartFolder();
 void StartGame();
 // Runs frames, unpaced.
 void RunFrames(int count);
+// Writes the state of a fresh run with the given ship (1 to 5), as the ship select does when a run
+// starts; the in-game controller of the next play room takes it over.
+void StartRun(double ship);
 // Goes to a room as the game does (room_goto, then the frame that changes room). The stages'
 // enemies have no code of their own yet (their bases would read hit points nothing set): the
 // placed ones and the stage controller, whose schedule would create more, are deactivated on
-// entry, so tests of other parts can use the stage rooms.
+// entry, so tests of other parts can use the stage rooms. When no run was started yet, a fresh
+// one with the first ship is, since play rooms carry on a run.
 void EnterRoom(int room);
 // Runs one event of an instance (active or not) as the frame would, with the instance as self.
 void RunEvent(double instance, void (*event)(CInstance*, CInstance*));
 // A key going down or up, as the window's events bring it (it reaches the game with the messages
 // pumped after the next frame).
 void Key(SDL_Scancode scancode, bool down);
+// A key of the game's bindings (a global such as "keycode_button1") held down or let go, straight
+// into the input state: the input controller's next step sees it.
+void Hold(const char* binding, bool down);
+// Lets go of the seven bindings of play (the four directions, SHOT, BOMB, FOCUS).
+void ReleaseAll();
 // The index of the current room.
 int CurrentRoom();
 // A global of the game by name.

@@ -237,6 +237,10 @@ TEST_F(Presentation, DepthScalingFollowsHeight) {
 TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
     // A play room whose controller starts no camera of its own.
     EnterRoom(res::rm_test1);
+    // The room's in-game controller put the run's ship and hitbox in; this test carries a bare
+    // player base of its own, which only moves with the view while no hitbox exists.
+    DestroyAll("obj_player");
+    DestroyAll("obj_hitbox");
     RunFrames(1);
     ASSERT_EQ(CurrentRoom(), res::rm_test1);
     EXPECT_EQ(RunScript(pvl_Script_scr_camera_spd, {0.0, -2.0}).real, -1);

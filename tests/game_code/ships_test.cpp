@@ -8,24 +8,11 @@
 #include <string>
 
 #include "generated/game_variables.h"
-#include "platform/input/key_state.h"
 #include "tests/game_code/game_fixture.h"
 
 namespace {
 
 using namespace game_test;
-
-// A key of the game's bindings held down or let go. The event is taken in after a frame's step,
-// so the step of the frame after next is the first to see it.
-void Hold(const char* binding, bool down) {
-    ASSERT_TRUE(KeyState_Inject(int(Global(binding).real), down)) << binding;
-}
-
-void ReleaseAll() {
-    for (const char* binding : {"keycode_up", "keycode_down", "keycode_left", "keycode_right",
-                                "keycode_button1", "keycode_button2", "keycode_button3"})
-        Hold(binding, false);
-}
 
 class Ships : public GameTest {
 protected:
@@ -139,6 +126,9 @@ TEST_F(Ships, EachShipMovesShootsFocusesBombsAndDies) {
         DestroyAll("obj_hitbox");
         DestroyAll("obj_player_shot");
         DestroyAll("obj_medalmagnet");
+        // The items the death leaves would be collected by the next ship.
+        DestroyAll("obj_stock_bomb");
+        DestroyAll("obj_powerup");
     }
 }
 

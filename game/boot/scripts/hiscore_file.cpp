@@ -1,6 +1,7 @@
 // The four hiscore tables (rows 1 to 5; columns initials, stage, ship, score) and "score.qzr":
 // the check line, then each table column by column, row by row, one enciphered field a line.
 
+#include "game/boot/scripts/hiscore_table.h"
 #include "game/boot/scripts/save_file.h"
 
 namespace {
@@ -10,10 +11,7 @@ const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
 
 constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
 
-// Element [row, column] of a two-dimensional global.
-Var field(int32_t table, int row, int column) {
-    return global[table][row * 32000 + column];
-}
+using hiscore_table::field;
 
 struct DefaultRow {
     const char* initials;
@@ -87,16 +85,8 @@ GAME_SCRIPT(scr_hiscore_load) {
 // ranks below the entry already there.
 GAME_SCRIPT(scr_hiscore_update) {
     const ScriptValue score = call(builtin_fn::real, argument[3]);
-    int32_t table = -1;
-    if (global[var::QZMode] == 0 && global[var::bossrush] == 0)
-        table = var::hiscore;
-    else if (global[var::QZMode] == 1 && global[var::bossrush] == 0)
-        table = var::hiscore2;
-    if (global[var::bossrush] == 1)
-        table = var::hiscore3;
-    else if (global[var::bossrush] == 2)
-        table = var::hiscore4;
-    if (table < 0) return 0;
+    const int32_t table = hiscore_table::of_current_mode();
+    if (!hiscore_table::enters(table, score)) return 0;
 
     int insert = 0;
     for (int row = 5; row > 0; --row) {
@@ -106,7 +96,7 @@ GAME_SCRIPT(scr_hiscore_update) {
             insert = row;
         }
     }
-    if (score > field(table, 5, 3) && insert > 0) {
+    if (insert > 0) {
         field(table, insert, 0) = call(builtin_fn::string, argument[0]);
         field(table, insert, 1) = call(builtin_fn::real, argument[1]);
         field(table, insert, 2) = call(builtin_fn::real, argument[2]);

@@ -1,13 +1,6 @@
 // The loss of the ship: what a death costs, the ring of lost medals and the respawn count.
 
-#include "game/common/game_code.h"
-
-namespace {
-
-// Coins needed for the next medal level, by level 1 to 10.
-constexpr double kMedalNeed[11] = {0, 50, 75, 100, 150, 200, 250, 325, 400, 500, 999999};
-
-}  // namespace
+#include "game/pickups/medal_levels.h"
 
 // Run by the hitbox when a bullet or an enemy body touches it.
 GAME_SCRIPT(playerhit_scr) {
@@ -24,8 +17,7 @@ GAME_SCRIPT(playerhit_scr) {
     global[var::rank] = -0.5;
     if (global[var::medallevel] > 2) {
         global[var::medallevel] -= 2;
-        const int level = int(global[var::medallevel].real());
-        global[var::medalmax] = kMedalNeed[level < 1 ? 1 : level > 10 ? 10 : level];
+        global[var::medalmax] = medal_levels::need(global[var::medallevel]);
     }
     global[var::medalcounter] = 0;
     global[var::wasmedalrank] = 0;

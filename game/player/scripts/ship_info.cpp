@@ -52,11 +52,6 @@ const Ship kShips[5] = {
      var::ameliaunlocked},
 };
 
-// Line ends as the drawn text's line break "#".
-ScriptValue line_breaks(const char* text) {
-    return call(builtin_fn::string_replace_all, text, "\r\n", "#");
-}
-
 }  // namespace
 
 // scr_getshipinfo(ship): fills ship_info for ship 1 to 5; a ship not yet available, or another
@@ -75,7 +70,7 @@ GAME_SCRIPT(scr_getshipinfo) {
         for (int r = 0; r < 3; ++r) global[var::ship_info][3 + r] = ship.ratings[r];
         global[var::ship_info][6] = ship.age;
         global[var::ship_info][7] = ship.title;
-        global[var::ship_info][8] = line_breaks(ship.description);
+        global[var::ship_info][8] = script(pvl_Script_string_spacefix, ship.description);
         global[var::init_bombs] = 2;
         global[var::max_bombs] = 5;
     } else {
@@ -84,8 +79,8 @@ GAME_SCRIPT(scr_getshipinfo) {
         for (int r = 3; r <= 5; ++r) global[var::ship_info][r] = 0;
         global[var::ship_info][6] = "";
         global[var::ship_info][7] = "";
-        global[var::ship_info][8] =
-            line_breaks("This ship slot is not in use,\r\nor is otherwise not available.");
+        global[var::ship_info][8] = script(pvl_Script_string_spacefix,
+                                           "This ship slot is not in use,\r\nor is otherwise not available.");
     }
     global[var::max_ships] = 5;
     return 0;

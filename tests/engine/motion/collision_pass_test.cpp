@@ -45,6 +45,16 @@ void SpawnB(CInstance* self, CInstance* other) {
     create_instance(1, self->x, self->y);
 }
 
+void RecordHitAndDie(CInstance* self, CInstance* other) {
+    RecordHit(self, other);
+    destroy_instance(self);
+}
+
+void RecordHitAndDestroyOther(CInstance* self, CInstance* other) {
+    RecordHit(self, other);
+    destroy_instance(other);
+}
+
 class CollisionPassTest : public RoomFlowTest {
 protected:
     void SetUp() override {
@@ -144,6 +154,49 @@ TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
     HandleCollision();
     EXPECT_EQ(hits().size(), 3u);
 }
+
+// An instance touching two others and destroyed by its first collision event is not hit again in
+// the same pass (one hit, one score).
+class DestroyedInThePass : public CollisionPassTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
+    GameOptions_Get().spatialCollisions = GetParam();
+    square("obj_target");
+    square("obj_hitter");
+    on(0, EV_COLLISION, 1, RecordHitAndDie);
+    on(1, EV_COLLISION, 0, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 2, 2);
+    place(0, 1, 4, 4);
+    Load();
+    int32_t target = -1;
+    for (CInstance* instance : active())
+        if (instance->object_index == 0) target = instance->id;
+    HandleCollision();
+    int target_events = 0, hitter_events = 0;
+    for (auto [self, other] : hits()) (self == target ? target_events : hitter_events) += 1;
+    EXPECT_EQ(target_events, 1);
+    EXPECT_GE(hitter_events, 1);
+}
+
+// Destroyed by the first event of its own pair: its own event of that pair does not run.
+TEST_P(DestroyedInThePass, TakesNoEventOfItsOwnPairEither) {
+    GameOptions_Get().spatialCollisions = GetParam();
+    square("obj_shot");
+    square("obj_enemy");
+    on(0, EV_COLLISION, 1, RecordHitAndDestroyOther);
+    on(1, EV_COLLISION, 0, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 2, 2);
+    Load();
+    HandleCollision();
+    ASSERT_EQ(hits().size(), 1u);
+    EXPECT_EQ(find(hits()[0].first)->object_index, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PairListAndSpatialIndex, DestroyedInThePass, ::testing::Bool());
 
 TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
     square("obj_bullet");

@@ -1,0 +1,13 @@
+// The half-transparent blink of a medal release or a wreck's end: 9 steps.
+
+#include "game/common/game_code.h"
+
+GAME_EVENT(obj_medalgenblink, Create, 0) {
+    self[var::timer] = 0;
+    self[builtin_var::image_alpha] = 0.5;
+}
+
+GAME_EVENT(obj_medalgenblink, Step, 0) {
+    if (self[var::timer] == 8) call(builtin_fn::instance_destroy);
+    self[var::timer] += 1;
+}
