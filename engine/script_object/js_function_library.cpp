@@ -89,6 +89,7 @@ void JS_Function_prototype_apply(ScriptValue& result, CInstance* self, CInstance
         std::snprintf(name, sizeof name, "%zu", i);
         JS_Get(list.object, &values[i], name);
         if (JS_ExceptionUnwinding()) return;
+        if (values[i].kind_of() == VALUE_UNSET) value_set_undefined(&values[i]);
     }
     JS_CallFunction(this_object, &result, function, int(values.size()), values.data());
 }
