@@ -9,6 +9,7 @@
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_function.h"
+#include "engine/script_object/js_json.h"
 #include "engine/script_object/js_library.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/js_runtime_library.h"
@@ -224,4 +225,5 @@ void JS_InitGlobalObjects() {
     JS_InitGlobalObject();
     JS_Object_Init();
     JS_Array_Init();
+    JS_JSON_Init();
 }

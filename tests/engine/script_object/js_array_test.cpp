@@ -5,7 +5,7 @@
 
 namespace {
 
-using ArrayTest = JsLibraryTest;
+using JsArrayTest = JsLibraryTest;
 
 // Records every callback call as "element@index" and answers by a rule.
 std::vector<std::string>& calls() {
@@ -40,7 +40,7 @@ void Truncate(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* arg
 
 }  // namespace
 
-TEST_F(ArrayTest, ConstructorLengthsAndArguments) {
+TEST_F(JsArrayTest, ConstructorLengthsAndArguments) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -73,7 +73,7 @@ TEST_F(ArrayTest, ConstructorLengthsAndArguments) {
     EXPECT_EQ(AsText(Static("Array", "isArray", {})), "false");
 }
 
-TEST_F(ArrayTest, WritesPastTheEndGrowByHalfAndLeaveOneHole) {
+TEST_F(JsArrayTest, WritesPastTheEndGrowByHalfAndLeaveOneHole) {
     ScriptValue array = ArrayOf({});
     VQObjectBase* store = JS_ElementStore(array.object);
     std::vector<int32_t> capacities;
@@ -91,7 +91,7 @@ TEST_F(ArrayTest, WritesPastTheEndGrowByHalfAndLeaveOneHole) {
     EXPECT_EQ(AsText(Member(sparse, "length")), "6");
 }
 
-TEST_F(ArrayTest, IndexReadsPastTheEndStopOnTheArray) {
+TEST_F(JsArrayTest, IndexReadsPastTheEndStopOnTheArray) {
     ScriptValue array = ArrayWithHoles({ScriptValue(1.0), ScriptValue(2.0)}, {1});
     ScriptValue inherited(9.0);
     JS_SetOwnValue(js_realm().array_prototype, "1", &inherited, JS_ATTRIBUTES);
@@ -104,7 +104,7 @@ TEST_F(ArrayTest, IndexReadsPastTheEndStopOnTheArray) {
     EXPECT_EQ(Elements(array), "1|_");
 }
 
-TEST_F(ArrayTest, LengthSetterGrowsRoomButShrinkingReleasesSlots) {
+TEST_F(JsArrayTest, LengthSetterGrowsRoomButShrinkingReleasesSlots) {
     ScriptValue array = ArrayOf({ScriptValue(1.0), ScriptValue(2.0)});
     ScriptValue five(5.0);
     JS_Put(array.object, &five, "length", false);
@@ -121,7 +121,7 @@ TEST_F(ArrayTest, LengthSetterGrowsRoomButShrinkingReleasesSlots) {
     EXPECT_EQ(Elements(texts), "a");
 }
 
-TEST_F(ArrayTest, JoinAndToStringTable) {
+TEST_F(JsArrayTest, JoinAndToStringTable) {
     struct Case {
         ScriptValue array;
         std::vector<ScriptValue> args;
@@ -142,7 +142,7 @@ TEST_F(ArrayTest, JoinAndToStringTable) {
     EXPECT_EQ(AsText(Invoke(no_join, "toString")), "[object Array]");
 }
 
-TEST_F(ArrayTest, ConcatDropsHolesAndTextsOtherItems) {
+TEST_F(JsArrayTest, ConcatDropsHolesAndTextsOtherItems) {
     ScriptValue x = ArrayWithHoles({ScriptValue(3.0), ScriptValue(4.0), ScriptValue(5.0)}, {1});
     ScriptValue joined =
         Invoke(ArrayOf({ScriptValue(1.0), ScriptValue(2.0)}), "concat", {x, ScriptValue(6.0)});
@@ -152,7 +152,7 @@ TEST_F(ArrayTest, ConcatDropsHolesAndTextsOtherItems) {
               "1|2|true");
 }
 
-TEST_F(ArrayTest, StackAndQueueMembers) {
+TEST_F(JsArrayTest, StackAndQueueMembers) {
     ScriptValue empty = ArrayOf({});
     EXPECT_EQ(AsText(Invoke(empty, "pop")), "undefined");
     EXPECT_EQ(AsText(Invoke(empty, "shift")), "undefined");
@@ -171,7 +171,7 @@ TEST_F(ArrayTest, StackAndQueueMembers) {
     EXPECT_EQ(Elements(array), "8|7|2|0");
 }
 
-TEST_F(ArrayTest, SliceAndSpliceTable) {
+TEST_F(JsArrayTest, SliceAndSpliceTable) {
     auto five = [] {
         return ArrayOf(
             {ScriptValue(0.0), ScriptValue(1.0), ScriptValue(2.0), ScriptValue(3.0), ScriptValue(4.0)});
@@ -197,7 +197,7 @@ TEST_F(ArrayTest, SliceAndSpliceTable) {
     }
 }
 
-TEST_F(ArrayTest, SpliceWithFewerThanTwoArgumentsStaysInside) {
+TEST_F(JsArrayTest, SpliceWithFewerThanTwoArgumentsStaysInside) {
     ScriptValue array = ArrayOf({ScriptValue(0.0), ScriptValue(1.0)});
     ScriptValue removed = Invoke(array, "splice", {ScriptValue(1.0)});
     EXPECT_FALSE(errors().empty());  // the missing count is reported as a bad argument
@@ -205,7 +205,7 @@ TEST_F(ArrayTest, SpliceWithFewerThanTwoArgumentsStaysInside) {
     EXPECT_EQ(Elements(removed), "");
 }
 
-TEST_F(ArrayTest, SearchesTable) {
+TEST_F(JsArrayTest, SearchesTable) {
     ScriptValue array = ArrayOf({ScriptValue(1.0), Text("1"), ScriptValue(1.0)});
     struct Case {
         const char* member;
@@ -226,7 +226,7 @@ TEST_F(ArrayTest, SearchesTable) {
     for (auto& c : cases) EXPECT_EQ(AsText(Invoke(array, c.member, c.args)), c.result) << c.member;
 }
 
-TEST_F(ArrayTest, StoreMembersRefuseObjectsThatAreNotArrays) {
+TEST_F(JsArrayTest, StoreMembersRefuseObjectsThatAreNotArrays) {
     ScriptValue plain = ObjectValue(NewObject());
     for (const char* member : {"indexOf", "lastIndexOf", "sort", "unshift", "forEach", "reduce"}) {
         JS_ExceptionReset();
@@ -235,7 +235,7 @@ TEST_F(ArrayTest, StoreMembersRefuseObjectsThatAreNotArrays) {
     }
 }
 
-TEST_F(ArrayTest, IterationMembers) {
+TEST_F(JsArrayTest, IterationMembers) {
     ScriptValue callback = ObjectValue(NewFunction(RecordAndPassOdd));
     ScriptValue numbers = ArrayOf({ScriptValue(1.0), ScriptValue(2.0), ScriptValue(3.0)});
     calls().clear();
@@ -270,7 +270,7 @@ TEST_F(ArrayTest, IterationMembers) {
     }
 }
 
-TEST_F(ArrayTest, CallbackThatEmptiesTheArrayEndsTheWalkSafely) {
+TEST_F(JsArrayTest, CallbackThatEmptiesTheArrayEndsTheWalkSafely) {
     calls().clear();
     ScriptValue array = ArrayOf({Text("a"), Text("b"), Text("c")});
     Invoke(array, "forEach", {ObjectValue(NewFunction(Truncate))});
@@ -278,7 +278,7 @@ TEST_F(ArrayTest, CallbackThatEmptiesTheArrayEndsTheWalkSafely) {
     EXPECT_EQ(Count(array), 0);
 }
 
-TEST_F(ArrayTest, ReduceBothWaysAndOnEmptyArrays) {
+TEST_F(JsArrayTest, ReduceBothWaysAndOnEmptyArrays) {
     ScriptValue sum = ObjectValue(NewFunction(Sum));
     ScriptValue numbers = ArrayOf({ScriptValue(1.0), ScriptValue(2.0), ScriptValue(3.0)});
     calls().clear();
@@ -295,7 +295,7 @@ TEST_F(ArrayTest, ReduceBothWaysAndOnEmptyArrays) {
     }
 }
 
-TEST_F(ArrayTest, SortTable) {
+TEST_F(JsArrayTest, SortTable) {
     struct Case {
         ScriptValue array;
         std::vector<ScriptValue> args;
@@ -318,7 +318,7 @@ TEST_F(ArrayTest, SortTable) {
     EXPECT_EQ(Thrown(), "TypeError: Could not call comparison function from Array.prototype.sort");
 }
 
-TEST_F(ArrayTest, LibraryWiring) {
+TEST_F(JsArrayTest, LibraryWiring) {
     ScriptValue array = ArrayOf({});
     EXPECT_EQ(array.object->prototype, js_realm().array_prototype);
     EXPECT_EQ(JS_SlotObject(Global("Array").object, 0), js_realm().array_prototype);
@@ -331,7 +331,7 @@ TEST_F(ArrayTest, LibraryWiring) {
         EXPECT_EQ(AsText(Member(Member(array, c.member), "length")), c.length) << c.member;
 }
 
-TEST_F(ArrayTest, ElementsPlacedFromArgumentsStayWritable) {
+TEST_F(JsArrayTest, ElementsPlacedFromArgumentsStayWritable) {
     ScriptValue array = ArrayOf({ScriptValue(1.0)});
     Invoke(array, "unshift", {ScriptValue(0.0)});
     ScriptValue single = Apply(Global("Array"), nullptr, {Text("a")});

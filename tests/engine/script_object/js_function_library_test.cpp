@@ -2,7 +2,7 @@
 
 namespace {
 
-using FunctionLibraryTest = JsLibraryTest;
+using JsFunctionLibraryTest = JsLibraryTest;
 
 struct Seen {
     VQObjectBase* self = nullptr;
@@ -23,7 +23,7 @@ void Record(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptVa
 
 }  // namespace
 
-TEST_F(FunctionLibraryTest, ApplyThisAndArgumentLists) {
+TEST_F(JsFunctionLibraryTest, ApplyThisAndArgumentLists) {
     ScriptValue f = ObjectValue(NewFunction(Record));
     ScriptValue o = ObjectValue(NewObject());
     struct Case {
@@ -52,7 +52,7 @@ TEST_F(FunctionLibraryTest, ApplyThisAndArgumentLists) {
     EXPECT_EQ(seen().args, "x,undefined");
 }
 
-TEST_F(FunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
+TEST_F(JsFunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
     ScriptValue f = ObjectValue(NewFunction(Record));
     struct Case {
         double length;
@@ -77,7 +77,7 @@ TEST_F(FunctionLibraryTest, ApplyRefusesBadListsAndLengths) {
     EXPECT_EQ(Thrown(), "TypeError: Second argument to Function.prototype.apply is not an object");
 }
 
-TEST_F(FunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
+TEST_F(JsFunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
     ScriptValue f = ObjectValue(NewFunction(Record));
     Invoke(f, "call", {ScriptValue(7.0), Text("a")});
     ASSERT_NE(seen().self, nullptr);
@@ -92,7 +92,7 @@ TEST_F(FunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
     EXPECT_EQ(seen().self, g_GlobalObject);
 }
 
-TEST_F(FunctionLibraryTest, NonCallablesAndUnimplementedMembers) {
+TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {
     ScriptValue accessor = ObjectValue(JS_NewBuiltinVariableFunction(nullptr, 0));
     ScriptValue prototype = ObjectValue(js_realm().function_prototype);
     struct Case {

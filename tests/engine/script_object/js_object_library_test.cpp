@@ -4,7 +4,7 @@
 
 namespace {
 
-using ObjectLibraryTest = JsLibraryTest;
+using JsObjectLibraryTest = JsLibraryTest;
 
 void Three(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     result = 3.0;
@@ -34,7 +34,7 @@ ScriptValue Descriptor(std::initializer_list<std::pair<const char*, ScriptValue>
 
 }  // namespace
 
-TEST_F(ObjectLibraryTest, PrototypeChainOfTheBuiltObjects) {
+TEST_F(JsObjectLibraryTest, PrototypeChainOfTheBuiltObjects) {
     ScriptValue object = Global("Object");
     EXPECT_EQ(Static("Object", "getPrototypeOf", {ObjectValue(js_realm().object_prototype)}).kind_of(),
               uint32_t(VALUE_NULL));
@@ -47,7 +47,7 @@ TEST_F(ObjectLibraryTest, PrototypeChainOfTheBuiltObjects) {
     EXPECT_EQ(g_GlobalObject->prototype, nullptr);
 }
 
-TEST_F(ObjectLibraryTest, ConstructAndCall) {
+TEST_F(JsObjectLibraryTest, ConstructAndCall) {
     ScriptValue o = ObjectValue(NewObject());
     for (const std::vector<ScriptValue>& args : {std::vector<ScriptValue>{}, {ScriptValue()}, {Null()}}) {
         ScriptValue made = Apply(Global("Object"), nullptr, args);
@@ -58,7 +58,7 @@ TEST_F(ObjectLibraryTest, ConstructAndCall) {
     EXPECT_EQ(Apply(Global("Object"), nullptr, {o}).object, o.object);
 }
 
-TEST_F(ObjectLibraryTest, CreateAndDefineProperties) {
+TEST_F(JsObjectLibraryTest, CreateAndDefineProperties) {
     ScriptValue p = ObjectValue(NewObject());
     ScriptValue made =
         Static("Object", "create", {p, Descriptor({{"x", Descriptor({{"value", ScriptValue(1.0)}})}})});
@@ -82,7 +82,7 @@ TEST_F(ObjectLibraryTest, CreateAndDefineProperties) {
     EXPECT_EQ(Describe(o.object, "a"), "absent");
 }
 
-TEST_F(ObjectLibraryTest, NamesKeysAndOwnPropertyQueries) {
+TEST_F(JsObjectLibraryTest, NamesKeysAndOwnPropertyQueries) {
     VQObjectBase* o = NewObject();
     Define(o, "a", ScriptValue(1.0), 7);
     Define(o, "hidden", ScriptValue(2.0), 6);
@@ -112,7 +112,7 @@ TEST_F(ObjectLibraryTest, NamesKeysAndOwnPropertyQueries) {
     EXPECT_EQ(AsText(Invoke(ObjectValue(o), "isPrototypeOf", {})), "0");
 }
 
-TEST_F(ObjectLibraryTest, SealFreezeAndExtensibility) {
+TEST_F(JsObjectLibraryTest, SealFreezeAndExtensibility) {
     VQObjectBase* o = NewObject();
     Define(o, "quiet", ScriptValue(1.0), JS_CONFIGURABLE);
     Static("Object", "preventExtensions", {ObjectValue(o)});
@@ -134,7 +134,7 @@ TEST_F(ObjectLibraryTest, SealFreezeAndExtensibility) {
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
 }
 
-TEST_F(ObjectLibraryTest, PrototypeToStringNamesTheClass) {
+TEST_F(JsObjectLibraryTest, PrototypeToStringNamesTheClass) {
     struct Case {
         ScriptValue self;
         const char* text;
@@ -149,7 +149,7 @@ TEST_F(ObjectLibraryTest, PrototypeToStringNamesTheClass) {
     EXPECT_EQ(AsText(Invoke(ObjectValue(NewObject()), "toLocaleString")), "[object Object]");
 }
 
-TEST_F(ObjectLibraryTest, GlobalObjectAndBuiltinsObject) {
+TEST_F(JsObjectLibraryTest, GlobalObjectAndBuiltinsObject) {
     EXPECT_EQ(Describe(g_GlobalObject, "Object"), "0:" + AsText(Global("Object")));
     EXPECT_EQ(AsText(Global("NaN")), "NaN");
     EXPECT_EQ(AsText(Global("Infinity")), "Infinity");
