@@ -308,6 +308,7 @@ TEST_F(JsArrayTest, SortTable) {
          {ObjectValue(NewFunction(Descending))},
          "3|2|1"},
         {ArrayOf({ScriptValue(2.0), ScriptValue(1.0)}), {ObjectValue(NewFunction(HalfOrder))}, "2|1"},
+        {ArrayWithHoles({Text("b"), Text("c"), Text("a")}, {1}), {}, "_|a|b"},
     };
     for (auto& c : cases) {
         ScriptValue result = Invoke(c.array, "sort", c.args);
