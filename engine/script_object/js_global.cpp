@@ -199,6 +199,8 @@ void JS_InitGlobalObject() {
     const uint32_t method = JS_WRITABLE | JS_CONFIGURABLE;
     JS_AddMethod(global, "isNaN", JS_isNaN, 0, method);
     JS_AddMethod(global, "isFinite", JS_isFinite, 0, method);
+    JS_AddMethod(global, "parseInt", JS_parseInt, 0, method);
+    JS_AddMethod(global, "parseFloat", JS_parseFloat, 0, method);
     for (const char* name : {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"})
         JS_AddMethod(global, name, JS_UnimplementedFunction, 0, method);
     global->prototype = js_realm().object_prototype;

@@ -21,5 +21,7 @@ void JS_Object_Init();
 // Members that exist only as names: a ReferenceError "unimplemented function".
 void JS_UnimplementedFunction(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                               ScriptValue* args);
+void JS_parseInt(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void JS_parseFloat(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Object_prototype_toString(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                                   ScriptValue* args);

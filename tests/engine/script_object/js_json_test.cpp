@@ -73,3 +73,30 @@ TEST_F(JsJsonTest, CyclicObjectIsATypeError) {
     EXPECT_EQ(AsText(Static("JSON", "stringify", {ObjectValue(holder)})).find("{ }"), 7u);
     EXPECT_EQ(Thrown(), "");
 }
+
+TEST_F(JsJsonTest, ParseIntAndParseFloatTable) {
+    struct Case {
+        const char* function;
+        std::vector<ScriptValue> args;
+        const char* result;
+    } cases[] = {
+        {"parseInt", {Text(" 42px")}, "42"},
+        {"parseInt", {Text("-0x1A")}, "-26"},
+        {"parseInt", {Text("0x1A"), ScriptValue(10.0)}, "0"},
+        {"parseInt", {Text("z"), ScriptValue(36.0)}, "35"},
+        {"parseInt", {Text("12"), ScriptValue(1.0)}, "NaN"},
+        {"parseInt", {Text("12"), ScriptValue(37.0)}, "NaN"},
+        {"parseInt", {Text("")}, "NaN"},
+        {"parseInt", {Text("4294967297")}, "1"},
+        {"parseInt", {Text("2147483648")}, "-2147483648"},
+        {"parseInt", {Text("\v7")}, "NaN"},
+        {"parseInt", {Text("\t\n\f\r 7")}, "7"},
+        {"parseInt", {}, "NaN"},
+        {"parseFloat", {Text("3.5e2kg")}, "350"},
+        {"parseFloat", {Text("1e999")}, "NaN"},
+        {"parseFloat", {Text(".")}, "NaN"},
+        {"parseFloat", {}, "NaN"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(AsText(Apply(Global(c.function), nullptr, c.args)), c.result) << c.function;
+}
