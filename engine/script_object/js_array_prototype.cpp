@@ -13,9 +13,7 @@
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_library.h"
 #include "engine/script_object/js_object.h"
-
-void JS_Object_prototype_toString(ScriptValue& result, CInstance* self, CInstance* other, int argc,
-                                  ScriptValue* args);
+#include "engine/script_object/js_runtime_library.h"
 
 namespace {
 
@@ -486,11 +484,11 @@ void walk(Walk kind, const char* name, ScriptValue& result, CInstance* self, int
     }
     if (kind == Walk::every) JS_SetBool(&result, true);
     if (kind == Walk::some) JS_SetBool(&result, false);
-    if (kind == Walk::map && JS_ElementStore(made)->slot_count < count) {
+    VQObjectBase* made_store = made != nullptr ? JS_ElementStore(made) : nullptr;
+    if (kind == Walk::map && made_store->slot_count < count) {
         // Trailing holes keep the length.
-        JS_ElementStore(made)->set_capacity(
-            count > JS_ElementStore(made)->slot_capacity ? count : JS_ElementStore(made)->slot_capacity);
-        JS_ElementStore(made)->slot_count = count;
+        if (count > made_store->slot_capacity) made_store->set_capacity(count);
+        made_store->slot_count = count;
     }
 }
 

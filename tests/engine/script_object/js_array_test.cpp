@@ -253,6 +253,8 @@ TEST_F(JsArrayTest, IterationMembers) {
     ScriptValue mapped = Invoke(holes, "map", {ObjectValue(NewFunction(Doubled))});
     EXPECT_EQ(calls(), (std::vector<std::string>{"0", "2"}));
     EXPECT_EQ(Elements(mapped), "2|_|6");
+    ScriptValue trailing = ArrayWithHoles({ScriptValue(1.0), ScriptValue(2.0)}, {1});
+    EXPECT_EQ(Elements(Invoke(trailing, "map", {ObjectValue(NewFunction(Doubled))})), "2|_");
 
     struct Case {
         const char* member;
