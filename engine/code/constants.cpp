@@ -614,3 +614,10 @@ void constants_free() {
 int32_t constants_count() {
     return g_constant_count;
 }
+
+bool constant_entry(int32_t index, const char** name, const ScriptValue** value) {
+    if (index < 0 || index >= g_constant_count) return false;
+    *name = g_constant_names[index];
+    *value = &g_constant_values[index];
+    return true;
+}

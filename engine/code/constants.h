@@ -43,6 +43,8 @@ bool Code_Constant_Prepare();
 void constants_register_builtin();
 void constants_free();
 int32_t constants_count();
+// The name and value of the constant at an index, in definition order; false outside the table.
+bool constant_entry(int32_t index, const char** name, const ScriptValue** value);
 
 // Identifier: an ASCII letter or "_" first, then letters, digits or "_".
 bool constant_name_is_valid(const char* name);

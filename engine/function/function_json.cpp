@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/code/argument_getters.h"
+#include "engine/script_object/js_json.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -95,6 +96,8 @@ json_object* to_json(const ScriptValue* value, int depth) {
         }
         case VALUE_UNDEFINED:
             return make_null();
+        case VALUE_OBJECT:
+            return value->object != nullptr ? JS_ObjectToJson(value->object, depth + 1) : nullptr;
         default:
             return nullptr;
     }
@@ -323,6 +326,19 @@ std::string wrap(const char* format, const std::string& text) {
 json_object* value_to_json(const ScriptValue* value) {
     DsLock lock;
     return to_json(value, 0);
+}
+
+json_object* value_to_json_nested(const ScriptValue* value, int depth) {
+    return to_json(value, depth);
+}
+
+std::string value_to_json_text(const ScriptValue* value) {
+    DsLock lock;
+    json_object* object = to_json(value, 0);
+    std::string out;
+    print(out, object);
+    if (object != nullptr) json_object_put(object);
+    return out;
 }
 
 std::string json_encode_map(int32_t handle) {

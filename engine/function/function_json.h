@@ -11,6 +11,10 @@ struct json_object;
 // A JSON value for a script value (under DsMutex); null stands for "none", which containers print
 // as null. Undefined becomes the engine's explicit null object.
 json_object* value_to_json(const ScriptValue* value);
+// The same, at a nesting depth, for converters already running under the lock (too deep: none).
+json_object* value_to_json_nested(const ScriptValue* value, int depth);
+// The JSON text of a value as json_encode lays it out ("null" for a value without a JSON form).
+std::string value_to_json_text(const ScriptValue* value);
 // The JSON text of a map ("" when the handle names no map).
 std::string json_encode_map(int32_t map);
 // A new map from a JSON text (wrapped as the json_decode rules say); -1 when it does not parse.

@@ -36,17 +36,23 @@ VQObjectBase::~VQObjectBase() {
 // A slot past the count (a name registered while the game runs): the values move to a larger array.
 ScriptValue* VQObjectBase::grow_to(int slot) {
     if (slot < 0) return nullptr;
-    const int32_t capacity = slot + 1 > slot_capacity * 2 ? slot + 1 : slot_capacity * 2;
-    ScriptValue* grown = new_slots(capacity, new_slot_kind);
-    for (int32_t i = 0; i < slot_capacity; ++i) {
-        grown[i] = static_cast<ScriptValue&&>(slots[i]);
-        slots[i].kind = VALUE_UNDEFINED;
-    }
-    MemFree(slots);
-    slots = grown;
-    slot_capacity = capacity;
+    set_capacity(slot + 1 > slot_capacity * 2 ? slot + 1 : slot_capacity * 2);
     if (slot_count < slot + 1) slot_count = slot + 1;
     return &slots[slot];
+}
+
+void VQObjectBase::set_capacity(int32_t capacity) {
+    if (capacity < 0 || capacity == slot_capacity) return;
+    ScriptValue* resized = capacity > 0 ? new_slots(capacity, new_slot_kind) : nullptr;
+    const int32_t kept = capacity < slot_capacity ? capacity : slot_capacity;
+    for (int32_t i = 0; i < kept; ++i) {
+        resized[i] = static_cast<ScriptValue&&>(slots[i]);
+        slots[i].kind = VALUE_UNDEFINED;
+    }
+    free_slots(slots, slot_capacity);
+    slots = resized;
+    slot_capacity = capacity;
+    if (slot_count > capacity) slot_count = capacity;
 }
 
 namespace {

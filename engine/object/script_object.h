@@ -35,6 +35,10 @@ public:
         return grow_to(slot);
     }
 
+    // Makes room for exactly `capacity` slots: new slots take the new-slot kind, values above the
+    // capacity are released and the count is clamped to it.
+    void set_capacity(int32_t capacity);
+
     ScriptValue* slots = nullptr;
     VQObjectBase* scope = nullptr;
     VQObjectBase* prototype = nullptr;

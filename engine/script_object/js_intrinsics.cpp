@@ -4,6 +4,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
 #include "engine/function/variable_names.h"
+#include "engine/script_object/js_array.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_forin.h"
 #include "engine/script_object/js_function.h"
@@ -51,27 +52,6 @@ void set_accessor_slot(VQObjectBase* pair, int slot, const ScriptValue& function
 }
 
 }  // namespace
-
-void JS_NewArray(ScriptValue* out, int32_t count, const ScriptValue* values) {
-    ScriptValue made;
-    JS_InitOrdinaryObject(&made);
-    VQObjectBase* array = made.object;
-    array->class_name = "Array";
-    if (js_realm().array_prototype != nullptr) array->prototype = js_realm().array_prototype;
-    array->own_property = JS_ArgumentsGetOwnProperty;
-    JS_SetOwnPointer(array, "[[DefineOwnProperty]]",
-                     reinterpret_cast<const void*>(&JS_ArrayDefineOwnProperty));
-    ScriptValue constructor_holder;
-    JS_InitOrdinaryObject(&constructor_holder);
-    JS_SetOwnValue(constructor_holder.object, "constructor", &made, JS_WRITABLE | JS_CONFIGURABLE);
-    JS_SetSlot(array, 0, &constructor_holder, 0);
-    VQObjectBase* store = JS_AllocObject(count > 0 ? count : 0, VALUE_UNSET);
-    for (int32_t i = 0; i < count; ++i) JS_SetSlot(store, i, &values[i], JS_ATTRIBUTES);
-    ScriptValue store_value;
-    JS_SetObject(&store_value, store);
-    JS_SetSlot(array, 1, &store_value, 0);
-    value_assign(out, &made);
-}
 
 void JS_Intrinsic_Error(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const char* text = argc > 0 ? arg_string(args, 0) : "";

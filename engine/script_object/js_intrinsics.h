@@ -5,14 +5,12 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/script_value.h"
+#include "engine/script_object/js_array.h"
 
 class VQObjectBase;
 
 // Registers the 24 entries, in order, with flag 1.
 void JS_RegisterIntrinsics(BuiltinRegistrar add);
-
-// A new "Array" object with copies of the values as its elements (attributes 7).
-void JS_NewArray(ScriptValue* out, int32_t count, const ScriptValue* values);
 
 void JS_Intrinsic_Error(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Intrinsic_TypeOf(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);

@@ -7,6 +7,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_serialise.h"
+#include "engine/code/variable_list.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/script_object.h"
 
@@ -29,11 +30,13 @@ void write_i32(IBuffer* buffer, int32_t n) {
 }  // namespace
 
 void global_object_create() {
-    delete g_GlobalObject;
+    global_object_free();
     g_GlobalObject = new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET);
 }
 
 void global_object_free() {
+    // The object runtime's full mode gives the global object a property list.
+    if (g_GlobalObject != nullptr) delete g_GlobalObject->variables;
     delete g_GlobalObject;
     g_GlobalObject = nullptr;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The object runtime's library: the builders that make the standard prototypes and constructors
+// at start in the runtime's full mode, in a fixed order, and the global object they hang from.
+
+#include "engine/code/script_value.h"
+
+class VQObjectBase;
+
+// Runs every builder in order: Function, the global object, Object, Array, then the rest.
+void JS_InitGlobalObjects();
+// Fills the global object and makes the built-ins object (its scope link).
+void JS_InitGlobalObject();
+// The built-ins object, or null before the global object was built.
+VQObjectBase* JS_BuiltinsObject();
+// True for the built-in variables that live on the built-ins object rather than on each instance.
+bool is_global_builtin_variable(const char* name);
+
+void JS_Function_Init();
+void JS_Object_Init();
+
+// Members that exist only as names: a ReferenceError "unimplemented function".
+void JS_UnimplementedFunction(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                              ScriptValue* args);
+void JS_parseInt(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void JS_parseFloat(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void JS_Object_prototype_toString(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                                  ScriptValue* args);
