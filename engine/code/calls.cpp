@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/function/function_table.h"
 
@@ -39,6 +40,7 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
         ~CurrentName() { g_current_builtin_name = saved_name; }
     } current{g_current_builtin_name};
     g_current_builtin_name = entry->name;
+    ProfileScope profile(kProfileGroupBuiltin, id);
     entry->routine(result, self, other, argument_count, args);
     return result;
 }

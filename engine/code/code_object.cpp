@@ -6,6 +6,7 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/function/function_table.h"
 #include "engine/runner/command_line.h"
 
@@ -95,6 +96,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         return true;
     }
     if (code->kind != 1) return true;
+    ProfileScope profile(kProfileGroupCode, code->index);
     if (code->compiled == nullptr) {
         vm_execute(code, self, other, result);
         return true;

@@ -1,5 +1,6 @@
 #include "engine/io/input_dispatch.h"
 
+#include "engine/debug/frame_profiler.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
 
@@ -72,6 +73,7 @@ void dispatch_keyboard_events() {
 }
 
 void HandleMouse() {
+    ProfileScope profile(kProfileGroupSection, kProfileHandleMouse);
     if (g_layerMode) gesture_process_frame();
     if (g_hooks.updateMouseRoomPosition != nullptr) g_hooks.updateMouseRoomPosition();
     if (!g_layerMode) HeldButtonEvents();

@@ -7,6 +7,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/colour.h"
 #include "engine/particle/particle_effects.h"
 
@@ -471,6 +472,7 @@ void part_system_update_direct(int32_t system) {
 }
 
 void ParticleSystem_UpdateAll() {
+    ProfileScope profile(kProfileGroupSection, kProfileParticleUpdateAll);
     for (int32_t i = 0; i < ParticleSystem_Count(); ++i) {
         const CParticleSystem* s = ParticleSystem_Get(i);
         if (s != nullptr && s->automatic_update) part_system_update_direct(i);

@@ -8,6 +8,7 @@
 
 #include "engine/code/code_object.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/async_request.h"
 #include "engine/io/input_dispatch.h"
@@ -98,11 +99,14 @@ void refresh_bbox(CInstance* i) {
 
 }  // namespace
 
-TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name) {
+TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
+    : profiled_(section >= 0 && g_profilingFrame) {
     DebugTiming_Push(colour, name);
+    if (profiled_) profiler_push(kProfileGroupSection, section);
 }
 
 TimingMarkerScope::~TimingMarkerScope() {
+    if (profiled_ && g_profilingFrame) profiler_pop();
     DebugTiming_Pop();
 }
 
@@ -115,6 +119,7 @@ void event_pass(int32_t type, int32_t subtype) {
 }
 
 void UpdateActiveLists() {
+    ProfileScope profile(kProfileGroupSection, kProfileUpdateActiveLists);
     if (Run_Room != nullptr && !g_pendingActivations.empty()) {
         Run_Room->apply_activation();
         g_pendingActivations.clear();
@@ -136,6 +141,7 @@ void update_image_index(CInstance* instance) {
 }
 
 void HandleAlarm() {
+    ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
     for (int32_t a = 0; a < kInstanceAlarms; ++a)
         walk_pass(EV_ALARM, a, [a](CInstance* i) {
             int32_t& counter = i->alarm[size_t(a)];
@@ -145,10 +151,12 @@ void HandleAlarm() {
 }
 
 void HandleStep(int32_t kind) {
+    ProfileScope profile(kProfileGroupSection, kProfileHandleStep);
     event_pass(EV_STEP, kind);
 }
 
 void HandleOther() {
+    ProfileScope profile(kProfileGroupSection, kProfileHandleOther);
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const float w = float(room->width), h = float(room->height);
@@ -209,6 +217,7 @@ void HandleOther() {
 }
 
 bool HandleInstanceMovement(bool any_path) {
+    ProfileScope profile(kProfileGroupSection, kProfileHandleInstanceMovement);
     if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
     ++g_passCounter;
@@ -411,7 +420,10 @@ bool update_passes() {
     if (check()) return false;
     process_http_requests();
     if (check()) return false;
-    if (!physics_ran && g_hooks.collisions != nullptr) g_hooks.collisions();
+    if (!physics_ran && g_hooks.collisions != nullptr) {
+        ProfileScope profile(kProfileGroupSection, kProfileHandleCollision);
+        g_hooks.collisions();
+    }
     if (check()) return false;
     HandleStep(2);
     if (check()) return false;
@@ -439,7 +451,7 @@ void DoAStep() {
     if (Run_Room == nullptr) return;
     if (!update_passes()) return;
     {
-        TimingMarkerScope marker(0xFF00FFFF, "Draw");
+        TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
         if (g_drawEnabled && g_hooks.draw_room != nullptr) {
             g_hooks.draw_room();

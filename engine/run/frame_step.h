@@ -23,13 +23,17 @@ struct FrameStepHooks {
 };
 FrameStepHooks& frame_step_hooks();
 
-// A debug-timing marker open for the life of the scope.
+// A debug-timing marker open for the life of the scope; with a profiler section (0 or more) it is
+// also that section's profiler marker while the frame is profiled.
 class TimingMarkerScope {
 public:
-    TimingMarkerScope(uint32_t colour, const char* name);
+    TimingMarkerScope(uint32_t colour, const char* name, int32_t section = -1);
     ~TimingMarkerScope();
     TimingMarkerScope(const TimingMarkerScope&) = delete;
     TimingMarkerScope& operator=(const TimingMarkerScope&) = delete;
+
+private:
+    bool profiled_;
 };
 
 // Frame steps since the game started.

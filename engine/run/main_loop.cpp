@@ -3,6 +3,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/debug/debugger_state.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"
@@ -74,6 +75,7 @@ void main_loop_enter() {
 
 void Run_Start() {
     frame_step_install_hooks();
+    profiler_run_start();
     input_dispatch_set_layer_mode(GameHeader().layerMode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
@@ -98,18 +100,22 @@ void load_queued_game() {
     // Loading a saved game belongs to the game-save area; nothing is queued without it.
 }
 
-int32_t run_main_tick() {
+namespace {
+
+int32_t main_tick() {
     int64_t now = pacing_now_us();
     if (now < g_lastPass) g_lastPass = now;
     const bool layer_mode = GameHeader().layerMode;
     if (layer_mode) Timer_Tick();
     const int32_t rate = room_rate();
     g_targetRate = rate;
-    int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, now - g_lastPass);
+    // The profiler's own time of the previous frame is not the game's.
+    const int64_t elapsed = now - g_lastPass - profiler_frame_overhead();
+    int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, elapsed);
     if (g_sleepEnabled) {
         if (CommandLine_Options().alternateSyncMethod) sleep = 0;
         if (CommandLine_Options().unpaced) sleep = 0;
-        TimingMarkerScope marker(0xFF804040, "TimingWait");
+        TimingMarkerScope marker(0xFF804040, "TimingWait", kProfileRoomSpeedSync);
         pacing_sleep_us(sleep);
     }
     if (g_runState == 0) return 60;
@@ -127,7 +133,9 @@ int32_t run_main_tick() {
         window_resize_countdown_step();
         if (g_playHarnessOn) PlayHarness_StepBegin();
         Start_Frame();
+        profiler_begin_step();
         DoAStep();
+        profiler_end_step();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);
         if (g_playHarnessOn) PlayHarness_StepEnd();
         if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
@@ -151,4 +159,13 @@ int32_t run_main_tick() {
         }
     }
     return returned_rate();
+}
+
+}  // namespace
+
+int32_t run_main_tick() {
+    profiler_begin_frame();
+    const int32_t rate = main_tick();
+    profiler_end_frame();
+    return rate;
 }

@@ -13,6 +13,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_table.h"
@@ -118,6 +119,8 @@ bool RestartWithGameChange() {
 }
 
 void ShutdownRunner() {
+    // The last report needs the function and code names, freed below.
+    profiler_free();
     // Files the game left open keep what it wrote.
     file_io_shutdown();
     network_destroy_all();

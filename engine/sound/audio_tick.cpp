@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/debug/frame_profiler.h"
 #include "engine/sound/audio_buffer_sound.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"
@@ -47,6 +48,7 @@ void StepVoices() {
 }  // namespace
 
 void SoundTick() {
+    ProfileScope profile(kProfileGroupSection, kProfileSoundTick);
     if (Audio_IsOff()) return;
     if (SoundHardware* backEnd = Audio_State().backEnd) backEnd->Tick();
     Audio_Tick();
