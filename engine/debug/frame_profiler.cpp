@@ -176,6 +176,7 @@ void profiler_begin_frame() {
     p.in_frame = true;
     p.published_overhead = p.overhead;
     p.overhead = 0;
+    p.frame_step_time = 0;
     p.markers.clear();
     p.current_node = 0;
     const int64_t now = now_us();
@@ -253,15 +254,16 @@ void profiler_end_frame() {
         p.sample_log.push_back(uint32_t(p.frame_step_time));
         p.sample_log.push_back(uint32_t(count));
         if (count > 1) {
-            for (ProfileNode& node : p.nodes) {
+            for (const ProfileNode& node : p.nodes) {
                 p.sample_log.push_back(uint32_t((node.key >> 28) * 100000 + (node.key & 0x0FFFFFFFu)));
                 p.sample_log.push_back(uint32_t(node.frame_time));
-                node.frame_time = 0;
                 p.sample_log.push_back((uint32_t(node.next_sibling) << 16) |
                                        (uint32_t(node.first_child) & 0xFFFFu));
             }
         }
     }
+    // Without the log the frame times are dropped, so they never add up past their width.
+    for (ProfileNode& node : p.nodes) node.frame_time = 0;
     if (p.dump_requested && p.dump_period > 0) {
         if (p.last_dump_time == 0) {
             p.last_dump_time = now;
