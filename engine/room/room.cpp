@@ -99,8 +99,13 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     return room;
 }
 
+namespace {
+uint64_t g_listVersions = 0;
+}  // namespace
+
 void instance_list_insert_by_depth(InstanceList* list, CInstance* instance) {
     ++list->count;
+    list->version = ++g_listVersions;
     instance->list_depth = instance->depth;
     CInstance* after = list->tail;
     while (after != nullptr && after->list_depth > instance->depth) after = after->prev;
@@ -129,6 +134,7 @@ void instance_list_unlink(InstanceList* list, CInstance* instance) {
         list->tail = instance->prev;
     instance->next = instance->prev = nullptr;
     --list->count;
+    list->version = ++g_listVersions;
 }
 
 namespace {

@@ -88,6 +88,9 @@ struct InstanceList {
     CInstance* head = nullptr;
     CInstance* tail = nullptr;
     int32_t count = 0;
+    // Stamped from a process-wide counter by every insert and unlink: an unchanged stamp means an
+    // unchanged order (zero: nothing was ever inserted).
+    uint64_t version = 0;
 };
 
 // Inserts after the last instance whose list depth is at most the instance's depth (instances of

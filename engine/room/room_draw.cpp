@@ -1,5 +1,6 @@
 #include "engine/room/room_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,10 +47,17 @@ constexpr uint32_t kClearColour = 1, kClearDepth = 2, kClearStencil = 4;
 // The active list keeps equal depths in insertion order with the smallest depth at the head; the
 // drawing walks it largest depth first, equal depths still in list order. Destroyed instances stay
 // in the list until the purge after the pass, so a snapshot stays valid through the events. The
-// snapshots are pooled per nesting level (an event may redraw the room) and reused every frame.
+// snapshots are pooled per nesting level (an event may redraw the room) and reused every frame;
+// the outermost one is rebuilt only when the list changed since it was taken.
 class DrawOrder {
 public:
-    explicit DrawOrder(const CRoom& room) : order_(Level(depth_++)) {
+    explicit DrawOrder(const CRoom& room) : level_(depth_++), order_(Level(level_)) {
+        if (level_ == 0) {
+            if (taken_ == &room.active && takenVersion_ == room.active.version && room.active.version != 0)
+                return;
+            taken_ = &room.active;
+            takenVersion_ = room.active.version;
+        }
         order_.clear();
         for (CInstance* last = room.active.tail; last != nullptr;) {
             CInstance* first = last;
@@ -74,6 +82,9 @@ private:
         return *pool[level];
     }
     static inline size_t depth_ = 0;
+    static inline const InstanceList* taken_ = nullptr;
+    static inline uint64_t takenVersion_ = 0;
+    size_t level_;
     std::vector<CInstance*>& order_;
 };
 
@@ -81,9 +92,15 @@ bool Drawing(const CInstance* i) {
     return !i->marked && !i->destroyed && !i->deactivated && i->visible;
 }
 
+// Whether any object has the draw event: the pass finds nothing to run when none has.
+bool AnyHasEvent(int32_t subtype) {
+    return !object_list_for(EV_DRAW, subtype).empty();
+}
+
+// The objects with the event are listed in ascending order, handlers of ancestors included.
 bool HasEvent(const CInstance* i, int32_t subtype) {
-    int32_t holder = -1;
-    return find_event_for_perform(i->object_index, EV_DRAW, subtype, &holder) != nullptr;
+    const std::vector<int32_t>& objects = object_list_for(EV_DRAW, subtype);
+    return !objects.empty() && std::binary_search(objects.begin(), objects.end(), i->object_index);
 }
 
 void ClearToWindowColour() {
@@ -269,6 +286,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
     if (room->layers.first != nullptr) return perform_layer_draw_event(bounds, subtype, clear);
+    if (!AnyHasEvent(subtype)) return false;
     const DrawOrder order(*room);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];

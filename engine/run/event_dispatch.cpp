@@ -21,9 +21,10 @@ std::vector<CollisionPair> g_pairs;
 const std::vector<int32_t> kNoList;
 
 // The last subtype (inclusive) kept per type, -1 for types without lists. The key events keep
-// every key code, up to 255 (sided modifiers and punctuation lie above 128).
-constexpr std::array<int32_t, kObjectEventTypes> kKeptRange = {0, 0,   12,  16, -1, 255, 128, 128,
-                                                               0, 255, 255, -1, -1, 128, 0};
+// every key code, up to 255 (sided modifiers and punctuation lie above 128); the draw events keep
+// every drawing pass, up to the post-draw.
+constexpr std::array<int32_t, kObjectEventTypes> kKeptRange = {0,  0,   12,  16, -1, 255, 128, 128,
+                                                               77, 255, 255, -1, -1, 128, 0};
 
 CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_in) {
     int32_t steps = 0;
