@@ -229,5 +229,8 @@ void JS_InitGlobalObjects() {
     JS_Object_Init();
     JS_Array_Init();
     JS_Math_Init();
+    JS_Boolean_Init();
+    JS_Error_Init();
+    JS_Number_Init();
     JS_JSON_Init();
 }

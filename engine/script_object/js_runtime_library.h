@@ -17,6 +17,12 @@ bool is_global_builtin_variable(const char* name);
 
 void JS_Function_Init();
 void JS_Object_Init();
+void JS_Boolean_Init();
+void JS_Error_Init();
+void JS_Number_Init();
+// Makes an error prototype (stored at `place`, with the parent) and the constructor over the routine.
+VQObjectBase* JS_Error_MakeConstructor(const char* kind_name, TRoutine routine, VQObjectBase** place,
+                                       VQObjectBase* parent);
 
 // Members that exist only as names: a ReferenceError "unimplemented function".
 void JS_UnimplementedFunction(ScriptValue& result, CInstance* self, CInstance* other, int argc,
