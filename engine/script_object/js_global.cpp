@@ -228,6 +228,7 @@ void JS_InitGlobalObjects() {
     JS_InitGlobalObject();
     JS_Object_Init();
     JS_Array_Init();
+    JS_String_Init();
     JS_Math_Init();
     JS_Boolean_Init();
     JS_Error_Init();
