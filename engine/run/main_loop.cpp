@@ -19,6 +19,7 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner.h"
+#include "engine/script_object/js_math.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
 
@@ -154,6 +155,7 @@ int32_t main_tick() {
             gamepad_announce_connected();
             start_game();
             Random_Seed(kRandomGameSeed);
+            JS_Math_Seed(kRandomGameSeed);
         } else if (code != ROOM_NONE) {
             switch_room(code);
         }

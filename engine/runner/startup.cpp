@@ -63,6 +63,7 @@
 #include "engine/runner/game_loader.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/splash.h"
+#include "engine/script_object/js_math.h"
 #include "engine/sound/sound_builtins.h"
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
@@ -212,6 +213,7 @@ void Graphics_Finish() {
 
 bool PrepareGame() {
     Random_Seed(kRandomGameSeed);
+    JS_Math_Seed(kRandomGameSeed);
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
         return false;

@@ -11,6 +11,7 @@
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_json.h"
 #include "engine/script_object/js_library.h"
+#include "engine/script_object/js_math.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/js_runtime_library.h"
 #include "engine/variable/builtin_variables.h"
@@ -227,5 +228,10 @@ void JS_InitGlobalObjects() {
     JS_InitGlobalObject();
     JS_Object_Init();
     JS_Array_Init();
+    JS_String_Init();
+    JS_Math_Init();
+    JS_Boolean_Init();
+    JS_Error_Init();
+    JS_Number_Init();
     JS_JSON_Init();
 }

@@ -77,6 +77,7 @@ void JS_FreeObjects() {
         delete object;
     }
     js_realm() = JSRealm();
+    js_wrapper_makers() = JSWrapperMakers();
     for (int32_t kind = 0; kind < JS_ERROR_KIND_COUNT; ++kind)
         js_error_prototype(JSErrorKind(kind)) = nullptr;
 }

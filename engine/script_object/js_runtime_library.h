@@ -17,10 +17,22 @@ bool is_global_builtin_variable(const char* name);
 
 void JS_Function_Init();
 void JS_Object_Init();
+void JS_String_Init();
+void JS_Boolean_Init();
+void JS_Error_Init();
+void JS_Number_Init();
+// Makes an error prototype (stored at `place`, with the parent) and the constructor over the routine.
+VQObjectBase* JS_Error_MakeConstructor(const char* kind_name, TRoutine routine, VQObjectBase** place,
+                                       VQObjectBase* parent);
 
 // Members that exist only as names: a ReferenceError "unimplemented function".
 void JS_UnimplementedFunction(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                               ScriptValue* args);
+// The own-property hook of String objects: index names read the characters of the text.
+void JS_String_GetOwnProperty(VQObjectBase* object, ScriptValue* out, const char* name);
+void JS_String_Construct(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+// ToUint16: out becomes a real from 0 to 65535.
+void JS_ToUint16(ScriptValue* out, const ScriptValue* value);
 void JS_parseInt(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_parseFloat(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Object_prototype_toString(ScriptValue& result, CInstance* self, CInstance* other, int argc,
