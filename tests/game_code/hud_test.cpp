@@ -66,7 +66,11 @@ TEST_F(Hud, TheControllerDrawsTheHudEveryFrame) {
     RunFrames(1);
     EXPECT_EQ(InstanceVar(game, "medalpercent").real, 50);
     EXPECT_GT(InstanceVar(game, "chainpercent").real, 100);
+    // One icon per life, 20 pixels apart.
+    SetInstanceVar(game, "lives", 4.0);
     RunScriptAs(game, pvl_Script_scr_hud_p1);
+    EXPECT_EQ(InstanceVar(game, "i").real, 4);
+    EXPECT_EQ(InstanceVar(game, "k").real, 60);
     EXPECT_EQ(Call("draw_get_colour").real, 0);
     EXPECT_EQ(Call("draw_get_alpha").real, 1);
 }

@@ -29,7 +29,7 @@ GAME_SCRIPT(scr_hud_p1) {
 
     self[var::a2] = 1;
     if (player && px < xv + 60 && py < yv + 60) self[var::a2] = 0.25;
-    for (self[var::i] = 0; self[var::i] < global[builtin_var::lives]; self[var::i] += 1) {
+    for (self[var::i] = 0; self[var::i] < self[builtin_var::lives]; self[var::i] += 1) {
         self[var::k] = call(builtin_fn::sprite_get_width, spr_lives) * self[var::i];
         call(builtin_fn::draw_sprite_ext, spr_lives, global[var::shipselect] - 1, xv + 1 + self[var::k],
              yv + 35, 1, 1, 0, kWhite, self[var::a2]);
