@@ -527,3 +527,36 @@ TEST_F(RunFlow, ALostRunIsRefusedItsContinueAndEntersItsInitials) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save file that cannot be written (a folder stands in its place): the game over says so, and
+// the hiscore save reports the failure instead of success.
+TEST_F(RunFlow, AGameOverWhoseSaveFilesCannotBeWrittenSaysSo) {
+    RunScript(pvl_Script_scr_hiscore_reset);
+    SetGlobal("level", 2);
+    // Values no earlier copy of either file holds.
+    SetGlobal("coins", 777.0);
+    ScriptValue table = Global("hiscore");
+    const ScriptValue fresh = 190001.0;
+    value_set_indexed(&table, &fresh, 5 * 32000 + 3);
+    SetGlobal("hiscore", table);
+    for (const char* file : {"unlock.qzr", "score.qzr"}) {
+        std::filesystem::remove(Saved(file));
+        std::filesystem::create_directory(Saved(file));
+    }
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"}).real, -1);
+    EXPECT_EQ(RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"}).real, -1);
+    const int over = GameOver(10, 0);
+    EXPECT_EQ(Real(over, "save_failed"), 1);
+    for (const char* file : {"unlock.qzr", "score.qzr"}) std::filesystem::remove(Saved(file));
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"}).real, 0);
+    RunScript(pvl_Script_scr_hiscore_reset);
+    EXPECT_EQ(RunScript(pvl_Script_scr_hiscore_save, {"score.qzr"}).real, 0);
+    EXPECT_EQ(RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"}).real, 0);
+    TearDown();
+    EXPECT_EQ(Real(GameOver(10, 0), "save_failed"), 0);
+    SetGlobal("coins", 0.0);
+}
+
+}  // namespace

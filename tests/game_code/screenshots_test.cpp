@@ -88,6 +88,20 @@ TEST(Screenshots, DISABLED_StageOneScrolls) {
     SetGlobal("spd_y", 0.0);
 }
 
+// Stage 1 in play with the heads-up display: score, lives, bombs, medal gauge, chain bar and bonus.
+TEST(Screenshots, DISABLED_StageOneWithTheHud) {
+    StartGame();
+    EnterRoom(res::rm_stage1);
+    SetGlobal("myscore", 1234560.0);
+    SetGlobal("medalcounter", 30.0);
+    SetGlobal("medalmax", 50.0);
+    SetGlobal("medallevel", 3.0);
+    SetGlobal("medaltimer", 60.0);
+    SetGlobal("medalbonus", 250.0);
+    RunFrames(60);
+    Shot("screenshot_stage1_hud.png");
+}
+
 // The title menu, every options page, the shop, the ship select states and the ending's pages.
 TEST(Screenshots, DISABLED_FrontEndAndEnding) {
     StartGame();

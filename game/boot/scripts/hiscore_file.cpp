@@ -25,6 +25,22 @@ const DefaultRow kDefaults[5] = {
     {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
 };
 
+// The file as read back holds every field just written.
+bool reads_back(const ScriptValue& name) {
+    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    if (file < 0) return false;
+    bool same = game::save_file_read_line(file, kHiscoreFile) == ScriptValue(kHiscoreFile.check_phrase);
+    for (const int32_t table : kTables)
+        for (int column = 0; column < 4; ++column)
+            for (int row = 1; row <= 5; ++row) {
+                const ScriptValue value = field(table, row, column);
+                same = same && game::save_file_read_line(file, kHiscoreFile) ==
+                                   (column == 0 ? value : call(builtin_fn::string, value));
+            }
+    call(builtin_fn::file_text_close, file);
+    return same;
+}
+
 }  // namespace
 
 // scr_hiscore_reset(): the default tables.
@@ -42,10 +58,12 @@ GAME_SCRIPT(scr_hiscore_reset) {
     return 0;
 }
 
-// scr_hiscore_save(name): the whole file, then its copy beside the executable.
+// scr_hiscore_save(name): the whole file, then its copy beside the executable; 0, or -1 when the
+// file does not read back as written.
 GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
     const double file = game::save_file_create(name, kHiscoreFile);
+    if (file < 0) return -1;
     for (const int32_t table : kTables)
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
@@ -54,7 +72,7 @@ GAME_SCRIPT(scr_hiscore_save) {
                                            kHiscoreFile);
             }
     game::save_file_finish(file, name);
-    return 0;
+    return reads_back(name) ? 0 : -1;
 }
 
 // scr_hiscore_load(name): 0, or -1 when the file failed its check line and was reset.

@@ -155,3 +155,7 @@ GAME_EVENT(obj_ctrl_game, Other, 5) {
     global[var::medallevel_stored] = global[var::medallevel];
     global[var::wasmedalrank_stored] = global[var::wasmedalrank];
 }
+
+GAME_EVENT(obj_ctrl_game, Draw, 0) {
+    script(pvl_Script_scr_hud_p1);
+}

@@ -8,6 +8,8 @@ namespace {
 // The initials alphabet: character codes 35 (#) to 90 (Z).
 constexpr double kFirstLetter = 35, kLastLetter = 90;
 
+constexpr const char* kSaveFailed = "Could not save!";
+
 void set_letter(Inst self, int k, const ScriptValue& code) {
     self[var::ltnum][k] = code;
     self[var::letter][k] = call(builtin_fn::string, call(builtin_fn::chr, code));
@@ -49,7 +51,8 @@ GAME_EVENT(obj_ctrl_gameover, Create, 0) {
     self[var::pos] = 1;
     self[var::flash] = 0;
     self[var::bkg_a] = 0;
-    script(pvl_Script_scr_unlock_save, "unlock.qzr");
+    // A progress file that could not be written is told on the screen, not passed over.
+    self[var::save_failed] = script(pvl_Script_scr_unlock_save, "unlock.qzr") != 0 ? 1 : 0;
 }
 
 GAME_EVENT(obj_ctrl_gameover, Alarm, 0) {
@@ -111,7 +114,7 @@ GAME_EVENT(obj_ctrl_gameover, Other, 13) {
     const ScriptValue initials = self[var::letter][1] + self[var::letter][2] + self[var::letter][3];
     script(pvl_Script_scr_hiscore_update, initials, global[var::level], global[var::shipselect],
            global[var::myscore]);
-    script(pvl_Script_scr_hiscore_save, "score.qzr");
+    if (script(pvl_Script_scr_hiscore_save, "score.qzr") != 0) self[var::save_failed] = 1;
     global[var::hi_letter1] = self[var::ltnum][1];
     global[var::hi_letter2] = self[var::ltnum][2];
     global[var::hi_letter3] = self[var::ltnum][3];
@@ -154,6 +157,12 @@ GAME_EVENT(obj_ctrl_gameover, Draw, 0) {
         for (int k = 1; k <= 3; ++k)
             if (!(self[var::pos] == k && self[var::flash] > 7))
                 call(builtin_fn::draw_text, xv + 70 + 20 * k, yv + 170, self[var::letter][k]);
+    }
+    if (self[var::save_failed] == 1) {
+        call(builtin_fn::draw_set_halign, 1);
+        call(builtin_fn::draw_set_colour, 255);
+        call(builtin_fn::draw_text, xv + 120, yv + 210, kSaveFailed);
+        call(builtin_fn::draw_set_colour, 16777215);
     }
     call(builtin_fn::draw_set_alpha, 1);
 }
