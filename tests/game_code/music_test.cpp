@@ -285,7 +285,8 @@ TEST_F(Music, ScriptsCallTheLibraryOnlyWhenTheyShould) {
     };
     const Case nothing[] = {
         {pvl_Script_scr_playmusic, {-1.0, 1.0}, 0},
-        {pvl_Script_scr_playmusic, {0.0, 1.0}, 0},  // a track not loaded, or freed
+        {pvl_Script_scr_playmusic, {0.0, 1.0}, 0},            // a freed track
+        {pvl_Script_scr_playmusic, {ScriptValue(), 1.0}, 0},  // a track never loaded
         {pvl_Script_scr_freemusic, {-1.0}, 0},
         {pvl_Script_ASourceLoad, {"music/absent.ogg"}, -1},
         {pvl_Script_scr_pausemusic, {999.0, 1.0}, 0},  // not playing: left alone
