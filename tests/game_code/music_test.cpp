@@ -352,12 +352,20 @@ TEST_F(Music, UserEventsPlayTheSituationTracks) {
         int event;
         const char* source;  // "" plays nothing
     };
+    // The level-7 themes are played in the last stage, which loads them.
     const Case cases[] = {
-        {6, 1, "snd_boss6"},       {7, 1, "snd_boss7b"},       {7, 2, "snd_boss7"},     {9, 1, ""},
-        {5, 11, "snd_stageclear"}, {6, 11, "snd_stageclear2"}, {6, 13, "snd_gameover"},
+        {6, 1, "snd_boss6"},
+        {5, 11, "snd_stageclear"},
+        {6, 11, "snd_stageclear2"},
+        {6, 13, "snd_gameover"},
+        {7, 1, "snd_boss7b"},
+        {7, 2, "snd_boss7"},
+        {9, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 100 + c.event);
+        if (c.level == 7 && CurrentRoom() != res::rm_stage7) GoTo(res::rm_stage7);
+        controller = Controller();
         SetGlobal("level", c.level);
         log_.clear();
         perform_event_on_instance(controller, controller, EV_OTHER, EV_USER0 + c.event);
