@@ -116,6 +116,7 @@ void FeedCommand(const PlayCommand& command) {
         }
         case PlayCommandKind::kWatch:
         case PlayCommandKind::kRoom:
+        case PlayCommandKind::kSet:
         case PlayCommandKind::kEnd:
             break;
     }
@@ -129,6 +130,16 @@ void WriteWatch(const std::string& expression) {
     if (g_state.trace != nullptr)
         std::fprintf(g_state.trace, "watch %lld %s %s\n", static_cast<long long>(g_state.step),
                      expression.c_str(), text.c_str());
+}
+
+void SetGlobal(const PlayCommand& command) {
+    ScriptValue args[2];
+    ScriptValue result;
+    text_create(&args[0], command.text.c_str());
+    value_set_real(&args[1], command.number);
+    F_variable_global_set(result, nullptr, nullptr, 2, args);
+    value_release(&args[0]);
+    value_release(&result);
 }
 
 void EndGame() {
@@ -205,6 +216,7 @@ void PlayHarness_StepEnd() {
         if (command.step != g_state.step) continue;
         if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
         if (command.kind == PlayCommandKind::kRoom) GoToRoom(command.text);
+        if (command.kind == PlayCommandKind::kSet) SetGlobal(command);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
     if (g_state.stepLimit > 0 && g_state.step >= g_state.stepLimit) EndGame();

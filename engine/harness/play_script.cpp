@@ -44,6 +44,14 @@ bool ParseFloat(const std::string& word, float* out) {
     return error == std::errc() && rest == end && std::isfinite(*out);
 }
 
+bool ParseReal(const std::string& word, double* out) {
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    if (begin != end && *begin == '+') ++begin;
+    const auto [rest, error] = std::from_chars(begin, end, *out);
+    return error == std::errc() && rest == end && std::isfinite(*out);
+}
+
 // A named constant whose name starts with the prefix (any letter case).
 bool NamedCode(const std::string& word, const char* prefix, int64_t* out) {
     const size_t length = std::char_traits<char>::length(prefix);
@@ -139,6 +147,16 @@ std::string ParseCommand(const std::string& line, size_t position, PlayCommand* 
     if (verb == "room") {
         command->kind = PlayCommandKind::kRoom;
         if (!NextWord(line, &position, &command->text)) return "expected a room name";
+        return noMore() ? "" : "unexpected \"" + word + "\"";
+    }
+    if (verb == "set") {
+        command->kind = PlayCommandKind::kSet;
+        if (!NextWord(line, &position, &word) || word.rfind("global.", 0) != 0 || word.size() == 7 ||
+            word.find('.', 7) != std::string::npos)
+            return "expected global.<variable>";
+        command->text = word.substr(7);
+        if (!NextWord(line, &position, &word) || !ParseReal(word, &command->number))
+            return "expected a number";
         return noMore() ? "" : "unexpected \"" + word + "\"";
     }
     if (verb == "end") {

@@ -10,6 +10,7 @@
 //   300 watch global.score        the value after the step: global.<name>, <object>.<name>,
 //   300 watch obj_player.x        <instance id>.<name>
 //   2 room rm_stage1              goes to the room after the step, as room_goto does
+//   1 set global.lives_stored 3   sets a global to a number after the step
 //   600 end                       the game ends after the step
 //
 // Blank lines and lines starting with "#" are skipped.
@@ -18,7 +19,17 @@
 #include <string>
 #include <vector>
 
-enum class PlayCommandKind : uint8_t { kPress, kRelease, kPadButton, kPadAxis, kType, kWatch, kRoom, kEnd };
+enum class PlayCommandKind : uint8_t {
+    kPress,
+    kRelease,
+    kPadButton,
+    kPadAxis,
+    kType,
+    kWatch,
+    kRoom,
+    kSet,
+    kEnd
+};
 
 struct PlayCommand {
     int64_t step = 0;
@@ -28,7 +39,9 @@ struct PlayCommand {
     int32_t pad = 0;
     // Axis position, or 1 / 0 for a button down / up.
     float value = 0.0f;
-    // Typed text, the watched expression, or the room's name.
+    // The number a set command stores.
+    double number = 0.0;
+    // Typed text, the watched expression, the room's name, or the global a set command names.
     std::string text;
 };
 

@@ -285,6 +285,8 @@ TEST_F(Music, ScriptsCallTheLibraryOnlyWhenTheyShould) {
     };
     const Case nothing[] = {
         {pvl_Script_scr_playmusic, {-1.0, 1.0}, 0},
+        {pvl_Script_scr_playmusic, {0.0, 1.0}, 0},            // a freed track
+        {pvl_Script_scr_playmusic, {ScriptValue(), 1.0}, 0},  // a track never loaded
         {pvl_Script_scr_freemusic, {-1.0}, 0},
         {pvl_Script_ASourceLoad, {"music/absent.ogg"}, -1},
         {pvl_Script_scr_pausemusic, {999.0, 1.0}, 0},  // not playing: left alone
@@ -316,6 +318,27 @@ TEST_F(Music, ScriptsCallTheLibraryOnlyWhenTheyShould) {
               (std::vector<std::string>{"AStreamResume 999", "AStreamResume 999"}));
 }
 
+// A stage entered without its tracks loaded (no room change named it as the next room) plays
+// nothing, and its boss theme neither: no stream is asked for, so no error box stops the game.
+TEST_F(Music, AStageEnteredWithoutItsTracksLoadedPlaysNothing) {
+    EnterTitle();
+    GoTo(res::rm_shipselect);
+    ASSERT_EQ(Global("snd_st1").real, 0.0);
+    ASSERT_EQ(Global("snd_boss").real, 0.0);
+    log_.clear();
+    SetGlobal("nextroom", double(res::rm_shipselect));
+    EnterRoom(res::rm_stage1);
+    RunFrames(1);
+    ASSERT_EQ(CurrentRoom(), res::rm_stage1);
+    const ScriptValue level = Global("level");
+    SetGlobal("level", 1.0);
+    perform_event_on_instance(Controller(), Controller(), EV_OTHER, EV_USER0 + 2);
+    SetGlobal("level", level);
+    EXPECT_EQ(log_.lines({"AStreamPlay"}), std::vector<std::string>{});
+    EXPECT_EQ(Global("music").real, 0.0);
+    GoTo(res::rm_shipselect);
+}
+
 // The situation tracks: boss themes by level, the clear jingles, the continue theme on and off.
 TEST_F(Music, UserEventsPlayTheSituationTracks) {
     EnterTitle();
@@ -329,12 +352,20 @@ TEST_F(Music, UserEventsPlayTheSituationTracks) {
         int event;
         const char* source;  // "" plays nothing
     };
+    // The level-7 themes are played in the last stage, which loads them.
     const Case cases[] = {
-        {6, 1, "snd_boss6"},       {7, 1, "snd_boss7b"},       {7, 2, "snd_boss7"},     {9, 1, ""},
-        {5, 11, "snd_stageclear"}, {6, 11, "snd_stageclear2"}, {6, 13, "snd_gameover"},
+        {6, 1, "snd_boss6"},
+        {5, 11, "snd_stageclear"},
+        {6, 11, "snd_stageclear2"},
+        {6, 13, "snd_gameover"},
+        {7, 1, "snd_boss7b"},
+        {7, 2, "snd_boss7"},
+        {9, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 100 + c.event);
+        if (c.level == 7 && CurrentRoom() != res::rm_stage7) GoTo(res::rm_stage7);
+        controller = Controller();
         SetGlobal("level", c.level);
         log_.clear();
         perform_event_on_instance(controller, controller, EV_OTHER, EV_USER0 + c.event);

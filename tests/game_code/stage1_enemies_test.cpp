@@ -124,6 +124,26 @@ TEST_F(StageOneEnemies, TheSmallFighterFiresTwoVolleysByThreatLevelThenBanks) {
     }
 }
 
+TEST_F(StageOneEnemies, ADivingFighterThatClimbsOutOfTheViewIsGoneButOneArrivingFromAboveStays) {
+    // Climbing from inside the view: gone once wholly above it.
+    const int climber = CreateAt("obj_en1b", xv_ + 120, yv_ + 60);
+    Set(climber, "direction", 90);
+    // Arriving from above as the schedules place it, heading down.
+    const int arriving = CreateAt("obj_en1b", xv_ + 60, yv_ - 40);
+    int steps = 0;
+    while (Alive(climber) && steps < 120) {
+        RunFrames(1);
+        ++steps;
+        if (Alive(climber)) {
+            EXPECT_GE(Real(climber, "y"), yv_ - 48 - 3) << steps;
+        }
+    }
+    EXPECT_FALSE(Alive(climber));
+    EXPECT_GT(steps, 30);
+    ASSERT_TRUE(Alive(arriving));
+    EXPECT_GT(Real(arriving, "y"), yv_);
+}
+
 TEST_F(StageOneEnemies, AShotDownFighterLeavesPickupsAndItsWreck) {
     struct Case {
         const char* enemy;
@@ -141,7 +161,9 @@ TEST_F(StageOneEnemies, AShotDownFighterLeavesPickupsAndItsWreck) {
         EXPECT_FALSE(Alive(enemy)) << c.enemy;
         EXPECT_EQ(Count(c.pickup), c.pickups) << c.enemy;
         EXPECT_EQ(Count("obj_en_dead"), c.wreck != nullptr ? 1 : 0) << c.enemy;
-        if (c.wreck != nullptr) EXPECT_EQ(Count(c.wreck), 1) << c.enemy;
+        if (c.wreck != nullptr) {
+            EXPECT_EQ(Count(c.wreck), 1) << c.enemy;
+        }
         EXPECT_EQ(Global("myscore").real, 100) << c.enemy;
         SetGlobal("chain", 0);
         SetGlobal("myscore", 0);

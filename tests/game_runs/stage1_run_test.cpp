@@ -1,8 +1,6 @@
 // Stage 1 played headless through the play harness: the controller's first camera change, its
 // first wave and its boss, where the trace shows them.
 //
-// Stage 1's placed and scheduled enemies have no code yet on this line of work (their bases would
-// read hit points nothing set, which stops the run), so the run is disabled until they have it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +12,26 @@
 #include "tests/engine/harness/run_game.h"
 
 namespace {
+
+// What ship select and the title leave for a run: the first ship, lives enough not to end the run, three
+// bombs, the standard mode; then stage 1 entered at once.
+constexpr const char* kRunStart =
+    "1 set global.shipselect 1\n"
+    "1 set global.lives_stored 99\n"
+    "1 set global.bombs_stored 3\n"
+    "1 set global.poweruplevel_stored 1\n"
+    "1 set global.medallevel_stored 1\n"
+    "1 set global.score_stored 0\n"
+    "1 set global.wasmedalrank_stored 0\n"
+    "1 set global.stageselect 0\n"
+    "1 set global.threatlevel 1\n"
+    "1 set global.QZMode 0\n"
+    "1 set global.coinrun 0\n"
+    "1 set global.rank 0\n"
+    "1 set global.creds2 2\n"
+    "1 set global.deathcount 0\n"
+    "1 set global.deathcount2 0\n"
+    "1 room rm_stage1\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -49,15 +67,14 @@ double Watched(const std::vector<std::string>& lines, long long step, const std:
     return 0;
 }
 
-TEST(Stage1Run, DISABLED_TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
+TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     // The room changes after step 1: stage_time N is reached on step N + 1.
     harness::RunOptions options;
-    options.script =
-        "1 room rm_stage1\n"
-        "270 watch global.yview\n"
-        "271 watch obj_ctrl_st1.stage_time\n"
-        "6460 watch global.yview\n"
-        "6461 watch obj_ctrl_st1.stage_time\n";
+    options.script = std::string(kRunStart) +
+                     "270 watch global.yview\n"
+                     "271 watch obj_ctrl_st1.stage_time\n"
+                     "6460 watch global.yview\n"
+                     "6461 watch obj_ctrl_st1.stage_time\n";
     options.steps = 6470;
     // The game's debug messages go to the output file.
     const std::filesystem::path debug =

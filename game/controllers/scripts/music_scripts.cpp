@@ -61,9 +61,10 @@ GAME_SCRIPT(scr_loadmusicinfo) {
     return 0;
 }
 
-// scr_playmusic(source, repeat): the new stream; 0 for a source below 0.
+// scr_playmusic(source, repeat): the new stream; 0 for a track that is not loaded. The library's
+// sources count from 1: a freed track reads 0, a failed load -1, a track never loaded is unset.
 GAME_SCRIPT(scr_playmusic) {
-    if (argument[0] < 0) return 0;
+    if (!game::is_number(argument[0]) || !(argument[0] > 0)) return 0;
     const ScriptValue stream = script(pvl_Script_AStreamPlay, argument[0], 1);
     script(pvl_Script_AStreamSetRepeat, stream, argument[1]);
     if (stream == -1)

@@ -1,5 +1,6 @@
 // The diving fighter: steers at the ship from its 16th step, strikes the firing pose twice without
-// firing, then banks away while still steering.
+// firing, then banks away while still steering. Steering after a ship above it, it can leave the
+// view at the top: once wholly above the view and still climbing, it is gone.
 
 #include "game/stage1_enemies/fighter.h"
 
@@ -30,6 +31,9 @@ GAME_EVENT(obj_en1b, Step, 0) {
     if (fighter::mode_is(self, 2)) {
         fighter::bank_away(self);
     }
+    if (self[builtin_var::vspeed] < 0 && !fighter::on_screen() &&
+        self[builtin_var::y] < global[var::yview] - self[builtin_var::sprite_width])
+        call(builtin_fn::instance_destroy);
 }
 
 GAME_EVENT(obj_en1b, Other, 25) {

@@ -56,6 +56,10 @@ const char kScript[] =
     "90 type hi \"you\"\n"
     "90 watch global.keyboard_string\n"
     "95 watch obj_nothing.x\n"
+    "96 watch global.given\n"
+    "96 set global.given 7.25\n"
+    "96 watch global.given\n"
+    "97 watch global.given\n"
     "100 press vk_enter\n"
     "101 watch obj_player.y\n"
     "101 watch global.presses\n";
@@ -105,6 +109,12 @@ TEST_F(PlayHarnessRun, PadButtonsAndSticksReachTheGamepadBuiltIns) {
 TEST_F(PlayHarnessRun, WatchesPrintTextsQuotedAndMissingValuesAsUndefined) {
     EXPECT_TRUE(HasLine(trace(), "watch 90 global.keyboard_string \"hi \\\"you\\\"\"")) << trace();
     EXPECT_TRUE(HasLine(trace(), "watch 95 obj_nothing.x undefined")) << trace();
+}
+
+TEST_F(PlayHarnessRun, ASetGlobalHoldsFromItsLineOn) {
+    EXPECT_TRUE(HasLine(trace(), "watch 96 global.given undefined")) << trace();
+    EXPECT_TRUE(HasLine(trace(), "watch 96 global.given 7.25")) << trace();
+    EXPECT_TRUE(HasLine(trace(), "watch 97 global.given 7.25")) << trace();
 }
 
 TEST_F(PlayHarnessRun, RoomChangesAreTracedBeforeTheNewRoomsInstances) {

@@ -29,11 +29,12 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
                          "200 type  a b\n"
                          "300 watch obj_player.x\n"
                          "400 room rm_stage1\n"
+                         "500 set global.lives 2.5\n"
                          "600 end\n",
                          "t.play", &script, &error))
         << error;
     const auto& c = script.commands;
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 12u);
     EXPECT_EQ(c[0].step, 30);
     EXPECT_EQ(c[0].kind, PlayCommandKind::kPress);
     EXPECT_EQ(c[0].code, 37);
@@ -56,8 +57,11 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
     EXPECT_EQ(c[8].text, "obj_player.x");
     EXPECT_EQ(c[9].kind, PlayCommandKind::kRoom);
     EXPECT_EQ(c[9].text, "rm_stage1");
-    EXPECT_EQ(c[10].step, 600);
-    EXPECT_EQ(c[10].kind, PlayCommandKind::kEnd);
+    EXPECT_EQ(c[10].kind, PlayCommandKind::kSet);
+    EXPECT_EQ(c[10].text, "lives");
+    EXPECT_EQ(c[10].number, 2.5);
+    EXPECT_EQ(c[11].step, 600);
+    EXPECT_EQ(c[11].kind, PlayCommandKind::kEnd);
 }
 
 TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
@@ -92,6 +96,13 @@ TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
         {"30 room", "room name"},
         {"30 room rm_menu now", "unexpected"},
         {"30 end now", "unexpected"},
+        {"30 set", "global.<variable>"},
+        {"30 set obj_player.x 3", "global.<variable>"},
+        {"30 set global. 3", "global.<variable>"},
+        {"30 set global.a.b 3", "global.<variable>"},
+        {"30 set global.lives", "a number"},
+        {"30 set global.lives three", "a number"},
+        {"30 set global.lives 3 now", "unexpected"},
     };
     for (const Case& c : cases) {
         PlayScript script;

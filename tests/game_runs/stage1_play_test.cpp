@@ -1,0 +1,68 @@
+// Stage 1 played through the real program, headless: a run set up as ship select leaves it, the
+// first ship held at its spawn with its shot held down, from the stage's start to the stage-clear
+// controller. The trace of the stage's own objects is kept as a fixture; the replay of the same
+// input gives the same trace to the byte.
+//
+// The wipe to the next room advances in its Draw event, which a headless run does not have, so the
+// run ends on the clear: the next room is reached in drawn runs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+
+#include "tests/engine/harness/run_game.h"
+
+namespace {
+
+constexpr long long kSteps = 12360;
+
+std::string Script() {
+    std::string script;
+    for (const char* line :
+         {"shipselect 1", "lives_stored 99", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
+          "score_stored 0", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
+          "coinrun 0", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0"})
+        script += std::string("1 set global.") + line + "\n";
+    return script + "1 room rm_stage1\n20 press z\n";
+}
+
+// The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses
+// and the ship's deaths; shots, bullets and effects are left out.
+std::string StageObjects(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        bool keep = what == "room" || what == "end" || what == "watch";
+        if (what == "create" || what == "destroy")
+            for (const char* prefix : {"obj_ctrl_", "obj_tank", "obj_shigeru", "obj_en1", "obj_otaku",
+                                       "obj_dragon", "obj_bigtank", "obj_building", "obj_player_dead"})
+                keep = keep || name.rfind(prefix, 0) == 0;
+        if (keep) kept += line + "\n";
+    }
+    return kept;
+}
+
+std::string Play() {
+    return harness::RunGame(Script(), kSteps);
+}
+
+TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageAndTheReplayIsTheSame) {
+    auto first = std::async(std::launch::async, Play);
+    auto second = std::async(std::launch::async, Play);
+    const std::string trace = first.get();
+    const std::string replay = second.get();
+    const std::string kept = StageObjects(trace);
+    const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage1_play/trace.txt";
+    EXPECT_NE(kept.find(" obj_ctrl_clear "), std::string::npos);
+    EXPECT_EQ(trace, replay);
+    if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
+    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+}
+
+}  // namespace
