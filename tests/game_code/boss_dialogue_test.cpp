@@ -242,7 +242,9 @@ TEST_F(BossDialogue, TheGameOverBannerLocksItsLettersFromStep90EveryTenSteps) {
         EXPECT_EQ(Real(banner, "lock"), k);
         EXPECT_EQ(Real(banner, "led_spr", k), spr_led_gameover) << k;
         EXPECT_EQ(Real(banner, "led_ind", k), k) << k;
-        if (k < 7) EXPECT_EQ(Real(banner, "led_spr", k + 1), spr_led_num) << k;
+        if (k < 7) {
+            EXPECT_EQ(Real(banner, "led_spr", k + 1), spr_led_num) << k;
+        }
     }
     RunFrames(50);
     EXPECT_TRUE(Alive(banner));
