@@ -77,6 +77,7 @@ constexpr const char* kWatched[] = {"shipselect",   "QZMode",  "threatlevel",
 std::string Trace(const ScriptedRun& run) {
     harness::RunOptions options;
     options.drawn = true;
+    options.ownProgramFolder = true;
     options.steps = 490;
     options.saveFiles = {{"SkywardBarrage/unlock.qzr", EverythingUnlocked()},
                          {"SkywardBarrage/config.ini", kSmallWindow}};

@@ -38,6 +38,10 @@ struct RunOptions {
     bool drawn = false;
     // Files placed in the save area before the run: path below the save area and bytes.
     std::vector<std::pair<std::string, std::string>> saveFiles;
+    // The program runs from a folder of its own (links to it, the libraries and the music beside
+    // it): the game keeps copies of its save files beside the program, and runs side by side must
+    // not read each other's.
+    bool ownProgramFolder = false;
 };
 
 struct RunResult {
@@ -75,7 +79,24 @@ inline RunResult Run(const RunOptions& options) {
     std::ofstream(script, std::ios::binary) << options.script;
     result.scriptPath = script.string();
 
-    std::vector<std::string> arguments = {options.program, "-unpaced",   "-play",
+    std::string program = options.program;
+    if (options.ownProgramFolder) {
+        const fs::path from = fs::path(options.program).parent_path();
+        const fs::path to = folder / "program";
+        fs::create_directory(to);
+        std::error_code error;
+        for (const char* name : {"libnsfs.so", "libPVALP.so", "music.ini"}) {
+            if (!fs::exists(from / name)) continue;
+            fs::create_hard_link(from / name, to / name, error);
+            if (error) fs::copy_file(from / name, to / name, error);
+        }
+        fs::create_directory_symlink(from / "music", to / "music", error);
+        const fs::path linked = to / fs::path(options.program).filename();
+        fs::create_hard_link(options.program, linked, error);
+        if (error) fs::copy_file(options.program, linked, error);
+        program = linked.string();
+    }
+    std::vector<std::string> arguments = {program,         "-unpaced",   "-play",
                                           script.string(), "-tracefile", trace.string()};
     if (!options.drawn) arguments.insert(arguments.begin() + 1, "-headless");
     if (options.steps > 0) {
