@@ -272,7 +272,9 @@ void JS_String_prototype_lastIndexOf(ScriptValue& result, CInstance* self, CInst
     const int32_t position = argc >= 2 ? integer_of(args[1]) : haystack.length;
     int32_t found = -1;
     for (int32_t k = std::min(position, haystack.length - units.length); k >= 0; --k) {
-        if (std::memcmp(haystack.units + k, units.units, size_t(units.length) * sizeof(uint16_t)) == 0) {
+        // An empty needle matches at once (and has no units to compare).
+        if (units.length == 0 ||
+            std::memcmp(haystack.units + k, units.units, size_t(units.length) * sizeof(uint16_t)) == 0) {
             found = k;
             break;
         }
