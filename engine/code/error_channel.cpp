@@ -61,42 +61,39 @@ void error_set_timeline_namer(const char* (*namer)(int32_t)) {
     g_timelineNamer = namer;
 }
 
-void runtime_error(const char* format, ...) {
+namespace {
+
+// A fatal error with the text formatted from the arguments; the game ends with the exit code.
+void fatal_error(int exit_code, const char* format, va_list args) {
     ErrorChannelState& s = error_state();
     if (s.silenced && g_hook == nullptr) {
         s.occurred = true;
         return;
     }
     char message[1024];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
-    va_end(args);
     if (g_hook != nullptr) {
         g_hook(message, true);
         return;
     }
     ShowRuntimeError(message, true);
-    end_after_fatal(1);
+    end_after_fatal(exit_code);
+}
+
+}  // namespace
+
+void runtime_error(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    fatal_error(1, format, args);
+    va_end(args);
 }
 
 void vm_runtime_error(const char* format, ...) {
-    ErrorChannelState& s = error_state();
-    if (s.silenced && g_hook == nullptr) {
-        s.occurred = true;
-        return;
-    }
-    char message[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof(message), format, args);
+    fatal_error(-1, format, args);
     va_end(args);
-    if (g_hook != nullptr) {
-        g_hook(message, true);
-        return;
-    }
-    ShowRuntimeError(message, true);
-    end_after_fatal(-1);
 }
 
 void ShowRuntimeError(const char* message, bool fatal) {

@@ -1,7 +1,5 @@
 #include "engine/io/gestures.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,12 +13,11 @@
 #include "engine/run/current_event.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/platform_services.h"
 
 namespace {
 
 constexpr int kRingSize = 64;
-constexpr float kDegrees = 57.2957763671875f;
-constexpr float kPi = 3.14159265358979f;
 
 struct Sample {
     int64_t time = 0;
@@ -29,15 +26,16 @@ struct Sample {
     float vx = 0, vy = 0;  // inches per second
 };
 
+// Inches need a positive resolution; a display that reports none counts as 96 dpi.
+float Dpi(bool horizontal) {
+    const double dpi = display_dpi_direct(horizontal);
+    return dpi > 0 ? float(dpi) : 96.0f;
+}
 float DpiX() {
-    float h = 0, v = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0) return h;
-    return 96.0f;
+    return Dpi(true);
 }
 float DpiY() {
-    float h = 0, v = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && v > 0) return v;
-    return 96.0f;
+    return Dpi(false);
 }
 
 // The length of a window-pixel move in inches.
@@ -95,12 +93,6 @@ std::vector<std::unique_ptr<TouchTracker>> g_trackers;
 int32_t g_next_tracker = 0;
 int32_t g_next_gesture = 0;
 
-TouchTracker* Tracker(int32_t id) {
-    for (auto& t : g_trackers)
-        if (t->id == id) return t.get();
-    return nullptr;
-}
-
 struct GestureEvent {
     int32_t code;
     int32_t map;
@@ -144,8 +136,6 @@ public:
     virtual ~CGesture() = default;
     virtual void Update(int64_t now) = 0;
     virtual bool UsesDevice(int) const { return false; }
-    virtual bool UsesTracker(int32_t) const { return false; }
-    virtual int Fingers() const { return 1; }
 
     int32_t id;
     int32_t kind;
@@ -169,7 +159,7 @@ public:
     }
     bool UsesDevice(int d) const override { return d == device; }
 
-    void Follow(int64_t now) {
+    void Follow() {
         if (view == -2) view = view_index_at_window_point(sx, sy);
         if (!Down(device)) return;
         px = cx;
@@ -178,7 +168,6 @@ public:
         cy = RawY(device);
         mx = cx - px;
         my = cy - py;
-        if (now > last_update) speed = Inches(float(mx), float(my)) / (float(now - last_update) / 1000000.0f);
     }
     bool MovedPastDrag(int64_t now) const {
         return now - start_time > gesture_settings().drag_time ||
@@ -222,14 +211,13 @@ public:
     int view = -2;  // fixed at the first update
     int32_t cx, cy, px, py, sx, sy;
     int32_t mx = 0, my = 0;
-    float speed = 0;
 };
 
 class CGestureDrag : public CSingleFingerGesture {
 public:
     CGestureDrag(int d, int32_t x, int32_t y, int64_t now) : CSingleFingerGesture(3, d, x, y, now) {}
     void Update(int64_t now) override {
-        Follow(now);
+        Follow();
         if (state == 0) {
             AddUnder(instances, sx, sy, kGestureDragStart);
             for (int32_t code : {kGestureDragging, kGestureDragEnd, kGestureFlick})
@@ -272,7 +260,7 @@ class CGestureDoubleTap : public CGestureTap {
 public:
     CGestureDoubleTap(int d, int32_t x, int32_t y, int64_t now) : CGestureTap(d, x, y, now, 2) {}
     void Update(int64_t now) override {
-        Follow(now);
+        Follow();
         if (Down(device)) {
             if (!MovedPastDrag(now)) return;
             if (!gesture_settings().tap_count) {
@@ -288,7 +276,7 @@ public:
 };
 
 void CGestureTap::Update(int64_t now) {
-    Follow(now);
+    Follow();
     const GestureSettings& s = gesture_settings();
     if (!s.tap_count) {
         if (now - start_time <= s.double_tap_time) {
@@ -346,7 +334,7 @@ class CGestureUnknown : public CSingleFingerGesture {
 public:
     CGestureUnknown(int d, int32_t x, int32_t y, int64_t now) : CSingleFingerGesture(0, d, x, y, now) {}
     void Update(int64_t now) override {
-        Follow(now);
+        Follow();
         if (Down(device)) {
             if (!MovedPastDrag(now)) return;
             g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));

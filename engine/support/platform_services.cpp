@@ -222,11 +222,7 @@ void F_OsPowersaveEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*
 
 template <bool Horizontal>
 void display_dpi(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    float horizontal = 0, vertical = 0;
-    double dpi = 96.0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) == 0)
-        dpi = Horizontal ? horizontal : vertical;
-    value_set_real(&result, dpi);
+    value_set_real(&result, display_dpi_direct(Horizontal));
 }
 
 void F_GetTimer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -656,4 +652,11 @@ void register_platform_functions(BuiltinRegistrar add) {
     add("extension_stubfunc_real", answer_zero, 0, 0);
     add("extension_stubfunc_string", answer_empty_text, 0, 0);
     register_missing_service_functions(add);
+}
+
+double display_dpi_direct(bool horizontal) {
+    float h = 0, v = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0)
+        return horizontal ? h : v;
+    return 96.0;
 }

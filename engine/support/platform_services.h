@@ -28,6 +28,8 @@ int os_type_code();
 // Pause notice: the window lost the activation; os_is_paused reads 1 for the next frame.
 void pause_event_register();
 bool os_is_paused_direct();
+// The display's dots per inch, horizontal or vertical (96 when the display does not say).
+double display_dpi_direct(bool horizontal);
 
 // Per frame after the input latch: platform hook (none), achievement tick, pause notice.
 void platform_services_tick();
