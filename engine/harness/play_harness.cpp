@@ -122,6 +122,26 @@ void FeedCommand(const PlayCommand& command) {
     }
 }
 
+// The live instances a target names: an instance id, or every instance of an object by name; the
+// visit answers whether to go on.
+template <typename Visit>
+void ForEachTargetInstance(const std::string& target, Visit visit) {
+    int64_t id = 0;
+    const char* end = target.data() + target.size();
+    if (std::from_chars(target.data(), end, id).ptr == end) {
+        CInstance* instance = instance_find_by_id(int32_t(id));
+        if (instance != nullptr && instance->is_live()) visit(instance);
+        return;
+    }
+    const int32_t object = Object_FindByName(target.c_str());
+    if (object < 0) return;
+    TargetIterator it;
+    with_iterator_init(&it, object, nullptr, nullptr, false);
+    for (CInstance* i = with_iterator_current(&it); i != nullptr;
+         with_iterator_next(&it), i = with_iterator_current(&it))
+        if (i->is_live() && !visit(i)) return;
+}
+
 void WriteWatch(const std::string& expression) {
     ScriptValue value;
     PlayHarness_Evaluate(expression, &value);
@@ -132,13 +152,24 @@ void WriteWatch(const std::string& expression) {
                      expression.c_str(), text.c_str());
 }
 
-void SetGlobal(const PlayCommand& command) {
-    ScriptValue args[2];
+void SetVariable(const PlayCommand& command) {
+    const size_t dot = command.text.find('.');
+    ScriptValue args[3];
     ScriptValue result;
-    text_create(&args[0], command.text.c_str());
-    value_set_real(&args[1], command.number);
-    F_variable_global_set(result, nullptr, nullptr, 2, args);
-    value_release(&args[0]);
+    text_create(&args[1], command.text.c_str() + dot + 1);
+    value_set_real(&args[2], command.number);
+    const std::string target = command.text.substr(0, dot);
+    if (target == "global") {
+        F_variable_global_set(result, nullptr, nullptr, 2, &args[1]);
+    } else {
+        ForEachTargetInstance(target, [&](CInstance* instance) {
+            value_set_real(&args[0], instance->id);
+            F_variable_instance_set(result, instance, instance, 3, args);
+            value_release(&result);
+            return true;
+        });
+    }
+    for (ScriptValue& arg : args) value_release(&arg);
     value_release(&result);
 }
 
@@ -216,7 +247,7 @@ void PlayHarness_StepEnd() {
         if (command.step != g_state.step) continue;
         if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
         if (command.kind == PlayCommandKind::kRoom) GoToRoom(command.text);
-        if (command.kind == PlayCommandKind::kSet) SetGlobal(command);
+        if (command.kind == PlayCommandKind::kSet) SetVariable(command);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
     if (g_state.stepLimit > 0 && g_state.step >= g_state.stepLimit) EndGame();
@@ -263,22 +294,11 @@ void PlayHarness_Evaluate(const std::string& expression, ScriptValue* result) {
     if (target == "global") {
         F_variable_global_get(*result, nullptr, nullptr, 1, &args[1]);
     } else {
-        CInstance* instance = nullptr;
-        int64_t id = 0;
-        const char* end = target.data() + target.size();
-        if (std::from_chars(target.data(), end, id).ptr == end) {
-            instance = instance_find_by_id(int32_t(id));
-        } else if (const int32_t object = Object_FindByName(target.c_str()); object >= 0) {
-            TargetIterator it;
-            with_iterator_init(&it, object, nullptr, nullptr, false);
-            for (CInstance* i = with_iterator_current(&it); i != nullptr && instance == nullptr;
-                 with_iterator_next(&it), i = with_iterator_current(&it))
-                if (i->is_live()) instance = i;
-        }
-        if (instance != nullptr && instance->is_live()) {
+        ForEachTargetInstance(target, [&](CInstance* instance) {
             value_set_real(&args[0], instance->id);
             F_variable_instance_get(*result, instance, instance, 2, args);
-        }
+            return false;
+        });
     }
     value_release(&args[1]);
 }

@@ -89,6 +89,13 @@ bool PadCode(const std::string& word, int64_t first, int64_t count, int64_t plai
 }
 
 // The command after the step; an empty text when it is sound, else what is wrong.
+// <global, object or instance id>.<variable>: one dot, with a name on each side.
+bool IsTargetedVariable(const std::string& text) {
+    const size_t dot = text.find('.');
+    return dot != 0 && dot != std::string::npos && dot + 1 != text.size() &&
+           text.find('.', dot + 1) == std::string::npos;
+}
+
 std::string ParseCommand(const std::string& line, size_t position, PlayCommand* command) {
     std::string verb;
     std::string word;
@@ -138,10 +145,7 @@ std::string ParseCommand(const std::string& line, size_t position, PlayCommand* 
     if (verb == "watch") {
         command->kind = PlayCommandKind::kWatch;
         if (!NextWord(line, &position, &command->text)) return "expected an expression to watch";
-        const size_t dot = command->text.find('.');
-        if (dot == 0 || dot == std::string::npos || dot + 1 == command->text.size() ||
-            command->text.find('.', dot + 1) != std::string::npos)
-            return "expected <global, object or instance id>.<variable>";
+        if (!IsTargetedVariable(command->text)) return "expected <global, object or instance id>.<variable>";
         return noMore() ? "" : "unexpected \"" + word + "\"";
     }
     if (verb == "room") {
@@ -151,10 +155,8 @@ std::string ParseCommand(const std::string& line, size_t position, PlayCommand* 
     }
     if (verb == "set") {
         command->kind = PlayCommandKind::kSet;
-        if (!NextWord(line, &position, &word) || word.rfind("global.", 0) != 0 || word.size() == 7 ||
-            word.find('.', 7) != std::string::npos)
-            return "expected global.<variable>";
-        command->text = word.substr(7);
+        if (!NextWord(line, &position, &command->text) || !IsTargetedVariable(command->text))
+            return "expected <global, object or instance id>.<variable>";
         if (!NextWord(line, &position, &word) || !ParseReal(word, &command->number))
             return "expected a number";
         return noMore() ? "" : "unexpected \"" + word + "\"";

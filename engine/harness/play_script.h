@@ -10,7 +10,8 @@
 //   300 watch global.score        the value after the step: global.<name>, <object>.<name>,
 //   300 watch obj_player.x        <instance id>.<name>
 //   2 room rm_stage1              goes to the room after the step, as room_goto does
-//   1 set global.lives_stored 3   sets a global to a number after the step
+//   1 set global.lives_stored 3   sets a variable to a number after the step: a global, every
+//   1 set obj_ctrl.timer 70       live instance of an object, or one instance by id
 //   600 end                       the game ends after the step
 //
 // Blank lines and lines starting with "#" are skipped.
@@ -41,7 +42,7 @@ struct PlayCommand {
     float value = 0.0f;
     // The number a set command stores.
     double number = 0.0;
-    // Typed text, the watched expression, the room's name, or the global a set command names.
+    // Typed text, the watched expression, the room's name, or the variable a set command names.
     std::string text;
 };
 

@@ -4,7 +4,7 @@
 // input gives the same trace to the byte.
 //
 // The wipe to the next room advances in its Draw event, which a headless run does not have, so the
-// run ends on the clear: the next room is reached in drawn runs.
+// headless run ends on the clear; a drawn run from the stage's last stretch goes on to the next room.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ namespace {
 
 constexpr long long kSteps = 12360;
 
-std::string Script() {
+std::string Script(const std::string& extra = "") {
     std::string script;
     for (const char* line :
          {"shipselect 1", "lives_stored 99", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
           "score_stored 0", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
           "coinrun 0", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0"})
         script += std::string("1 set global.") + line + "\n";
-    return script + "1 room rm_stage1\n20 press z\n";
+    return script + "1 room rm_stage1\n20 press z\n" + extra;
 }
 
 // The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses
@@ -63,6 +63,31 @@ TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageAndTheReplayIsTheSame) 
     EXPECT_EQ(trace, replay);
     if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
     EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+}
+
+}  // namespace
+
+namespace {
+
+// The stage clock put past the boss at step 5: with no boss form or wreck in the room the end count
+// runs out 300 steps later, the clear shows its rows, the held shot leaves it and the wipe, drawn,
+// takes the run into stage 2.
+TEST(Stage1Play, FromTheClearTheDrawnWipeLeadsIntoStageTwo) {
+    harness::RunOptions options;
+    options.drawn = true;
+    options.steps = 700;
+    options.script = Script("5 set obj_ctrl_st1.stage_time 7000\n");
+    options.saveFiles = {{"SkywardBarrage/config.ini",
+                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    const std::string trace = harness::Run(options).trace;
+    const size_t clear = trace.find("create 306 obj_ctrl_clear ");
+    const size_t wipe = trace.find(" obj_trans ", clear);
+    const size_t next = trace.find(" rm_stage2\n", wipe);
+    ASSERT_NE(clear, std::string::npos) << trace;
+    ASSERT_NE(wipe, std::string::npos) << trace;
+    ASSERT_NE(next, std::string::npos) << trace;
+    EXPECT_NE(trace.find("create", next), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" obj_ctrl_st2 ", next), std::string::npos) << trace;
 }
 
 }  // namespace

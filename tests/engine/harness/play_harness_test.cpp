@@ -47,6 +47,11 @@ const char kScript[] =
     "60 release vk_right\n"
     "60 watch obj_player.x\n"
     "61 watch 100000.x\n"
+    "62 set obj_player.given 3\n"
+    "62 watch obj_player.given\n"
+    "63 set 100000.given 4.5\n"
+    "63 watch obj_player.given\n"
+    "64 set obj_nothing.given 5\n"
     "70 press vk_space\n"
     "71 release vk_space\n"
     "80 pad 0 button gp_face1 down\n"
@@ -115,6 +120,11 @@ TEST_F(PlayHarnessRun, ASetGlobalHoldsFromItsLineOn) {
     EXPECT_TRUE(HasLine(trace(), "watch 96 global.given undefined")) << trace();
     EXPECT_TRUE(HasLine(trace(), "watch 96 global.given 7.25")) << trace();
     EXPECT_TRUE(HasLine(trace(), "watch 97 global.given 7.25")) << trace();
+}
+
+TEST_F(PlayHarnessRun, ASetReachesEveryInstanceOfAnObjectOrOneById) {
+    EXPECT_TRUE(HasLine(trace(), "watch 62 obj_player.given 3")) << trace();
+    EXPECT_TRUE(HasLine(trace(), "watch 63 obj_player.given 4.5")) << trace();
 }
 
 TEST_F(PlayHarnessRun, RoomChangesAreTracedBeforeTheNewRoomsInstances) {

@@ -58,7 +58,7 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
     EXPECT_EQ(c[9].kind, PlayCommandKind::kRoom);
     EXPECT_EQ(c[9].text, "rm_stage1");
     EXPECT_EQ(c[10].kind, PlayCommandKind::kSet);
-    EXPECT_EQ(c[10].text, "lives");
+    EXPECT_EQ(c[10].text, "global.lives");
     EXPECT_EQ(c[10].number, 2.5);
     EXPECT_EQ(c[11].step, 600);
     EXPECT_EQ(c[11].kind, PlayCommandKind::kEnd);
@@ -96,10 +96,10 @@ TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
         {"30 room", "room name"},
         {"30 room rm_menu now", "unexpected"},
         {"30 end now", "unexpected"},
-        {"30 set", "global.<variable>"},
-        {"30 set obj_player.x 3", "global.<variable>"},
-        {"30 set global. 3", "global.<variable>"},
-        {"30 set global.a.b 3", "global.<variable>"},
+        {"30 set", "id>.<variable>"},
+        {"30 set .x 3", "id>.<variable>"},
+        {"30 set global. 3", "id>.<variable>"},
+        {"30 set global.a.b 3", "id>.<variable>"},
         {"30 set global.lives", "a number"},
         {"30 set global.lives three", "a number"},
         {"30 set global.lives 3 now", "unexpected"},
