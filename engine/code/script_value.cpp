@@ -104,10 +104,9 @@ void value_release_slow(ScriptValue* value) {
             if (record == nullptr) break;
             --record->ref_count;
             if (record->owner == value) record->owner = nullptr;
-            if (record->ref_count <= 0) {
-                free_array_record(record);
-                value->array = nullptr;
-            }
+            if (record->ref_count <= 0) free_array_record(record);
+            // A released value holds no reference: releasing it again, or its destructor, does nothing.
+            value->array = nullptr;
             break;
         }
         case VALUE_PTR:

@@ -289,17 +289,45 @@ void PlayHarness_Evaluate(const std::string& expression, ScriptValue* result) {
     const size_t dot = expression.find('.');
     if (dot == std::string::npos) return;
     const std::string target = expression.substr(0, dot);
+    // An element of an array: name[index] or name[row,column].
+    std::string name = expression.substr(dot + 1);
+    int32_t element = -1;
+    if (const size_t open = name.find('['); open != std::string::npos) {
+        int row = 0, column = 0;
+        char close = 0;
+        const std::string index = name.substr(open);
+        name.resize(open);
+        if (std::sscanf(index.c_str(), "[%d,%d%c", &row, &column, &close) == 3 && close == ']') {
+            if (row < 0 || column < 0 || column >= ARRAY_INDEX_STRIDE ||
+                row >= INT32_MAX / ARRAY_INDEX_STRIDE)
+                return;
+            element = row * ARRAY_INDEX_STRIDE + column;
+        } else if (std::sscanf(index.c_str(), "[%d%c", &column, &close) == 2 && close == ']' && column >= 0 &&
+                   column < ARRAY_INDEX_STRIDE) {
+            element = column;
+        } else {
+            return;
+        }
+    }
     ScriptValue args[2];
-    text_create(&args[1], expression.c_str() + dot + 1);
+    ScriptValue value;
+    text_create(&args[1], name.c_str());
     if (target == "global") {
-        F_variable_global_get(*result, nullptr, nullptr, 1, &args[1]);
+        F_variable_global_get(value, nullptr, nullptr, 1, &args[1]);
     } else {
         ForEachTargetInstance(target, [&](CInstance* instance) {
             value_set_real(&args[0], instance->id);
-            F_variable_instance_get(*result, instance, instance, 2, args);
+            F_variable_instance_get(value, instance, instance, 2, args);
             return false;
         });
     }
+    if (element < 0) {
+        value_assign(result, &value);
+    } else if (value.kind_of() == VALUE_ARRAY) {
+        if (const ScriptValue* item = array_element_peek(&value, element); item != nullptr)
+            value_assign(result, item);
+    }
+    value_release(&value);
     value_release(&args[1]);
 }
 

@@ -8,7 +8,8 @@
 //   120 pad 0 axis gp_axislh -1.0    a gp_axis constant or axis number, -1..1 as scripts read it
 //   200 type abc                  the rest of the line typed as characters
 //   300 watch global.score        the value after the step: global.<name>, <object>.<name>,
-//   300 watch obj_player.x        <instance id>.<name>
+//   300 watch obj_player.x        <instance id>.<name>; an array's element as name[i] or
+//   300 watch global.table[2,0]   name[row,column]
 //   2 room rm_stage1              goes to the room after the step, as room_goto does
 //   1 set global.lives_stored 3   sets a variable to a number after the step: a global, every
 //   1 set obj_ctrl.timer 70       live instance of an object, or one instance by id

@@ -145,6 +145,22 @@ TEST_F(ScriptValueTest, LastReleaseFreesArrayAndNestedValues) {
     EXPECT_EQ(text->ref_count, 1);
 }
 
+// A copy released by hand and then destroyed takes its one reference back once.
+TEST_F(ScriptValueTest, AReleasedArrayCopyReleasesNothingMore) {
+    ScriptValue element(7.0);
+    ScriptValue a;
+    value_set_indexed(&a, &element, 0);
+    SharedArray* record = a.array;
+    for (int twice = 0; twice < 2; ++twice) {
+        ScriptValue b(a);
+        EXPECT_EQ(record->ref_count, 2);
+        value_release(&b);
+        value_release(&b);
+    }
+    EXPECT_EQ(record->ref_count, 1);
+    EXPECT_EQ(a.array, record);
+}
+
 TEST_F(ScriptValueTest, OwnerWritesInPlaceOtherWriterCopies) {
     ScriptValue a = make_array({1, 2});
     ScriptValue b(a);

@@ -52,6 +52,8 @@ struct RunResult {
     std::string output;
     // The script's path in the run, as messages name it.
     std::string scriptPath;
+    // The save area's files after the run, as saveFiles takes them for the next run.
+    std::vector<std::pair<std::string, std::string>> savedFiles;
 };
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -148,6 +150,10 @@ inline RunResult Run(const RunOptions& options) {
     result.trace = ReadWholeFile(trace);
     result.output = ReadWholeFile(output);
     std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(saves, ignored))
+        if (entry.is_regular_file())
+            result.savedFiles.emplace_back(fs::relative(entry.path(), saves).string(),
+                                           ReadWholeFile(entry.path()));
     fs::remove_all(folder, ignored);
     return result;
 }
