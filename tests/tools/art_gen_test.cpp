@@ -260,3 +260,27 @@ TEST(ArtGen, LedCellsLightTheirGlyphsSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own art as the build drew it: every frame shows something, but for the bomb meter's
+// frame of no bombs and the reserved slots, which are blank on purpose.
+TEST(ArtGen, EveryFrameOfTheGamesSpritesShowsSomething) {
+    const fs::path sprites = fs::path(GAME_FORM_PATH).parent_path().parent_path() / "content" / "sprites";
+    ASSERT_TRUE(fs::is_directory(sprites)) << sprites;
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(sprites)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".png" || name == "spr_bombmeter_0.png" ||
+            name.rfind("spr_reserved_", 0) == 0)
+            continue;
+        const Image image = ReadPngFile(entry.path().string());
+        bool visible = false;
+        for (size_t i = 3; i < image.rgba.size() && !visible; i += 4) visible = image.rgba[i] != 0;
+        EXPECT_TRUE(visible) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+}  // namespace

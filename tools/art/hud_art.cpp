@@ -143,23 +143,31 @@ void DrawBossMeterFrame(const ArtFrame& f, Canvas& canvas) {
         for (int x = 21; x <= 218; ++x) canvas.Set(x, y, Rgba{});
 }
 
-void DrawIcons(const ArtFrame& f, Canvas& canvas, bool bombs) {
-    // Frame k shows k icons in a row.
+void DrawBombIcons(const ArtFrame& f, Canvas& canvas) {
+    // Frame k shows k bombs in a row.
     const int size = std::min(f.Height(), 16);
     for (int i = 0; i < f.frame; ++i) {
         Canvas icon(size, size);
-        if (bombs) {
-            const Ramp shell = MakeRamp(0x5A6070);
-            icon.FillBall(size / 2.0f, size * 0.55f, size * 0.38f, size * 0.38f, shell);
-            icon.Fill(Rect(size * 0.45f, 0, size * 0.55f, size * 0.2f), RgbHex(0xE04030));
-        } else {
-            icon.FillShaded(
-                Polygon({size / 2.0f, 0, float(size), size * 0.8f, size / 2.0f, size * 0.6f, 0, size * 0.8f}),
-                MakeRamp(0x60A0FF));
-        }
+        const Ramp shell = MakeRamp(0x5A6070);
+        icon.FillBall(size / 2.0f, size * 0.55f, size * 0.38f, size * 0.38f, shell);
+        icon.Fill(Rect(size * 0.45f, 0, size * 0.55f, size * 0.2f), RgbHex(0xE04030));
         icon.Outline(RgbHex(0x101018));
         canvas.Draw(icon, 1 + i * (size + 1), (f.Height() - size) / 2);
     }
+}
+
+// The five ships in ship order.
+const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin", "spr_amelia"};
+
+// A life: the ship's own picture, small, frame k for ship k + 1.
+void DrawShipIcon(const ArtFrame& f, Canvas& canvas) {
+    ArtRequest ship = f.request;
+    ship.kind = "sprites";
+    ship.name = kShips[f.frame % 5];
+    ship.width = f.Width() - 2;
+    ship.height = f.Height() - 2;
+    ship.files.assign(5, "");
+    canvas.Draw(DrawArt(ship, 2), 1, 1);
 }
 
 void DrawArrow(Canvas& canvas, float cx, float cy, float w, float h, bool up, uint32_t rgb) {
@@ -266,9 +274,9 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
     } else if (f.NameStarts("spr_fnt_")) {
         DrawFontGlyph(f, canvas);
     } else if (n == "spr_lives") {
-        DrawIcons(f, canvas, false);
+        DrawShipIcon(f, canvas);
     } else if (n == "spr_bombmeter") {
-        DrawIcons(f, canvas, true);
+        DrawBombIcons(f, canvas);
     } else if (n == "spr_bossmeter") {
         DrawBossMeterFrame(f, canvas);
     } else if (n == "spr_medalmeter" || n == "spr_chainmeter") {
@@ -293,8 +301,6 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         sky.name = "bkg_sky";
         DrawBackgroundArt(ArtFrame{sky, 0, 1}, canvas);
         // The ships fly off into the sky, one more in each frame.
-        static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin",
-                                             "spr_amelia"};
         for (int i = 0; i < std::min(f.frame + 1, 5); ++i) {
             ArtRequest ship = f.request;
             ship.kind = "sprites";
