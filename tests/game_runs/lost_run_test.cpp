@@ -18,7 +18,7 @@ std::string LostRunScript() {
     for (const char* line :
          {"shipselect 4", "lives_stored 1", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
           "score_stored 850000", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
-          "coinrun 10", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0"})
+          "coinrun 10", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0", "init_bombs 2", "max_bombs 5"})
         script += std::string("1 set global.") + line + "\n";
     script += "1 room rm_stage1\n20 press z\n650 release z\n";
     // The continue screen (open from step 693): down to "no", SHOT. Then the initials: down makes

@@ -1,10 +1,8 @@
-// Stage 1 played through the real program, headless: a run set up as ship select leaves it, the
-// first ship held at its spawn with its shot held down, from the stage's start to the stage-clear
-// controller. The trace of the stage's own objects is kept as a fixture; the replay of the same
-// input gives the same trace to the byte.
-//
-// The wipe to the next room advances in its Draw event, which a headless run does not have, so the
-// headless run ends on the clear; a drawn run from the stage's last stretch goes on to the next room.
+// Stage 1 played through the real program, drawn offscreen (the wipe to the next room advances in
+// its Draw event): a run set up as ship select leaves it, the first ship held at its spawn with its
+// shot held down, from the stage's start through the stage-clear controller into stage 2. The trace
+// of the stage's own objects is kept as a fixture; the replay of the same input gives the same
+// trace to the byte.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +15,17 @@
 
 namespace {
 
-constexpr long long kSteps = 12360;
+// The step stage 2 begins on, and one more.
+constexpr long long kSteps = 12562;
 
-std::string Script(const std::string& extra = "") {
+std::string Script() {
     std::string script;
     for (const char* line :
          {"shipselect 1", "lives_stored 99", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
           "score_stored 0", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
-          "coinrun 0", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0"})
+          "coinrun 0", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0", "init_bombs 2", "max_bombs 5"})
         script += std::string("1 set global.") + line + "\n";
-    return script + "1 room rm_stage1\n20 press z\n" + extra;
+    return script + "1 room rm_stage1\n20 press z\n";
 }
 
 // The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses
@@ -49,45 +48,30 @@ std::string StageObjects(const std::string& trace) {
 }
 
 std::string Play() {
-    return harness::RunGame(Script(), kSteps);
+    harness::RunOptions options;
+    options.drawn = true;
+    options.ownProgramFolder = true;
+    options.steps = kSteps;
+    options.script = Script();
+    // A small window: the drawn run stays quick.
+    options.saveFiles = {{"SkywardBarrage/config.ini",
+                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    return harness::Run(options).trace;
 }
 
-TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageAndTheReplayIsTheSame) {
+TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextAndTheReplayIsTheSame) {
     auto first = std::async(std::launch::async, Play);
     auto second = std::async(std::launch::async, Play);
     const std::string trace = first.get();
     const std::string replay = second.get();
     const std::string kept = StageObjects(trace);
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage1_play/trace.txt";
-    EXPECT_NE(kept.find(" obj_ctrl_clear "), std::string::npos);
+    const size_t clear = kept.find(" obj_ctrl_clear ");
+    ASSERT_NE(clear, std::string::npos) << kept;
+    EXPECT_NE(kept.find(" rm_stage2\n", clear), std::string::npos) << kept;
     EXPECT_EQ(trace, replay);
     if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
     EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
-}
-
-}  // namespace
-
-namespace {
-
-// The stage clock put past the boss at step 5: with no boss form or wreck in the room the end count
-// runs out 300 steps later, the clear shows its rows, the held shot leaves it and the wipe, drawn,
-// takes the run into stage 2.
-TEST(Stage1Play, FromTheClearTheDrawnWipeLeadsIntoStageTwo) {
-    harness::RunOptions options;
-    options.drawn = true;
-    options.steps = 700;
-    options.script = Script("5 set obj_ctrl_st1.stage_time 7000\n");
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    const std::string trace = harness::Run(options).trace;
-    const size_t clear = trace.find("create 306 obj_ctrl_clear ");
-    const size_t wipe = trace.find(" obj_trans ", clear);
-    const size_t next = trace.find(" rm_stage2\n", wipe);
-    ASSERT_NE(clear, std::string::npos) << trace;
-    ASSERT_NE(wipe, std::string::npos) << trace;
-    ASSERT_NE(next, std::string::npos) << trace;
-    EXPECT_NE(trace.find("create", next), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" obj_ctrl_st2 ", next), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ constexpr const char* kRunStart =
     "1 set global.creds2 2\n"
     "1 set global.deathcount 0\n"
     "1 set global.deathcount2 0\n"
+    "1 set global.init_bombs 2\n"
+    "1 set global.max_bombs 5\n"
     "1 room rm_stage1\n";
 
 std::vector<std::string> Lines(const std::string& text) {
