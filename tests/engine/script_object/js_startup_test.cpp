@@ -9,6 +9,7 @@
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/script_object/js_object.h"
+#include "engine/sound/audio_main.h"
 #include "engine/variable/global_variables.h"
 #include "tests/engine/script_object/js_fixture.h"
 #include "tools/packer/game_packer.h"
@@ -89,6 +90,7 @@ protected:
         global_object_free();
         GameHeader().scriptObjectMode = false;
         g_scriptObjectMode = false;
+        Audio_Shutdown();  // the loaded sound assets
     }
     static bool Load(uint32_t info_flags) {
         const std::vector<uint8_t> bytes = PackGame(ResourceGame(info_flags));
