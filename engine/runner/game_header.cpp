@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/code/gc_collect.h"
 #include "engine/room/room_table.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/runner_paths.h"
+#include "engine/script_object/js_runtime_library.h"
 
 namespace {
 
@@ -65,8 +67,10 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     if (h.version >= 8) {
         h.initialWidth = h.windowWidth;
         h.initialHeight = h.windowHeight;
-        h.scriptObjectMode = (h.infoFlags & 0x8000u) != 0;
     }
+    // The object runtime's full mode: chosen by the data, fixed for the run.
+    h.scriptObjectMode = h.version >= 8 && (h.infoFlags & 0x8000u) != 0;
+    g_scriptObjectMode = h.scriptObjectMode;
     if (h.infoFlags & 0x1000u) h.externalCallsOff = true;
     h.newBytecode = h.version >= 15;
     h.generation = 800;
@@ -88,6 +92,7 @@ bool GameHeader_Apply(ChunkReader& reader) {
     if (!ReadWindowValues(reader)) return false;
     const size_t order = reader.Start() + 4 * size_t(hdr::RoomOrderWord(h.version));
     if (!Room_LoadOrder(reader, order)) return false;
+    if (h.scriptObjectMode) JS_InitGlobalObjects();
     if (h.version >= 14 && h.layerMode) {
         const size_t speedAt = order + 4 + 4 * Room_Order().size() + 40;
         h.gameSpeed = reader.F32(speedAt);

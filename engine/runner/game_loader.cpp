@@ -41,6 +41,7 @@
 #include "engine/runner/texture_chunk.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
+#include "engine/script_object/js_runtime_library.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_chunks.h"
 #include "engine/sound/sound_hardware.h"
@@ -330,6 +331,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
         result = false;
     }
     ResolveDescriptorNames();
+    if (GameHeader().scriptObjectMode) JS_CreateResourceObject();
     return result;
 }
 

@@ -2,18 +2,31 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
+#include "engine/background/background_table.h"
 #include "engine/code/constants.h"
 #include "engine/code/variable_list.h"
+#include "engine/font/font_table.h"
 #include "engine/function/function_table.h"
+#include "engine/graphics/shader_chunk.h"
+#include "engine/object/object_table.h"
+#include "engine/path/path_table.h"
+#include "engine/room/room_table.h"
+#include "engine/script/script_table.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_conversions.h"
+#include "engine/script_object/js_date.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_json.h"
 #include "engine/script_object/js_library.h"
 #include "engine/script_object/js_math.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/js_runtime_library.h"
+#include "engine/sound/audio_main.h"
+#include "engine/sound/sound_legacy.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/timeline/timeline_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 
@@ -175,6 +188,18 @@ void fill_builtins(VQObjectBase* builtins) {
     }
 }
 
+// Every resource of a kind under its name, as its index.
+template <class Valid, class Name>
+void add_resources(VQObjectBase* resources, int32_t count, Valid valid, Name name) {
+    for (int32_t index = 0; index < count; ++index) {
+        if (!valid(index)) continue;
+        const char* text = name(index);
+        if (text == nullptr) continue;
+        const ScriptValue value{double(index)};
+        JS_SetOwnValue(resources, text, &value, JS_ENUMERABLE);
+    }
+}
+
 }  // namespace
 
 bool is_global_builtin_variable(const char* name) {
@@ -233,5 +258,33 @@ void JS_InitGlobalObjects() {
     JS_Boolean_Init();
     JS_Error_Init();
     JS_Number_Init();
+    JS_SetupDate();
+    JS_RegExp_Init();
     JS_JSON_Init();
+}
+
+void JS_CreateResourceObject() {
+    ScriptValue made;
+    JS_InitOrdinaryObject(&made);
+    VQObjectBase* resources = made.object;
+    // Later kinds win a shared name.
+    add_resources(resources, Object_Count(), Object_IsValid, Object_GetName);
+    add_resources(resources, Sprite_Count(), Sprite_IsValid, Sprite_GetName);
+    std::string sound_name;
+    add_resources(resources, sound_count(), sound_exists_direct, [&](int32_t index) {
+        sound_name = sound_get_name_direct(index);
+        return sound_name.c_str();
+    });
+    add_resources(
+        resources, audio_asset_count(), [](int32_t index) { return audio_asset_name(index) != nullptr; },
+        audio_asset_name);
+    add_resources(resources, Background_Count(), Background_IsValid, Background_GetName);
+    add_resources(resources, Path_Count(), Path_IsValid, Path_GetName);
+    add_resources(resources, Font_Count(), Font_IsValid, Font_GetName);
+    add_resources(resources, TimeLine_Count(), TimeLine_IsValid, TimeLine_GetName);
+    add_resources(resources, Script_Count(), Script_IsValid, Script_GetName);
+    add_resources(resources, Room_Count(), Room_IsValid, Room_GetName);
+    add_resources(resources, Shader_Count(), Shader_IsValid,
+                  [](int32_t index) { return Shader_Get(index)->name.c_str(); });
+    JS_SetGlobal("resource", &made, JS_ENUMERABLE);
 }

@@ -34,6 +34,8 @@ struct JSRealm {
     VQObjectBase* boolean_prototype = nullptr;
     VQObjectBase* number_prototype = nullptr;
     VQObjectBase* string_prototype = nullptr;
+    VQObjectBase* date_prototype = nullptr;
+    VQObjectBase* regexp_prototype = nullptr;
     // The global object's scope link: built-in functions, constants and global built-in variables.
     VQObjectBase* builtins = nullptr;
     // The array library's element write; the core's plain element store write without it.

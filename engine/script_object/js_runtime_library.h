@@ -21,6 +21,9 @@ void JS_String_Init();
 void JS_Boolean_Init();
 void JS_Error_Init();
 void JS_Number_Init();
+void JS_RegExp_Init();
+// Makes the "resource" object (every resource's name to its index) and sets it on the global object.
+void JS_CreateResourceObject();
 // Makes an error prototype (stored at `place`, with the parent) and the constructor over the routine.
 VQObjectBase* JS_Error_MakeConstructor(const char* kind_name, TRoutine routine, VQObjectBase** place,
                                        VQObjectBase* parent);
