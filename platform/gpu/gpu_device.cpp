@@ -168,7 +168,10 @@ bool GpuDevice::Create(SDL_Window* window) {
                     {GpuRenderState::StencilMask, 0xFFFFFFFF},
                     {GpuRenderState::StencilWriteMask, 0xFFFFFFFF},
                     {GpuRenderState::NormalizeNormals, 0},
-                    {GpuRenderState::Ambient, 0}};
+                    {GpuRenderState::Ambient, 0},
+                    {GpuRenderState::SeparateAlphaBlendEnable, 0},
+                    {GpuRenderState::SrcBlendAlpha, 2},
+                    {GpuRenderState::DestBlendAlpha, 1}};
     for (const auto& d : defaults) SetRenderState(d.state, d.value);
     for (int stage = 0; stage < kGpuTextureStages; ++stage) {
         SetSamplerState(stage, GpuSamplerState::MagFilter, 1);
@@ -291,14 +294,12 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
             glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
             break;
         case GpuRenderState::SrcBlend:
-        case GpuRenderState::DestBlend: {
-            const uint32_t src = render_[int(GpuRenderState::SrcBlend)];
-            GLenum dst = BlendFactor(render_[int(GpuRenderState::DestBlend)]);
-            if (src == 12) dst = GL_ONE_MINUS_SRC_ALPHA;
-            if (src == 13) dst = GL_SRC_ALPHA;
-            glBlendFunc(BlendFactor(src), dst);
+        case GpuRenderState::DestBlend:
+        case GpuRenderState::SeparateAlphaBlendEnable:
+        case GpuRenderState::SrcBlendAlpha:
+        case GpuRenderState::DestBlendAlpha:
+            ApplyBlend();
             break;
-        }
         case GpuRenderState::CullMode:
             SetTargetInfo(target_w_, target_h_, flipped_);
             break;
@@ -334,6 +335,22 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
         default:
             break;  // read by the shaders at draw time
     }
+}
+
+void GpuDevice::ApplyBlend() {
+    // Factors 12 and 13 stand for a source and destination pair of their own.
+    const auto pair = [](uint32_t src, uint32_t dest, GLenum& gl_src, GLenum& gl_dest) {
+        gl_src = BlendFactor(src);
+        gl_dest = src == 12 ? GL_ONE_MINUS_SRC_ALPHA : src == 13 ? GL_SRC_ALPHA : BlendFactor(dest);
+    };
+    GLenum src, dest, src_alpha, dest_alpha;
+    pair(render_[int(GpuRenderState::SrcBlend)], render_[int(GpuRenderState::DestBlend)], src, dest);
+    if (render_[int(GpuRenderState::SeparateAlphaBlendEnable)] != 0)
+        pair(render_[int(GpuRenderState::SrcBlendAlpha)], render_[int(GpuRenderState::DestBlendAlpha)],
+             src_alpha, dest_alpha);
+    else
+        src_alpha = src, dest_alpha = dest;
+    glBlendFuncSeparate(src, dest, src_alpha, dest_alpha);
 }
 
 void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value) {

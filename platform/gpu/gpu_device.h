@@ -46,6 +46,9 @@ enum class GpuRenderState : int {
     StencilWriteMask,
     NormalizeNormals,
     Ambient,  // 0xAARRGGBB, the scene ambient light of the lighting
+    SeparateAlphaBlendEnable,
+    SrcBlendAlpha,
+    DestBlendAlpha,
     Count
 };
 
@@ -194,6 +197,7 @@ public:
 
 private:
     void ApplyTargets();
+    void ApplyBlend();
     void RestoreFramebuffers();
     bool CreateBackBuffer(int width, int height, int samples);
     void ReleaseBackBuffer();

@@ -257,3 +257,55 @@ TEST_F(GpuStateBuiltinsTest, StateMapHoldsEveryKeyAndRestoresWhatItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+class GpuStateDrawingTest : public GraphicsFrameTest {
+protected:
+    void SetUp() override {
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        record_builtins(register_gpu_state_functions);
+    }
+    void TearDown() override {
+        if (display_device_exists()) {
+            GraphicsFlush();
+            blend_mode_set_preset(0);
+            RenderStateCache::set_render_state(33, 0);
+            draw_set_colour_write_enable_direct(true, true, true, true);
+        }
+        GraphicsFrameTest::TearDown();
+    }
+    static void Rect(float x0, float y0, float x1, float y1, uint32_t argb) {
+        auto* v = static_cast<VertexColour*>(batch_alloc_vertices(4, nullptr, kVertexKindColour, 6));
+        v[0] = {x0, y0, 0, argb}, v[1] = {x1, y0, 0, argb}, v[2] = {x0, y1, 0, argb};
+        v[3] = {x1, y0, 0, argb}, v[4] = {x1, y1, 0, argb}, v[5] = {x0, y1, 0, argb};
+    }
+};
+
+TEST_F(GpuStateDrawingTest, SeparateAlphaFactorsReachTheTarget) {
+    // Half-transparent red over opaque black: colour blends by source alpha either way; the
+    // target's alpha takes the source alpha alone only with separate alpha factors.
+    Rect(10, 10, 20, 20, 0x80FF0000);
+    call_builtin("gpu_set_blendmode_ext_sepalpha", {5, 6, 2, 1});
+    Rect(30, 10, 40, 20, 0x80FF0000);
+    const uint32_t shared = ReadPixel(15, 15), separate = ReadPixel(35, 15);
+    EXPECT_TRUE(ChannelsNear(shared, 0xFF800000, 2));
+    EXPECT_TRUE(ChannelsNear(separate, 0xFF800000, 2));
+    EXPECT_NEAR(int(shared >> 24), 0xBF, 2);
+    EXPECT_NEAR(int(separate >> 24), 0x80, 2);
+}
+
+TEST_F(GpuStateDrawingTest, ColourMaskAndBlendPresetsShowInThePixels) {
+    call_builtin("gpu_set_colourwriteenable", {0, 1, 1, 1});  // red is not written
+    Rect(10, 10, 20, 20, 0xFFFFFF00);
+    GraphicsFlush();
+    call_builtin("gpu_set_colourwriteenable", {1, 1, 1, 1});
+    call_builtin("gpu_set_blendmode", {1});  // add
+    Rect(30, 10, 40, 20, 0xFF800000);
+    Rect(30, 10, 40, 20, 0xFF800000);
+    EXPECT_TRUE(ChannelsNear(ReadPixel(15, 15), 0xFF00FF00, 2));
+    EXPECT_TRUE(ChannelsNear(ReadPixel(35, 15), 0xFFFF0000, 2));
+}
+
+}  // namespace
