@@ -86,7 +86,9 @@ double StateValue(uint32_t bits, bool is_float) {
 
 // A number as a state's 32 bits: float bits for float states, else the integer's low 32 bits.
 uint32_t StateBits(double value, bool is_float) {
-    return is_float ? BitsOf(float(value)) : uint32_t(int64_t(value));
+    if (is_float) return BitsOf(float(value));
+    // Numbers no 64-bit integer holds (and NaN) give 0.
+    return value > -9.2e18 && value < 9.2e18 ? uint32_t(int64_t(value)) : 0u;
 }
 
 uint32_t Render(int index) {
