@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/code/error_channel.h"
+#include "engine/graphics/vertex_batch.h"
+#include "platform/gpu/gpu_device.h"
 
 LightTable g_light_table = {};
-DeviceLightState g_device_lights = {};
 
 namespace {
 
@@ -31,35 +32,39 @@ void DiffuseOf(uint32_t colour, float* out) {
 
 }  // namespace
 
+// Lights are applied when the batch is drawn: what is batched is drawn with the lights it was
+// batched under.
 void GR_Light_SetAmbient(uint32_t colour) {
-    g_device_lights.ambient_argb = (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
+    GraphicsFlush();
+    // The material is white for ambient and diffuse (the diffuse follows the vertex colour).
+    g_gpu_device.SetRenderState(GpuRenderState::Ambient,
+                                (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF));
 }
 
 void GR_Light_DefineDirection(int index, float x, float y, float z, uint32_t colour) {
-    DeviceLight& light = g_device_lights.lights[index & 7];
-    const bool enabled = light.enabled;
-    light = DeviceLight{};
-    light.enabled = enabled;
+    GraphicsFlush();
+    GpuLight light;
     light.type = 0;
     DiffuseOf(colour, light.diffuse);
     light.vector[0] = x, light.vector[1] = y, light.vector[2] = z;
+    g_gpu_device.SetLight(index & 7, light);
 }
 
 void GR_Light_DefinePoint(int index, float x, float y, float z, float range, uint32_t colour) {
-    DeviceLight& light = g_device_lights.lights[index & 7];
-    const bool enabled = light.enabled;
-    light = DeviceLight{};
-    light.enabled = enabled;
+    GraphicsFlush();
+    GpuLight light;
     light.type = 1;
     DiffuseOf(colour, light.diffuse);
     light.vector[0] = x, light.vector[1] = y, light.vector[2] = z;
     light.range = range;
     light.attenuation0 = 1.0f;
     light.attenuation1 = range > 0.0f ? 1.0f / range : 0.0f;
+    g_gpu_device.SetLight(index & 7, light);
 }
 
 void GR_Light_Enable(int index, bool on) {
-    g_device_lights.lights[index & 7].enabled = on;
+    GraphicsFlush();
+    g_gpu_device.LightEnable(index & 7, on);
 }
 
 void GR_Light_Refresh() {}
@@ -72,7 +77,7 @@ void d3d_light_define_ambient_direct(int32_t colour) {
 bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float dz, int32_t colour) {
     if (!IndexInRange(index)) return false;
     const float length = std::sqrt(float(dx * dx + dy * dy + dz * dz));
-    const float scale = 1.0f / length;
+    const float scale = length > 0.0f ? 1.0f / length : 0.0f;
     const float nx = dx * scale, ny = dy * scale, nz = dz * scale;
     LightRecord& light = g_light_table.lights[index];
     light.direction[0] = -nx, light.direction[1] = -ny, light.direction[2] = -nz, light.direction[3] = 1.0f;

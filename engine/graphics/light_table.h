@@ -1,7 +1,6 @@
 #pragma once
 // The light table that shaders see: eight lights, the ambient colour and the lighting flag, and
-// the device-light operations of the fixed-function path (kept as state; this device draws
-// without fixed-function lighting).
+// the device-light operations that feed the fixed-function lighting of the device.
 
 #include <cstdint>
 
@@ -20,27 +19,15 @@ struct LightTable {
 };
 extern LightTable g_light_table;
 
-// The device lights as last set (index = the low three bits of the index given).
-struct DeviceLight {
-    int type;  // 0 directional, 1 point
-    float diffuse[4];
-    float vector[3];  // direction or position
-    float range, attenuation0, attenuation1;
-    bool enabled;
-};
-struct DeviceLightState {
-    DeviceLight lights[8];
-    uint32_t ambient_argb;
-};
-extern DeviceLightState g_device_lights;
-
+// Device lights (index = the low three bits of the index given); colours are 0xBBGGRR.
 void GR_Light_SetAmbient(uint32_t colour);
 void GR_Light_DefineDirection(int index, float x, float y, float z, uint32_t colour);
 void GR_Light_DefinePoint(int index, float x, float y, float z, float range, uint32_t colour);
 void GR_Light_Enable(int index, bool on);
 void GR_Light_Refresh();
 
-// Script-facing workers; false (after a non-fatal report) for an index outside 0..7.
+// Script-facing workers; false (after a non-fatal report) for an index outside 0..7. A direction
+// of length zero is stored as zero and lights nothing.
 void d3d_light_define_ambient_direct(int32_t colour);
 bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float dz, int32_t colour);
 bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, float range, int32_t colour);

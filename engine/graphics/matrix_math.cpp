@@ -23,6 +23,7 @@ void Zero(float* m) {
 
 void vec3_normalise(Vec3& v) {
     const float sum = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (sum == 0.0f) return;  // no direction to keep: left as it is
     const float k = 1.0f / std::sqrt(sum);
     v.x *= k;
     v.y *= k;
@@ -95,6 +96,8 @@ bool matrix_invert(float* mf) {
 void matrix_build_lookat_direct(float* out, const Vec3& eye, const Vec3& target, const Vec3& up) {
     const Vec3 z = vec3_normalised({target.x - eye.x, target.y - eye.y, target.z - eye.z});
     const Vec3 x = vec3_normalised(Cross(vec3_normalised(up), z));
+    // The eye on the target, or an up along the line of sight, gives no frame.
+    if (Dot(z, z) == 0.0f || Dot(x, x) == 0.0f) return matrix_set_identity(out);
     const Vec3 y = vec3_normalised(Cross(z, x));
     out[0] = x.x, out[1] = y.x, out[2] = z.x, out[3] = 0.0f;
     out[4] = x.y, out[5] = y.y, out[6] = z.y, out[7] = 0.0f;

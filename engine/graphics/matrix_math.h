@@ -6,6 +6,7 @@ struct Vec3 {
     float x, y, z;
 };
 
+// A vector of length zero is left unchanged.
 void vec3_normalise(Vec3& v);
 Vec3 vec3_normalised(const Vec3& v);
 
@@ -15,6 +16,7 @@ void matrix_multiply_4x4(float* out, const float* a, const float* b);
 bool matrix_invert(float* m);
 void matrix_set_identity(float* m);
 
+// Identity when the eye is on the target or up lies along the line of sight.
 void matrix_build_lookat_direct(float* out, const Vec3& eye, const Vec3& target, const Vec3& up);
 void matrix_build_projection_ortho_direct(float* out, float width, float height, float znear, float zfar);
 void matrix_build_projection_perspective_direct(float* out, float width, float height, float znear,

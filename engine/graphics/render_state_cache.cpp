@@ -74,9 +74,9 @@ constexpr DeviceState kDeviceStates[kRenderStateCount] = {
     {GpuRenderState::StencilRef, DeviceState::kAsIs},
     {GpuRenderState::StencilMask, DeviceState::kAsIs},
     {GpuRenderState::StencilWriteMask, DeviceState::kAsIs},
-    {GpuRenderState::Count, DeviceState::kNone},
-    {GpuRenderState::Count, DeviceState::kNone},
-    {GpuRenderState::Count, DeviceState::kNone},
+    {GpuRenderState::SeparateAlphaBlendEnable, DeviceState::kAsIs},
+    {GpuRenderState::SrcBlendAlpha, DeviceState::kBlend},
+    {GpuRenderState::DestBlendAlpha, DeviceState::kBlend},
 };
 
 uint32_t Translate(DeviceState::Kind kind, uint32_t v) {

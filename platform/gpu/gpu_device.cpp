@@ -89,21 +89,6 @@ GLenum PrimitiveMode(int type) {
     }
 }
 
-GLuint CompileShader(GLenum kind, const char* body, bool flat) {
-    const char* parts[] = {"#version 330 core\n",
-                           flat ? "#define SHADE_QUALIFIER flat\n" : "#define SHADE_QUALIFIER\n", body};
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 3, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 bool GpuDevice::Create(SDL_Window* window) {
@@ -116,7 +101,7 @@ bool GpuDevice::Create(SDL_Window* window) {
         error_ = "OpenGL 3.3 is needed";
         return false;
     }
-    if (!BuildPrograms()) {
+    if (!fixed_.Build()) {
         error_ = "the fixed-function shaders did not compile";
         return false;
     }
@@ -182,7 +167,11 @@ bool GpuDevice::Create(SDL_Window* window) {
                     {GpuRenderState::StencilRef, 0},
                     {GpuRenderState::StencilMask, 0xFFFFFFFF},
                     {GpuRenderState::StencilWriteMask, 0xFFFFFFFF},
-                    {GpuRenderState::NormalizeNormals, 0}};
+                    {GpuRenderState::NormalizeNormals, 0},
+                    {GpuRenderState::Ambient, 0},
+                    {GpuRenderState::SeparateAlphaBlendEnable, 0},
+                    {GpuRenderState::SrcBlendAlpha, 2},
+                    {GpuRenderState::DestBlendAlpha, 1}};
     for (const auto& d : defaults) SetRenderState(d.state, d.value);
     for (int stage = 0; stage < kGpuTextureStages; ++stage) {
         SetSamplerState(stage, GpuSamplerState::MagFilter, 1);
@@ -268,7 +257,7 @@ uint32_t GpuDevice::ResolvedBackBuffer() {
 
 void GpuDevice::Release() {
     if (!created_) return;
-    for (GLuint program : programs_) glDeleteProgram(program);
+    fixed_.Release();
     glDeleteSamplers(kGpuTextureStages, samplers_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ReleaseBackBuffer();
@@ -279,7 +268,6 @@ void GpuDevice::Release() {
     depth_target_ = nullptr;
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    std::memset(programs_, 0, sizeof programs_);
     program_ = nullptr;
     std::memset(samplers_, 0, sizeof samplers_);
     std::memset(stage_texture_, 0, sizeof stage_texture_);
@@ -290,39 +278,6 @@ void GpuDevice::Release() {
 const char* GpuDevice::RendererName() const {
     const GLubyte* name = created_ ? glGetString(GL_RENDERER) : nullptr;
     return name != nullptr ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool GpuDevice::BuildPrograms() {
-    for (int flat = 0; flat < 2; ++flat) {
-        GLuint vs = CompileShader(GL_VERTEX_SHADER, kGpuFixedVertexShader, flat != 0);
-        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGpuFixedFragmentShader, flat != 0);
-        if (vs == 0 || fs == 0) return false;
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) return false;
-        programs_[flat] = program;
-        Uniforms& u = uniforms_[flat];
-        u.world_view_proj = glGetUniformLocation(program, "u_world_view_proj");
-        u.world_view = glGetUniformLocation(program, "u_world_view");
-        u.clip_adjust = glGetUniformLocation(program, "u_clip_adjust");
-        u.has_texture = glGetUniformLocation(program, "u_has_texture");
-        u.modulate = glGetUniformLocation(program, "u_modulate");
-        u.texture0 = glGetUniformLocation(program, "u_texture0");
-        u.alpha_test = glGetUniformLocation(program, "u_alpha_test");
-        u.alpha_func = glGetUniformLocation(program, "u_alpha_func");
-        u.alpha_ref = glGetUniformLocation(program, "u_alpha_ref");
-        u.fog_mode = glGetUniformLocation(program, "u_fog_mode");
-        u.fog_colour = glGetUniformLocation(program, "u_fog_colour");
-        u.fog_range = glGetUniformLocation(program, "u_fog_range");
-        u.fog_use_w = glGetUniformLocation(program, "u_fog_use_w");
-    }
-    return true;
 }
 
 void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
@@ -339,14 +294,12 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
             glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
             break;
         case GpuRenderState::SrcBlend:
-        case GpuRenderState::DestBlend: {
-            const uint32_t src = render_[int(GpuRenderState::SrcBlend)];
-            GLenum dst = BlendFactor(render_[int(GpuRenderState::DestBlend)]);
-            if (src == 12) dst = GL_ONE_MINUS_SRC_ALPHA;
-            if (src == 13) dst = GL_SRC_ALPHA;
-            glBlendFunc(BlendFactor(src), dst);
+        case GpuRenderState::DestBlend:
+        case GpuRenderState::SeparateAlphaBlendEnable:
+        case GpuRenderState::SrcBlendAlpha:
+        case GpuRenderState::DestBlendAlpha:
+            ApplyBlend();
             break;
-        }
         case GpuRenderState::CullMode:
             SetTargetInfo(target_w_, target_h_, flipped_);
             break;
@@ -384,6 +337,22 @@ void GpuDevice::SetRenderState(GpuRenderState state, uint32_t value) {
     }
 }
 
+void GpuDevice::ApplyBlend() {
+    // Factors 12 and 13 stand for a source and destination pair of their own.
+    const auto pair = [](uint32_t src, uint32_t dest, GLenum& gl_src, GLenum& gl_dest) {
+        gl_src = BlendFactor(src);
+        gl_dest = src == 12 ? GL_ONE_MINUS_SRC_ALPHA : src == 13 ? GL_SRC_ALPHA : BlendFactor(dest);
+    };
+    GLenum src, dest, src_alpha, dest_alpha;
+    pair(render_[int(GpuRenderState::SrcBlend)], render_[int(GpuRenderState::DestBlend)], src, dest);
+    if (render_[int(GpuRenderState::SeparateAlphaBlendEnable)] != 0)
+        pair(render_[int(GpuRenderState::SrcBlendAlpha)], render_[int(GpuRenderState::DestBlendAlpha)],
+             src_alpha, dest_alpha);
+    else
+        src_alpha = src, dest_alpha = dest;
+    glBlendFuncSeparate(src, dest, src_alpha, dest_alpha);
+}
+
 void GpuDevice::SetSamplerState(int stage, GpuSamplerState state, uint32_t value) {
     if (stage < 0 || stage >= kGpuTextureStages) return;
     sampler_[stage][int(state)] = value;
@@ -417,6 +386,14 @@ void GpuDevice::SetTransform(GpuTransform which, const float* m) {
                   : which == GpuTransform::Projection ? projection_
                                                       : world_;
     std::memcpy(slot, m, 16 * sizeof(float));
+}
+
+void GpuDevice::SetLight(int index, const GpuLight& light) {
+    lights_[index & 7] = light;
+}
+
+void GpuDevice::LightEnable(int index, bool on) {
+    light_enabled_[index & 7] = on;
 }
 
 void GpuDevice::SetViewport(int x, int y, int w, int h, float min_z, float max_z) {
@@ -510,53 +487,35 @@ void GpuDevice::ApplyPendingGl() {
         glUniform3f(program_->clip_adjust, 1.0f / float(viewport_[2]),
                     flipped_ ? 1.0f / float(viewport_[3]) : -1.0f / float(viewport_[3]),
                     flipped_ ? -1.0f : 1.0f);
+        last_variant_ = GpuFixedVariant::None;
         return;
     }
-    const int flat = render_[int(GpuRenderState::ShadeMode)] == 1 ? 1 : 0;
-    const Uniforms& u = uniforms_[flat];
-    glUseProgram(programs_[flat]);
-
-    float world_view[16], wvp[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            world_view[4 * r + c] = world_[4 * r] * view_[c] + world_[4 * r + 1] * view_[4 + c] +
-                                    world_[4 * r + 2] * view_[8 + c] + world_[4 * r + 3] * view_[12 + c];
-        }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            wvp[4 * r + c] = world_view[4 * r] * projection_[c] + world_view[4 * r + 1] * projection_[4 + c] +
-                             world_view[4 * r + 2] * projection_[8 + c] +
-                             world_view[4 * r + 3] * projection_[12 + c];
-        }
-    glUniformMatrix4fv(u.world_view_proj, 1, GL_FALSE, wvp);
-    glUniformMatrix4fv(u.world_view, 1, GL_FALSE, world_view);
-    const float off_x = 1.0f / float(viewport_[2]);
-    const float off_y = 1.0f / float(viewport_[3]);
-    glUniform3f(u.clip_adjust, off_x, flipped_ ? off_y : -off_y, flipped_ ? -1.0f : 1.0f);
-
-    glUniform1i(u.texture0, 0);
-    glUniform1i(u.has_texture, stage_texture_[0] != nullptr ? 1 : 0);
-    glUniform1i(u.modulate, modulate_ ? 1 : 0);
-    glUniform1i(u.alpha_test, render_[int(GpuRenderState::AlphaTestEnable)] != 0 ? 1 : 0);
-    glUniform1i(u.alpha_func, GLint(render_[int(GpuRenderState::AlphaFunc)]));
-    glUniform1f(u.alpha_ref, float(render_[int(GpuRenderState::AlphaRef)] & 0xFF));
-
-    int fog_mode = 0;
+    GpuFixedInputs in;
+    in.world = world_, in.view = view_, in.projection = projection_;
+    in.clip_adjust[0] = 1.0f / float(viewport_[2]);
+    in.clip_adjust[1] = flipped_ ? 1.0f / float(viewport_[3]) : -1.0f / float(viewport_[3]);
+    in.clip_adjust[2] = flipped_ ? -1.0f : 1.0f;
+    in.flat = render_[int(GpuRenderState::ShadeMode)] == 1;
+    in.has_texture = stage_texture_[0] != nullptr;
+    in.modulate = modulate_;
+    in.alpha_test = render_[int(GpuRenderState::AlphaTestEnable)] != 0;
+    in.alpha_func = render_[int(GpuRenderState::AlphaFunc)];
+    in.alpha_ref = render_[int(GpuRenderState::AlphaRef)];
+    in.fog_mode = 0;
     if (render_[int(GpuRenderState::FogEnable)] != 0) {
         if (render_[int(GpuRenderState::FogTableMode)] != 0)
-            fog_mode = 1;
+            in.fog_mode = 1;
         else if (render_[int(GpuRenderState::FogVertexMode)] != 0)
-            fog_mode = render_[int(GpuRenderState::RangeFogEnable)] != 0 ? 3 : 2;
+            in.fog_mode = render_[int(GpuRenderState::RangeFogEnable)] != 0 ? 3 : 2;
     }
-    glUniform1i(u.fog_mode, fog_mode);
-    if (fog_mode != 0) {
-        const uint32_t fc = render_[int(GpuRenderState::FogColor)];
-        glUniform4f(u.fog_colour, float((fc >> 16) & 0xFF) / 255.0f, float((fc >> 8) & 0xFF) / 255.0f,
-                    float(fc & 0xFF) / 255.0f, 1.0f);
-        glUniform2f(u.fog_range, FloatFromBits(render_[int(GpuRenderState::FogStart)]),
-                    FloatFromBits(render_[int(GpuRenderState::FogEnd)]));
-        glUniform1i(u.fog_use_w, projection_[11] != 0.0f ? 1 : 0);
-    }
+    in.fog_colour = render_[int(GpuRenderState::FogColor)];
+    in.fog_start = FloatFromBits(render_[int(GpuRenderState::FogStart)]);
+    in.fog_end = FloatFromBits(render_[int(GpuRenderState::FogEnd)]);
+    in.lighting = render_[int(GpuRenderState::Lighting)] != 0;
+    in.ambient = render_[int(GpuRenderState::Ambient)];
+    in.lights = lights_;
+    in.light_enabled = light_enabled_;
+    last_variant_ = fixed_.Use(in);
 }
 
 void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf,

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gpu/gpu_shaders.h"
+
 struct SDL_Window;
 struct GpuProgram;
 
@@ -43,6 +45,10 @@ enum class GpuRenderState : int {
     StencilMask,
     StencilWriteMask,
     NormalizeNormals,
+    Ambient,  // 0xAARRGGBB, the scene ambient light of the lighting
+    SeparateAlphaBlendEnable,
+    SrcBlendAlpha,
+    DestBlendAlpha,
     Count
 };
 
@@ -124,6 +130,13 @@ public:
     const GpuProgram* Program() const { return program_; }
 
     void SetTransform(GpuTransform which, const float* m);
+    // Lights 0..7, applied while the Lighting state is on.
+    void SetLight(int index, const GpuLight& light);
+    void LightEnable(int index, bool on);
+    const GpuLight& Light(int index) const { return lights_[index & 7]; }
+    bool LightEnabled(int index) const { return light_enabled_[index & 7]; }
+    // The fixed-function program the last draw used (None after a draw with a program of the game).
+    GpuFixedVariant LastFixedVariant() const { return last_variant_; }
     void SetViewport(int x, int y, int w, int h, float min_z, float max_z);
     // Size of the bound target; a texture target is flipped so that its row 0 is v = 0.
     void SetTargetInfo(int width, int height, bool flipped);
@@ -183,8 +196,8 @@ public:
     void GetTargetSize(int& w, int& h) const;
 
 private:
-    bool BuildPrograms();
     void ApplyTargets();
+    void ApplyBlend();
     void RestoreFramebuffers();
     bool CreateBackBuffer(int width, int height, int samples);
     void ReleaseBackBuffer();
@@ -216,13 +229,12 @@ private:
     uint32_t resolve_fbo_ = 0, resolve_colour_ = 0;
     int back_w_ = 0, back_h_ = 0, back_samples_ = 0;
 
-    uint32_t programs_[2] = {};  // smooth, flat shading
+    GpuFixedPrograms fixed_;
+    GpuFixedVariant last_variant_ = GpuFixedVariant::None;
+    GpuLight lights_[kGpuLights];
+    bool light_enabled_[kGpuLights] = {};
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
-    struct Uniforms {
-        int world_view_proj, world_view, clip_adjust, has_texture, modulate, has_diffuse, texture0;
-        int alpha_test, alpha_func, alpha_ref, fog_mode, fog_colour, fog_range, fog_use_w;
-    } uniforms_[2] = {};
 };
 
 // The one device of the process.

@@ -1,6 +1,66 @@
 #pragma once
-// GLSL sources of the fixed-function emulation: transform, vertex colour, stage-0 texture
-// combine, alpha test and linear fog. FLAT_SHADING is defined for the flat-shaded variant.
+// The fixed-function emulation in GLSL: transform, vertex colour, stage-0 texture combine, and in
+// the full program also per-vertex lighting (eight lights, ambient), alpha test and linear fog.
+// Draws that need none of those three use the lean program. Each comes smooth and flat shaded.
 
-extern const char* const kGpuFixedVertexShader;
-extern const char* const kGpuFixedFragmentShader;
+#include <cstdint>
+
+constexpr int kGpuLights = 8;
+
+// A device light: a directional light shines along `vector`; a point light sits at `vector`
+// and reaches `range`, dimmed by 1 / (attenuation0 + attenuation1 * distance).
+struct GpuLight {
+    int type = 0;  // 0 directional, 1 point
+    float diffuse[4] = {};
+    float vector[3] = {};
+    float range = 0.0f;
+    float attenuation0 = 0.0f;
+    float attenuation1 = 0.0f;
+};
+
+enum class GpuFixedVariant : int { None, Lean, Full };
+
+// Everything a fixed-function draw depends on. Matrices are row-major for row vectors.
+struct GpuFixedInputs {
+    const float* world;
+    const float* view;
+    const float* projection;
+    float clip_adjust[3];
+    bool flat;
+    bool has_texture;
+    bool modulate;
+    bool alpha_test;
+    uint32_t alpha_func;  // compare functions 1..8
+    uint32_t alpha_ref;
+    int fog_mode;         // 0 off, 1 per pixel, 2 eye z, 3 eye distance
+    uint32_t fog_colour;  // 0xAARRGGBB
+    float fog_start, fog_end;
+    bool lighting;
+    uint32_t ambient;  // 0xAARRGGBB
+    const GpuLight* lights;
+    const bool* light_enabled;
+};
+
+class GpuFixedPrograms {
+public:
+    // Needs a current OpenGL context; false when a program does not compile or link.
+    bool Build();
+    void Release();
+    // Binds the program the inputs need and sets its uniforms.
+    GpuFixedVariant Use(const GpuFixedInputs& in);
+    static GpuFixedVariant VariantFor(const GpuFixedInputs& in);
+
+private:
+    struct Program {
+        uint32_t gl_name = 0;
+        int world_view_proj = -1, world_view = -1, clip_adjust = -1, has_texture = -1, modulate = -1,
+            texture0 = -1;
+        int alpha_test = -1, alpha_func = -1, alpha_ref = -1, fog_mode = -1, fog_colour = -1, fog_range = -1,
+            fog_use_w = -1;
+        int lighting = -1, normal_matrix = -1, ambient = -1, light_diffuse = -1, light_vector = -1,
+            light_range = -1;
+    };
+    bool BuildOne(Program& program, bool full, bool flat);
+
+    Program programs_[2][2];  // [full][flat]
+};

@@ -143,11 +143,31 @@ TEST(MatrixMath, DegenerateProjectionsGiveTheIdentity) {
     }
 }
 
+TEST(MatrixMath, DegenerateLookAtGivesIdentity) {
+    const struct {
+        Vec3 eye, target, up;
+    } cases[] = {
+        {{5, 5, 5}, {5, 5, 5}, {0, 1, 0}},    // the eye on the target
+        {{0, 0, -10}, {0, 0, 0}, {0, 0, 1}},  // up along the line of sight
+        {{0, 0, -10}, {0, 0, 0}, {0, 0, 0}},  // no up
+    };
+    for (const auto& c : cases) {
+        float m[16];
+        matrix_build_lookat_direct(m, c.eye, c.target, c.up);
+        ExpectMatrixNear(m, kIdentity, 0.0f);
+    }
+}
+
 TEST(MatrixMath, NormaliseAndRemainder) {
     Vec3 v{3, 0, 4};
     vec3_normalise(v);
     EXPECT_FLOAT_EQ(v.x, 0.6f);
     EXPECT_FLOAT_EQ(v.z, 0.8f);
+    Vec3 zero{0, 0, 0};
+    vec3_normalise(zero);
+    EXPECT_EQ(zero.x, 0.0f);
+    EXPECT_EQ(zero.y, 0.0f);
+    EXPECT_EQ(zero.z, 0.0f);
     EXPECT_FLOAT_EQ(fmod_float(-7.5f, 2.0f), -1.5f);
     EXPECT_FLOAT_EQ(fmod_float(7.5f, -2.0f), 1.5f);
 }

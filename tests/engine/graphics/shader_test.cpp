@@ -416,9 +416,9 @@ TEST(LightTableTest, DefinitionsFillTheTableAndRefuseBadIndices) {
     EXPECT_EQ(light.colour[0], 1.0f);
     EXPECT_EQ(light.colour[2], 0.0f);
     ASSERT_TRUE(d3d_light_define_point_direct(9 & 7, 1, 2, 3, 0, 0xFFFFFF));
-    EXPECT_EQ(g_device_lights.lights[1].attenuation1, 0.0f);
+    EXPECT_EQ(g_gpu_device.Light(1).attenuation1, 0.0f);
     GR_Light_DefinePoint(9, 0, 0, 0, 4, 0);
-    EXPECT_EQ(g_device_lights.lights[1].attenuation1, 0.25f);
+    EXPECT_EQ(g_gpu_device.Light(1).attenuation1, 0.25f);
     auto previous = error_set_report_handler([](const char*, bool) {});
     EXPECT_FALSE(d3d_light_define_point_direct(8, 0, 0, 0, 1, 0));
     EXPECT_FALSE(d3d_light_enable_direct(-1, true));

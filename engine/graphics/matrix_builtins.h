@@ -1,0 +1,16 @@
+#pragma once
+// The matrix built-ins: matrices as one-row arrays of 16 reals (row-major, row vectors), the view,
+// projection and world matrices, builders, products, frustum tests, and the script-side matrix
+// stack whose entries combine as they are pushed.
+
+#include "engine/code/builtin_registrar.h"
+
+constexpr int kMatrixStackSize = 51;
+
+// matrix_get .. frustum_test_sphere.
+void register_matrix_functions(BuiltinRegistrar add);
+// matrix_stack_push .. matrix_stack_is_empty.
+void register_matrix_stack_functions(BuiltinRegistrar add);
+
+// The base entry becomes the identity and the stack holds only it.
+void matrix_stack_clear_direct();
