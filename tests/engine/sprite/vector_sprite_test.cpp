@@ -377,3 +377,94 @@ TEST(VectorSpriteEntry, LayoutEightCarriesPageEntriesAndBadDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// One frame: a 20-pixel square filled with a 2 x 2 image (red, green / blue, white) stored in
+// the given format, stretched over the square.
+std::vector<uint8_t> BitmapFilledSquare(int32_t format) {
+    VectorDataWriter w;
+    w.header(6).word(2);
+    std::vector<uint8_t> image, table;
+    if (format == 6) {
+        image = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    } else {  // palette: rows of indices padded to 4 bytes, then four RGBA entries
+        image = {0, 1, 0, 0, 2, 3, 0, 0};
+        table = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    }
+    w.word(2).word(5).word(uint32_t(format)).word(2).word(2);
+    w.word(uint32_t(image.size())).word(0).word(uint32_t(table.size()));
+    w.bytes.insert(w.bytes.end(), image.begin(), image.end());
+    w.bytes.insert(w.bytes.end(), table.begin(), table.end());
+    std::vector<uint32_t> fill = {3, 1, 5};
+    for (float f : {2 / kSquareTwips, 0.0f, 0.0f, 0.0f, 2 / kSquareTwips, 0.0f}) fill.push_back(FloatWord(f));
+    fill.insert(fill.end(), {0, 0, 0});
+    w.square_shape(1, 6, fill, kSquareTwips);
+    w.word(0).word(1).real(0).real(400).real(0).real(400).word(0).word(20).word(20);
+    w.word(1).real(0).real(400).real(0).real(400);
+    w.instance(1, 1, 0, 0, 0);
+    return w.bytes;
+}
+
+TEST_F(VectorSpriteDrawTest, BitmapFillsDrawTheirDecodedImage) {
+    for (int32_t format : {6, 5}) {
+        device_clear(0xFF000000, 1.0f, 0, 7);
+        CSprite s;
+        const std::vector<uint8_t> data = BitmapFilledSquare(format);
+        ASSERT_TRUE(s.load_vector_data(data.data(), data.size(), 0, 0)) << format;
+        s.kind = 1;
+        SpriteDraw(s, 0, 100, 100, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_TRUE(Near(At(104, 104), 0xFF0000)) << format;
+        EXPECT_TRUE(Near(At(115, 104), 0x00FF00)) << format;
+        EXPECT_TRUE(Near(At(104, 115), 0x0000FF)) << format;
+        EXPECT_TRUE(Near(At(115, 115), 0xFFFFFF)) << format;
+    }
+}
+
+TEST_F(VectorSpriteDrawTest, AMeshWithTooManyPointsIsSkippedAndTheNextStillDraws) {
+    // Two meshes of one shape: the first names 65537 points, the second is a plain square.
+    VectorDataWriter w;
+    w.header(6).word(1);
+    w.word(1).word(1).word(0).word(0).word(0).word(0).word(1);
+    w.word(1).word(0).word(2).word(1).word(RgbaWord(255, 0, 0));
+    w.word(0)
+        .word(0)
+        .word(uint32_t(-1))
+        .word(65537)
+        .word(0)
+        .word(1)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0);
+    for (int i = 0; i < 65537; ++i) w.real(0).real(0);
+    w.word(0).word(1).word(2);
+    w.word(0)
+        .word(0)
+        .word(uint32_t(-1))
+        .word(4)
+        .word(0)
+        .word(2)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0)
+        .word(0);
+    w.real(0).real(0).real(400).real(0).real(400).real(400).real(0).real(400);
+    w.word(0).word(1).word(2).word(0).word(2).word(3);
+    w.word(0).word(1).real(0).real(400).real(0).real(400).word(0).word(20).word(20);
+    w.word(1).real(0).real(400).real(0).real(400);
+    w.instance(0, 1, 0, 0, 0);
+    CSprite s;
+    ASSERT_TRUE(s.load_vector_data(w.bytes.data(), w.bytes.size(), 0, 0));
+    s.kind = 1;
+    ErrorConsoleCapture capture;
+    SpriteDraw(s, 0, 100, 100, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_TRUE(Near(At(110, 110), 0xFF0000));
+    EXPECT_EQ(capture.console.text, "SWF subshape has too many verts!!\n");
+}
+
+}  // namespace
