@@ -184,7 +184,7 @@ void ReadShape(VectorCursor& in, int32_t version, const std::vector<VectorStyle>
     for (VectorSubshape& sub : shape.subshapes) {
         const uint32_t fills = in.count(1, "fill style");
         const uint32_t lines = in.count(1, "line colour");
-        const uint32_t meshes = in.count(6, "mesh");
+        const uint32_t meshes = in.count(8, "mesh");
         if (!in.ok()) return;
         sub.fills.resize(fills);
         for (VectorFillStyle& fill : sub.fills) ReadFill(in, version, styles, earlier, fill);

@@ -425,6 +425,9 @@ constexpr int kMaxOpenShapes = 16;
 OpenShape g_open_shapes[kMaxOpenShapes];
 int g_open_shape_count = 0;
 SavedStates g_shape_states;
+// Whether g_shape_states holds the states of a begin call (or of the first shape drawn without
+// one): clip shapes drawn without a begin call must not restore states nobody remembered.
+bool g_shape_states_saved = false;
 
 void RedrawOpenShape(const OpenShape& open) {
     const CSprite* sprite = Sprite_Get(open.sprite);
@@ -439,7 +442,12 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
                          float yscale, float angle, int32_t colour1, int32_t /*colour2*/, float alpha) const {
     if (id == -1) {
         g_shape_states.save();
+        g_shape_states_saved = true;
         return;
+    }
+    if (!g_shape_states_saved) {
+        g_shape_states.save();
+        g_shape_states_saved = true;
     }
     if (id == -2) {
         for (int i = 0; i < g_open_shape_count; ++i) {
@@ -448,6 +456,7 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
         }
         g_open_shape_count = 0;
         g_shape_states.restore();
+        g_shape_states_saved = false;
         return;
     }
     for (int i = 0; i < g_open_shape_count;) {

@@ -316,6 +316,18 @@ TEST_F(VectorSpriteDrawTest, DrawShapeKeepsClipShapesOpenUntilTheEnd) {
     EXPECT_EQ(RenderStateCache::get_render_state(kRsStencilTest), 0u);
 }
 
+TEST_F(VectorSpriteDrawTest, ClipShapesWithoutABeginCallStillDrawAndRestoreTheirStates) {
+    CSprite& s = sprite_;
+    const uint32_t colour_mask = RenderStateCache::get_render_state(kRsColourWriteMask);
+    s.draw_shape(3, 1, 2, 100, 100, 1, 1, 0, 0xFFFFFF, 0, 1);
+    s.draw_shape(1, 2, 0, 100, 100, 1, 1, 0, 0xFFFFFF, 0, 1);
+    EXPECT_TRUE(Near(At(105, 105), 0xFF0000));
+    s.draw_shape(-2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(RenderStateCache::get_render_state(kRsColourWriteMask), colour_mask);
+    SpriteDraw(s, 0, 100, 200, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_TRUE(Near(At(115, 215), 0xFF0000));
+}
+
 }  // namespace
 
 namespace {
