@@ -221,23 +221,37 @@ BUILTIN_ROUTINE(draw_sprite_pos) {
                 arg_float(args, 10));
 }
 
-// Vector-sprite shapes. Only vector sprites hold shapes, and none is loaded here: a bitmap sprite
-// collides with no shape and draws none.
+// Vector-sprite shapes: a sprite without vector data has no shapes.
 
 BUILTIN_ROUTINE(collision_shape) {
-    if (!Sprite_IsValid(arg_int32(args, 0))) {
+    const CSprite* s = Sprite_Get(arg_int32(args, 0));
+    if (s == nullptr) {
         ReportMissingSprite();
         return;
     }
-    result_set_bool(result, false);
+    result_set_bool(result, s->collision_shape(arg_int32(args, 1), arg_float(args, 2), arg_float(args, 3),
+                                               arg_float(args, 4), arg_float(args, 5), arg_float(args, 6),
+                                               arg_float(args, 7), arg_float(args, 8)));
 }
 
 BUILTIN_ROUTINE(draw_shape) {
-    if (!Sprite_IsValid(arg_int32(args, 0))) ReportMissingSprite();
+    const CSprite* s = Sprite_Get(arg_int32(args, 0));
+    if (s == nullptr) {
+        ReportMissingSprite();
+        return;
+    }
+    s->draw_shape(arg_int32(args, 1), arg_int32(args, 2), arg_int32(args, 3), arg_float(args, 4),
+                  arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                  arg_int32(args, 9), arg_int32(args, 10), arg_float(args, 11));
 }
 
 BUILTIN_ROUTINE(draw_shape_string) {
-    if (!Sprite_IsValid(arg_int32(args, 0))) ReportMissingSprite();
+    const CSprite* s = Sprite_Get(arg_int32(args, 0));
+    if (s == nullptr) {
+        ReportMissingSprite();
+        return;
+    }
+    s->draw_shape_string(arg_string(args, 2));
 }
 
 // Backgrounds.

@@ -1,5 +1,6 @@
 #include "engine/sprite/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
+#include "engine/sprite/vector_sprite.h"
 
 namespace {
 
@@ -21,6 +23,36 @@ int32_t ReadI32(const uint8_t* at) {
 
 size_t PackedMaskSize(int32_t width, int32_t height) {
     return (size_t(width) + 7) / 8 * size_t(height);
+}
+
+// Checks the page-entry offsets of a frame list that lies in the chunk.
+bool CheckPageEntries(ChunkReader& reader, size_t at, uint32_t count) {
+    if (!reader.Array(at, count, 4)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = reader.U32(at + 4 * size_t(i));
+        if (entry == 0) continue;
+        if (!reader.InContainer(entry, gamedata::kPageEntrySize)) return false;
+        if (entry % alignof(TexturePageEntry) != 0) {
+            reader.Fail("sprite page entry is misaligned");
+            return false;
+        }
+    }
+    return true;
+}
+
+// A vector entry: its page entries are checked here, its vector data by the vector reader.
+std::unique_ptr<CSprite> LoadVector(ChunkReader& reader, uint32_t offset, size_t at, bool layer) {
+    if (!reader.Span(at, 4)) return nullptr;
+    if (reader.I32(at) >= 8 &&
+        (!reader.Span(at + 4, 4) || !CheckPageEntries(reader, at + 8, reader.U32(at + 4))))
+        return nullptr;
+    auto sprite = std::make_unique<CSprite>();
+    const uint8_t* base = reader.Form().Data();
+    if (!sprite->load_from_chunk(base + offset, base, layer, reader.End() - offset)) {
+        reader.Fail("sprite vector data is refused");
+        return nullptr;
+    }
+    return sprite;
 }
 
 }  // namespace
@@ -56,6 +88,7 @@ void CSprite::release_owned_entries() {
 }
 
 void CSprite::clear() {
+    free_vector_data();
     release_owned_entries();
     free_textures();
     bitmaps.clear();
@@ -94,8 +127,10 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
     }
     if (frames == -1) {
         if (!reader.Span(offset, kHeaderSize + (layer ? 20 : 12))) return nullptr;
-        if (reader.I32(at + 4) != 0) {
-            reader.Fail("vector and skeleton sprites are not supported");
+        const int32_t kind = reader.I32(at + 4);
+        if (kind == 1) return LoadVector(reader, offset, at + (layer ? 16 : 8), layer);
+        if (kind != 0) {
+            reader.Fail("skeleton sprites are not supported");
             return nullptr;
         }
         at += layer ? 16 : 8;
@@ -107,15 +142,7 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
             if (reader.Ok()) reader.Fail("sprite frame count is negative");
             return nullptr;
         }
-        for (int32_t i = 0; i < frames; ++i) {
-            const uint32_t entry = reader.U32(at + 4 * size_t(i));
-            if (entry == 0) continue;
-            if (!reader.InContainer(entry, gamedata::kPageEntrySize)) return nullptr;
-            if (entry % alignof(TexturePageEntry) != 0) {
-                reader.Fail("sprite page entry is misaligned");
-                return nullptr;
-            }
-        }
+        if (!CheckPageEntries(reader, at, uint32_t(frames))) return nullptr;
         at += 4 * size_t(frames);
         const uint32_t masks = reader.U32(at);
         const size_t maskSize = PackedMaskSize(width, height);
@@ -126,7 +153,7 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
     return reader.Ok() ? std::move(sprite) : nullptr;
 }
 
-bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model) {
+bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model, size_t length) {
     clear();
     width = ReadI32(entry + 4);
     height = ReadI32(entry + 8);
@@ -152,7 +179,9 @@ bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool la
             at += 8;
         }
         frame_count = 0;
-        if (kind != 0) return true;  // vector and skeleton data are not read here
+        if (kind == 1)
+            return load_vector_entry(at, base, size_t(entry + length - std::min(at, entry + length)));
+        if (kind != 0) return true;  // skeleton data is not read here
         if (layer_model) frame_count = ReadI32(at), at += 4;
     }
     page_entries.resize(size_t(frame_count));
@@ -169,6 +198,29 @@ bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool la
     }
     cull_radius = sprite_cull_radius(width, height, xorigin, yorigin);
     return true;
+}
+
+bool CSprite::load_vector_entry(const uint8_t* at, const uint8_t* base, size_t length) {
+    page_entries.clear();
+    if (length < 4) return false;
+    const int32_t version = ReadI32(at);
+    at += 4, length -= 4;
+    if (version >= 8) {
+        if (length < 4) return false;
+        const uint32_t count = uint32_t(ReadI32(at));
+        if (uint64_t(count) * 4 > length - 4) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t offset = uint32_t(ReadI32(at + 4 + 4 * size_t(i)));
+            page_entries.push_back(
+                offset == 0 ? nullptr
+                            : reinterpret_cast<TexturePageEntry*>(const_cast<uint8_t*>(base + offset)));
+        }
+        at += 4 + 4 * size_t(count), length -= 4 + 4 * size_t(count);
+    }
+    vector_from_data = true;
+    const bool loaded = load_vector_data(at, length, xorigin, yorigin);
+    if (loaded) kind = 1;
+    return loaded;
 }
 
 int32_t CSprite::wrap_frame(int32_t frame) const {
@@ -200,6 +252,11 @@ SpriteBox CSprite::frame_region(int32_t frame) const {
         const TexturePageEntry* e = page_entries[size_t(frame)];
         if (e == nullptr) return {0, 0, 0, 0};
         return {e->target_x, e->target_y, e->target_x + e->source_w, e->target_y + e->source_h};
+    }
+    if (kind == 1 && vector_data && size_t(frame) < vector_data->frames.size()) {
+        const float* b = vector_data->frames[size_t(frame)].bounds;  // left, right, top, bottom
+        return {vector_bound_to_int(b[0]), vector_bound_to_int(b[2]), vector_bound_to_int(b[1]),
+                vector_bound_to_int(b[3])};
     }
     if (size_t(frame) >= bitmaps.size() || !bitmaps[size_t(frame)]) return {0, 0, 0, 0};
     const BitmapBounds b = bitmaps[size_t(frame)]->opaque_bounds();

@@ -4,6 +4,7 @@
 // packed in the game data; run-time sprites hold their frames as own 32-bit bitmaps with a texture
 // and a page entry of their own per frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@ class CBitmap32;
 class ChunkReader;
 class TBitmap;
 class IBitmapLoader;
+struct VectorInstance;
+struct VectorSprite;
+struct VectorStyle;
 
 // Inclusive box in frame or room pixels.
 struct SpriteBox {
@@ -39,8 +43,10 @@ public:
     // in the chunk or the container; null (the reader failed) otherwise.
     static std::unique_ptr<CSprite> Load(ChunkReader& reader, uint32_t offset);
 
-    // Fills the sprite from one entry that lies at `entry` in the container starting at `base`.
-    bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false);
+    // Fills the sprite from one entry that lies at `entry` in the container starting at `base`, with
+    // `length` bytes from the entry to the end of its chunk. False when vector data is refused.
+    bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false,
+                         size_t length = 0);
     void clear();
     // A texture id, or the address of the frame's page entry for a sprite of the game data (an
     // address is always above 16384); -1 for none.
@@ -115,6 +121,30 @@ public:
                         float alpha) const;
     int32_t wrap_frame(int32_t frame) const;
 
+    // Vector sprites: data checked as it is read (refused with a message when it does not hold
+    // together), drawing, shapes and the point-in-shape test.
+    bool load_vector_data(const uint8_t* data, size_t length, int32_t xorigin, int32_t yorigin);
+    bool load_vector_file(const char* path, int32_t xorigin, int32_t yorigin);
+    void free_vector_data();
+    void build_vector_masks();
+    const VectorStyle* find_vector_style(int32_t id) const;
+    bool collision_shape(int32_t id, float x, float y, float xscale, float yscale, float angle, float px,
+                         float py) const;
+    void draw_shape_string(const char* text) const;
+    void draw_vector_frame(int32_t frame, float xorigin, float yorigin, float x, float y, float xscale,
+                           float yscale, float angle, int32_t colour, float alpha) const;
+    void draw_vector_tiled(int32_t frame, float x, float y, float xscale, float yscale, bool tile_h,
+                           bool tile_v, float area_x, float area_y, float area_w, float area_h,
+                           int32_t colour, float alpha) const;
+    // Ids -1 and -2 begin and end a run of shapes whose clip shapes stay open between calls.
+    void draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x, float y, float xscale,
+                    float yscale, float angle, int32_t colour1, int32_t colour2, float alpha) const;
+    int draw_vector_instance(const VectorInstance& instance, const float* frame_matrix, bool antialias,
+                             uint32_t draw_colour) const;
+    // The number of triangles queued.
+    int draw_vector_shape(const VectorStyle& shape, const float* matrix, float fringe_width, bool antialias,
+                          const int32_t* multiply, const int32_t* add, uint32_t draw_colour) const;
+
     int32_t bbox_mode = 0;
     int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
     int32_t frame_count = 0;
@@ -143,6 +173,7 @@ public:
     int32_t speed_type = 0;
     int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton
     bool vector_from_data = false;
+    std::unique_ptr<VectorSprite> vector_data;  // styles, frames and masks of a vector sprite
 
     int32_t bitmap_count() const { return int32_t(bitmaps.size()); }
     int32_t texture_count() const { return int32_t(textures.size()); }
@@ -155,6 +186,8 @@ private:
     void set_single_frame(std::unique_ptr<CBitmap32> frame, bool precise, bool transparent, bool smooth,
                           bool preload, int32_t xorigin, int32_t yorigin);
     void append_frame(std::unique_ptr<CBitmap32> frame);
+    bool load_vector_entry(const uint8_t* at, const uint8_t* base, size_t length);
+    void apply_vector_data(std::unique_ptr<VectorSprite> data, int32_t xorigin, int32_t yorigin);
 
     std::vector<std::unique_ptr<TexturePageEntry>> owned_entries_;
 };

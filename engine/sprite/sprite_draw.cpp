@@ -52,7 +52,10 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
     if (!g_3d_state.mode_3d && !g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, m))
         return;
-    if (sprite.kind != 0) return;  // vector and skeleton frames have no drawer here
+    if (sprite.kind == 1)
+        return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, xscale,
+                                        yscale, angle, colour, alpha);
+    if (sprite.kind != 0) return;  // skeleton frames have no drawer here
     const bool drawn =
         sprite.page_entries.empty()
             ? GR_Texture_DrawExt(TextureOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x, y,
@@ -68,6 +71,9 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     UpdateBounds();
     if (!g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, float(sprite.cull_radius)))
         return;
+    if (sprite.kind == 1)
+        return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
+                                        -1, 1);
     if (sprite.kind != 0) return;
     const float left = float(double(x) - sprite.xorigin), top = float(double(y) - sprite.yorigin);
     const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(TextureOf(sprite, frame), left, top)
@@ -126,6 +132,7 @@ void CSprite::draw_stretched_ext(int32_t frame, float x, float y, float w, float
     if (frame_count < 1 || !(w > 0) || !(h > 0) || width <= 0 || height <= 0) return;
     const float xscale = float(double(w) / width), yscale = float(double(h) / height);
     frame = wrap_frame(frame);
+    if (kind == 1) return draw_vector_frame(frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
     if (kind != 0) return;
     const bool drawn = page_entries.empty()
                            ? GR_Texture_DrawExt(TextureOf(*this, frame), 0, 0, x, y, xscale, yscale, 0,
@@ -140,6 +147,9 @@ void CSprite::draw_tiled_ext(int32_t frame, float x, float y, float xscale, floa
                              int32_t colour, float alpha) const {
     if (frame_count <= 0) return;
     frame = wrap_frame(frame);
+    if (kind == 1)
+        return draw_vector_tiled(frame, x, y, xscale, yscale, tile_h, tile_v, area_x, area_y, area_w, area_h,
+                                 colour, alpha);
     if (kind != 0) return;
     const float ox = float(xorigin), oy = float(yorigin);
     const bool drawn =

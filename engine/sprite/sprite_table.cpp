@@ -135,10 +135,10 @@ int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool t
     if (!resource_file_found(file)) return -1;
     const int32_t index = g_sprites.Append(std::make_unique<CSprite>(), "__newsprite%d");
     CSprite* sprite = g_sprites.Get(index);
-    // Vector sprite files are not read by this engine: such a file fails to load.
-    const bool loaded =
-        !HasVectorExtension(file) && sprite->load_from_file(file, frames, precise, transparent, smooth,
-                                                            preload, xorigin, yorigin, transparent ? 0 : 1);
+    const bool loaded = HasVectorExtension(file)
+                            ? sprite->load_vector_file(file, xorigin, yorigin)
+                            : sprite->load_from_file(file, frames, precise, transparent, smooth, preload,
+                                                     xorigin, yorigin, transparent ? 0 : 1);
     if (!loaded) {
         g_sprites.TakeBackLast();
         return -1;

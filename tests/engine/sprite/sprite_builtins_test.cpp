@@ -17,6 +17,7 @@
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/sprite/vector_test_data.h"
 
 namespace {
 
@@ -183,6 +184,108 @@ TEST_F(SpriteBuiltinsTest, ReplaceOfAMissingSpriteAndDuplicateAndAssign) {
     EXPECT_TRUE(sprite_assign_direct(1, 0));
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
     EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+}
+
+TEST_F(SpriteBuiltinsTest, AddReadsAVectorFileAndRefusesABrokenOne) {
+    const std::vector<uint8_t> data = TestVectorData();
+    WriteFile(save_ + "/shape.VQS", std::string(data.begin(), data.end()));
+    WriteFile(save_ + "/cut.vqs", std::string(data.begin(), data.end() - 20));
+    ASSERT_EQ(Add("shape.VQS", 1, 3, 4), 0);
+    EXPECT_EQ(Sprite_Get(0)->kind, 1);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(0)}), 40);
+    EXPECT_EQ(CallReal("sprite_get_xoffset", {Real(0)}), 3);
+    EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 0);
+    EXPECT_EQ(Add("cut.vqs", 1), -1);
+    EXPECT_EQ(Sprite_Count(), 1);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(SpriteBuiltinsTest, EditingBuiltInsRefuseVectorSpritesWithTheirMessages) {
+    const std::vector<uint8_t> data = TestVectorData();
+    WriteFile(save_ + "/shape.vqs", std::string(data.begin(), data.end()));
+    WriteStrip("one.png", 1);
+    ASSERT_EQ(Add("shape.vqs", 1), 0);
+    ASSERT_EQ(Add("one.png", 1), 1);
+    const struct {
+        const char* name;
+        std::vector<ScriptValue> args;
+        const char* message;
+    } cases[] = {
+        {"sprite_duplicate", {Real(0)}, "sprite_duplicate: not supported for vector sprites"},
+        {"sprite_merge",
+         {Real(1), Real(0)},
+         "sprite_merge: not supported for vector sprites - source sprite"},
+        {"sprite_merge",
+         {Real(0), Real(1)},
+         "sprite_merge: not supported for vector sprites - destination sprite"},
+        {"sprite_assign",
+         {Real(1), Real(0)},
+         "sprite_assign: not supported for vector sprites - source sprite"},
+        {"sprite_set_alpha_from_sprite",
+         {Real(0), Real(1)},
+         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector "
+         "sprite"},
+        {"sprite_set_alpha_from_sprite",
+         {Real(1), Real(0)},
+         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency "
+         "from"},
+        {"sprite_save", {Real(0), Real(0), Text("out.png")}, "sprite_save: not supported for vector sprites"},
+        {"sprite_save_strip",
+         {Real(0), Text("out.png")},
+         "sprite_save_strip: not supported for vector sprites"},
+        {"sprite_collision_mask",
+         {Real(0), Real(0), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0), Real(0)},
+         "sprite_collision_mask: not supported for vector sprites"},
+        {"sprite_add_from_surface",
+         {Real(0), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0), Real(0)},
+         "sprite_add_from_surface: not supported with vector sprites"},
+        {"sprite_set_precise",
+         {Real(0), Real(1)},
+         "sprite_set_precise: can't set precise collision on vector sprite with no collision masks "
+         "generated"},
+    };
+    for (const auto& c : cases) {
+        captured_errors().clear();
+        call_builtin(c.name, c.args);
+        ASSERT_EQ(errors().size(), 1u) << c.name;
+        EXPECT_NE(errors()[0].find(c.message), std::string::npos) << c.name << ": " << errors()[0];
+    }
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 3);  // nothing changed
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallReal("sprite_prefetch", {Real(0)}), -1);
+}
+
+TEST_F(SpriteBuiltinsTest, MergeAndAlphaFromSpriteEditRunTimeFrames) {
+    WriteStrip("two.png", 2);    // red 40, 80
+    WriteStrip("three.png", 3);  // red 40, 80, 120
+    ASSERT_EQ(Add("three.png", 3), 0);
+    ASSERT_EQ(Add("two.png", 2), 1);
+    call_builtin("sprite_set_alpha_from_sprite", {Real(0), Real(1)});
+    const CSprite* target = Sprite_Get(0);
+    // Frame i takes the alpha of source frame i mod 2: (red + green + blue) / 3.
+    EXPECT_EQ(target->bitmaps[0]->get_pixels().second[0] >> 24, 13u);
+    EXPECT_EQ(target->bitmaps[1]->get_pixels().second[0] >> 24, 26u);
+    EXPECT_EQ(target->bitmaps[2]->get_pixels().second[0] >> 24, 13u);
+    call_builtin("sprite_merge", {Real(0), Real(1)});
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 5);
+    EXPECT_EQ(target->bitmaps[3]->get_pixels().second[0], 0xFF280000u);  // the source's frame 0
+    EXPECT_EQ(target->bitmaps[4]->get_pixels().second[0], 0xFF500000u);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 2);
+    EXPECT_TRUE(errors().empty());
+
+    // A sprite without frame bitmaps on either side refuses, naming each side that lacks them.
+    const int32_t empty = Sprite_CreateEmpty();
+    Sprite_Get(empty)->frame_count = 1;
+    call_builtin("sprite_merge", {Real(empty), Real(empty)});
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_NE(errors()[0].find("sprite_merge() requires the destination sprite to have been duplicated"),
+              std::string::npos);
+    EXPECT_NE(errors()[1].find("sprite_merge() requires the source sprite to have been duplicated"),
+              std::string::npos);
+    call_builtin("sprite_merge", {Real(0), Real(9)});
+    EXPECT_NE(errors().back().find("Cannot merge to or from non-existing sprite"), std::string::npos);
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(0)}), 5);
 }
 
 TEST_F(SpriteBuiltinsTest, PrefetchMultiReportsBadEntriesAndGoesOn) {
