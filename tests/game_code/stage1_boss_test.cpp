@@ -104,7 +104,7 @@ struct PatternCase {
     std::vector<int> firing_steps;  // 1-based
     size_t bullets;                 // per volley
     Volley first;                   // empty: not checked bullet by bullet
-    std::vector<std::pair<const char*, double>> after;
+    std::vector<std::pair<const char*, double>> after = {};
 };
 
 void ExpectVolley(const Volley& got, const Volley& want, const std::string& label) {
