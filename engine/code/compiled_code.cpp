@@ -24,6 +24,9 @@ int32_t g_userCount = 0;
 int32_t g_variableCount = 0;
 int32_t g_functionCount = 0;
 const ScriptValue kUndefined;
+// The built-in table's entry of each built-in record (null for user records and unknown names),
+// so that instance built-ins are read and written without the id look-up.
+std::vector<const RVariableRoutine*> g_builtinEntries;
 }  // namespace
 
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
@@ -31,8 +34,15 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_functions = functions;
     g_userCount = user_count;
     g_variableCount = g_functionCount = 0;
-    for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount)
-        if (g_variableCount >= user_count) r->id = builtin_variable_find(r->name);
+    g_builtinEntries.clear();
+    for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
+        const RVariableRoutine* entry = nullptr;
+        if (g_variableCount >= user_count) {
+            r->id = builtin_variable_find(r->name);
+            entry = builtin_variable_entry(r->id);
+        }
+        g_builtinEntries.push_back(entry);
+    }
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
         Function_Find(r->name, &r->id);
 }
@@ -92,9 +102,19 @@ void report_refused_set(int32_t id) {
 }
 }  // namespace
 
+const RVariableRoutine* Var::builtin_entry() const {
+    return mode_ == kInstance && record_ >= g_userCount && record_ < g_variableCount
+               ? g_builtinEntries[size_t(record_)]
+               : nullptr;
+}
+
 ScriptValue Var::get() const {
     if (const ScriptValue* slot = direct()) return *slot;
     ScriptValue result;
+    if (const RVariableRoutine* entry = builtin_entry()) {
+        if (entry->getter != nullptr) entry->getter(instance_, index_, &result);
+        return result;
+    }
     const int32_t id = variable_id(record_);
     switch (mode_) {
         case kInstance:
@@ -115,6 +135,11 @@ ScriptValue Var::get() const {
 
 void Var::set(const ScriptValue& value) const {
     ScriptValue copy(value);
+    if (const RVariableRoutine* entry = builtin_entry()) {
+        if (!entry->settable || !entry->setter(instance_, index_, &copy))
+            report_refused_set(variable_id(record_));
+        return;
+    }
     const int32_t id = variable_id(record_);
     if (mode_ == kGlobal) {
         if (!is_builtin_id(id))

@@ -29,6 +29,8 @@
 #include "engine/code/with_iterator.h"
 #include "engine/runner/game_descriptor.h"
 
+struct RVariableRoutine;
+
 namespace code {
 
 // Binds the descriptor's name tables: built-in variable records and function records are looked
@@ -96,6 +98,8 @@ public:
 private:
     // The slot itself for a whole user variable of an instance or the global object, else null.
     ScriptValue* direct() const;
+    // The built-in table's entry of an instance built-in, else null.
+    const RVariableRoutine* builtin_entry() const;
 
     CInstance* instance_;
     int32_t target_;

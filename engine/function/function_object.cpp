@@ -214,6 +214,7 @@ BUILTIN_ROUTINE(object_set_parent) {
         ancestors_drop_instances(object);
         object->parentIndex = -1;
         object->parent = nullptr;
+        event_handlers_changed();
         return;
     }
     const CObject* parent = Object_Get(parent_index);
@@ -252,6 +253,7 @@ BUILTIN_ROUTINE(object_delete) {
                 if (i->old_object == object) i->old_object = nullptr;
             }
     result_set_real(result, object_delete_direct(index) ? 1 : 0);
+    event_handlers_changed();
 }
 
 BUILTIN_ROUTINE(object_event_clear) {

@@ -1,5 +1,7 @@
 #include "engine/graphics/display_device.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +26,11 @@
 DisplayDevice g_display_device;
 
 namespace {
+
+// Free heap kept at the top before it goes back to the system, and the block size from which
+// blocks are mapped on their own (the largest the allocator takes).
+constexpr int kHeapKeptBytes = 128 * 1024 * 1024;
+constexpr int kHeapMapThresholdBytes = 32 * 1024 * 1024;
 
 int64_t MicrosecondsNow() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -89,6 +96,10 @@ bool device_create(int width, int height, uint32_t info_flags) {
         std::strncpy(d.adapters[i].description, g_gpu_device.RendererName(),
                      sizeof d.adapters[i].description - 1);
     adapter_intel_check();
+    // The driver takes and gives back the same large work areas every frame: the heap keeps what is
+    // freed instead of handing it back to the system and faulting it in again the next frame.
+    mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
+    mallopt(M_MMAP_THRESHOLD, kHeapMapThresholdBytes);
     batch_set_manual_clear(g_start_options.manual_clears);
     vertex_buffer_method_set(vertex_buffer_method);
     d.device_created = true;

@@ -89,15 +89,14 @@ bool texture_page_uvs(const TexturePageEntry* e, PageUvs* out) {
 
 void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float u1, float v0, float v1,
                   const uint32_t c[4]) {
-    auto* v = static_cast<VertexTextured*>(batch_alloc_vertices(4, texture, kVertexKindTextured, 6));
+    auto* v =
+        static_cast<VertexTextured*>(batch_alloc_vertices(kBatchQuadList, texture, kVertexKindTextured, 4));
     if (v == nullptr) return;
     const float z = g_3d_state.depth;
     v[0] = {q.x[0], q.y[0], z, c[0], u0, v0};
     v[1] = {q.x[1], q.y[1], z, c[1], u1, v0};
     v[2] = {q.x[2], q.y[2], z, c[2], u1, v1};
-    v[3] = v[2];
-    v[4] = {q.x[3], q.y[3], z, c[3], u0, v1};
-    v[5] = v[0];
+    v[3] = {q.x[3], q.y[3], z, c[3], u0, v1};
 }
 
 bool GR_Texture_Draw(int id, float x, float y) {

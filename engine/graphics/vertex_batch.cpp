@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
 
 enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
-// Bytes of the shared buffer and the memory array until a larger request grows them.
+// Bytes of the memory array until a larger request grows it.
 constexpr uint32_t kFirstBufferBytes = 0x48000;
 
 struct Batch {
@@ -28,7 +28,7 @@ struct Batch {
     size_t memory_size = kFirstBufferBytes;
     int memory_count = 0;
     DynamicVertexBuffer* shared = nullptr;
-    uint32_t shared_size = kFirstBufferBytes;
+    uint32_t shared_size = kBatchRingFirstBytes;
     DynamicVertexBuffer* pool_head = nullptr;
     DynamicVertexBuffer* pool_tail = nullptr;
     uint32_t pool_min_capacity = 16384;
@@ -135,13 +135,19 @@ void BatchDraw(int type, int vertex_count) {
     if (primitives < 1) return;
     Batch& b = g_batch;
     if (b.method == kMemory) {
-        g_gpu_device.DrawPrimitiveUP(type, primitives, b.memory, b.fvf, b.vertex_size);
+        if (type == kBatchQuadList)
+            g_gpu_device.DrawQuadsUP(primitives, b.memory, b.fvf, b.vertex_size);
+        else
+            g_gpu_device.DrawPrimitiveUP(type, primitives, b.memory, b.fvf, b.vertex_size);
     } else {
         DynamicVertexBuffer* c = b.current;
         dynamic_vb_unlock(c);
         const size_t offset =
             Byteaddressed(c) ? c->lock_start : size_t(c->lock_start) * size_t(c->vertex_size);
-        g_gpu_device.DrawPrimitive(type, primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
+        if (type == kBatchQuadList)
+            g_gpu_device.DrawQuads(primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
+        else
+            g_gpu_device.DrawPrimitive(type, primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
     }
     ++b.stats.draw_calls;
 }
@@ -161,6 +167,8 @@ int primitive_count_of(int type, int n) {
         case 5:
         case 6:
             return n - 2;
+        case kBatchQuadList:
+            return n / 4;
         default:
             return n;
     }
@@ -304,7 +312,7 @@ void vertex_buffer_pool_free() {
     b.memory_count = 0;
     // Buffers made after this start again at their first sizes.
     b.memory_size = kFirstBufferBytes;
-    b.shared_size = kFirstBufferBytes;
+    b.shared_size = kBatchRingFirstBytes;
     Close();
 }
 

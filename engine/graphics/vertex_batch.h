@@ -27,6 +27,10 @@ struct VertexNormal {
     float u, v;
 };
 
+// A batch-only primitive type: quads of four vertices each, drawn as the triangles 0-1-2 and
+// 2-3-0 through a shared index buffer.
+constexpr int kBatchQuadList = 7;
+
 void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind, int n);
 void batch_unreserve_vertices(int n);
 void GraphicsFlush();
@@ -35,6 +39,9 @@ inline constexpr int batch_max_vertices() {
     return 65536;
 }
 constexpr int kBatchMaxRequestBytes = 0x240000;
+// Bytes of the shared ring (vertex-buffer method 0) until a larger request grows it: room for the
+// quads of a few frames of a crowded scene, so the ring is rarely orphaned.
+constexpr uint32_t kBatchRingFirstBytes = 0x400000;
 void vertex_buffer_pool_free();
 // Forgets the open batch's texture (the device's texture bindings were reset).
 void batch_forget_texture();

@@ -15,6 +15,7 @@
 namespace {
 
 int32_t g_depth = 0;
+uint64_t g_handlersVersion = 0;
 constexpr int kListSubtypes = 256;
 std::array<std::array<std::vector<int32_t>, kListSubtypes>, kObjectEventTypes> g_lists;
 std::vector<CollisionPair> g_pairs;
@@ -85,9 +86,10 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
     return nullptr;
 }
 
-void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype) {
-    int32_t holder = object_index, number = subtype;
-    CEvent* event = find_event_for_perform(object_index, type, subtype, &holder, &number);
+namespace {
+
+void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t holder, int32_t type,
+                   int32_t number) {
     if (event == nullptr) return;
     if (g_depth + 1 > kMaxEventDepth) {
         runtime_error(
@@ -98,20 +100,51 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32
     event->execute(self, other);
 }
 
-void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index, int32_t type,
-                         int32_t subtype) {
-    if (type == EV_CLEANUP) {
-        if (!error_state().occurred) PerformEvent(self, other, object_index, type, subtype);
-        return;
-    }
+// Whether the room-change and error filters let the event through.
+bool event_passes_gate(const CInstance* self, int32_t type) {
+    if (type == EV_CLEANUP) return !error_state().occurred;
     if (g_pendingRoom != ROOM_NONE) {
         const bool room_persistent = Run_Room != nullptr && Run_Room->persistent;
-        if (!(self != nullptr && self->persistent) && !room_persistent) return;
+        if (!(self != nullptr && self->persistent) && !room_persistent) return false;
         if (type != EV_CREATE && type != EV_DESTROY && type != EV_ALARM && type != EV_OTHER &&
             type != EV_PRECREATE)
-            return;
+            return false;
     }
-    PerformEvent(self, other, object_index, type, subtype);
+    return true;
+}
+
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype) {
+    int32_t holder = object_index, number = subtype;
+    CEvent* event = find_event_for_perform(object_index, type, subtype, &holder, &number);
+    perform_found(event, self, other, holder, type, number);
+}
+
+void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index, int32_t type,
+                         int32_t subtype) {
+    if (event_passes_gate(self, type)) PerformEvent(self, other, object_index, type, subtype);
+}
+
+void event_handlers_changed() {
+    ++g_handlersVersion;
+}
+
+ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {
+    ResolvedEvent r{nullptr, object_index, object_index, type, subtype, subtype, g_handlersVersion};
+    r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
+    return r;
+}
+
+void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
+    if (instance == nullptr) return;
+    if (instance->object_index != resolved.object_index || resolved.version != g_handlersVersion) {
+        perform_event_on_instance(instance, instance, resolved.type, resolved.subtype);
+        return;
+    }
+    if (event_passes_gate(instance, resolved.type))
+        perform_found(resolved.event, instance, instance, resolved.holder, resolved.type,
+                      resolved.found_subtype);
 }
 
 void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {
@@ -138,6 +171,7 @@ const std::vector<CollisionPair>& collision_pairs() {
 }
 
 void object_lists_build() {
+    event_handlers_changed();
     const int32_t count = Object_Count();
     for (int type = 0; type < kObjectEventTypes; ++type) {
         for (auto& list : g_lists[size_t(type)]) list.clear();

@@ -32,6 +32,20 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
 CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in,
                                int32_t* found_subtype);
 
+// The handler of (type, subtype) for one object, found once and performed on many of its
+// instances. It stands while the object lists and parents stay as they were (version).
+struct ResolvedEvent {
+    CEvent* event;
+    int32_t object_index, holder, type, subtype, found_subtype;
+    uint64_t version;
+};
+ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype);
+// perform_event_on_instance for an instance of the resolved object, without the look-up while the
+// handler still stands.
+void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance);
+// Parents or handlers changed: resolved handlers are looked up again.
+void event_handlers_changed();
+
 void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype);
 // The room-change filter, then PerformEvent.
 void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index, int32_t type,

@@ -46,11 +46,14 @@ bool check() {
     return g_pendingRoom != ROOM_NONE;
 }
 
-template <class Deliver>
-void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver) {
+// For each object with the handler, for_object(index) gives what is delivered to each of its
+// live instances made before the pass.
+template <class ForObject>
+void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
     for (int32_t index : object_list_for(type, subtype)) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
+        auto deliver = for_object(index);
         // The list may change under the handlers: walk by position, re-reading the size.
         const std::vector<CInstance*>& list = object->own_instances;
         for (size_t n = 0; n < list.size(); ++n) {
@@ -61,6 +64,11 @@ void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver)
             if (n < list.size() && list[n] != instance) --n;
         }
     }
+}
+
+template <class Deliver>
+void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver) {
+    walk_objects_as(pass, type, subtype, [&](int32_t) { return deliver; });
 }
 
 template <class Deliver>
@@ -115,7 +123,12 @@ FrameStepHooks& frame_step_hooks() {
 }
 
 void event_pass(int32_t type, int32_t subtype) {
-    walk_pass(type, subtype, [&](CInstance* i) { perform_event_on_instance(i, i, type, subtype); });
+    // The handler is looked up once per object, not per instance.
+    walk_objects_as(g_passCounter++, type, subtype, [&](int32_t index) {
+        return [handler = resolve_event(index, type, subtype)](CInstance* i) {
+            perform_resolved_on_instance(handler, i);
+        };
+    });
 }
 
 void UpdateActiveLists() {

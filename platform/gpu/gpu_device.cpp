@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/gpu/gpu_program.h"
 #include "platform/gpu/gpu_shaders.h"
@@ -267,6 +268,9 @@ void GpuDevice::Release() {
     std::memset(colour_target_, 0, sizeof colour_target_);
     depth_target_ = nullptr;
     glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &quad_ibo_);
+    quad_ibo_ = 0;
+    quad_ibo_quads_ = 0;
     glDeleteVertexArrays(1, &vao_);
     program_ = nullptr;
     std::memset(samplers_, 0, sizeof samplers_);
@@ -522,7 +526,12 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
                                 int stride) {
     if (!created_ || primitive_count < 1 || vertices == nullptr) return;
     const int count = VertexCount(type, primitive_count);
-    const size_t bytes = size_t(count) * size_t(stride);
+    BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
+    ApplyPendingGl();
+    glDrawArrays(PrimitiveMode(type), 0, count);
+}
+
+size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (bytes > vbo_size_) {
@@ -534,11 +543,45 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
         vbo_pos_ = 0;
     }
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(vbo_pos_), GLsizeiptr(bytes), vertices);
-
-    BindVertexLayout(vbo_pos_, fvf, stride);
+    const size_t offset = vbo_pos_;
     vbo_pos_ += (bytes + 15) & ~size_t(15);
+    return offset;
+}
+
+void GpuDevice::BindQuadIndices(int quad_count) {
+    if (quad_ibo_ == 0) glGenBuffers(1, &quad_ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
+    if (quad_count <= quad_ibo_quads_) return;
+    int quads = quad_ibo_quads_ > 0 ? quad_ibo_quads_ : 16384;
+    while (quads < quad_count) quads *= 2;
+    std::vector<uint32_t> indices(size_t(quads) * 6);
+    for (uint32_t q = 0, *i = indices.data(); q < uint32_t(quads); ++q, i += 6) {
+        const uint32_t v = q * 4;
+        i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v + 2, i[4] = v + 3, i[5] = v;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    quad_ibo_quads_ = quads;
+}
+
+void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t byte_offset, uint32_t fvf,
+                          int stride) {
+    if (!created_ || quad_count < 1 || buffer.gl_name == 0 || buffer.mapped) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    BindVertexLayout(byte_offset, fvf, stride);
+    BindQuadIndices(quad_count);
     ApplyPendingGl();
-    glDrawArrays(PrimitiveMode(type), 0, count);
+    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, int stride) {
+    if (!created_ || quad_count < 1 || vertices == nullptr) return;
+    BindVertexLayout(StreamVertices(vertices, size_t(quad_count) * 4 * size_t(stride)), fvf, stride);
+    BindQuadIndices(quad_count);
+    ApplyPendingGl();
+    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
 }
 
 void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {

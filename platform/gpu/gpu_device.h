@@ -153,6 +153,11 @@ public:
     // Draws from a buffer whose vertices start at byte_offset.
     void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
                        uint32_t fvf, int stride);
+    // Quads of four vertices each, drawn as the triangles 0-1-2 and 2-3-0 through a shared index
+    // buffer: from a buffer at byte_offset, or from memory.
+    void DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t byte_offset, uint32_t fvf,
+                   int stride);
+    void DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, int stride);
 
     // Pixels may be null (contents undefined until written or drawn).
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
@@ -206,6 +211,10 @@ private:
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
+    // Copies bytes into the stream buffer, orphaning it when full; returns their offset.
+    size_t StreamVertices(const void* vertices, size_t bytes);
+    // Binds the quad index buffer, grown to hold at least quad_count quads.
+    void BindQuadIndices(int quad_count);
 
     bool created_ = false;
     const char* error_ = "";
@@ -235,6 +244,8 @@ private:
     bool light_enabled_[kGpuLights] = {};
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
+    uint32_t quad_ibo_ = 0;
+    int quad_ibo_quads_ = 0;
 };
 
 // The one device of the process.

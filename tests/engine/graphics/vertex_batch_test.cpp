@@ -114,6 +114,42 @@ TEST_P(VertexBatchTest, DrawnVerticesReachTheTarget) {
     End_Frame(false);
 }
 
+// A concave quad tells the split apart: with triangles 0-1-2 and 2-3-0 the notch stays empty.
+TEST_P(VertexBatchTest, QuadsAreTheTrianglesZeroOneTwoAndTwoThreeZero) {
+    ASSERT_TRUE(Start_Frame());
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    GraphicsFlush();
+    start_ = batch_statistics().draw_calls;
+    for (int i = 0; i < 2; ++i) {
+        auto* v =
+            static_cast<VertexColour*>(batch_alloc_vertices(kBatchQuadList, nullptr, kVertexKindColour, 4));
+        ASSERT_NE(v, nullptr);
+        const float x = 50.0f * float(i);
+        const float c[4][2] = {{x, 0}, {x + 40, 0}, {x + 20, 10}, {x + 20, 40}};
+        for (int k = 0; k < 4; ++k) v[k] = {c[k][0], c[k][1], 0, 0xFF00FF00};
+    }
+    EXPECT_EQ(DrawCallsAfterFlush(), 1);
+    const struct {
+        int x, y;
+        uint32_t expected;
+    } pixels[] = {{20, 4, 0xFF00FF00u}, {15, 20, 0xFF00FF00u}, {28, 16, 0xFF000000u},
+                  {70, 4, 0xFF00FF00u}, {65, 20, 0xFF00FF00u}, {78, 16, 0xFF000000u}};
+    for (const auto& p : pixels) {
+        uint32_t got = 0;
+        ASSERT_TRUE(g_gpu_device.ReadPixels(p.x, p.y, 1, 1, &got));
+        EXPECT_EQ(got, p.expected) << p.x << "," << p.y;
+    }
+    End_Frame(false);
+}
+
+TEST_P(VertexBatchTest, QuadsAndTriangleListsDoNotShareABatch) {
+    void* quad = batch_alloc_vertices(kBatchQuadList, &page_a_, kVertexKindTextured, 4);
+    ASSERT_NE(quad, nullptr);
+    std::memset(quad, 0, 4 * 24);
+    Quad(&page_a_);
+    EXPECT_EQ(DrawCallsAfterFlush(), 2);
+}
+
 TEST_P(VertexBatchTest, UnreservedVerticesAreReusedByTheNextRequest) {
     auto* first = static_cast<uint8_t*>(batch_alloc_vertices(4, &page_a_, kVertexKindColour, 6));
     batch_unreserve_vertices(3);
@@ -189,14 +225,53 @@ TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
     std::memset(first, 0, 3 * 24);
     GraphicsFlush();
     const int created = g_dynamic_vb_counters.buffers_created;  // the ring exists by now
-    // The whole ring no longer fits after the first request: the request starts over at the front
-    // of the same ring instead of making another buffer.
-    auto* second = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, 12288));
-    ASSERT_NE(second, nullptr);
-    std::memset(second, 0, 12288 * 24);
-    GraphicsFlush();
+    // The largest requests, each drawn on its own, until the ring's bytes are used up: the one
+    // that no longer fits starts over at the front of the same ring instead of making another.
+    const int n = batch_max_vertices();
+    const int requests = int(kBatchRingFirstBytes / uint32_t(n * 24)) + 1;
+    for (int i = 0; i < requests; ++i) {
+        auto* next = static_cast<uint8_t*>(batch_alloc_vertices(4, &page, kVertexKindTextured, n));
+        ASSERT_NE(next, nullptr);
+        std::memset(next, 0, size_t(n) * 24);
+        GraphicsFlush();
+    }
     EXPECT_EQ(g_dynamic_vb_counters.buffers_created, created);
-    EXPECT_EQ(batch_statistics().draw_calls - before, 2);
+    EXPECT_EQ(batch_statistics().draw_calls - before, 1 + requests);
+    batch_end_frame();
+}
+
+// More quads than the index buffer first holds go out in one draw call, the last one in place.
+TEST(VertexBatchRing, ACrowdOfQuadsIsOneDrawCall) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    vertex_buffer_method_set(0);
+    vertex_buffer_pool_free();
+    batch_end_frame();
+    blend_mode_set_preset(0);
+    ASSERT_TRUE(Start_Frame());
+    device_clear(0xFF000000, 1.0f, 0, 7);
+    GraphicsFlush();
+    const int before = batch_statistics().draw_calls;
+    const int quads = 20000;
+    for (int i = 0; i < quads; ++i) {
+        auto* v =
+            static_cast<VertexColour*>(batch_alloc_vertices(kBatchQuadList, nullptr, kVertexKindColour, 4));
+        ASSERT_NE(v, nullptr);
+        const bool last = i == quads - 1;
+        const float x = last ? 30.0f : 0.0f, y = last ? 30.0f : 0.0f;
+        const uint32_t colour = last ? 0xFFFF0000 : 0xFF0000FF;
+        v[0] = {x, y, 0, colour};
+        v[1] = {x + 4, y, 0, colour};
+        v[2] = {x + 4, y + 4, 0, colour};
+        v[3] = {x, y + 4, 0, colour};
+    }
+    GraphicsFlush();
+    EXPECT_EQ(batch_statistics().draw_calls - before, 1);
+    uint32_t first = 0, last = 0;
+    ASSERT_TRUE(g_gpu_device.ReadPixels(1, 2, 1, 1, &first));
+    ASSERT_TRUE(g_gpu_device.ReadPixels(31, 32, 1, 1, &last));
+    EXPECT_EQ(first, 0xFF0000FFu);
+    EXPECT_EQ(last, 0xFFFF0000u);
+    End_Frame(false);
     batch_end_frame();
 }
 
@@ -250,7 +325,8 @@ TEST(VertexBatchPool, TheSharedRingIsNeverHandedOutAsAPoolBuffer) {
 }
 
 TEST(VertexBatchCounts, PrimitiveCountsAndVertexSizes) {
-    const int counts[][3] = {{1, 7, 7}, {2, 7, 3}, {3, 7, 6}, {4, 7, 2}, {5, 7, 5}, {6, 7, 5}, {9, 7, 7}};
+    const int counts[][3] = {
+        {1, 7, 7}, {2, 7, 3}, {3, 7, 6}, {4, 7, 2}, {5, 7, 5}, {6, 7, 5}, {kBatchQuadList, 8, 2}, {9, 7, 7}};
     for (const auto& c : counts) EXPECT_EQ(primitive_count_of(c[0], c[1]), c[2]) << c[0];
     EXPECT_EQ(vertex_size_of_fvf(fvf_of_vertex_kind(16)), 16);
     EXPECT_EQ(vertex_size_of_fvf(fvf_of_vertex_kind(24)), 24);

@@ -602,6 +602,25 @@ TEST_F(RoomFlowTest, AnEventMayDeleteItsOwnObject) {
     EXPECT_EQ(std::count(event_log().begin(), event_log().end(), "3.0@obj_b:100002"), 2);
 }
 
+// The step pass finds each object's handler once; a handler that cuts its object off from the
+// parent holding it leaves the object's later instances without one in the same pass.
+TEST_F(RoomFlowTest, AParentCutOffDuringAPassTakesTheHandlerFromTheLaterInstances) {
+    object("obj_base");
+    object("obj_child", 0);
+    on(0, EV_STEP, 0, [](CInstance* self, CInstance* other) {
+        LogEvent(self, other);
+        ScriptValue arguments[2] = {ScriptValue(1.0), ScriptValue(-1.0)}, none;
+        F_object_set_parent(none, self, other, 2, arguments);
+    });
+    room("rm");
+    place(0, 1);
+    place(0, 1);
+    Load();
+    event_log().clear();
+    HandleStep(0);
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_base:100000"}));
+}
+
 TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
     object("obj_a");
     on(0, EV_OTHER, EV_ROOM_START);
