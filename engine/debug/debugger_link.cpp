@@ -21,6 +21,7 @@
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/consoles.h"
 #include "engine/debug/debugger_state.h"
+#include "engine/debug/debugger_structure.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/networking/vq_socket.h"
@@ -522,6 +523,12 @@ bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
     const int32_t command = int32_t(net_word(bytes + 12));
     reply->m_position = 0;
     switch (command) {
+        case 2:
+            begin_reply(reply, command);
+            debug_write_game_structure(reply);
+            if (!finish_reply(reply)) return false;
+            DebugConsole.Output("Debug_SendGameStructure: packet size %d\n", reply->m_position);
+            return true;
         case 3:
             hold_game();
             return true;
@@ -627,6 +634,8 @@ void debug_service_frame() {
 
 bool debug_pause_loop() {
     hold_game();
+    // Only a step asked for while held counts.
+    g_state.step_mode = -1;
     while (g_listener != nullptr) {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
         g_last_service = now_us();

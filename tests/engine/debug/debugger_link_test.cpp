@@ -23,6 +23,7 @@
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/networking/vq_socket.h"
+#include "engine/object/object.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_tables.h"
@@ -261,6 +262,98 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
     EXPECT_EQ(reply(client, 17).u32(), 1u);
     ASSERT_EQ(list->at(2)->kind_of(), VALUE_STRING);
     EXPECT_STREQ(list->at(2)->text->text, "hi");
+}
+
+TEST_F(DebuggerLink, SendsTheGameStructureInItsSections) {
+    Script_Add("scr_a", 0);
+    Script_Add("scr_b", 1);
+    std::vector<std::unique_ptr<VMBuffer>> routines;
+    for (const char* text : {"push.s \"hello\"\nret.v", "push.i 1\nret.i"}) {
+        const bytecode::AssembledCode a = bytecode::assemble(text, names());
+        ASSERT_EQ(a.error, "");
+        routines.push_back(std::make_unique<VMBuffer>(a.bytes, 0, 0, text));
+    }
+    bytecode_routines_set(std::move(routines));
+    ASSERT_TRUE(Script_Prepare());
+    Variable_SetName("score", SCOPE_GLOBAL, 1);
+    const char* locals[] = {"k", "j"};
+    Variable_AddLocals("scr_a", locals, 2);
+    CObject* object = Object_Add(0, "obj_ship", -100);
+    ASSERT_NE(object, nullptr);
+    object->solid = true;
+    object->depth = -5;
+    object->event_table[3].resize(3, nullptr);
+    auto* step = new CEvent;
+    step->load_code(1);
+    object->event_table[3][2] = step;
+
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(2));
+    ReplyReader r = reply(client, 2);
+    for (uint32_t w : {0x5645525Fu, 4u, 0u, 0x434F4445u}) EXPECT_EQ(r.u32(), w);
+    const uint32_t codes = r.u32();
+    EXPECT_EQ(codes, uint32_t(code_list_count()));
+    std::vector<std::vector<uint8_t>> bodies(2);
+    for (uint32_t i = 0; i < codes; ++i) {
+        const uint32_t index = r.u32();
+        r.text();
+        const uint32_t size = r.u32();
+        std::vector<uint8_t> body;
+        for (uint32_t b = 0; b < (size + 3) / 4 * 4; ++b) body.push_back(uint8_t(r.take(1)));
+        body.resize(size);
+        if (index < 2) bodies[index] = body;
+    }
+    EXPECT_EQ(bodies[0], bytecode_routine(0)->bytes);
+    EXPECT_EQ(bodies[1], bytecode_routine(1)->bytes);
+    for (uint32_t w : {0x4F424A5Fu, 1u, 0u, 3u, 0xFFFFFFFFu, 0xFFFFFFFFu, uint32_t(-5), uint32_t(-100)})
+        EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.text(), "obj_ship");
+    for (uint32_t type = 0; type < 15; ++type) {
+        if (type != 3) {
+            EXPECT_EQ(r.u32(), 0u) << type;
+            continue;
+        }
+        ASSERT_EQ(r.u32(), 1u);
+        EXPECT_EQ(r.u32(), 2u);
+        EXPECT_EQ(r.u32(), 1u);
+        EXPECT_EQ(r.u64(), uint64_t(1) << 32);
+        r.text();
+    }
+    for (uint32_t w : {0x53435254u, 2u, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.text(), "scr_a");
+    EXPECT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.u64(), uint64_t(1) << 32);
+    EXPECT_EQ(r.text(), "scr_b");
+    EXPECT_EQ(r.u32(), 0x46554E43u);
+    for (int i = int(r.u32()); i > 0; --i) r.text();  // functions
+    for (int i = int(r.u32()); i > 0; --i) r.text();  // built-in variables
+    ASSERT_EQ(r.u32(), uint32_t(Variable_GlobalCount()));
+    for (int32_t i = 0; i < Variable_GlobalCount(); ++i) {
+        EXPECT_EQ(r.s32(), i);
+        const std::string name = r.text();
+        if (i == 1) {
+            EXPECT_EQ(name, "score");
+        }
+    }
+    ASSERT_EQ(r.u32(), uint32_t(Variable_InstanceCount()));
+    for (int32_t i = 0; i < Variable_InstanceCount(); ++i) {
+        EXPECT_EQ(r.s32(), 100000 + i);
+        r.text();
+    }
+    ASSERT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.text(), "scr_a");
+    EXPECT_EQ(r.u32(), 2u);
+    EXPECT_EQ(r.s32(), 200000);
+    EXPECT_EQ(r.text(), "k");
+    EXPECT_EQ(r.s32(), 200001);
+    EXPECT_EQ(r.text(), "j");
+    EXPECT_EQ(r.u64(), 0u);
+    ASSERT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.text(), "hello");
+    for (uint32_t w : {0x43434F44u, 0u, 0x544D4C4Eu, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.left(), 0u);
 }
 
 TEST_F(DebuggerLink, ABreakpointHoldsTheRunWhileTheCallStackIsReadThenRestoresTheWords) {
