@@ -191,8 +191,8 @@ void write_state(IBuffer* reply, Request& request) {
     debug_write_output_text(reply);
     debug_write_ds_counts(reply);
     debug_write_instance_list(reply, (f & 1u) != 0);
-    // Render state and textures are not offered: both go as empty sections.
-    debug_write_u32(reply, 0);
+    debug_write_render_state(reply, (f & 2u) != 0);
+    // Textures and surfaces are not offered: an empty section.
     debug_write_u32(reply, 0);
     // No message is kept for the debugger.
     debug_write_string(reply, "");

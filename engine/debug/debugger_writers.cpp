@@ -10,6 +10,9 @@
 #include "engine/code/code_object.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/variable_names.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/room/room.h"
@@ -277,6 +280,16 @@ void debug_write_instance_list(IBuffer* buffer, bool flag) {
         debug_write_u32(buffer, uint32_t(i->object_index));
         list.add();
     }
+}
+
+void debug_write_render_state(IBuffer* buffer, bool flag) {
+    if (!flag) return debug_write_u32(buffer, 0);
+    debug_write_u32(buffer, 38);
+    for (int i = 1; i < kRenderStateCount; ++i)
+        debug_write_u32(buffer, RenderStateCache::get_render_state(i));
+    debug_write_u32(buffer, g_draw_colour);
+    debug_write_u32(buffer, g_draw_alpha);
+    debug_write_u32(buffer, g_3d_state.mode_3d ? 1 : 0);
 }
 
 namespace {

@@ -66,6 +66,9 @@ void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, 
 void debug_write_globals(IBuffer* buffer, bool flag);
 // Counted list of (id, object index) over the current room's active instances.
 void debug_write_instance_list(IBuffer* buffer, bool flag);
+// Flag clear: u32 0. Flag set: u32 38, the render-state cache's words in its order, the draw
+// colour, the draw alpha (0..255) and whether 3-D mode is on.
+void debug_write_render_state(IBuffer* buffer, bool flag);
 // The instance record: its built-in variables in a fixed order, then its variables.
 void debug_write_instance(IBuffer* buffer, CInstance* instance);
 

@@ -10,6 +10,9 @@
 
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/transforms.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_grid.h"
@@ -257,6 +260,32 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
     EXPECT_EQ(r.value(), "0 9");
     EXPECT_EQ(r.left(), 0u);
     Sprite_FreeAll();
+}
+
+TEST_F(DebuggerWriters, TheRenderStateIsTheCachesWordsThenColourAlphaAndThreeDMode) {
+    const uint32_t colour = g_draw_colour, alpha = g_draw_alpha;
+    RenderStateCache::set_render_state(kRsAlphaRef, 77);
+    RenderStateCache::set_render_state(kRsAlphaDestBlend, 5);
+    g_draw_colour = 0xFF112233;
+    g_draw_alpha = 128;
+    g_3d_state.mode_3d = true;
+    debug_write_render_state(&buffer_, true);
+    debug_write_render_state(&buffer_, false);
+    g_3d_state.mode_3d = false;
+    g_draw_colour = colour;
+    g_draw_alpha = alpha;
+    RenderStateCache::reset();
+    ReplyReader r = written();
+    ASSERT_EQ(r.u32(), 38u);
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 38; ++i) words.push_back(r.u32());
+    EXPECT_EQ(words[kRsAlphaRef - 1], 77u);
+    EXPECT_EQ(words[kRsAlphaDestBlend - 1], 5u);
+    EXPECT_EQ(words[35], 0xFF112233u);
+    EXPECT_EQ(words[36], 128u);
+    EXPECT_EQ(words[37], 1u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.left(), 0u);
 }
 
 TEST_F(DebuggerWriters, CapturedOutputIsSentOnceAndATextThatDoesNotFitIsDropped) {
