@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
@@ -29,6 +30,7 @@
 #include "engine/run/main_loop.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/process_messages.h"
+#include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
@@ -170,6 +172,26 @@ void write_instances(IBuffer* reply, Request& request) {
         }
         debug_write_u32(reply, 1);
         debug_write_instance(reply, instance);
+    }
+}
+
+void write_objects(IBuffer* reply, Request& request) {
+    const int32_t n = request.count(8);
+    if (request.bad()) return;
+    // Only an address of a live script object is ever followed.
+    std::unordered_set<uint64_t> live;
+    for (int32_t i = 0; i < JS_ObjectCount(); ++i)
+        live.insert(uint64_t(reinterpret_cast<uintptr_t>(JS_ObjectAt(i))));
+    debug_write_u32(reply, uint32_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const uint64_t address = request.u64();
+        debug_write_u64(reply, address);
+        if (address == 0 || live.count(address) == 0) {
+            debug_write_u32(reply, 0);
+            continue;
+        }
+        debug_write_u32(reply, 1);
+        debug_write_object_members(reply, reinterpret_cast<VQObjectBase*>(uintptr_t(address)), true);
     }
 }
 
@@ -339,6 +361,8 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
             return write_status(reply, request);
         case 7:
             return write_instances(reply, request);
+        case 8:
+            return write_objects(reply, request);
         case 11:
             return write_state(reply, request);
         case 13:

@@ -16,6 +16,8 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/room/room.h"
+#include "engine/script_object/js_forin.h"
+#include "engine/script_object/js_object.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_grid.h"
@@ -270,6 +272,25 @@ void debug_write_globals(IBuffer* buffer, bool flag) {
         write_entry(buffer, i, value);
         list.add();
     }
+}
+
+void debug_write_object_members(IBuffer* buffer, VQObjectBase* object, bool flag) {
+    CountedList list(buffer);
+    if (!flag || object == nullptr) return;
+    ForInIterator it;
+    JS_ForInIteratorInit(&it, object, 0);
+    it.include_internal = true;
+    ScriptValue name;
+    while (JS_ForInIteratorNext(&it, &name)) {
+        const char* text = value_get_text(&name);
+        ScriptValue value;
+        JS_GetOwnProperty(object, &value, text != nullptr ? text : "");
+        if (value.kind_of() == VALUE_UNSET) value_set_undefined(&value);
+        debug_write_string(buffer, text);
+        debug_write_value(buffer, &value);
+        list.add();
+    }
+    JS_ForInIteratorRelease(&it);
 }
 
 void debug_write_instance_list(IBuffer* buffer, bool flag) {

@@ -64,6 +64,9 @@ void debug_write_ds_counts(IBuffer* buffer);
 void debug_write_slots(IBuffer* buffer, const VQObjectBase* object, bool flag, int32_t key_base);
 void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, bool flag, int32_t key_base);
 void debug_write_globals(IBuffer* buffer, bool flag);
+// Counted list of the script object's named members (internal ones included): the name as text,
+// then the value its own-property lookup gives.
+void debug_write_object_members(IBuffer* buffer, VQObjectBase* object, bool flag);
 // Counted list of (id, object index) over the current room's active instances.
 void debug_write_instance_list(IBuffer* buffer, bool flag);
 // Flag clear: u32 0. Flag set: u32 38, the render-state cache's words in its order, the draw

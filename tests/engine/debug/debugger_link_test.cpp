@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "engine/debug/debugger_writers.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
+#include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_tables.h"
@@ -196,6 +198,38 @@ TEST_F(DebuggerLink, AnswersDataStructureRangesOfAtMostFiftyItems) {
     EXPECT_EQ(batch.value(), "0 118");
     EXPECT_EQ(batch.value(), "0 119");
     EXPECT_EQ(batch.left(), 0u);
+}
+
+TEST_F(DebuggerLink, ListsTheMembersOfLiveScriptObjectsOnly) {
+    Client client(port_);
+    log_in(client);
+    ScriptValue holder;
+    JS_InitOrdinaryObject(&holder);
+    VQObjectBase* object = holder.object;
+    const ScriptValue two(2.0), text("hi");
+    JS_SetOwnValue(object, "two", &two, JS_ATTRIBUTES);
+    JS_SetOwnValue(object, "text", &text, JS_ATTRIBUTES);
+    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(object));
+    const uint64_t stranger = address + 16;
+    client.send_bytes(request(8, {3, uint32_t(address), uint32_t(address >> 32), uint32_t(stranger),
+                                  uint32_t(stranger >> 32), 0, 0}));
+    ReplyReader r = reply(client, 8);
+    EXPECT_EQ(r.u32(), 3u);
+    EXPECT_EQ(r.u64(), address);
+    ASSERT_EQ(r.u32(), 1u);
+    std::vector<std::string> members;
+    for (uint32_t n = r.u32(); n > 0; --n) {
+        const std::string name = r.text();
+        members.push_back(name + "=" + r.value());
+    }
+    EXPECT_NE(std::find(members.begin(), members.end(), "two=0 2"), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), "text=1 hi"), members.end());
+    EXPECT_EQ(r.u64(), stranger);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.left(), 0u);
+    JS_FreeObjects();
 }
 
 TEST_F(DebuggerLink, SendsBuffersInBlocksOfAtMost1024Bytes) {
