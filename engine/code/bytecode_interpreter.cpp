@@ -66,6 +66,7 @@ Activation* g_active = nullptr;
 int g_depth = 0;
 uint32_t g_branches = 0;
 bool g_overflow = false;
+VmBreakpointHandler g_breakpoint_handler = nullptr;
 
 // The source line of the running instruction for the call-stack record (line from 0, -1 unknown).
 void note_line(Activation& a) {
@@ -614,6 +615,10 @@ void break_instruction(Activation& a, uint32_t word) {
     // A breakpoint: the original instruction runs with every breakpoint disarmed, then they are
     // armed again.
     breakpoints_disarm();
+    if (g_breakpoint_handler != nullptr) {
+        note_line(a);
+        g_breakpoint_handler(a.buffer, a.current);
+    }
     a.position = a.current;
     a.rearm = true;
 }
@@ -777,4 +782,28 @@ bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {
     if (buffer != nullptr) *buffer = g_active->buffer;
     if (offset != nullptr) *offset = g_active->current;
     return true;
+}
+
+int32_t vm_frames(VmFrameView* out, int32_t max) {
+    int32_t n = 0;
+    for (const Activation* a = g_active; a != nullptr && n < max; a = a->outer, ++n)
+        out[n] = VmFrameView{a->code,
+                             a->buffer,
+                             a->current,
+                             a->position,
+                             a->self,
+                             a->other,
+                             a->arguments.data(),
+                             int32_t(a->arguments.size()),
+                             a->locals.data(),
+                             int32_t(a->locals.size())};
+    return n;
+}
+
+int32_t vm_depth() {
+    return g_depth;
+}
+
+void vm_set_breakpoint_handler(VmBreakpointHandler handler) {
+    g_breakpoint_handler = handler;
 }

@@ -24,3 +24,29 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
 // The routine and instruction offset the innermost activation is executing (false when no run is
 // in progress), for the debugger.
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset);
+
+// One running activation as the debugger sees it.
+struct VmFrameView {
+    const CCode* code;
+    const VMBuffer* buffer;
+    // The offset of the instruction being executed, and of the one after it (where a frame that
+    // called out resumes).
+    uint32_t current;
+    uint32_t next;
+    CInstance* self;
+    CInstance* other;
+    const ScriptValue* arguments;
+    int32_t argument_count;
+    const ScriptValue* locals;
+    int32_t local_count;
+};
+
+// The running activations, innermost first, at most `max` of them; how many were written.
+int32_t vm_frames(VmFrameView* out, int32_t max);
+// The number of running activations.
+int32_t vm_depth();
+
+// Called when execution reaches an armed breakpoint (with the breakpoint's routine and offset),
+// before the original instruction runs; null: nothing is called.
+using VmBreakpointHandler = void (*)(const VMBuffer* buffer, uint32_t offset);
+void vm_set_breakpoint_handler(VmBreakpointHandler handler);

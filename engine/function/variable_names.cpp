@@ -116,6 +116,17 @@ void Variable_AddLocals(const char* script_name, const char* const* names, int32
     registry().locals.push_back(std::move(record));
 }
 
+int32_t Variable_LocalsRecordCount() {
+    return int32_t(registry().locals.size());
+}
+
+const char* Variable_LocalsRecord(int32_t index, std::vector<std::string>* names) {
+    const auto& locals = registry().locals;
+    if (index < 0 || size_t(index) >= locals.size()) return nullptr;
+    if (names != nullptr) *names = locals[size_t(index)].names;
+    return locals[size_t(index)].script.c_str();
+}
+
 namespace {
 const LocalNames* locals_of(const char* script_name) {
     if (script_name == nullptr) return nullptr;

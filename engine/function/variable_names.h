@@ -3,6 +3,8 @@
 // up use the global, instance and local name tables; older ones the dynamic list.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int32_t VARIABLE_ID_BASE = 100000;
 
@@ -27,6 +29,10 @@ int32_t Variable_SetName(const char* name, int32_t scope, int32_t slot);
 // One local-name record per script: the script's name and its locals in slot order.
 void Variable_AddLocals(const char* script_name, const char* const* names, int32_t count);
 const char* Variable_GetName(const char* script_name, int32_t scope, int32_t id);
+// The local-name records in the order they were added: how many, and record i's script name and
+// locals (null past the end).
+int32_t Variable_LocalsRecordCount();
+const char* Variable_LocalsRecord(int32_t index, std::vector<std::string>* names);
 int32_t Variable_IdFromName(const char* name);
 int32_t Variable_FindObjectSlot(VQObjectBase* object, const char* name);
 int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name);

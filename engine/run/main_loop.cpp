@@ -2,6 +2,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/graphics/display_device.h"
@@ -130,6 +131,7 @@ int32_t main_tick() {
     }
     ++g_frameCount;
     SoundTick();
+    debug_service_frame();
     if (!g_debugger_paused) {
         window_resize_countdown_step();
         if (g_playHarnessOn) PlayHarness_StepBegin();

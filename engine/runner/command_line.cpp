@@ -151,6 +151,13 @@ void ParseCommandLine(const char* text) {
             value(o.traceFile);
         } else if (token == "-unpaced") {
             o.unpaced = true;
+        } else if (token == "-debugger") {
+            if (value(argument)) {
+                const char* end = argument.data() + argument.size();
+                int32_t port = 0;
+                const auto [rest, error] = std::from_chars(argument.data(), end, port);
+                o.debuggerPort = error == std::errc() && rest == end && port > 0 && port <= 65535 ? port : 0;
+            }
         }
     }
 }

@@ -50,6 +50,8 @@ struct CommandLineOptions {
     int64_t steps = 0;
     std::string traceFile;
     bool unpaced = false;
+    // "-debugger <port>": the debugger link listens on 127.0.0.1 at the port (0: the link is off).
+    int32_t debuggerPort = 0;
 };
 
 constexpr size_t kCommandLineMaxTokens = 100;

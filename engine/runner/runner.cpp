@@ -13,6 +13,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_file.h"
@@ -119,6 +120,7 @@ bool RestartWithGameChange() {
 }
 
 void ShutdownRunner() {
+    debugger_link_stop();
     // The last report needs the function and code names, freed below.
     profiler_free();
     // Files the game left open keep what it wrote.

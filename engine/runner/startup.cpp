@@ -8,6 +8,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_data_structures.h"
@@ -251,6 +252,7 @@ void StartupSequence(const GameDescriptor& descriptor) {
     VerboseConsole.Output("Part Create Textures\n");
     if (g_game_window.handle != nullptr) Particle_CreateShapeTextures();
     VerboseConsole.Output("Debug Init Remote Interface\n");
+    if (CommandLine_Options().debuggerPort > 0) debugger_link_start(CommandLine_Options().debuggerPort);
     VerboseConsole.Output("VM Init\n");
     VerboseConsole.Output("Create Score Form\n");
     VerboseConsole.Output("Create Load Form\n");

@@ -47,6 +47,8 @@ JSRealm& js_realm();
 VQObjectBase* JS_AllocObject(int32_t slot_count, uint32_t new_slot_kind);
 void JS_FreeObjects();
 int32_t JS_ObjectCount();
+// The registry's object at a position (null outside it).
+VQObjectBase* JS_ObjectAt(int32_t index);
 
 // Values.
 void JS_SetUnset(ScriptValue* value);

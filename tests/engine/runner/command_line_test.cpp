@@ -70,6 +70,24 @@ TEST_F(CommandLine, OptionsWithValues) {
     EXPECT_EQ(CommandLine_TokenCount(), 18u);
 }
 
+TEST_F(CommandLine, TheDebuggerLinkIsOffUnlessGivenAPortInRange) {
+    const struct {
+        const char* line;
+        int32_t port;
+    } cases[] = {{"x", 0},
+                 {"x -debugger 6502", 6502},
+                 {"x -debugger", 0},
+                 {"x -debugger 0", 0},
+                 {"x -debugger 65536", 0},
+                 {"x -debugger -5", 0},
+                 {"x -debugger 80x", 0}};
+    for (const auto& c : cases) {
+        Reset();
+        ParseCommandLine(c.line);
+        EXPECT_EQ(CommandLine_Options().debuggerPort, c.port) << c.line;
+    }
+}
+
 TEST_F(CommandLine, SleepMarginThatIsNoNumberGivesZero) {
     ParseCommandLine("x -sleepmargin fast");
     EXPECT_EQ(CommandLine_Options().sleepMargin, 0);

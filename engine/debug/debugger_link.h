@@ -1,0 +1,55 @@
+#pragma once
+// The debugger link: a TCP listener on the loopback address for one external debugger at a time,
+// off unless the command line gives it a port. A client is greeted and logs in with the socket
+// layer's handshake (a protocol check, not an access control: anything on this machine that can
+// reach the port can drive the game), then sends requests:
+//
+//   u32 0xBE11C0DE, u32 44, u32 total length (header included), u32 command, command data
+//
+// and gets replies: u32 0xBE11C0DE, u32 total length, u32 command, reply data. Every length and
+// count in a request is checked against the bytes it came with; a malformed request closes that
+// connection and nothing else. Requests are handled on the main thread only, once per frame and
+// while the debugger holds the game paused.
+
+#include <cstdint>
+
+class IBuffer;
+
+// The largest request the link reads; a larger one closes the connection.
+constexpr int32_t kDebuggerMaxRequest = 1024 * 1024;
+// A reply that grows past this closes the connection instead of being sent.
+constexpr int32_t kDebuggerMaxReply = 16 * 1024 * 1024;
+
+// Listens on 127.0.0.1 at the port (0: any free port); false when the socket cannot be made.
+bool debugger_link_start(int32_t port);
+// Closes the client (as a disconnection) and the listener.
+void debugger_link_stop();
+// The port listened on, or 0 when the link is off.
+int32_t debugger_link_port();
+
+bool debugger_is_connected();
+// The connection's login completed (true) or the client went away (false).
+void debugger_connected(bool connected);
+
+// Once per main-loop pass: takes the breakpoints out of the code, serves the client, puts them
+// back. Nothing when the link is off.
+void debug_service_frame();
+// Holds execution while the debugger keeps the game paused, serving the client; true when the
+// debugger asked for a step, false when it resumed or went away.
+bool debug_pause_loop();
+
+// Handles one whole request; the reply (when the command has one) is written into `reply` from its
+// position 0. False when the request is malformed.
+bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply);
+
+// The link's state as the commands leave it.
+struct DebuggerLinkState {
+    bool paused = false;
+    int32_t step_mode = -1;
+    int32_t picked_instance = -1;
+    float frame_time_sum = 0;
+    int32_t frame_count = 0;
+};
+const DebuggerLinkState& debugger_link_state();
+// Back to the state of a fresh start (the link must be off).
+void debugger_link_reset();

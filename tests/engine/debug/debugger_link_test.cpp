@@ -1,0 +1,562 @@
+// The debugger link driven by a scripted client over 127.0.0.1: the handshake, the instance record,
+// data-structure ranges, the call stack at a breakpoint, and malformed requests.
+#include "engine/debug/debugger_link.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/buffer/buffer_manager.h"
+#include "engine/code/bytecode_breakpoints.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/debug/debugger_state.h"
+#include "engine/debug/debugger_writers.h"
+#include "engine/networking/vq_socket.h"
+#include "engine/object/object.h"
+#include "engine/script_object/js_object.h"
+#include "engine/support/ds_grid.h"
+#include "engine/support/ds_list.h"
+#include "engine/support/ds_tables.h"
+#include "tests/engine/code/bytecode_fixture.h"
+#include "tests/engine/debug/debugger_reply.h"
+
+namespace {
+
+void put(std::vector<uint8_t>& bytes, uint32_t word) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(word >> (8 * i)));
+}
+
+// A request: the header with its length, the command, then the data words.
+std::vector<uint8_t> request(uint32_t command, std::initializer_list<uint32_t> data = {}) {
+    std::vector<uint8_t> bytes;
+    put(bytes, kDebuggerPacketMagic);
+    put(bytes, 44);
+    put(bytes, uint32_t(16 + 4 * data.size()));
+    put(bytes, command);
+    for (uint32_t w : data) put(bytes, w);
+    return bytes;
+}
+
+// A plain blocking client on the loopback address; every read gives up after two seconds.
+class Client {
+public:
+    explicit Client(int32_t port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        const timeval limit{2, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(uint16_t(port));
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    }
+    ~Client() { close(fd_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool connected() const { return connected_; }
+    void send_bytes(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
+    bool readable() const {
+        pollfd p{fd_, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
+    std::vector<uint8_t> read_exact(size_t n) {
+        std::vector<uint8_t> bytes(n);
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = recv(fd_, bytes.data() + got, n - got, 0);
+            if (r <= 0) break;
+            got += size_t(r);
+        }
+        bytes.resize(got);
+        return bytes;
+    }
+    // The peer closed: readable with nothing to read.
+    bool closed() const {
+        uint8_t byte;
+        return readable() && recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+class DebuggerLink : public BytecodeTest {
+protected:
+    void SetUp() override {
+        BytecodeTest::SetUp();
+        ASSERT_TRUE(debugger_link_start(0));
+        port_ = debugger_link_port();
+        ASSERT_GT(port_, 0);
+    }
+    void TearDown() override {
+        debugger_link_reset();
+        breakpoints_clear();
+        ds_tables_reset();
+        BytecodeTest::TearDown();
+    }
+
+    // Serves the link until the condition holds (a bounded number of short polls).
+    static bool serve_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 500; ++i) {
+            debug_service_frame();
+            if (done()) return true;
+            poll(nullptr, 0, 1);
+        }
+        return done();
+    }
+
+    void log_in(Client& client) {
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
+        const std::vector<uint8_t> greeting = client.read_exact(kGreetingSize);
+        ASSERT_EQ(std::string(greeting.begin(), greeting.end()), std::string(kGreeting, kGreetingSize));
+        std::vector<uint8_t> login;
+        for (uint32_t w : {kLoginWordA, kLoginWordB, 16u, 0u}) put(login, w);
+        client.send_bytes(login);
+        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
+        ReplyReader answer(client.read_exact(12));
+        EXPECT_EQ(answer.u32(), kAnswerWordC);
+        EXPECT_EQ(answer.u32(), kAnswerWordD);
+        EXPECT_EQ(answer.u32(), 12u);
+        EXPECT_TRUE(debugger_is_connected());
+    }
+
+    // The data of the next reply, after its header is checked.
+    static ReplyReader reply(Client& client, uint32_t command) {
+        EXPECT_TRUE(serve_until([&] { return client.readable(); }));
+        ReplyReader header(client.read_exact(12));
+        EXPECT_EQ(header.u32(), kDebuggerPacketMagic);
+        const uint32_t length = header.u32();
+        EXPECT_EQ(header.u32(), command);
+        EXPECT_GE(length, 12u);
+        return ReplyReader(client.read_exact(length >= 12 ? length - 12 : 0));
+    }
+
+    int32_t port_ = 0;
+};
+
+TEST_F(DebuggerLink, AnswersTheInstanceRecordForEachIdAskedFor) {
+    Client client(port_);
+    log_in(client);
+    CInstance* in = make(5);
+    in->x = 40;
+    client.send_bytes(request(7, {3, uint32_t(in->id), 424242, 0xFFFFFFFFu}));
+    ReplyReader r = reply(client, 7);
+    EXPECT_EQ(r.u32(), 3u);
+    EXPECT_EQ(r.u32(), uint32_t(in->id));
+    ASSERT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.u32(), uint32_t(in->id));
+    EXPECT_EQ(r.u32(), 5u);
+    EXPECT_EQ(r.f32(), 40.f);
+    for (int i = 3; i < 79; ++i) r.u32();
+    EXPECT_EQ(r.u32(), 0u);  // no variables set
+    EXPECT_EQ(r.u32(), 424242u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u32(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.left(), 0u);
+}
+
+TEST_F(DebuggerLink, AnswersDataStructureRangesOfAtMostFiftyItems) {
+    Client client(port_);
+    log_in(client);
+    auto* list = new CDS_List;
+    for (int i = 0; i < 120; ++i) {
+        ScriptValue v{double(i)};
+        list->add(&v);
+    }
+    const uint32_t index = uint32_t(g_DsLists.add(list));
+    client.send_bytes(request(13, {4, 0, index, 100, 0, index, 0xFFFFFFFFu, 1, 77, 0, 9, 0, 0}));
+    ReplyReader r = reply(client, 13);
+    EXPECT_EQ(r.u32(), 4u);
+    for (uint32_t w : {0u, index, 100u, 120u, 20u}) EXPECT_EQ(r.u32(), w);
+    for (int i = 100; i < 120; ++i) EXPECT_EQ(r.value(), "0 " + std::to_string(i));
+    for (uint32_t w : {0u, index, 0u, 120u, 0u}) EXPECT_EQ(r.u32(), w);
+    for (uint32_t w : {1u, 77u, 0u, kDebugMissing}) EXPECT_EQ(r.u32(), w);
+    for (uint32_t w : {9u, 0u, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.left(), 0u);
+    // The same range inside a batch, after the picked instance.
+    client.send_bytes(request(19, {2, 15, 13, 1, 0, index, 118}));
+    ReplyReader batch = reply(client, 19);
+    for (uint32_t w : {2u, 15u, 0xFFFFFFFFu, 13u, 1u, 0u, index, 118u, 120u, 2u}) EXPECT_EQ(batch.u32(), w);
+    EXPECT_EQ(batch.value(), "0 118");
+    EXPECT_EQ(batch.value(), "0 119");
+    EXPECT_EQ(batch.left(), 0u);
+}
+
+TEST_F(DebuggerLink, ListsTheMembersOfLiveScriptObjectsOnly) {
+    Client client(port_);
+    log_in(client);
+    ScriptValue holder;
+    JS_InitOrdinaryObject(&holder);
+    VQObjectBase* object = holder.object;
+    const ScriptValue two(2.0), text("hi");
+    JS_SetOwnValue(object, "two", &two, JS_ATTRIBUTES);
+    JS_SetOwnValue(object, "text", &text, JS_ATTRIBUTES);
+    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(object));
+    const uint64_t stranger = address + 16;
+    client.send_bytes(request(8, {3, uint32_t(address), uint32_t(address >> 32), uint32_t(stranger),
+                                  uint32_t(stranger >> 32), 0, 0}));
+    ReplyReader r = reply(client, 8);
+    EXPECT_EQ(r.u32(), 3u);
+    EXPECT_EQ(r.u64(), address);
+    ASSERT_EQ(r.u32(), 1u);
+    std::vector<std::string> members;
+    for (uint32_t n = r.u32(); n > 0; --n) {
+        const std::string name = r.text();
+        members.push_back(name + "=" + r.value());
+    }
+    EXPECT_NE(std::find(members.begin(), members.end(), "two=0 2"), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), "text=1 hi"), members.end());
+    EXPECT_EQ(r.u64(), stranger);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.left(), 0u);
+    JS_FreeObjects();
+}
+
+TEST_F(DebuggerLink, SendsBuffersInBlocksOfAtMost1024Bytes) {
+    Client client(port_);
+    log_in(client);
+    const int32_t handle = buffer_new(2500, BUFFER_FIXED, 1);
+    IBuffer* buffer = buffer_get(handle);
+    ASSERT_NE(buffer, nullptr);
+    for (int32_t i = 0; i < 2500; ++i) buffer->m_data[i] = uint8_t(i * 7);
+    buffer->m_position = 12;
+    client.send_bytes(request(16, {3, uint32_t(handle), 5, uint32_t(handle), 1, 0xFFFFFFFFu, 0}));
+    ReplyReader r = reply(client, 16);
+    EXPECT_EQ(r.u32(), 3u);
+    const struct { uint32_t offset, length; } blocks[] = {{2048, 452}, {1024, 1024}};
+    for (const auto& b : blocks) {
+        for (uint32_t w : {uint32_t(handle), 2500u, uint32_t(BUFFER_FIXED), 1u, 12u, b.offset, b.length})
+            EXPECT_EQ(r.u32(), w);
+        bool same = true;
+        for (uint32_t i = 0; i < b.length; ++i)
+            same = same && uint8_t(r.take(1)) == uint8_t((b.offset + i) * 7);
+        EXPECT_TRUE(same) << b.offset;
+    }
+    EXPECT_EQ(r.u32(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.u32(), kDebugMissing);
+    EXPECT_EQ(r.left(), 0u);
+    buffer_table_reset();
+}
+
+TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
+    Client client(port_);
+    log_in(client);
+    auto* list = new CDS_List;
+    for (int i = 0; i < 3; ++i) {
+        ScriptValue v{double(i)};
+        list->add(&v);
+    }
+    const uint32_t index = uint32_t(g_DsLists.add(list));
+    const uint32_t grid = uint32_t(g_DsGrids.add(new CDS_Grid(2, 2)));
+    const auto edit = [&](std::initializer_list<uint32_t> where, double real) {
+        std::vector<uint8_t> bytes = request(17, where);
+        put(bytes, 0);
+        uint64_t bits;
+        std::memcpy(&bits, &real, 8);
+        put(bytes, uint32_t(bits));
+        put(bytes, uint32_t(bits >> 32));
+        bytes[8] = uint8_t(bytes.size());
+        client.send_bytes(bytes);
+        return reply(client, 17).u32();
+    };
+    EXPECT_EQ(edit({0, index, 1, 0}, 8.5), 1u);
+    EXPECT_EQ(list->at(1)->real, 8.5);
+    EXPECT_EQ(edit({0, index, 3, 0}, 1), 0u);
+    EXPECT_EQ(edit({0, index, 0xFFFFFFFFu, 0}, 1), 0u);
+    EXPECT_EQ(edit({5, grid, 1, 1}, 4), 1u);
+    EXPECT_EQ(g_DsGrids.get(int32_t(grid))->cell(1, 1)->real, 4.0);
+    EXPECT_EQ(edit({5, grid, 2, 0}, 4), 0u);
+    EXPECT_EQ(edit({2, 40, 0, 0}, 4), 0u);
+    EXPECT_EQ(edit({9, index, 0, 0}, 4), 0u);
+    // A text value.
+    std::vector<uint8_t> bytes = request(17, {0, index, 2, 0, 1, 3});
+    for (char c : {'h', 'i', '\0'}) bytes.push_back(uint8_t(c));
+    bytes[8] = uint8_t(bytes.size());
+    client.send_bytes(bytes);
+    EXPECT_EQ(reply(client, 17).u32(), 1u);
+    ASSERT_EQ(list->at(2)->kind_of(), VALUE_STRING);
+    EXPECT_STREQ(list->at(2)->text->text, "hi");
+}
+
+TEST_F(DebuggerLink, SendsTheGameStructureInItsSections) {
+    Script_Add("scr_a", 0);
+    Script_Add("scr_b", 1);
+    std::vector<std::unique_ptr<VMBuffer>> routines;
+    for (const char* text : {"push.s \"hello\"\nret.v", "push.i 1\nret.i"}) {
+        const bytecode::AssembledCode a = bytecode::assemble(text, names());
+        ASSERT_EQ(a.error, "");
+        routines.push_back(std::make_unique<VMBuffer>(a.bytes, 0, 0, text));
+    }
+    bytecode_routines_set(std::move(routines));
+    ASSERT_TRUE(Script_Prepare());
+    Variable_SetName("score", SCOPE_GLOBAL, 1);
+    const char* locals[] = {"k", "j"};
+    Variable_AddLocals("scr_a", locals, 2);
+    CObject* object = Object_Add(0, "obj_ship", -100);
+    ASSERT_NE(object, nullptr);
+    object->solid = true;
+    object->depth = -5;
+    object->event_table[3].resize(3, nullptr);
+    auto* step = new CEvent;
+    step->load_code(1);
+    object->event_table[3][2] = step;
+
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(2));
+    ReplyReader r = reply(client, 2);
+    for (uint32_t w : {0x5645525Fu, 4u, 0u, 0x434F4445u}) EXPECT_EQ(r.u32(), w);
+    const uint32_t codes = r.u32();
+    EXPECT_EQ(codes, uint32_t(code_list_count()));
+    std::vector<std::vector<uint8_t>> bodies(2);
+    for (uint32_t i = 0; i < codes; ++i) {
+        const uint32_t index = r.u32();
+        r.text();
+        const uint32_t size = r.u32();
+        std::vector<uint8_t> body;
+        for (uint32_t b = 0; b < (size + 3) / 4 * 4; ++b) body.push_back(uint8_t(r.take(1)));
+        body.resize(size);
+        if (index < 2) bodies[index] = body;
+    }
+    EXPECT_EQ(bodies[0], bytecode_routine(0)->bytes);
+    EXPECT_EQ(bodies[1], bytecode_routine(1)->bytes);
+    for (uint32_t w : {0x4F424A5Fu, 1u, 0u, 3u, 0xFFFFFFFFu, 0xFFFFFFFFu, uint32_t(-5), uint32_t(-100)})
+        EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.text(), "obj_ship");
+    for (uint32_t type = 0; type < 15; ++type) {
+        if (type != 3) {
+            EXPECT_EQ(r.u32(), 0u) << type;
+            continue;
+        }
+        ASSERT_EQ(r.u32(), 1u);
+        EXPECT_EQ(r.u32(), 2u);
+        EXPECT_EQ(r.u32(), 1u);
+        EXPECT_EQ(r.u64(), uint64_t(1) << 32);
+        r.text();
+    }
+    for (uint32_t w : {0x53435254u, 2u, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.text(), "scr_a");
+    EXPECT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.u64(), uint64_t(1) << 32);
+    EXPECT_EQ(r.text(), "scr_b");
+    EXPECT_EQ(r.u32(), 0x46554E43u);
+    for (int i = int(r.u32()); i > 0; --i) r.text();  // functions
+    for (int i = int(r.u32()); i > 0; --i) r.text();  // built-in variables
+    ASSERT_EQ(r.u32(), uint32_t(Variable_GlobalCount()));
+    for (int32_t i = 0; i < Variable_GlobalCount(); ++i) {
+        EXPECT_EQ(r.s32(), i);
+        const std::string name = r.text();
+        if (i == 1) {
+            EXPECT_EQ(name, "score");
+        }
+    }
+    ASSERT_EQ(r.u32(), uint32_t(Variable_InstanceCount()));
+    for (int32_t i = 0; i < Variable_InstanceCount(); ++i) {
+        EXPECT_EQ(r.s32(), 100000 + i);
+        r.text();
+    }
+    ASSERT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.text(), "scr_a");
+    EXPECT_EQ(r.u32(), 2u);
+    EXPECT_EQ(r.s32(), 200000);
+    EXPECT_EQ(r.text(), "k");
+    EXPECT_EQ(r.s32(), 200001);
+    EXPECT_EQ(r.text(), "j");
+    EXPECT_EQ(r.u64(), 0u);
+    ASSERT_EQ(r.u32(), 1u);
+    EXPECT_EQ(r.text(), "hello");
+    for (uint32_t w : {0x43434F44u, 0u, 0x544D4C4Eu, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.left(), 0u);
+}
+
+TEST_F(DebuggerLink, ABreakpointHoldsTheRunWhileTheCallStackIsReadThenRestoresTheWords) {
+    Script_Add("scr_outer", 0);
+    Script_Add("scr_inner", 1);
+    std::vector<std::unique_ptr<VMBuffer>> routines;
+    for (const char* text : {"push.i 5\npop.v.i local.k\npush.i 2\ncall.i scr_inner 1\nret.v",
+                             "push.i 1\npopz.i\npush.i 9\nret.i"}) {
+        locals_.clear();
+        const bytecode::AssembledCode a = bytecode::assemble(text, names());
+        ASSERT_EQ(a.error, "");
+        routines.push_back(std::make_unique<VMBuffer>(a.bytes, int32_t(locals_.size()), 0,
+                                                      routines.empty() ? "scr_outer" : "scr_inner"));
+    }
+    bytecode_routines_set(std::move(routines));
+    ASSERT_TRUE(Script_Prepare());
+    VMBuffer* inner = bytecode_routine(1);
+    const std::vector<uint8_t> original = inner->bytes;
+
+    Client client(port_);
+    log_in(client);
+    // A breakpoint on the inner routine's second instruction, and one on no instruction at all.
+    std::vector<uint8_t> set = request(9, {2, 8, 1, 1, 4, 0, 1});
+    client.send_bytes(set);
+    ASSERT_TRUE(serve_until([&] { return breakpoint_find(inner, 8) != nullptr; }));
+    debug_service_frame();
+    EXPECT_EQ(bytecode::read_word(&inner->bytes[8]), bytecode::kBreakpointWord);
+    EXPECT_EQ(breakpoint_find(inner, 4), nullptr);
+
+    // Queued for the pause: the state with locals and call records, then resume.
+    std::vector<uint8_t> queued = request(11, {16 | 64});
+    const std::vector<uint8_t> resume = request(4);
+    queued.insert(queued.end(), resume.begin(), resume.end());
+    client.send_bytes(queued);
+    ScriptValue result;
+    ASSERT_TRUE(Script_Run(0, nullptr, nullptr, 0, &result, nullptr));
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(describe(result), "int32 9");
+    EXPECT_FALSE(debugger_link_state().paused);
+
+    ReplyReader r = reply(client, 11);
+    EXPECT_EQ(r.u32(), 1u);  // paused
+    r.u32();                 // memory in use
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.u64(), uint64_t(1) << 32);  // the inner routine
+    EXPECT_EQ(r.u32(), 8u);                 // at the breakpoint
+    EXPECT_EQ(r.u32(), 0u);                 // no self
+    EXPECT_EQ(r.u32(), 0u);                 // no other
+    EXPECT_EQ(r.u32(), 0u);                 // no locals
+    EXPECT_EQ(r.u32(), 0u);                 // no self record
+    EXPECT_EQ(r.u32(), 1u);                 // the inner call's argument
+    EXPECT_EQ(r.value(), "7 2");
+    ASSERT_EQ(r.u32(), 1u);   // one caller
+    EXPECT_EQ(r.u64(), 0u);   // the outer routine
+    EXPECT_EQ(r.u32(), 32u);  // resumes after its call
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u32(), 0u);  // no arguments
+    ASSERT_EQ(r.u32(), 1u);  // its local
+    EXPECT_EQ(r.s32(), kDebugLocalKeyBase);
+    EXPECT_EQ(r.value(), "0 5");
+    EXPECT_EQ(r.u32(), 0u);  // globals not asked for
+    EXPECT_EQ(r.text(), "");
+    for (int i = 0; i < 6; ++i) r.u32();  // table sizes
+    EXPECT_EQ(r.u32(), 0u);               // instance list not asked for
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.left(), 0u);
+
+    // Removing the breakpoint leaves the original words.
+    client.send_bytes(request(9, {1, 8, 1, 0}));
+    ASSERT_TRUE(serve_until([&] { return breakpoint_find(inner, 8) == nullptr; }));
+    EXPECT_EQ(inner->bytes, original);
+    // So does the debugger going away with a breakpoint set.
+    client.send_bytes(set);
+    ASSERT_TRUE(serve_until([&] { return breakpoint_find(inner, 8) != nullptr; }));
+    debug_service_frame();
+    EXPECT_NE(inner->bytes, original);
+    debugger_link_stop();
+    EXPECT_EQ(inner->bytes, original);
+    EXPECT_FALSE(debugger_is_connected());
+}
+
+TEST_F(DebuggerLink, PauseHoldsTheFramesUntilResumeAndUnknownCommandsAreOnlyLogged) {
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(3));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
+    EXPECT_TRUE(g_debugger_paused);  // the main loop runs no frames
+    for (uint32_t command : {0u, 5u, 20u}) client.send_bytes(request(command));
+    client.send_bytes(request(1, {77, 0}));
+    ReplyReader status = reply(client, 1);
+    EXPECT_EQ(status.u32(), 1u);  // paused
+    EXPECT_EQ(status.u32(), 77u);
+    client.send_bytes(request(4));
+    ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
+    EXPECT_FALSE(g_debugger_paused);
+    EXPECT_TRUE(debugger_is_connected());
+}
+
+TEST_F(DebuggerLink, MalformedRequestsCloseThatConnectionAndTheLinkListensOn) {
+    const auto raw = [](std::initializer_list<uint32_t> words) {
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : words) put(bytes, w);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"wrong header word", raw({kDebuggerPacketMagic, 45, 16, 1})},
+        {"length below the header", raw({kDebuggerPacketMagic, 44, 8, 1})},
+        {"length past every cap", raw({kDebuggerPacketMagic, 44, 0x7FFFFFFF, 1})},
+        {"count past the data", request(7, {1000})},
+        {"negative count", request(19, {0xFFFFFFFFu})},
+        {"record cut short", request(13, {1, 0, 0})},
+        {"status without its data", request(1)},
+        {"breakpoint records missing", request(9, {2, 8, 0, 1})},
+        {"the game's own packet", raw({kPacketMagic, 12, 4, 7})},
+        {"raw bytes", {'h', 'e', 'l', 'l', 'o'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Client client(port_);
+        log_in(client);
+        client.send_bytes(c.bytes);
+        EXPECT_TRUE(serve_until([&] { return client.closed(); }));
+        EXPECT_FALSE(debugger_is_connected());
+    }
+    Client last(port_);
+    log_in(last);
+    last.send_bytes(request(15));
+    EXPECT_EQ(reply(last, 15).u32(), 0xFFFFFFFFu);
+}
+
+TEST_F(DebuggerLink, ASecondClientIsRefusedAndAFailedLoginIsDropped) {
+    Client first(port_);
+    log_in(first);
+    Client second(port_);
+    ASSERT_TRUE(serve_until([&] { return second.readable(); }));
+    const std::vector<uint8_t> bye = second.read_exact(6);
+    EXPECT_EQ(std::string(bye.begin(), bye.end()), "PV:BYE");
+    EXPECT_TRUE(debugger_is_connected());
+    debugger_link_stop();
+    ASSERT_TRUE(debugger_link_start(0));
+    Client third(debugger_link_port());
+    ASSERT_TRUE(serve_until([&] { return third.readable(); }));
+    third.read_exact(kGreetingSize);
+    std::vector<uint8_t> wrong;
+    for (uint32_t w : {kLoginWordA, 0u, 16u, 0u}) put(wrong, w);
+    third.send_bytes(wrong);
+    EXPECT_TRUE(serve_until([&] { return third.closed(); }));
+    EXPECT_FALSE(debugger_is_connected());
+}
+
+TEST(DebuggerLinkSocket, ListensOnTheLoopbackAddressOnly) {
+    ASSERT_TRUE(debugger_link_start(0));
+    char port[8];
+    std::snprintf(port, sizeof port, ":%04X", unsigned(debugger_link_port()));
+    // The kernel's table of TCP sockets: the listener (state 0A) with its local address.
+    std::ifstream table("/proc/net/tcp");
+    std::string line, listening;
+    while (std::getline(table, line))
+        if (line.find(port) != std::string::npos && line.find(" 0A ") != std::string::npos) listening = line;
+    debugger_link_reset();
+    ASSERT_FALSE(listening.empty());
+    EXPECT_NE(listening.find("0100007F" + std::string(port)), std::string::npos) << listening;
+    EXPECT_EQ(debugger_link_port(), 0);
+}
+
+}  // namespace
