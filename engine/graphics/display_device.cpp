@@ -16,6 +16,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/runner/start_options.h"
 #include "platform/gpu/gpu_device.h"
@@ -348,6 +349,7 @@ void graphics_shutdown() {
     blank_texture_free();
     surface_release_all();
     vertex_buffer_pool_free();
+    vertex_buffers_release_device();
     device_release();
     adapters_free(g_display_device.adapters, g_display_device.adapter_count);
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 struct SDL_Window;
 struct GpuProgram;
@@ -55,6 +57,18 @@ constexpr uint32_t kGpuFvfXyz = 0x002;
 constexpr uint32_t kGpuFvfNormal = 0x010;
 constexpr uint32_t kGpuFvfDiffuse = 0x040;
 constexpr uint32_t kGpuFvfTex1 = 0x100;
+// A layout code with this bit names a declared layout (CreateVertexDeclaration).
+constexpr uint32_t kGpuFvfDeclared = 0x1000000;
+
+// One element of a declared layout: byte offset in the vertex, type (1..4 floats, 5 colour
+// bytes B, G, R, A, 6 four unsigned bytes), usage (1 position, 2 colour, 3 normal, 4 texture
+// coordinate, 5..14 others) and its index among the elements of that usage.
+struct GpuVertexElement {
+    uint16_t offset;
+    uint8_t type;
+    uint8_t usage;
+    uint8_t usage_index;
+};
 
 // Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 strip, 6 fan.
 constexpr int kGpuPrimitiveTypes = 7;
@@ -140,6 +154,11 @@ public:
     // Draws from a buffer whose vertices start at byte_offset.
     void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
                        uint32_t fvf, int stride);
+    // Declares the layout drawn under a code with kGpuFvfDeclared set. Position, normal, the
+    // first colour and the first texture coordinate feed the programs; other usages are not read.
+    // False for a code without the bit or an element of unknown type.
+    bool CreateVertexDeclaration(uint32_t code, const GpuVertexElement* elements, int count);
+    void ReleaseVertexDeclaration(uint32_t code);
 
     // Pixels may be null (contents undefined until written or drawn).
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
@@ -193,6 +212,7 @@ private:
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
+    void BindDeclaredLayout(size_t offset, uint32_t code, int stride);
 
     bool created_ = false;
     const char* error_ = "";
@@ -219,6 +239,7 @@ private:
     uint32_t programs_[2] = {};  // smooth, flat shading
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
+    std::unordered_map<uint32_t, std::vector<GpuVertexElement>> declarations_;
     struct Uniforms {
         int world_view_proj, world_view, clip_adjust, has_texture, modulate, has_diffuse, texture0;
         int alpha_test, alpha_func, alpha_ref, fog_mode, fog_colour, fog_range, fog_use_w;
