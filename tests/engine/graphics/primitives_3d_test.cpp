@@ -12,6 +12,7 @@
 #include "engine/graphics/graphics_recorder.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 
@@ -118,6 +119,30 @@ TEST_F(Primitives3dTest, VertexColoursMarkWhetherTheyCameFromTheDrawingColour) {
     recorder.set_colour(0xFF00FF00u);  // only the vertex that took the drawing colour follows
     EXPECT_EQ(p[0].colour, 0xFF00FF00u);
     EXPECT_EQ(p[1].colour, 0xFF010000u);
+}
+
+// A page entry maps every u and v into its rectangle of the device texture; a number that is no
+// texture gives no texture.
+TEST_F(Primitives3dTest, PageEntriesMapTextureCoordinatesIntoTheirRectangle) {
+    const int texture = GR_Texture_Create(64, 32, false, false, 0);
+    ASSERT_TRUE(GR_Texture_IsValid(texture));
+    TexturePageEntry entry{16, 8, 32, 16, 0, 0, 32, 16, 32, 16, int16_t(texture)};
+    GraphicsRecorder recorder(-1, nullptr, 0);
+    primitives_3d_set_recorder(&recorder);
+    d3d_primitive_begin_direct(1, reinterpret_cast<intptr_t>(&entry));
+    d3d_vertex_texture_direct(0, 0, 0, 0.5f, 1.0f);
+    d3d_primitive_end_direct();
+    d3d_primitive_begin_direct(1, 9999);
+    d3d_vertex_texture_direct(0, 0, 0, 0.5f, 1.0f);
+    d3d_primitive_end_direct();
+    primitives_3d_set_recorder(nullptr);
+    const std::vector<VertexNormal>& p = recorder.list(GraphicsRecorder::kPoints).vertices;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].u, 0.5f);
+    EXPECT_EQ(p[0].v, 0.75f);
+    EXPECT_EQ(p[1].u, 0.5f);
+    EXPECT_EQ(p[1].v, 1.0f);
+    GR_Texture_Free(texture);
 }
 
 TEST_F(Primitives3dTest, ShapesClampTheirStepsAndEmptyWallsDrawNothing) {
