@@ -10,6 +10,7 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"
+#include "engine/graphics/model_3d.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/surface.h"
@@ -350,6 +351,7 @@ void graphics_shutdown() {
     surface_release_all();
     vertex_buffer_pool_free();
     vertex_buffers_release_device();
+    model_table_reset();
     device_release();
     adapters_free(g_display_device.adapters, g_display_device.adapter_count);
 }

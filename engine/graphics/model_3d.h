@@ -32,6 +32,7 @@ struct Graphics3DModel {
 
 // The model of an index, or null.
 Graphics3DModel* model_get(int32_t index);
+// Deletes every model (graphics shut-down, before the device goes).
 void model_table_reset();
 
 int32_t d3d_model_create_direct();
