@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 struct SDL_Window;
 struct GpuProgram;
@@ -154,17 +152,17 @@ public:
     // Draws from a buffer whose vertices start at byte_offset.
     void DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer, size_t byte_offset,
                        uint32_t fvf, int stride);
-    // Declares the layout drawn under a code with kGpuFvfDeclared set. Position, normal, the
-    // first colour and the first texture coordinate feed the programs; other usages are not read.
-    // False for a code without the bit or an element of unknown type.
-    bool CreateVertexDeclaration(uint32_t code, const GpuVertexElement* elements, int count);
-    void ReleaseVertexDeclaration(uint32_t code);
 
     // Pixels may be null (contents undefined until written or drawn).
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
     void ReleaseTexture(GpuTexture& texture);
     void SetTexture(int stage, const GpuTexture* texture);
+    // Declares the layout drawn under a code with kGpuFvfDeclared set. Position, normal, the
+    // first colour and the first texture coordinate feed the programs; other usages are not read.
+    // False for a code without the bit or an element of unknown type.
+    bool CreateVertexDeclaration(uint32_t code, const GpuVertexElement* elements, int count);
+    void ReleaseVertexDeclaration(uint32_t code);
 
     // Reads a rectangle of the current target as 0xAARRGGBB pixels, top row first.
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
@@ -212,7 +210,6 @@ private:
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
-    void BindDeclaredLayout(size_t offset, uint32_t code, int stride);
 
     bool created_ = false;
     const char* error_ = "";
@@ -239,7 +236,6 @@ private:
     uint32_t programs_[2] = {};  // smooth, flat shading
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
-    std::unordered_map<uint32_t, std::vector<GpuVertexElement>> declarations_;
     struct Uniforms {
         int world_view_proj, world_view, clip_adjust, has_texture, modulate, has_diffuse, texture0;
         int alpha_test, alpha_func, alpha_ref, fog_mode, fog_colour, fog_range, fog_use_w;
