@@ -309,6 +309,11 @@ void register_buffer_functions() {
         {"buffer_base64_decode_ext", buffer_base64_decode_ext, 3},
         {"buffer_sizeof", buffer_sizeof, 1},
         {"buffer_get_address", buffer_get_address, 1},
+        {"buffer_get_surface", buffer_get_surface, 5},
+        {"buffer_set_surface", buffer_set_surface, 5},
+        {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3},
+        {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5},
+        {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5},
     };
     for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argument_count, 1);
 }

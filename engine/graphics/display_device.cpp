@@ -12,12 +12,14 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"
+#include "engine/graphics/model_3d.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/runner/start_options.h"
 #include "platform/gpu/gpu_device.h"
@@ -359,6 +361,8 @@ void graphics_shutdown() {
     blank_texture_free();
     surface_release_all();
     vertex_buffer_pool_free();
+    vertex_buffers_release_device();
+    model_table_reset();
     device_release();
     adapters_free(g_display_device.adapters, g_display_device.adapter_count);
 }

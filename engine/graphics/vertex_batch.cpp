@@ -5,6 +5,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/vertex_format.h"
 #include "platform/gpu/gpu_device.h"
 
 namespace {
@@ -188,8 +189,7 @@ uint32_t fvf_of_vertex_kind(int kind) {
 }
 
 int vertex_size_of_fvf(uint32_t fvf) {
-    // Vertex format ids (bit 24) have no declared formats yet.
-    if (fvf & 0x1000000) return 0;
+    if (fvf & kGpuFvfDeclared) return vertex_format_vertex_size(fvf);
     int size = 0;
     if ((fvf & 0x00E) == 0x002) size += 12;
     if ((fvf & 0x00E) == 0x004) size += 16;

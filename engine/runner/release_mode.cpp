@@ -1,6 +1,7 @@
 #include "engine/runner/release_mode.h"
 
 #include "engine/function/function_data_structures.h"
+#include "engine/graphics/vertex_buffer.h"
 
 namespace {
 bool g_validate = true;
@@ -9,6 +10,7 @@ bool g_validate = true;
 void SetReleaseMode(bool validate) {
     g_validate = validate;
     g_DsGridCheckMode = validate;
+    vertex_set_release_mode(validate);
 }
 
 bool ReleaseMode_Validating() {

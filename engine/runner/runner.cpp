@@ -22,6 +22,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/graphics/vertex_format.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/input_state.h"
 #include "engine/motion/motion_grid.h"
@@ -143,6 +144,7 @@ void ShutdownRunner() {
     Particle_Init();
     GameData_Unload();
     Shader_Reset();  // the device programs go before the device
+    vertex_formats_free_all();
     sound_free_all();
     // The back end opened by the sound preparation step closes with the legacy sounds.
     sound_quit();

@@ -36,6 +36,9 @@
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/primitives_3d.h"
+#include "engine/graphics/vertex_buffer.h"
+#include "engine/graphics/vertex_format.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/io/clock.h"
 #include "engine/io/gamepad.h"
@@ -160,6 +163,7 @@ void InitPVLFunctions() {
     });
     VerboseConsole.Output("3D..");
     if (!registered) register_3d_functions(layerMode);
+    if (!registered && !layerMode) register_3d_primitive_functions();
     group("Particle..", register_particle_functions);
     group("Misc..", [] {
         register_misc_functions();
@@ -169,10 +173,14 @@ void InitPVLFunctions() {
     group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
     group("Physics..", nullptr);
     group("Gamepad..", register_gamepad_functions);
-    group("Buffers..", register_buffer_functions);
+    group("Buffers..", [] {
+        register_buffer_functions();
+        register_vertex_buffer_functions();
+    });
     group("Networking..", [] { register_network_functions(AddBuiltin); });
     group("Shaders..", [] {
         register_shader_functions(AddBuiltinEntry);
+        register_vertex_format_functions();
         register_steam_functions(AddBuiltin, 0);
         register_push_functions(AddBuiltin);
     });

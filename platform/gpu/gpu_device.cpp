@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -584,7 +585,50 @@ void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, 
     glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
 }
 
+namespace {
+
+// The declared layouts by code (the device is one per process).
+std::unordered_map<uint32_t, std::vector<GpuVertexElement>>& Declarations() {
+    static std::unordered_map<uint32_t, std::vector<GpuVertexElement>> declarations;
+    return declarations;
+}
+
+void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
+    // Attribute locations of the programs: 0 position, 1 normal, 2 colour, 3 texture coordinate.
+    bool bound[4] = {};
+    const auto found = Declarations().find(code);
+    if (found != Declarations().end()) {
+        for (const GpuVertexElement& e : found->second) {
+            int location = -1;
+            if (e.usage == 1 && e.usage_index == 0) location = 0;
+            if (e.usage == 3 && e.usage_index == 0) location = 1;
+            if (e.usage == 2 && e.usage_index == 0) location = 2;
+            if (e.usage == 4 && e.usage_index == 0) location = 3;
+            if (location < 0 || bound[location]) continue;
+            bound[location] = true;
+            const void* at = reinterpret_cast<const void*>(offset + e.offset);
+            glEnableVertexAttribArray(GLuint(location));
+            if (e.type == 5)
+                glVertexAttribPointer(GLuint(location), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+            else if (e.type == 6)
+                glVertexAttribPointer(GLuint(location), 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
+            else
+                glVertexAttribPointer(GLuint(location), e.type, GL_FLOAT, GL_FALSE, stride, at);
+        }
+    }
+    // What a layout leaves out: position 0, normal 0, colour opaque white, texture coordinate 0.
+    const float defaults[4][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    for (int location = 0; location < 4; ++location) {
+        if (bound[location]) continue;
+        glDisableVertexAttribArray(GLuint(location));
+        glVertexAttrib4fv(GLuint(location), defaults[location]);
+    }
+}
+
+}  // namespace
+
 void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
+    if (fvf & kGpuFvfDeclared) return BindDeclaredLayout(offset, fvf, stride);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += 12;
@@ -612,6 +656,18 @@ void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
         glDisableVertexAttribArray(3);
         glVertexAttrib2f(3, 0.0f, 0.0f);
     }
+}
+
+bool GpuDevice::CreateVertexDeclaration(uint32_t code, const GpuVertexElement* elements, int count) {
+    if ((code & kGpuFvfDeclared) == 0 || count < 0 || (count > 0 && elements == nullptr)) return false;
+    for (int i = 0; i < count; ++i)
+        if (elements[i].type < 1 || elements[i].type > 6) return false;
+    Declarations()[code].assign(elements, elements + count);
+    return true;
+}
+
+void GpuDevice::ReleaseVertexDeclaration(uint32_t code) {
+    Declarations().erase(code);
 }
 
 bool GpuDevice::CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool dynamic) {

@@ -61,6 +61,18 @@ constexpr uint32_t kGpuFvfXyz = 0x002;
 constexpr uint32_t kGpuFvfNormal = 0x010;
 constexpr uint32_t kGpuFvfDiffuse = 0x040;
 constexpr uint32_t kGpuFvfTex1 = 0x100;
+// A layout code with this bit names a declared layout (CreateVertexDeclaration).
+constexpr uint32_t kGpuFvfDeclared = 0x1000000;
+
+// One element of a declared layout: byte offset in the vertex, type (1..4 floats, 5 colour
+// bytes B, G, R, A, 6 four unsigned bytes), usage (1 position, 2 colour, 3 normal, 4 texture
+// coordinate, 5..14 others) and its index among the elements of that usage.
+struct GpuVertexElement {
+    uint16_t offset;
+    uint8_t type;
+    uint8_t usage;
+    uint8_t usage_index;
+};
 
 // Primitive types: 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 strip, 6 fan.
 constexpr int kGpuPrimitiveTypes = 7;
@@ -164,6 +176,11 @@ public:
     void UpdateTexture(GpuTexture& texture, const void* bgra_pixels);
     void ReleaseTexture(GpuTexture& texture);
     void SetTexture(int stage, const GpuTexture* texture);
+    // Declares the layout drawn under a code with kGpuFvfDeclared set. Position, normal, the
+    // first colour and the first texture coordinate feed the programs; other usages are not read.
+    // False for a code without the bit or an element of unknown type.
+    bool CreateVertexDeclaration(uint32_t code, const GpuVertexElement* elements, int count);
+    void ReleaseVertexDeclaration(uint32_t code);
 
     // Reads a rectangle of the current target as 0xAARRGGBB pixels, top row first.
     bool ReadPixels(int x, int y, int w, int h, uint32_t* out);
