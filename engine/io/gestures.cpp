@@ -483,7 +483,7 @@ public:
         }
         if (!moved) return;
         const double distance = SampleDistance(last[0], last[1]);
-        const double absolute = distance / start_distance, relative = distance / last_distance;
+        const double absolute = Scale(distance, start_distance), relative = Scale(distance, last_distance);
         last_distance = distance;
         if (relative > 1)
             RaiseScales(kGesturePinchOut, relative, absolute);
@@ -492,6 +492,8 @@ public:
     }
 
 private:
+    // Fingers that met at one point give no scale against that distance.
+    static double Scale(double distance, double from) { return from > 0 ? distance / from : 1.0; }
     void RaiseScales(int32_t code, double relative, double absolute) {
         static const char* const kKeys[6] = {"midpointX",    "midpointY",    "rawmidpointX",
                                              "rawmidpointY", "guimidpointX", "guimidpointY"};

@@ -224,6 +224,21 @@ TEST_F(GestureTest, FingersMovingApartAndTogetherPinchOutAndIn) {
               (std::vector<int>{kGesturePinchStart, kGesturePinchOut, kGesturePinchIn, kGesturePinchEnd}));
 }
 
+TEST_F(GestureTest, APinchStartedWithTheFingersTogetherGivesFiniteScales) {
+    TwoFingerFrame(100, 100, 200, 100);
+    TwoFingerFrame(100, 100, 220, 100);
+    TwoFingerFrame(100, 100, 100, 100);  // the pinch starts with no distance between the fingers
+    TwoFingerFrame(100, 100, 150, 100);
+    TwoFingerFrame(100, 100, 200, 100);
+    std::vector<Raised> events = TwoFinger();
+    ASSERT_EQ(CodesOf(events), (std::vector<int>{kGesturePinchStart, kGesturePinchOut}));
+    EXPECT_NEAR(events[1].data["relativescale"], 2, 1e-5);
+    for (Raised& e : events) {
+        EXPECT_TRUE(std::isfinite(e.data["relativescale"]));
+        EXPECT_TRUE(std::isfinite(e.data["absolutescale"]));
+    }
+}
+
 TEST_F(GestureTest, TurningTheLineRotatesAndDoesNotPinch) {
     gesture_settings().rotate_time = 0;  // the last frame's turn is history enough
     TwoFingerFrame(100, 100, 200, 100);
