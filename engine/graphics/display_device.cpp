@@ -9,6 +9,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"
@@ -229,6 +230,7 @@ bool display_reset_device() {
 }
 
 bool Start_Frame() {
+    ProfileScope profile(kProfileGroupSection, kProfileStartFrame);
     if (!display_device_exists()) return false;
     DisplayDevice& d = g_display_device;
     if (d.scene_depth == 0) {
@@ -242,6 +244,7 @@ bool Start_Frame() {
 }
 
 bool End_Frame(bool present) {
+    ProfileScope profile(kProfileGroupSection, kProfileEndFrame);
     if (!display_device_exists()) return false;
     DisplayDevice& d = g_display_device;
     if (d.scene_depth == 1) {

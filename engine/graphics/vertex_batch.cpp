@@ -1,6 +1,7 @@
 #include "engine/graphics/vertex_batch.h"
 
 #include "engine/base/memory_manager.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
@@ -256,6 +257,7 @@ void batch_unreserve_vertices(int n) {
 }
 
 void GraphicsFlush() {
+    ProfileScope profile(kProfileGroupSection, kProfileGraphicsFlush);
     Batch& b = g_batch;
     if (b.primitive_type != -1) {
         device_texture_bind_stage(b.base_texture_stage, b.texture);

@@ -1,153 +1,17 @@
 #include "engine/io/gestures.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
-#include "engine/io/input_dispatch.h"
-#include "engine/io/input_state.h"
-#include "engine/room/gui_space.h"
+#include "engine/io/gesture_tracking.h"
 #include "engine/run/current_event.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
-#include "engine/support/platform_services.h"
+
+using namespace gesture_internal;
 
 namespace {
-
-constexpr int kRingSize = 64;
-
-struct Sample {
-    int64_t time = 0;
-    int32_t x = 0, y = 0;  // window pixels
-    float ix = 0, iy = 0;  // inches
-    float vx = 0, vy = 0;  // inches per second
-};
-
-// Inches need a positive resolution; a display that reports none counts as 96 dpi.
-float Dpi(bool horizontal) {
-    const double dpi = display_dpi_direct(horizontal);
-    return dpi > 0 ? float(dpi) : 96.0f;
-}
-float DpiX() {
-    return Dpi(true);
-}
-float DpiY() {
-    return Dpi(false);
-}
-
-// The length of a window-pixel move in inches.
-float Inches(float dx, float dy) {
-    const float x = dx / DpiX(), y = dy / DpiY();
-    return std::sqrt(x * x + y * y);
-}
-
-bool Down(int device) {
-    return IO_MouseButtonDown(1, device);
-}
-int32_t RawX(int device) {
-    return g_InputState.rawX[device];
-}
-int32_t RawY(int device) {
-    return g_InputState.rawY[device];
-}
-
-struct TouchTracker {
-    int device;
-    int32_t id;
-    Sample first;
-    Sample ring[kRingSize];
-    int count = 0, write = 0;
-    bool ended = false;
-    int64_t end_time = 0;
-
-    void Add(int64_t now) {
-        Sample s;
-        s.time = now;
-        s.x = RawX(device);
-        s.y = RawY(device);
-        s.ix = float(s.x) / DpiX();
-        s.iy = float(s.y) / DpiY();
-        if (count > 0) {
-            const Sample& last = Latest();
-            const float seconds = float(now - last.time) / 1000000.0f;
-            if (seconds > 0) {
-                s.vx = (s.ix - last.ix) / seconds;
-                s.vy = (s.iy - last.iy) / seconds;
-            }
-        } else {
-            first = s;
-        }
-        ring[write] = s;
-        write = (write + 1) % kRingSize;
-        count = std::min(count + 1, kRingSize);
-    }
-    const Sample& Latest() const { return ring[(write + kRingSize - 1) % kRingSize]; }
-    // The n-th newest sample (0 the latest); n below count.
-    const Sample& Back(int n) const { return ring[(write + 2 * kRingSize - 1 - n) % kRingSize]; }
-};
-
-std::vector<std::unique_ptr<TouchTracker>> g_trackers;
-int32_t g_next_tracker = 0;
-int32_t g_next_gesture = 0;
-
-struct GestureEvent {
-    int32_t code;
-    int32_t map;
-    std::vector<int32_t> instances;
-};
-std::vector<GestureEvent> g_events;
-
-const InputDispatchHooks& Hooks() {
-    return input_dispatch_hooks();
-}
-
-// Adds the instances under a window point having the event, without duplicates.
-void AddUnder(std::vector<int32_t>& list, int32_t window_x, int32_t window_y, int32_t code) {
-    if (Hooks().instancesUnder == nullptr) return;
-    int room_x = 0, room_y = 0;
-    window_to_room_coords(window_x, window_y, &room_x, &room_y);
-    Hooks().instancesUnder(room_x, room_y, kGestureEventType, code, &list);
-}
-
-// A window point in GUI space.
-void Gui(int32_t x, int32_t y, float* gx, float* gy) {
-    float m[16], g[16], sx, sy, ox, oy;
-    build_gui_transform(m, g, &sx, &sy, &ox, &oy);
-    *gx = std::floor(g[0] * float(x) + g[4] * float(y) + g[12]);
-    *gy = std::floor(g[1] * float(x) + g[5] * float(y) + g[13]);
-}
-
-void Room(int view, int32_t x, int32_t y, float* rx, float* ry) {
-    int a = 0, b = 0;
-    if (view >= 0)
-        window_to_room_in_view(view, x, y, &a, &b);
-    else
-        window_to_room_coords(x, y, &a, &b);
-    *rx = float(a);
-    *ry = float(b);
-}
-
-class CGesture {
-public:
-    explicit CGesture(int32_t kind_code) : id(g_next_gesture++), kind(kind_code) {}
-    virtual ~CGesture() = default;
-    virtual void Update(int64_t now) = 0;
-    virtual bool UsesDevice(int) const { return false; }
-
-    int32_t id;
-    int32_t kind;
-    std::vector<int32_t> instances;
-    int32_t state = -2;
-    int64_t start_time = 0;
-    int64_t last_update = 0;
-};
-
-std::vector<std::unique_ptr<CGesture>> g_gestures;
-// Recognisers made during the update pass join the list after it.
-std::vector<std::unique_ptr<CGesture>> g_born;
 
 class CSingleFingerGesture : public CGesture {
 public:
@@ -415,6 +279,7 @@ void gesture_process_frame() {
     for (int d = 0; d < kMouseDeviceCount; ++d)
         if (Down(d) && !DeviceInUse(d))
             g_gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
+    StartTwoFingerGestures(now);
 }
 
 void gesture_reset() {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/debug/frame_profiler.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/runner/game_options.h"
@@ -105,6 +106,7 @@ CSprite* instance_mask_sprite(const CInstance* instance) {
 }
 
 void Compute_BoundingBox(CInstance* i, bool update_index) {
+    ProfileScope profile(kProfileGroupSection, kProfileComputeBoundingBox);
     const SpriteBox old_box = instance_box(i);
     const CSprite* sprite = instance_mask_sprite(i);
     if (sprite == nullptr) {
@@ -283,6 +285,7 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
 }
 
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
+    ProfileScope profile(kProfileGroupSection, kProfileCollisionInstance);
     if (self == other || self->marked || other->marked) return false;
     instance_refresh_bbox(self);
     instance_refresh_bbox(other);

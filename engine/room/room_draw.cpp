@@ -7,6 +7,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
@@ -392,6 +393,7 @@ bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype) {
 }
 
 void DrawTheRoom(const ViewBounds& bounds) {
+    ProfileScope profile(kProfileGroupSection, kProfileDrawTheRoom);
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     SetBounds(bounds);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/debug/frame_profiler.h"
 #include "engine/sprite/sprite.h"
 
 namespace {
@@ -211,6 +212,7 @@ struct TruncMapping {
 }  // namespace
 
 bool CSprite::PreciseCollision(const SpritePlacement& at1, CSprite* sprite2, const SpritePlacement& at2) {
+    ProfileScope profile(kProfileGroupSection, kProfilePreciseCollision);
     if (sprite2 == nullptr || frame_count < 1 || sprite2->frame_count < 1) return false;
     unpack_masks();
     sprite2->unpack_masks();

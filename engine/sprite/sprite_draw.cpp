@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/code/consoles.h"
+#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
@@ -45,6 +46,7 @@ bool sprite_in_view(double x, double y, double m) {
 
 void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
                 float angle, int32_t colour, float alpha) {
+    ProfileScope profile(kProfileGroupSection, kProfileSpriteDraw);
     if (sprite.frame_count <= 0) return;
     frame = sprite.wrap_frame(frame);
     UpdateBounds();
@@ -66,6 +68,7 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
 }
 
 void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
+    ProfileScope profile(kProfileGroupSection, kProfileSpriteDrawSimple);
     if (sprite.frame_count <= 0) return;
     frame = sprite.wrap_frame(frame);
     UpdateBounds();

@@ -10,10 +10,18 @@
 #include <vector>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/vertex_batch.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
+#include "engine/room/room.h"
+#include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/runner_paths.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_draw.h"
 #include "tests/engine/io/save_area_fixture.h"
 
 namespace {
@@ -248,6 +256,54 @@ TEST_F(FrameProfilerTest, LongDumpPeriodDoesNotDumpEveryFrame) {
     }
     EXPECT_EQ(g_profiler.frame_count, 3);
     EXPECT_FALSE(std::filesystem::exists(dump_path()));
+}
+
+// The drawing, collision and frame routines open their own sections when a frame is profiled, and
+// add nothing outside one.
+TEST_F(FrameProfilerTest, DrawingCollisionAndFrameRoutinesCarryTheirMarkers) {
+    CRoom* saved_room = Run_Room;
+    Run_Room = nullptr;
+    CSprite sprite;
+    const SpritePlacement at{};
+    CInstance a(0, 0, 199990, -1, false), b(0, 0, 199991, -1, false);
+    const auto run_routines = [&] {
+        Start_Frame();
+        Compute_BoundingBox(&a, false);
+        Collision_Instance(&a, &b, true);
+        sprite.PreciseCollision(at, &sprite, at);
+        DrawTheRoom(ViewBounds{0, 0, 240, 320});
+        SpriteDraw(sprite, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+        SpriteDrawSimple(sprite, 0, 0, 0);
+        GraphicsFlush();
+        End_Frame(false);
+    };
+    start_run("prof.txt", 0);
+    run_routines();
+    EXPECT_EQ(g_profiler.nodes.size(), 1u);
+    profiler_begin_frame();
+    run_routines();
+    profiler_end_frame();
+    profiler_free();
+    Run_Room = saved_room;
+
+    const std::vector<std::string> lines = lines_of(ScratchSaveArea::read_file(dump_path()));
+    std::map<std::string, std::string> calls_per_frame;
+    for (size_t i = 8; i < lines.size(); ++i) {
+        const std::string name = lines[i].substr(0, lines[i].find(' '));
+        const size_t last = lines[i].find_last_of(' ');
+        calls_per_frame[name] = lines[i].substr(last + 1);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"[Start_Frame]", "1.000"},        {"[Compute_BoundingBox]", "1.000"},
+        {"[Collision_Instance]", "1.000"}, {"[PreciseCollision]", "1.000"},
+        {"[DrawTheRoom]", "1.000"},        {"[SpriteDraw]", "1.000"},
+        {"[SpriteDrawSimple]", "1.000"},   {"[End_Frame]", "1.000"},
+    };
+    for (const auto& [name, calls] : expected) {
+        ASSERT_EQ(calls_per_frame.count(name), 1u) << name;
+        EXPECT_EQ(calls_per_frame[name], calls) << name;
+    }
+    ASSERT_EQ(calls_per_frame.count("[GraphicsFlush]"), 1u);
 }
 
 }  // namespace
