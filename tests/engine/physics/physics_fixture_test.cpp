@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/instance.h"
+#include "engine/physics/physics_joint.h"
 #include "engine/room/instance_create.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -225,6 +226,60 @@ TEST_F(PhysicsObjectBodyTest, PlacedAndCreatedInstancesGetTheirObjectsBodies) {
     made->change_object(0);
     ASSERT_NE(made->physics_object, nullptr);
     EXPECT_EQ(made->physics_object->body->GetFixtureList()->GetShape()->GetType(), b2Shape::e_circle);
+}
+
+TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) {
+    physics_object("obj_hero", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}}).persistent = true;
+    physics_object("obj_rock", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+    physics_room("rm_a");
+    physics_room("rm_b");
+    room("rm_plain");
+    place(0, 0, 100, 100);
+    place(0, 1, 150, 100);
+    place(1, 1, 150, 100);
+    Load();
+    CInstance* hero = nullptr;
+    for (CInstance* i : active())
+        if (i->object_index == 0) hero = i;
+    ASSERT_NE(hero->physics_object, nullptr);
+    const int32_t id = hero->id;
+    const double joint =
+        real("physics_joint_distance_create", hero, {-1.0, 1.0, 100.0, 100.0, 150.0, 100.0, 0.0});
+    ASSERT_GT(joint, 0);
+    for (int n = 0; n < 5; ++n) DoAStep();
+    switch_room(1);
+    CInstance* carried = instance_map_find(id);
+    ASSERT_NE(carried, nullptr);
+    ASSERT_NE(carried->physics_object, nullptr);
+    EXPECT_EQ(carried->physics_object->world, world());
+    EXPECT_EQ(find_physics_joint(int32_t(joint)), nullptr);  // gone with the first world
+    for (int n = 0; n < 5; ++n) DoAStep();
+    EXPECT_GT(carried->y, 100);  // falling in the new world
+    // Into a room without a world: no body; and back into one: a body again.
+    switch_room(2);
+    EXPECT_EQ(instance_map_find(id)->physics_object, nullptr);
+    DoAStep();
+    switch_room(0);
+    ASSERT_NE(instance_map_find(id)->physics_object, nullptr);
+    EXPECT_EQ(instance_map_find(id)->physics_object->body->GetWorld(), &world()->library());
+}
+
+TEST_F(PhysicsObjectBodyTest, OverlapIsTestedAtTheGivenPlaceAgainstTheTargetsBodies) {
+    physics_object("obj_a", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+    physics_object("obj_b", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+    physics_room("rm", 0, 0);
+    place(0, 0, 0, 0);
+    place(0, 1, 100, 100);
+    Load();
+    CInstance* a = active()[0]->object_index == 0 ? active()[0] : active()[1];
+    EXPECT_EQ(real("physics_test_overlap", a, {96.0, 96.0, 0.0, 1.0}), 1);
+    EXPECT_EQ(real("physics_test_overlap", a, {80.0, 80.0, 0.0, 1.0}), 0);
+    EXPECT_EQ(real("physics_test_overlap", a, {0.0, 0.0, 0.0, -1.0}), 1);  // the caller itself
+    // At (90, 104) the square stops 2 px short of the target; turned by -45 degrees about its
+    // corner its far corner reaches 1.3 px into it.
+    EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, 0.0, 1.0}), 0);
+    EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, -45.0, 1.0}), 1);
+    EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, 45.0, 1.0}), 0);
 }
 
 }  // namespace
