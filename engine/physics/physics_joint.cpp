@@ -131,6 +131,8 @@ int32_t physics_create_revolute_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhys
 int32_t physics_create_prismatic_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b, float x,
                                        float y, float axis_x, float axis_y, float lower, float upper,
                                        bool limit, float max_force, float speed, bool motor, bool collide) {
+    // The library stops the process on crossed limits.
+    if (lower > upper) return -1;
     wake_both(a, b);
     const float s = w->scale;
     b2PrismaticJointDef def;
@@ -396,10 +398,11 @@ void physics_joint_set_value_direct(CPhysicsJoint* j, int32_t field, float value
             if (k == kJointRope) distance->SetMaxLength(value);
             return;
         case 23:
-            if (k == kJointFriction) static_cast<b2FrictionJoint*>(joint)->SetMaxTorque(value);
+            // The library stops the process on a negative maximum.
+            if (k == kJointFriction && value >= 0) static_cast<b2FrictionJoint*>(joint)->SetMaxTorque(value);
             return;
         case 24:
-            if (k == kJointFriction) static_cast<b2FrictionJoint*>(joint)->SetMaxForce(value);
+            if (k == kJointFriction && value >= 0) static_cast<b2FrictionJoint*>(joint)->SetMaxForce(value);
             return;
         default:
             return;

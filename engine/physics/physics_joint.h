@@ -41,6 +41,7 @@ int32_t physics_create_rope_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsO
 int32_t physics_create_revolute_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b, float x,
                                       float y, float lower, float upper, bool limit, float max_torque,
                                       float speed, bool motor, bool collide);
+// -1 for crossed limits.
 int32_t physics_create_prismatic_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b, float x,
                                        float y, float axis_x, float axis_y, float lower, float upper,
                                        bool limit, float max_force, float speed, bool motor, bool collide);

@@ -520,6 +520,9 @@ void CPhysicsObject::apply_angular_impulse(float impulse) {
 
 void CPhysicsObject::set_mass_data(float mass, float cx, float cy, float inertia) {
     if (body->GetWorld()->IsLocked()) return;
+    // The library stops the process when the inertia about the centre of mass is not positive.
+    const float mass_used = mass > 0 ? mass : 1;
+    if (inertia > 0 && inertia - mass_used * (cx * cx + cy * cy) <= 0) return;
     b2MassData data;
     data.mass = mass;
     data.center.Set(cx, cy);

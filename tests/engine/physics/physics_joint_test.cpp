@@ -212,4 +212,22 @@ TEST_F(PhysicsJointTest, JointCreatorsNameTheirOwnTextsWhenABodyIsMissing) {
             pulley, pulley, pulley, "Unable to find instance: 2"}));
 }
 
+TEST_F(PhysicsJointTest, ValuesTheLibraryWouldStopTheProcessOnAreRefused) {
+    Pair();
+    EXPECT_EQ(real("physics_joint_prismatic_create", nullptr,
+                   {a(), b(), 200.0, 100.0, 1.0, 0.0, 20.0, -20.0, 1.0, 0.0, 0.0, 0.0, 0.0}),
+              -1);
+    const double f = real("physics_joint_friction_create", nullptr, {a(), b(), 150.0, 100.0, 3.0, 2.0, 0.0});
+    call("physics_joint_set_value", nullptr, {f, 24.0, -1.0});
+    call("physics_joint_set_value", nullptr, {f, 23.0, -1.0});
+    EXPECT_FLOAT_EQ(value(f, 24), 3);
+    EXPECT_FLOAT_EQ(value(f, 23), 2);
+    // Mass data whose inertia about the centre would not be positive leaves the body as it was.
+    const float mass = a_->physics_object->body->GetMass();
+    call("physics_mass_properties", a_, {5.0, 100.0, 100.0, 1.0});
+    EXPECT_FLOAT_EQ(a_->physics_object->body->GetMass(), mass);
+    call("physics_mass_properties", a_, {5.0, 0.0, 0.0, 1.0});
+    EXPECT_FLOAT_EQ(a_->physics_object->body->GetMass(), 5);
+}
+
 }  // namespace
