@@ -1,6 +1,5 @@
 #include "engine/room/room.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "engine/code/code_object.h"
