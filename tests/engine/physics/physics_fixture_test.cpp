@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
 #include "engine/physics/physics_joint.h"
 #include "engine/room/instance_create.h"
@@ -280,6 +281,33 @@ TEST_F(PhysicsObjectBodyTest, OverlapIsTestedAtTheGivenPlaceAgainstTheTargetsBod
     EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, 0.0, 1.0}), 0);
     EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, -45.0, 1.0}), 1);
     EXPECT_EQ(real("physics_test_overlap", a, {90.0, 104.0, 45.0, 1.0}), 0);
+}
+
+TEST_F(PhysicsObjectBodyTest, ARoomWithAWorldRaisesNoCollisionEventsFromOverlappingSprites) {
+    for (bool physics : {false, true}) {
+        ObjectResource& a = object(physics ? "obj_a2" : "obj_a");
+        a.sprite = 0;
+        ObjectResource& b = object(physics ? "obj_b2" : "obj_b");
+        b.sprite = 0;
+    }
+    on(0, EV_COLLISION, 1);
+    on(2, EV_COLLISION, 3);
+    room("rm_plain");
+    physics_room("rm_world");
+    place(0, 0, 10, 10);
+    place(0, 1, 12, 12);
+    place(1, 2, 10, 10);
+    place(1, 3, 12, 12);
+    const FrameStepHooks saved = frame_step_hooks();
+    motion_install_frame_hooks();
+    Load();
+    DoAStep();
+    EXPECT_EQ(event_log().size(), 1u);  // the overlap in the plain room
+    switch_room(1);
+    event_log().clear();
+    DoAStep();
+    EXPECT_TRUE(event_log().empty());
+    frame_step_hooks() = saved;
 }
 
 }  // namespace
