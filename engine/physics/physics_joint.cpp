@@ -270,14 +270,15 @@ void physics_joint_enable_motor_direct(CPhysicsJoint* j, bool enable) {
 
 float physics_joint_get_value_direct(const CPhysicsJoint* j, int32_t field) {
     const b2Joint* joint = j->joint;
+    // The kind decides which class the joint is; each cast is made only for its own kind.
     const float s = j->world->scale;
     const float inv_dt = 1.0f / float(j->world->update_speed);
-    const auto* revolute = static_cast<const b2RevoluteJoint*>(joint);
-    const auto* prismatic = static_cast<const b2PrismaticJoint*>(joint);
-    const auto* wheel = static_cast<const b2WheelJoint*>(joint);
-    const auto* distance = static_cast<const b2DistanceJoint*>(joint);
-    const auto* pulley = static_cast<const b2PulleyJoint*>(joint);
-    const auto* friction = static_cast<const b2FrictionJoint*>(joint);
+    const auto revolute = [joint] { return static_cast<const b2RevoluteJoint*>(joint); };
+    const auto prismatic = [joint] { return static_cast<const b2PrismaticJoint*>(joint); };
+    const auto wheel = [joint] { return static_cast<const b2WheelJoint*>(joint); };
+    const auto distance = [joint] { return static_cast<const b2DistanceJoint*>(joint); };
+    const auto pulley = [joint] { return static_cast<const b2PulleyJoint*>(joint); };
+    const auto friction = [joint] { return static_cast<const b2FrictionJoint*>(joint); };
     const PhysicsJointKind k = j->kind;
     switch (field) {
         case 0:
@@ -295,56 +296,56 @@ float physics_joint_get_value_direct(const CPhysicsJoint* j, int32_t field) {
         case 6:
             return joint->GetReactionTorque(inv_dt);
         case 7:
-            if (k == kJointRevolute) return revolute->GetMotorSpeed();
-            if (k == kJointPrismatic) return prismatic->GetMotorSpeed();
-            if (k == kJointWheel) return wheel->GetMotorSpeed();
+            if (k == kJointRevolute) return revolute()->GetMotorSpeed();
+            if (k == kJointPrismatic) return prismatic()->GetMotorSpeed();
+            if (k == kJointWheel) return wheel()->GetMotorSpeed();
             return 0;
         case 8:
-            if (k == kJointRevolute) return revolute->GetJointAngle();
+            if (k == kJointRevolute) return revolute()->GetJointAngle();
             if (k == kJointWeld) return static_cast<const b2WeldJoint*>(joint)->GetReferenceAngle();
             return 0;
         case 9:
-            if (k == kJointRevolute) return revolute->GetMotorTorque(inv_dt);
-            if (k == kJointWheel) return wheel->GetMotorTorque(inv_dt);
+            if (k == kJointRevolute) return revolute()->GetMotorTorque(inv_dt);
+            if (k == kJointWheel) return wheel()->GetMotorTorque(inv_dt);
             return 0;
         case 10:
-            if (k == kJointRevolute) return revolute->GetMaxMotorTorque();
-            if (k == kJointWheel) return wheel->GetMaxMotorTorque();
+            if (k == kJointRevolute) return revolute()->GetMaxMotorTorque();
+            if (k == kJointWheel) return wheel()->GetMaxMotorTorque();
             return 0;
         case 11:
-            if (k == kJointPrismatic) return prismatic->GetJointTranslation() / s;
-            if (k == kJointWheel) return wheel->GetJointTranslation() / s;
+            if (k == kJointPrismatic) return prismatic()->GetJointTranslation() / s;
+            if (k == kJointWheel) return wheel()->GetJointTranslation() / s;
             return 0;
         case 12:
-            if (k == kJointPrismatic) return prismatic->GetJointSpeed();
-            if (k == kJointWheel) return wheel->GetJointLinearSpeed();
+            if (k == kJointPrismatic) return prismatic()->GetJointSpeed();
+            if (k == kJointWheel) return wheel()->GetJointLinearSpeed();
             return 0;
         case 13:
-            return k == kJointPrismatic ? prismatic->GetMotorForce(inv_dt) : 0;
+            return k == kJointPrismatic ? prismatic()->GetMotorForce(inv_dt) : 0;
         case 14:
-            return k == kJointPrismatic ? prismatic->GetMaxMotorForce() : 0;
+            return k == kJointPrismatic ? prismatic()->GetMaxMotorForce() : 0;
         case 15:
-            if (k == kJointDistance) return distance->GetLength() / s;
-            if (k == kJointPulley) return pulley->GetLengthA() / s;
+            if (k == kJointDistance) return distance()->GetLength() / s;
+            if (k == kJointPulley) return pulley()->GetLengthA() / s;
             return 0;
         case 16:
-            return k == kJointPulley ? pulley->GetLengthB() / s : 0;
+            return k == kJointPulley ? pulley()->GetLengthB() / s : 0;
         case 17:
             return k == kJointDistance || k == kJointWheel || k == kJointWeld ? j->damping_ratio : 0;
         case 18:
             return k == kJointDistance || k == kJointWheel || k == kJointWeld ? j->frequency : 0;
         case 19:
-            return k == kJointRevolute ? revolute->GetLowerLimit() * 180.0f / kPi : 0;
+            return k == kJointRevolute ? revolute()->GetLowerLimit() * 180.0f / kPi : 0;
         case 20:
-            return k == kJointRevolute ? revolute->GetUpperLimit() * 180.0f / kPi : 0;
+            return k == kJointRevolute ? revolute()->GetUpperLimit() * 180.0f / kPi : 0;
         case 21:
-            return k == kJointRevolute && revolute->IsLimitEnabled() ? 1 : 0;
+            return k == kJointRevolute && revolute()->IsLimitEnabled() ? 1 : 0;
         case 22:
-            return k == kJointRope ? distance->GetMaxLength() / s : 0;
+            return k == kJointRope ? distance()->GetMaxLength() / s : 0;
         case 23:
-            return k == kJointFriction ? friction->GetMaxTorque() : 0;
+            return k == kJointFriction ? friction()->GetMaxTorque() : 0;
         case 24:
-            return k == kJointFriction ? friction->GetMaxForce() : 0;
+            return k == kJointFriction ? friction()->GetMaxForce() : 0;
         default:
             return 0;
     }
@@ -352,20 +353,20 @@ float physics_joint_get_value_direct(const CPhysicsJoint* j, int32_t field) {
 
 void physics_joint_set_value_direct(CPhysicsJoint* j, int32_t field, float value) {
     b2Joint* joint = j->joint;
-    auto* revolute = static_cast<b2RevoluteJoint*>(joint);
-    auto* distance = static_cast<b2DistanceJoint*>(joint);
+    const auto revolute = [joint] { return static_cast<b2RevoluteJoint*>(joint); };
+    const auto distance = [joint] { return static_cast<b2DistanceJoint*>(joint); };
     const PhysicsJointKind k = j->kind;
     switch (field) {
         case 7:
             if (k != kJointRevolute && k != kJointPrismatic && k != kJointWheel) return;
             joint->GetBodyA()->SetAwake(true);
             joint->GetBodyB()->SetAwake(true);
-            if (k == kJointRevolute) revolute->SetMotorSpeed(value);
+            if (k == kJointRevolute) revolute()->SetMotorSpeed(value);
             if (k == kJointPrismatic) static_cast<b2PrismaticJoint*>(joint)->SetMotorSpeed(value);
             if (k == kJointWheel) static_cast<b2WheelJoint*>(joint)->SetMotorSpeed(value);
             return;
         case 10:
-            if (k == kJointRevolute) revolute->SetMaxMotorTorque(value);
+            if (k == kJointRevolute) revolute()->SetMaxMotorTorque(value);
             if (k == kJointWheel) static_cast<b2WheelJoint*>(joint)->SetMaxMotorTorque(value);
             return;
         case 14:
@@ -373,7 +374,7 @@ void physics_joint_set_value_direct(CPhysicsJoint* j, int32_t field, float value
             return;
         case 15:
             if (k != kJointDistance) return;
-            distance->SetLength(value);
+            distance()->SetLength(value);
             apply_distance_spring(j);
             return;
         case 17:
@@ -385,17 +386,17 @@ void physics_joint_set_value_direct(CPhysicsJoint* j, int32_t field, float value
         case 19:
         case 20: {
             if (k != kJointRevolute) return;
-            const float lower = field == 19 ? value * kPi / 180.0f : revolute->GetLowerLimit();
-            const float upper = field == 20 ? value * kPi / 180.0f : revolute->GetUpperLimit();
+            const float lower = field == 19 ? value * kPi / 180.0f : revolute()->GetLowerLimit();
+            const float upper = field == 20 ? value * kPi / 180.0f : revolute()->GetUpperLimit();
             // The library stops the process on crossed limits.
-            if (lower <= upper) revolute->SetLimits(lower, upper);
+            if (lower <= upper) revolute()->SetLimits(lower, upper);
             return;
         }
         case 21:
-            if (k == kJointRevolute) revolute->EnableLimit(value > 0.5f);
+            if (k == kJointRevolute) revolute()->EnableLimit(value > 0.5f);
             return;
         case 22:
-            if (k == kJointRope) distance->SetMaxLength(value);
+            if (k == kJointRope) distance()->SetMaxLength(value);
             return;
         case 23:
             // The library stops the process on a negative maximum.
