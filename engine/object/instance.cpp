@@ -7,6 +7,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/physics/physics_instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite.h"
@@ -31,6 +32,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
+    physics_instance_release(this);
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
     if (old_object != nullptr) old_object->remove_instance(this);
@@ -74,6 +76,7 @@ void CInstance::change_object(int32_t index) {
         queue_depth_change(this);
     }
     mark_bbox_dirty();
+    physics_instance_object_changed(this);
 }
 
 void CInstance::apply_object_change() {

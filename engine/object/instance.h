@@ -11,6 +11,7 @@
 class CObject;
 class CCode;
 class CInstance;
+struct CPhysicsObject;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -33,7 +34,8 @@ public:
     // Stores the index (-1 is stored as 0), moves the instance to that object's lists and takes
     // the object's mask, depth, flags and sprite.
     void set_object_index(int32_t index, bool add_to_lists);
-    // Queues a change of object, applied between passes by apply_object_changes.
+    // Queues a change of object, applied between passes by apply_object_changes; a physics body
+    // is rebuilt for the new object at once.
     void change_object(int32_t index);
     // Leaves the old object's lists, joins the new object's and is re-inserted by depth.
     void apply_object_change();
@@ -96,7 +98,7 @@ public:
     int32_t id = 0;
     int32_t object_index = 0;
     CObject* object = nullptr;
-    void* physics_body = nullptr;
+    CPhysicsObject* physics_object = nullptr;  // owned; null without a body
     int32_t sprite_index = -1;
     float image_index = 0, image_speed = 1;
     float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;

@@ -1,11 +1,11 @@
 #include "engine/room/room.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "engine/code/code_object.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
+#include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
 #include "engine/runner/chunk_reader.h"
@@ -34,6 +34,9 @@ bool ReadRecords(ChunkReader& reader, uint32_t list, uint32_t words, std::vector
 
 }  // namespace
 
+CRoom::CRoom() = default;
+CRoom::~CRoom() = default;
+
 std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     using namespace gamedata;
     if (!reader.Record(offset, 4 * kRoomRecordWords)) return nullptr;
@@ -49,8 +52,8 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     room->code = int32_t(word(8));
     room->flags = word(9);
     room->physics = word(14) != 0;
-    room->gravityX = std::trunc(reader.F32(offset + 4 * 19));
-    room->gravityY = std::trunc(reader.F32(offset + 4 * 20));
+    room->gravityX = reader.F32(offset + 4 * 19);
+    room->gravityY = reader.F32(offset + 4 * 20);
     room->pixelsToMetres = reader.F32(offset + 4 * 21);
     const bool ok =
         ReadRecords(

@@ -13,6 +13,7 @@
 class ChunkReader;
 class CInstance;
 class CCode;
+class CPhysicsWorld;
 
 struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
@@ -109,8 +110,10 @@ public:
     std::string code_text;  // kept for room_set_code; the code object is what runs
     uint32_t flags = 0;     // 1 views enabled, 2 clear views, 4 do not clear the display
     bool physics = false;
-    float gravityX = 0, gravityY = 0;  // whole numbers: truncated toward zero when read
+    float gravityX = 0, gravityY = 0;
     float pixelsToMetres = 0;
+    // A room in play that uses physics: its world, made with the room and destroyed with it.
+    std::unique_ptr<CPhysicsWorld> physics_world;
     std::vector<RoomBackgroundRecord> backgrounds;
     std::vector<RoomViewRecord> views;
     std::vector<RoomInstanceRecord> instances;
@@ -128,8 +131,8 @@ public:
     bool made_at_runtime = false;
     RoomLayers layers;  // rooms of the layer room model
 
-    CRoom() = default;
-    ~CRoom() = default;
+    CRoom();
+    ~CRoom();
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
 

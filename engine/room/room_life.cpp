@@ -21,6 +21,8 @@
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/physics/physics_instance.h"
+#include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
@@ -69,6 +71,9 @@ void merge_carried_instances(CRoom* room) {
             layer_place_instance(room, found);
         }
         found->carried_over = true;
+        // The body stayed with the room the instance left; one is built in this room's world.
+        physics_instance_release(found);
+        physics_instance_build_body(found, room->physics_world.get());
         delete copy;
         copy = nullptr;
     }

@@ -7,6 +7,8 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/physics/physics_instance.h"
+#include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
 #include "engine/room/layer_instances.h"
@@ -56,6 +58,14 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     gravityX = source.gravityX;
     gravityY = source.gravityY;
     pixelsToMetres = source.pixelsToMetres;
+    physics_world.reset();
+    if (source.physics_world != nullptr) {
+        physics_world = std::make_unique<CPhysicsWorld>(*source.physics_world);
+    } else if (create_instances && physics) {
+        const int32_t rate = GameHeader().layerMode ? int32_t(GameHeader().gameSpeed) : speed;
+        physics_world = std::make_unique<CPhysicsWorld>(pixelsToMetres, rate);
+        physics_world->set_gravity(gravityX, gravityY);
+    }
     backgrounds = source.backgrounds;
     views = source.views;
     instances = source.instances;
@@ -123,6 +133,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             instance_list_insert_by_depth(&active, instance);
             instance_map_insert(instance->id, instance);
             rtree_add_instance(instance);
+            physics_instance_build_body(instance, physics_world.get());
             creation_order.push_back(instance->id);
         }
         tile_table.reserve(source.tiles.size());
@@ -137,6 +148,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         instance_list_insert_by_depth(&active, copy);
         instance_map_insert(copy->id, copy);
         rtree_add_instance(copy);
+        physics_instance_build_body(copy, physics_world.get());
     }
     for (CInstance* i = source.deactivated.head; i != nullptr; i = i->next) {
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
@@ -158,6 +170,7 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
     layer_place_instance(this, instance);
+    physics_instance_build_body(instance, physics_world.get());
     return instance;
 }
 
@@ -168,6 +181,7 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
     instance_map_insert(instance->id, instance);
     rtree_add_instance(instance);
     if (place) layer_place_instance(this, instance);
+    physics_instance_build_body(instance, physics_world.get());
     return instance;
 }
 

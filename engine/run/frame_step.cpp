@@ -19,6 +19,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
@@ -231,6 +232,12 @@ void HandleOther() {
 
 bool HandleInstanceMovement(bool any_path) {
     ProfileScope profile(kProfileGroupSection, kProfileHandleInstanceMovement);
+    // A room with a physics world moves its instances through the world; its collision events
+    // come from the world's contacts.
+    if (Run_Room != nullptr && Run_Room->physics_world != nullptr) {
+        Run_Room->physics_world->update(physics_frame_rate(), any_path);
+        return true;
+    }
     if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
     ++g_passCounter;

@@ -56,6 +56,7 @@
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
+#include "engine/physics/physics_builtins.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_builtins.h"
@@ -171,7 +172,7 @@ void InitPVLFunctions() {
     });
     group("DS..", register_ds_functions);
     group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
-    group("Physics..", nullptr);
+    group("Physics..", [] { register_physics_functions(AddBuiltin); });
     group("Gamepad..", register_gamepad_functions);
     group("Buffers..", [] {
         register_buffer_functions();

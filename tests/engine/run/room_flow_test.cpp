@@ -425,8 +425,9 @@ TEST_F(RoomFlowTest, RoomsMadeWhileTheGameRunsKeepTheirOwnRecords) {
     room("rm_b");
     place(1, 0);
     Load();
-    EXPECT_FLOAT_EQ(Room_Get(0)->gravityX, 9);
-    EXPECT_FLOAT_EQ(Room_Get(0)->gravityY, 0);
+    // Gravity keeps its fraction.
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravityX, 9.8f);
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravityY, -0.5f);
     const int32_t added = room_add_direct();
     EXPECT_EQ(added, 2);
     EXPECT_STREQ(Room_GetName(added), "__newroom2");
