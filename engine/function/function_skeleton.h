@@ -1,6 +1,5 @@
 #pragma once
-// The skeleton animation built-ins (group "Graphic.."). No sprite here is a skeleton sprite and
-// no instance owns a skeleton state, so each answers as it does without one.
+// The skeleton animation built-ins (group "Graphic..").
 
 #include "engine/function/function_common.h"
 

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/object/script_object.h"
 
 class CObject;
 class CCode;
 class CInstance;
+class CSkeletonInstance;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -42,7 +44,10 @@ public:
     void assign(const CInstance& source, bool add);
 
     void set_sprite_index(int32_t index);
+    // A skeleton sprite counts the frames of its current animation.
     int32_t get_image_number() const;
+    // The skeleton state, made on first use when the sprite is a skeleton sprite; null otherwise.
+    CSkeletonInstance* get_skeleton() const;
     void set_mask_index(int32_t index);
     void set_image_xscale(float value);
     void set_image_yscale(float value);
@@ -97,6 +102,7 @@ public:
     int32_t object_index = 0;
     CObject* object = nullptr;
     void* physics_body = nullptr;
+    mutable std::unique_ptr<CSkeletonInstance> skeleton;
     int32_t sprite_index = -1;
     float image_index = 0, image_speed = 1;
     float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;

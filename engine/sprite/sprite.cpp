@@ -8,6 +8,7 @@
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
+#include "engine/skeleton/skeleton_sprite.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void CSprite::release_owned_entries() {
 }
 
 void CSprite::clear() {
+    skeleton.reset();
     release_owned_entries();
     free_textures();
     bitmaps.clear();
@@ -94,6 +96,7 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
     }
     if (frames == -1) {
         if (!reader.Span(offset, kHeaderSize + (layer ? 20 : 12))) return nullptr;
+        if (reader.I32(at + 4) == kSpriteKindSkeleton) return LoadSkeleton(reader, offset, at + (layer ? 16 : 8));
         if (reader.I32(at + 4) != 0) {
             reader.Fail("vector and skeleton sprites are not supported");
             return nullptr;
@@ -152,6 +155,7 @@ bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool la
             at += 8;
         }
         frame_count = 0;
+        if (kind == kSpriteKindSkeleton) return load_skeleton_entry(at);
         if (kind != 0) return true;  // vector and skeleton data are not read here
         if (layer_model) frame_count = ReadI32(at), at += 4;
     }

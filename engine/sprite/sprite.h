@@ -12,6 +12,7 @@
 
 class CBitmap32;
 class ChunkReader;
+class CSkeletonSprite;
 class TBitmap;
 class IBitmapLoader;
 
@@ -41,6 +42,12 @@ public:
 
     // Fills the sprite from one entry that lies at `entry` in the container starting at `base`.
     bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false);
+    // A skeleton entry: its lengths are checked against the container before the sprite is read.
+    static std::unique_ptr<CSprite> LoadSkeleton(ChunkReader& reader, uint32_t offset, size_t data);
+    // The skeleton data of an entry (checked); without a usable skeleton the sprite has no frames.
+    bool load_skeleton_entry(const uint8_t* data);
+    // A ".json" path (any case) names a skeleton with its atlas beside it; true when it loaded.
+    bool load_skeleton_file(const char* path);
     void clear();
     // A texture id, or the address of the frame's page entry for a sprite of the game data (an
     // address is always above 16384); -1 for none.
@@ -142,6 +149,7 @@ public:
     float speed = 30.0f;
     int32_t speed_type = 0;
     int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton
+    std::unique_ptr<CSkeletonSprite> skeleton;  // a skeleton sprite's atlas and data
     bool vector_from_data = false;
 
     int32_t bitmap_count() const { return int32_t(bitmaps.size()); }

@@ -9,6 +9,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 
 namespace {
@@ -52,7 +53,12 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
     if (!g_3d_state.mode_3d && !g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, m))
         return;
-    if (sprite.kind != 0) return;  // vector and skeleton frames have no drawer here
+    if (sprite.kind == kSpriteKindSkeleton) {
+        if (sprite.skeleton != nullptr)
+            sprite.skeleton->draw_frame(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    if (sprite.kind != 0) return;  // vector frames have no drawer here
     const bool drawn =
         sprite.page_entries.empty()
             ? GR_Texture_DrawExt(TextureOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x, y,
@@ -68,6 +74,10 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     UpdateBounds();
     if (!g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, float(sprite.cull_radius)))
         return;
+    if (sprite.kind == kSpriteKindSkeleton) {
+        if (sprite.skeleton != nullptr) sprite.skeleton->draw_frame(frame, x, y, 1, 1, 0, -1, 1);
+        return;
+    }
     if (sprite.kind != 0) return;
     const float left = float(double(x) - sprite.xorigin), top = float(double(y) - sprite.yorigin);
     const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(TextureOf(sprite, frame), left, top)
