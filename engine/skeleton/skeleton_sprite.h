@@ -34,6 +34,20 @@ double skeleton_fps();
 // The instance whose skeleton is posed, collided or drawn; animation events go to it.
 extern CInstance* g_current_skeleton_instance;
 
+// Makes an instance the current skeleton instance for a scope and restores the previous one.
+class CurrentSkeletonScope {
+public:
+    explicit CurrentSkeletonScope(CInstance* instance) : saved_(g_current_skeleton_instance) {
+        g_current_skeleton_instance = instance;
+    }
+    ~CurrentSkeletonScope() { g_current_skeleton_instance = saved_; }
+    CurrentSkeletonScope(const CurrentSkeletonScope&) = delete;
+    CurrentSkeletonScope& operator=(const CurrentSkeletonScope&) = delete;
+
+private:
+    CInstance* saved_;
+};
+
 class CSkeletonInstance;
 
 class CSkeletonSprite {

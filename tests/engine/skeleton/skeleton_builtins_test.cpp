@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/function/function_skeleton.h"
+#include "engine/object/instance_geometry.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_list.h"
@@ -151,6 +152,44 @@ TEST_F(SkeletonSpriteBuiltins, DrawInstanceFindsTheInstanceState) {
     DebugConsole.CaptureInto(nullptr);
     EXPECT_EQ(text, "skeleton_draw_instance: specified instance " + std::to_string(plain->id) +
                         " does not have skeleton data\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkeletonSpriteBuiltins, TheSkeletonGivesTheBoxAndDecidesCollisions) {
+    // Until something poses it the skeleton has no box and the sprite's is used.
+    self_->get_skeleton()->apply_pose(0, 100, 50, 1, 1, 0, nullptr);
+    self_->mark_bbox_dirty();
+    instance_refresh_bbox(self_);
+    EXPECT_EQ(self_->bbox_left, 90);
+    EXPECT_EQ(self_->bbox_top, 40);
+    EXPECT_EQ(self_->bbox_right, 138);
+    EXPECT_EQ(self_->bbox_bottom, 60);
+    EXPECT_TRUE(self_->precise);
+    EXPECT_TRUE(self_->collision_point(130, 50, true));
+    EXPECT_FALSE(self_->collision_point(115, 50, true));  // in the box, outside the polygons
+    EXPECT_TRUE(self_->collision_point(115, 50, false));
+    EXPECT_TRUE(self_->collision_rectangle(125, 48, 127, 52, true));
+    EXPECT_FALSE(self_->collision_line(115, 0, 115, 100, true));
+    EXPECT_TRUE(self_->collision_ellipse(125, 45, 135, 55, true));
+
+    CInstance* near = make(0);
+    near->set_sprite_index(hero_);
+    near->set_position(120, 50);
+    CInstance* far = make(0);
+    far->set_sprite_index(hero_);
+    far->set_position(100, 150);
+    EXPECT_TRUE(Collision_Instance(self_, near, true));
+    EXPECT_FALSE(Collision_Instance(self_, far, true));
+    // Against a plain sprite: its mask under the polygons decides.
+    CInstance* block = make(0);
+    block->set_sprite_index(Sprite_Append(SpriteOf({"####", "####", "####", "####"})));
+    block->set_position(128, 48);
+    EXPECT_TRUE(Collision_Instance(block, self_, true));
+    block->set_position(114, 48);
+    EXPECT_FALSE(Collision_Instance(block, self_, true));
 }
 
 }  // namespace
