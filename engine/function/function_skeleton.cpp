@@ -126,7 +126,8 @@ BUILTIN_ROUTINE(skeleton_animation_get_frame) {
 
 BUILTIN_ROUTINE(skeleton_animation_set_frame) {
     result_set_real(result, 0);
-    if (CSkeletonInstance* s = SkeletonOf(self)) s->animation_set_frame(arg_int32(args, 0), arg_float(args, 1));
+    if (CSkeletonInstance* s = SkeletonOf(self))
+        s->animation_set_frame(arg_int32(args, 0), arg_float(args, 1));
 }
 
 BUILTIN_ROUTINE(skeleton_skin_set) {
@@ -156,7 +157,8 @@ BUILTIN_ROUTINE(skeleton_attachment_set) {
         name = sprite->name != nullptr ? sprite->name : "";
         attachment = name.c_str();
         if (!s->has_attachment(slot, attachment))
-            s->attachment_create(attachment, *sprite, 0, float(sprite->xorigin), float(sprite->yorigin), 1, 1, 0);
+            s->attachment_create(attachment, *sprite, 0, float(sprite->xorigin), float(sprite->yorigin), 1, 1,
+                                 0);
     }
     s->attachment_set(slot, attachment, false);
     result_set_real(result, 1);
@@ -189,24 +191,30 @@ BUILTIN_ROUTINE(skeleton_collision_draw_set) {
 
 BUILTIN_ROUTINE(skeleton_bone_data_get) {
     CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr ? -1.0 : s->bone_data_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0 : 0.0);
+    result_set_real(result, s == nullptr                                             ? -1.0
+                            : s->bone_data_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                     : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_data_set) {
     CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result, s == nullptr ? -1.0 : s->bone_data_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0 : 0.0);
+    result_set_real(result, s == nullptr                                             ? -1.0
+                            : s->bone_data_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                     : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_state_get) {
     CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result,
-                    s == nullptr ? -1.0 : s->bone_state_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0 : 0.0);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_state_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_bone_state_set) {
     CSkeletonInstance* s = SkeletonOf(self);
-    result_set_real(result,
-                    s == nullptr ? -1.0 : s->bone_state_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0 : 0.0);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_state_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_get_minmax) {
@@ -239,27 +247,29 @@ BUILTIN_ROUTINE(skeleton_get_bounds) {
         return;
     }
     const int32_t last = 1 + 2 * count;
-    if (ScriptValue* v = array_slot_for_write(&result, last)) value_set_real(v, double(points[size_t(2 * count - 1)]));
+    if (ScriptValue* v = array_slot_for_write(&result, last))
+        value_set_real(v, double(points[size_t(2 * count - 1)]));
     if (ScriptValue* v = array_slot_for_write(&result, 0)) value_set_real(v, double(count));
     if (ScriptValue* v = array_slot_for_write(&result, 1)) text_set(v, name.c_str());
     for (int32_t i = 0; i < 2 * count - 1; ++i)
-        if (ScriptValue* v = array_slot_for_write(&result, 2 + i)) value_set_real(v, double(points[size_t(i)]));
+        if (ScriptValue* v = array_slot_for_write(&result, 2 + i))
+            value_set_real(v, double(points[size_t(i)]));
 }
 
 BUILTIN_ROUTINE(draw_skeleton) {
     result_set_real(result, -1);
     if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
-        s->draw(NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4), arg_float(args, 5),
-                arg_float(args, 6), arg_float(args, 7), arg_float(args, 8), arg_int32(args, 9), arg_float(args, 10),
-                self);
+        s->draw(NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4),
+                arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                arg_int32(args, 9), arg_float(args, 10), self);
 }
 
 BUILTIN_ROUTINE(draw_skeleton_time) {
     result_set_real(result, -1);
     if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
-        s->draw_time(NameArg(args, 1), NameArg(args, 2), arg_float(args, 3), arg_float(args, 4), arg_float(args, 5),
-                     arg_float(args, 6), arg_float(args, 7), arg_float(args, 8), arg_int32(args, 9),
-                     arg_float(args, 10));
+        s->draw_time(NameArg(args, 1), NameArg(args, 2), arg_float(args, 3), arg_float(args, 4),
+                     arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                     arg_int32(args, 9), arg_float(args, 10));
 }
 
 BUILTIN_ROUTINE(draw_skeleton_collision) {
@@ -279,7 +289,8 @@ BUILTIN_ROUTINE(draw_skeleton_instance) {
     }
     CSkeletonInstance* state = instance->get_skeleton();
     if (state == nullptr) {
-        DebugConsole.Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);
+        DebugConsole.Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n",
+                            id);
         return;
     }
     if (const CSkeletonSprite* s = SkeletonSprite(instance->sprite_index))

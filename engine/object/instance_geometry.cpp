@@ -109,9 +109,10 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
     const SpriteBox old_box = instance_box(i);
     if (CSkeletonInstance* skeleton = i->skeleton.get()) {
         SpriteBox box;
-        if (skeleton->compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale, i->image_yscale,
-                                   i->image_angle)) {
-            i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right, i->bbox_bottom = box.bottom;
+        if (skeleton->compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale,
+                                   i->image_yscale, i->image_angle)) {
+            i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right,
+            i->bbox_bottom = box.bottom;
             i->bbox_dirty = false;
             i->precise = true;
             if (update_index) rtree_update_instance(i, old_box);
@@ -241,7 +242,8 @@ bool CInstance::collision_point(float px, float py, bool prec) {
     if (skeleton != nullptr) {
         if (!prec) return true;
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_point(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, px, py);
+        return skeleton->collide_point(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
+                                       px, py);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -254,8 +256,8 @@ bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_rectangle(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, x1,
-                                           y1, x2, y2);
+        return skeleton->collide_rectangle(int32_t(image_index), x, y, image_xscale, image_yscale,
+                                           image_angle, x1, y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -276,7 +278,8 @@ bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool p
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_circle(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, e);
+        return skeleton->collide_circle(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
+                                        e);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
@@ -304,8 +307,8 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
     if (!prec || !precise) return true;
     if (skeleton != nullptr) {
         CurrentSkeletonScope scope(this);
-        return skeleton->collide_line(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, x1, y1,
-                                      x2, y2);
+        return skeleton->collide_line(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, x1,
+                                      y1, x2, y2);
     }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;

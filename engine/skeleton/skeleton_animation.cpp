@@ -72,7 +72,8 @@ void ApplyTimeline(const Timeline& t, SkeletonPose& pose, float time, float alph
         }
         case TimelineKind::Attachment: {
             const std::string& name = t.keys[size_t(i)].name;
-            pose.slots[size_t(t.target)].attachment = name.empty() ? nullptr : pose.attachment_for(t.target, name);
+            pose.slots[size_t(t.target)].attachment =
+                name.empty() ? nullptr : pose.attachment_for(t.target, name);
             break;
         }
         case TimelineKind::Event:

@@ -70,7 +70,7 @@ public:
 
 private:
     const AnimationStateData* data_;
-    std::vector<TrackEntry> tracks_;  // entries whose animation is null are empty
+    std::vector<TrackEntry> tracks_;          // entries whose animation is null are empty
     std::vector<const TimelineKey*> events_;  // scratch for one track's keyed events
     Listener listener_ = nullptr;
     void* context_ = nullptr;

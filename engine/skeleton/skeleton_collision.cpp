@@ -24,8 +24,8 @@ bool AnyPolygonInside(const SkeletonBounds& a, const SkeletonBounds& b) {
 
 }  // namespace
 
-bool CSkeletonInstance::compute_bbox(SpriteBox* box, int32_t frame, float x, float y, float xscale, float yscale,
-                                     float angle) {
+bool CSkeletonInstance::compute_bbox(SpriteBox* box, int32_t frame, float x, float y, float xscale,
+                                     float yscale, float angle) {
     if (pose_ == nullptr || bounds_.count() == 0) return false;
     pose(frame, x, y, xscale, yscale, angle);
     box->left = RoundHalfUp(bounds_.min_x);
@@ -52,7 +52,8 @@ int32_t CSkeletonInstance::get_num_bounds() {
     return bounds_.count();
 }
 
-bool CSkeletonInstance::get_bounds(int32_t index, std::string* name, int32_t* count, std::vector<float>* points) {
+bool CSkeletonInstance::get_bounds(int32_t index, std::string* name, int32_t* count,
+                                   std::vector<float>* points) {
     if (pose_ == nullptr || index < 0 || index >= bounds_.count()) return false;
     pose_->update_world_transform();
     bounds_.update(*pose_);
@@ -64,8 +65,8 @@ bool CSkeletonInstance::get_bounds(int32_t index, std::string* name, int32_t* co
     return true;
 }
 
-bool CSkeletonInstance::collide_point(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                                      float px, float py) {
+bool CSkeletonInstance::collide_point(int32_t frame, float x, float y, float xscale, float yscale,
+                                      float angle, float px, float py) {
     if (pose_ == nullptr) return false;
     pose(frame, x, y, xscale, yscale, angle);
     return bounds_.contains_point(px, py) != nullptr;
@@ -97,9 +98,9 @@ bool CSkeletonInstance::collide_rectangle(int32_t frame, float x, float y, float
     return bounds_.contains_point(x1, y1) != nullptr;
 }
 
-bool CSkeletonInstance::collide_skeleton(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                                         CSkeletonInstance& other, int32_t other_frame, float ox, float oy,
-                                         float oxscale, float oyscale, float oangle) {
+bool CSkeletonInstance::collide_skeleton(int32_t frame, float x, float y, float xscale, float yscale,
+                                         float angle, CSkeletonInstance& other, int32_t other_frame, float ox,
+                                         float oy, float oxscale, float oyscale, float oangle) {
     if (pose_ == nullptr || other.pose_ == nullptr) return false;
     pose(frame, x, y, xscale, yscale, angle);
     other.pose(other_frame, ox, oy, oxscale, oyscale, oangle);
@@ -116,15 +117,19 @@ bool CSkeletonInstance::collide_skeleton(int32_t frame, float x, float y, float 
     return AnyPolygonInside(theirs, bounds_) || AnyPolygonInside(bounds_, theirs);
 }
 
-bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                                       const SpriteBox& e) {
+bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xscale, float yscale,
+                                       float angle, const SpriteBox& e) {
     if (pose_ == nullptr) return false;
     pose(frame, x, y, xscale, yscale, angle);
     const SkeletonBounds& b = bounds_;
-    const int32_t i0 = int32_t(std::max(b.min_x, float(e.left))), i1 = int32_t(std::min(b.max_x, float(e.right)));
-    const int32_t j0 = int32_t(std::max(b.min_y, float(e.top))), j1 = int32_t(std::min(b.max_y, float(e.bottom)));
-    const int32_t cx = int32_t((int64_t(e.left) + e.right) / 2), cy = int32_t((int64_t(e.top) + e.bottom) / 2);
-    const int32_t rx = int32_t((int64_t(e.right) - e.left) / 2), ry = int32_t((int64_t(e.bottom) - e.top) / 2);
+    const int32_t i0 = int32_t(std::max(b.min_x, float(e.left))),
+                  i1 = int32_t(std::min(b.max_x, float(e.right)));
+    const int32_t j0 = int32_t(std::max(b.min_y, float(e.top))),
+                  j1 = int32_t(std::min(b.max_y, float(e.bottom)));
+    const int32_t cx = int32_t((int64_t(e.left) + e.right) / 2),
+                  cy = int32_t((int64_t(e.top) + e.bottom) / 2);
+    const int32_t rx = int32_t((int64_t(e.right) - e.left) / 2),
+                  ry = int32_t((int64_t(e.bottom) - e.top) / 2);
     const float w = b.max_x - b.min_x, h = b.max_y - b.min_y;
     const float ox = pose_->x - b.min_x, oy = pose_->y - b.min_y;
     const bool plain = xscale == 1 && yscale == 1 && std::fabs(angle) < 0.0001f;
@@ -142,15 +147,16 @@ bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xs
                 u = std::floor((co * (i - x) + si * (j - y)) / xscale + ox);
                 v = std::floor((co * (j - y) - si * (i - x)) / yscale + oy);
             }
-            if (u >= 0 && u < w && v >= 0 && v < h && b.contains_point(float(i), float(j)) != nullptr) return true;
+            if (u >= 0 && u < w && v >= 0 && v < h && b.contains_point(float(i), float(j)) != nullptr)
+                return true;
         }
     }
     return false;
 }
 
-bool CSkeletonInstance::collide_sprite(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                                       CSprite* sprite, const SpriteBox& box, int32_t g, float sx, float sy,
-                                       float sxscale, float syscale, float sangle) {
+bool CSkeletonInstance::collide_sprite(int32_t frame, float x, float y, float xscale, float yscale,
+                                       float angle, CSprite* sprite, const SpriteBox& box, int32_t g,
+                                       float sx, float sy, float sxscale, float syscale, float sangle) {
     if (pose_ == nullptr) return false;
     pose(frame, x, y, xscale, yscale, angle);
     if (sprite == nullptr || sprite->frame_count <= 0) return false;
@@ -162,8 +168,10 @@ bool CSkeletonInstance::collide_sprite(int32_t frame, float x, float y, float xs
         if (g < 0) g += n;
     }
     const SkeletonBounds& b = bounds_;
-    const int32_t i0 = int32_t(std::max(b.min_x, float(box.left))), i1 = int32_t(std::min(b.max_x, float(box.right)));
-    const int32_t j0 = int32_t(std::max(b.min_y, float(box.top))), j1 = int32_t(std::min(b.max_y, float(box.bottom)));
+    const int32_t i0 = int32_t(std::max(b.min_x, float(box.left))),
+                  i1 = int32_t(std::min(b.max_x, float(box.right)));
+    const int32_t j0 = int32_t(std::max(b.min_y, float(box.top))),
+                  j1 = int32_t(std::min(b.max_y, float(box.bottom)));
     const double radians = -double(sangle) * kPi / 180.0;
     const double co = std::cos(radians), si = std::sin(radians);
     for (int32_t i = i0; i <= i1; ++i) {

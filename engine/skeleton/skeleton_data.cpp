@@ -122,7 +122,8 @@ std::vector<float> Numbers(Reader& r, json_object* object, const char* key) {
 bool Colour(Reader& r, const std::string& text, float out[4]) {
     if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return r.fail("colour \"" + text + "\" is not rrggbbaa");
-    for (int i = 0; i < 4; ++i) out[i] = float(std::strtol(text.substr(size_t(i) * 2, 2).c_str(), nullptr, 16)) / 255.0f;
+    for (int i = 0; i < 4; ++i)
+        out[i] = float(std::strtol(text.substr(size_t(i) * 2, 2).c_str(), nullptr, 16)) / 255.0f;
     return true;
 }
 
@@ -213,7 +214,8 @@ bool SkeletonAtlas::parse(const char* text, size_t length, std::string* error) {
         if (key == "rotate") {
             region->rotate = value == "true";
         } else if (key == "xy") {
-            if (!Pair(value, region->x, region->y)) return r.fail("atlas region \"" + region->name + "\": bad xy");
+            if (!Pair(value, region->x, region->y))
+                return r.fail("atlas region \"" + region->name + "\": bad xy");
         } else if (key == "size") {
             if (!Pair(value, region->width, region->height) || region->width < 0 || region->height < 0)
                 return r.fail("atlas region \"" + region->name + "\": bad size");
@@ -334,11 +336,11 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
         a->width = Number(r, map, "width", float(region->width));
         a->height = Number(r, map, "height", float(region->height));
         if (region->rotate) {
-            const float uvs[8] = {region->u2, region->v2, region->u, region->v2,
+            const float uvs[8] = {region->u2, region->v2, region->u,  region->v2,
                                   region->u,  region->v,  region->u2, region->v};
             std::copy(uvs, uvs + 8, a->uvs);
         } else {
-            const float uvs[8] = {region->u,  region->v2, region->u, region->v,
+            const float uvs[8] = {region->u,  region->v2, region->u,  region->v,
                                   region->u2, region->v,  region->u2, region->v2};
             std::copy(uvs, uvs + 8, a->uvs);
         }
@@ -440,7 +442,8 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
         json_object_object_foreach(bones, bone_name, timelines) {
             const int32_t bone = d.find_bone(bone_name);
             if (bone < 0) {
-                r.fail(std::string("animation \"") + name + "\" names the unknown bone \"" + bone_name + "\"");
+                r.fail(std::string("animation \"") + name + "\" names the unknown bone \"" + bone_name +
+                       "\"");
                 return;
             }
             static const struct {
@@ -465,7 +468,8 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
         json_object_object_foreach(slots, slot_name, timelines) {
             const int32_t slot = d.find_slot(slot_name);
             if (slot < 0) {
-                r.fail(std::string("animation \"") + name + "\" names the unknown slot \"" + slot_name + "\"");
+                r.fail(std::string("animation \"") + name + "\" names the unknown slot \"" + slot_name +
+                       "\"");
                 return;
             }
             static const struct {
@@ -494,7 +498,8 @@ void ReadAnimation(Reader& r, SkeletonData& d, const char* name, json_object* ma
             for (size_t e = 0; e < d.events.size(); ++e)
                 if (d.events[e].name == event_name) index = int32_t(e);
             if (index < 0) {
-                r.fail("animation \"" + std::string(name) + "\" keys the unknown event \"" + event_name + "\"");
+                r.fail("animation \"" + std::string(name) + "\" keys the unknown event \"" + event_name +
+                       "\"");
                 return;
             }
             const EventData& e = d.events[size_t(index)];
@@ -547,7 +552,8 @@ bool ReadSkeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonA
             if (!colour.empty()) Colour(r, colour, c);
             slot.r = c[0], slot.g = c[1], slot.b = c[2], slot.a = c[3];
             slot.attachment = Text(r, s, "attachment", false);
-            if (r.ok && d.find_slot(slot.name) >= 0) return r.fail("slot \"" + slot.name + "\" appears twice");
+            if (r.ok && d.find_slot(slot.name) >= 0)
+                return r.fail("slot \"" + slot.name + "\" appears twice");
             d.slots.push_back(std::move(slot));
         }
     }

@@ -105,9 +105,9 @@ struct TimelineKey {
     float time = 0;
     float value[4] = {};  // angle; x, y; r, g, b, a
     bool stepped = false;
-    std::string name;        // attachment name (empty: none) or the event's string
-    int32_t event = -1;      // event data index
-    int32_t int_value = 0;   // event values
+    std::string name;       // attachment name (empty: none) or the event's string
+    int32_t event = -1;     // event data index
+    int32_t int_value = 0;  // event values
     float float_value = 0;
 };
 

@@ -141,7 +141,8 @@ void CSkeletonInstance::animation_clear(int32_t track) {
 }
 
 void CSkeletonInstance::animation_mix(const char* from, const char* to, float duration) {
-    if (state_data_ != nullptr && from != nullptr && to != nullptr) state_data_->set_mix_by_name(from, to, duration);
+    if (state_data_ != nullptr && from != nullptr && to != nullptr)
+        state_data_->set_mix_by_name(from, to, duration);
 }
 
 int32_t CSkeletonInstance::get_track_frame_count(int32_t track) {
@@ -238,15 +239,17 @@ bool CSkeletonInstance::has_attachment(const char* slot_name, const char* name) 
     return made_attachment(name) != nullptr;
 }
 
-void CSkeletonInstance::attachment_create(const char* name, const CSprite& sprite, int32_t frame, float xorigin,
-                                          float yorigin, float xscale, float yscale, float rotation) {
+void CSkeletonInstance::attachment_create(const char* name, const CSprite& sprite, int32_t frame,
+                                          float xorigin, float yorigin, float xscale, float yscale,
+                                          float rotation) {
     if (data_ == nullptr || name == nullptr) return;
     if (sprite.page_entries.empty() || sprite.frame_count <= 0) {
         DebugConsole.Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
                             sprite.name != nullptr ? sprite.name : "");
         return;
     }
-    const TexturePageEntry* e = sprite.page_entries[size_t(sprite.wrap_frame(frame)) % sprite.page_entries.size()];
+    const TexturePageEntry* e =
+        sprite.page_entries[size_t(sprite.wrap_frame(frame)) % sprite.page_entries.size()];
     const TextureRecord* r = e != nullptr ? GR_Texture_GetRecord(e->texture) : nullptr;
     if (r == nullptr) {
         DebugConsole.Output("ERROR: Sprite '%s' is not valid for use as an attachment\n",
@@ -364,12 +367,13 @@ std::unique_ptr<CSkeletonInstance> CSkeletonInstance::copy_pose(const CSkeletonI
         if (s.attachment != nullptr)
             c.attachment_set(s.data->name.c_str(), s.attachment->name.c_str(), false);
     }
-    for (const AnimationStateData::Mix& m : other.state_data_->mixes()) c.state_data_->set_mix(m.from, m.to, m.duration);
+    for (const AnimationStateData::Mix& m : other.state_data_->mixes())
+        c.state_data_->set_mix(m.from, m.to, m.duration);
     c.draw_collision = other.draw_collision;
     c.pose_->x = -other.pose_->x;  // so that the pose below counts as a change
     const SkeletonBone& root = other.pose_->bones[0];
-    c.apply_pose(other.current_frame, other.pose_->x, other.pose_->y, root.scale_x, root.scale_y, root.rotation,
-                 nullptr);
+    c.apply_pose(other.current_frame, other.pose_->x, other.pose_->y, root.scale_x, root.scale_y,
+                 root.rotation, nullptr);
     c.pose_dirty = false;
     return copy;
 }
@@ -388,8 +392,9 @@ void CSkeletonInstance::apply_pose(int32_t frame, float x, float y, float xscale
             const int32_t q = current_frame % n;
             if (int64_t(q) - p >= int64_t(n) - 1) p += n;
             const TrackEntry* e = state_->track(0);
-            const float duration = current_animation_ != nullptr ? current_animation_->duration
-                                                                 : (e != nullptr ? e->animation->duration : 0);
+            const float duration = current_animation_ != nullptr
+                                       ? current_animation_->duration
+                                       : (e != nullptr ? e->animation->duration : 0);
             state_->update(float(double(int64_t(p) - q) / n * duration));
             state_->apply(*pose_);
         }

@@ -110,7 +110,8 @@ void SkeletonPose::region_world_vertices(const SkeletonSlot& slot, float out[8])
     }
 }
 
-void SkeletonPose::vertices_world(const SkeletonSlot& slot, const std::vector<float>& local, float* out) const {
+void SkeletonPose::vertices_world(const SkeletonSlot& slot, const std::vector<float>& local,
+                                  float* out) const {
     const SkeletonBone& bone = bones[size_t(slot.bone)];
     for (size_t i = 0; i + 1 < local.size(); i += 2) {
         out[i] = local[i] * bone.a + local[i + 1] * bone.b + bone.world_x;
@@ -186,7 +187,8 @@ const SkeletonBounds::Polygon* SkeletonBounds::contains_point(float x, float y) 
     return nullptr;
 }
 
-const SkeletonBounds::Polygon* SkeletonBounds::intersects_segment(float x1, float y1, float x2, float y2) const {
+const SkeletonBounds::Polygon* SkeletonBounds::intersects_segment(float x1, float y1, float x2,
+                                                                  float y2) const {
     for (int32_t i = 0; i < count_; ++i)
         if (polygon_meets_segment(polygons_[size_t(i)], x1, y1, x2, y2)) return &polygons_[size_t(i)];
     return nullptr;

@@ -39,7 +39,8 @@ int32_t TextureFromPng(const uint8_t* bytes, size_t length, int32_t* width, int3
     int w = -1, h = -1;
     const uint32_t* pixels = png_read_from_memory(bytes, length, &w, &h, false);
     int32_t id = -1;
-    if (pixels != nullptr && w > 0 && h > 0) id = GR_Texture_CreateFromData(w, h, pixels, size_t(w) * size_t(h) * 4);
+    if (pixels != nullptr && w > 0 && h > 0)
+        id = GR_Texture_CreateFromData(w, h, pixels, size_t(w) * size_t(h) * 4);
     png_read_cleanup();
     if (width != nullptr) *width = w;
     if (height != nullptr) *height = h;
@@ -223,11 +224,13 @@ bool CSkeletonSprite::load_from_file(const char* path) {
     }
     SkeletonAtlas probe;
     std::string ignored;
-    if (probe.parse(reinterpret_cast<const char*>(atlas.data()), atlas.size(), &ignored) && !probe.regions.empty()) {
+    if (probe.parse(reinterpret_cast<const char*>(atlas.data()), atlas.size(), &ignored) &&
+        !probe.regions.empty()) {
         const AtlasRegion& r = probe.regions[0];
         DebugConsole.Output("First region name: %s, x: %d, y: %d\n", r.name.c_str(), r.x, r.y);
         const AtlasPage& page = probe.pages[0];
-        DebugConsole.Output("First page name: %s, size: %d, %d\n", page.name.c_str(), page.width, page.height);
+        DebugConsole.Output("First page name: %s, size: %d, %d\n", page.name.c_str(), page.width,
+                            page.height);
     }
     if (!ReadGameFile(folder + name + ".json", json)) {
         error_ = "cannot read " + folder + name + ".json";
@@ -239,7 +242,8 @@ bool CSkeletonSprite::load_from_file(const char* path) {
         DebugConsole.Output("Error: %s\n", error_.c_str());
         return false;
     }
-    if (data_->default_skin != nullptr) DebugConsole.Output("Default skin name: %s\n", data_->default_skin->name.c_str());
+    if (data_->default_skin != nullptr)
+        DebugConsole.Output("Default skin name: %s\n", data_->default_skin->name.c_str());
     return true;
 }
 

@@ -136,8 +136,8 @@ public:
     std::string attachment_get(const char* slot) const;
     // The name when a skin holds that attachment for the slot or a made attachment has it.
     bool has_attachment(const char* slot, const char* name) const;
-    void attachment_create(const char* name, const CSprite& sprite, int32_t frame, float xorigin, float yorigin,
-                           float xscale, float yscale, float rotation);
+    void attachment_create(const char* name, const CSprite& sprite, int32_t frame, float xorigin,
+                           float yorigin, float xscale, float yscale, float rotation);
     bool bone_data_get(const char* bone, int32_t map) const;
     bool bone_state_get(const char* bone, int32_t map) const;
     bool bone_data_set(const char* bone, int32_t map);
@@ -149,7 +149,8 @@ public:
                     CInstance* instance);
 
     // Geometry (each poses first, except get_minmax, get_num_bounds and get_bounds).
-    bool compute_bbox(SpriteBox* box, int32_t frame, float x, float y, float xscale, float yscale, float angle);
+    bool compute_bbox(SpriteBox* box, int32_t frame, float x, float y, float xscale, float yscale,
+                      float angle);
     bool get_minmax(float* min_x, float* min_y, float* max_x, float* max_y);
     int32_t get_num_bounds();
     bool get_bounds(int32_t index, std::string* name, int32_t* count, std::vector<float>* points);
@@ -164,9 +165,9 @@ public:
     bool collide_skeleton(int32_t frame, float x, float y, float xscale, float yscale, float angle,
                           CSkeletonInstance& other, int32_t other_frame, float ox, float oy, float oxscale,
                           float oyscale, float oangle);
-    bool collide_sprite(int32_t frame, float x, float y, float xscale, float yscale, float angle, CSprite* sprite,
-                        const SpriteBox& box, int32_t sprite_frame, float sx, float sy, float sxscale,
-                        float syscale, float sangle);
+    bool collide_sprite(int32_t frame, float x, float y, float xscale, float yscale, float angle,
+                        CSprite* sprite, const SpriteBox& box, int32_t sprite_frame, float sx, float sy,
+                        float sxscale, float syscale, float sangle);
 
     bool draw_collision = false;
     bool pose_dirty = false;

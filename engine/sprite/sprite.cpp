@@ -96,7 +96,8 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
     }
     if (frames == -1) {
         if (!reader.Span(offset, kHeaderSize + (layer ? 20 : 12))) return nullptr;
-        if (reader.I32(at + 4) == kSpriteKindSkeleton) return LoadSkeleton(reader, offset, at + (layer ? 16 : 8));
+        if (reader.I32(at + 4) == kSpriteKindSkeleton)
+            return LoadSkeleton(reader, offset, at + (layer ? 16 : 8));
         if (reader.I32(at + 4) != 0) {
             reader.Fail("vector and skeleton sprites are not supported");
             return nullptr;

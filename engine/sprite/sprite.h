@@ -148,7 +148,7 @@ public:
     const uint8_t* packed_masks = nullptr;  // in the game data
     float speed = 30.0f;
     int32_t speed_type = 0;
-    int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton
+    int32_t kind = 0;                           // 0 bitmap, 1 vector, 2 skeleton
     std::unique_ptr<CSkeletonSprite> skeleton;  // a skeleton sprite's atlas and data
     bool vector_from_data = false;
 

@@ -9,9 +9,11 @@
 
 namespace {
 
-const char kAtlas[] = "page.png\nsize: 32,32\nr\n  xy: 0, 0\n  size: 16, 16\nb\n  rotate: true\n  xy: 16, 0\n  size: 8, 16\n";
+const char kAtlas[] =
+    "page.png\nsize: 32,32\nr\n  xy: 0, 0\n  size: 16, 16\nb\n  rotate: true\n  xy: 16, 0\n  size: 8, 16\n";
 
-const char kSkeleton[] = R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 4, "rotation": 30}],
+const char kSkeleton[] =
+    R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 4, "rotation": 30}],
 "slots": [{"name": "s", "bone": "root", "attachment": "r"}, {"name": "m", "bone": "arm", "attachment": "m"},
 {"name": "h", "bone": "arm", "attachment": "h"}],
 "skins": {"default": {"s": {"r": {"width": 16, "height": 16}}, "m": {"m": {"type": "mesh", "path": "b",
@@ -29,7 +31,8 @@ void Exercise(const std::string& json) {
     skeleton_scramble(entry.data(), json.size());
     skeleton_scramble(entry.data() + json.size(), sizeof kAtlas - 1);
     CSkeletonSprite sprite;
-    if (!sprite.load_from_data(entry.data(), uint32_t(json.size()), uint32_t(sizeof kAtlas - 1), 0, 32, 32)) return;
+    if (!sprite.load_from_data(entry.data(), uint32_t(json.size()), uint32_t(sizeof kAtlas - 1), 0, 32, 32))
+        return;
     CSkeletonInstance state(sprite);
     for (int32_t frame : {0, 7, 3, 40, -5}) {
         state.apply_pose(frame, 10, 20, frame < 0 ? -1.5f : 1.0f, 0.5f, float(frame * 10), nullptr);

@@ -31,7 +31,8 @@ protected:
         self_->set_sprite_index(hero_);
         self_->set_position(100, 50);
         captured_errors().clear();
-        previous_ = error_set_report_handler([](const char* text, bool) { captured_errors().push_back(text); });
+        previous_ =
+            error_set_report_handler([](const char* text, bool) { captured_errors().push_back(text); });
     }
     void TearDown() override {
         error_set_report_handler(previous_);
@@ -44,7 +45,9 @@ protected:
         routine(result, self_, self_, int(args.size()), args.data());
         return result;
     }
-    double Real(TRoutine routine, std::vector<ScriptValue> args) { return Call(routine, std::move(args)).real; }
+    double Real(TRoutine routine, std::vector<ScriptValue> args) {
+        return Call(routine, std::move(args)).real;
+    }
     std::string Text(TRoutine routine, std::vector<ScriptValue> args) {
         const ScriptValue r = Call(routine, std::move(args));
         const char* t = value_get_text(&r);

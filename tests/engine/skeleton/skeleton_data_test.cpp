@@ -56,7 +56,8 @@ TEST(SkeletonData, BadDataIsRefusedWithAMessage) {
         {"{\"bones\": [{\"name\": \"a\"}, {\"name\": \"a\"}]}", "appears twice"},
         {"{\"bones\": [{\"name\": \"a\", \"x\": \"9\"}]}", "not a number"},
         {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"b\"}]}", "unknown bone"},
-        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", \"color\": \"fff\"}]}",
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", \"color\": "
+         "\"fff\"}]}",
          "rrggbbaa"},
         {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
          "{\"default\": {\"s\": {\"x\": {\"path\": \"nothere\"}}}}}",
@@ -75,7 +76,8 @@ TEST(SkeletonData, BadDataIsRefusedWithAMessage) {
         {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
          "{\"default\": {\"s\": {\"b\": {\"type\": \"clipping\"}}}}}",
          "unsupported type"},
-        {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"z\": {}}}}}", "unknown bone"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"z\": {}}}}}",
+         "unknown bone"},
         {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
          "[{\"time\": 1}, {\"time\": 0.5}]}}}}}",
          "go backwards"},

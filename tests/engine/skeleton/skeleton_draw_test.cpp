@@ -34,8 +34,8 @@ protected:
 
 TEST_F(SkeletonDrawTest, TheArmSwingsUpBetweenTwoTimes) {
     sprite_->draw_time("swing", nullptr, 0, 100, 100, 1, 1, 0, int32_t(kWhite), 1);
-    Check({{100, 100, kRed},    // body about the root
-           {93, 93, kRed},      // its corners
+    Check({{100, 100, kRed},  // body about the root
+           {93, 93, kRed},    // its corners
            {107, 107, kRed},
            {130, 100, kGreen},  // hand at the arm's end
            {75, 100, kBlue},    // mesh tail
@@ -76,7 +76,7 @@ TEST_F(SkeletonDrawTest, CollisionShapesTakeTheDrawColour) {
     // The box spans 90 to 138 across and 90 to 110 down; the hit box's left edge is at 90.
     const uint32_t edge = At(90, 100) | At(89, 100);
     EXPECT_TRUE(ChannelsNear(edge, kGreen, 2)) << std::hex << edge;
-    EXPECT_TRUE(ChannelsNear(At(100, 100), kBlack, 2));  // lines only
+    EXPECT_TRUE(ChannelsNear(At(100, 100), kBlack, 2));               // lines only
     EXPECT_TRUE(ChannelsNear(At(130, 96) | At(130, 95), kGreen, 2));  // the hand's box top
 }
 

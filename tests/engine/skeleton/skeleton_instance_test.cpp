@@ -165,7 +165,7 @@ TEST_F(SkeletonStateTest, PointLineAndRectangleTests) {
         float px, py;
         bool hit;
     } points[] = {
-        {0, 100, 50, true},  {0, 130, 50, true}, {0, 115, 50, false},
+        {0, 100, 50, true},   {0, 130, 50, true},  {0, 115, 50, false},
         {15, 130, 50, false}, {15, 100, 20, true},  // the arm points up at frame 15
     };
     for (const Point& p : points)
@@ -203,13 +203,13 @@ TEST_F(SkeletonStateTest, SpriteTestReadsTheMaskUnderTheSkeleton) {
     for (int y = 0; y < 4; ++y) pixels[size_t(y * 4)] = pixels[size_t(y * 4 + 1)] = 0xFF808080u;
     CSprite sprite;
     sprite.load_from_pixels(pixels.data(), 4, 4, 1, true, true, false, 0, 0, 1);
-    EXPECT_TRUE(state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{98, 48, 101, 51}, 0, 98, 48, 1, 1,
-                                       0));
+    EXPECT_TRUE(
+        state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{98, 48, 101, 51}, 0, 98, 48, 1, 1, 0));
     // Only its empty right half overlaps the hand's box.
-    EXPECT_FALSE(state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{118, 48, 123, 51}, 0, 120, 48, 1,
-                                        1, 0));
-    EXPECT_TRUE(state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{118, 48, 125, 51}, 0, 122, 48, 1,
-                                       1, 0));
+    EXPECT_FALSE(state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{118, 48, 123, 51}, 0, 120, 48,
+                                        1, 1, 0));
+    EXPECT_TRUE(state_->collide_sprite(0, 100, 50, 1, 1, 0, &sprite, SpriteBox{118, 48, 125, 51}, 0, 122, 48,
+                                       1, 1, 0));
 }
 
 TEST_F(SkeletonStateTest, CopiesKeepSkinAttachmentsAndPose) {
@@ -252,7 +252,8 @@ TEST(SkeletonAnimation, EventsFireOncePerPassIncludingOverTheLoop) {
     struct Case {
         float last, time;
         size_t fired;
-    } cases[] = {{-0.01f, 0.2f, 0}, {0.2f, 0.25f, 1}, {0.25f, 0.3f, 0}, {0.9f, 1.3f, 1}, {0.3f, 2.3f, 2}, {0.5f, 0.1f, 0}};
+    } cases[] = {{-0.01f, 0.2f, 0}, {0.2f, 0.25f, 1}, {0.25f, 0.3f, 0},
+                 {0.9f, 1.3f, 1},   {0.3f, 2.3f, 2},  {0.5f, 0.1f, 0}};
     for (const Case& c : cases) {
         std::vector<const TimelineKey*> events;
         animation_apply(swing, pose, c.last, c.time, true, 1, &events);

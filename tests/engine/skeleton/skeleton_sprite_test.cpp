@@ -70,8 +70,8 @@ TEST(SkeletonSpriteEntry, LengthsBeyondTheChunkFailTheReader) {
 }
 
 TEST(SkeletonSpriteEntry, BadSkeletonDataRefusesTheSkeletonWithAMessage) {
-    std::vector<uint8_t> bytes =
-        ContainerWith(SkeletonEntryData("{\"bones\": []}", SkeletonFixture("hero.atlas"), SkeletonFixture("hero.png")));
+    std::vector<uint8_t> bytes = ContainerWith(
+        SkeletonEntryData("{\"bones\": []}", SkeletonFixture("hero.atlas"), SkeletonFixture("hero.png")));
     std::string error, log;
     DebugConsole.CaptureInto(&log);
     std::unique_ptr<CSprite> sprite = LoadEntry(bytes, &error);

@@ -32,7 +32,8 @@ inline std::vector<uint8_t> SkeletonEntryData(const std::string& json, const std
         out.resize(at + 4);
         std::memcpy(&out[at], &v, 4);
     };
-    for (uint32_t v : {0u, uint32_t(json.size()), uint32_t(atlas.size()), uint32_t(png.size()), width, height})
+    for (uint32_t v :
+         {0u, uint32_t(json.size()), uint32_t(atlas.size()), uint32_t(png.size()), width, height})
         word(v);
     const size_t texts = out.size();
     out.insert(out.end(), json.begin(), json.end());
@@ -50,8 +51,8 @@ inline std::unique_ptr<CSkeletonSprite> LoadHero(std::vector<uint8_t>* keep = nu
     const std::string png = SkeletonFixture("hero.png");
     std::vector<uint8_t> data = SkeletonEntryData(json, atlas, png);
     auto sprite = std::make_unique<CSkeletonSprite>();
-    sprite->load_from_data(data.data() + 24, uint32_t(json.size()), uint32_t(atlas.size()), uint32_t(png.size()),
-                           64, 64);
+    sprite->load_from_data(data.data() + 24, uint32_t(json.size()), uint32_t(atlas.size()),
+                           uint32_t(png.size()), 64, 64);
     if (keep != nullptr) *keep = std::move(data);
     return sprite;
 }
