@@ -9,8 +9,14 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// Room coordinates far beyond any room are held at a bound that keeps integer sums exact.
+int32_t ToInt(double v) {
+    constexpr double kLimit = 1 << 30;
+    return int32_t(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v != v ? 0 : v);
+}
+
 int32_t RoundHalfUp(float v) {
-    return int32_t(v + 0.5f);
+    return ToInt(double(v + 0.5f));
 }
 
 // Whether any polygon of a lies inside a polygon of b (its first point tells, once no edges cross).
@@ -122,10 +128,8 @@ bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xs
     if (pose_ == nullptr) return false;
     pose(frame, x, y, xscale, yscale, angle);
     const SkeletonBounds& b = bounds_;
-    const int32_t i0 = int32_t(std::max(b.min_x, float(e.left))),
-                  i1 = int32_t(std::min(b.max_x, float(e.right)));
-    const int32_t j0 = int32_t(std::max(b.min_y, float(e.top))),
-                  j1 = int32_t(std::min(b.max_y, float(e.bottom)));
+    const int32_t i0 = ToInt(std::max(b.min_x, float(e.left))), i1 = ToInt(std::min(b.max_x, float(e.right)));
+    const int32_t j0 = ToInt(std::max(b.min_y, float(e.top))), j1 = ToInt(std::min(b.max_y, float(e.bottom)));
     const int32_t cx = int32_t((int64_t(e.left) + e.right) / 2),
                   cy = int32_t((int64_t(e.top) + e.bottom) / 2);
     const int32_t rx = int32_t((int64_t(e.right) - e.left) / 2),
@@ -137,12 +141,12 @@ bool CSkeletonInstance::collide_circle(int32_t frame, float x, float y, float xs
     const double co = std::cos(radians), si = std::sin(radians);
     for (int32_t i = i0; i <= i1; ++i) {
         for (int32_t j = j0; j <= j1; ++j) {
-            const double dx = double(i - cx) / rx, dy = double(j - cy) / ry;
+            const double dx = (double(i) - cx) / rx, dy = (double(j) - cy) / ry;
             if (dx * dx + dy * dy > 1) continue;  // a 0 / 0 quotient fails this and is tested
             double u, v;
             if (plain) {
-                u = double(i - int32_t(x - ox - 0.5f));
-                v = double(j - int32_t(y - oy - 0.5f));
+                u = double(i) - ToInt(x - ox - 0.5f);
+                v = double(j) - ToInt(y - oy - 0.5f);
             } else {
                 u = std::floor((co * (i - x) + si * (j - y)) / xscale + ox);
                 v = std::floor((co * (j - y) - si * (i - x)) / yscale + oy);
@@ -168,10 +172,10 @@ bool CSkeletonInstance::collide_sprite(int32_t frame, float x, float y, float xs
         if (g < 0) g += n;
     }
     const SkeletonBounds& b = bounds_;
-    const int32_t i0 = int32_t(std::max(b.min_x, float(box.left))),
-                  i1 = int32_t(std::min(b.max_x, float(box.right)));
-    const int32_t j0 = int32_t(std::max(b.min_y, float(box.top))),
-                  j1 = int32_t(std::min(b.max_y, float(box.bottom)));
+    const int32_t i0 = ToInt(std::max(b.min_x, float(box.left))),
+                  i1 = ToInt(std::min(b.max_x, float(box.right)));
+    const int32_t j0 = ToInt(std::max(b.min_y, float(box.top))),
+                  j1 = ToInt(std::min(b.max_y, float(box.bottom)));
     const double radians = -double(sangle) * kPi / 180.0;
     const double co = std::cos(radians), si = std::sin(radians);
     for (int32_t i = i0; i <= i1; ++i) {

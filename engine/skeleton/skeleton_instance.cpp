@@ -388,14 +388,14 @@ void CSkeletonInstance::apply_pose(int32_t frame, float x, float y, float xscale
     if (changed) {
         const int32_t n = get_track_frame_count(0);
         if (n > 0) {
-            int32_t p = frame % n;
-            const int32_t q = current_frame % n;
-            if (int64_t(q) - p >= int64_t(n) - 1) p += n;
+            int64_t p = frame % n;
+            const int64_t q = current_frame % n;
+            if (q - p >= int64_t(n) - 1) p += n;
             const TrackEntry* e = state_->track(0);
             const float duration = current_animation_ != nullptr
                                        ? current_animation_->duration
                                        : (e != nullptr ? e->animation->duration : 0);
-            state_->update(float(double(int64_t(p) - q) / n * duration));
+            state_->update(float(double(p - q) / n * duration));
             state_->apply(*pose_);
         }
         current_frame = frame;
