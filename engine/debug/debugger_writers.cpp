@@ -342,7 +342,7 @@ constexpr PhysicsField kPhysicsFields[] = {{"phy_active", true},
 void write_physics(IBuffer* buffer, CInstance* instance) {
     for (const PhysicsField& field : kPhysicsFields) {
         double value = 0;
-        if (instance->physics_body != nullptr) {
+        if (instance->physics_object != nullptr) {
             const int32_t id = builtin_variable_find(field.name);
             ScriptValue v;
             if (id >= 0 && variable_get(instance, id, ARRAY_INDEX_NONE, &v)) value = value_to_real(&v);

@@ -17,6 +17,7 @@
 #include "engine/graphics/graphics_text.h"
 #include "engine/object/instance.h"
 #include "engine/runner/game_header.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -107,6 +108,7 @@ void draw_self_direct(CInstance* instance) {
         return;
     }
     const int32_t frame = int32_t(float(floor_by_rounding(double(instance->image_index))));
+    const CurrentSkeletonScope skeleton(instance);
     SpriteDraw(*sprite, frame, instance->x, instance->y, instance->image_xscale, instance->image_yscale,
                instance->image_angle, int32_t(instance->image_blend), instance->image_alpha);
 }

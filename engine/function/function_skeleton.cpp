@@ -1,18 +1,22 @@
-// Skeleton animation built-ins. The skeleton state of an instance exists only for skeleton
-
-#include "engine/code/builtin_registrar.h"
-// sprites, which this engine does not load: every instance is without one, and the by-sprite
-// rows find no skeleton sprite.
+// Skeleton animation built-ins: the calling instance's skeleton state, and drawing and listing
+// by skeleton sprite.
 #include "engine/function/function_skeleton.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
+#include "engine/skeleton/skeleton_sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/support/ds_tables.h"
 
 namespace {
 
@@ -23,123 +27,291 @@ void SetEmptyString(ScriptValue& result) {
     result.kind = VALUE_STRING;
 }
 
-bool IsSkeletonSprite(int32_t index) {
-    const CSprite* s = Sprite_Get(index);
-    return s != nullptr && s->kind == 2;
+void SetText(ScriptValue& result, const std::string& text) {
+    if (text.empty())
+        SetEmptyString(result);
+    else
+        text_set(&result, text.c_str());
 }
 
-void ListRow(ScriptValue& result, ScriptValue* args, const char* message) {
+CSkeletonInstance* SkeletonOf(CInstance* self) {
+    return self != nullptr ? self->get_skeleton() : nullptr;
+}
+
+// A text argument, or null (none) for anything else.
+const char* NameArg(ScriptValue* args, int i) {
+    return args[i].kind_of() == VALUE_STRING ? value_get_text(&args[i]) : nullptr;
+}
+
+const CSkeletonSprite* SkeletonSprite(int32_t index) {
+    const CSprite* s = Sprite_Get(index);
+    return s != nullptr && s->kind == kSpriteKindSkeleton ? s->skeleton.get() : nullptr;
+}
+
+// The list rows: the sprite must be a skeleton sprite and the list must exist.
+const CSkeletonSprite* ListRow(ScriptValue& result, ScriptValue* args, const char* message) {
     result_set_real(result, -1);
-    if (!IsSkeletonSprite(arg_int32(args, 0))) ShowRuntimeError(message, false);
+    const CSprite* s = Sprite_Get(arg_int32(args, 0));
+    if (s == nullptr || s->kind != kSpriteKindSkeleton) {
+        ShowRuntimeError(message, false);
+        return nullptr;
+    }
+    if (g_DsLists.get(arg_int32(args, 1)) == nullptr) {
+        ds_report_bad_handle();
+        return nullptr;
+    }
+    return s->skeleton.get();
 }
 
 }  // namespace
 
 BUILTIN_ROUTINE(skeleton_animation_set) {
     result_set_real(result, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    s->animation_set(NameArg(args, 0));
+    self->image_index = 0;
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_set_ext) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    const int32_t track = arg_int32(args, 1);
+    s->animation_set_ext(NameArg(args, 0), track);
+    if (track == 0) self->image_index = 0;
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_get) {
-    SetEmptyString(result);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return SetEmptyString(result);
+    SetText(result, s->animation_get(0));
 }
+
 BUILTIN_ROUTINE(skeleton_animation_get_ext) {
-    SetEmptyString(result);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return SetEmptyString(result);
+    SetText(result, s->animation_get(arg_int32(args, 0)));
 }
+
 BUILTIN_ROUTINE(skeleton_animation_mix) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    s->animation_mix(NameArg(args, 0), NameArg(args, 1), arg_float(args, 2));
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_clear) {
     result_set_real(result, 0);
+    if (CSkeletonInstance* s = SkeletonOf(self)) s->animation_clear(arg_int32(args, 0));
 }
+
 BUILTIN_ROUTINE(skeleton_animation_get_duration) {
-    result_set_real(result, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s != nullptr ? double(s->animation_get_duration(NameArg(args, 0))) : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_get_frames) {
-    result_set_real(result, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s != nullptr ? double(s->animation_get_frames(NameArg(args, 0))) : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_get_frame) {
-    result_set_real(result, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s != nullptr ? double(s->animation_get_frame(arg_int32(args, 0))) : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_animation_set_frame) {
     result_set_real(result, 0);
+    if (CSkeletonInstance* s = SkeletonOf(self))
+        s->animation_set_frame(arg_int32(args, 0), arg_float(args, 1));
 }
+
 BUILTIN_ROUTINE(skeleton_skin_set) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    s->skin_set(NameArg(args, 0));
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_skin_get) {
-    SetEmptyString(result);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return SetEmptyString(result);
+    SetText(result, s->skin_get());
 }
+
 BUILTIN_ROUTINE(skeleton_attachment_set) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    const char* slot = NameArg(args, 0);
+    std::string name;
+    const char* attachment = nullptr;
+    if (args[1].kind_of() == VALUE_STRING) {
+        attachment = value_get_text(&args[1]);
+    } else if (const CSprite* sprite = Sprite_Get(arg_int32(args, 1))) {
+        name = sprite->name != nullptr ? sprite->name : "";
+        attachment = name.c_str();
+        if (!s->has_attachment(slot, attachment))
+            s->attachment_create(attachment, *sprite, 0, float(sprite->xorigin), float(sprite->yorigin), 1, 1,
+                                 0);
+    }
+    s->attachment_set(slot, attachment, false);
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_attachment_get) {
-    SetEmptyString(result);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return SetEmptyString(result);
+    SetText(result, s->attachment_get(NameArg(args, 0)));
 }
+
 BUILTIN_ROUTINE(skeleton_attachment_create) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    const CSprite* sprite = Sprite_Get(arg_int32(args, 1));
+    const int32_t frame = arg_int32(args, 2);
+    if (s == nullptr || sprite == nullptr || frame < 0) return;
+    s->attachment_create(NameArg(args, 0), *sprite, frame, arg_float(args, 3), arg_float(args, 4),
+                         arg_float(args, 5), arg_float(args, 6), arg_float(args, 7));
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_collision_draw_set) {
     result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s == nullptr) return;
+    s->draw_collision = arg_bool(args, 0);
+    result_set_real(result, 1);
 }
+
 BUILTIN_ROUTINE(skeleton_bone_data_get) {
-    result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s == nullptr                                             ? -1.0
+                            : s->bone_data_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                     : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_bone_data_set) {
-    result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s == nullptr                                             ? -1.0
+                            : s->bone_data_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                     : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_bone_state_get) {
-    result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_state_get(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
+
 BUILTIN_ROUTINE(skeleton_bone_state_set) {
-    result_set_real(result, -1);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s == nullptr                                              ? -1.0
+                            : s->bone_state_set(NameArg(args, 0), arg_int32(args, 1)) ? 1.0
+                                                                                      : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_get_minmax) {
-    static constexpr double kNone[4] = {0, 0, 0, 0};
-    result_set_real_array(result, kNone, 4);
+    double box[4] = {0, 0, 0, 0};
+    float min_x, min_y, max_x, max_y;
+    CSkeletonInstance* s = SkeletonOf(self);
+    if (s != nullptr && s->get_minmax(&min_x, &min_y, &max_x, &max_y)) {
+        box[0] = min_x;
+        box[1] = min_y;
+        box[2] = max_x;
+        box[3] = max_y;
+    }
+    result_set_real_array(result, box, 4);
 }
 
 BUILTIN_ROUTINE(skeleton_get_num_bounds) {
-    result_set_real(result, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    result_set_real(result, s != nullptr ? double(s->get_num_bounds()) : 0.0);
 }
 
 BUILTIN_ROUTINE(skeleton_get_bounds) {
     value_set_undefined(&result);
-    if (ScriptValue* name = array_slot_for_write(&result, 1)) text_set(name, "");
-    if (ScriptValue* count = array_slot_for_write(&result, 0)) value_set_real(count, 0);
+    CSkeletonInstance* s = SkeletonOf(self);
+    std::string name;
+    int32_t count = 0;
+    std::vector<float> points;
+    if (s == nullptr || !s->get_bounds(arg_int32(args, 0), &name, &count, &points)) {
+        if (ScriptValue* v = array_slot_for_write(&result, 1)) text_set(v, "");
+        if (ScriptValue* v = array_slot_for_write(&result, 0)) value_set_real(v, 0);
+        return;
+    }
+    const int32_t last = 1 + 2 * count;
+    if (ScriptValue* v = array_slot_for_write(&result, last))
+        value_set_real(v, double(points[size_t(2 * count - 1)]));
+    if (ScriptValue* v = array_slot_for_write(&result, 0)) value_set_real(v, double(count));
+    if (ScriptValue* v = array_slot_for_write(&result, 1)) text_set(v, name.c_str());
+    for (int32_t i = 0; i < 2 * count - 1; ++i)
+        if (ScriptValue* v = array_slot_for_write(&result, 2 + i))
+            value_set_real(v, double(points[size_t(i)]));
 }
 
 BUILTIN_ROUTINE(draw_skeleton) {
     result_set_real(result, -1);
+    if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
+        s->draw(NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4),
+                arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                arg_int32(args, 9), arg_float(args, 10), self);
 }
+
 BUILTIN_ROUTINE(draw_skeleton_time) {
     result_set_real(result, -1);
+    if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
+        s->draw_time(NameArg(args, 1), NameArg(args, 2), arg_float(args, 3), arg_float(args, 4),
+                     arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                     arg_int32(args, 9), arg_float(args, 10));
 }
+
 BUILTIN_ROUTINE(draw_skeleton_collision) {
     result_set_real(result, -1);
+    if (const CSkeletonSprite* s = SkeletonSprite(arg_int32(args, 0)))
+        s->draw_collision(NameArg(args, 1), arg_int32(args, 2), arg_float(args, 3), arg_float(args, 4),
+                          arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_int32(args, 8));
 }
 
 BUILTIN_ROUTINE(draw_skeleton_instance) {
     result_set_real(result, -1);
     const int32_t id = arg_int32(args, 0);
     CInstance* instance = id >= 0 ? instance_map_find(id) : nullptr;
-    if (instance == nullptr)
+    if (instance == nullptr) {
         DebugConsole.Output("skeleton_draw_instance: could not find specified instance %d\n", id);
-    else
+        return;
+    }
+    CSkeletonInstance* state = instance->get_skeleton();
+    if (state == nullptr) {
         DebugConsole.Output("skeleton_draw_instance: specified instance %d does not have skeleton data\n",
                             id);
+        return;
+    }
+    if (const CSkeletonSprite* s = SkeletonSprite(instance->sprite_index))
+        s->draw_instance(*state, NameArg(args, 1), NameArg(args, 2), arg_int32(args, 3), arg_float(args, 4),
+                         arg_float(args, 5), arg_float(args, 6), arg_float(args, 7), arg_float(args, 8),
+                         arg_int32(args, 9), arg_float(args, 10));
 }
 
 BUILTIN_ROUTINE(skeleton_animation_list) {
-    ListRow(result, args, "skeleton_animation_list: Sprite is not a Skeleton");
+    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_animation_list: Sprite is not a Skeleton"))
+        s->animation_list(arg_int32(args, 1));
 }
+
 BUILTIN_ROUTINE(skeleton_skin_list) {
-    ListRow(result, args, "skeleton_skin_list: Sprite is not a Skeleton");
+    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_skin_list: Sprite is not a Skeleton"))
+        s->skin_list(arg_int32(args, 1));
 }
+
 BUILTIN_ROUTINE(skeleton_slot_data) {
-    ListRow(result, args, "skeleton_slot_map: Sprite is not a Skeleton");
+    if (const CSkeletonSprite* s = ListRow(result, args, "skeleton_slot_map: Sprite is not a Skeleton"))
+        s->slot_data(arg_int32(args, 1));
 }
 
 void register_skeleton_functions() {

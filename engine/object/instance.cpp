@@ -10,6 +10,7 @@
 #include "engine/physics/physics_instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -91,6 +92,7 @@ void CInstance::apply_object_change() {
 
 void CInstance::set_sprite_index(int32_t index) {
     sprite_index = index;
+    if (Sprite_Get(index) != nullptr) skeleton.reset();
     const int32_t frames = get_image_number();
     if (int32_t(image_index) >= frames) image_index = 0;
     mark_bbox_dirty();
@@ -98,7 +100,21 @@ void CInstance::set_sprite_index(int32_t index) {
 
 int32_t CInstance::get_image_number() const {
     const CSprite* sprite = Sprite_Get(sprite_index);
-    return sprite != nullptr ? sprite->frame_count : 0;
+    if (sprite == nullptr) return 0;
+    if (sprite->kind == kSpriteKindSkeleton) {
+        CSkeletonInstance* state = get_skeleton();
+        return state != nullptr ? state->get_track_frame_count(0) : 0;
+    }
+    return sprite->frame_count;
+}
+
+CSkeletonInstance* CInstance::get_skeleton() const {
+    if (skeleton == nullptr) {
+        const CSprite* sprite = Sprite_Get(sprite_index);
+        if (sprite != nullptr && sprite->kind == kSpriteKindSkeleton && sprite->skeleton != nullptr)
+            skeleton = std::make_unique<CSkeletonInstance>(*sprite->skeleton);
+    }
+    return skeleton.get();
 }
 
 void CInstance::set_mask_index(int32_t index) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/object/script_object.h"
 
@@ -12,6 +13,7 @@ class CObject;
 class CCode;
 class CInstance;
 struct CPhysicsObject;
+class CSkeletonInstance;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
@@ -44,7 +46,10 @@ public:
     void assign(const CInstance& source, bool add);
 
     void set_sprite_index(int32_t index);
+    // A skeleton sprite counts the frames of its current animation.
     int32_t get_image_number() const;
+    // The skeleton state, made on first use when the sprite is a skeleton sprite; null otherwise.
+    CSkeletonInstance* get_skeleton() const;
     void set_mask_index(int32_t index);
     void set_image_xscale(float value);
     void set_image_yscale(float value);
@@ -99,6 +104,7 @@ public:
     int32_t object_index = 0;
     CObject* object = nullptr;
     CPhysicsObject* physics_object = nullptr;  // owned; null without a body
+    mutable std::unique_ptr<CSkeletonInstance> skeleton;
     int32_t sprite_index = -1;
     float image_index = 0, image_speed = 1;
     float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;

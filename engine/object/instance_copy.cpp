@@ -2,6 +2,7 @@
 
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/skeleton/skeleton_sprite.h"
 
 void CInstance::assign(const CInstance& s, bool add) {
     if (object != nullptr) object->remove_instance(this);
@@ -9,6 +10,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     carried_over = false;
     id = s.id;
     sprite_index = s.sprite_index;
+    if (s.skeleton != nullptr) skeleton = CSkeletonInstance::copy_pose(*s.skeleton);
     image_index = s.image_index;
     image_speed = s.image_speed;
     image_xscale = s.image_xscale;

@@ -10,6 +10,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/runner/game_options.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -108,6 +109,18 @@ CSprite* instance_mask_sprite(const CInstance* instance) {
 void Compute_BoundingBox(CInstance* i, bool update_index) {
     ProfileScope profile(kProfileGroupSection, kProfileComputeBoundingBox);
     const SpriteBox old_box = instance_box(i);
+    if (CSkeletonInstance* skeleton = i->skeleton.get()) {
+        SpriteBox box;
+        if (skeleton->compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale,
+                                   i->image_yscale, i->image_angle)) {
+            i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right,
+            i->bbox_bottom = box.bottom;
+            i->bbox_dirty = false;
+            i->precise = true;
+            if (update_index) rtree_update_instance(i, old_box);
+            return;
+        }
+    }
     const CSprite* sprite = instance_mask_sprite(i);
     if (sprite == nullptr) {
         i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
@@ -228,6 +241,12 @@ bool CInstance::collision_point(float px, float py, bool prec) {
     if (double(px) >= double(bbox_right) + 1 || double(bbox_left) > double(px) ||
         double(py) >= double(bbox_bottom) + 1 || double(bbox_top) > double(py) || marked)
         return false;
+    if (skeleton != nullptr) {
+        if (!prec) return true;
+        CurrentSkeletonScope scope(this);
+        return skeleton->collide_point(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
+                                       px, py);
+    }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
     if (!prec || !sprite->precise) return true;
@@ -237,6 +256,11 @@ bool CInstance::collision_point(float px, float py, bool prec) {
 bool CInstance::collision_rectangle(float x1, float y1, float x2, float y2, bool prec) {
     if (outside_box(this, x1, y1, x2, y2)) return false;
     if (!prec || !precise) return true;
+    if (skeleton != nullptr) {
+        CurrentSkeletonScope scope(this);
+        return skeleton->collide_rectangle(int32_t(image_index), x, y, image_xscale, image_yscale,
+                                           image_angle, x1, y1, x2, y2);
+    }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
     return sprite->collide_rectangle(rounded_placement(this), rounded_rect(x1, y1, x2, y2));
@@ -254,6 +278,11 @@ bool CInstance::collision_ellipse(float x1, float y1, float x2, float y2, bool p
                       in_ellipse_of(e, bbox_right, bbox_top) || in_ellipse_of(e, bbox_right, bbox_bottom);
     if (!meet) return false;
     if (!prec || !precise) return true;
+    if (skeleton != nullptr) {
+        CurrentSkeletonScope scope(this);
+        return skeleton->collide_circle(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle,
+                                        e);
+    }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
     return sprite->collide_ellipse(rounded_placement(this), e);
@@ -278,15 +307,41 @@ bool CInstance::collision_line(float x1, float y1, float x2, float y2, bool prec
     const double top = bbox_top, bottom_edge = double(bbox_bottom) + 1;
     if ((ay < top && by < top) || (ay >= bottom_edge && by >= bottom_edge)) return false;
     if (!prec || !precise) return true;
+    if (skeleton != nullptr) {
+        CurrentSkeletonScope scope(this);
+        return skeleton->collide_line(int32_t(image_index), x, y, image_xscale, image_yscale, image_angle, x1,
+                                      y1, x2, y2);
+    }
     CSprite* sprite = instance_mask_sprite(this);
     if (!usable_mask(sprite)) return false;
     return sprite->collide_line(rounded_placement(this), round_to_int32(ax), round_to_int32(ay),
                                 round_to_int32(bx), round_to_int32(by));
 }
 
+namespace {
+
+// Skeleton against skeleton, or a skeleton against the other instance's mask sprite.
+bool SkeletonCollision(CInstance* self, CInstance* other) {
+    if (self->skeleton == nullptr) std::swap(self, other);
+    CurrentSkeletonScope scope(self);
+    CSkeletonInstance& a = *self->skeleton;
+    const auto frame = [](const CInstance* i) { return int32_t(i->image_index); };
+    if (other->skeleton != nullptr)
+        return a.collide_skeleton(frame(self), self->x, self->y, self->image_xscale, self->image_yscale,
+                                  self->image_angle, *other->skeleton, frame(other), other->x, other->y,
+                                  other->image_xscale, other->image_yscale, other->image_angle);
+    instance_refresh_bbox(other);
+    return a.collide_sprite(frame(self), self->x, self->y, self->image_xscale, self->image_yscale,
+                            self->image_angle, instance_mask_sprite(other), instance_box(other), frame(other),
+                            other->x, other->y, other->image_xscale, other->image_yscale, other->image_angle);
+}
+
+}  // namespace
+
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     ProfileScope profile(kProfileGroupSection, kProfileCollisionInstance);
     if (self == other || self->marked || other->marked) return false;
+    if (self->skeleton != nullptr || other->skeleton != nullptr) return SkeletonCollision(self, other);
     instance_refresh_bbox(self);
     instance_refresh_bbox(other);
     if (!(other->bbox_left < int64_t(self->bbox_right) + 1 &&

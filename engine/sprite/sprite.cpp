@@ -10,6 +10,7 @@
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
 #include "engine/sprite/vector_sprite.h"
+#include "engine/skeleton/skeleton_sprite.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void CSprite::release_owned_entries() {
 
 void CSprite::clear() {
     free_vector_data();
+    skeleton.reset();
     release_owned_entries();
     free_textures();
     bitmaps.clear();
@@ -128,9 +130,10 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
     if (frames == -1) {
         if (!reader.Span(offset, kHeaderSize + (layer ? 20 : 12))) return nullptr;
         const int32_t kind = reader.I32(at + 4);
+        if (kind == kSpriteKindSkeleton) return LoadSkeleton(reader, offset, at + (layer ? 16 : 8));
         if (kind == 1) return LoadVector(reader, offset, at + (layer ? 16 : 8), layer);
         if (kind != 0) {
-            reader.Fail("skeleton sprites are not supported");
+            reader.Fail("sprite kind is unknown");
             return nullptr;
         }
         at += layer ? 16 : 8;
@@ -181,7 +184,8 @@ bool CSprite::load_from_chunk(const uint8_t* entry, const uint8_t* base, bool la
         frame_count = 0;
         if (kind == 1)
             return load_vector_entry(at, base, size_t(entry + length - std::min(at, entry + length)));
-        if (kind != 0) return true;  // skeleton data is not read here
+        if (kind == kSpriteKindSkeleton) return load_skeleton_entry(at);
+        if (kind != 0) return true;  // an unknown kind is not read here
         if (layer_model) frame_count = ReadI32(at), at += 4;
     }
     page_entries.resize(size_t(frame_count));

@@ -13,6 +13,7 @@
 
 class CBitmap32;
 class ChunkReader;
+class CSkeletonSprite;
 class TBitmap;
 class IBitmapLoader;
 struct VectorInstance;
@@ -47,6 +48,12 @@ public:
     // `length` bytes from the entry to the end of its chunk. False when vector data is refused.
     bool load_from_chunk(const uint8_t* entry, const uint8_t* base, bool layer_model = false,
                          size_t length = 0);
+    // A skeleton entry: its lengths are checked against the container before the sprite is read.
+    static std::unique_ptr<CSprite> LoadSkeleton(ChunkReader& reader, uint32_t offset, size_t data);
+    // The skeleton data of an entry (checked); without a usable skeleton the sprite has no frames.
+    bool load_skeleton_entry(const uint8_t* data);
+    // A ".json" path (any case) names a skeleton with its atlas beside it; true when it loaded.
+    bool load_skeleton_file(const char* path);
     void clear();
     // A texture id, or the address of the frame's page entry for a sprite of the game data (an
     // address is always above 16384); -1 for none.
@@ -171,7 +178,8 @@ public:
     const uint8_t* packed_masks = nullptr;  // in the game data
     float speed = 30.0f;
     int32_t speed_type = 0;
-    int32_t kind = 0;  // 0 bitmap, 1 vector, 2 skeleton
+    int32_t kind = 0;                           // 0 bitmap, 1 vector, 2 skeleton
+    std::unique_ptr<CSkeletonSprite> skeleton;  // a skeleton sprite's atlas and data
     bool vector_from_data = false;
     std::unique_ptr<VectorSprite> vector_data;  // styles, frames and masks of a vector sprite
 

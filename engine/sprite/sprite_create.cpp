@@ -49,7 +49,7 @@ bool CSprite::load_from_file(const char* path, int32_t frames, bool precise_arg,
                              bool smooth_arg, bool /*preload*/, int32_t xorigin_arg, int32_t yorigin_arg,
                              int32_t keep_alpha) {
     if (path == nullptr) return false;
-    // Skeleton sprites (".json") are not built here: such a path is read as an image below.
+    if (load_skeleton_file(path)) return true;
     size_t size = 0;
     void* data = SaveFile_Exists(path) ? SaveFile_Load(path, &size) : nullptr;
     if (data == nullptr && BundleFile_Exists(path)) data = BundleFile_Load(path, &size);

@@ -10,6 +10,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 
 namespace {
@@ -57,7 +58,12 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, xscale,
                                         yscale, angle, colour, alpha);
-    if (sprite.kind != 0) return;  // skeleton frames have no drawer here
+    if (sprite.kind == kSpriteKindSkeleton) {
+        if (sprite.skeleton != nullptr)
+            sprite.skeleton->draw_frame(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    if (sprite.kind != 0) return;
     const bool drawn =
         sprite.page_entries.empty()
             ? GR_Texture_DrawExt(TextureOf(sprite, frame), float(sprite.xorigin), float(sprite.yorigin), x, y,
@@ -77,6 +83,10 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
                                         -1, 1);
+    if (sprite.kind == kSpriteKindSkeleton) {
+        if (sprite.skeleton != nullptr) sprite.skeleton->draw_frame(frame, x, y, 1, 1, 0, -1, 1);
+        return;
+    }
     if (sprite.kind != 0) return;
     const float left = float(double(x) - sprite.xorigin), top = float(double(y) - sprite.yorigin);
     const bool drawn = sprite.page_entries.empty() ? GR_Texture_Draw(TextureOf(sprite, frame), left, top)

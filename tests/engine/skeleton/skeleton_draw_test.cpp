@@ -1,0 +1,94 @@
+// Skeleton sprites drawn offscreen through the vertex batch and read back.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/draw_colour.h"
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_draw.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/skeleton/skeleton_test_support.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0, kWhite = 0xFFFFFF;
+
+class SkeletonDrawTest : public GraphicsFrameTest {
+protected:
+    void SetUp() override {
+        GraphicsFrameTest::SetUp();
+        if (IsSkipped()) return;
+        sprite_ = LoadHero();
+        ASSERT_TRUE(sprite_->is_loaded()) << sprite_->error();
+    }
+    static uint32_t At(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
+    struct Expect {
+        int x, y;
+        uint32_t rgb;
+    };
+    static void Check(const std::vector<Expect>& expected, const char* what) {
+        for (const Expect& e : expected)
+            EXPECT_TRUE(ChannelsNear(At(e.x, e.y), e.rgb, 2))
+                << what << " at " << e.x << "," << e.y << ": " << std::hex << At(e.x, e.y);
+    }
+    std::unique_ptr<CSkeletonSprite> sprite_;
+};
+
+TEST_F(SkeletonDrawTest, TheArmSwingsUpBetweenTwoTimes) {
+    sprite_->draw_time("swing", nullptr, 0, 100, 100, 1, 1, 0, int32_t(kWhite), 1);
+    Check({{100, 100, kRed},  // body about the root
+           {93, 93, kRed},    // its corners
+           {107, 107, kRed},
+           {130, 100, kGreen},  // hand at the arm's end
+           {75, 100, kBlue},    // mesh tail
+           {115, 100, kBlack},
+           {100, 70, kBlack},
+           {65, 100, kBlack}},
+          "time 0");
+    sprite_->draw_time("swing", nullptr, 0.5f, 100, 220, 1, 1, 0, int32_t(kWhite), 1);
+    Check({{100, 220, kRed}, {100, 190, kGreen}, {130, 220, kBlack}, {75, 220, kBlue}}, "time 0.5");
+}
+
+TEST_F(SkeletonDrawTest, PlacementScaleAngleSkinAndColour) {
+    // Turned a quarter counter-clockwise: the hand is above the root.
+    sprite_->draw(nullptr, nullptr, 0, 60, 60, 1, 1, 90, int32_t(kWhite), 1, nullptr);
+    Check({{60, 30, kGreen}, {90, 60, kBlack}}, "turned");
+    // Mirrored by a negative x scale: the hand on the left, the tail on the right.
+    sprite_->draw(nullptr, nullptr, 0, 150, 60, -1, 1, 0, int32_t(kWhite), 1, nullptr);
+    Check({{120, 60, kGreen}, {175, 60, kBlue}}, "mirrored");
+    // The "alt" skin shows the hand in blue; the colour tints every slot.
+    sprite_->draw(nullptr, "alt", 0, 60, 150, 1, 1, 0, int32_t(kWhite), 1, nullptr);
+    Check({{90, 150, kBlue}, {60, 150, kRed}}, "alt skin");
+    sprite_->draw(nullptr, nullptr, 0, 60, 250, 1, 1, 0, 0x0000FF, 1, nullptr);  // red tint
+    Check({{60, 250, kRed}, {90, 250, kBlack}}, "tinted");
+}
+
+TEST_F(SkeletonDrawTest, SlotAlphaTimesDrawAlphaGivesTheVertexAlpha) {
+    CSkeletonInstance state(*sprite_);
+    state.apply_pose(0, 120, 120, 1, 1, 0, nullptr);
+    for (SkeletonSlot& slot : state.pose()->slots) slot.a = 0.5f;
+    CSkeletonSprite::draw_attachments(*state.pose(), int32_t(kWhite), 0.5f);
+    // 0.5 × 0.5 × 255 truncates to 63: red over black blends to 63.
+    EXPECT_NEAR(int(At(120, 120) >> 16), 63, 1);
+}
+
+TEST_F(SkeletonDrawTest, CollisionShapesTakeTheDrawColour) {
+    draw_set_colour_direct(kGreen);
+    sprite_->draw_collision(nullptr, 0, 100, 100, 1, 1, 0, int32_t(kRed));
+    // The box spans 90 to 138 across and 90 to 110 down; the hit box's left edge is at 90.
+    const uint32_t edge = At(90, 100) | At(89, 100);
+    EXPECT_TRUE(ChannelsNear(edge, kGreen, 2)) << std::hex << edge;
+    EXPECT_TRUE(ChannelsNear(At(100, 100), kBlack, 2));               // lines only
+    EXPECT_TRUE(ChannelsNear(At(130, 96) | At(130, 95), kGreen, 2));  // the hand's box top
+}
+
+TEST_F(SkeletonDrawTest, SpriteDrawingPosesTheFrame) {
+    CSprite sprite;
+    sprite.kind = kSpriteKindSkeleton;
+    sprite.skeleton = LoadHero();
+    sprite.frame_count = kSkeletonFrameCount;
+    SpriteDraw(sprite, 15, 100, 250, 1, 1, 0, int32_t(kWhite), 1);  // frame 15 of "swing"
+    Check({{100, 220, kGreen}, {130, 250, kBlack}}, "frame 15");
+    SpriteDrawSimple(sprite, 0, 180, 250);
+    Check({{210, 250, kGreen}}, "simple");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Posing an instance's skeleton raises its other events 58 (before the world transform) and 59
+// (a keyed animation event, described by the map that event_data names).
+#include <gtest/gtest.h>
+
+#include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_table.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_tables.h"
+#include "tests/engine/run/room_flow_fixture.h"
+#include "tests/engine/skeleton/skeleton_test_support.h"
+
+namespace {
+
+struct SeenEvent {
+    int32_t map;
+    std::string name, text;
+    double track, integer;
+    float arm_world_y;
+};
+std::vector<SeenEvent>& seen() {
+    static std::vector<SeenEvent> events;
+    return events;
+}
+
+std::string TextOf(CDS_Map* map, const char* key) {
+    const ScriptValue k(key);
+    DsMapNode* n = map->find(&k);
+    return n != nullptr && value_get_text(&n->value) != nullptr ? value_get_text(&n->value) : "";
+}
+double RealOf(CDS_Map* map, const char* key) {
+    const ScriptValue k(key);
+    DsMapNode* n = map->find(&k);
+    return n != nullptr ? n->value.real : -1;
+}
+
+void OnAnimationEvent(CInstance* self, CInstance*) {
+    CDS_Map* map = ds_map_lookup(g_eventDataMap);
+    ASSERT_NE(map, nullptr);
+    seen().push_back({g_eventDataMap, TextOf(map, "name"), TextOf(map, "string"), RealOf(map, "track"),
+                      RealOf(map, "integer"), self->get_skeleton()->pose()->bones[1].world_y});
+}
+
+// The pose event may move bones before the world transform.
+void OnPose(CInstance* self, CInstance*) {
+    LogEvent(self, nullptr);
+    self->get_skeleton()->pose()->bones[0].y = 5;  // the root 5 up, in skeleton space
+}
+
+class SkeletonEventsTest : public RoomFlowTest {};
+
+TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
+    seen().clear();
+    object("obj_hero");
+    on(0, EV_OTHER, 58, &OnPose);
+    on(0, EV_OTHER, 59, &OnAnimationEvent);
+    room("rm");
+    place(0, 0, 100, 50);
+    Load();
+    auto sprite = std::make_unique<CSprite>();
+    sprite->skeleton = LoadHero();
+    ASSERT_TRUE(sprite->skeleton->is_loaded());
+    sprite->kind = kSpriteKindSkeleton;
+    sprite->frame_count = kSkeletonFrameCount;
+    const int32_t hero = Sprite_Append(std::move(sprite));
+    CInstance* self = active().at(0);
+    self->set_sprite_index(hero);
+    EXPECT_EQ(self->get_image_number(), 60);  // 1 s at the room speed of 60
+
+    // As drawing the instance's frame poses it (a third of a second: past the event at 0.25 s).
+    const auto pose = [self](int32_t frame) {
+        const CurrentSkeletonScope scope(self);
+        self->get_skeleton()->apply_pose(frame, self->x, self->y, 1, 1, 0, self);
+    };
+    pose(20);
+    ASSERT_EQ(event_log().size(), 1u);
+    EXPECT_EQ(event_log()[0], "7.58@obj_hero:" + std::to_string(self->id));
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].name, "step");
+    EXPECT_EQ(seen()[0].text, "left");
+    EXPECT_EQ(seen()[0].track, 0);
+    EXPECT_EQ(seen()[0].integer, 7);
+    EXPECT_EQ(g_eventDataMap, -1);
+    EXPECT_EQ(ds_map_lookup(seen()[0].map), nullptr);  // freed after the event
+    // The handler's move of the root shows in the world transform.
+    EXPECT_FLOAT_EQ(self->get_skeleton()->pose()->bones[0].world_y, 45);
+
+    pose(20);  // the same frame: posed again for the instance, no new animation event
+    EXPECT_EQ(event_log().size(), 2u);
+    EXPECT_EQ(seen().size(), 1u);
+    Sprite_Reset();
+}
+
+}  // namespace
