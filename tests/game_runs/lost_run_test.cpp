@@ -8,19 +8,15 @@
 #include <string>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace {
 
 // One life left, 850,000 points carried in and ten coins (a continue costs more than the run has): the
 // stage's first hit ends the run.
 std::string LostRunScript() {
-    std::string script;
-    for (const char* line :
-         {"shipselect 4", "lives_stored 1", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
-          "score_stored 850000", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
-          "coinrun 10", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0", "init_bombs 2", "max_bombs 5"})
-        script += std::string("1 set global.") + line + "\n";
-    script += "1 room rm_stage1\n20 press z\n650 release z\n";
+    std::string script = game_runs::RunStartScript({.ship = 4, .lives = 1, .score = 850000, .coins = 10});
+    script += "20 press z\n650 release z\n";
     // The continue screen (open from step 693): down to "no", SHOT. Then the initials: down makes
     // the first letter B, and SHOT three times takes B, A, A.
     for (const auto& [step, key] :

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ namespace {
 constexpr long long kSteps = 12562;
 
 std::string Script() {
-    std::string script;
-    for (const char* line :
-         {"shipselect 1", "lives_stored 99", "bombs_stored 3", "poweruplevel_stored 1", "medallevel_stored 1",
-          "score_stored 0", "wasmedalrank_stored 0", "stageselect 0", "threatlevel 1", "QZMode 0",
-          "coinrun 0", "rank 0", "creds2 2", "deathcount 0", "deathcount2 0", "init_bombs 2", "max_bombs 5"})
-        script += std::string("1 set global.") + line + "\n";
-    return script + "1 room rm_stage1\n20 press z\n";
+    return game_runs::RunStartScript({}) + "20 press z\n";
 }
 
 // The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses

@@ -10,30 +10,9 @@
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace {
-
-// What ship select and the title leave for a run: the first ship, lives enough not to end the run, three
-// bombs, the standard mode; then stage 1 entered at once.
-constexpr const char* kRunStart =
-    "1 set global.shipselect 1\n"
-    "1 set global.lives_stored 99\n"
-    "1 set global.bombs_stored 3\n"
-    "1 set global.poweruplevel_stored 1\n"
-    "1 set global.medallevel_stored 1\n"
-    "1 set global.score_stored 0\n"
-    "1 set global.wasmedalrank_stored 0\n"
-    "1 set global.stageselect 0\n"
-    "1 set global.threatlevel 1\n"
-    "1 set global.QZMode 0\n"
-    "1 set global.coinrun 0\n"
-    "1 set global.rank 0\n"
-    "1 set global.creds2 2\n"
-    "1 set global.deathcount 0\n"
-    "1 set global.deathcount2 0\n"
-    "1 set global.init_bombs 2\n"
-    "1 set global.max_bombs 5\n"
-    "1 room rm_stage1\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -72,7 +51,7 @@ double Watched(const std::vector<std::string>& lines, long long step, const std:
 TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     // The room changes after step 1: stage_time N is reached on step N + 1.
     harness::RunOptions options;
-    options.script = std::string(kRunStart) +
+    options.script = game_runs::RunStartScript({}) +
                      "270 watch global.yview\n"
                      "271 watch obj_ctrl_st1.stage_time\n"
                      "6460 watch global.yview\n"
