@@ -129,13 +129,13 @@ bool is_value_type(int type) {
     return type >= kDouble && type <= kString;
 }
 
-// A variable reference: the id inside the tables, the scope one the engine serves without the
-// object runtime.
+// A variable reference: the id inside the tables, the scope one the interpreter serves (members of
+// an object value on the stack, not the object runtime's scope chains).
 const char* check_reference(uint32_t word, uint32_t ref, const Limits& limits, bool local_only) {
     const uint32_t id = ref & kRefIdMask;
     if ((ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0) {
         const int scope = immediate(word);
-        if (scope <= -9 && scope >= -13) return "scope needs the object runtime";
+        if (scope <= -11 && scope >= -13) return "scope needs the object runtime";
     }
     if (id < 10000) {
         if (local_only) return "not a local variable";
@@ -176,7 +176,13 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
             if (variant(word) < kLess || variant(word) > kGreater) return "bad comparison";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kPopv:
-            return t1 == kImmediate ? nullptr : "member store needs the object runtime";
+            // The swap form, or a store into the member a key names.
+            if (t1 == kImmediate) return nullptr;
+            if (t1 != kVar || !is_value_type(t2)) return "bad type";
+            return immediate(word) == -10 ? nullptr : "bad scope";
+        case kPushv:
+            if (t1 != kVar) return "bad type";
+            return immediate(word) == -10 ? nullptr : "bad scope";
         case kPop:
             if (t1 == kImmediate) return is_value_type(t2) ? nullptr : "bad type";
             if (t1 != kInt && t1 != kVar) return "bad type";

@@ -167,7 +167,7 @@ private:
         const std::string scope = s.substr(0, dot), name = s.substr(dot + 1);
         static const std::map<std::string, int32_t> kScopes = {
             {"self", -1},   {"other", -2}, {"all", -3},   {"noone", -4},
-            {"global", -5}, {"gself", -6}, {"local", -7},
+            {"global", -5}, {"gself", -6}, {"local", -7}, {"member", -9},
         };
         uint32_t ref = indexed ? 0u : kRefWhole;
         int32_t scope_number = 0;
@@ -265,6 +265,7 @@ private:
                 return;
             case kDup:
             case kPopv:
+            case kPushv:
                 if (!l.operands.empty() && l.operands[0] == "swap")
                     word(make(op, t1, t2, uint32_t(number(operand(l, 1))) | (op == kDup ? 0x100u : 0u)));
                 else

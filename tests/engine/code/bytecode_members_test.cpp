@@ -1,0 +1,157 @@
+// Members of runtime objects in interpreted code: by the variable's name and by a key value.
+#include <gtest/gtest.h>
+
+#include "engine/code/gc_collect.h"
+#include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_function.h"
+#include "engine/script_object/js_object.h"
+#include "tests/engine/code/bytecode_fixture.h"
+
+namespace {
+
+VQObjectBase* g_point = nullptr;
+
+void the_object(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    JS_SetObject(&result, g_point);
+}
+
+void undefined_value(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_undefined(&result);
+}
+
+// The getter of "doubled": twice the object's x.
+void doubled_getter(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue*) {
+    ScriptValue x;
+    JS_Get(js_this(self), &x, "x");
+    value_set_real(&result, 2 * x.real);
+}
+
+// The setter of "doubled": x becomes half the value.
+void doubled_setter(ScriptValue&, CInstance* self, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue half(argc > 0 ? args[0].real / 2 : 0.0);
+    JS_Put(js_this(self), &half, "x", false);
+}
+
+class BytecodeMembers : public BytecodeTest {
+protected:
+    void SetUp() override {
+        BytecodeTest::SetUp();
+        saved_mode_ = g_scriptObjectMode;
+        Variable_SetName("x", SCOPE_INSTANCE, 0);
+        Variable_SetName("doubled", SCOPE_INSTANCE, 1);
+        Variable_SetName("missing", SCOPE_INSTANCE, 2);
+        Function_Add("the_object", the_object, 0, 0);
+        Function_Add("undefined_value", undefined_value, 0, 0);
+        ScriptValue object;
+        JS_InitOrdinaryObject(&object);
+        g_point = object.object;
+        ScriptValue get, set, pair;
+        JS_NewNativeFunction(&get, doubled_getter, 0);
+        JS_NewNativeFunction(&set, doubled_setter, 1);
+        JS_SetObject(&pair, JS_NewAccessorPair(get.object, set.object));
+        pair.flags = JS_ENUMERABLE | JS_CONFIGURABLE;
+        JS_DefineOwnProperty(g_point, "doubled", &pair, false);
+    }
+    void TearDown() override {
+        g_scriptObjectMode = saved_mode_;
+        g_point = nullptr;
+        JS_ExceptionReset();
+        JS_FreeObjects();
+        BytecodeTest::TearDown();
+    }
+
+    static double real_member(const char* name) {
+        ScriptValue v;
+        JS_Get(g_point, &v, name);
+        return v.kind_of() == VALUE_REAL ? v.real : -1;
+    }
+
+    bool saved_mode_ = false;
+};
+
+TEST_F(BytecodeMembers, MembersAreWrittenAndReadByNameAndByKey) {
+    const ScriptValue result = run(R"(
+        call.i the_object 0
+        pop.v.v local.o
+        push.v local.o          ; o.x = 5
+        push.i 5
+        conv.i.v
+        pop.v.v member.x
+        push.s "y"              ; o["y"] = 2.5
+        conv.s.v
+        push.v local.o
+        push.d 2.5
+        conv.d.v
+        popv.v.v -10
+        push.v local.o
+        push.v member.x
+        push.s "y"
+        conv.s.v
+        push.v local.o
+        pushv.v -10
+        add.v.v
+        push.v local.o          ; the getter: 2 * x
+        push.v member.doubled
+        add.v.v
+        ret.v
+    )");
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(describe(result), "real 17.5");
+    EXPECT_EQ(real_member("x"), 5);
+    EXPECT_EQ(real_member("y"), 2.5);
+}
+
+TEST_F(BytecodeMembers, AStoreIntoAnAccessorRunsTheSetter) {
+    run(R"(
+        call.i the_object 0
+        push.d 14
+        conv.d.v
+        pop.v.v member.doubled
+        push.s "doubled"
+        conv.s.v
+        call.i the_object 0
+        push.d 8
+        conv.d.v
+        popv.v.v -10
+    )");
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(real_member("x"), 4);  // the second store, through the key, wins
+    const ScriptValue* stored = JS_FindOwnValue(g_point, "doubled");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(JS_IsAccessorPair(stored));
+}
+
+TEST_F(BytecodeMembers, MissingMembersAndMissingObjects) {
+    struct Case {
+        const char* text;
+        bool object_mode;
+        const char* result;  // the run's result
+        const char* error;   // the first error, "" for none
+    };
+    const Case cases[] = {
+        {"call.i the_object 0\npush.v member.missing\nret.v", false, "string none",
+         "Variable <unknown_object>.missing(100002, -2147483648) not set before reading it."},
+        {"call.i the_object 0\npush.v member.missing\nret.v", true, "undefined", ""},
+        {"push.d 3\nconv.d.v\npush.v member.x\nret.v", true, "undefined", ""},  // a wrapped number
+        {"push.s \"nope\"\nconv.s.v\ncall.i the_object 0\npushv.v -10\nret.v", true, "undefined", ""},
+        // Members of undefined read as undefined; a key into undefined is a type error that ends the run.
+        {"call.i undefined_value 0\npush.v member.x\nret.v", false, "undefined", ""},
+        {"push.s \"y\"\nconv.s.v\ncall.i undefined_value 0\npushv.v -10\npush.i 1\nret.i", false,
+         "string none",
+         "Unable to find a handler for exception TypeError: Variable <unknown_object>.y(-1, -2147483648) "
+         "cannot be resolved."},
+        {"call.i undefined_value 0\npush.i 1\nconv.i.v\npop.v.v member.x\npush.i 1\nret.i", false,
+         "string none", "Unable to find a handler for exception TypeError: unable to convert to object"},
+    };
+    for (const Case& c : cases) {
+        bytecode_errors().clear();
+        g_scriptObjectMode = c.object_mode;
+        ScriptValue result("none");  // stays when the run returns nothing
+        vm_execute(code(c.text), nullptr, nullptr, &result);
+        EXPECT_EQ(describe(result), c.result) << c.text;
+        EXPECT_EQ(first_error(), c.error) << c.text;
+        EXPECT_FALSE(js_exception_state().in_flight) << c.text;
+    }
+}
+
+}  // namespace
