@@ -178,7 +178,7 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kPopv:
             // The swap form, or a store into the member a key names.
             if (t1 == kImmediate) return nullptr;
-            if (t1 != kVar || !is_value_type(t2)) return "bad type";
+            if (t1 != kVar || !(is_value_type(t2) || t2 == kDelete)) return "bad type";
             return immediate(word) == -10 ? nullptr : "bad scope";
         case kPushv:
             if (t1 != kVar) return "bad type";
@@ -186,6 +186,15 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kPop:
             if (t1 == kImmediate) return is_value_type(t2) ? nullptr : "bad type";
             if (t1 != kInt && t1 != kVar) return "bad type";
+            if (t2 == kDelete) {
+                // Delete: a member of an object value, or a local.
+                const uint32_t ref = read_word(operand);
+                const int scope = immediate(word);
+                if (t1 != kVar || (ref & kRefImmediateScope) == 0 || (ref & kRefInstanceId) != 0 ||
+                    (scope != -7 && scope != -9 && scope != -10))
+                    return "delete needs a member or a local";
+                return check_reference(word, ref, limits, scope == -7);
+            }
             if (!is_value_type(t2)) return "bad type";
             return check_reference(word, read_word(operand), limits, false);
         case kPushI:

@@ -464,6 +464,45 @@ void value_for_store(ScriptValue& v, int declared, bool value_form) {
     }
 }
 
+// The delete form of `pop`: deletes a member of an object value (pushing the object's answer) or
+// answers whether a local is undefined.
+void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+    Access x = has_operand(word) ? access_of(a, word, read_word(operand)) : access_of_immediate(word);
+    take_holder(a, x);
+    if (a.stopped) return;
+    ScriptValue answer;
+    if (x.scope == TARGET_LOCAL) {
+        const ScriptValue* slot = local_slot(a, x.id);
+        JS_SetBool(&answer, slot != nullptr && slot->kind_of() == VALUE_UNDEFINED);
+        push(a, std::move(answer));
+        return;
+    }
+    if (!is_member_scope(x.scope)) return fail("Pop :: Execution Error - Instruction malformed");
+    if (x.holder.kind_of() == VALUE_UNSET) {
+        JS_ThrowReferenceError("Cannot find variable to delete");
+        js_thrown();
+        return;
+    }
+    ScriptValue object;
+    ScriptValue key_text;
+    const char* name = nullptr;
+    if (!member_object(x.holder, object)) {
+        js_thrown();
+        return;
+    }
+    if (x.scope == kScopeMember) {
+        name = variable_name(a, x.scope, x.id);
+    } else if (key_name(x.key, key_text, "could not convert array-style access key to a string")) {
+        name = value_get_text(&key_text);
+    } else {
+        js_thrown();
+        return;
+    }
+    JS_Delete(object.object, &answer, name);
+    if (js_thrown()) return;
+    push(a, std::move(answer));
+}
+
 void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     const int t1 = type1(word), t2 = type2(word);
     if (t1 == kImmediate) {
@@ -476,6 +515,7 @@ void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
         return;
     }
     if (t1 != kInt && t1 != kVar) return fail("Pop :: Execution Error - Instruction malformed");
+    if (t2 == kDelete) return delete_instruction(a, word, operand);
     ScriptValue value;
     Access x{};
     if (!has_operand(word)) {

@@ -29,6 +29,7 @@ int type_of_suffix(const std::string& s) {
     for (int t = 0; t < 8; ++t)
         if (s == kNames[t]) return t;
     if (s == "e") return kImmediate;
+    if (s == "delete") return kDelete;  // the listing shows no suffix for the marker
     return -1;
 }
 

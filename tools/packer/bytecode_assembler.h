@@ -9,6 +9,7 @@
 //     scopes: self other all noone global gself (-6) local, member (-9: of the object value on
 //     the stack), a number, or stack (popped); a trailing [] pops an array index
 //   pushv.v -10   popv.v.v -10   (the member a key names: object on top, key below it)
+//   pop.v.delete member.x   popv.v.delete -10   pop.v.delete local.n   (delete forms)
 //   set.d.d lt|le|eq|ne|ge|gt   shr.i.i unsigned
 //   b label   bt label   bf label   pushenv label   popenv label   popenv.exit
 //   call.i name 2      (function name and argument count)

@@ -66,6 +66,11 @@ protected:
         return v.kind_of() == VALUE_REAL ? v.real : -1;
     }
 
+    static bool absent(const char* name) {
+        const ScriptValue* stored = JS_FindOwnValue(g_point, name);
+        return stored == nullptr || stored->kind_of() == VALUE_UNSET;
+    }
+
     bool saved_mode_ = false;
 };
 
@@ -119,6 +124,38 @@ TEST_F(BytecodeMembers, AStoreIntoAnAccessorRunsTheSetter) {
     const ScriptValue* stored = JS_FindOwnValue(g_point, "doubled");
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(JS_IsAccessorPair(stored));
+}
+
+TEST_F(BytecodeMembers, DeletesRemoveMembersAndAnswerWithABool) {
+    ScriptValue five(5.0), six(6.0);
+    JS_Put(g_point, &five, "x", false);
+    JS_Put(g_point, &six, "y", false);
+    ScriptValue locked(1.0);
+    locked.flags = JS_ENUMERABLE;  // not configurable: delete refuses
+    JS_DefineOwnProperty(g_point, "z", &locked, false);
+    Variable_SetName("z", SCOPE_INSTANCE, 3);
+    const ScriptValue result = run(R"(
+        call.i the_object 0
+        pop.v.delete member.x
+        push.s "y"
+        conv.s.v
+        call.i the_object 0
+        popv.v.delete -10
+        add.v.v
+        call.i the_object 0
+        pop.v.delete member.z
+        add.v.v
+        call.i undefined_value 0
+        pop.v.v local.gone
+        pop.v.delete local.gone
+        add.v.v
+        ret.v
+    )");
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(describe(result), "real 3");  // x, y and the undefined local: true; z: false
+    EXPECT_TRUE(absent("x"));
+    EXPECT_TRUE(absent("y"));
+    EXPECT_FALSE(absent("z"));
 }
 
 TEST_F(BytecodeMembers, MissingMembersAndMissingObjects) {

@@ -105,6 +105,8 @@ TEST_F(BytecodeGame, BadBytecodeIsRefusedNamingTheRoutineAndOffset) {
         {"push.i 1\npopv.v.v -1", "offset 00000008: bad scope"},
         {"push.i 1\npush.v -11.100000", "offset 00000008: scope needs the object runtime"},
         {"push.i 1\npop.v.v -13.100000", "offset 00000008: scope needs the object runtime"},
+        {"push.i 1\npop.v.delete -1.100000", "offset 00000008: delete needs a member or a local"},
+        {"push.i 1\npop.i.delete -9.100000", "offset 00000008: delete needs a member or a local"},
     };
     for (const Bad& bad : cases) {
         const std::string log = load(pack({{"gml_fine", "push.i 1\npopz.i"}, {"gml_bad", bad.text}}), false);
