@@ -229,6 +229,9 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
             if (id < 100000 && int64_t(id) >= limits.functions) return "function out of range";
             return nullptr;
         }
+        case kCallV:
+            if (t1 != kVar) return "bad type";
+            return immediate(word) < 0 ? "bad argument count" : nullptr;
         case kPushEnv:
             return (word & 0x00800000u) != 0 ? "with on a value needs the object runtime" : nullptr;
         case kB:

@@ -806,6 +806,35 @@ void call_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     call_builtin(a, id, args);
 }
 
+// `call` of a function value: the function on top, the self value below it, then the arguments.
+void call_value_instruction(Activation& a, uint32_t word) {
+    if (type1(word) != kVar) return fail("DoCall :: Execution Error - Instruction malformed");
+    ScriptValue callee = pop(a);
+    ScriptValue self_value = pop(a);
+    std::vector<ScriptValue> args = take_arguments(a, immediate(word));
+    if (a.stopped) return;
+    ScriptValue result;
+    value_set_undefined(&result);
+    if (!JS_IsObjectValue(&callee) || !JS_ObjectIsCallable(callee.object)) {
+        if (callee.kind_of() == VALUE_UNSET)
+            JS_ThrowReferenceError("Invalid callv target");
+        else if (JS_IsObjectValue(&callee))
+            JS_ThrowTypeError("Invalid callv target #1");
+        if (!js_thrown()) push(a, std::move(result));
+        return;
+    }
+    ScriptValue self_object;
+    if (JS_IsObjectValue(&self_value)) {
+        value_assign(&self_object, &self_value);
+    } else if (F_JS_ToObject(&self_object, &self_value) != 0 || !JS_IsObjectValue(&self_object)) {
+        return failf("could not convert value of kind=%d to object", int(self_value.kind_of()));
+    }
+    note_line(a);
+    JS_CallFunction(self_object.object, &result, callee.object, int(args.size()), args.data());
+    if (js_thrown()) return;
+    push(a, std::move(result));
+}
+
 // ---- break ----
 
 void break_instruction(Activation& a, uint32_t word) {
@@ -952,6 +981,9 @@ void run(Activation& a) {
                 break;
             case kPopEnv:
                 pop_env(a, word);
+                break;
+            case kCallV:
+                call_value_instruction(a, word);
                 break;
             case kCall:
                 call_instruction(a, word, operand);

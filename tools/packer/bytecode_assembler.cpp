@@ -276,6 +276,11 @@ private:
                 word(make(op, 0, 0, uint32_t(number(operand(l, 0)))) | 0x000F0000u);
                 return;
             case kCall: {
+                if (t1 == kVar) {
+                    // The call of a function value: "call.v 2" (argument count).
+                    word(make(kCallV, kVar, 0, uint32_t(number(operand(l, 0)))));
+                    return;
+                }
                 const std::string& name = operand(l, 0);
                 int32_t id = names_.function ? names_.function(name) : -1;
                 int64_t raw = 0;

@@ -13,6 +13,7 @@
 //   set.d.d lt|le|eq|ne|ge|gt   shr.i.i unsigned
 //   b label   bt label   bf label   pushenv label   popenv label   popenv.exit
 //   call.i name 2      (function name and argument count)
+//   call.v 2           (function value on top, the self value below it, then the arguments)
 //   dup.v 0   dup.v swap 0x11   pop.e.v swap 0x04   popz.v   ret.v   exit.i   break 0xffff
 //   word 0x12345678    (a raw word)
 

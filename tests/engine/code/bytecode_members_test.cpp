@@ -158,6 +158,50 @@ TEST_F(BytecodeMembers, DeletesRemoveMembersAndAnswerWithABool) {
     EXPECT_FALSE(absent("z"));
 }
 
+// A method: this.x + first argument * 10 + second argument.
+void point_method(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue x;
+    JS_Get(js_this(self), &x, "x");
+    value_set_real(&result, x.real + (argc > 0 ? 10 * args[0].real : 0) + (argc > 1 ? args[1].real : 0));
+}
+
+TEST_F(BytecodeMembers, AFunctionValueIsCalledWithItsSelfAndArguments) {
+    ScriptValue x(1.0), method;
+    JS_Put(g_point, &x, "x", false);
+    JS_NewNativeFunction(&method, point_method, 2);
+    JS_Put(g_point, &method, "missing", false);
+    const ScriptValue result = run(R"(
+        push.d 3
+        conv.d.v
+        push.d 2
+        conv.d.v
+        call.i the_object 0
+        call.i the_object 0
+        push.v member.missing
+        call.v 2
+        ret.v
+    )");
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(describe(result), "real 24");  // 1 + 2 * 10 + 3
+    struct Case {
+        const char* callee;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"call.i the_object 0", "Unable to find a handler for exception TypeError: Invalid callv target #1"},
+        {"push.d 4\nconv.d.v", ""},
+    };
+    for (const Case& c : cases) {
+        bytecode_errors().clear();
+        ScriptValue out("none");
+        vm_execute(
+            code(std::string("push.i 7\nconv.i.v\ncall.i the_object 0\n") + c.callee + "\ncall.v 1\nret.v"),
+            nullptr, nullptr, &out);
+        EXPECT_EQ(first_error(), c.error) << c.callee;
+        EXPECT_EQ(describe(out), *c.error != 0 ? "string none" : "undefined") << c.callee;
+    }
+}
+
 TEST_F(BytecodeMembers, MissingMembersAndMissingObjects) {
     struct Case {
         const char* text;

@@ -106,6 +106,8 @@ TEST_F(BytecodeGame, BadBytecodeIsRefusedNamingTheRoutineAndOffset) {
         {"push.i 1\npush.v -11.100000", "offset 00000008: scope needs the object runtime"},
         {"push.i 1\npop.v.v -13.100000", "offset 00000008: scope needs the object runtime"},
         {"push.i 1\npop.v.delete -1.100000", "offset 00000008: delete needs a member or a local"},
+        {"push.i 1\nword 0x99020001", "offset 00000008: bad type"},
+        {"push.i 1\nword 0x9905ffff", "offset 00000008: bad argument count"},
         {"push.i 1\npop.i.delete -9.100000", "offset 00000008: delete needs a member or a local"},
     };
     for (const Bad& bad : cases) {
