@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/code/bytecode_object_operators.h"
+
 namespace bytecode {
 
 int operand_size(int type) {
@@ -153,7 +155,8 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
     const int t1 = type1(word), t2 = type2(word);
     switch (op) {
         case kConv:
-            if ((word & 0x300u) != 0) return "conversion needs the object runtime";
+            if ((word & 0x300u) != 0 && !object_variant_known(word))
+                return "conversion needs the object runtime";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kMul:
         case kDiv:
@@ -166,11 +169,11 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kXor:
         case kShl:
         case kShr:
-            if (variant(word) != 0) return "variant needs the object runtime";
+            if (variant(word) != 0 && !object_variant_known(word)) return "variant needs the object runtime";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kNeg:
         case kNot:
-            if (variant(word) != 0) return "variant needs the object runtime";
+            if (variant(word) != 0 && !object_variant_known(word)) return "variant needs the object runtime";
             return is_value_type(t1) ? nullptr : "bad type";
         case kSet:
             if (variant(word) < kLess || variant(word) > kGreater) return "bad comparison";

@@ -12,6 +12,7 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
+#include "engine/code/bytecode_object_operators.h"
 #include "engine/code/bytecode_operators.h"
 #include "engine/code/calls.h"
 #include "engine/code/code_object.h"
@@ -866,11 +867,31 @@ void binary_instruction(Activation& a, uint32_t word) {
     ScriptValue left = pop(a);
     if (a.stopped) return;
     ScriptValue result;
+    if (opcode(word) != kSet && variant(word) != 0) {
+        if (!object_variant_known(word))
+            return fail("Execution Error - instruction needs the object runtime");
+        if (object_binary(word, left, right, result) && !js_thrown())
+            push(a, std::move(result));
+        else
+            js_thrown();
+        return;
+    }
     if (binary(word, left, right, result, fail)) push(a, std::move(result));
 }
 
 void unary_instruction(Activation& a, uint32_t word) {
     if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
+    const bool object_form = opcode(word) == kConv ? (word & 0x300u) != 0 : variant(word) != 0;
+    if (object_form) {
+        if (!object_variant_known(word))
+            return fail("Execution Error - instruction needs the object runtime");
+        if (!object_unary(word, a.stack.back())) {
+            // A failed variant leaves nothing in place of its operand.
+            a.stack.pop_back();
+            js_thrown();
+        }
+        return;
+    }
     unary(word, a.stack.back(), fail);
 }
 

@@ -322,7 +322,8 @@ private:
                 }
                 return;
             default:
-                word(make(op, t1, t2, 0));
+                // An optional immediate selects a variant ("add.v.v 0x100", "conv.v.v 0x200").
+                word(make(op, t1, t2, l.operands.empty() ? 0u : uint32_t(number(l.operands[0]))));
                 return;
         }
     }

@@ -202,6 +202,42 @@ TEST_F(BytecodeMembers, AFunctionValueIsCalledWithItsSelfAndArguments) {
     }
 }
 
+TEST_F(BytecodeMembers, ObjectRuntimeVariantsFollowItsConversions) {
+    struct Case {
+        const char* text;
+        const char* result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"push.s \"3\"\nconv.s.v\npush.d 4\nconv.d.v\nadd.v.v 0x100\nret.v", "string 34", ""},
+        {"push.d 3\nconv.d.v\npush.b true\nconv.b.v\nadd.v.v 0x100\nret.v", "real 4", ""},
+        {"push.s \"3\"\nconv.s.v\npush.d 4\nconv.d.v\nadd.v.v 0x200\nret.v", "real 7", ""},
+        {"push.s \"10\"\nconv.s.v\npush.s \"4\"\nconv.s.v\nsub.v.v 0x100\nret.v", "real 6", ""},
+        {"push.s \"2.5\"\nconv.s.v\npush.d 4\nconv.d.v\nmul.v.v 0x100\nret.v", "real 10", ""},
+        {"push.d 1\nconv.d.v\npush.d 4\nconv.d.v\ndiv.v.v 0x100\nret.v", "real 0.25", ""},
+        {"push.d -7.5\nconv.d.v\npush.d 2\nconv.d.v\nmod.v.v 0x100\nret.v", "real -1.5", ""},
+        {"push.s \"5\"\nconv.s.v\nneg.v 0x100\nret.v", "real -5", ""},
+        {"push.s \"5\"\nconv.s.v\nneg.v 0x200\nret.v", "real 5", ""},
+        {"push.s \"\"\nconv.s.v\nnot.v 0x100\nret.v", "bool 1", ""},
+        {"push.d 5\nconv.d.v\nnot.v 0x200\nret.v", "real -6", ""},
+        {"push.s \"x\"\nconv.s.v\nconv.v.v 0x100\nret.v", "bool 1", ""},
+        {"push.s \" 12 \"\nconv.s.v\nconv.v.v 0x200\nret.v", "real 12", ""},
+        {"push.s \"1\"\nconv.s.v\ncall.i the_object 0\nadd.v.v 0x100\nret.v", "string none",
+         "Unable to find a handler for exception TypeError: Could not convert right-hand-side of add "
+         "operator to a "
+         "primitive"},
+        {"call.i the_object 0\nneg.v 0x100\npush.i 1\nret.i", "string none",
+         "Unable to find a handler for exception TypeError: Unary - could not convert expr to a number"},
+    };
+    for (const Case& c : cases) {
+        bytecode_errors().clear();
+        ScriptValue out("none");
+        vm_execute(code(c.text), nullptr, nullptr, &out);
+        EXPECT_EQ(describe(out), c.result) << c.text;
+        EXPECT_EQ(first_error(), c.error) << c.text;
+    }
+}
+
 TEST_F(BytecodeMembers, MissingMembersAndMissingObjects) {
     struct Case {
         const char* text;
