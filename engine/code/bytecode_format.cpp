@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/code/bytecode_object_operators.h"
+
 namespace bytecode {
 
 int operand_size(int type) {
@@ -129,13 +131,13 @@ bool is_value_type(int type) {
     return type >= kDouble && type <= kString;
 }
 
-// A variable reference: the id inside the tables, the scope one the engine serves without the
-// object runtime.
+// A variable reference: the id inside the tables, the scope one the interpreter serves (members of
+// an object value on the stack, not the object runtime's scope chains).
 const char* check_reference(uint32_t word, uint32_t ref, const Limits& limits, bool local_only) {
     const uint32_t id = ref & kRefIdMask;
     if ((ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0) {
         const int scope = immediate(word);
-        if (scope <= -9 && scope >= -13) return "scope needs the object runtime";
+        if (scope <= -11 && scope >= -13) return "scope needs the object runtime";
     }
     if (id < 10000) {
         if (local_only) return "not a local variable";
@@ -153,7 +155,8 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
     const int t1 = type1(word), t2 = type2(word);
     switch (op) {
         case kConv:
-            if ((word & 0x300u) != 0) return "conversion needs the object runtime";
+            if ((word & 0x300u) != 0 && !object_variant_known(word))
+                return "conversion needs the object runtime";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kMul:
         case kDiv:
@@ -166,20 +169,35 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kXor:
         case kShl:
         case kShr:
-            if (variant(word) != 0) return "variant needs the object runtime";
+            if (variant(word) != 0 && !object_variant_known(word)) return "variant needs the object runtime";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kNeg:
         case kNot:
-            if (variant(word) != 0) return "variant needs the object runtime";
+            if (variant(word) != 0 && !object_variant_known(word)) return "variant needs the object runtime";
             return is_value_type(t1) ? nullptr : "bad type";
         case kSet:
             if (variant(word) < kLess || variant(word) > kGreater) return "bad comparison";
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kPopv:
-            return t1 == kImmediate ? nullptr : "member store needs the object runtime";
+            // The swap form, or a store into the member a key names.
+            if (t1 == kImmediate) return nullptr;
+            if (t1 != kVar || !(is_value_type(t2) || t2 == kDelete)) return "bad type";
+            return immediate(word) == -10 ? nullptr : "bad scope";
+        case kPushv:
+            if (t1 != kVar) return "bad type";
+            return immediate(word) == -10 ? nullptr : "bad scope";
         case kPop:
             if (t1 == kImmediate) return is_value_type(t2) ? nullptr : "bad type";
             if (t1 != kInt && t1 != kVar) return "bad type";
+            if (t2 == kDelete) {
+                // Delete: a member of an object value, or a local.
+                const uint32_t ref = read_word(operand);
+                const int scope = immediate(word);
+                if (t1 != kVar || (ref & kRefImmediateScope) == 0 || (ref & kRefInstanceId) != 0 ||
+                    (scope != -7 && scope != -9 && scope != -10))
+                    return "delete needs a member or a local";
+                return check_reference(word, ref, limits, scope == -7);
+            }
             if (!is_value_type(t2)) return "bad type";
             return check_reference(word, read_word(operand), limits, false);
         case kPushI:
@@ -214,6 +232,9 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
             if (id < 100000 && int64_t(id) >= limits.functions) return "function out of range";
             return nullptr;
         }
+        case kCallV:
+            if (t1 != kVar) return "bad type";
+            return immediate(word) < 0 ? "bad argument count" : nullptr;
         case kPushEnv:
             return (word & 0x00800000u) != 0 ? "with on a value needs the object runtime" : nullptr;
         case kB:

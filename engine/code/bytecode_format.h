@@ -137,7 +137,7 @@ struct Limits {
     int32_t functions = 0;          // built-in function table entries
 };
 
-// Checks one routine: every instruction known, complete and usable without the object runtime,
+// Checks one routine: every instruction known, complete and one the interpreter serves,
 // every branch on an instruction start inside the routine (or at its end), every string,
 // variable and function reference inside the tables. "" when sound, else "offset %08x: reason".
 std::string validate(const uint8_t* code, size_t size, const Limits& limits);

@@ -12,11 +12,13 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
+#include "engine/code/bytecode_object_operators.h"
 #include "engine/code/bytecode_operators.h"
 #include "engine/code/calls.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/gc_collect.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/with_iterator.h"
 #include "engine/function/function_table.h"
@@ -25,6 +27,10 @@
 #include "engine/object/object_table.h"
 #include "engine/runner/process_messages.h"
 #include "engine/script/script_table.h"
+#include "engine/script_object/js_conversions.h"
+#include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_function.h"
+#include "engine/script_object/js_object.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -34,6 +40,9 @@ using namespace bytecode;
 namespace {
 
 constexpr int32_t kScriptExecute = 499999;
+// Members of a runtime object value on the stack: by the variable's name, or by a key value.
+constexpr int32_t kScopeMember = -9;
+constexpr int32_t kScopeKey = -10;
 
 struct WithFrame {
     WithIterator it;
@@ -138,10 +147,29 @@ struct Access {
     int32_t id;
     int32_t index;
     int32_t scope;
+    // Scopes -9 and -10: the object value and the key, taken off the stack.
+    ScriptValue holder;
+    ScriptValue key;
 };
 
+bool is_member_scope(int32_t scope) {
+    return scope == kScopeMember || scope == kScopeKey;
+}
+
+// Takes the object value (and for -10 the key below it) of a member access off the stack.
+void take_holder(Activation& a, Access& x) {
+    if (!is_member_scope(x.scope)) return;
+    x.holder = pop(a);
+    if (x.scope == kScopeKey) x.key = pop(a);
+}
+
+// An instruction without operand: the scope is the immediate, no index, no variable.
+Access access_of_immediate(uint32_t word) {
+    return Access{-1, ARRAY_INDEX_NONE, immediate(word), {}, {}};
+}
+
 Access access_of(Activation& a, uint32_t word, uint32_t ref) {
-    Access x{int32_t(ref & kRefIdMask), ARRAY_INDEX_NONE, 0};
+    Access x{int32_t(ref & kRefIdMask), ARRAY_INDEX_NONE, 0, {}, {}};
     if ((ref & kRefWhole) == 0) x.index = pop_int(a);
     if ((ref & kRefImmediateScope) != 0)
         x.scope = immediate(word) + ((ref & kRefInstanceId) != 0 ? INSTANCE_ID_BASE : 0);
@@ -175,8 +203,127 @@ bool is_global(int32_t id) {
     return id >= VARIABLE_ID_BASE && global_flag_get(id);
 }
 
+// ---- members of runtime objects ----
+
+// An exception thrown by the object runtime ends the run: one without handler has reported itself,
+// one with a handler further out resumes there.
+bool js_thrown() {
+    const JSExceptionState& s = js_exception_state();
+    if (!s.unwinding && !(s.in_flight && s.handler_context == nullptr)) return false;
+    stop_all();
+    if (s.handler_context == nullptr) JS_ExceptionReset();
+    return true;
+}
+
+// The object a member access works on: an object as it is, a number, string or bool wrapped; the
+// type error for anything else.
+bool member_object(const ScriptValue& v, ScriptValue& object) {
+    if (JS_IsObjectValue(&v)) {
+        value_assign(&object, &v);
+        return true;
+    }
+    switch (v.kind_of()) {
+        case VALUE_REAL:
+        case VALUE_INT32:
+        case VALUE_INT64:
+        case VALUE_STRING:
+        case VALUE_BOOL:
+            if (F_JS_ToObject(&object, &v) == 0 && JS_IsObjectValue(&object)) return true;
+            break;
+        default:
+            break;
+    }
+    if (!JS_ExceptionUnwinding()) JS_ThrowTypeError("unable to convert to object");
+    return false;
+}
+
+// The property name a key value stands for; false with the type error thrown when it has none.
+bool key_name(const ScriptValue& key, ScriptValue& name, const char* failure) {
+    if (JS_ToString(&name, &key) == 0 && name.kind_of() == VALUE_STRING) return true;
+    if (!JS_ExceptionUnwinding()) JS_ThrowTypeError(failure);
+    return false;
+}
+
+// Scope -9 reads the member named as the variable, -10 the member the key names (an element of an
+// array); getters run. An unset result stays unset for the caller to judge.
+bool read_member(Activation& a, const Access& x, ScriptValue* out) {
+    const uint32_t k = x.holder.kind_of();
+    if (k == VALUE_UNDEFINED || k == VALUE_UNSET) {
+        if (x.scope == kScopeMember) {
+            value_set_undefined(out);
+            return true;
+        }
+        // A key access names the member by the key's text when it is one.
+        const char* name = x.id == -1 && x.key.kind_of() == VALUE_STRING ? value_get_text(&x.key)
+                                                                         : variable_name(a, x.scope, x.id);
+        char text[512];
+        std::snprintf(text, sizeof(text), "Variable %s.%s(%d, %d) cannot be resolved.", "<unknown_object>",
+                      name, x.id, x.index);
+        if (k == VALUE_UNDEFINED)
+            JS_ThrowTypeError(text);
+        else
+            JS_ThrowReferenceError(text);
+        value_set_undefined(out);
+        return true;
+    }
+    ScriptValue object;
+    if (!member_object(x.holder, object)) return true;
+    ScriptValue member;
+    member.kind = VALUE_UNSET;
+    if (x.scope == kScopeMember) {
+        JS_Get(object.object, &member, variable_name(a, x.scope, x.id));
+    } else if (JS_ClassIs(object.object, "Array")) {
+        JS_GetMemberByKey(&object, &x.key, &member);
+    } else {
+        ScriptValue name;
+        if (!key_name(x.key, name, "unable to convert key to a string")) return true;
+        JS_Get(object.object, &member, value_get_text(&name));
+    }
+    if (x.index == ARRAY_INDEX_NONE || member.kind_of() == VALUE_UNSET) {
+        value_assign(out, &member);
+        return true;
+    }
+    return value_get_indexed(out, &member, x.index);
+}
+
+// Scope -9 stores into the member named as the variable, -10 into the member the key names;
+// setters run, a missing member is added.
+void store_member(Activation& a, const Access& x, ScriptValue& value) {
+    ScriptValue object;
+    if (!member_object(x.holder, object)) return;
+    ScriptValue key_text;
+    const char* name = nullptr;
+    if (x.scope == kScopeMember) {
+        name = variable_name(a, x.scope, x.id);
+    } else {
+        if (!key_name(x.key, key_text, "could not convert array-style access key to a string")) return;
+        name = value_get_text(&key_text);
+    }
+    ScriptValue* member = JS_FindOwnValue(object.object, name);
+    if (member != nullptr && JS_IsAccessorPair(member)) {
+        ScriptValue pair;
+        value_assign(&pair, member);
+        JS_CallSetter(object.object, &value, &pair);
+        return;
+    }
+    if (x.index == ARRAY_INDEX_NONE) {
+        JS_Put(object.object, &value, name, false);
+        return;
+    }
+    if (member == nullptr) {
+        ScriptValue nothing;
+        value_set_undefined(&nothing);
+        JS_Put(object.object, &nothing, name, false);
+        member = JS_FindOwnValue(object.object, name);
+    }
+    if (member != nullptr) value_set_indexed(member, &value, x.index);
+}
+
 bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
     switch (x.scope) {
+        case kScopeMember:
+        case kScopeKey:
+            return read_member(a, x, out);
         case TARGET_SELF:
             return variable_get(a.self, x.id, x.index, out);
         case TARGET_OTHER:
@@ -206,15 +353,21 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
     }
 }
 
-void push_variable(Activation& a, uint32_t word, uint32_t ref) {
-    const Access x = access_of(a, word, ref);
+// Reads the variable (or member) the access describes and pushes it.
+void push_access(Activation& a, Access& x) {
+    take_holder(a, x);
     if (a.stopped) return;
-    if (!user_slot_ok(x.id)) return failf("Push :: Execution Error - variable id %d out of range", x.id);
+    if (!(x.scope == kScopeKey && x.id == -1) && !user_slot_ok(x.id))
+        return failf("Push :: Execution Error - variable id %d out of range", x.id);
     ScriptValue value;
     value.kind = VALUE_UNSET;
     g_noInstance = false;
     g_ArrayIndexError.flag = 0;
-    if (!read_variable(a, x, &value)) {
+    const bool read = read_variable(a, x, &value);
+    if (js_thrown()) return;
+    if (is_member_scope(x.scope) && g_scriptObjectMode && value.kind_of() == VALUE_UNSET)
+        value_set_undefined(&value);
+    if (!read) {
         const char* name = variable_name(a, x.scope, x.id);
         if (g_ArrayIndexError.flag != 0) {
             const ArrayIndexError& e = g_ArrayIndexError;
@@ -239,6 +392,11 @@ void push_variable(Activation& a, uint32_t word, uint32_t ref) {
     push(a, std::move(value));
 }
 
+void push_variable(Activation& a, uint32_t word, uint32_t ref) {
+    Access x = access_of(a, word, ref);
+    if (!a.stopped) push_access(a, x);
+}
+
 void refused_set(const Activation& a, const Access& x) {
     if (g_ArrayIndexError.flag != 0) {
         const ArrayIndexError& e = g_ArrayIndexError;
@@ -251,6 +409,11 @@ void refused_set(const Activation& a, const Access& x) {
 }
 
 void store_variable(Activation& a, const Access& x, ScriptValue& value) {
+    if (is_member_scope(x.scope)) {
+        store_member(a, x, value);
+        js_thrown();
+        return;
+    }
     if (!user_slot_ok(x.id)) return failf("Pop :: Execution Error - variable id %d out of range", x.id);
     g_ArrayIndexError.flag = 0;
     bool ok = true;
@@ -302,6 +465,45 @@ void value_for_store(ScriptValue& v, int declared, bool value_form) {
     }
 }
 
+// The delete form of `pop`: deletes a member of an object value (pushing the object's answer) or
+// answers whether a local is undefined.
+void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+    Access x = has_operand(word) ? access_of(a, word, read_word(operand)) : access_of_immediate(word);
+    take_holder(a, x);
+    if (a.stopped) return;
+    ScriptValue answer;
+    if (x.scope == TARGET_LOCAL) {
+        const ScriptValue* slot = local_slot(a, x.id);
+        JS_SetBool(&answer, slot != nullptr && slot->kind_of() == VALUE_UNDEFINED);
+        push(a, std::move(answer));
+        return;
+    }
+    if (!is_member_scope(x.scope)) return fail("Pop :: Execution Error - Instruction malformed");
+    if (x.holder.kind_of() == VALUE_UNSET) {
+        JS_ThrowReferenceError("Cannot find variable to delete");
+        js_thrown();
+        return;
+    }
+    ScriptValue object;
+    ScriptValue key_text;
+    const char* name = nullptr;
+    if (!member_object(x.holder, object)) {
+        js_thrown();
+        return;
+    }
+    if (x.scope == kScopeMember) {
+        name = variable_name(a, x.scope, x.id);
+    } else if (key_name(x.key, key_text, "could not convert array-style access key to a string")) {
+        name = value_get_text(&key_text);
+    } else {
+        js_thrown();
+        return;
+    }
+    JS_Delete(object.object, &answer, name);
+    if (js_thrown()) return;
+    push(a, std::move(answer));
+}
+
 void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     const int t1 = type1(word), t2 = type2(word);
     if (t1 == kImmediate) {
@@ -313,19 +515,25 @@ void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
         std::swap(a.stack[a.stack.size() - 1], a.stack[a.stack.size() - 2]);
         return;
     }
-    if ((t1 != kInt && t1 != kVar) || opcode(word) != kPop)
-        return fail("Pop :: Execution Error - Instruction malformed");
-    const uint32_t ref = read_word(operand);
+    if (t1 != kInt && t1 != kVar) return fail("Pop :: Execution Error - Instruction malformed");
+    if (t2 == kDelete) return delete_instruction(a, word, operand);
     ScriptValue value;
     Access x{};
-    if (t1 == kInt) {
+    if (!has_operand(word)) {
+        // `popv`: the value, then the object and key of the member it stores into.
+        x = access_of_immediate(word);
+        if (!is_member_scope(x.scope)) return fail("Pop :: Execution Error - Instruction malformed");
         value = pop(a);
-        x = access_of(a, word, ref);
+    } else if (t1 == kInt) {
+        value = pop(a);
+        x = access_of(a, word, read_word(operand));
     } else {
-        x = access_of(a, word, ref);
+        x = access_of(a, word, read_word(operand));
         value = pop(a);
     }
+    take_holder(a, x);
     if (a.stopped) return;
+    const uint32_t ref = has_operand(word) ? read_word(operand) : 0u;
     value_for_store(value, t2, t1 == kVar);
     if ((ref & kRefClearAttribute) != 0) value.flags &= ~2u;
     store_variable(a, x, value);
@@ -599,6 +807,35 @@ void call_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     call_builtin(a, id, args);
 }
 
+// `call` of a function value: the function on top, the self value below it, then the arguments.
+void call_value_instruction(Activation& a, uint32_t word) {
+    if (type1(word) != kVar) return fail("DoCall :: Execution Error - Instruction malformed");
+    ScriptValue callee = pop(a);
+    ScriptValue self_value = pop(a);
+    std::vector<ScriptValue> args = take_arguments(a, immediate(word));
+    if (a.stopped) return;
+    ScriptValue result;
+    value_set_undefined(&result);
+    if (!JS_IsObjectValue(&callee) || !JS_ObjectIsCallable(callee.object)) {
+        if (callee.kind_of() == VALUE_UNSET)
+            JS_ThrowReferenceError("Invalid callv target");
+        else if (JS_IsObjectValue(&callee))
+            JS_ThrowTypeError("Invalid callv target #1");
+        if (!js_thrown()) push(a, std::move(result));
+        return;
+    }
+    ScriptValue self_object;
+    if (JS_IsObjectValue(&self_value)) {
+        value_assign(&self_object, &self_value);
+    } else if (F_JS_ToObject(&self_object, &self_value) != 0 || !JS_IsObjectValue(&self_object)) {
+        return failf("could not convert value of kind=%d to object", int(self_value.kind_of()));
+    }
+    note_line(a);
+    JS_CallFunction(self_object.object, &result, callee.object, int(args.size()), args.data());
+    if (js_thrown()) return;
+    push(a, std::move(result));
+}
+
 // ---- break ----
 
 void break_instruction(Activation& a, uint32_t word) {
@@ -630,11 +867,31 @@ void binary_instruction(Activation& a, uint32_t word) {
     ScriptValue left = pop(a);
     if (a.stopped) return;
     ScriptValue result;
+    if (opcode(word) != kSet && variant(word) != 0) {
+        if (!object_variant_known(word))
+            return fail("Execution Error - instruction needs the object runtime");
+        if (object_binary(word, left, right, result) && !js_thrown())
+            push(a, std::move(result));
+        else
+            js_thrown();
+        return;
+    }
     if (binary(word, left, right, result, fail)) push(a, std::move(result));
 }
 
 void unary_instruction(Activation& a, uint32_t word) {
     if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
+    const bool object_form = opcode(word) == kConv ? (word & 0x300u) != 0 : variant(word) != 0;
+    if (object_form) {
+        if (!object_variant_known(word))
+            return fail("Execution Error - instruction needs the object runtime");
+        if (!object_unary(word, a.stack.back())) {
+            // A failed variant leaves nothing in place of its operand.
+            a.stack.pop_back();
+            js_thrown();
+        }
+        return;
+    }
     unary(word, a.stack.back(), fail);
 }
 
@@ -699,6 +956,13 @@ void run(Activation& a) {
             case kPush:
                 push_constant(a, word, operand);
                 break;
+            case kPushv: {
+                Access x = access_of_immediate(word);
+                if (!is_member_scope(x.scope) || type1(word) != kVar)
+                    return fail("Push :: Execution Error - Instruction malformed");
+                push_access(a, x);
+                break;
+            }
             case kPushL:
                 push_local(a, operand);
                 break;
@@ -738,6 +1002,9 @@ void run(Activation& a) {
                 break;
             case kPopEnv:
                 pop_env(a, word);
+                break;
+            case kCallV:
+                call_value_instruction(a, word);
                 break;
             case kCall:
                 call_instruction(a, word, operand);

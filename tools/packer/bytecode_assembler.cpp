@@ -29,6 +29,7 @@ int type_of_suffix(const std::string& s) {
     for (int t = 0; t < 8; ++t)
         if (s == kNames[t]) return t;
     if (s == "e") return kImmediate;
+    if (s == "delete") return kDelete;  // the listing shows no suffix for the marker
     return -1;
 }
 
@@ -167,7 +168,7 @@ private:
         const std::string scope = s.substr(0, dot), name = s.substr(dot + 1);
         static const std::map<std::string, int32_t> kScopes = {
             {"self", -1},   {"other", -2}, {"all", -3},   {"noone", -4},
-            {"global", -5}, {"gself", -6}, {"local", -7},
+            {"global", -5}, {"gself", -6}, {"local", -7}, {"member", -9},
         };
         uint32_t ref = indexed ? 0u : kRefWhole;
         int32_t scope_number = 0;
@@ -265,6 +266,7 @@ private:
                 return;
             case kDup:
             case kPopv:
+            case kPushv:
                 if (!l.operands.empty() && l.operands[0] == "swap")
                     word(make(op, t1, t2, uint32_t(number(operand(l, 1))) | (op == kDup ? 0x100u : 0u)));
                 else
@@ -274,6 +276,11 @@ private:
                 word(make(op, 0, 0, uint32_t(number(operand(l, 0)))) | 0x000F0000u);
                 return;
             case kCall: {
+                if (t1 == kVar) {
+                    // The call of a function value: "call.v 2" (argument count).
+                    word(make(kCallV, kVar, 0, uint32_t(number(operand(l, 0)))));
+                    return;
+                }
                 const std::string& name = operand(l, 0);
                 int32_t id = names_.function ? names_.function(name) : -1;
                 int64_t raw = 0;
@@ -315,7 +322,8 @@ private:
                 }
                 return;
             default:
-                word(make(op, t1, t2, 0));
+                // An optional immediate selects a variant ("add.v.v 0x100", "conv.v.v 0x200").
+                word(make(op, t1, t2, l.operands.empty() ? 0u : uint32_t(number(l.operands[0]))));
                 return;
         }
     }

@@ -6,11 +6,15 @@
 // label, ";" starts a comment. Operands:
 //   push.i 5 / push.d 2.5 / push.l 7 / push.b true / push.s "text" / push.e -1 / push.i.i 3
 //   push.v self.hits   pop.v.i global.score   push.v 0.x   push.v stack.aim[]   push.l.v local.n
-//     scopes: self other all noone global gself (-6) local, a number, or stack (popped);
-//     a trailing [] pops an array index
+//     scopes: self other all noone global gself (-6) local, member (-9: of the object value on
+//     the stack), a number, or stack (popped); a trailing [] pops an array index
+//   pushv.v -10   popv.v.v -10   (the member a key names: object on top, key below it)
+//   pop.v.delete member.x   popv.v.delete -10   pop.v.delete local.n   (delete forms)
 //   set.d.d lt|le|eq|ne|ge|gt   shr.i.i unsigned
+//   add.v.v 0x100   conv.v.v 0x200   (an immediate: the object runtime's variants)
 //   b label   bt label   bf label   pushenv label   popenv label   popenv.exit
 //   call.i name 2      (function name and argument count)
+//   call.v 2           (function value on top, the self value below it, then the arguments)
 //   dup.v 0   dup.v swap 0x11   pop.e.v swap 0x04   popz.v   ret.v   exit.i   break 0xffff
 //   word 0x12345678    (a raw word)
 

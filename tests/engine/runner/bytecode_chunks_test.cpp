@@ -8,6 +8,7 @@
 #include "engine/runner/code_chunks.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
+#include "engine/script_object/js_object.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tools/packer/bytecode_chunks.h"
 #include "tools/packer/form_writer.h"
@@ -97,8 +98,18 @@ TEST_F(BytecodeGame, BadBytecodeIsRefusedNamingTheRoutineAndOffset) {
         {"push.i 1\nword 0xC0060000\nword 7", "offset 00000008: string out of range"},
         {"push.i 1\nword 0xC1050000\nword 0x800186a5", "offset 00000008: variable slot out of range"},
         {"push.i 1\nword 0xD9020000\nword 99999", "offset 00000008: function out of range"},
-        {"push.i 1\nword 0x0C550100", "offset 00000008: variant needs the object runtime"},
+        {"push.i 1\nword 0x0E550100", "offset 00000008: variant needs the object runtime"},
+        {"push.i 1\nword 0x07250300", "offset 00000008: conversion needs the object runtime"},
         {"push.i 1\nbt 2", "offset 00000008: branch target outside the routine"},
+        {"push.i 1\npushv.v -9", "offset 00000008: bad scope"},
+        {"push.i 1\npushv.i -10", "offset 00000008: bad type"},
+        {"push.i 1\npopv.v.v -1", "offset 00000008: bad scope"},
+        {"push.i 1\npush.v -11.100000", "offset 00000008: scope needs the object runtime"},
+        {"push.i 1\npop.v.v -13.100000", "offset 00000008: scope needs the object runtime"},
+        {"push.i 1\npop.v.delete -1.100000", "offset 00000008: delete needs a member or a local"},
+        {"push.i 1\nword 0x99020001", "offset 00000008: bad type"},
+        {"push.i 1\nword 0x9905ffff", "offset 00000008: bad argument count"},
+        {"push.i 1\npop.i.delete -9.100000", "offset 00000008: delete needs a member or a local"},
     };
     for (const Bad& bad : cases) {
         const std::string log = load(pack({{"gml_fine", "push.i 1\npopz.i"}, {"gml_bad", bad.text}}), false);
@@ -107,6 +118,33 @@ TEST_F(BytecodeGame, BadBytecodeIsRefusedNamingTheRoutineAndOffset) {
             << log;
         EXPECT_EQ(bytecode_routine_count(), 0) << bad.text;
     }
+}
+
+VQObjectBase* g_keyed = nullptr;
+
+void keyed_object(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    JS_SetObject(&result, g_keyed);
+}
+
+TEST_F(BytecodeGame, PackedMemberStoresAndReadsByKeyRun) {
+    ScriptValue object;
+    JS_InitOrdinaryObject(&object);
+    g_keyed = object.object;
+    Function_Add("keyed_object", keyed_object, 0, 0);
+    const auto bytes =
+        pack({{"scr_keys",
+               "push.s \"k\"\nconv.s.v\ncall.i keyed_object 0\npush.i 7\nconv.i.v\npopv.v.v -10\n"
+               "push.s \"k\"\nconv.s.v\ncall.i keyed_object 0\npushv.v -10\nret.v"}});
+    load(bytes, true);
+    ScriptValue result;
+    ASSERT_TRUE(Script_Run(Script_FindByName("scr_keys"), nullptr, nullptr, 0, &result, nullptr));
+    EXPECT_EQ(result.kind_of(), VALUE_REAL);
+    EXPECT_EQ(result.real, 7);
+    ScriptValue stored;
+    JS_Get(g_keyed, &stored, "k");
+    EXPECT_EQ(stored.real, 7);
+    g_keyed = nullptr;
+    JS_FreeObjects();
 }
 
 TEST_F(BytecodeGame, AFunctionChainThatLeavesTheCodeIsRefused) {

@@ -1,0 +1,202 @@
+#include "engine/code/bytecode_object_operators.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_operators.h"
+#include "engine/script_object/js_conversions.h"
+#include "engine/script_object/js_exceptions.h"
+
+namespace bytecode {
+
+namespace {
+
+// The conversion variants of `conv`.
+constexpr uint32_t kConvToBoolean = 0x100;
+constexpr uint32_t kConvToNumber = 0x200;
+
+bool unset(const ScriptValue& v, const char* text) {
+    if (v.kind_of() != VALUE_UNSET) return false;
+    JS_ThrowReferenceError(text);
+    return true;
+}
+
+double real_of(const ScriptValue& v) {
+    switch (v.kind_of()) {
+        case VALUE_INT32:
+            return double(v.i32);
+        case VALUE_INT64:
+            return double(v.i64);
+        default:
+            return v.real;
+    }
+}
+
+// ToNumber; a conversion that is impossible throws the type error.
+bool to_number(const ScriptValue& v, double& n, const char* failure) {
+    ScriptValue out;
+    const int status = JS_ToNumber(&out, &v);
+    if (status == 0) {
+        n = real_of(out);
+        return true;
+    }
+    if (status == 1) JS_ThrowTypeError(failure);
+    return false;
+}
+
+bool to_int32(const ScriptValue& v, int32_t& n, const char* failure) {
+    ScriptValue out;
+    const int status = JS_ToInt32(&out, &v);
+    if (status == 0) {
+        n = int32_t(real_of(out));
+        return true;
+    }
+    if (status == 1) JS_ThrowTypeError(failure);
+    return false;
+}
+
+// Both operands as numbers, with the instruction's texts.
+bool numbers(const ScriptValue& l, const ScriptValue& r, double& a, double& b, const char* unset_left,
+             const char* unset_right, const char* bad_left, const char* bad_right) {
+    if (unset(l, unset_left) || unset(r, unset_right)) return false;
+    return to_number(l, a, bad_left) && to_number(r, b, bad_right);
+}
+
+// The `add` of variant 1: texts concatenate when either primitive is a text, numbers add.
+bool add_primitives(const ScriptValue& l, const ScriptValue& r, ScriptValue& result) {
+    if (unset(l, "could not find variable before '+' operator") ||
+        unset(r, "could not find variable after '+' operator"))
+        return false;
+    ScriptValue lp, rp;
+    int status = F_JS_ToPrimitive(&lp, &l, VALUE_UNDEFINED);  // no hint
+    if (status != 0) {
+        if (status == 1) JS_ThrowTypeError("Could not convert left-hand-side of add operator to a primitive");
+        return false;
+    }
+    status = F_JS_ToPrimitive(&rp, &r, VALUE_UNDEFINED);
+    if (status != 0) {
+        if (status == 1)
+            JS_ThrowTypeError("Could not convert right-hand-side of add operator to a primitive");
+        return false;
+    }
+    if (lp.kind_of() == VALUE_STRING || rp.kind_of() == VALUE_STRING) {
+        ScriptValue ls, rs;
+        if (JS_ToString(&ls, &lp) != 0 || JS_ToString(&rs, &rp) != 0) return false;
+        const std::string text = std::string(value_get_text(&ls)) + value_get_text(&rs);
+        text_set(&result, text.c_str());
+        return true;
+    }
+    double a = 0, b = 0;
+    if (!to_number(lp, a, "Could not convert left-hand-side of add operator to a number") ||
+        !to_number(rp, b, "Could not convert right-hand-side of add operator to a number"))
+        return false;
+    value_set_real(&result, a + b);
+    return true;
+}
+
+}  // namespace
+
+bool object_variant_known(uint32_t word) {
+    const int v = variant(word);
+    switch (opcode(word)) {
+        case kAdd:
+            return v == 1 || v == 2;
+        case kSub:
+        case kMul:
+        case kDiv:
+        case kMod:
+            return v == 1;
+        case kNeg:
+        case kNot:
+            return v == 1 || v == 2;
+        case kConv:
+            return (word & 0x300u) == kConvToBoolean || (word & 0x300u) == kConvToNumber;
+        default:
+            return false;
+    }
+}
+
+bool object_binary(uint32_t word, const ScriptValue& l, const ScriptValue& r, ScriptValue& result) {
+    double a = 0, b = 0;
+    bool ok = false;
+    switch (opcode(word)) {
+        case kAdd:
+            if (variant(word) == 1) return add_primitives(l, r, result);
+            ok =
+                numbers(l, r, a, b, "could not find variable before '+'", "could not find variable after '+'",
+                        "Could not convert left-hand-side of add operator to a number # 2",
+                        "Could not convert right-hand-side of add operator to a number # 2");
+            if (ok) value_set_real(&result, a + b);
+            return ok;
+        case kSub:
+            ok =
+                numbers(l, r, a, b, "could not find variable before '-'", "could not find variable after '-'",
+                        "Could not convert left-hand-side of subtraction operator to a number",
+                        "Could not convert right-hand-side of subtraction operator to a number");
+            if (ok) value_set_real(&result, a - b);
+            return ok;
+        case kMul:
+        case kDiv: {
+            const bool mul = opcode(word) == kMul;
+            const char* missing =
+                mul ? "could not find lhs variable on multiply" : "could not find lhs variable on div";
+            ok = numbers(l, r, a, b, missing, missing,
+                         "Could not convert left-hand-side of '*' operator to a number",
+                         "Could not convert right-hand-side of '*' operator to a number");
+            if (ok) value_set_real(&result, mul ? a * b : a / b);
+            return ok;
+        }
+        case kMod:
+            ok = numbers(l, r, a, b, "could not find lhs variable on mod",
+                         "could not find lhs variable on mod",
+                         "Could not convert left-hand-side of '%' operator to a number",
+                         "Could not convert right-hand-side of '%' operator to a number");
+            if (ok) value_set_real(&result, std::fmod(a, b));
+            return ok;
+        default:
+            return false;
+    }
+}
+
+bool object_unary(uint32_t word, ScriptValue& item) {
+    const int v = variant(word);
+    ScriptValue source(std::move(item));
+    item = ScriptValue();
+    double n = 0;
+    switch (opcode(word)) {
+        case kNeg:
+            if (unset(source, v == 1 ? "could not find lhs variable in unary-"
+                                     : "could not find lhs variable in unary - #2") ||
+                !to_number(source, n, "Unary - could not convert expr to a number"))
+                return false;
+            value_set_real(&item, v == 1 ? -n : n);
+            return true;
+        case kNot:
+            if (v == 1) {
+                if (unset(source, "could not find lhs variable in logical not")) return false;
+                set_bool(item, !JS_ToBoolean(&source));
+                return true;
+            } else {
+                int32_t i = 0;
+                if (unset(source, "could not find lhs variable in binary not") ||
+                    !to_int32(source, i, "Unary ~ could not convert expr to a number"))
+                    return false;
+                value_set_real(&item, double(~i));
+                return true;
+            }
+        case kConv:
+            if (unset(source, "could not find lhs variable on conv")) return false;
+            if ((word & 0x300u) == kConvToBoolean) {
+                set_bool(item, JS_ToBoolean(&source));
+                return true;
+            }
+            if (!to_number(source, n, "DoConv - could not convert expr to a number")) return false;
+            value_set_real(&item, n);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace bytecode
