@@ -184,7 +184,8 @@ void PhysicsParticleSystem::join_groups(int32_t a, int32_t b) {
     if (ga == nullptr || gb == nullptr || ga == gb) return;
     // Keep each group's particles together: B's move to just after A's.
     reorder_.clear();
-    const size_t after_a = size_t(ga->first + ga->count);
+    // An empty A (its range not yet refreshed) takes B's particles at the end.
+    const size_t after_a = ga->count > 0 ? size_t(ga->first + ga->count) : particles_.size();
     for (size_t i = 0; i <= particles_.size(); ++i) {
         if (i == after_a)
             for (const PhysicsParticle& p : particles_)

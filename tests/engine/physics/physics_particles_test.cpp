@@ -299,6 +299,14 @@ TEST_F(PhysicsParticlesTest, JoiningMovesBsParticlesIntoAAndEmptiesBsSlot) {
     for (int32_t i = g->first; i < g->first + g->count; ++i)
         EXPECT_EQ(world()->particles().particle(i)->group, g);
     EXPECT_EQ(end(), b);
+    // An empty group made before more particles still takes all of B's.
+    begin(0, 0);
+    call("physics_particle_group_polygon", nullptr, {});
+    const int32_t empty = end();
+    create(600, 600);
+    call("physics_particle_group_join", nullptr, {double(empty), double(a)});
+    EXPECT_EQ(real("physics_particle_group_count", nullptr, {double(empty)}), 18);
+    EXPECT_EQ(count(), 29);  // the last end above made a third circle of 9
 }
 
 TEST_F(PhysicsParticlesTest, TheSlotTableGrowsAtTheFirstSecondFourthAndSeventhGroup) {
