@@ -76,6 +76,10 @@ void report_no_shape(const char* object_name) {
 
 }  // namespace
 
+bool physics_polygon_is_sound(const std::vector<b2Vec2>& points) {
+    return polygon_is_sound(points);
+}
+
 CPhysicsFixture* physics_fixture_create_direct() {
     auto record = std::make_unique<CPhysicsFixture>();
     record->id = ++g_lastFixtureId;

@@ -47,6 +47,9 @@ bool physics_fixture_add_point_direct(CPhysicsFixture* f, float x, float y);
 // Every point lies on the clockwise side (y down) of every edge; raises the runtime error that
 // names the record otherwise.
 bool physics_fixture_check_convex(const CPhysicsFixture* f);
+// Whether the library can make a polygon of the points without stopping the process: 3 to 8
+// points whose welded convex hull has an area.
+bool physics_polygon_is_sound(const std::vector<b2Vec2>& points);
 
 // The library shape of the record, built for one bind. Null (after reporting for the named object)
 // when the record has no shape or its points cannot make one.

@@ -13,6 +13,7 @@
 #include "engine/physics/physics_debug_draw.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_joint.h"
+#include "engine/physics/physics_particles.h"
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/runner/frame_timer.h"
@@ -127,12 +128,14 @@ void CPhysicsWorld::init_callbacks() {
     world_->SetDestructionListener(destruction_.get());
     world_->SetDebugDraw(renderer_.get());
     renderer_->SetFlags(0);
+    particles_ = std::make_unique<PhysicsParticleSystem>(world_.get());
     // Forces stay for every sub-step of a frame; the update clears them after the last.
     world_->SetAutoClearForces(false);
     for (CollisionCategory& c : categories) c = CollisionCategory{};
 }
 
 CPhysicsWorld::~CPhysicsWorld() {
+    particles_.reset();
     world_->SetContactListener(nullptr);
     while (!objects_.empty()) destroy_object(objects_.back());
     joint_registry_delete_world(this);
@@ -192,8 +195,10 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
         i->physics_object->previous_y = b->GetPosition().y;
     }
     const float t = 1.0f / float(update_speed);
-    for (float r = float(update_speed) / float(frame_rate); r > 0; r -= 1.0f)
+    for (float r = float(update_speed) / float(frame_rate); r > 0; r -= 1.0f) {
         world_->Step(r > 1 ? t : r * t, iterations, iterations);
+        particles_->step(r > 1 ? t : r * t);
+    }
     world_->ClearForces();
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         CInstance* i = body_instance(b);

@@ -15,6 +15,7 @@
 
 class CInstance;
 class CPhysicsWorld;
+class PhysicsParticleSystem;
 struct CPhysicsFixture;
 
 // An instance's body and the fixtures bound to it. Owned by the instance; made, tracked and
@@ -72,12 +73,15 @@ public:
     CPhysicsWorld(float scale, int32_t update_speed, b2Vec2 gravity = b2Vec2(0, 10));
     // A world with the other's update speed, iterations, scale and gravity (nothing else).
     explicit CPhysicsWorld(const CPhysicsWorld& other);
-    // Destroys the instances' physics objects (their pointers cleared), the joints and the world.
+    // Destroys the particles, the instances' physics objects (their pointers cleared), the joints
+    // and the world.
     ~CPhysicsWorld();
     CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
 
     b2World& library() { return *world_; }
     const b2World& library() const { return *world_; }
+    // The world's liquid particles, stepped after each of its sub-steps.
+    PhysicsParticleSystem& particles() { return *particles_; }
 
     // Stores the gravity; a non-zero one wakes every sleeping dynamic body.
     void set_gravity(float x, float y);
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<DestructionListener> destruction_;
     std::unique_ptr<DebugRenderer> renderer_;
     std::vector<CPhysicsObject*> objects_;
+    std::unique_ptr<PhysicsParticleSystem> particles_;
 };
 
 // The instance that owns a body (its user data), or null.

@@ -57,6 +57,7 @@
 #include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
 #include "engine/physics/physics_builtins.h"
+#include "engine/physics/physics_particles_builtins.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_builtins.h"
@@ -172,7 +173,10 @@ void InitPVLFunctions() {
     });
     group("DS..", register_ds_functions);
     group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
-    group("Physics..", [] { register_physics_functions(AddBuiltin); });
+    group("Physics..", [] {
+        register_physics_functions(AddBuiltin);
+        register_physics_particle_functions(AddBuiltin);
+    });
     group("Gamepad..", register_gamepad_functions);
     group("Buffers..", [] {
         register_buffer_functions();

@@ -1,0 +1,151 @@
+#pragma once
+// The liquid particles of a physics world, kept beside the library's bodies: single particles and
+// groups made by filling a shape, the group slots the scripts name, the pending group definition
+// and shape, and the step run after each of the world's sub-steps (gravity, pressure and damping
+// between neighbours, viscosity and powder by their flags, walls that stay put, fixtures kept out
+// by ray casts and a push-out at the particle radius). Units are metres; the built-ins convert.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IBuffer;
+
+// Particle flag bits.
+enum ParticleFlag : uint32_t {
+    kParticleZombie = 1u << 1,  // removed at the next step
+    kParticleWall = 1u << 2,    // never moves
+    kParticleViscous = 1u << 5,
+    kParticlePowder = 1u << 6,
+};
+
+struct ParticleColour {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// A script colour 0xBBGGRR and an alpha whose byte is alpha x 255 truncated to its low 8 bits.
+ParticleColour particle_colour(int32_t colour, float alpha);
+
+struct ParticleGroup {
+    uint32_t flags = 0, group_flags = 0;
+    b2Vec2 position{0, 0};
+    float angle = 0;
+    b2Vec2 linear_velocity{0, 0};
+    float angular_velocity = 0;
+    ParticleColour colour;
+    float strength = 1;
+    int32_t category = 0;
+    int32_t slot = -1;  // -1: no longer named by the scripts
+    int32_t first = 0, count = 0;
+};
+
+struct PhysicsParticle {
+    uint32_t flags = 0;
+    b2Vec2 position{0, 0}, velocity{0, 0};
+    ParticleColour colour;
+    int32_t category = 0;
+    ParticleGroup* group = nullptr;
+};
+
+// Statistics of a group's particles.
+struct ParticleGroupStats {
+    float mass = 0, inertia = 0, angular_velocity = 0;
+    b2Vec2 centre{0, 0}, linear_velocity{0, 0};
+};
+
+class PhysicsParticleSystem {
+public:
+    explicit PhysicsParticleSystem(b2World* world);
+    ~PhysicsParticleSystem();
+    PhysicsParticleSystem(const PhysicsParticleSystem&) = delete;
+    PhysicsParticleSystem& operator=(const PhysicsParticleSystem&) = delete;
+
+    int32_t count() const { return int32_t(particles_.size()); }
+    const PhysicsParticle* particle(int32_t index) const {
+        return index >= 0 && index < count() ? &particles_[size_t(index)] : nullptr;
+    }
+
+    // The new particle's index, or -1 when the maximum count is reached.
+    int32_t create_particle(const PhysicsParticle& p);
+    // Marks the particle; the next step removes it.
+    void destroy_particle(int32_t index);
+    // Marks every particle inside the shape; the number marked.
+    int32_t destroy_in_shape(const b2Shape& shape, const b2Transform& transform);
+    void set_flags(int32_t index, uint32_t flags);
+    // Category 0: every particle.
+    void set_category_flags(int32_t category, uint32_t flags);
+
+    // Settings.
+    int32_t max_count = 0;  // 0: no limit
+    float density = 1, damping = 1, gravity_scale = 1;
+    float radius() const { return radius_; }
+    void set_radius(float radius) { radius_ = radius; }
+    void set_max_count(int32_t n) { max_count = n < 0 ? 0 : n; }
+
+    // The pending group definition and shape.
+    ParticleGroup pending;
+    void shape_circle(float radius);
+    void shape_box(float half_width, float half_height);
+    void shape_polygon();
+    // Appended to a pending polygon of fewer than 8 points; ignored otherwise.
+    void add_point(float x, float y);
+    // Makes a group from the pending definition and shape; its slot.
+    int32_t group_end();
+
+    // Group slots. A slot that names no group gives null.
+    ParticleGroup* group(int32_t slot) const {
+        return slot >= 0 && slot < int32_t(slots_.size()) ? slots_[size_t(slot)] : nullptr;
+    }
+    int32_t slot_count() const { return int32_t(slots_.size()); }
+    // B's particles join A and B's slot is emptied.
+    void join_groups(int32_t a, int32_t b);
+    // Marks the group's particles and empties its slot.
+    void delete_group(int32_t slot);
+    ParticleGroupStats group_stats(const ParticleGroup& g) const;
+
+    // Writes the selected fields of particles first .. end - 1 (flags 1, position 2, velocity 4,
+    // colour 8, category 16) in pixels, then puts the buffer's position back.
+    void write_data(IBuffer* buffer, uint32_t fields, int32_t first, int32_t end, float scale) const;
+
+    // One step of dt seconds under the world's gravity.
+    void step(float dt);
+
+private:
+    void remove_zombies();
+    void refresh_groups();
+    ParticleGroup* create_group(const b2Shape* shape);
+    int32_t alloc_slot();
+    void find_contacts();
+    void solve_pairs(float dt);
+    void collide_and_move(float dt);
+
+    struct Contact {
+        int32_t a, b;
+        float weight;
+        b2Vec2 normal;  // from a to b
+    };
+    struct Proxy {
+        uint64_t key;
+        int32_t index;
+    };
+    class FixtureQuery;
+
+    b2World* world_;
+    float radius_ = 1;
+    std::vector<PhysicsParticle> particles_;
+    std::vector<std::unique_ptr<ParticleGroup>> groups_;
+    std::vector<ParticleGroup*> slots_;
+    enum class ShapeKind { none, circle, box, polygon } shape_kind_ = ShapeKind::none;
+    b2CircleShape circle_;
+    b2PolygonShape box_;
+    std::vector<b2Vec2> points_;
+    // Scratch kept between steps.
+    std::vector<Proxy> proxies_;
+    std::vector<Contact> contacts_;
+    std::vector<float> weights_;
+    std::vector<PhysicsParticle> reorder_;
+    std::unique_ptr<FixtureQuery> query_;
+};
