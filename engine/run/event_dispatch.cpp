@@ -152,7 +152,7 @@ HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype
     slots_.fill(ResolvedEvent{nullptr, -1, -1, type, subtype, subtype, ~uint64_t(0)});
 }
 
-const ResolvedEvent& HandlerCache::get(int32_t object_index) {
+ResolvedEvent HandlerCache::get(int32_t object_index) {
     ResolvedEvent& slot = slots_[size_t(uint32_t(object_index)) % kSlots];
     if (slot.object_index != object_index || slot.version != g_handlersVersion)
         slot = resolve_event(object_index, type_, subtype_);
@@ -160,7 +160,9 @@ const ResolvedEvent& HandlerCache::get(int32_t object_index) {
 }
 
 void HandlerCache::perform(CInstance* instance) {
-    if (instance != nullptr) perform_resolved_on_instance(get(instance->object_index), instance);
+    if (instance == nullptr) return;
+    const ResolvedEvent resolved = get(instance->object_index);
+    perform_resolved_on_instance(resolved, instance);
 }
 
 void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {

@@ -54,7 +54,7 @@ class HandlerCache {
 public:
     HandlerCache(int32_t type, int32_t subtype);
     // The resolved handler of the instance's object, current for the handlers as they are now.
-    const ResolvedEvent& get(int32_t object_index);
+    ResolvedEvent get(int32_t object_index);
     // perform_event_on_instance(instance, instance, type, subtype) through the cache.
     void perform(CInstance* instance);
 
