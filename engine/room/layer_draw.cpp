@@ -98,10 +98,10 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
     s.xorigin = ox, s.yorigin = oy;
 }
 
-void DrawInstanceElement(CInstance* i) {
+void DrawInstanceElement(CInstance* i, HandlerCache& draw) {
     if (i == nullptr || i->destroyed || i->marked || i->deactivated || !i->visible || i->object == nullptr)
         return;
-    room_draw_instance(i);
+    room_draw_instance(i, draw);
 }
 
 void DrawSpriteElement(const CRoomLayer& layer, const CSpriteElement& e) {
@@ -189,6 +189,7 @@ void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, floa
 void draw_layers(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
+    HandlerCache draw(kEventDraw, 0);
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         d3d_set_depth_direct(float(g_layers.force_depth ? g_layers.forced_depth : layer->depth));
@@ -205,7 +206,7 @@ void draw_layers(const ViewBounds& bounds) {
                     if (i != nullptr && i->deactivated)
                         e = layer->last;
                     else
-                        DrawInstanceElement(i);
+                        DrawInstanceElement(i, draw);
                     break;
                 }
                 case kLayerSprite:
@@ -231,6 +232,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
     CRoom* room = Run_Room;
     bool cleared = false;
     if (room == nullptr) return false;
+    HandlerCache handlers(kEventDraw, subtype);
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         const bool shader = SelectShader(layer->shader);
@@ -246,7 +248,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
                 device_clear(g_game_window.colour, 1.0f, 0, 1);  // colour only
                 cleared = true;
             }
-            perform_event_on_instance(i, i, kEventDraw, subtype);
+            handlers.perform(i);
         }
         run_layer_script(layer->id, layer->end_script, kEventDraw, subtype);
         if (shader) ResetShader();

@@ -139,12 +139,12 @@ ViewBounds Whole(int32_t w, int32_t h) {
     return CurrentBounds();
 }
 
-// The Draw event when the object has one, otherwise its sprite; floor_frame rounds image_index
-// down for the simple call (else it is truncated).
-void DrawInstance(CInstance* i, bool floor_frame) {
+// The Draw event (found through the pass's cache) when the object has one, otherwise its sprite;
+// floor_frame rounds image_index down for the simple call (else it is truncated).
+void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     g_current_drawing_instance = i;
     if (HasEvent(i, EV_DRAW_NORMAL)) {
-        perform_event_on_instance(i, i, EV_DRAW, EV_DRAW_NORMAL);
+        draw.perform(i);
     } else if (const CSprite* sprite =
                    Sprite_IsValid(i->sprite_index) ? Sprite_Get(i->sprite_index) : nullptr) {
         const bool simple = i->image_xscale == 1.0f && i->image_yscale == 1.0f && i->image_angle == 0.0f &&
@@ -289,6 +289,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     if (room->layers.first != nullptr) return perform_layer_draw_event(bounds, subtype, clear);
     if (!AnyHasEvent(subtype)) return false;
     const DrawOrder order(*room);
+    HandlerCache handlers(EV_DRAW, subtype);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
         if (Drawing(i) && HasEvent(i, subtype)) {
@@ -296,7 +297,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
                 ClearToWindowColour();
                 cleared = true;
             }
-            perform_event_on_instance(i, i, EV_DRAW, subtype);
+            handlers.perform(i);
         }
     }
     return cleared;
@@ -310,6 +311,7 @@ void draw_depth_merged(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const DrawOrder order(*room);
+    HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
     size_t next = 0;
     CInstance* instance = order[next++];
     size_t tile = 0;
@@ -333,7 +335,7 @@ void draw_depth_merged(const ViewBounds& bounds) {
             NextParticleDepth(&p);
         } else if (instance != nullptr && (tile >= tiles.size() || tiles[tile].depth <= instance->depth)) {
             SetDrawDepth(instance->depth);
-            DrawInstance(instance, true);
+            DrawInstance(instance, true, draw);
             instance = order[next++];
         } else {
             DrawTile(tiles[tile], bounds);
@@ -348,6 +350,7 @@ void draw_instances_and_particles(const ViewBounds&) {
     if (room == nullptr) return;
     float p = Particle_SystemsMaxDepth();
     const DrawOrder order(*room);
+    HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
     size_t next = 0;
     CInstance* instance = order[next++];
     for (;;) {
@@ -364,7 +367,7 @@ void draw_instances_and_particles(const ViewBounds&) {
             continue;
         }
         if (g_3d_state.mode_3d) SetDrawDepth(instance->depth);
-        DrawInstance(instance, true);
+        DrawInstance(instance, true, draw);
         instance = order[next++];
     }
     GraphicsFlush();
@@ -374,18 +377,19 @@ void draw_instances_only() {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const DrawOrder order(*room);
+    HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
         if (Drawing(i)) {
             if (g_3d_state.mode_3d) SetDrawDepth(i->depth);
-            DrawInstance(i, false);
+            DrawInstance(i, false, draw);
         }
     }
     GraphicsFlush();
 }
 
-void room_draw_instance(CInstance* instance) {
-    DrawInstance(instance, true);
+void room_draw_instance(CInstance* instance, HandlerCache& draw) {
+    DrawInstance(instance, true, draw);
 }
 
 bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CInstance;
+class HandlerCache;
 
 // Draw event subtypes (event type 8).
 constexpr int32_t EV_DRAW_NORMAL = 0, EV_DRAW_GUI = 64, EV_DRAW_BEGIN = 72, EV_DRAW_END = 73,
@@ -37,8 +38,9 @@ extern CInstance* g_current_drawing_instance;
 extern int32_t g_cursor_frame;
 
 void DrawRoom();
-// The default drawing of an instance: its Draw event, else its sprite.
-void room_draw_instance(CInstance* instance);
+// The default drawing of an instance: its Draw event (found through the pass's cache), else its
+// sprite.
+void room_draw_instance(CInstance* instance, HandlerCache& draw);
 bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype);
 void DrawTheRoom(const ViewBounds& bounds);
 void perform_draw_event(const ViewBounds& bounds, int32_t subtype);

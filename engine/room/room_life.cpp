@@ -269,7 +269,8 @@ void end_game() {
 }
 
 void purge_deleted_instances(CRoom* room) {
-    if (room == nullptr) return;
+    // Every marking counts a deletion: with none since the last purge there is nothing to remove.
+    if (room == nullptr || g_deletionCount == 0) return;
     // After mass deletion one rebuild replaces the single removals from the spatial index.
     const bool rebuild = spatial_collisions_enabled() && g_deletionCount > 250;
     if (rebuild) rtree_drop();

@@ -199,6 +199,8 @@ void CRoom::apply_activation() {
             instance_list_unlink(&deactivated, i);
             instance_list_insert_by_depth(&active, i);
             if (i->object != nullptr) i->object->add_instance(i);
+            // Destroyed while deactivated: the next purge of the active list removes it.
+            if (i->marked) ++g_deletionCount;
         }
         i = next;
     }

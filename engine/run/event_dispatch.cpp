@@ -147,6 +147,24 @@ void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* inst
                       resolved.found_subtype);
 }
 
+HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype_(subtype) {
+    // No slot is current: the stored version lies behind every version there is.
+    slots_.fill(ResolvedEvent{nullptr, -1, -1, type, subtype, subtype, ~uint64_t(0)});
+}
+
+ResolvedEvent HandlerCache::get(int32_t object_index) {
+    ResolvedEvent& slot = slots_[size_t(uint32_t(object_index)) % kSlots];
+    if (slot.object_index != object_index || slot.version != g_handlersVersion)
+        slot = resolve_event(object_index, type_, subtype_);
+    return slot;
+}
+
+void HandlerCache::perform(CInstance* instance) {
+    if (instance == nullptr) return;
+    const ResolvedEvent resolved = get(instance->object_index);
+    perform_resolved_on_instance(resolved, instance);
+}
+
 void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {
     if (instance == nullptr) return;
     perform_event_gated(instance, other, instance->object_index, type, subtype);

@@ -3,6 +3,7 @@
 // with the current event recorded and a nesting limit, and filtered while a room change is
 // pending. Also the per-event object lists that the event passes walk.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,23 @@ ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype)
 void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance);
 // Parents or handlers changed: resolved handlers are looked up again.
 void event_handlers_changed();
+
+// The handlers of one event for the objects met in a pass whose instances come in any order: each
+// object's handler is looked up once while it stays among the last few objects met. Lives on the
+// stack, so nested passes keep their own.
+class HandlerCache {
+public:
+    HandlerCache(int32_t type, int32_t subtype);
+    // The resolved handler of the instance's object, current for the handlers as they are now.
+    ResolvedEvent get(int32_t object_index);
+    // perform_event_on_instance(instance, instance, type, subtype) through the cache.
+    void perform(CInstance* instance);
+
+private:
+    static constexpr size_t kSlots = 16;
+    int32_t type_, subtype_;
+    std::array<ResolvedEvent, kSlots> slots_;
+};
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t object_index, int32_t type, int32_t subtype);
 // The room-change filter, then PerformEvent.

@@ -142,15 +142,15 @@ void UpdateActiveLists() {
     if (depth_changes_pending()) apply_depth_changes();
 }
 
-void update_image_index(CInstance* instance) {
+void update_image_index(CInstance* instance, HandlerCache& animation_end) {
     instance->image_index += instance->image_speed;
     const int32_t n = instance->get_image_number();
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
-        perform_event_on_instance(instance, instance, EV_OTHER, EV_ANIMATION_END);
+        animation_end.perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
-        perform_event_on_instance(instance, instance, EV_OTHER, EV_ANIMATION_END);
+        animation_end.perform(instance);
     }
 }
 
@@ -405,12 +405,13 @@ bool update_passes() {
     TimingMarkerScope marker(0xFF0000FF, "Update");
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
+    HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
     for (CInstance* i = room->active.head; i != nullptr;) {
         CInstance* next = i->next;
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        update_image_index(i);
+        update_image_index(i, animation_end);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
         i = next;

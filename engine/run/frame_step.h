@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CInstance;
+class HandlerCache;
 
 // Work of other areas that the step calls at its place in the order; a null hook is skipped.
 struct FrameStepHooks {
@@ -45,7 +46,9 @@ extern bool g_drawEnabled;
 
 void DoAStep();
 void UpdateActiveLists();
-void update_image_index(CInstance* instance);
+// Advances the image by image_speed, wrapping it into the frames with the animation-end event
+// (found through the pass's cache).
+void update_image_index(CInstance* instance, HandlerCache& animation_end);
 void HandleAlarm();
 // kind: 0 step, 1 begin step, 2 end step.
 void HandleStep(int32_t kind);

@@ -341,6 +341,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->persistent = s.persistent;
     i->alarm = s.alarm;
     i->marked = s.marked;
+    if (i->marked) ++g_deletionCount;
     i->path_index = s.path_index;
     i->path_position = s.path_position;
     i->path_positionprevious = s.path_positionprevious;

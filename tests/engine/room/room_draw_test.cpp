@@ -357,4 +357,38 @@ TEST_F(RoomDrawTest, TheDisplayIsClearedJustBeforeTheFirstPreDrawEvent) {
     window_set_colour_direct(0);
 }
 
+// Instances of objects with own and inherited handlers, interleaved at one depth: each runs the
+// handler of its own object's chain, in list order.
+TEST_F(RoomDrawTest, InterleavedObjectsEachRunTheirOwnChainsDrawHandlers) {
+    const size_t base = object_at("obj_base", -1, 0);
+    const size_t own = object_at("obj_own", -1, 0);
+    const size_t child = object_at("obj_child", -1, 0);
+    project_.objects[child].parent = int32_t(base);
+    on(base, EV_DRAW, EV_DRAW_NORMAL);
+    on(base, EV_DRAW, EV_DRAW_BEGIN);
+    on(own, EV_DRAW, EV_DRAW_NORMAL);
+    RoomResource& r = room("rm_mixed");
+    r.width = 240;
+    r.height = 320;
+    for (int n = 0; n < 4; ++n) place(0, int32_t(n % 2 == 0 ? own : child));
+    Load();
+    event_log().clear();
+
+    DrawRoom();
+
+    std::vector<std::string> begin, draw;
+    for (CInstance* i : active()) {
+        const std::string id = std::to_string(i->id);
+        if (i->object_index == int32_t(own)) {
+            draw.push_back("8.0@obj_own:" + id);
+        } else {
+            begin.push_back("8.72@obj_base:" + id);
+            draw.push_back("8.0@obj_base:" + id);
+        }
+    }
+    std::vector<std::string> expected = begin;
+    expected.insert(expected.end(), draw.begin(), draw.end());
+    EXPECT_EQ(event_log(), expected);
+}
+
 }  // namespace

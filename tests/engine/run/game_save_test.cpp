@@ -14,6 +14,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/room/instance_create.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
@@ -118,6 +119,21 @@ TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
     CInstance* a = instance_map_find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->x, 12);
+}
+
+// A save taken between a destruction and the purge holds the destroyed instance; loading it back
+// leaves that instance for the next purge, which takes it off the room.
+TEST_F(GameSaveTest, AnInstanceDestroyedBeforeTheSaveIsPurgedAfterTheLoad) {
+    destroy_instance(b_);
+    const int32_t buffer = SaveToBuffer();
+    DoAStep();
+    ASSERT_EQ(active().size(), 1u);
+    game_load_buffer(buffer);
+    DoAStep();
+    const std::vector<CInstance*> left = active();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->id, 100000);
+    EXPECT_EQ(instance_map_find(100001), nullptr);
 }
 
 TEST_F(GameSaveTest, DamagedOrForeignDataIsRefusedWithoutTouchingTheGame) {

@@ -1,0 +1,130 @@
+// The per-instance passes of the frame step: the image advance with its animation-end event, the
+// motion pass on still and moving instances, and the handler cache the passes find handlers with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/function/function_object.h"
+#include "engine/motion/motion_pass.h"
+#include "engine/object/instance_geometry.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class InstancePassesTest : public RoomFlowTest {
+protected:
+    // A four-frame sprite.
+    int32_t FourFrames() {
+        SpriteResource sprite;
+        sprite.name = "spr_four";
+        sprite.width = sprite.height = 2;
+        Image frame;
+        frame.width = frame.height = 2;
+        frame.rgba.assign(16, 255);
+        sprite.frames = {frame, frame, frame, frame};
+        project_.sprites.push_back(sprite);
+        return int32_t(project_.sprites.size() - 1);
+    }
+};
+
+// Every instance advances and wraps, also a still one left out of range; the animation-end
+// handler comes from the parent.
+TEST_F(InstancePassesTest, TheImageWrapsIntoTheFramesWithTheInheritedAnimationEnd) {
+    struct Case {
+        float speed, index, after;
+        bool ends;
+    };
+    const Case cases[] = {
+        {0, 2, 2, false}, {0, 5, 1, true},        {0, -1, 3, true},      {1, 3, 0, true},
+        {-1, 0, 3, true}, {0.5f, 1, 1.5f, false}, {2, 2.5f, 0.5f, true}, {0, 3.5f, 3.5f, false},
+    };
+    const int32_t sprite = FourFrames();
+    object("obj_base");
+    object("obj_anim", 0).sprite = sprite;
+    on(0, EV_OTHER, EV_ANIMATION_END);
+    room("rm");
+    for (size_t n = 0; n < std::size(cases); ++n) place(0, 1);
+    Load();
+    const std::vector<CInstance*> instances = active();
+    ASSERT_EQ(instances.size(), std::size(cases));
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        instances[n]->image_speed = cases[n].speed;
+        instances[n]->image_index = cases[n].index;
+    }
+    event_log().clear();
+    DoAStep();
+    Log expected;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FLOAT_EQ(instances[n]->image_index, cases[n].after);
+        if (cases[n].ends) expected.push_back("7.7@obj_base:" + std::to_string(instances[n]->id));
+    }
+    EXPECT_EQ(event_log(), expected);
+}
+
+// Friction and gravity act only where set; a still instance keeps its place and its clean box,
+// while a place that is not a number is written again and marks the box.
+TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove) {
+    struct Case {
+        float x, hspeed, speed, friction, gravity;
+        float x_after, y_after;
+        bool box_dirty;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {10, 0, 0, 0, 0, 10, 20, false}, {10, 2, 2, 0, 0, 12, 20, true},  {10, 0, 0, 0, 1, 10, 21, true},
+        {10, 3, 3, 1, 0, 12, 20, true},  {10, 0, 0, 1, 0, 10, 20, false}, {nan, 0, 0, 0, 0, nan, 20, true},
+    };
+    object("obj_a");
+    room("rm");
+    for (size_t n = 0; n < std::size(cases); ++n) place(0, 0, 10, 20);
+    Load();
+    const std::vector<CInstance*> instances = active();
+    ASSERT_EQ(instances.size(), std::size(cases));
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        CInstance* i = instances[n];
+        i->x = cases[n].x;
+        i->hspeed = cases[n].hspeed;
+        i->speed = cases[n].speed;
+        i->direction = 0;
+        i->friction = cases[n].friction;
+        i->gravity = cases[n].gravity;
+        instance_refresh_bbox(i);
+    }
+    motion_pass(false);
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        SCOPED_TRACE(n);
+        const CInstance* i = instances[n];
+        if (std::isnan(cases[n].x_after))
+            EXPECT_TRUE(std::isnan(i->x));
+        else
+            EXPECT_FLOAT_EQ(i->x, cases[n].x_after);
+        EXPECT_FLOAT_EQ(i->y, cases[n].y_after);
+        EXPECT_EQ(i->bbox_dirty, cases[n].box_dirty);
+    }
+}
+
+// Objects sharing a slot keep their own handlers; a parent cut off is seen at the next look-up.
+TEST_F(InstancePassesTest, TheHandlerCacheKeepsEachObjectsOwnHandlerAndFollowsChanges) {
+    for (int n = 0; n < 18; ++n) object("obj_" + std::to_string(n), n == 2 ? 1 : -100);
+    on(1, EV_STEP, 0);
+    on(17, EV_STEP, 0);
+    room("rm");
+    Load();
+    HandlerCache cache(EV_STEP, 0);
+    EXPECT_EQ(cache.get(1).holder, 1);
+    EXPECT_EQ(cache.get(17).holder, 17);
+    EXPECT_EQ(cache.get(1).holder, 1);
+    EXPECT_NE(cache.get(1).event, cache.get(17).event);
+    EXPECT_EQ(cache.get(0).event, nullptr);
+    EXPECT_EQ(cache.get(2).holder, 1);
+    ASSERT_NE(cache.get(2).event, nullptr);
+    ScriptValue arguments[2] = {ScriptValue(2.0), ScriptValue(-1.0)}, none;
+    F_object_set_parent(none, nullptr, nullptr, 2, arguments);
+    EXPECT_EQ(cache.get(2).event, nullptr);
+}
+
+}  // namespace
