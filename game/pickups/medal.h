@@ -33,13 +33,36 @@ inline void spin(Inst self) {
     }
 }
 
-inline void step(Inst self) {
+// Off either side of the view the sideways speed turns round, and from then on the fall speeds up;
+// the spin goes on.
+inline void bounce_and_spin(Inst self) {
     if (self[var::bounce] == 1) self[builtin_var::vspeed] += 0.01;
     if (self[builtin_var::x] < global[var::xview] || self[builtin_var::x] > global[var::xview] + 240) {
         self[builtin_var::hspeed] = 0 - self[builtin_var::hspeed];
         self[var::bounce] = 1;
     }
     spin(self);
+}
+
+// Where the ship is, for a pickup that flies to it: `p` holds the nearest ship or -1; within 48
+// pixels the pickup heads for it, 0.5 faster each step.
+enum class Ship { None, Far, Near };
+inline Ship seek_ship(Inst self) {
+    self[var::p] =
+        game::truth(call(builtin_fn::instance_exists, obj_player))
+            ? call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player)
+            : ScriptValue(-1);
+    if (self[var::p] == -1) return Ship::None;
+    if (!(call(builtin_fn::distance_to_object, obj_player) < 48)) return Ship::Far;
+    self[builtin_var::direction] =
+        call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y],
+             on(self[var::p])[builtin_var::x], on(self[var::p])[builtin_var::y]);
+    self[builtin_var::speed] += 0.5;
+    return Ship::Near;
+}
+
+inline void step(Inst self) {
+    bounce_and_spin(self);
     const bool ship = game::truth(call(builtin_fn::instance_exists, obj_player));
     if (self[var::attract] == 0) {
         self[builtin_var::vspeed] += ship ? 0.01 : 0.05;

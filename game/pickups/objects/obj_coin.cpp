@@ -18,26 +18,10 @@ GAME_EVENT(obj_coin, Create, 0) {
 
 GAME_EVENT(obj_coin, Step, 0) {
     if (self[builtin_var::speed] != 0) self[builtin_var::vspeed] = 2;
-    if (self[var::bounce] == 1) self[builtin_var::vspeed] += 0.01;
-    if (self[builtin_var::x] < global[var::xview] || self[builtin_var::x] > global[var::xview] + 240) {
-        self[builtin_var::hspeed] = 0 - self[builtin_var::hspeed];
-        self[var::bounce] = 1;
-    }
-    medal::spin(self);
-    self[var::p] =
-        game::truth(call(builtin_fn::instance_exists, obj_player))
-            ? call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player)
-            : ScriptValue(-1);
-    if (self[var::p] != -1) {
-        if (call(builtin_fn::distance_to_object, obj_player) < 48) {
-            self[builtin_var::direction] =
-                call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y],
-                     on(self[var::p])[builtin_var::x], on(self[var::p])[builtin_var::y]);
-            self[builtin_var::speed] += 0.5;
-        } else {
-            self[builtin_var::direction] = 270;
-            self[builtin_var::speed] += 0.0025;
-        }
+    medal::bounce_and_spin(self);
+    if (medal::seek_ship(self) == medal::Ship::Far) {
+        self[builtin_var::direction] = 270;
+        self[builtin_var::speed] += 0.0025;
     }
     // The turning-coin look: the picture's height swings between -1 and 1.
     self[builtin_var::image_yscale] = self[var::flip];
