@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/io/touch_input.h"
 #include "platform/input/cursor_position.h"
 
 PendingInput g_PendingInput;
@@ -40,6 +41,7 @@ void CopyStepIntoPending() {
 void pending_input_reset() {
     g_PendingInput = PendingInput{};
     g_PendingInput.resynchronise = true;
+    touch_reset();
 }
 
 void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
@@ -181,4 +183,5 @@ void latch_input_state() {
     p.wheelDown = 0;
     std::memset(p.mousePressed, 0, sizeof p.mousePressed);
     std::memset(p.mouseReleased, 0, sizeof p.mouseReleased);
+    touch_latch_devices();
 }

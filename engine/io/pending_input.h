@@ -42,7 +42,7 @@ bool on_mouse_wheel_up();
 bool on_mouse_wheel_down();
 void on_mouse_move(int x, int y);
 
-// Moves the pending input into the step state (from IO_Step).
+// Moves the pending input, and the fingers on devices 1..9, into the step state (from IO_Step).
 void latch_input_state();
-// Back to the start-of-run record: zero, resynchronise set.
+// Back to the start-of-run record: zero, resynchronise set, no fingers.
 void pending_input_reset();

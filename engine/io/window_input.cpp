@@ -7,6 +7,7 @@
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/touch_input.h"
 #include "engine/runner/game_options.h"
 #include "platform/input/input_events.h"
 #include "platform/window/game_window.h"
@@ -20,11 +21,21 @@ public:
     }
     void KeyUp(int virtualKey, int modifiers) override { on_key_up(virtualKey, modifiers); }
     void CharInput(uint16_t codeUnit) override { on_char_input(codeUnit); }
-    void MouseButtonDown(int button, int x, int y) override { on_mouse_button_down(button, x, y); }
-    void MouseButtonUp(int button, int x, int y) override { on_mouse_button_up(button, x, y); }
+    // While a finger has device 0 the mouse leaves it alone.
+    void MouseButtonDown(int button, int x, int y) override {
+        if (!touch_holds_device_zero()) on_mouse_button_down(button, x, y);
+    }
+    void MouseButtonUp(int button, int x, int y) override {
+        if (!touch_holds_device_zero()) on_mouse_button_up(button, x, y);
+    }
     void MouseWheel(bool up) override { up ? on_mouse_wheel_up() : on_mouse_wheel_down(); }
-    void MouseMove(int x, int y) override { on_mouse_move(x, y); }
-    void FocusChanged() override { IO_ClearState(); }
+    void MouseMove(int x, int y) override {
+        if (!touch_holds_device_zero()) on_mouse_move(x, y);
+    }
+    void FocusChanged() override {
+        IO_ClearState();
+        touch_clear();
+    }
     void DevicesChanged() override {
         xinput_scan_devices();
         directinput_rescan_devices();
@@ -45,6 +56,7 @@ void IO_HandleWindowEvent(const SDL_Event& event, void*) {
     // Alt+Enter switches full screen when the game allows it; the keys still reach the game.
     if (GameOptions_Get().altEnter && is_alt_enter(event))
         window_set_fullscreen_direct(!window_get_fullscreen_direct());
+    if (touch_is_synthetic(event) || touch_handle_event(event)) return;
     InputEvents_Dispatch(event, sink);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Connects the game window's events to the input handlers: keys, characters and mouse into the
-// pending input, focus changes clear all input, device changes rescan the gamepads, Alt+Enter
+// pending input, fingers onto the pointer devices (the mouse events SDL makes up from them are
+// dropped), focus changes clear all input, device changes rescan the gamepads, Alt+Enter
 // switches full screen.
 
 union SDL_Event;

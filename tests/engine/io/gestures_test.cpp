@@ -14,6 +14,7 @@
 #include "engine/io/gesture_builtins.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/touch_input.h"
 #include "engine/run/current_event.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -76,18 +77,16 @@ protected:
         IO_Step();
         HandleMouse();
     }
-    // One frame with two fingers: the first comes through the window's mouse handlers, the second
-    // is written into the step state as a second pointer source would (down, or up when x < 0).
+    // One frame with two fingers (down, or up when x < 0): the first comes through the window's
+    // mouse handlers, the second is a finger on a touch screen, which takes device 1.
     static void TwoFingerFrame(int x0, int y0, int x1, int y1) {
         const bool down0 = x0 >= 0, down1 = x1 >= 0;
         if (down0) on_mouse_move(x0, y0);
         if (down0 && !IO_MouseButtonDown(1, 0)) on_mouse_button_down(1, x0, y0);
         if (!down0 && IO_MouseButtonDown(1, 0)) on_mouse_button_up(1, 0, 0);
-        g_InputState.buttonDown[kMouseButtonCount] = down1 ? 1 : 0;
-        if (down1) {
-            g_InputState.rawX[1] = x1;
-            g_InputState.rawY[1] = y1;
-        }
+        if (down1 && !IO_MouseButtonDown(1, 1)) touch_finger_down(1, 2, x1, y1);
+        if (down1) touch_finger_move(1, 2, x1, y1);
+        if (!down1 && IO_MouseButtonDown(1, 1)) touch_finger_up(1, 2, 0, 0);
         Frame();
     }
     // The global two-finger events raised so far.

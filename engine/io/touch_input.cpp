@@ -1,0 +1,208 @@
+#include "engine/io/touch_input.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/io/input_state.h"
+#include "engine/io/pending_input.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+struct Finger {
+    bool used = false;
+    int64_t touch = 0;
+    int64_t finger = 0;
+};
+
+// Message-time button 1 and position of one device above 0.
+struct PendingDevice {
+    uint8_t down = 0;
+    uint8_t pressed = 0;
+    uint8_t released = 0;
+    int32_t current = 0;
+    int32_t last = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+Finger g_fingers[kMouseDeviceCount];
+PendingDevice g_devices[kMouseDeviceCount];  // index 0 unused: device 0 is the pending input's
+
+constexpr uint32_t kPressedRecord = 0x80000003u;
+
+int DeviceOf(int64_t touch, int64_t finger) {
+    for (int d = 0; d < kMouseDeviceCount; ++d)
+        if (g_fingers[d].used && g_fingers[d].touch == touch && g_fingers[d].finger == finger) return d;
+    return -1;
+}
+
+bool MouseButtonHeld() {
+    for (uint8_t down : g_PendingInput.mouseDown)
+        if (down != 0) return true;
+    return false;
+}
+
+int FreeDevice() {
+    if (!g_fingers[0].used && !MouseButtonHeld()) return 0;
+    for (int d = 1; d < kMouseDeviceCount; ++d)
+        if (!g_fingers[d].used) return d;
+    return -1;
+}
+
+// A normalised coordinate as a window pixel; anything outside 0..1 (or not a number) is held to the
+// window's edge.
+int32_t Pixel(float normalised, int size) {
+    if (size <= 0 || !(normalised > 0.0f)) return 0;
+    const int32_t p = normalised >= 1.0f ? size : static_cast<int32_t>(normalised * static_cast<float>(size));
+    return p < size ? p : size - 1;
+}
+
+void SetRecord(int device, uint32_t state, int32_t x, int32_t y) {
+    PointerRecord& record = g_MessagePointers[device];
+    record.state = state;
+    record.x = x;
+    record.y = y;
+    record.word4 = 0;
+}
+
+void Down(int device, int64_t touch, int64_t finger, int32_t x, int32_t y) {
+    g_fingers[device] = {true, touch, finger};
+    if (device == 0) {
+        on_mouse_move(x, y);
+        on_mouse_button_down(1, x, y);
+        return;
+    }
+    PendingDevice& p = g_devices[device];
+    p.current = p.last = 1;
+    if (p.down == 0) p.pressed = 1;
+    p.down = 1;
+    p.x = x;
+    p.y = y;
+    SetRecord(device, kPressedRecord, x, y);
+}
+
+void Move(int device, int32_t x, int32_t y) {
+    if (device == 0) {
+        on_mouse_move(x, y);
+        return;
+    }
+    g_devices[device].x = x;
+    g_devices[device].y = y;
+    g_MessagePointers[device].x = x;
+    g_MessagePointers[device].y = y;
+}
+
+void Up(int device, int32_t x, int32_t y) {
+    g_fingers[device] = {};
+    if (device == 0) {
+        on_mouse_move(x, y);
+        on_mouse_button_up(1, x, y);
+        return;
+    }
+    // As with the mouse, a press and release between two latches reports only the release.
+    PendingDevice& p = g_devices[device];
+    p.current = 0;
+    p.down = 0;
+    p.pressed = 0;
+    p.released = 1;
+    p.x = x;
+    p.y = y;
+    SetRecord(device, 0, x, y);
+}
+
+}  // namespace
+
+bool touch_is_synthetic(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which == SDL_TOUCH_MOUSEID;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return event.tfinger.touchId == SDL_MOUSE_TOUCHID;
+        default:
+            return false;
+    }
+}
+
+bool touch_handle_event(const SDL_Event& event) {
+    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP)
+        return false;
+    const SDL_TouchFingerEvent& e = event.tfinger;
+    int width = 0, height = 0;
+    window_read_client_size(width, height);
+    const int32_t x = Pixel(e.x, width), y = Pixel(e.y, height);
+    if (event.type == SDL_FINGERDOWN)
+        touch_finger_down(e.touchId, e.fingerId, x, y);
+    else if (event.type == SDL_FINGERMOTION)
+        touch_finger_move(e.touchId, e.fingerId, x, y);
+    else
+        touch_finger_up(e.touchId, e.fingerId, x, y);
+    return true;
+}
+
+void touch_finger_down(int64_t touch, int64_t finger, int32_t x, int32_t y) {
+    // A repeated down of a finger already placed only moves it.
+    if (const int device = DeviceOf(touch, finger); device >= 0) {
+        Move(device, x, y);
+    } else if (const int free = FreeDevice(); free >= 0) {
+        Down(free, touch, finger, x, y);
+    }
+}
+
+void touch_finger_move(int64_t touch, int64_t finger, int32_t x, int32_t y) {
+    if (const int device = DeviceOf(touch, finger); device >= 0) Move(device, x, y);
+}
+
+void touch_finger_up(int64_t touch, int64_t finger, int32_t x, int32_t y) {
+    if (const int device = DeviceOf(touch, finger); device >= 0) Up(device, x, y);
+}
+
+bool touch_holds_device_zero() {
+    return g_fingers[0].used;
+}
+
+void touch_latch_devices() {
+    InputState& s = g_InputState;
+    for (int d = 1; d < kMouseDeviceCount; ++d) {
+        PendingDevice& p = g_devices[d];
+        const int slot = d * kMouseButtonCount;
+        s.rawX[d] = p.x;
+        s.rawY[d] = p.y;
+        s.currentButton[d] = p.current;
+        s.lastButton[d] = p.last;
+        s.buttonDown[slot] = p.down;
+        s.buttonPressed[slot] |= p.pressed;
+        s.buttonReleased[slot] |= p.released;
+        p.pressed = p.released = 0;
+    }
+}
+
+void touch_clear() {
+    InputState& s = g_InputState;
+    if (g_fingers[0].used) g_MessagePointers[0].state = 0;
+    for (int d = 0; d < kMouseDeviceCount; ++d) {
+        g_fingers[d] = {};
+        if (d == 0) continue;
+        const int32_t x = g_devices[d].x, y = g_devices[d].y;
+        g_devices[d] = {};
+        g_devices[d].x = x;
+        g_devices[d].y = y;
+        const int slot = d * kMouseButtonCount;
+        s.currentButton[d] = s.lastButton[d] = 0;
+        s.buttonDown[slot] = s.buttonPressed[slot] = s.buttonReleased[slot] = 0;
+        g_MessagePointers[d].state = 0;
+    }
+}
+
+void touch_reset() {
+    for (int d = 0; d < kMouseDeviceCount; ++d) {
+        g_fingers[d] = {};
+        g_devices[d] = {};
+    }
+}
