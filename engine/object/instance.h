@@ -92,6 +92,15 @@ public:
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
+    // What every frame's passes read for every instance comes first, within two cache lines.
+    CInstance* next = nullptr;
+    CInstance* prev = nullptr;
+    float x = 0, y = 0, xprevious = 0, yprevious = 0;
+    float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
+    int32_t sprite_index = -1;
+    float image_index = 0, image_speed = 1;
+    int32_t path_index = -1;
+    float path_position = 0, path_positionprevious = 0;
     bool bbox_dirty = true;
     bool visible = true, solid = false, persistent = false;
     bool marked = false;
@@ -99,30 +108,29 @@ public:
     bool destroyed = false;
     bool carried_over = false;
     bool created = false;
+    bool timeline_running = false, timeline_loop = false;
+    bool precise = false;
     uint64_t creation_pass = 0;
-    int32_t id = 0;
-    int32_t object_index = 0;
     CObject* object = nullptr;
-    CPhysicsObject* physics_object = nullptr;  // owned; null without a body
-    mutable std::unique_ptr<CSkeletonInstance> skeleton;
-    int32_t sprite_index = -1;
-    float image_index = 0, image_speed = 1;
     float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
     uint32_t image_blend = 0xFFFFFF;
     int32_t mask_index = -1;
-    bool precise = false;
-    float x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-    float direction = 0, speed = 0, friction = 0, gravity_direction = 270, gravity = 0, hspeed = 0,
-          vspeed = 0;
     int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+    float depth = 0;
+    int32_t collision_round = -1;
+
+    int32_t id = 0;
+    int32_t object_index = 0;
+    CPhysicsObject* physics_object = nullptr;  // owned; null without a body
+    mutable std::unique_ptr<CSkeletonInstance> skeleton;
+    float xstart = 0, ystart = 0;
+    float direction = 0, speed = 0, gravity_direction = 270;
     std::array<int32_t, kInstanceAlarms> alarm;
-    int32_t path_index = -1;
-    float path_position = 0, path_positionprevious = 0, path_speed = 0, path_scale = 1, path_orientation = 0;
+    float path_speed = 0, path_scale = 1, path_orientation = 0;
     int32_t path_endaction = 0;
     float path_xstart = 0, path_ystart = 0;
     int32_t timeline_index = -1;
     float timeline_position_previous = 0, timeline_position = 0, timeline_speed = 1;
-    bool timeline_running = false, timeline_loop = false;
     bool outside_room = false;
     CCode* creation_code = nullptr;
     CCode* precreate_code = nullptr;
@@ -130,11 +138,7 @@ public:
     uint32_t mouse_state = 2;
     int32_t layer_id = -1;
     bool on_layer = false;
-    CInstance* next = nullptr;
-    CInstance* prev = nullptr;
-    float depth = 0;
     float list_depth = 0;
-    int32_t collision_round = -1;
     InstanceLink moved_link;
     InstanceLink dirty_link;
 };

@@ -573,7 +573,7 @@ void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t 
     BindVertexLayout(byte_offset, fvf, stride);
     BindQuadIndices(quad_count);
     ApplyPendingGl();
-    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuadIndices(quad_count);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
@@ -582,7 +582,19 @@ void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, 
     BindVertexLayout(StreamVertices(vertices, size_t(quad_count) * 4 * size_t(stride)), fvf, stride);
     BindQuadIndices(quad_count);
     ApplyPendingGl();
-    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuadIndices(quad_count);
+}
+
+void GpuDevice::DrawQuadIndices(int quad_count) {
+    // A crowd of quads goes to the driver in parts, each handed on at once, so that a driver which
+    // holds work until a flush can fill in the first parts while the later ones are still set up.
+    constexpr int kPart = 4096;
+    for (int first = 0; first < quad_count; first += kPart) {
+        const int count = quad_count - first < kPart ? quad_count - first : kPart;
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(first) * 6 * sizeof(uint32_t)));
+        if (first + count < quad_count) glFlush();
+    }
 }
 
 namespace {
