@@ -9,6 +9,7 @@
 
 class CCode;
 class VMBuffer;
+class VQObjectBase;
 
 // Nested activations (runs and script calls) allowed at once.
 constexpr int kVmMaxDepth = 256;
@@ -43,6 +44,10 @@ struct VmFrameView {
 
 // The running activations, innermost first, at most `max` of them; how many were written.
 int32_t vm_frames(VmFrameView* out, int32_t max);
+// The locals of the innermost running code as an object the object runtime keeps from now on
+// (a function made there closes over them); null when no run is in progress.
+VQObjectBase* vm_capture_locals();
+
 // The number of running activations.
 int32_t vm_depth();
 

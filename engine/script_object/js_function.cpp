@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/function/variable_names.h"
 #include "engine/script/script_table.h"
@@ -164,6 +165,12 @@ void JS_CreateFunctionFromScript(ScriptValue& result, CInstance*, CInstance*, in
     VQObjectBase* function = new_function_object();
     JS_SetOwnPointer(function, "[[Call_Cpp]]", nullptr);
     JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
+    // The function closes over the locals of the interpreted code that makes it.
+    if (VQObjectBase* scope = vm_capture_locals()) {
+        ScriptValue scope_value;
+        JS_SetObject(&scope_value, scope);
+        JS_SetOwnValue(function, "[[Scope]]", &scope_value, 0);
+    }
     JS_SetOwnPointer(function, "[[FormalParameters]]", nullptr);
     CCode* code = script->get_code();
     JS_SetOwnPointer(function, "[[Code]]", code);
