@@ -423,7 +423,7 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
 void push_access(Activation& a, Access& x) {
     take_holder(a, x);
     if (a.stopped) return;
-    if (!(x.scope == kScopeKey && x.id == -1) && x.scope != kScopeArguments && !user_slot_ok(x.id))
+    if (!(x.scope == kScopeKey && x.id == -1) && !is_chain_scope(x.scope) && !user_slot_ok(x.id))
         return failf("Push :: Execution Error - variable id %d out of range", x.id);
     ScriptValue value;
     value.kind = VALUE_UNSET;
@@ -893,13 +893,9 @@ CCode* function_bytecode(VQObjectBase* function) {
     return code != nullptr && code->code != nullptr && code->code->size() > 0 ? code : nullptr;
 }
 
-// A function value whose script is bytecode runs in this interpreter with its locals as an object:
-// its parent is the scope the function closed over, and slot 0 holds the arguments object.
-void call_function_bytecode(Activation& a, CCode* code, VQObjectBase* function, VQObjectBase* self,
-                            std::vector<ScriptValue> args) {
-    note_line(a);
-    Activation callee;
-    if (!enter(callee, code, js_self(self), a.other, std::move(args))) return;
+// A function value whose script is bytecode runs with its locals as an object: its parent is the
+// scope the function closed over, and slot 0 holds the arguments object.
+void give_function_locals(Activation& callee, VQObjectBase* function) {
     callee.owned_locals =
         std::make_unique<VQObjectBase>(int32_t(std::max<size_t>(callee.locals.size(), 1)), VALUE_UNSET);
     callee.locals_object = callee.owned_locals.get();
@@ -914,6 +910,14 @@ void call_function_bytecode(Activation& a, CCode* code, VQObjectBase* function, 
         value_assign(first, &arguments);
         first->flags = JS_ENUMERABLE | JS_WRITABLE;
     }
+}
+
+void call_function_bytecode(Activation& a, CCode* code, VQObjectBase* function, VQObjectBase* self,
+                            std::vector<ScriptValue> args) {
+    note_line(a);
+    Activation callee;
+    if (!enter(callee, code, js_self(self), a.other, std::move(args))) return;
+    give_function_locals(callee, function);
     run_callee(a, callee);
 }
 
@@ -1186,10 +1190,10 @@ void run(Activation& a) {
     }
 }
 
-}  // namespace
-
-void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
-                const ScriptValue* arguments) {
+// A run of its own: `function` (null for plain code) gives the locals their enclosing scope and
+// arguments object.
+void execute_run(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
+                 const ScriptValue* arguments, VQObjectBase* function) {
     if (code == nullptr || code->code == nullptr || code->code->size() == 0) return;
     CodeRunScope scope;
     if (scope.outermost()) g_overflow = false;
@@ -1197,6 +1201,7 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
     for (int32_t i = 0; i < argument_count && arguments != nullptr; ++i) args.emplace_back(arguments[i]);
     Activation a;
     if (!enter(a, code, self, other, std::move(args))) return;
+    if (function != nullptr) give_function_locals(a, function);
     try {
         execute(a);
     } catch (const ScriptAbort&) {
@@ -1208,6 +1213,21 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
         *result = a.returned;
     else if (!a.stack.empty())
         *result = a.stack.back();
+}
+
+}  // namespace
+
+void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
+                const ScriptValue* arguments) {
+    execute_run(code, self, other, result, argument_count, arguments, nullptr);
+}
+
+bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* result, int32_t argument_count,
+                      const ScriptValue* arguments) {
+    CCode* code = function_bytecode(function);
+    if (code == nullptr) return false;
+    execute_run(code, js_self(self), js_self(self), result, argument_count, arguments, function);
+    return true;
 }
 
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {

@@ -22,6 +22,12 @@ constexpr uint32_t kVmMaxStackItems = 4096;
 void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
                 int32_t argument_count = 0, const ScriptValue* arguments = nullptr);
 
+// Runs a function value made from a script whose code is bytecode, with the object as self and
+// other, its locals inside the scope the function closed over; false (nothing runs) for any other
+// function.
+bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* result, int32_t argument_count,
+                      const ScriptValue* arguments);
+
 // The routine and instruction offset the innermost activation is executing (false when no run is
 // in progress), for the debugger.
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset);

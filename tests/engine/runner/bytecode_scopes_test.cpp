@@ -7,6 +7,7 @@
 
 #include "engine/code/gc_collect.h"
 #include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"
 #include "tests/engine/runner/bytecode_game_fixture.h"
@@ -166,6 +167,30 @@ TEST_F(BytecodeScopes, FunctionsReachTheLocalsAndArgumentsOfTheScopesTheyCloseOv
         JS_ExceptionReset();
         Code_Reset();
     }
+}
+
+TEST_F(BytecodeScopes, TheRuntimeCallsAFunctionMadeFromBytecodeInTheScopeItClosedOver) {
+    // Each call adds its argument to scr_outer's x, which outlives scr_outer's run.
+    load(pack({{"scr_outer", kOuter},
+               {"scr_inner",
+                std::string(kCalledPrologue) +
+                    "push.v chain.x\npush.v arg.0\nadd.v.v\npop.v.v chain.x\npush.v chain.x\nret.v"}}),
+         true);
+    ScriptValue ignored;
+    Script_Run(0, nullptr, nullptr, 0, &ignored, nullptr);
+    EXPECT_EQ(first_error(), "");
+    EXPECT_EQ(global("result"), "real 8");
+    ScriptValue function;
+    global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("f"), ARRAY_INDEX_NONE, &function);
+    ASSERT_TRUE(JS_IsObjectValue(&function));
+    ScriptValue self;
+    JS_InitOrdinaryObject(&self);
+    for (const double expected : {18.0, 19.0}) {
+        ScriptValue argument(expected == 18.0 ? 10.0 : 1.0), result;
+        EXPECT_EQ(JS_CallFunction(self.object, &result, function.object, 1, &argument), 0);
+        EXPECT_EQ(describe(result), describe(ScriptValue(expected)));
+    }
+    EXPECT_EQ(first_error(), "");
 }
 
 TEST_F(BytecodeScopes, AWithBlockOnAnObjectValueRunsOnceWithTheObjectAsSelf) {
