@@ -40,6 +40,7 @@ struct VmFrameView {
     // called out resumes).
     uint32_t current;
     uint32_t next;
+    // Null when no instance (a runtime object stands in for it).
     CInstance* self;
     CInstance* other;
     const ScriptValue* arguments;

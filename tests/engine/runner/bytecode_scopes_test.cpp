@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/gc_collect.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
@@ -16,6 +17,12 @@ namespace {
 
 void twice(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, argc > 0 ? 2 * args[0].real : 0);
+}
+
+// Whether the innermost running code has an instance as self, as the debugger sees it.
+void self_is_instance(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    VmFrameView frame{};
+    value_set_real(&result, vm_frames(&frame, 1) == 1 && frame.self != nullptr ? 1 : 0);
 }
 
 std::string describe(const ScriptValue& v) {
@@ -44,6 +51,7 @@ protected:
         g_scriptObjectMode = true;
         JS_RegisterIntrinsics(Function_Add);
         Function_Add("twice", twice, 1, 0);
+        Function_Add("self_is_instance", self_is_instance, 0, 0);
         int32_t slot = 0;
         for (const char* name : {"result", "outer_x", "f", "g", "twice"})
             Variable_SetName(name, SCOPE_GLOBAL, slot++);
@@ -202,6 +210,8 @@ TEST_F(BytecodeScopes, AWithBlockOnAnObjectValueRunsOnceWithTheObjectAsSelf) {
     const Case cases[] = {
         // self is the object, other the instance; both come back after the block.
         {"push.v other.hp\npush.d 10\nconv.d.v\nadd.v.v\npop.v.v self.hp", "real 11", ""},
+        // The debugger sees no instance as self.
+        {"call.i self_is_instance 0\npop.v.v self.hp", "real 0", ""},
         {"push.d 2\nconv.d.v\npop.v.v self.hp\npopenv.exit\nb done", "real 2", ""},
         // An object has none of an instance's built-in variables.
         {"push.v self.x\npop.v.v self.hp", "unset",
