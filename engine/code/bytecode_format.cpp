@@ -131,23 +131,42 @@ bool is_value_type(int type) {
     return type >= kDouble && type <= kString;
 }
 
-// A variable reference: the id inside the tables, the scope one the interpreter serves (members of
-// an object value on the stack, not the object runtime's scope chains).
+// A variable reference: the id inside the tables (a local of the scope chain inside the locals of
+// some routine, an argument scope a depth and an element).
 const char* check_reference(uint32_t word, uint32_t ref, const Limits& limits, bool local_only) {
     const uint32_t id = ref & kRefIdMask;
-    if ((ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0) {
-        const int scope = immediate(word);
-        if (scope <= -11 && scope >= -13) return "scope needs the object runtime";
-    }
+    // An argument scope names a depth (bits 15-8) and an element (bits 7-0), not a variable.
+    if ((ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0 && immediate(word) == kScopeArguments)
+        return id <= 0xFFFF ? nullptr : "argument scope out of range";
+    const bool chain =
+        (ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0 && immediate(word) == kScopeLocalChain;
     if (id < 10000) {
-        if (local_only) return "not a local variable";
+        if (local_only || chain) return "not a local variable";
         return int64_t(id) < limits.builtin_variables ? nullptr : "built-in variable out of range";
     }
     if (id < 100000) return "variable id out of range";
     const int64_t slot = int64_t(id) - 100000;
-    const int64_t bound =
-        local_only ? limits.locals : std::max({limits.instance_slots, limits.global_slots, limits.locals});
+    const int64_t bound = chain ? std::max(limits.locals, limits.chain_locals)
+                          : local_only
+                              ? limits.locals
+                              : std::max({limits.instance_slots, limits.global_slots, limits.locals});
     return slot < bound ? nullptr : "variable slot out of range";
+}
+
+// Delete: a member of an object value, a local, or a variable of a scope chain. Unset: a local of
+// the running code reached through its scope chain.
+const char* check_delete_or_unset(uint32_t word, const uint8_t* operand, const Limits& limits) {
+    const uint32_t ref = read_word(operand);
+    const int scope = immediate(word);
+    const bool immediate_scope =
+        type1(word) == kVar && (ref & kRefImmediateScope) != 0 && (ref & kRefInstanceId) == 0;
+    if (type2(word) == kUnsetMark) {
+        if (!immediate_scope || scope != kScopeLocalChain) return "unset needs a local of the scope chain";
+        return check_reference(word, ref, limits, true);
+    }
+    if (!immediate_scope || !(scope == -7 || (scope <= -9 && scope >= kScopeArguments)))
+        return "delete needs a member or a local";
+    return check_reference(word, ref, limits, scope == -7 || scope == kScopeLocalChain);
 }
 
 const char* check_instruction(uint32_t word, const uint8_t* operand, const Limits& limits) {
@@ -189,15 +208,7 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kPop:
             if (t1 == kImmediate) return is_value_type(t2) ? nullptr : "bad type";
             if (t1 != kInt && t1 != kVar) return "bad type";
-            if (t2 == kDelete) {
-                // Delete: a member of an object value, or a local.
-                const uint32_t ref = read_word(operand);
-                const int scope = immediate(word);
-                if (t1 != kVar || (ref & kRefImmediateScope) == 0 || (ref & kRefInstanceId) != 0 ||
-                    (scope != -7 && scope != -9 && scope != -10))
-                    return "delete needs a member or a local";
-                return check_reference(word, ref, limits, scope == -7);
-            }
+            if (t2 == kDelete || t2 == kUnsetMark) return check_delete_or_unset(word, operand, limits);
             if (!is_value_type(t2)) return "bad type";
             return check_reference(word, read_word(operand), limits, false);
         case kPushI:
@@ -235,11 +246,10 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kCallV:
             if (t1 != kVar) return "bad type";
             return immediate(word) < 0 ? "bad argument count" : nullptr;
-        case kPushEnv:
-            return (word & 0x00800000u) != 0 ? "with on a value needs the object runtime" : nullptr;
         case kB:
         case kBt:
         case kBf:
+        case kPushEnv:
         case kPopEnv:
             return nullptr;
         default:

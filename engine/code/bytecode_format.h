@@ -71,6 +71,13 @@ constexpr uint32_t kRefImmediateScope = 1u << 29;
 constexpr uint32_t kRefInstanceId = 1u << 30;
 constexpr uint32_t kRefWhole = 1u << 31;
 
+// Scope numbers of the object runtime's scope chains.
+constexpr int32_t kScopeGlobalChain = -11;
+constexpr int32_t kScopeLocalChain = -12;
+constexpr int32_t kScopeArguments = -13;
+// `pushenv` bit 23: the block runs with an object value from the stack as self.
+constexpr uint32_t kPushEnvValue = 1u << 23;
+
 // The breakpoint word (`break` with immediate 0).
 constexpr uint32_t kBreakpointWord = 0xFFFF0000u;
 
@@ -134,6 +141,7 @@ struct Limits {
     int32_t instance_slots = 0;     // user variable slots of instances
     int32_t global_slots = 0;       // user variable slots of the global object
     int32_t locals = 0;             // local slots of the routine
+    int32_t chain_locals = 0;       // local slots of any routine (a scope chain reaches them)
     int32_t functions = 0;          // built-in function table entries
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/bytecode_object_operators.h"
 #include "engine/code/bytecode_operators.h"
+#include "engine/code/bytecode_scopes.h"
 #include "engine/code/calls.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
@@ -43,6 +45,8 @@ constexpr int32_t kScriptExecute = 499999;
 // Members of a runtime object value on the stack: by the variable's name, or by a key value.
 constexpr int32_t kScopeMember = -9;
 constexpr int32_t kScopeKey = -10;
+// VQObjectBase::kind of a game instance.
+constexpr int32_t kGameInstanceKind = 1;
 
 struct WithFrame {
     WithIterator it;
@@ -58,6 +62,11 @@ struct Activation {
     CInstance* other = nullptr;
     std::vector<ScriptValue> stack;
     std::vector<ScriptValue> locals;
+    // The locals as an object, for code whose variables are reached through scope chains: made
+    // for a call of a function value (its parent the scope the function closed over), or when a
+    // function made here closes over them. Null: the plain list above holds the locals.
+    VQObjectBase* locals_object = nullptr;
+    std::unique_ptr<VQObjectBase> owned_locals;
     std::vector<ScriptValue> arguments;
     std::vector<WithFrame> withs;
     CompiledCallRecord record{};
@@ -179,11 +188,12 @@ Access access_of(Activation& a, uint32_t word, uint32_t ref) {
 }
 
 const char* variable_name(const Activation& a, int32_t scope, int32_t id) {
-    const char* name = Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
-                                        scope == TARGET_LOCAL    ? SCOPE_LOCAL
-                                        : scope == TARGET_GLOBAL ? SCOPE_GLOBAL
-                                                                 : SCOPE_INSTANCE,
-                                        id);
+    const char* name =
+        Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
+                         scope == TARGET_LOCAL || scope == kScopeLocalChain     ? SCOPE_LOCAL
+                         : scope == TARGET_GLOBAL || scope == kScopeGlobalChain ? SCOPE_GLOBAL
+                                                                                : SCOPE_INSTANCE,
+                         id);
     return name != nullptr ? name : "<unknown variable>";
 }
 
@@ -196,7 +206,59 @@ bool user_slot_ok(int32_t id) {
 
 ScriptValue* local_slot(Activation& a, int32_t id) {
     const int64_t slot = int64_t(id) - VARIABLE_ID_BASE;
+    if (a.locals_object != nullptr)
+        return slot >= 0 && slot < a.locals_object->slot_count ? a.locals_object->get_slot(int32_t(slot))
+                                                               : nullptr;
     return slot >= 0 && slot < int64_t(a.locals.size()) ? &a.locals[size_t(slot)] : nullptr;
+}
+
+// ---- scope chains ----
+
+bool is_chain_scope(int32_t scope) {
+    return scope <= kScopeGlobalChain && scope >= kScopeArguments;
+}
+
+VQObjectBase* enclosing_scope(const Activation& a) {
+    return a.locals_object != nullptr ? a.locals_object->scope : nullptr;
+}
+
+ScopeChain local_chain(Activation& a, int32_t id) {
+    return ScopeChain{local_slot(a, id), a.locals_object, enclosing_scope(a), SCOPE_LOCAL, a.code->name};
+}
+
+ScopeChain global_chain(const Activation& a, int32_t id) {
+    const int32_t slot = id - VARIABLE_ID_BASE;
+    ScriptValue* own = g_GlobalObject != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                           ? g_GlobalObject->get_slot(slot)
+                           : nullptr;
+    return ScopeChain{own, g_GlobalObject, g_GlobalObject != nullptr ? g_GlobalObject->scope : nullptr,
+                      SCOPE_GLOBAL, a.code->name};
+}
+
+// An argument scope reference: the depth in bits 15-8, the element in bits 7-0.
+ScriptValue* argument_slot(Activation& a, int32_t id, bool grow, ScriptValue* past_end) {
+    return argument_scope_slot(local_slot(a, VARIABLE_ID_BASE), enclosing_scope(a), (id >> 8) & 0xFF,
+                               id & 0xFF, grow, past_end);
+}
+
+bool read_in_chain(Activation& a, const Access& x, ScriptValue* out) {
+    if (x.scope == kScopeArguments) {
+        ScriptValue past_end;
+        ScriptValue* v = argument_slot(a, x.id, false, &past_end);
+        return v != nullptr && value_get_indexed(out, v, x.index);
+    }
+    return scope_chain_get(x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id,
+                           x.index, out);
+}
+
+// A runtime object standing in for self or other (a with-block on a value, a method's self) has
+// none of an instance's built-in variables: they are read and written without an instance.
+CInstance* builtin_owner(CInstance* who, int32_t id) {
+    return id < VARIABLE_ID_BASE && who != nullptr && who->kind != kGameInstanceKind ? nullptr : who;
+}
+
+bool is_game_instance(const CInstance* who) {
+    return who != nullptr && who->kind == kGameInstanceKind;
 }
 
 bool is_global(int32_t id) {
@@ -325,22 +387,26 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
         case kScopeKey:
             return read_member(a, x, out);
         case TARGET_SELF:
-            return variable_get(a.self, x.id, x.index, out);
+            return variable_get(builtin_owner(a.self, x.id), x.id, x.index, out);
         case TARGET_OTHER:
-            return variable_get(a.other, x.id, x.index, out);
+            return variable_get(builtin_owner(a.other, x.id), x.id, x.index, out);
         case TARGET_GLOBAL:
             if (x.id >= VARIABLE_ID_BASE) return global_variable_get(x.id, x.index, out);
             return variable_get(nullptr, x.id, x.index, out);
         case -6:
             return is_global(x.id) ? global_variable_get(x.id, x.index, out)
-                                   : variable_get(a.self, x.id, x.index, out);
+                                   : variable_get(builtin_owner(a.self, x.id), x.id, x.index, out);
         case TARGET_LOCAL:
         case -8: {
             ScriptValue* slot = local_slot(a, x.id);
             if (slot != nullptr && (x.scope == TARGET_LOCAL || slot->kind != VALUE_UNSET))
                 return value_get_indexed(out, slot, x.index);
-            return x.scope == -8 && variable_get(a.self, x.id, x.index, out);
+            return x.scope == -8 && variable_get(builtin_owner(a.self, x.id), x.id, x.index, out);
         }
+        case kScopeGlobalChain:
+        case kScopeLocalChain:
+        case kScopeArguments:
+            return read_in_chain(a, x, out);
         case TARGET_NOONE:
             g_noInstance = true;
             return false;
@@ -357,7 +423,7 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
 void push_access(Activation& a, Access& x) {
     take_holder(a, x);
     if (a.stopped) return;
-    if (!(x.scope == kScopeKey && x.id == -1) && !user_slot_ok(x.id))
+    if (!(x.scope == kScopeKey && x.id == -1) && !is_chain_scope(x.scope) && !user_slot_ok(x.id))
         return failf("Push :: Execution Error - variable id %d out of range", x.id);
     ScriptValue value;
     value.kind = VALUE_UNSET;
@@ -378,14 +444,14 @@ void push_access(Activation& a, Access& x) {
         if (g_noInstance)
             return failf("Unable to find any instance for object index '%d' name '%s'", x.scope,
                          Object_GetName(x.scope));
-        const int32_t shown = x.scope == TARGET_SELF && a.self != nullptr ? a.self->id : x.scope;
+        const int32_t shown = x.scope == TARGET_SELF && is_game_instance(a.self) ? a.self->id : x.scope;
         return failf("Push :: Execution Error - Variable Get %d.%s(%d, %d)", shown, name, x.id, x.index);
     }
     if (value.kind == VALUE_UNSET) {
         CInstance* owner = x.scope == TARGET_SELF ? a.self : x.scope == TARGET_OTHER ? a.other : nullptr;
-        const char* object = owner != nullptr ? Object_GetName(owner->object_index)
-                             : x.scope >= 0   ? target_object_name(x.scope)
-                                              : "<unknown_object>";
+        const char* object = is_game_instance(owner) ? Object_GetName(owner->object_index)
+                             : x.scope >= 0          ? target_object_name(x.scope)
+                                                     : "<unknown_object>";
         return failf("Variable %s.%s(%d, %d) not set before reading it.", object,
                      variable_name(a, x.scope, x.id), x.id, x.index);
     }
@@ -408,19 +474,37 @@ void refused_set(const Activation& a, const Access& x) {
           variable_name(a, x.scope, x.id));
 }
 
+void store_in_chain(Activation& a, const Access& x, const ScriptValue& value) {
+    if (x.scope == kScopeArguments) {
+        ScriptValue* element = argument_slot(a, x.id, true, nullptr);
+        if (element == nullptr)
+            return failf("Unable to find any instance for argument scope '%d / %d'", x.id & 0xFF,
+                         (x.id >> 8) & 0xFF);
+        scope_slot_store(element, &value, x.index);
+        return;
+    }
+    g_ArrayIndexError.flag = 0;
+    const bool ok = scope_chain_set(
+        x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id, x.index, &value);
+    if (js_thrown()) return;
+    if (!ok || g_ArrayIndexError.flag != 0) refused_set(a, x);
+}
+
 void store_variable(Activation& a, const Access& x, ScriptValue& value) {
     if (is_member_scope(x.scope)) {
         store_member(a, x, value);
         js_thrown();
         return;
     }
+    if (is_chain_scope(x.scope)) return store_in_chain(a, x, value);
     if (!user_slot_ok(x.id)) return failf("Pop :: Execution Error - variable id %d out of range", x.id);
     g_ArrayIndexError.flag = 0;
     bool ok = true;
     switch (x.scope) {
         case TARGET_SELF:
         case TARGET_OTHER:
-            ok = variable_set(x.scope == TARGET_SELF ? a.self : a.other, x.id, x.index, &value);
+            ok = variable_set(builtin_owner(x.scope == TARGET_SELF ? a.self : a.other, x.id), x.id, x.index,
+                              &value);
             break;
         case TARGET_GLOBAL:
         global:
@@ -432,7 +516,7 @@ void store_variable(Activation& a, const Access& x, ScriptValue& value) {
         case -6:
         case -8:
             if (is_global(x.id)) goto global;
-            ok = variable_set(a.self, x.id, x.index, &value);
+            ok = variable_set(builtin_owner(a.self, x.id), x.id, x.index, &value);
             break;
         case TARGET_LOCAL: {
             ScriptValue* slot = local_slot(a, x.id);
@@ -465,6 +549,27 @@ void value_for_store(ScriptValue& v, int declared, bool value_form) {
     }
 }
 
+// A delete through a scope chain: a local goes when its first holder lets it (false when none
+// holds it), a global unless its holder refuses; an argument is never deleted.
+bool delete_in_chain(Activation& a, const Access& x) {
+    if (x.scope == kScopeLocalChain)
+        return scope_chain_delete(local_chain(a, x.id), x.id) == ScopeDelete::kDeleted;
+    if (x.scope == kScopeGlobalChain)
+        return scope_chain_delete(global_chain(a, x.id), x.id) != ScopeDelete::kRefused;
+    return false;
+}
+
+// The unset form of `pop`: a local of the running code becomes undefined; the slot that holds the
+// arguments object stays.
+void unset_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+    if (!has_operand(word)) return fail("Pop :: Execution Error - Instruction malformed");
+    const Access x = access_of(a, word, read_word(operand));
+    if (a.stopped) return;
+    if (x.scope != kScopeLocalChain) return fail("Pop :: Execution Error - Instruction malformed");
+    if (x.id == VARIABLE_ID_BASE) return;
+    if (ScriptValue* slot = local_slot(a, x.id)) value_set_undefined(slot);
+}
+
 // The delete form of `pop`: deletes a member of an object value (pushing the object's answer) or
 // answers whether a local is undefined.
 void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
@@ -476,6 +581,11 @@ void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
         const ScriptValue* slot = local_slot(a, x.id);
         JS_SetBool(&answer, slot != nullptr && slot->kind_of() == VALUE_UNDEFINED);
         push(a, std::move(answer));
+        return;
+    }
+    if (is_chain_scope(x.scope)) {
+        JS_SetBool(&answer, delete_in_chain(a, x));
+        if (!js_thrown()) push(a, std::move(answer));
         return;
     }
     if (!is_member_scope(x.scope)) return fail("Pop :: Execution Error - Instruction malformed");
@@ -517,6 +627,7 @@ void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     }
     if (t1 != kInt && t1 != kVar) return fail("Pop :: Execution Error - Instruction malformed");
     if (t2 == kDelete) return delete_instruction(a, word, operand);
+    if (t2 == kUnsetMark) return unset_instruction(a, word, operand);
     ScriptValue value;
     Access x{};
     if (!has_operand(word)) {
@@ -649,7 +760,21 @@ void count_branch() {
 
 // ---- with ----
 
+// A with-block on an object value runs once with the object as self.
+void push_env_value(Activation& a) {
+    ScriptValue target = pop(a);
+    if (a.stopped) return;
+    if (!JS_IsObjectValue(&target)) return fail("FOo");
+    WithFrame frame{};
+    frame.it = WithIterator{a.self, a.other, nullptr, nullptr};
+    frame.open = true;
+    a.withs.push_back(frame);
+    a.other = a.self;
+    a.self = js_self(target.object);
+}
+
 void push_env(Activation& a, uint32_t word) {
+    if ((word & kPushEnvValue) != 0) return push_env_value(a);
     const int32_t target = pop_int(a);
     if (a.stopped) return;
     if (target == TARGET_GLOBAL) return fail("Cannot use global in with statement");
@@ -748,6 +873,54 @@ void execute(Activation& a) {
     run(a);
 }
 
+// Runs a called activation; its result (real 0 without `ret`) replaces the call's arguments.
+void run_callee(Activation& a, Activation& callee) {
+    execute(callee);
+    if (g_overflow) return;
+    if (callee.has_returned)
+        push(a, std::move(callee.returned));
+    else
+        push(a, ScriptValue(0.0));
+}
+
+// The bytecode of a function value made from a script, or null (a compiled or native function).
+CCode* function_bytecode(VQObjectBase* function) {
+    CScript* script = static_cast<CScript*>(JS_OwnPointer(function, "[[Call_Script]]"));
+    if (script == nullptr) return nullptr;
+    if (script->compiled == nullptr && script->get_code() == nullptr) script->link_code();
+    if (script->compiled != nullptr) return nullptr;
+    CCode* code = script->get_code();
+    return code != nullptr && code->code != nullptr && code->code->size() > 0 ? code : nullptr;
+}
+
+// A function value whose script is bytecode runs with its locals as an object: its parent is the
+// scope the function closed over, and slot 0 holds the arguments object.
+void give_function_locals(Activation& callee, VQObjectBase* function) {
+    callee.owned_locals =
+        std::make_unique<VQObjectBase>(int32_t(std::max<size_t>(callee.locals.size(), 1)), VALUE_UNSET);
+    callee.locals_object = callee.owned_locals.get();
+    callee.locals.clear();
+    const ScriptValue* scope = JS_FindOwnValue(function, "[[Scope]]");
+    if (scope != nullptr && JS_IsObjectValue(scope)) callee.locals_object->scope = scope->object;
+    if (g_scriptObjectMode) {
+        ScriptValue arguments;
+        JS_CreateArgumentsObject(&arguments, function, int(callee.arguments.size()), callee.arguments.data(),
+                                 false);
+        ScriptValue* first = callee.locals_object->get_slot(0);
+        value_assign(first, &arguments);
+        first->flags = JS_ENUMERABLE | JS_WRITABLE;
+    }
+}
+
+void call_function_bytecode(Activation& a, CCode* code, VQObjectBase* function, VQObjectBase* self,
+                            std::vector<ScriptValue> args) {
+    note_line(a);
+    Activation callee;
+    if (!enter(callee, code, js_self(self), a.other, std::move(args))) return;
+    give_function_locals(callee, function);
+    run_callee(a, callee);
+}
+
 void call_script(Activation& a, int32_t index, std::vector<ScriptValue> args) {
     CScript* script = Script_Get(index);
     if (script == nullptr) return fail("call to non-existent script\n");
@@ -760,12 +933,7 @@ void call_script(Activation& a, int32_t index, std::vector<ScriptValue> args) {
     note_line(a);
     Activation callee;
     if (!enter(callee, code, a.self, a.other, std::move(args))) return;
-    execute(callee);
-    if (g_overflow) return;
-    if (callee.has_returned)
-        push(a, std::move(callee.returned));
-    else
-        push(a, ScriptValue(0.0));
+    run_callee(a, callee);
 }
 
 void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
@@ -830,6 +998,8 @@ void call_value_instruction(Activation& a, uint32_t word) {
     } else if (F_JS_ToObject(&self_object, &self_value) != 0 || !JS_IsObjectValue(&self_object)) {
         return failf("could not convert value of kind=%d to object", int(self_value.kind_of()));
     }
+    if (CCode* code = function_bytecode(callee.object))
+        return call_function_bytecode(a, code, callee.object, self_object.object, std::move(args));
     note_line(a);
     JS_CallFunction(self_object.object, &result, callee.object, int(args.size()), args.data());
     if (js_thrown()) return;
@@ -1020,10 +1190,10 @@ void run(Activation& a) {
     }
 }
 
-}  // namespace
-
-void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
-                const ScriptValue* arguments) {
+// A run of its own: `function` (null for plain code) gives the locals their enclosing scope and
+// arguments object.
+void execute_run(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
+                 const ScriptValue* arguments, VQObjectBase* function) {
     if (code == nullptr || code->code == nullptr || code->code->size() == 0) return;
     CodeRunScope scope;
     if (scope.outermost()) g_overflow = false;
@@ -1031,6 +1201,7 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
     for (int32_t i = 0; i < argument_count && arguments != nullptr; ++i) args.emplace_back(arguments[i]);
     Activation a;
     if (!enter(a, code, self, other, std::move(args))) return;
+    if (function != nullptr) give_function_locals(a, function);
     try {
         execute(a);
     } catch (const ScriptAbort&) {
@@ -1044,6 +1215,21 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
         *result = a.stack.back();
 }
 
+}  // namespace
+
+void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argument_count,
+                const ScriptValue* arguments) {
+    execute_run(code, self, other, result, argument_count, arguments, nullptr);
+}
+
+bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* result, int32_t argument_count,
+                      const ScriptValue* arguments) {
+    CCode* code = function_bytecode(function);
+    if (code == nullptr) return false;
+    execute_run(code, js_self(self), js_self(self), result, argument_count, arguments, function);
+    return true;
+}
+
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {
     if (g_active == nullptr) return false;
     if (buffer != nullptr) *buffer = g_active->buffer;
@@ -1054,17 +1240,33 @@ bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {
 int32_t vm_frames(VmFrameView* out, int32_t max) {
     int32_t n = 0;
     for (const Activation* a = g_active; a != nullptr && n < max; a = a->outer, ++n)
-        out[n] = VmFrameView{a->code,
-                             a->buffer,
-                             a->current,
-                             a->position,
-                             a->self,
-                             a->other,
-                             a->arguments.data(),
-                             int32_t(a->arguments.size()),
-                             a->locals.data(),
-                             int32_t(a->locals.size())};
+        out[n] = VmFrameView{
+            a->code,
+            a->buffer,
+            a->current,
+            a->position,
+            is_game_instance(a->self) ? a->self : nullptr,
+            is_game_instance(a->other) ? a->other : nullptr,
+            a->arguments.data(),
+            int32_t(a->arguments.size()),
+            a->locals_object != nullptr ? a->locals_object->slots : a->locals.data(),
+            a->locals_object != nullptr ? a->locals_object->slot_count : int32_t(a->locals.size())};
     return n;
+}
+
+VQObjectBase* vm_capture_locals() {
+    if (g_active == nullptr) return nullptr;
+    Activation& a = *g_active;
+    if (a.locals_object == nullptr) {
+        // The plain list moves into an object the runtime keeps.
+        VQObjectBase* object = JS_AllocObject(int32_t(std::max<size_t>(a.locals.size(), 1)), VALUE_UNSET);
+        for (size_t i = 0; i < a.locals.size(); ++i) *object->get_slot(int32_t(i)) = std::move(a.locals[i]);
+        a.locals.clear();
+        a.locals_object = object;
+    } else if (a.owned_locals != nullptr) {
+        JS_AdoptObject(a.owned_locals.release());
+    }
+    return a.locals_object;
 }
 
 int32_t vm_depth() {

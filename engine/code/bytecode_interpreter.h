@@ -9,6 +9,7 @@
 
 class CCode;
 class VMBuffer;
+class VQObjectBase;
 
 // Nested activations (runs and script calls) allowed at once.
 constexpr int kVmMaxDepth = 256;
@@ -20,6 +21,12 @@ constexpr uint32_t kVmMaxStackItems = 4096;
 // stack, else stays as it was. A fatal error ends the run.
 void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
                 int32_t argument_count = 0, const ScriptValue* arguments = nullptr);
+
+// Runs a function value made from a script whose code is bytecode, with the object as self and
+// other, its locals inside the scope the function closed over; false (nothing runs) for any other
+// function.
+bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* result, int32_t argument_count,
+                      const ScriptValue* arguments);
 
 // The routine and instruction offset the innermost activation is executing (false when no run is
 // in progress), for the debugger.
@@ -33,6 +40,7 @@ struct VmFrameView {
     // called out resumes).
     uint32_t current;
     uint32_t next;
+    // Null when no instance (a runtime object stands in for it).
     CInstance* self;
     CInstance* other;
     const ScriptValue* arguments;
@@ -43,6 +51,10 @@ struct VmFrameView {
 
 // The running activations, innermost first, at most `max` of them; how many were written.
 int32_t vm_frames(VmFrameView* out, int32_t max);
+// The locals of the innermost running code as an object the object runtime keeps from now on
+// (a function made there closes over them); null when no run is in progress.
+VQObjectBase* vm_capture_locals();
+
 // The number of running activations.
 int32_t vm_depth();
 

@@ -212,6 +212,8 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
     }
     std::vector<std::string> strings = read_strings(form);
     std::vector<std::unique_ptr<VMBuffer>> routines;
+    int32_t chain_locals = 0;
+    for (const Entry& e : g_entries) chain_locals = std::max(chain_locals, e.locals);
     for (size_t i = 0; i < g_entries.size() && g_error.empty(); ++i) {
         const Entry& e = g_entries[i];
         bytecode::Limits limits;
@@ -220,6 +222,7 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         limits.instance_slots = Variable_InstanceCount();
         limits.global_slots = Variable_GlobalCount();
         limits.locals = e.locals;
+        limits.chain_locals = chain_locals;
         limits.functions = Function_Count();
         const uint8_t* code = g_chunk.data() + e.code;
         const std::string problem = bytecode::validate(code, e.length, limits);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/function/variable_names.h"
 #include "engine/script/script_table.h"
@@ -17,9 +18,11 @@ int status_after_call() {
     return JS_ExceptionUnwinding() ? 2 : 0;
 }
 
-// Runs a compiled script with the this object as self and other.
-void run_script(const CScript* script, VQObjectBase* this_object, ScriptValue* result, int argc,
-                ScriptValue* args) {
+// Runs the function's script with the this object as self and other: bytecode in the interpreter,
+// else the compiled routine.
+void run_script(VQObjectBase* function, const CScript* script, VQObjectBase* this_object, ScriptValue* result,
+                int argc, ScriptValue* args) {
+    if (vm_call_function(function, this_object, result, argc, args)) return;
     if (script == nullptr || script->compiled == nullptr || script->compiled->script == nullptr) return;
     std::vector<ScriptValue*> pointers(size_t(std::max(argc, 0)));
     for (int i = 0; i < argc; ++i) pointers[size_t(i)] = &args[i];
@@ -50,7 +53,7 @@ int JS_CallFunction(VQObjectBase* this_object, ScriptValue* result, VQObjectBase
                     ScriptValue* args) {
     if (function == nullptr) return status_after_call();
     if (void* script = JS_OwnPointer(function, "[[Call_Script]]")) {
-        run_script(static_cast<const CScript*>(script), this_object, result, argc, args);
+        run_script(function, static_cast<const CScript*>(script), this_object, result, argc, args);
     } else if (void* routine = JS_OwnPointer(function, "[[Call_Cpp]]")) {
         reinterpret_cast<TRoutine>(routine)(*result, js_self(this_object), js_self(this_object), argc, args);
     }
@@ -73,7 +76,7 @@ void JS_CallGetter(VQObjectBase* this_object, ScriptValue* out, const ScriptValu
     VQObjectBase* function = getter->object;
     value_set_undefined(out);
     if (void* script = JS_OwnPointer(function, "[[Call_Script]]")) {
-        run_script(static_cast<const CScript*>(script), this_object, out, 0, nullptr);
+        run_script(function, static_cast<const CScript*>(script), this_object, out, 0, nullptr);
     } else if (void* routine = JS_OwnPointer(function, "[[Call_Cpp]]")) {
         reinterpret_cast<TRoutine>(routine)(*out, js_self(this_object), js_self(this_object), 0, nullptr);
     } else if (void* builtin = JS_OwnPointer(function, "[[Call_Cpp_Builtin]]")) {
@@ -89,7 +92,7 @@ void JS_CallSetter(VQObjectBase* this_object, const ScriptValue* value, const Sc
     value_assign(&argument, value);
     ScriptValue scratch;
     if (void* script = JS_OwnPointer(function, "[[Call_Script]]")) {
-        run_script(static_cast<const CScript*>(script), this_object, &scratch, 1, &argument);
+        run_script(function, static_cast<const CScript*>(script), this_object, &scratch, 1, &argument);
     } else if (void* routine = JS_OwnPointer(function, "[[Call_Cpp]]")) {
         reinterpret_cast<TRoutine>(routine)(scratch, js_self(this_object), js_self(this_object), 1,
                                             &argument);
@@ -164,6 +167,12 @@ void JS_CreateFunctionFromScript(ScriptValue& result, CInstance*, CInstance*, in
     VQObjectBase* function = new_function_object();
     JS_SetOwnPointer(function, "[[Call_Cpp]]", nullptr);
     JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
+    // The function closes over the locals of the interpreted code that makes it.
+    if (VQObjectBase* scope = vm_capture_locals()) {
+        ScriptValue scope_value;
+        JS_SetObject(&scope_value, scope);
+        JS_SetOwnValue(function, "[[Scope]]", &scope_value, 0);
+    }
     JS_SetOwnPointer(function, "[[FormalParameters]]", nullptr);
     CCode* code = script->get_code();
     JS_SetOwnPointer(function, "[[Code]]", code);

@@ -67,6 +67,11 @@ VQObjectBase* JS_AllocObject(int32_t slot_count, uint32_t new_slot_kind) {
     return object;
 }
 
+void JS_AdoptObject(VQObjectBase* object) {
+    if (object->variables == nullptr) object->variables = new CVariableList();
+    registry().push_back(object);
+}
+
 VQObjectBase* JS_ObjectAt(int32_t index) {
     const std::vector<VQObjectBase*>& objects = registry();
     return index >= 0 && size_t(index) < objects.size() ? objects[size_t(index)] : nullptr;

@@ -46,6 +46,8 @@ JSRealm& js_realm();
 // Objects: every runtime object is kept in one registry until JS_FreeObjects (shut-down).
 VQObjectBase* JS_AllocObject(int32_t slot_count, uint32_t new_slot_kind);
 void JS_FreeObjects();
+// Hands an object made elsewhere to the registry.
+void JS_AdoptObject(VQObjectBase* object);
 int32_t JS_ObjectCount();
 // The registry's object at a position (null outside it).
 VQObjectBase* JS_ObjectAt(int32_t index);

@@ -59,6 +59,13 @@ done:
     neg.i
     conv.i.s
     pop.v.s global.100001
+    push.v chain.100000
+    pop.v.v chain.100003
+    pop.v.delete chain.100003
+    popz.v
+    pop.v.unset chain.100003
+    push.v gchain.100000
+    pop.v.v gchain.100002
     call.i 100000 0
     ret.v
 )";

@@ -29,7 +29,8 @@ int type_of_suffix(const std::string& s) {
     for (int t = 0; t < 8; ++t)
         if (s == kNames[t]) return t;
     if (s == "e") return kImmediate;
-    if (s == "delete") return kDelete;  // the listing shows no suffix for the marker
+    if (s == "delete") return kDelete;  // the listing shows no suffix for the markers
+    if (s == "unset") return kUnsetMark;
     return -1;
 }
 
@@ -167,8 +168,17 @@ private:
         }
         const std::string scope = s.substr(0, dot), name = s.substr(dot + 1);
         static const std::map<std::string, int32_t> kScopes = {
-            {"self", -1},   {"other", -2}, {"all", -3},   {"noone", -4},
-            {"global", -5}, {"gself", -6}, {"local", -7}, {"member", -9},
+            {"self", -1},
+            {"other", -2},
+            {"all", -3},
+            {"noone", -4},
+            {"global", -5},
+            {"gself", -6},
+            {"local", -7},
+            {"member", -9},
+            {"gchain", kScopeGlobalChain},
+            {"chain", kScopeLocalChain},
+            {"arg", kScopeArguments},
         };
         uint32_t ref = indexed ? 0u : kRefWhole;
         int32_t scope_number = 0;
@@ -248,7 +258,8 @@ private:
             case kBf:
             case kPushEnv:
             case kPopEnv:
-                word(uint32_t(op) << 24 | (uint32_t(branch(operand(l, 0))) & 0x7FFFFF));
+                word(uint32_t(op) << 24 | (uint32_t(branch(operand(l, 0))) & 0x7FFFFF) |
+                     (op == kPushEnv && count > 0 && t1 == kVar ? kPushEnvValue : 0u));
                 return;
             case kSet: {
                 static const std::map<std::string, int> kCompares = {{"lt", 1}, {"le", 2}, {"eq", 3},

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/code/bytecode_format.h"
+
 namespace bytecode {
 
 CodeChunk build_code_chunk(const std::vector<RoutineSource>& routines, const AssemblerNames& names) {
@@ -13,7 +15,8 @@ CodeChunk build_code_chunk(const std::vector<RoutineSource>& routines, const Ass
         std::vector<std::string> locals;
         AssemblerNames scoped = names;
         scoped.variable = [&](const std::string& name, int32_t scope) -> int32_t {
-            if (scope != -7) return names.variable ? names.variable(name, scope) : -1;
+            if (scope != -7 && scope != kScopeLocalChain)
+                return names.variable ? names.variable(name, scope) : -1;
             for (size_t i = 0; i < locals.size(); ++i)
                 if (locals[i] == name) return 100000 + int32_t(i);
             locals.push_back(name);

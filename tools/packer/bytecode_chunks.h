@@ -22,7 +22,8 @@ struct CodeChunk {
     std::string error;  // "routine: line N: reason"
 };
 
-// Routine i becomes code entry i; local variables are numbered per routine in order of first use.
+// Routine i becomes code entry i; local variables (and those of the local scope chain) are
+// numbered per routine in order of first use.
 // names.variable and names.function resolve the other names; names.string is not used.
 CodeChunk build_code_chunk(const std::vector<RoutineSource>& routines, const AssemblerNames& names);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -48,7 +49,7 @@ protected:
     bytecode::AssemblerNames names() {
         bytecode::AssemblerNames n;
         n.variable = [this](const std::string& name, int32_t scope) -> int32_t {
-            if (scope == -7) {
+            if (scope == -7 || scope == bytecode::kScopeLocalChain) {
                 for (size_t i = 0; i < locals_.size(); ++i)
                     if (locals_[i] == name) return VARIABLE_ID_BASE + int32_t(i);
                 locals_.push_back(name);
