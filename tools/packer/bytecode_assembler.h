@@ -11,7 +11,8 @@
 //   pushv.v -10   popv.v.v -10   (the member a key names: object on top, key below it)
 //   pop.v.delete member.x   popv.v.delete -10   pop.v.delete local.n   (delete forms)
 //   set.d.d lt|le|eq|ne|ge|gt   shr.i.i unsigned
-//   add.v.v 0x100   conv.v.v 0x200   (an immediate: the object runtime's variants)
+//   add.v.v 0x100   conv.v.v 0x200   set.v.v 0xb00   shr.v.v 0x8100
+//     (an immediate: the object runtime's variants)
 //   b label   bt label   bf label   pushenv label   popenv label   popenv.exit
 //   call.i name 2      (function name and argument count)
 //   call.v 2           (function value on top, the self value below it, then the arguments)
