@@ -209,6 +209,7 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kBreak:
         case kRet:
         case kPopz:
+        case kPopzOld:
             return nullptr;
         case kDup:
             return is_value_type(t1) ? nullptr : "bad type";

@@ -975,6 +975,7 @@ void run(Activation& a) {
                 dup_instruction(a, word);
                 break;
             case kPopz:
+            case kPopzOld:
                 pop(a);
                 break;
             case kB:
