@@ -40,8 +40,11 @@ int32_t locals_needed(const uint8_t* code, size_t length, int32_t slot_limit) {
         const uint32_t word = bytecode::read_word(code + offset);
         const size_t size = size_t(bytecode::instruction_length(word));
         if (length - offset < size) break;
-        if (size == 8 && bytecode::type1(word) == bytecode::kVar &&
-            bytecode::immediate(word) == kScopeLocal) {
+        const uint8_t op = bytecode::opcode(word);
+        const int t1 = bytecode::type1(word);
+        const bool variable = (op == bytecode::kPush && t1 == bytecode::kVar) ||
+                              (op == bytecode::kPop && (t1 == bytecode::kVar || t1 == bytecode::kInt));
+        if (size == 8 && variable && bytecode::immediate(word) == kScopeLocal) {
             const uint32_t ref = bytecode::read_word(code + offset + 4);
             const int64_t slot = int64_t(ref & bytecode::kRefIdMask) - 100000;
             if ((ref & bytecode::kRefImmediateScope) != 0 && (ref & bytecode::kRefInstanceId) == 0 &&

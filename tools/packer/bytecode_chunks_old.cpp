@@ -141,7 +141,8 @@ OldCodeChunks build_old_code_chunks(const std::vector<RoutineSource>& routines) 
                 const uint32_t operand = read_word(&bytes[offset + 4]);
                 const uint8_t op = opcode(word);
                 const uint32_t id = operand & kRefIdMask;
-                if ((op == kPush || op == kPop) && type1(word) == kVar && id >= kVariableMark)
+                if ((type1(word) == kVar || (op == kPop && type1(word) == kInt)) &&
+                    (op == kPush || op == kPop) && id >= kVariableMark)
                     variables[named_index(variables, variable_names[id - kVariableMark])]
                         .references.push_back({start + offset, operand});
                 else if (op == kCall && operand >= kFunctionMark)

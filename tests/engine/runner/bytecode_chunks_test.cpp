@@ -398,6 +398,7 @@ TEST_F(OldBytecodeGame, TheSameProgramsRunAlikeInBothFormats) {
          "string ababab!",
          ""},
         {"loop", {{"scr_a", loop}}, "real 10", ""},
+        {"int store", {{"scr_a", "push.d 4\npop.i.d local.n\npush.v local.n\nret.v"}}, "real 4", ""},
         {"variables",
          {{"scr_a",
            "push.d 2\npop.v.d global.tally\npush.d 3\npop.v.d self.hits\npush.v global.tally\n"
