@@ -147,7 +147,10 @@ bool read_old_entry(ChunkReader& reader, uint32_t at, size_t i) {
         return false;
     }
     e.code = size_t(at) + 8 - reader.Start();
-    old_bytecode::remap_code(g_chunk.data() + e.code, e.length);
+    // An entry listed twice is renumbered once.
+    const bool seen = std::any_of(g_entries.begin(), g_entries.end(),
+                                  [&](const Entry& other) { return other.code == e.code; });
+    if (!seen) old_bytecode::remap_code(g_chunk.data() + e.code, e.length);
     g_entries.push_back(std::move(e));
     return true;
 }

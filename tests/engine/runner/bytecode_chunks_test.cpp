@@ -506,4 +506,28 @@ TEST_F(OldBytecodeGame, BadOlderBytecodeIsRefusedBeforeAnythingRuns) {
     }
 }
 
+TEST_F(OldBytecodeGame, AnEntryListedTwiceRunsUnderBothIndices) {
+    GameHeader().newBytecode = false;
+    // push.d 2.5 (old numbering: push), ret.d (old 0x9D).
+    ChunkBuilder code("CODE");
+    const size_t list = code.PointerList(2);
+    code.PointAt(list, code.Size());
+    code.PointAt(list + 4, code.Size());
+    code.Text("gml_twice");
+    code.U32(16);
+    code.U32(0xC0000000);
+    code.U64(0x4004000000000000ull);
+    code.U32(0x9D000000);
+    std::vector<ChunkBuilder> chunks;
+    chunks.push_back(scripts({{"scr_a", ""}, {"scr_b", ""}}));
+    chunks.push_back(std::move(code));
+    chunks.emplace_back("STRG");
+    load(WriteForm(std::move(chunks)), true);
+    for (int32_t index : {0, 1}) {
+        ScriptValue result;
+        ASSERT_TRUE(Script_Run(index, nullptr, nullptr, 0, &result, nullptr));
+        EXPECT_EQ(describe_value(result), "real 2.5") << index;
+    }
+}
+
 }  // namespace
