@@ -195,7 +195,11 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
             if (variant(word) != 0 && !object_variant_known(word)) return "variant needs the object runtime";
             return is_value_type(t1) ? nullptr : "bad type";
         case kSet:
-            if (variant(word) < kLess || variant(word) > kGreater) return "bad comparison";
+            if (object_variant_selected(word)) {
+                if (!object_variant_known(word)) return "bad comparison";
+            } else if (variant(word) < kLess) {
+                return "bad comparison";
+            }
             return is_value_type(t1) && is_value_type(t2) ? nullptr : "bad type";
         case kPopv:
             // The swap form, or a store into the member a key names.
@@ -216,6 +220,7 @@ const char* check_instruction(uint32_t word, const uint8_t* operand, const Limit
         case kBreak:
         case kRet:
         case kPopz:
+        case kPopzOld:
             return nullptr;
         case kDup:
             return is_value_type(t1) ? nullptr : "bad type";

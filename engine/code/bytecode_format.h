@@ -48,6 +48,7 @@ enum Op : uint8_t {
     kRet = 0x9C,
     kExit = 0x9D,
     kPopz = 0x9E,
+    kPopzOld = 0x9F,  // `popz` as older bytecode numbers it (the listing shows it as "unknown")
     kB = 0xB6,
     kBt = 0xB7,
     kBf = 0xB8,

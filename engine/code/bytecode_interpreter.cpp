@@ -1037,7 +1037,7 @@ void binary_instruction(Activation& a, uint32_t word) {
     ScriptValue left = pop(a);
     if (a.stopped) return;
     ScriptValue result;
-    if (opcode(word) != kSet && variant(word) != 0) {
+    if (object_variant_selected(word)) {
         if (!object_variant_known(word))
             return fail("Execution Error - instruction needs the object runtime");
         if (object_binary(word, left, right, result) && !js_thrown())
@@ -1051,8 +1051,7 @@ void binary_instruction(Activation& a, uint32_t word) {
 
 void unary_instruction(Activation& a, uint32_t word) {
     if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
-    const bool object_form = opcode(word) == kConv ? (word & 0x300u) != 0 : variant(word) != 0;
-    if (object_form) {
+    if (object_variant_selected(word)) {
         if (!object_variant_known(word))
             return fail("Execution Error - instruction needs the object runtime");
         if (!object_unary(word, a.stack.back())) {
@@ -1146,6 +1145,7 @@ void run(Activation& a) {
                 dup_instruction(a, word);
                 break;
             case kPopz:
+            case kPopzOld:
                 pop(a);
                 break;
             case kB:

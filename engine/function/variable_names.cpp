@@ -84,6 +84,10 @@ void Variable_NamesInit(int32_t global_count, int32_t instance_count) {
     r.instance_hash = new SlotMap(128);
 }
 
+void Variable_NamesUseDynamicList() {
+    registry().tables = false;
+}
+
 int32_t Variable_FindGlobal(const char* name) {
     return find_in(registry().globals, name);
 }

@@ -23,6 +23,8 @@ int32_t Variable_FindOrAddAny(const char* name);
 
 // Name tables.
 void Variable_NamesInit(int32_t global_count, int32_t instance_count);
+// Leaves the name tables for the dynamic list (data files with bytecode of the older format).
+void Variable_NamesUseDynamicList();
 int32_t Variable_FindGlobal(const char* name);
 int32_t Variable_FindInstance(const char* name);
 int32_t Variable_SetName(const char* name, int32_t scope, int32_t slot);

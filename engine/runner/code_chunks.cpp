@@ -9,6 +9,7 @@
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/runner/chunk_reader.h"
+#include "engine/runner/code_chunks_old.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_header.h"
 #include "engine/script/script_table.h"
@@ -75,9 +76,15 @@ size_t operand_at(uint32_t instruction) {
     return std::string::npos;
 }
 
+// Distance bits of a reference chain link: variables of the current format, of the older one, and
+// functions (the whole word, which the id then replaces).
+constexpr int kVariableDistanceBits = 28;
+constexpr int kOldVariableDistanceBits = 29;
+constexpr int kFunctionDistanceBits = 32;
+
 // Walks a chain, patching each reference; refuses links that leave the code or loop beyond the
-// count the chunk gives.
-void patch_chain(const Chain& c, uint32_t id, bool low28, const char* what) {
+// count the chunk gives. A variable keeps the top 4 bits of its operand.
+void patch_chain(const Chain& c, uint32_t id, int distance_bits, const char* what) {
     uint32_t at = c.first;
     for (uint32_t i = 0; i < c.count; ++i) {
         const size_t operand = operand_at(at);
@@ -85,8 +92,9 @@ void patch_chain(const Chain& c, uint32_t id, bool low28, const char* what) {
             return fail("reference chain of " + std::string(what) + " " + c.name + " leaves the code");
         uint8_t* p = &g_chunk[operand];
         const uint32_t word = bytecode::read_word(p);
-        const int32_t distance = low28 ? int32_t(word << 4) >> 4 : int32_t(word);
-        bytecode::write_word(p, low28 ? (word & 0xF0000000u) | (id & 0x0FFFFFFFu) : id);
+        const int shift = 32 - distance_bits;
+        const int32_t distance = int32_t(word << shift) >> shift;
+        bytecode::write_word(p, distance_bits < 32 ? (word & 0xF0000000u) | (id & 0x0FFFFFFFu) : id);
         at = uint32_t(int64_t(at) + distance);
     }
 }
@@ -125,19 +133,41 @@ int32_t Code_EntryCount() {
     return g_codeEntries;
 }
 
+// An entry of the older format: its name, its length and the instructions right after them,
+// rewritten to the current opcode numbering.
+bool read_old_entry(ChunkReader& reader, uint32_t at, size_t i) {
+    if (!reader.Record(at, 8)) return false;
+    Entry e;
+    e.name = reader.Text(at);
+    e.length = reader.U32(at + 4);
+    e.locals = e.arguments = 0;
+    e.start = 0;
+    if (!reader.Span(size_t(at) + 8, e.length)) {
+        reader.Fail("code entry " + std::to_string(i) + " (" + e.name + ") lies outside the chunk");
+        return false;
+    }
+    e.code = size_t(at) + 8 - reader.Start();
+    // An entry listed twice is renumbered once.
+    const bool seen = std::any_of(g_entries.begin(), g_entries.end(),
+                                  [&](const Entry& other) { return other.code == e.code; });
+    if (!seen) old_bytecode::remap_code(g_chunk.data() + e.code, e.length);
+    g_entries.push_back(std::move(e));
+    return true;
+}
+
 bool CODE_Remap(ChunkReader& reader) {
     const std::vector<uint32_t> list = reader.PointerList(reader.Start());
     if (!reader.Ok() || list.empty()) return reader.Ok();
-    if (!GameHeader().newBytecode) {
-        reader.Fail("bytecode of the old format is not supported");
-        return false;
-    }
     g_entries.clear();
     g_chunkStart = reader.Start();
     const uint8_t* data = reader.At(reader.Start(), reader.Length());
     g_chunk.assign(data, data + reader.Length());
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
+        if (!GameHeader().newBytecode) {
+            if (!read_old_entry(reader, at, i)) return false;
+            continue;
+        }
         if (!reader.Record(at, 20)) return false;
         Entry e;
         e.name = reader.Text(at);
@@ -157,10 +187,9 @@ bool CODE_Remap(ChunkReader& reader) {
 }
 
 bool VARI_Load(ChunkReader& reader) {
-    if (!GameHeader().newBytecode) {
-        reader.Fail("bytecode variable references of the old format are not supported");
-        return false;
-    }
+    // The older format: records of name, count and first reference fill the chunk.
+    if (!GameHeader().newBytecode)
+        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false, g_variables);
     const size_t start = reader.Start();
     if (!reader.Span(start, 12)) return false;
     const uint64_t count = (reader.Length() - 12) / 20;
@@ -168,10 +197,8 @@ bool VARI_Load(ChunkReader& reader) {
 }
 
 bool FUNC_Load(ChunkReader& reader) {
-    if (!GameHeader().newBytecode) {
-        reader.Fail("bytecode function references of the old format are not supported");
-        return false;
-    }
+    if (!GameHeader().newBytecode)
+        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false, g_functions);
     size_t at = reader.Start();
     const uint32_t count = reader.U32(at);
     at += 4;
@@ -200,22 +227,27 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         g_error.clear();
         return false;
     }
+    // The older format names every variable through one list: a name not yet there is added.
+    const bool old = !GameHeader().newBytecode;
+    if (old && (!g_entries.empty() || !g_variables.empty())) Variable_NamesUseDynamicList();
     for (const Chain& c : g_variables) {
-        const int32_t id = variable_id(c);
+        const int32_t id = old ? Variable_FindOrAddAny(c.name.c_str()) : variable_id(c);
         if (id < 0) fail("Error on load\nUnable to find variable " + c.name + "\n");
-        patch_chain(c, uint32_t(id), true, "variable");
+        patch_chain(c, uint32_t(id), old ? kOldVariableDistanceBits : kVariableDistanceBits, "variable");
     }
     for (const Chain& c : g_functions) {
         const int32_t id = function_id(c.name);
         if (id < 0) fail("Error on load\nUnable to find function " + c.name + "\n");
-        patch_chain(c, uint32_t(id), false, "function");
+        patch_chain(c, uint32_t(id), kFunctionDistanceBits, "function");
     }
     std::vector<std::string> strings = read_strings(form);
     std::vector<std::unique_ptr<VMBuffer>> routines;
     int32_t chain_locals = 0;
     for (const Entry& e : g_entries) chain_locals = std::max(chain_locals, e.locals);
     for (size_t i = 0; i < g_entries.size() && g_error.empty(); ++i) {
-        const Entry& e = g_entries[i];
+        Entry& e = g_entries[i];
+        const uint8_t* code = g_chunk.data() + e.code;
+        if (old) e.locals = old_bytecode::locals_needed(code, e.length, Variable_InstanceCount());
         bytecode::Limits limits;
         limits.strings = int32_t(strings.size());
         limits.builtin_variables = builtin_variable_count();
@@ -224,7 +256,6 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         limits.locals = e.locals;
         limits.chain_locals = chain_locals;
         limits.functions = Function_Count();
-        const uint8_t* code = g_chunk.data() + e.code;
         const std::string problem = bytecode::validate(code, e.length, limits);
         if (!problem.empty()) {
             fail("bytecode of code entry " + std::to_string(i) + " (" + e.name + ") is refused at " +

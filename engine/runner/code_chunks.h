@@ -1,9 +1,9 @@
 #pragma once
 // The bytecode chunks (CODE, VARI, FUNC). A compiled game has them empty. A data file with
-// bytecode (the format of header version 15 and up) has its routines copied out of CODE, its
-// variable and function reference chains patched into the copies, and every routine validated
-// as a whole before anything runs; a file whose bytecode does not check out is refused with the
-// routine and offset at fault.
+// bytecode has its routines copied out of CODE (those of the older format, below header version
+// 15, rewritten to the current opcode numbering), its variable and function reference chains
+// patched into the copies, and every routine validated as a whole before anything runs; a file
+// whose bytecode does not check out is refused with the routine and offset at fault.
 
 #include <cstdint>
 #include <string>

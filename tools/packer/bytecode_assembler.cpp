@@ -265,12 +265,20 @@ private:
                 static const std::map<std::string, int> kCompares = {{"lt", 1}, {"le", 2}, {"eq", 3},
                                                                      {"ne", 4}, {"ge", 5}, {"gt", 6}};
                 auto c = kCompares.find(operand(l, 0));
-                if (c == kCompares.end()) return fail("bad comparison");
-                word(make(op, t1, t2, uint32_t(c->second) << 8));
+                int64_t raw = 0;
+                if (c != kCompares.end())
+                    word(make(op, t1, t2, uint32_t(c->second) << 8));
+                else if (parse_int(operand(l, 0), raw))
+                    word(make(op, t1, t2, uint32_t(raw) & 0xFFFFu));  // the object runtime's comparisons
+                else
+                    return fail("bad comparison");
                 return;
             }
             case kShr:
-                word(make(op, t1, t2, !l.operands.empty() && l.operands[0] == "unsigned" ? 0x8000u : 0u));
+                if (!l.operands.empty() && l.operands[0] == "unsigned")
+                    word(make(op, t1, t2, 0x8000u));
+                else
+                    word(make(op, t1, t2, l.operands.empty() ? 0u : uint32_t(number(l.operands[0]))));
                 return;
             case kPushI:
                 word(make(op, count ? t1 : kInt, 0, uint32_t(number(operand(l, 0)))));

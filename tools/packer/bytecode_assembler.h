@@ -14,7 +14,8 @@
 //   pop.v.delete member.x   popv.v.delete -10   pop.v.delete local.n   (delete forms)
 //   pop.v.unset chain.n   (the local becomes undefined)
 //   set.d.d lt|le|eq|ne|ge|gt   shr.i.i unsigned
-//   add.v.v 0x100   conv.v.v 0x200   (an immediate: the object runtime's variants)
+//   add.v.v 0x100   conv.v.v 0x200   set.v.v 0xb00   shr.v.v 0x8100
+//     (an immediate: the object runtime's variants)
 //   b label   bt label   bf label   pushenv label   popenv label   popenv.exit
 //   pushenv.v label   (the block runs with the object value on the stack as self)
 //   call.i name 2      (function name and argument count)

@@ -19,6 +19,11 @@ void undefined_value(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
     value_set_undefined(&result);
 }
 
+void unset_value(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_undefined(&result);
+    result.kind = VALUE_UNSET;
+}
+
 // The getter of "doubled": twice the object's x.
 void doubled_getter(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue*) {
     ScriptValue x;
@@ -42,6 +47,7 @@ protected:
         Variable_SetName("missing", SCOPE_INSTANCE, 2);
         Function_Add("the_object", the_object, 0, 0);
         Function_Add("undefined_value", undefined_value, 0, 0);
+        Function_Add("unset_value", unset_value, 0, 0);
         ScriptValue object;
         JS_InitOrdinaryObject(&object);
         g_point = object.object;
@@ -235,6 +241,92 @@ TEST_F(BytecodeMembers, ObjectRuntimeVariantsFollowItsConversions) {
         vm_execute(code(c.text), nullptr, nullptr, &out);
         EXPECT_EQ(describe(out), c.result) << c.text;
         EXPECT_EQ(first_error(), c.error) << c.text;
+    }
+}
+
+TEST_F(BytecodeMembers, BitwiseShiftAndComparisonVariantsFollowTheObjectRuntime) {
+    // Operands: a text "6", the number 3, the object, an unset value; the instruction applies to
+    // left then right.
+    const char* six = "push.s \"6\"\nconv.s.v\n";
+    const char* three = "push.d 3\nconv.d.v\n";
+    const char* object = "call.i the_object 0\n";
+    const char* unset = "call.i unset_value 0\n";
+    const std::string type = "Unable to find a handler for exception TypeError: ";
+    const std::string reference = "Unable to find a handler for exception ReferenceError: ";
+    struct Case {
+        std::string left, right, op, result, error;
+    };
+    const Case cases[] = {
+        {six, three, "and.v.v 0x100", "real 2", ""},
+        {six, three, "or.v.v 0x200", "real 7", ""},
+        {six, three, "xor.v.v 0x100", "real 5", ""},
+        {"push.d 1\nconv.d.v\n", "push.d 33\nconv.d.v\n", "shl.v.v 0x100", "real 2", ""},
+        {"push.d -8\nconv.d.v\n", "push.d 1\nconv.d.v\n", "shr.v.v 0x100", "real -4", ""},
+        {"push.d -8\nconv.d.v\n", "push.d 28\nconv.d.v\n", "shr.v.v 0x8100", "real 15", ""},
+        {"push.d -1\nconv.d.v\n", "push.d 32\nconv.d.v\n", "shr.v.v 0x8100", "real 4294967295", ""},
+        {"push.d 4294967297\nconv.d.v\n", six, "or.v.v 0x100", "real 7", ""},  // ToInt32 wraps
+        // Comparisons: 7 <, 8 >, 9 <=, 10 >=, 11 in, 12 ==, 13 !=, 14 ===, 15 !==.
+        {"push.s \"10\"\nconv.s.v\n", "push.s \"9\"\nconv.s.v\n", "set.v.v 0x700", "bool 1", ""},
+        {"push.d 10\nconv.d.v\n", "push.s \"9\"\nconv.s.v\n", "set.v.v 0x700", "bool 0", ""},
+        {six, three, "set.v.v 0x800", "bool 1", ""},
+        {"push.s \"x\"\nconv.s.v\n", three, "set.v.v 0x900", "bool 0", ""},  // NaN: false
+        {"push.s \"x\"\nconv.s.v\n", three, "set.v.v 0xa00", "bool 0", ""},
+        {three, three, "set.v.v 0x900", "bool 1", ""},
+        {three, six, "set.v.v 0xa00", "bool 0", ""},
+        {"push.s \"doubled\"\nconv.s.v\n", object, "set.v.v 0xb00", "bool 1", ""},
+        {"push.s \"y\"\nconv.s.v\n", object, "set.v.v 0xb00", "bool 0", ""},
+        {six, "push.d 6\nconv.d.v\n", "set.v.v 0xc00", "bool 1", ""},
+        {six, "push.d 6\nconv.d.v\n", "set.v.v 0xd00", "bool 0", ""},
+        {six, "push.d 6\nconv.d.v\n", "set.v.v 0xe00", "bool 0", ""},
+        {six, "push.d 6\nconv.d.v\n", "set.v.v 0xf00", "bool 1", ""},
+        {six, six, "set.v.v 0xe00", "bool 1", ""},
+        // Failures: the reference error for an unset operand, the type error for a failed conversion.
+        {unset, three, "and.v.v 0x100", "string none", reference + "could not find variable before '&'"},
+        {three, unset, "or.v.v 0x100", "string none", reference + "could not find variable after '|'"},
+        {unset, three, "xor.v.v 0x100", "string none", reference + "could not find variable before '^'"},
+        {three, unset, "shl.v.v 0x100", "string none", reference + "could not find variable after '<<'"},
+        {unset, three, "shr.v.v 0x8100", "string none", reference + "could not find variable before '>>'"},
+        {object, three, "and.v.v 0x100", "string none",
+         type + "DoAdd - could not convert lhs expr to a number"},
+        {three, object, "and.v.v 0x100", "string none",
+         type + "DoAdd - could not convert rhs expr to a number"},
+        {object, three, "or.v.v 0x100", "string none",
+         type + "DoOr - could not convert lhs expr to a number"},
+        {three, object, "xor.v.v 0x100", "string none",
+         type + "DoXor - could not convert rhs expr to a number"},
+        {object, three, "shl.v.v 0x100", "string none",
+         type + "DoOr - could not convert lhs expr to a number"},
+        {three, object, "shr.v.v 0x8100", "string none",
+         type + "DoOr - could not convert rhs expr to a number #1"},
+        {object, three, "shr.v.v 0x100", "string none",
+         type + "DoOr - could not convert lhs expr to a number #2"},
+        {unset, three, "set.v.v 0x700", "string none",
+         reference + "could not find lhs variable on assignment"},
+        {three, unset, "set.v.v 0xa00", "string none",
+         reference + "could not find lhs variable on assignment"},
+        {unset, object, "set.v.v 0xb00", "string none", reference + "could not find variable before 'in'"},
+        {six, unset, "set.v.v 0xb00", "string none", reference + "could not find variable after 'in'"},
+        {six, three, "set.v.v 0xb00", "string none",
+         type + "right-hand side of in operator must be an object"},
+        {object, object, "set.v.v 0xb00", "string none",
+         type + "could not convert left-hand side of in operator to a string"},
+        {unset, three, "set.v.v 0xc00", "string none",
+         reference + "could not find variable before comparison"},
+        {three, unset, "set.v.v 0xd00", "string none",
+         reference + "could not find variable after comparison"},
+        {unset, three, "set.v.v 0xe00", "string none",
+         reference + "could not find variable before '==='/'!=='"},
+        {three, unset, "set.v.v 0xf00", "string none",
+         reference + "could not find variable after '==='/'!=='"},
+    };
+    for (const Case& c : cases) {
+        bytecode_errors().clear();
+        ScriptValue out("none");
+        const std::string text = c.left + c.right + c.op + "\nret.v";
+        vm_execute(code(text), nullptr, nullptr, &out);
+        EXPECT_EQ(describe(out), c.result) << text;
+        EXPECT_EQ(first_error(), c.error) << text;
+        EXPECT_FALSE(js_exception_state().in_flight) << text;
     }
 }
 
