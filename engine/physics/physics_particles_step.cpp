@@ -285,6 +285,39 @@ bool outline_distance(const b2Fixture& f, int32 child, b2Vec2 point, float* dist
     return true;
 }
 
+// A point inside a polygon fixture: out by the nearest side that leads clear of all the fixtures
+// near, to the radius beyond it. False when there is none, the point is outside or the fixture is
+// not a polygon.
+bool squeeze_out(const b2Fixture& f, b2Vec2 point, float radius, const std::vector<b2Fixture*>& near,
+                 b2Vec2* out, b2Vec2* normal) {
+    if (f.GetShape()->GetType() != b2Shape::e_polygon) return false;
+    const auto* polygon = static_cast<const b2PolygonShape*>(f.GetShape());
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    const b2Vec2 local = b2MulT(xf, point);
+    bool tried[b2_maxPolygonVertices] = {};
+    for (int32 pass = 0; pass < polygon->m_count; ++pass) {
+        int32 side = -1;
+        float nearest = -FLT_MAX;
+        for (int32 i = 0; i < polygon->m_count; ++i) {
+            const float s = b2Dot(polygon->m_normals[i], local - polygon->m_vertices[i]);
+            if (!tried[i] && s > nearest) {
+                nearest = s;
+                side = i;
+            }
+        }
+        if (side < 0 || nearest > 0) return false;
+        tried[side] = true;
+        const b2Vec2 n = b2Mul(xf.q, polygon->m_normals[side]);
+        const b2Vec2 exit = point + (radius - (nearest - polygon->m_radius)) * n;
+        if (std::none_of(near.begin(), near.end(), [&](const b2Fixture* g) { return g->TestPoint(exit); })) {
+            *out = exit;
+            *normal = n;
+            return true;
+        }
+    }
+    return false;
+}
+
 // How hard a body's point resists an impulse along the normal: the inverse of its effective
 // mass, 0 for a body that is not dynamic.
 float body_inverse_mass(const b2Body& body, b2Vec2 point, b2Vec2 normal) {
@@ -462,9 +495,16 @@ void PhysicsParticleSystem::collide_and_move(float dt) {
                 float distance;
                 b2Vec2 n;
                 if (!outline_distance(*f, child, p.position, &distance, &n) || distance >= r) continue;
-                const b2Vec2 point = p.position - distance * n;
-                p.position += (r - distance) * n;
-                stop(p, *f, point, n);
+                b2Vec2 out = p.position + (r - distance) * n;
+                // Squeezed by a moving body against another outline, it leaves the body by a side
+                // that is clear, or stays.
+                if (f->GetBody()->GetType() != b2_staticBody &&
+                    std::any_of(found.begin(), found.end(),
+                                [&](const b2Fixture* g) { return g->TestPoint(out); }) &&
+                    !squeeze_out(*f, p.position, r, found, &out, &n))
+                    continue;
+                p.position = out;
+                stop(p, *f, out - r * n, n);
             }
     }
 }

@@ -79,7 +79,12 @@ TEST_P(ParticlePoolTest, ABoxDroppedInTheBasinRestsWhereItsDensityPutsIt) {
     steps(240);
     EXPECT_GT(box->y, c.highest);
     EXPECT_LT(box->y, c.lowest);
-    for (int32_t i = 0; i < count(); ++i) ASSERT_LT(at(i).y, 200) << "particle " << i << " left the basin";
+    // No particle left the basin or was left inside the box that came down on it.
+    const b2Fixture* outline = body(box)->GetFixtureList();
+    for (int32_t i = 0; i < count(); ++i) {
+        ASSERT_LT(at(i).y, 200) << "particle " << i;
+        ASSERT_FALSE(outline->TestPoint(world()->particles().particle(i)->position)) << "particle " << i;
+    }
 }
 
 // The water's top is near 158 and the floor holds the box at 192.5.
