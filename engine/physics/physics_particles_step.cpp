@@ -447,8 +447,10 @@ void PhysicsParticleSystem::collide_and_move(float dt) {
         p.velocity += (1.0f / m) * impulse;
         body.ApplyLinearImpulse(-impulse, point, true);
     };
+    // Rigid groups moved themselves, unless their particles have no mass to move with.
+    const bool rigid_moved = m > 0;
     for (PhysicsParticle& p : particles_) {
-        if (is_wall(p) || in_group_with(p, kGroupRigid)) continue;
+        if (is_wall(p) || (rigid_moved && in_group_with(p, kGroupRigid))) continue;
         const b2Vec2 from = p.position;
         const b2Vec2 to = from + dt * p.velocity;
         if (!from.IsValid() || !to.IsValid()) continue;
