@@ -16,10 +16,20 @@ class IBuffer;
 
 // Particle flag bits.
 enum ParticleFlag : uint32_t {
-    kParticleZombie = 1u << 1,  // removed at the next step
-    kParticleWall = 1u << 2,    // never moves
+    kParticleZombie = 1u << 1,   // removed at the next step
+    kParticleWall = 1u << 2,     // never moves
+    kParticleSpring = 1u << 3,   // linked to its group's neighbours by springs
+    kParticleElastic = 1u << 4,  // its group's triangles keep their shape
     kParticleViscous = 1u << 5,
     kParticlePowder = 1u << 6,
+    kParticleTensile = 1u << 7,      // drawn to its neighbours
+    kParticleColourMixing = 1u << 8  // trades colour with mixing neighbours
+};
+
+// Group flag bits.
+enum ParticleGroupFlag : uint32_t {
+    kGroupSolid = 1u << 0,  // other groups' particles are kept out
+    kGroupRigid = 1u << 1,  // moves as one rigid body
 };
 
 struct ParticleColour {
@@ -113,13 +123,23 @@ public:
     // One step of dt seconds under the world's gravity.
     void step(float dt);
 
+    // The mass of one particle: its density over a fill grid cell.
+    float particle_mass() const;
+
 private:
+    // Grid spacing of the particles a shape is filled with, in particle diameters.
+    static constexpr float kStride = 0.75f;
+
     void remove_zombies();
+    // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
+    void remap_links();
     void refresh_groups();
     ParticleGroup* create_group(const b2Shape* shape);
     int32_t alloc_slot();
     void find_contacts();
     void solve_pairs(float dt);
+    void solve_links(float dt);
+    void solve_rigid(float dt);
     void collide_and_move(float dt);
 
     struct Contact {
@@ -130,6 +150,24 @@ private:
     struct Proxy {
         uint64_t key;
         int32_t index;
+    };
+    // A spring between two particles and its rest length.
+    struct Spring {
+        int32_t a, b;
+        float rest, strength;
+    };
+    // A triangle of particles and its rest shape about its centre.
+    struct Triad {
+        int32_t a, b, c;
+        b2Vec2 pa, pb, pc;
+        float strength;
+    };
+    // A rigid group's particle near a fixture: separation beyond the particle radius.
+    struct RigidContact {
+        int32_t index;
+        b2Fixture* fixture;
+        b2Vec2 normal, point;
+        float separation, normal_impulse, tangent_impulse;
     };
     class FixtureQuery;
 
@@ -147,5 +185,10 @@ private:
     std::vector<Contact> contacts_;
     std::vector<float> weights_;
     std::vector<PhysicsParticle> reorder_;
+    std::vector<int32_t> remap_;
+    std::vector<b2Vec2> normals_;
+    std::vector<RigidContact> rigid_contacts_;
+    std::vector<Spring> springs_;
+    std::vector<Triad> triads_;
     std::unique_ptr<FixtureQuery> query_;
 };
