@@ -28,6 +28,9 @@
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/input_state.h"
+#include "engine/sprite/sprite_table.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
 #include "engine/runner/game_header.h"
@@ -39,6 +42,7 @@
 #include "tests/engine/code/bytecode_fixture.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/packer/bytecode_assembler.h"
 
 namespace {
@@ -931,6 +935,47 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
     EXPECT_EQ(state.left(), 0u);
     surface_free_direct(surface, true);
     GR_Texture_Free(texture);
+}
+
+TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
+    const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
+    const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
+    g_InputState.mouseX = 40;
+    g_InputState.mouseY = 30;
+    int x = 0, y = 0;
+    window_to_room_coords(40, 30, &x, &y);
+    const auto at = [&](int32_t sprite, float dx, float depth) {
+        CInstance* i = make(0, depth);
+        i->set_sprite_index(sprite);
+        i->set_position(float(x) + dx, float(y) + dx);
+        return i;
+    };
+    at(block, -2, -30)->marked = true;  // being destroyed
+    at(ring, -1, -20);                  // the point falls in its hole
+    CInstance* picked = at(block, -2, -10);
+    CInstance* behind = at(block, -1, 0);
+
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(3));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
+    const auto press = [](bool down) {
+        g_InputState.buttonDown[0] = down ? 1 : 0;
+        debug_service_frame();
+    };
+    press(true);
+    client.send_bytes(request(15));
+    EXPECT_EQ(reply(client, 15).u32(), uint32_t(picked->id));
+    // Only a new press picks again.
+    picked->set_position(float(x) + 50, float(y));
+    press(true);
+    EXPECT_EQ(debugger_link_state().picked_instance, picked->id);
+    press(false);
+    press(true);
+    EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
+    press(false);
+    g_InputState.mouseX = g_InputState.mouseY = 0;
+    Sprite_Reset();
 }
 
 TEST_F(DebuggerLink, PingsOverUdpUntilADebuggerLogsIn) {
