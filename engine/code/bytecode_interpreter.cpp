@@ -1095,11 +1095,18 @@ bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result) {
                {}))
         return false;
     a.barrier = true;
+    // The running activation gets its locals back however the run ends.
+    struct Share {
+        Activation& a;
+        Activation* running;
+        bool overflow;
+        ~Share() {
+            if (running != nullptr) std::swap(a.locals, running->locals);
+            g_overflow = overflow;
+        }
+    } share{a, running, g_overflow};
     if (running != nullptr) std::swap(a.locals, running->locals);
-    const bool overflow = g_overflow;
     execute(a);
-    g_overflow = overflow;
-    if (running != nullptr) std::swap(a.locals, running->locals);
     if (a.stopped) return false;
     if (result != nullptr) {
         if (a.has_returned)

@@ -75,7 +75,8 @@ std::string g_ping_address;
 int64_t g_last_ping = 0;
 int64_t g_last_service = 0;
 std::unique_ptr<IBuffer> g_reply;
-// A step asked for in a read holds back the requests after it until the step stops.
+// A step asked for in a read holds back the requests after it until the link is next served
+// (where the step stops, when it stops before the next frame).
 bool g_defer = false;
 std::deque<std::vector<uint8_t>> g_deferred;
 // Where the step in progress began: the running code, its source line and the nesting depth.
@@ -90,8 +91,6 @@ int64_t now_us() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-using Request = DebugRequest;
 
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
@@ -140,7 +139,7 @@ void hold_game() {
     g_debugger_paused = true;
 }
 
-void write_status(IBuffer* reply, Request& request) {
+void write_status(IBuffer* reply, DebugRequest& request) {
     const uint32_t echo = request.u32();
     const int32_t flags = request.s32();
     if (request.bad()) return;
@@ -159,7 +158,7 @@ void write_status(IBuffer* reply, Request& request) {
     profiler_write_frames(reply);
 }
 
-void write_instances(IBuffer* reply, Request& request) {
+void write_instances(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(4);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -176,7 +175,7 @@ void write_instances(IBuffer* reply, Request& request) {
     }
 }
 
-void write_objects(IBuffer* reply, Request& request) {
+void write_objects(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(8);
     if (request.bad()) return;
     // Only an address of a live script object is ever followed.
@@ -196,7 +195,7 @@ void write_objects(IBuffer* reply, Request& request) {
     }
 }
 
-void write_state(IBuffer* reply, Request& request) {
+void write_state(IBuffer* reply, DebugRequest& request) {
     const int32_t flags = request.s32();
     if (request.bad()) return;
     const uint32_t f = uint32_t(flags);
@@ -219,7 +218,7 @@ void write_state(IBuffer* reply, Request& request) {
     debug_write_pending_message(reply);
 }
 
-void write_watches(IBuffer* reply, Request& request) {
+void write_watches(IBuffer* reply, DebugRequest& request) {
     // A watch id and a code record of at least a name, a size and four counts.
     const int32_t n = request.count(28);
     if (request.bad()) return;
@@ -235,7 +234,7 @@ void write_watches(IBuffer* reply, Request& request) {
     }
 }
 
-void write_arrays(IBuffer* reply, Request& request) {
+void write_arrays(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(12);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -245,7 +244,7 @@ void write_arrays(IBuffer* reply, Request& request) {
     }
 }
 
-void write_textures(IBuffer* reply, Request& request) {
+void write_textures(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(8);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -256,7 +255,7 @@ void write_textures(IBuffer* reply, Request& request) {
     }
 }
 
-void write_structures(IBuffer* reply, Request& request) {
+void write_structures(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(12);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -292,7 +291,7 @@ void write_structures(IBuffer* reply, Request& request) {
     }
 }
 
-void write_buffers(IBuffer* reply, Request& request) {
+void write_buffers(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(8);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -317,7 +316,7 @@ void write_buffers(IBuffer* reply, Request& request) {
 }
 
 // The value of a data-structure edit: a text for value type 1, else a real.
-bool read_edit_value(Request& request, ScriptValue* value) {
+bool read_edit_value(DebugRequest& request, ScriptValue* value) {
     const uint32_t type = request.u32();
     if (type != 1) {
         const uint64_t bits = request.u64();
@@ -380,7 +379,7 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
     }
 }
 
-void write_structure_edit(IBuffer* reply, Request& request) {
+void write_structure_edit(IBuffer* reply, DebugRequest& request) {
     const uint32_t kind = request.u32();
     const int32_t index = request.s32();
     const int32_t position = request.s32();
@@ -391,7 +390,7 @@ void write_structure_edit(IBuffer* reply, Request& request) {
 }
 
 // One data command's reply data.
-void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
+void Debug_ReadCommand(int32_t command, IBuffer* reply, DebugRequest& request) {
     switch (command) {
         case 1:
             return write_status(reply, request);
@@ -422,7 +421,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
 }
 
 // Breakpoints: code address and set flag, and with rooms of layers a condition (a code record).
-void set_breakpoints(Request& request) {
+void set_breakpoints(DebugRequest& request) {
     const bool conditions = GameHeader().layerMode;
     const int32_t n = request.count(conditions ? 16 : 12);
     for (int32_t i = 0; i < n && !request.bad(); ++i) {
@@ -484,7 +483,7 @@ void update_pick() {
 
 // Kind 0 stops at the next line of any code, 1 at the next line not inside a call made from the
 // starting line, 2 at the next line of other code no deeper than the start.
-void step(Request& request) {
+void step(DebugRequest& request) {
     const uint32_t kind = request.u32();
     if (request.bad()) return;
     VmFrameView frame{};
@@ -512,7 +511,7 @@ bool finish_reply(IBuffer* reply) {
     return true;
 }
 
-bool data_command(int32_t command, Request& request, IBuffer* reply) {
+bool data_command(int32_t command, DebugRequest& request, IBuffer* reply) {
     begin_reply(reply, command);
     if (command != 19) {
         Debug_ReadCommand(command, reply, request);
@@ -708,7 +707,7 @@ void on_step(const CCode* code, const VMBuffer*, uint32_t offset) {
 
 bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
     if (length < kRequestHeaderSize) return false;
-    Request request(bytes, size_t(length), kRequestHeaderSize);
+    DebugRequest request(bytes, size_t(length), kRequestHeaderSize);
     const int32_t command = int32_t(net_word(bytes + 12));
     reply->m_position = 0;
     switch (command) {
