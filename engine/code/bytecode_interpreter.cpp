@@ -78,6 +78,8 @@ struct Activation {
     bool has_returned = false;
     bool stopped = false;
     bool rearm = false;
+    // A run of debugger code: an error stops it and nothing outside it.
+    bool barrier = false;
 };
 
 Activation* g_active = nullptr;
@@ -85,6 +87,7 @@ int g_depth = 0;
 uint32_t g_branches = 0;
 bool g_overflow = false;
 VmBreakpointHandler g_breakpoint_handler = nullptr;
+VmStepHandler g_step_handler = nullptr;
 
 // The source line of the running instruction for the call-stack record (line from 0, -1 unknown).
 void note_line(Activation& a) {
@@ -95,7 +98,10 @@ void note_line(Activation& a) {
 }
 
 void stop_all() {
-    for (Activation* a = g_active; a != nullptr; a = a->outer) a->stopped = true;
+    for (Activation* a = g_active; a != nullptr; a = a->outer) {
+        a->stopped = true;
+        if (a->barrier) break;
+    }
 }
 
 // Every interpreter error ends the run (a fatal report unwinds it; a silenced or captured one
@@ -1079,6 +1085,7 @@ void ret_instruction(Activation& a, uint32_t word) {
 void run(Activation& a) {
     while (a.position < a.size && !a.stopped) {
         a.current = a.position;
+        if (g_step_handler != nullptr) g_step_handler(a.code, a.buffer, a.current);
         if (a.size - a.position < 4) return fail("Execution Error - instruction runs past the end");
         const uint32_t word = read_word(a.bytes + a.position);
         const uint32_t length = uint32_t(instruction_length(word));
@@ -1275,4 +1282,39 @@ int32_t vm_depth() {
 
 void vm_set_breakpoint_handler(VmBreakpointHandler handler) {
     g_breakpoint_handler = handler;
+}
+
+void vm_set_step_handler(VmStepHandler handler) {
+    g_step_handler = handler;
+}
+
+bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result) {
+    if (code == nullptr || code->code == nullptr || g_depth >= kVmMaxDepth) return false;
+    CodeRunScope scope;
+    Activation* running = g_active;
+    Activation a;
+    if (!enter(a, code, running != nullptr ? running->self : self, running != nullptr ? running->other : self,
+               {}))
+        return false;
+    a.barrier = true;
+    // The running activation gets its locals back however the run ends.
+    struct Share {
+        Activation& a;
+        Activation* running;
+        bool overflow;
+        ~Share() {
+            if (running != nullptr) std::swap(a.locals, running->locals);
+            g_overflow = overflow;
+        }
+    } share{a, running, g_overflow};
+    if (running != nullptr) std::swap(a.locals, running->locals);
+    execute(a);
+    if (a.stopped) return false;
+    if (result != nullptr) {
+        if (a.has_returned)
+            *result = a.returned;
+        else if (!a.stack.empty())
+            *result = a.stack.back();
+    }
+    return true;
 }

@@ -62,3 +62,15 @@ int32_t vm_depth();
 // before the original instruction runs; null: nothing is called.
 using VmBreakpointHandler = void (*)(const VMBuffer* buffer, uint32_t offset);
 void vm_set_breakpoint_handler(VmBreakpointHandler handler);
+
+// Called before each instruction while set (stepping), with the instruction's code object, routine
+// and offset; null: nothing is called.
+using VmStepHandler = void (*)(const CCode* code, const VMBuffer* buffer, uint32_t offset);
+void vm_set_step_handler(VmStepHandler handler);
+
+// Runs debugger code as a run of its own on top of the innermost activation, with that
+// activation's self, other and locals (shared), or with `self` as self and other and no locals
+// when nothing runs. The nesting and stack limits hold; an error stops this run and nothing
+// outside it. False when it could not start or stopped on an error; result (may be null) as for
+// vm_execute.
+bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result);

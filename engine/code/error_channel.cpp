@@ -9,6 +9,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
+#include "engine/debug/debugger_link.h"
+#include "engine/debug/debugger_writers.h"
 #include "engine/graphics/display_device.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
@@ -195,7 +197,13 @@ char* error_dialog_text(const char* text) {
 
 bool ShowErrorDialog(const char* text, bool allow_ignore) {
     char* converted = error_dialog_text(text);
-    const bool abort = ErrorDialog_Show(converted, allow_ignore) == 1;
+    // A connected debugger gets the text and holds the game instead of the dialog.
+    debug_set_pending_message(converted);
+    bool abort = false;
+    if (debugger_is_connected())
+        debug_pause_loop();
+    else
+        abort = ErrorDialog_Show(converted, allow_ignore) == 1;
     MemFree(converted);
     return abort;
 }

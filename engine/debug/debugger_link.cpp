@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -20,15 +21,24 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_interpreter.h"
+#include "engine/code/bytecode_listing.h"
+#include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/debug/debugger_arrays.h"
+#include "engine/debug/debugger_evaluate.h"
+#include "engine/debug/debugger_request.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_structure.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/input_state.h"
 #include "engine/networking/vq_socket.h"
+#include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/run_state.h"
+#include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
@@ -56,77 +66,67 @@ std::unique_ptr<vqSocket> g_client;
 int32_t g_port = 0;
 bool g_connected = false;
 bool g_at_breakpoint = false;
+bool g_last_left = false;
+// The UDP ping that announces the link until a debugger logs in.
+constexpr int64_t kPingInterval = 500000;
+int g_ping_fd = -1;
+sockaddr_in g_ping_to{};
+std::string g_ping_address;
+int64_t g_last_ping = 0;
 int64_t g_last_service = 0;
 std::unique_ptr<IBuffer> g_reply;
+// A step asked for in a read holds back the requests after it until the link is next served
+// (where the step stops, when it stops before the next frame).
+bool g_defer = false;
+std::deque<std::vector<uint8_t>> g_deferred;
+// Where the step in progress began: the running code, its source line and the nesting depth.
+struct StepStart {
+    const CCode* code = nullptr;
+    int line = -1;
+    int32_t depth = 0;
+};
+StepStart g_step;
 
 int64_t now_us() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The command data of a request, read with every length checked: reading past the end marks the
-// request malformed and gives 0.
-class Request {
-public:
-    Request(const uint8_t* bytes, int32_t length) : bytes_(bytes), size_(size_t(length)) {}
-    uint32_t u32() {
-        if (size_ - at_ < 4) {
-            bad_ = true;
-            at_ = size_;
-            return 0;
-        }
-        const uint32_t v = net_word(bytes_ + at_);
-        at_ += 4;
-        return v;
-    }
-    int32_t s32() { return int32_t(u32()); }
-    uint64_t u64() {
-        const uint64_t low = u32();
-        return low | uint64_t(u32()) << 32;
-    }
-    // A count of records of `record` bytes each: refused (malformed) when the request does not
-    // hold that many.
-    int32_t count(size_t record) {
-        const int32_t n = s32();
-        if (n < 0 || uint64_t(n) * record > size_ - at_) {
-            bad_ = true;
-            return 0;
-        }
-        return n;
-    }
-    // A text: u32 byte count, then the bytes (up to the first 0).
-    std::string text() {
-        const uint32_t n = u32();
-        if (bad_ || n > size_ - at_) {
-            bad_ = true;
-            at_ = size_;
-            return {};
-        }
-        std::string t(reinterpret_cast<const char*>(bytes_ + at_), n);
-        at_ += n;
-        const size_t end = t.find('\0');
-        if (end != std::string::npos) t.resize(end);
-        return t;
-    }
-    bool bad() const { return bad_; }
-
-private:
-    const uint8_t* bytes_;
-    size_t size_;
-    size_t at_ = kRequestHeaderSize;
-    bool bad_ = false;
-};
-
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
     return uint32_t(info.uordblks);
+}
+
+void ping() {
+    const int64_t now = now_us();
+    if (now - g_last_ping < kPingInterval) return;
+    g_last_ping = now;
+    OutputConsole.Output("PingIP %s Port:%d\n", g_ping_address.c_str(), int(ntohs(g_ping_to.sin_port)));
+    if (g_ping_fd < 0) return;
+    const ssize_t sent = sendto(g_ping_fd, "PVX:Ping", 8, MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr*>(&g_ping_to), sizeof g_ping_to);
+    DebugConsole.Output("---sent= %d\n", int(sent));
+}
+
+void ping_stop() {
+    if (g_ping_fd >= 0) {
+        OutputConsole.Output("DebuggerDestroyIPSocket %d\n", g_ping_fd);
+        close(g_ping_fd);
+    }
+    g_ping_fd = -1;
+    g_state.ping_on = false;
+}
+
+void end_step() {
+    g_state.step_mode = -1;
+    vm_set_step_handler(nullptr);
 }
 
 void resume() {
     profiler_suspend(false);
     g_state.paused = false;
     g_debugger_paused = false;
-    g_state.step_mode = -1;
+    end_step();
     if (g_game_window.handle != nullptr) {
         SDL_ShowWindow(g_game_window.handle);
         SDL_RaiseWindow(g_game_window.handle);
@@ -139,7 +139,7 @@ void hold_game() {
     g_debugger_paused = true;
 }
 
-void write_status(IBuffer* reply, Request& request) {
+void write_status(IBuffer* reply, DebugRequest& request) {
     const uint32_t echo = request.u32();
     const int32_t flags = request.s32();
     if (request.bad()) return;
@@ -158,7 +158,7 @@ void write_status(IBuffer* reply, Request& request) {
     profiler_write_frames(reply);
 }
 
-void write_instances(IBuffer* reply, Request& request) {
+void write_instances(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(4);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -175,7 +175,7 @@ void write_instances(IBuffer* reply, Request& request) {
     }
 }
 
-void write_objects(IBuffer* reply, Request& request) {
+void write_objects(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(8);
     if (request.bad()) return;
     // Only an address of a live script object is ever followed.
@@ -195,7 +195,7 @@ void write_objects(IBuffer* reply, Request& request) {
     }
 }
 
-void write_state(IBuffer* reply, Request& request) {
+void write_state(IBuffer* reply, DebugRequest& request) {
     const int32_t flags = request.s32();
     if (request.bad()) return;
     const uint32_t f = uint32_t(flags);
@@ -214,13 +214,48 @@ void write_state(IBuffer* reply, Request& request) {
     debug_write_ds_counts(reply);
     debug_write_instance_list(reply, (f & 1u) != 0);
     debug_write_render_state(reply, (f & 2u) != 0);
-    // Textures and surfaces are not offered: an empty section.
-    debug_write_u32(reply, 0);
-    // No message is kept for the debugger.
-    debug_write_string(reply, "");
+    debug_write_texture_and_surface_ids(reply, (f & 4u) != 0);
+    debug_write_pending_message(reply);
 }
 
-void write_structures(IBuffer* reply, Request& request) {
+void write_watches(IBuffer* reply, DebugRequest& request) {
+    // A watch id and a code record of at least a name, a size and four counts.
+    const int32_t n = request.count(28);
+    if (request.bad()) return;
+    debug_write_u32(reply, uint32_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t id = request.u32();
+        DebugCodeRecord record;
+        if (!debug_read_code_record(request, &record)) return;
+        ScriptValue value;
+        debug_evaluate_code(record, &value);
+        debug_write_u32(reply, id);
+        debug_write_value(reply, &value);
+    }
+}
+
+void write_arrays(IBuffer* reply, DebugRequest& request) {
+    const int32_t n = request.count(12);
+    if (request.bad()) return;
+    debug_write_u32(reply, uint32_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const uint64_t address = request.u64();
+        debug_write_array(reply, address, request.s32());
+    }
+}
+
+void write_textures(IBuffer* reply, DebugRequest& request) {
+    const int32_t n = request.count(8);
+    if (request.bad()) return;
+    debug_write_u32(reply, uint32_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = request.s32();
+        const bool texture = request.u32() != 0;
+        debug_write_texture_image(reply, id, texture, int64_t(kDebuggerMaxReply) - reply->m_position);
+    }
+}
+
+void write_structures(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(12);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -256,7 +291,7 @@ void write_structures(IBuffer* reply, Request& request) {
     }
 }
 
-void write_buffers(IBuffer* reply, Request& request) {
+void write_buffers(IBuffer* reply, DebugRequest& request) {
     const int32_t n = request.count(8);
     if (request.bad()) return;
     debug_write_u32(reply, uint32_t(n));
@@ -281,7 +316,7 @@ void write_buffers(IBuffer* reply, Request& request) {
 }
 
 // The value of a data-structure edit: a text for value type 1, else a real.
-bool read_edit_value(Request& request, ScriptValue* value) {
+bool read_edit_value(DebugRequest& request, ScriptValue* value) {
     const uint32_t type = request.u32();
     if (type != 1) {
         const uint64_t bits = request.u64();
@@ -344,7 +379,7 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
     }
 }
 
-void write_structure_edit(IBuffer* reply, Request& request) {
+void write_structure_edit(IBuffer* reply, DebugRequest& request) {
     const uint32_t kind = request.u32();
     const int32_t index = request.s32();
     const int32_t position = request.s32();
@@ -355,7 +390,7 @@ void write_structure_edit(IBuffer* reply, Request& request) {
 }
 
 // One data command's reply data.
-void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
+void Debug_ReadCommand(int32_t command, IBuffer* reply, DebugRequest& request) {
     switch (command) {
         case 1:
             return write_status(reply, request);
@@ -363,8 +398,12 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
             return write_instances(reply, request);
         case 8:
             return write_objects(reply, request);
+        case 10:
+            return write_watches(reply, request);
         case 11:
             return write_state(reply, request);
+        case 12:
+            return write_arrays(reply, request);
         case 13:
             return write_structures(reply, request);
         case 15:
@@ -373,17 +412,35 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, Request& request) {
             return write_buffers(reply, request);
         case 17:
             return write_structure_edit(reply, request);
+        case 18:
+            return write_textures(reply, request);
         default:
             DebugConsole.Output("Debug_ReadCommand: unknown command %d\n", command);
             return;
     }
 }
 
-void set_breakpoints(Request& request) {
-    const int32_t n = request.count(12);
+// Breakpoints: code address and set flag, and with rooms of layers a condition (a code record).
+void set_breakpoints(DebugRequest& request) {
+    const bool conditions = GameHeader().layerMode;
+    const int32_t n = request.count(conditions ? 16 : 12);
     for (int32_t i = 0; i < n && !request.bad(); ++i) {
         const uint64_t address = request.u64();
         const uint32_t set = request.u32();
+        std::vector<uint8_t> condition;
+        if (conditions) {
+            const uint32_t length = request.u32();
+            const uint8_t* bytes = request.bytes(length);
+            if (bytes == nullptr) return;
+            condition.assign(bytes, bytes + length);
+            DebugRequest check(condition.data(), condition.size(), 0);
+            DebugCodeRecord record;
+            if (length > 0 && !debug_read_code_record(check, &record)) {
+                // A condition that is not a whole code record makes the request malformed.
+                request.refuse();
+                return;
+            }
+        }
         VMBuffer* buffer = nullptr;
         uint32_t offset = 0;
         if (!debug_code_at(address, &buffer, &offset)) {
@@ -392,18 +449,53 @@ void set_breakpoints(Request& request) {
             continue;
         }
         if (set != 0)
-            breakpoint_add(buffer, offset);
+            breakpoint_add(buffer, offset, std::move(condition));
         else
             breakpoint_remove(buffer, offset);
     }
 }
 
-void step(Request& request) {
+// The source line of an instruction; -1 for code without source text.
+int source_line(const CCode* code, uint32_t offset) {
+    if (code == nullptr || code->text.empty()) return -1;
+    return debug_info_source_line(code->debug_info, code->text.c_str(), offset, nullptr);
+}
+
+void on_step(const CCode* code, const VMBuffer* buffer, uint32_t offset);
+
+// While held: when the left button of mouse device 0 goes down, the first live instance of the
+// room whose mask holds the point under the mouse is picked.
+void update_pick() {
+    const bool held = IO_MouseButtonDown(1, 0);
+    if (held == g_last_left) return;
+    g_last_left = held;
+    if (!held) return;
+    g_state.picked_instance = -1;
+    if (Run_Room == nullptr) return;
+    int x = 0, y = 0;
+    window_to_room_coords(window_mouse_get_x_direct(), window_mouse_get_y_direct(), &x, &y);
+    for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+        if (i->is_live() && i->collision_point(float(x), float(y), true)) {
+            g_state.picked_instance = i->id;
+            return;
+        }
+}
+
+// Kind 0 stops at the next line of any code, 1 at the next line not inside a call made from the
+// starting line, 2 at the next line of other code no deeper than the start.
+void step(DebugRequest& request) {
     const uint32_t kind = request.u32();
     if (request.bad()) return;
+    VmFrameView frame{};
+    if (vm_frames(&frame, 1) == 1)
+        g_step = StepStart{frame.code, source_line(frame.code, frame.current), vm_depth()};
+    else
+        g_step = StepStart{nullptr, -1, 1};  // the outermost code of the next run is at the start's depth
     g_state.paused = false;
     g_debugger_paused = false;
     g_state.step_mode = int32_t(kind);
+    if (g_state.step_mode >= 0) vm_set_step_handler(on_step);
+    g_defer = true;
 }
 
 void begin_reply(IBuffer* reply, int32_t command) {
@@ -419,7 +511,7 @@ bool finish_reply(IBuffer* reply) {
     return true;
 }
 
-bool data_command(int32_t command, Request& request, IBuffer* reply) {
+bool data_command(int32_t command, DebugRequest& request, IBuffer* reply) {
     begin_reply(reply, command);
     if (command != 19) {
         Debug_ReadCommand(command, reply, request);
@@ -441,6 +533,7 @@ bool data_command(int32_t command, Request& request, IBuffer* reply) {
 void drop_client(const char* why) {
     if (g_client == nullptr) return;
     if (why != nullptr) DebugConsole.Output("Debugger: %s; connection closed\n", why);
+    g_deferred.clear();
     g_client->Close();
     g_client.reset();
     if (g_connected) {
@@ -473,10 +566,7 @@ void login(vqSocket* client, const uint8_t* bytes, int32_t length, ClientRead* r
     read->drop = true;
 }
 
-void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
-    auto* read = static_cast<ClientRead*>(context);
-    if (read->drop) return;
-    if (client->client_state != 2) return login(client, bytes, length, read);
+void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, ClientRead* read) {
     if (length < kRequestHeaderSize || net_word(bytes) != kDebuggerPacketMagic ||
         net_word(bytes + 4) != kRequestHeaderWord || net_word(bytes + 8) != uint32_t(length) ||
         length > kDebuggerMaxRequest) {
@@ -492,6 +582,17 @@ void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* 
     }
     const int32_t size = g_reply->m_position;
     if (size > 0 && client->Send(g_reply->m_data, size) != size) read->drop = true;
+}
+
+void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
+    auto* read = static_cast<ClientRead*>(context);
+    if (read->drop) return;
+    if (client->client_state != 2) return login(client, bytes, length, read);
+    if (g_defer) {
+        g_deferred.emplace_back(bytes, bytes + length);
+        return;
+    }
+    serve_request(client, bytes, length, read);
 }
 
 void accept_client() {
@@ -520,6 +621,16 @@ void accept_client() {
 // Accepts and reads what is pending, waiting up to the time for something to arrive.
 void poll_link(int wait_ms) {
     if (g_listener == nullptr) return;
+    g_defer = false;
+    // Requests held back by a step come first; a step among them holds back the rest again.
+    while (g_client != nullptr && !g_deferred.empty() && !g_defer) {
+        const std::vector<uint8_t> bytes = std::move(g_deferred.front());
+        g_deferred.pop_front();
+        ClientRead read;
+        serve_request(g_client.get(), bytes.data(), int32_t(bytes.size()), &read);
+        if (read.drop) return drop_client(nullptr);
+    }
+    if (g_defer) return;
     pollfd fds[2] = {{g_listener->fd, POLLIN, 0}, {g_client != nullptr ? g_client->fd : -1, POLLIN, 0}};
     if (poll(fds, 2, wait_ms) <= 0) return;
     if ((fds[0].revents & POLLIN) != 0) accept_client();
@@ -532,18 +643,71 @@ void poll_link(int wait_ms) {
         drop_client(g_client->fd < 0 ? "request too large" : nullptr);
 }
 
-void on_breakpoint(const VMBuffer*, uint32_t) {
-    if (!g_connected) return;
+// A condition holds when its value is above 0.5, or when it cannot be evaluated.
+bool condition_holds(const std::vector<uint8_t>& condition) {
+    DebugRequest bytes(condition.data(), condition.size(), 0);
+    DebugCodeRecord record;
+    ScriptValue value;
+    if (!debug_read_code_record(bytes, &record) || !debug_evaluate_code(record, &value)) return true;
+    switch (value.kind_of()) {
+        case VALUE_REAL:
+        case VALUE_BOOL:
+            return value.real > 0.5;
+        case VALUE_INT32:
+            return value.i32 > 0;
+        case VALUE_INT64:
+            return value.i64 > 0;
+        default:
+            return false;
+    }
+}
+
+void hold_at_instruction() {
     g_at_breakpoint = true;
     debug_pause_loop();
     g_at_breakpoint = false;
+}
+
+void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
+    if (!g_connected) return;
+    const Breakpoint* breakpoint = breakpoint_find(buffer, offset);
+    if (breakpoint != nullptr && !breakpoint->condition.empty() && !condition_holds(breakpoint->condition))
+        return;
+    hold_at_instruction();
+}
+
+void on_step(const CCode* code, const VMBuffer*, uint32_t offset) {
+    if (g_state.step_mode < 0 || debug_evaluating() || code == nullptr || code->text.empty()) return;
+    const int line = source_line(code, offset);
+    const bool same_text = code == g_step.code || (g_step.code != nullptr && code->text == g_step.code->text);
+    if (same_text && line == g_step.line) return;
+    const int32_t depth = vm_depth();
+    switch (g_state.step_mode) {
+        case 0:
+            break;
+        case 1:
+            if (depth > g_step.depth) return;
+            break;
+        case 2:
+            if (depth > g_step.depth || code == g_step.code) return;
+            break;
+        default:
+            return;
+    }
+    end_step();
+    if (!g_connected) return;
+    // The debugger may change breakpoints while the game is held: they are out of the code.
+    const bool armed = breakpoints_armed();
+    if (armed) breakpoints_disarm();
+    hold_at_instruction();
+    if (armed) breakpoints_arm();
 }
 
 }  // namespace
 
 bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
     if (length < kRequestHeaderSize) return false;
-    Request request(bytes, length);
+    DebugRequest request(bytes, size_t(length), kRequestHeaderSize);
     const int32_t command = int32_t(net_word(bytes + 12));
     reply->m_position = 0;
     switch (command) {
@@ -616,12 +780,34 @@ bool debugger_link_start(int32_t port) {
     return true;
 }
 
+bool debugger_ping_start(const char* address, int32_t port) {
+    ping_stop();
+    if (g_listener == nullptr || address == nullptr || port <= 0 || port > 65535) return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    if (inet_pton(AF_INET, address, &to.sin_addr) != 1) {
+        DebugConsole.Output("Debugger: no ping to \"%s\", not an IPv4 address\n", address);
+        return false;
+    }
+    g_ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (g_ping_fd < 0) return false;
+    g_ping_to = to;
+    g_ping_address = address;
+    g_last_ping = now_us() - kPingInterval;
+    g_state.ping_on = true;
+    return true;
+}
+
 void debugger_link_stop() {
+    ping_stop();
     drop_client(nullptr);
     if (g_listener != nullptr) vm_set_breakpoint_handler(nullptr);
     g_listener.reset();
     g_reply.reset();
     g_port = 0;
+    end_step();
+    debug_evaluate_reset();
 }
 
 int32_t debugger_link_port() {
@@ -635,6 +821,7 @@ bool debugger_is_connected() {
 void debugger_connected(bool connected) {
     g_connected = connected;
     if (connected) {
+        ping_stop();
         OutputConsole.Output("Debugger connected\n");
         return;
     }
@@ -651,7 +838,8 @@ void debug_service_frame() {
     breakpoints_disarm();
     poll_link(0);
     breakpoints_arm();
-    if (g_state.paused) return;
+    if (g_state.ping_on) ping();
+    if (g_state.paused) return update_pick();
     g_state.frame_time_sum += float(elapsed);
     ++g_state.frame_count;
 }
@@ -659,16 +847,14 @@ void debug_service_frame() {
 bool debug_pause_loop() {
     hold_game();
     // Only a step asked for while held counts.
-    g_state.step_mode = -1;
+    end_step();
     while (g_listener != nullptr) {
+        update_pick();
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
         g_last_service = now_us();
         poll_link(kPauseWaitMs);
-        if (g_state.step_mode >= 0) {
-            // Stepping is not followed by the interpreter: the step runs on to the next stop.
-            g_state.step_mode = -1;
-            return true;
-        }
+        // The interpreter follows the step from here.
+        if (g_state.step_mode >= 0) return true;
         if (!g_state.paused || !g_connected) break;
     }
     if (g_state.paused) resume();
@@ -683,6 +869,7 @@ void debugger_link_reset() {
     debugger_link_stop();
     g_state = DebuggerLinkState{};
     g_debugger_paused = false;
+    g_last_left = false;
     g_connected = false;
     debug_output_reset();
 }

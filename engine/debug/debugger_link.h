@@ -22,6 +22,10 @@ constexpr int32_t kDebuggerMaxReply = 16 * 1024 * 1024;
 
 // Listens on 127.0.0.1 at the port (0: any free port); false when the socket cannot be made.
 bool debugger_link_start(int32_t port);
+// Announces the running link until a debugger logs in: the 8 bytes "PVX:Ping" as one UDP datagram
+// every half second to the address and port (the command line gives them; the address is
+// 127.0.0.1 unless it names another). False when the link is off or the address is not IPv4.
+bool debugger_ping_start(const char* address, int32_t port);
 // Closes the client (as a disconnection) and the listener.
 void debugger_link_stop();
 // The port listened on, or 0 when the link is off.
@@ -47,6 +51,7 @@ struct DebuggerLinkState {
     bool paused = false;
     int32_t step_mode = -1;
     int32_t picked_instance = -1;
+    bool ping_on = false;
     float frame_time_sum = 0;
     int32_t frame_count = 0;
 };

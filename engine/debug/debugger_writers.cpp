@@ -2,16 +2,22 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/variable_names.h"
+#include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
@@ -67,6 +73,7 @@ bool is_set(const ScriptValue* value) {
 }
 
 std::vector<char> g_output;
+std::string g_pending_message;
 
 }  // namespace
 
@@ -419,6 +426,36 @@ uint32_t id_of(const CInstance* instance) {
 
 }  // namespace
 
+void debug_write_texture_and_surface_ids(IBuffer* buffer, bool flag) {
+    if (!flag) return debug_write_u32(buffer, 0);
+    const int32_t textures = GR_Texture_Count();
+    debug_write_s32(buffer, textures);
+    if (textures <= 0) return;
+    debug_write_s32(buffer, g_application_surface);
+    CountedList list(buffer);
+    for (int id : surface_ids()) {
+        debug_write_u32(buffer, uint32_t(id));
+        list.add();
+    }
+}
+
+void debug_write_texture_image(IBuffer* buffer, int32_t id, bool texture, int64_t room) {
+    const int32_t texture_id = texture ? id : surface_get_texture_direct(id);
+    DeviceTexture* device = GR_Texture_GetDevice(texture_id);
+    const int64_t bytes = device != nullptr ? int64_t(device->width) * device->height * 4 : 0;
+    uint32_t* pixels = bytes > 0 && 20 + bytes <= room
+                           ? device_texture_read_pixels(device, 0, 0, device->width, device->height)
+                           : nullptr;
+    if (pixels == nullptr) return debug_write_s32(buffer, -1);
+    debug_write_s32(buffer, texture_id);
+    debug_write_s32(buffer, texture ? -1 : id);
+    debug_write_u32(buffer, uint32_t(device->width));
+    debug_write_u32(buffer, uint32_t(device->height));
+    debug_write_u32(buffer, uint32_t(bytes));
+    for (int64_t i = 0; i < bytes / 4; ++i) put(buffer, pixels[i], 4);
+    MemFree(pixels);
+}
+
 void debug_write_call_records(IBuffer* buffer, const VmFrameView* frames, int32_t count, bool flag) {
     if (!flag) return debug_write_u32(buffer, kDebugMissing);
     const int32_t argument_count = count > 0 ? frames[0].argument_count : 0;
@@ -473,4 +510,14 @@ void debug_write_output_text(IBuffer* buffer) {
 
 void debug_output_reset() {
     g_output.clear();
+    g_pending_message.clear();
+}
+
+void debug_set_pending_message(const char* text) {
+    g_pending_message = text != nullptr ? text : "";
+}
+
+void debug_write_pending_message(IBuffer* buffer) {
+    debug_write_string(buffer, g_pending_message.c_str());
+    g_pending_message.clear();
 }

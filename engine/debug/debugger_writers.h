@@ -75,6 +75,15 @@ void debug_write_render_state(IBuffer* buffer, bool flag);
 // The instance record: its built-in variables in a fixed order, then its variables.
 void debug_write_instance(IBuffer* buffer, CInstance* instance);
 
+// Flag clear: u32 0. Flag set: s32 the number of texture records, and when there are any, s32 the
+// application surface's id and a counted list of the surface ids.
+void debug_write_texture_and_surface_ids(IBuffer* buffer, bool flag);
+// A texture (by texture id) or a surface (by surface id) with its pixels: s32 texture id, s32
+// surface id (-1 for a texture), u32 width, u32 height, u32 byte count, then width × height
+// 0xAARRGGBB pixels row by row; a lone s32 -1 when it does not exist, its pixels cannot be read or
+// they would make the reply larger than `room` bytes.
+void debug_write_texture_image(IBuffer* buffer, int32_t id, bool texture, int64_t room);
+
 // The current arguments and the records of the frames that called the innermost one; a lone
 // 0xFFFFFFFF when the flag is off.
 void debug_write_call_records(IBuffer* buffer, const VmFrameView* frames, int32_t count, bool flag);
@@ -87,3 +96,8 @@ void debug_output_append(const char* text);
 // Writes the captured text and empties it.
 void debug_write_output_text(IBuffer* buffer);
 void debug_output_reset();
+
+// The text of the error the game is held on, sent once with the next state reply (null: none).
+void debug_set_pending_message(const char* text);
+// Writes the pending message (an empty text when there is none) and clears it.
+void debug_write_pending_message(IBuffer* buffer);

@@ -87,6 +87,12 @@ SurfaceRecord* surface_find(int id) {
     return Table().find(id);
 }
 
+std::vector<int> surface_ids() {
+    std::vector<int> ids;
+    for (Hash<SurfaceRecord>::Iterator it(Table()); !it.Done(); it.Next()) ids.push_back(it.Key());
+    return ids;
+}
+
 bool surface_exists_direct(int id) {
     return surface_find(id) != nullptr;
 }

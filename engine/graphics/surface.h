@@ -4,6 +4,7 @@
 // Surface ids count up from 0 and are not reused; the textures behind them are.
 
 #include <cstdint>
+#include <vector>
 
 class CBitmap32;
 
@@ -28,6 +29,8 @@ int surface_get_width_direct(int id);
 int surface_get_height_direct(int id);
 int surface_get_texture_direct(int id);
 SurfaceRecord* surface_find(int id);
+// The ids of every surface, in the table's order.
+std::vector<int> surface_ids();
 // The application surface is freed only when forced.
 void surface_free_direct(int id, bool force);
 bool surface_resize_direct(int id, int width, int height);

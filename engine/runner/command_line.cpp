@@ -151,13 +151,16 @@ void ParseCommandLine(const char* text) {
             value(o.traceFile);
         } else if (token == "-unpaced") {
             o.unpaced = true;
-        } else if (token == "-debugger") {
+        } else if (token == "-debugger" || token == "-debuggerping") {
+            int32_t port = 0;
             if (value(argument)) {
                 const char* end = argument.data() + argument.size();
-                int32_t port = 0;
                 const auto [rest, error] = std::from_chars(argument.data(), end, port);
-                o.debuggerPort = error == std::errc() && rest == end && port > 0 && port <= 65535 ? port : 0;
+                if (error != std::errc() || rest != end || port <= 0 || port > 65535) port = 0;
             }
+            (token == "-debugger" ? o.debuggerPort : o.debuggerPingPort) = port;
+        } else if (token == "-debuggerpingip") {
+            value(o.debuggerPingAddress);
         }
     }
 }

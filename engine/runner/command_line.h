@@ -52,6 +52,11 @@ struct CommandLineOptions {
     bool unpaced = false;
     // "-debugger <port>": the debugger link listens on 127.0.0.1 at the port (0: the link is off).
     int32_t debuggerPort = 0;
+    // "-debuggerping <port>": until a debugger logs in, the link announces itself with a UDP
+    // datagram every half second to that port of 127.0.0.1, or of the address given with
+    // "-debuggerpingip <address>".
+    int32_t debuggerPingPort = 0;
+    std::string debuggerPingAddress = "127.0.0.1";
 };
 
 constexpr size_t kCommandLineMaxTokens = 100;

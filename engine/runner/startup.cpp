@@ -265,7 +265,9 @@ void StartupSequence(const GameDescriptor& descriptor) {
     VerboseConsole.Output("Part Create Textures\n");
     if (g_game_window.handle != nullptr) Particle_CreateShapeTextures();
     VerboseConsole.Output("Debug Init Remote Interface\n");
-    if (CommandLine_Options().debuggerPort > 0) debugger_link_start(CommandLine_Options().debuggerPort);
+    const CommandLineOptions& options = CommandLine_Options();
+    if (options.debuggerPort > 0 && debugger_link_start(options.debuggerPort) && options.debuggerPingPort > 0)
+        debugger_ping_start(options.debuggerPingAddress.c_str(), options.debuggerPingPort);
     VerboseConsole.Output("VM Init\n");
     VerboseConsole.Output("Create Score Form\n");
     VerboseConsole.Output("Create Load Form\n");

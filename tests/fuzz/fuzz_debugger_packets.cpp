@@ -1,4 +1,5 @@
-// Requests from a debugger client, whole or cut short, through the request handler.
+// Requests from a debugger client, whole or cut short, through the request handler (watch code
+// included: it must pass the bytecode checks before anything runs).
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> bytes(data, data + size);
         const uint32_t length = uint32_t(size);
         std::memcpy(&bytes[8], &length, 4);
-        static const uint8_t kCommands[] = {1, 2, 7, 8, 9, 11, 13, 15, 16, 17, 19};
+        static const uint8_t kCommands[] = {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
         const uint32_t command = kCommands[bytes[12] % sizeof kCommands];
         std::memcpy(&bytes[12], &command, 4);
         ProcessDebugPacket(bytes.data(), int32_t(size), &reply);

@@ -18,19 +18,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
+#include "engine/code/error_channel.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_writers.h"
+#include "engine/graphics/pixel_transfer.h"
+#include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/input_state.h"
+#include "engine/sprite/sprite_table.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
+#include "engine/runner/game_header.h"
 #include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_tables.h"
+#include "engine/variable/global_variables.h"
 #include "tests/engine/code/bytecode_fixture.h"
 #include "tests/engine/debug/debugger_reply.h"
+#include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/sprite/sprite_test_support.h"
+#include "tools/packer/bytecode_assembler.h"
 
 namespace {
 
@@ -46,6 +59,73 @@ std::vector<uint8_t> request(uint32_t command, std::initializer_list<uint32_t> d
     put(bytes, uint32_t(16 + 4 * data.size()));
     put(bytes, command);
     for (uint32_t w : data) put(bytes, w);
+    return bytes;
+}
+
+void put_text(std::vector<uint8_t>& bytes, const std::string& text) {
+    put(bytes, uint32_t(text.size() + 1));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+}
+
+// A code record as a debugger compiles it: the bytecode with its names left to patch.
+struct CodeRecord {
+    using References = std::vector<std::pair<std::string, std::vector<uint32_t>>>;
+    CodeRecord(std::string text_, References variables_ = {}, References functions_ = {},
+               std::vector<std::string> strings_ = {}, std::vector<uint32_t> pushes_ = {},
+               std::vector<uint8_t> raw_ = {})
+        : text(std::move(text_)),
+          variables(std::move(variables_)),
+          functions(std::move(functions_)),
+          strings(std::move(strings_)),
+          pushes(std::move(pushes_)),
+          raw(std::move(raw_)) {}
+
+    std::string text;  // assembled with every variable and function id 0
+    References variables, functions;
+    std::vector<std::string> strings;
+    std::vector<uint32_t> pushes;
+    std::vector<uint8_t> raw;  // used instead of the text when not empty
+
+    std::vector<uint8_t> bytes() const {
+        std::vector<uint8_t> code = raw;
+        if (code.empty()) {
+            bytecode::AssemblerNames names;
+            names.variable = [](const std::string&, int32_t) { return 0; };
+            names.function = [](const std::string&) { return 0; };
+            names.string = [this](const std::string& t) {
+                return int32_t(std::find(strings.begin(), strings.end(), t) - strings.begin());
+            };
+            const bytecode::AssembledCode a = bytecode::assemble(text, names);
+            EXPECT_EQ(a.error, "") << text;
+            code = a.bytes;
+        }
+        std::vector<uint8_t> out;
+        put_text(out, "watch");
+        put(out, uint32_t(code.size()));
+        out.insert(out.end(), code.begin(), code.end());
+        for (const auto* references : {&variables, &functions}) {
+            put(out, uint32_t(references->size()));
+            for (const auto& [name, offsets] : *references) {
+                put_text(out, name);
+                put(out, uint32_t(offsets.size()));
+                for (uint32_t o : offsets) put(out, o);
+            }
+        }
+        put(out, uint32_t(strings.size()));
+        for (const std::string& t : strings) put_text(out, t);
+        put(out, uint32_t(pushes.size()));
+        for (uint32_t o : pushes) put(out, o);
+        return out;
+    }
+};
+
+// A request with raw data after the header.
+std::vector<uint8_t> request_bytes(uint32_t command, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes = request(command);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    const uint32_t length = uint32_t(bytes.size());
+    std::memcpy(&bytes[8], &length, 4);
     return bytes;
 }
 
@@ -507,6 +587,10 @@ TEST_F(DebuggerLink, MalformedRequestsCloseThatConnectionAndTheLinkListensOn) {
         {"record cut short", request(13, {1, 0, 0})},
         {"status without its data", request(1)},
         {"breakpoint records missing", request(9, {2, 8, 0, 1})},
+        {"watch code past the data", request(10, {1, 7, 0, 100})},
+        {"watch strings past the data", request(10, {1, 7, 0, 0, 0, 0, 5})},
+        {"array records missing", request(12, {2, 0, 0, 0})},
+        {"texture records missing", request(18, {3, 0, 1})},
         {"the game's own packet", raw({kPacketMagic, 12, 4, 7})},
         {"raw bytes", {'h', 'e', 'l', 'l', 'o'}},
     };
@@ -542,6 +626,404 @@ TEST_F(DebuggerLink, ASecondClientIsRefusedAndAFailedLoginIsDropped) {
     third.send_bytes(wrong);
     EXPECT_TRUE(serve_until([&] { return third.closed(); }));
     EXPECT_FALSE(debugger_is_connected());
+}
+
+TEST_F(DebuggerLink, EvaluatesWatchesAndAnswersUnableToEvaluateForRefusedOrFailingCode) {
+    Variable_SetName("score", SCOPE_GLOBAL, 0);
+    Variable_SetName("never_set", SCOPE_GLOBAL, 1);
+    const ScriptValue seven(7.0);
+    global_variable_set(VARIABLE_ID_BASE + 0, ARRAY_INDEX_NONE, &seven);
+    bytecode_strings_set({"game0", "game1"});
+    const struct {
+        const char* what;
+        CodeRecord record;
+        std::string value;
+    } cases[] = {
+        {"a global patched in", {"push.v global.score\npush.i 3\nmul.i.v", {{"score", {0}}}}, "0 21"},
+        {"its own strings",
+         {"push.s \"lo\"\npush.s \"hi\"\nadd.s.s", {}, {}, {"lo", "hi"}, {4, 12}},
+         "1 lohi"},
+        {"a variable never set", {"push.v global.never_set", {{"never_set", {0}}}}, "1 Unable to evaluate"},
+        {"a failing instruction",
+         {"push.i 2\npush.s \"a\"\nconv.s.v\ndiv.v.i", {}, {}, {"a"}, {12}},
+         "1 Unable to evaluate"},
+        {"an unknown name", {"push.v global.x", {{"no_such_name", {0}}}}, "1 Unable to evaluate"},
+        {"an unknown function", {"call.i f 0", {}, {{"no_such_function", {0}}}}, "1 Unable to evaluate"},
+        {"a patch past the code", {"push.v global.score", {{"score", {4}}}}, "1 Unable to evaluate"},
+        {"a string patch past the code", {"push.s \"a\"", {}, {}, {"a"}, {8}}, "1 Unable to evaluate"},
+        {"a string past its table",
+         {"", {}, {}, {"a"}, {4}, {0, 0, 6, 0xC0, 1, 0, 0, 0}},
+         "1 Unable to evaluate"},
+        {"a debugger string left unpatched", {"word 0xC0070000\nword 0"}, "1 Unable to evaluate"},
+        {"an unknown instruction", {"", {}, {}, {}, {}, {0, 0, 0, 0x7F}}, "1 Unable to evaluate"},
+        {"a branch out of the code", {"b out\nout:\nword 0xB60000FF"}, "1 Unable to evaluate"},
+    };
+    Client client(port_);
+    log_in(client);
+    std::vector<uint8_t> data;
+    put(data, uint32_t(std::size(cases)));
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        put(data, 100 + i);
+        const std::vector<uint8_t> record = cases[i].record.bytes();
+        data.insert(data.end(), record.begin(), record.end());
+    }
+    client.send_bytes(request_bytes(10, data));
+    ReplyReader r = reply(client, 10);
+    ASSERT_EQ(r.u32(), std::size(cases));
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(r.u32(), 100 + i);
+        EXPECT_EQ(r.value(), cases[i].value);
+    }
+    EXPECT_EQ(r.left(), 0u);
+    // The game goes on: nothing was reported, the tables are the game's, the link still answers.
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_FALSE(error_state().occurred);
+    EXPECT_EQ(bytecode_string_count(), 2);
+    client.send_bytes(request(15));
+    EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
+}
+
+TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddresses) {
+    Variable_SetName("big", SCOPE_GLOBAL, 0);
+    Variable_SetName("small", SCOPE_GLOBAL, 1);
+    // 15 rows of two elements, and an array of three rows held inside a list.
+    for (int32_t row = 0; row < 15; ++row)
+        for (int32_t column = 0; column < 2; ++column) {
+            const ScriptValue v(row * 10.0 + column);
+            global_variable_set(VARIABLE_ID_BASE + 0, row * ARRAY_INDEX_STRIDE + column, &v);
+        }
+    ScriptValue small;
+    for (int32_t row = 0; row < 3; ++row) {
+        const ScriptValue v(row + 0.0);
+        value_set_indexed(&small, &v, row * ARRAY_INDEX_STRIDE);
+    }
+    auto* list = new CDS_List;
+    list->add(&small);
+    g_DsLists.add(list);
+    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_GlobalObject->get_slot(0)->array));
+    const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
+    value_set_undefined(&small);
+    const uint64_t stranger = big + 8;
+
+    Client client(port_);
+    log_in(client);
+    std::vector<uint8_t> data;
+    put(data, 5);
+    for (auto [address, row] : {std::pair{big, -1}, {big, 12}, {held, -1}, {stranger, 0}, {uint64_t(0), 3}}) {
+        put(data, uint32_t(address));
+        put(data, uint32_t(address >> 32));
+        put(data, uint32_t(row));
+    }
+    client.send_bytes(request_bytes(12, data));
+    ReplyReader r = reply(client, 12);
+    EXPECT_EQ(r.u32(), 5u);
+    EXPECT_EQ(r.u64(), big);
+    for (uint32_t w : {15u, 0u, 0u}) EXPECT_EQ(r.u32(), w);  // too many rows to send unasked
+    EXPECT_EQ(r.u64(), big);
+    for (uint32_t w : {15u, 12u, 3u}) EXPECT_EQ(r.u32(), w);
+    for (int row = 12; row < 15; ++row) {
+        EXPECT_EQ(r.u32(), 2u);
+        EXPECT_EQ(r.value(), "0 " + std::to_string(row * 10));
+        EXPECT_EQ(r.value(), "0 " + std::to_string(row * 10 + 1));
+    }
+    EXPECT_EQ(r.u64(), held);
+    for (uint32_t w : {3u, 0u, 3u}) EXPECT_EQ(r.u32(), w);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(r.u32(), 1u);
+        EXPECT_EQ(r.value(), "0 " + std::to_string(row));
+    }
+    EXPECT_EQ(r.u64(), stranger);
+    for (uint32_t w : {0u, 0u, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.u64(), 0u);
+    for (uint32_t w : {0u, 3u, 0u}) EXPECT_EQ(r.u32(), w);
+    EXPECT_EQ(r.left(), 0u);
+}
+
+// Two routines with source text and debug information: the outer sets k, calls the inner and sets
+// k again, one statement a line.
+class DebuggerStepping : public DebuggerLink {
+protected:
+    void SetUp() override {
+        DebuggerLink::SetUp();
+        Script_Add("scr_outer", 0);
+        Script_Add("scr_inner", 1);
+        std::vector<std::unique_ptr<VMBuffer>> routines;
+        for (const char* text : {"push.i 5\npop.v.i local.k\n"             // line 1: 0, 8
+                                 "push.i 2\ncall.i scr_inner 1\npopz.v\n"  // line 2: 16, 24, 32
+                                 "push.i 7\npop.v.i local.k\n"             // line 3: 36, 44
+                                 "push.v local.k\nret.v",                  // line 4: 52, 60
+                                 "push.i 1\npopz.i\n"                      // line 1: 0, 8
+                                 "push.i 9\nret.i"}) {                     // line 2: 12, 20
+            locals_.clear();
+            const bytecode::AssembledCode a = bytecode::assemble(text, names());
+            ASSERT_EQ(a.error, "");
+            routines.push_back(std::make_unique<VMBuffer>(a.bytes, int32_t(locals_.size()), 0,
+                                                          routines.empty() ? "scr_outer" : "scr_inner"));
+        }
+        bytecode_routines_set(std::move(routines));
+        ASSERT_TRUE(Script_Prepare());
+        const char* k = "k";
+        Variable_AddLocals("scr_outer", &k, 1);
+        lines_.push_back(pairs({{0, 0}, {16, 2}, {36, 4}, {52, 6}}));
+        lines_.push_back(pairs({{0, 0}, {12, 2}}));
+        for (int32_t i = 0; i < 2; ++i) {
+            CCode* c = Script_Get(i)->get_code();
+            ASSERT_NE(c, nullptr);
+            c->text = i == 0 ? "a\nb\nc\nd\n" : "x\ny\n";
+            c->debug_info = lines_[size_t(i)].get();
+        }
+    }
+    void TearDown() override {
+        GameHeader().layerMode = false;
+        DebuggerLink::TearDown();
+    }
+
+    // Debug information: pairs {code offset, source position}.
+    static std::unique_ptr<VMBuffer> pairs(std::initializer_list<std::pair<int32_t, int32_t>> list) {
+        std::vector<uint8_t> bytes;
+        for (auto [offset, position] : list)
+            for (int32_t v : {offset, position}) put(bytes, uint32_t(v));
+        return std::make_unique<VMBuffer>(bytes, 0, 0);
+    }
+
+    // Sets a breakpoint (with a condition when given) and arms it.
+    void break_at(Client& client, int32_t routine, uint32_t offset, const std::vector<uint8_t>* condition) {
+        std::vector<uint8_t> data;
+        for (uint32_t w : {1u, offset, uint32_t(routine), 1u}) put(data, w);
+        if (condition != nullptr) {
+            put(data, uint32_t(condition->size()));
+            data.insert(data.end(), condition->begin(), condition->end());
+        }
+        client.send_bytes(request_bytes(9, data));
+        VMBuffer* buffer = bytecode_routine(routine);
+        ASSERT_TRUE(serve_until([&] { return breakpoint_find(buffer, offset) != nullptr; }));
+        debug_service_frame();
+    }
+
+    std::string run_outer() {
+        ScriptValue result;
+        EXPECT_TRUE(Script_Run(0, nullptr, nullptr, 0, &result, nullptr));
+        return describe(result);
+    }
+
+    std::vector<std::unique_ptr<VMBuffer>> lines_;
+};
+
+TEST_F(DebuggerStepping, AStepStopsAtTheNextLineItsKindAllows) {
+    const struct {
+        int32_t routine;
+        uint32_t offset;
+        uint32_t kind;
+        uint64_t stop;  // code address where the step holds the game
+    } cases[] = {
+        {0, 16, 0, uint64_t(1) << 32},  // into the call
+        {0, 16, 1, 36},                 // over it, to the outer's next line
+        {1, 0, 2, 32},                  // out of the inner, back in the outer
+        {1, 0, 1, (uint64_t(1) << 32) + 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " from " << c.routine << ":" << c.offset);
+        Client client(port_);
+        log_in(client);
+        break_at(client, c.routine, c.offset, nullptr);
+        // Held at the breakpoint: step; the state and the resume are answered where the step stops.
+        std::vector<uint8_t> queued = request(6, {c.kind});
+        for (const auto& next : {request(11, {0}), request(4)})
+            queued.insert(queued.end(), next.begin(), next.end());
+        client.send_bytes(queued);
+        EXPECT_EQ(run_outer(), "real 7");
+        EXPECT_TRUE(errors().empty()) << first_error();
+        ReplyReader r = reply(client, 11);
+        EXPECT_EQ(r.u32(), 1u);  // paused
+        r.u32();
+        EXPECT_EQ(r.u64(), 0u);
+        const uint64_t routine = r.u64();
+        EXPECT_EQ(routine + r.u32(), c.stop);
+        EXPECT_FALSE(debugger_link_state().paused);
+        EXPECT_EQ(debugger_link_state().step_mode, -1);
+        debugger_link_stop();
+        ASSERT_TRUE(debugger_link_start(0));
+        port_ = debugger_link_port();
+    }
+}
+
+TEST_F(DebuggerStepping, AConditionalBreakpointHoldsWhenItsConditionIsAboveOneHalfOrFails) {
+    GameHeader().layerMode = true;
+    const auto k_above = [](int limit) {
+        return CodeRecord{"push.v local.k\npush.i " + std::to_string(limit) + "\nset.i.v gt", {{"k", {0}}}};
+    };
+    const struct {
+        const char* what;
+        CodeRecord condition;
+        bool holds;
+    } cases[] = {
+        {"true", k_above(4), true},
+        {"false", k_above(5), false},
+        {"failing", {"push.v global.nothing", {{"nothing", {0}}}}, true},
+        {"refused", {"word 0x7F000000"}, true},
+    };
+    Variable_SetName("nothing", SCOPE_GLOBAL, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Client client(port_);
+        log_in(client);
+        const std::vector<uint8_t> condition = c.condition.bytes();
+        break_at(client, 0, 16, &condition);
+        // Answered while held when the condition holds, else only after the run.
+        std::vector<uint8_t> queued = request(1, {9, 0});
+        const std::vector<uint8_t> resume = request(4);
+        queued.insert(queued.end(), resume.begin(), resume.end());
+        client.send_bytes(queued);
+        EXPECT_EQ(run_outer(), "real 7");
+        EXPECT_TRUE(errors().empty()) << first_error();
+        ReplyReader status = reply(client, 1);
+        EXPECT_EQ(status.u32(), c.holds ? 1u : 0u);
+        EXPECT_EQ(status.u32(), 9u);
+        debugger_link_stop();
+        ASSERT_TRUE(debugger_link_start(0));
+        port_ = debugger_link_port();
+    }
+}
+
+TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceIds) {
+    if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
+    const uint32_t texels[8] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80FFFFFFu, 1, 2, 3, 4};
+    const int texture = GR_Texture_CreateFromData(4, 2, texels, sizeof texels);
+    const int surface = surface_create_direct(2, 3, -1);
+    ASSERT_TRUE(GR_Texture_IsValid(texture));
+    ASSERT_GE(surface, 0);
+    uint32_t* expected = device_texture_read_pixels(GR_Texture_GetDevice(texture), 0, 0, 4, 2);
+    ASSERT_NE(expected, nullptr);
+    const std::vector<uint32_t> pixels(expected, expected + 8);
+    MemFree(expected);
+
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(18, {3, uint32_t(texture), 1, uint32_t(surface), 0, 4000, 0}));
+    ReplyReader r = reply(client, 18);
+    EXPECT_EQ(r.u32(), 3u);
+    for (uint32_t w : {uint32_t(texture), 0xFFFFFFFFu, 4u, 2u, 32u}) EXPECT_EQ(r.u32(), w);
+    for (uint32_t p : pixels) EXPECT_EQ(r.u32(), p);
+    for (uint32_t w : {uint32_t(surface_get_texture_direct(surface)), uint32_t(surface), 2u, 3u, 24u})
+        EXPECT_EQ(r.u32(), w);
+    for (int i = 0; i < 6; ++i) r.u32();
+    EXPECT_EQ(r.s32(), -1);  // no such surface
+    EXPECT_EQ(r.left(), 0u);
+
+    // The state's texture and surface section, asked for while held.
+    client.send_bytes(request(3));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
+    client.send_bytes(request(11, {4}));
+    ReplyReader state = reply(client, 11);
+    EXPECT_EQ(state.u32(), 1u);
+    state.u32();
+    EXPECT_EQ(state.u64(), 0u);
+    EXPECT_EQ(state.u64(), ~uint64_t(0));  // no code running
+    EXPECT_EQ(state.u32(), 0u);            // globals
+    EXPECT_EQ(state.text(), "");
+    for (int i = 0; i < 6; ++i) state.u32();
+    EXPECT_EQ(state.u32(), 0u);  // instances
+    EXPECT_EQ(state.u32(), 0u);  // render state
+    EXPECT_EQ(state.s32(), GR_Texture_Count());
+    EXPECT_EQ(state.s32(), g_application_surface);
+    const std::vector<int> ids = surface_ids();
+    ASSERT_EQ(state.u32(), uint32_t(ids.size()));
+    for (int id : ids) EXPECT_EQ(state.u32(), uint32_t(id));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), surface), ids.end());
+    EXPECT_EQ(state.text(), "");
+    EXPECT_EQ(state.left(), 0u);
+    surface_free_direct(surface, true);
+    GR_Texture_Free(texture);
+}
+
+TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
+    const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
+    const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
+    g_InputState.mouseX = 40;
+    g_InputState.mouseY = 30;
+    int x = 0, y = 0;
+    window_to_room_coords(40, 30, &x, &y);
+    const auto at = [&](int32_t sprite, float dx, float depth) {
+        CInstance* i = make(0, depth);
+        i->set_sprite_index(sprite);
+        i->set_position(float(x) + dx, float(y) + dx);
+        return i;
+    };
+    at(block, -2, -30)->marked = true;  // being destroyed
+    at(ring, -1, -20);                  // the point falls in its hole
+    CInstance* picked = at(block, -2, -10);
+    CInstance* behind = at(block, -1, 0);
+
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(3));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
+    const auto press = [](bool down) {
+        g_InputState.buttonDown[0] = down ? 1 : 0;
+        debug_service_frame();
+    };
+    press(true);
+    client.send_bytes(request(15));
+    EXPECT_EQ(reply(client, 15).u32(), uint32_t(picked->id));
+    // Only a new press picks again.
+    picked->set_position(float(x) + 50, float(y));
+    press(true);
+    EXPECT_EQ(debugger_link_state().picked_instance, picked->id);
+    press(false);
+    press(true);
+    EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
+    press(false);
+    g_InputState.mouseX = g_InputState.mouseY = 0;
+    Sprite_Reset();
+}
+
+TEST_F(DebuggerLink, PingsOverUdpUntilADebuggerLogsIn) {
+    const int listener = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    EXPECT_FALSE(debugger_ping_start("localhost", ntohs(at.sin_port)));
+    ASSERT_TRUE(debugger_ping_start("127.0.0.1", ntohs(at.sin_port)));
+    debug_service_frame();
+    char datagram[16] = {};
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+    EXPECT_EQ(recv(listener, datagram, sizeof datagram, 0), 8);
+    EXPECT_EQ(std::string(datagram), "PVX:Ping");
+    EXPECT_TRUE(debugger_link_state().ping_on);
+    Client client(port_);
+    log_in(client);
+    EXPECT_FALSE(debugger_link_state().ping_on);
+    close(listener);
+}
+
+TEST_F(DebuggerLink, AnErrorHoldsTheGameAndItsTextGoesOnceWithTheState) {
+    Client client(port_);
+    log_in(client);
+    std::vector<uint8_t> queued = request(11, {0});
+    for (const auto& next : {request(11, {0}), request(4)})
+        queued.insert(queued.end(), next.begin(), next.end());
+    client.send_bytes(queued);
+    EXPECT_FALSE(ShowErrorDialog("bad\tthing", true));  // Abort is never chosen for the debugger
+    char* shown = error_dialog_text("bad\tthing");
+    for (const char* expected : {static_cast<const char*>(shown), ""}) {
+        ReplyReader r = reply(client, 11);
+        EXPECT_EQ(r.u32(), 1u);  // held
+        r.u32();
+        r.u64();
+        EXPECT_EQ(r.u64(), ~uint64_t(0));
+        EXPECT_EQ(r.u32(), 0u);  // globals
+        r.text();
+        for (int i = 0; i < 9; ++i) r.u32();  // table sizes, instances, render state, textures
+        EXPECT_EQ(r.text(), expected);
+        EXPECT_EQ(r.left(), 0u);
+    }
+    MemFree(shown);
+    EXPECT_FALSE(debugger_link_state().paused);
 }
 
 TEST(DebuggerLinkSocket, ListensOnTheLoopbackAddressOnly) {

@@ -70,21 +70,26 @@ TEST_F(CommandLine, OptionsWithValues) {
     EXPECT_EQ(CommandLine_TokenCount(), 18u);
 }
 
-TEST_F(CommandLine, TheDebuggerLinkIsOffUnlessGivenAPortInRange) {
+TEST_F(CommandLine, TheDebuggerLinkAndItsPingAreOffUnlessGivenAPortInRange) {
     const struct {
         const char* line;
-        int32_t port;
-    } cases[] = {{"x", 0},
-                 {"x -debugger 6502", 6502},
-                 {"x -debugger", 0},
-                 {"x -debugger 0", 0},
-                 {"x -debugger 65536", 0},
-                 {"x -debugger -5", 0},
-                 {"x -debugger 80x", 0}};
+        int32_t port, ping;
+        const char* address;
+    } cases[] = {{"x", 0, 0, "127.0.0.1"},
+                 {"x -debugger 6502", 6502, 0, "127.0.0.1"},
+                 {"x -debugger", 0, 0, "127.0.0.1"},
+                 {"x -debugger 0", 0, 0, "127.0.0.1"},
+                 {"x -debugger 65536", 0, 0, "127.0.0.1"},
+                 {"x -debugger -5", 0, 0, "127.0.0.1"},
+                 {"x -debugger 80x", 0, 0, "127.0.0.1"},
+                 {"x -debugger 6502 -debuggerping 6510", 6502, 6510, "127.0.0.1"},
+                 {"x -debuggerping 70000 -debuggerpingip 10.0.0.2", 0, 0, "10.0.0.2"}};
     for (const auto& c : cases) {
         Reset();
         ParseCommandLine(c.line);
         EXPECT_EQ(CommandLine_Options().debuggerPort, c.port) << c.line;
+        EXPECT_EQ(CommandLine_Options().debuggerPingPort, c.ping) << c.line;
+        EXPECT_EQ(CommandLine_Options().debuggerPingAddress, c.address) << c.line;
     }
 }
 

@@ -1,0 +1,195 @@
+#include "engine/debug/debugger_evaluate.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_format.h"
+#include "engine/code/bytecode_interpreter.h"
+#include "engine/code/code_object.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/debug/debugger_request.h"
+#include "engine/function/function_table.h"
+#include "engine/function/variable_names.h"
+#include "engine/object/instance.h"
+#include "engine/variable/builtin_variables.h"
+
+namespace {
+
+// `push` of a string of the string table.
+constexpr uint32_t kPushStringWord = 0xC0060000u;
+
+std::unique_ptr<CInstance> g_blank;
+bool g_evaluating = false;
+
+bool read_reference(DebugRequest& request, DebugCodeRecord::Reference* reference) {
+    reference->name = request.text();
+    const int32_t n = request.count(4);
+    reference->offsets.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) reference->offsets.push_back(request.u32());
+    return !request.bad();
+}
+
+bool read_references(DebugRequest& request, std::vector<DebugCodeRecord::Reference>* references) {
+    // Each reference holds at least its name's length and its patch count.
+    const int32_t n = request.count(8);
+    references->resize(size_t(n));
+    for (auto& reference : *references)
+        if (!read_reference(request, &reference)) return false;
+    return !request.bad();
+}
+
+// The operand word of the instruction at the offset, or null when it is not inside the code.
+uint8_t* operand_at(std::vector<uint8_t>* code, uint32_t offset) {
+    if (offset % 4 != 0 || code->size() < 8 || offset > code->size() - 8) return nullptr;
+    return code->data() + offset + 4;
+}
+
+// The innermost running activation, if any.
+bool running_frame(VmFrameView* frame) {
+    return vm_frames(frame, 1) == 1;
+}
+
+// Errors are silent and show nothing while an evaluation runs; the game's string table is followed
+// by the record's.
+class EvaluationScope {
+public:
+    explicit EvaluationScope(const std::vector<std::string>& strings)
+        : saved_(error_state()), hook_(error_set_report_handler(nullptr)) {
+        ErrorChannelState& e = error_state();
+        e.silenced = true;
+        e.occurred = false;
+        e.dialogs_enabled = false;
+        g_evaluating = true;
+        if (strings.empty()) return;
+        swapped_ = true;
+        for (int32_t i = 0; i < bytecode_string_count(); ++i) game_strings_.push_back(*bytecode_string(i));
+        std::vector<std::string> all = game_strings_;
+        all.insert(all.end(), strings.begin(), strings.end());
+        bytecode_strings_set(std::move(all));
+    }
+    ~EvaluationScope() {
+        if (swapped_) bytecode_strings_set(std::move(game_strings_));
+        g_evaluating = false;
+        error_set_report_handler(hook_);
+        ErrorChannelState& e = error_state();
+        e.silenced = saved_.silenced;
+        e.occurred = saved_.occurred;
+        e.dialogs_enabled = saved_.dialogs_enabled;
+    }
+    EvaluationScope(const EvaluationScope&) = delete;
+    EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+private:
+    ErrorChannelState saved_;
+    ErrorReportHandler hook_;
+    bool swapped_ = false;
+    std::vector<std::string> game_strings_;
+};
+
+// Patches the record's code with this game's ids (the running script's locals name local
+// references) and checks it as the game data's code is checked; "" when it may run, else why not.
+std::string fix_up(const DebugCodeRecord& record, const VmFrameView* frame, std::vector<uint8_t>* code) {
+    *code = record.code;
+    struct ScriptName {
+        const char* saved = g_runningScriptName;
+        ~ScriptName() { g_runningScriptName = saved; }
+    } script;
+    g_runningScriptName = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
+    for (const auto& reference : record.variables) {
+        const int32_t id = Variable_IdFromName(reference.name.c_str());
+        if (id < 0) return "unknown variable " + reference.name;
+        for (uint32_t offset : reference.offsets) {
+            uint8_t* operand = operand_at(code, offset);
+            if (operand == nullptr) return "variable patch outside the code";
+            const uint32_t word = bytecode::read_word(operand);
+            bytecode::write_word(operand,
+                                 (word & ~bytecode::kRefIdMask) | (uint32_t(id) & bytecode::kRefIdMask));
+        }
+    }
+    for (const auto& reference : record.functions) {
+        int32_t number = -1;
+        if (!Function_Find(reference.name.c_str(), &number)) return "unknown function " + reference.name;
+        for (uint32_t offset : reference.offsets) {
+            uint8_t* operand = operand_at(code, offset);
+            if (operand == nullptr) return "function patch outside the code";
+            bytecode::write_word(operand, uint32_t(number));
+        }
+    }
+    // The record's strings follow the game's in the table the run reads.
+    const uint32_t base = uint32_t(bytecode_string_count());
+    for (uint32_t offset : record.string_pushes) {
+        uint8_t* operand = offset >= 4 ? operand_at(code, offset - 4) : nullptr;
+        if (operand == nullptr) return "string patch outside the code";
+        const uint32_t index = bytecode::read_word(operand);
+        if (index >= record.strings.size()) return "string out of range";
+        bytecode::write_word(operand - 4, kPushStringWord);
+        bytecode::write_word(operand, base + index);
+    }
+    bytecode::Limits limits;
+    limits.strings = int32_t(base + record.strings.size());
+    limits.builtin_variables = builtin_variable_count();
+    limits.instance_slots = Variable_InstanceCount();
+    limits.global_slots = Variable_GlobalCount();
+    limits.locals = frame != nullptr ? frame->local_count : 0;
+    limits.functions = Function_Count();
+    return bytecode::validate(code->data(), code->size(), limits);
+}
+
+}  // namespace
+
+bool debug_read_code_record(DebugRequest& request, DebugCodeRecord* record) {
+    record->name = request.text();
+    const uint32_t size = request.u32();
+    const uint8_t* code = request.bytes(size);
+    if (code == nullptr) return false;
+    record->code.assign(code, code + size);
+    if (!read_references(request, &record->variables) || !read_references(request, &record->functions))
+        return false;
+    const int32_t strings = request.count(4);
+    record->strings.reserve(size_t(strings));
+    for (int32_t i = 0; i < strings && !request.bad(); ++i) record->strings.push_back(request.text());
+    const int32_t pushes = request.count(4);
+    record->string_pushes.reserve(size_t(pushes));
+    for (int32_t i = 0; i < pushes; ++i) record->string_pushes.push_back(request.u32());
+    return !request.bad();
+}
+
+bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
+    value_set_undefined(result);
+    if (g_evaluating) {
+        text_create(result, kDebugUnableToEvaluate);
+        return false;
+    }
+    VmFrameView frame{};
+    const bool running = running_frame(&frame);
+    std::vector<uint8_t> code;
+    const std::string refused = fix_up(record, running ? &frame : nullptr, &code);
+    EvaluationScope scope(record.strings);
+    bool ok = refused.empty();
+    if (!ok) {
+        DebugConsole.Output("Debugger: code \"%s\" refused: %s\n", record.name.c_str(), refused.c_str());
+    } else {
+        VMBuffer buffer(std::move(code), running ? frame.local_count : 0, 0, "watch");
+        CCode watch(-1, 0);
+        watch.code = &buffer;
+        watch.name = "watch";
+        if (!running && g_blank == nullptr) g_blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
+        try {
+            ok = vm_evaluate(&watch, g_blank.get(), result) && !error_state().occurred;
+        } catch (const ScriptAbort&) {
+            ok = false;
+        }
+    }
+    if (!ok) text_create(result, kDebugUnableToEvaluate);
+    return ok;
+}
+
+bool debug_evaluating() {
+    return g_evaluating;
+}
+
+void debug_evaluate_reset() {
+    g_blank.reset();
+}
