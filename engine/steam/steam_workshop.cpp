@@ -274,6 +274,19 @@ std::string resolve_local(const char* name, bool folder) {
     return std::string();
 }
 
+// The client writes a download where it is told: a destination that would leave the save area
+// (absolute, or with a ".." part) is refused.
+bool destination_stays_inside(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (end - start == 2 && name.compare(start, 2, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 void steam_ugc_start() {
@@ -305,6 +318,11 @@ void download(ScriptValue& result, int, ScriptValue* args) {
     void* storage = steam_interface(kSteamRemoteStorage);
     if (storage == nullptr) {
         set_bool(result, false);
+        return;
+    }
+    if (!destination_stays_inside(name)) {
+        DebugConsole.Output("steam_ugc_download: refused destination %s\n", name.c_str());
+        value_set_real(&result, -1.0);
         return;
     }
     const std::string path = (std::string(SavePrefix_Get()) + name).substr(0, 2047);

@@ -229,6 +229,10 @@ TEST_F(SteamWorkshop, EachAnswerBecomesItsEvent) {
         EXPECT_EQ(events[0], expected);
     }
     EXPECT_NE(Calls().find("download_content 31 " + prefix + "got.bin 0\n"), std::string::npos);
+    // A destination outside the save area is refused before the client is asked.
+    for (const char* outside : {"../got.bin", "a/../../got.bin", "/tmp/got.bin", "..\\got.bin", ""})
+        EXPECT_EQ(Real("steam_ugc_download", {Int64(31), ScriptValue(outside)}), -1) << outside;
+    EXPECT_EQ(Calls(), "");
     // Item details: the details keys join the answer.
     Real("steam_ugc_request_item_details", {Int64(11), ScriptValue(60)});
     const std::vector<SteamEvent> events = Frame();
