@@ -276,6 +276,9 @@ TEST_F(SteamWorkshop, InstalledItemFoldersJoinTheReadAllowListOnce) {
     EXPECT_EQ(Real("steam_ugc_get_item_update_info", {Int64(11), ScriptValue(map)}), 1);
     const ScriptValue installed_key("is_installed");
     EXPECT_EQ(info->find(&installed_key)->value.real, 1);
+    EXPECT_EQ(Real("steam_ugc_get_item_update_progress", {Int64(4242), ScriptValue(map)}), 1);
+    const ScriptValue status_key("status_string");
+    EXPECT_STREQ(value_get_text(&info->find(&status_key)->value), "UploadingContent");
     const int32_t list = call_ds_list_create();
     EXPECT_EQ(Real("steam_ugc_get_subscribed_items", {ScriptValue(list)}), 2);
     EXPECT_EQ(g_DsLists.get(list)->at(1)->i64, 12);

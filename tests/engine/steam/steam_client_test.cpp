@@ -92,6 +92,13 @@ TEST_F(SteamClientTest, UserAndApplicationAnswersComeFromTheClient) {
     EXPECT_EQ(Real("steam_activate_overlay", {ScriptValue(6)}), 0);
     EXPECT_EQ(Real("steam_activate_overlay", {ScriptValue(-1)}), 0);
     EXPECT_EQ(Calls(), "overlay Achievements\n");
+    // A screenshot file is looked for in the save area and handed over by its full path.
+    ScratchSaveArea::write_file(area_->save + "/shot.png", "png");
+    EXPECT_EQ(Real("steam_send_screenshot", {ScriptValue("shot.png"), ScriptValue(640), ScriptValue(480)}),
+              77);
+    EXPECT_EQ(Calls(), "screenshot " + area_->save + "/shot.png - 640 480\n");
+    EXPECT_EQ(Real("steam_send_screenshot", {ScriptValue("none.png"), ScriptValue(1), ScriptValue(1)}), -1);
+    EXPECT_EQ(Console(), "steam_send_screenshot: failed to find file none.png\n");
     // A name the client hands over is read up to a cap, however long it is.
     Set("long_name", 1);
     EXPECT_EQ(Text("steam_get_persona_name").size(), 1024u);
