@@ -247,6 +247,10 @@ void LoadSave_AllowWrite(const char* path, bool isPrefix) {
     path_whitelist_add(g_writeList, path, isPrefix);
 }
 
+bool LoadSave_ReadFolderAllowed(const char* path) {
+    return path_whitelist_has_prefix(g_readList, path);
+}
+
 void LoadSave_ClearAllowLists() {
     g_readList.clear();
     g_writeList.clear();

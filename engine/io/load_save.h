@@ -42,6 +42,8 @@ const char* WorkingDirectory_Get();
 void LoadSave_AllowRead(const char* path, bool isPrefix);
 void LoadSave_AllowWrite(const char* path, bool isPrefix);
 void LoadSave_ClearAllowLists();
+// True when a folder entry of the read allow-list holds the path.
+bool LoadSave_ReadFolderAllowed(const char* path);
 
 // The absolute form of a name against the current directory: "\" becomes "/", "." and ".." resolved
 // without touching the file system.

@@ -29,6 +29,7 @@
 #include "engine/runner/game_options.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/steam/steam_binding.h"
 #include "engine/timeline/timeline_table.h"
 #include "platform/window/game_window.h"
 
@@ -420,6 +421,7 @@ bool update_passes() {
     HandleStep(1);
     if (check()) return false;
     if (g_hooks.networking != nullptr) g_hooks.networking();
+    steam_tick();
     if (check()) return false;
     if (any_timeline) {
         run_timelines();

@@ -42,6 +42,7 @@
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/steam/steam_binding.h"
 #include "engine/support/out_of_memory.h"
 #include "engine/timeline/timeline_table.h"
 
@@ -128,6 +129,7 @@ void ShutdownRunner() {
     file_io_shutdown();
     network_destroy_all();
     highscore_save_if_changed();
+    Steam_Shutdown();
     constants_free();
     Function_Free();
     Room_Finish();

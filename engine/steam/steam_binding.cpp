@@ -2,12 +2,15 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
+#include "engine/steam/steam_layers.h"
 
 namespace {
 
@@ -26,7 +29,19 @@ constexpr const char* kEntryPointNames[] = {
     "SteamAPI_UnregisterCallResult",
 };
 constexpr int kEntryPointCount = int(sizeof kEntryPointNames / sizeof kEntryPointNames[0]);
-enum EntryPoint { kInit, kInitSafe, kClient, kRunCallbacks, kShutdown };
+enum EntryPoint {
+    kInit,
+    kInitSafe,
+    kClient,
+    kRunCallbacks,
+    kShutdown,
+    kGetUser,
+    kGetPipe,
+    kRegisterCallback,
+    kUnregisterCallback,
+    kRegisterCallResult,
+    kUnregisterCallResult
+};
 
 // Interface version strings, in the order of the interface table.
 constexpr const char* kInterfaceVersions[] = {
@@ -51,16 +66,23 @@ constexpr const char* kInterfaceVersions[] = {
     "STEAMINVENTORY_INTERFACE_V001",
     "STEAMVIDEO_INTERFACE_V001",
 };
-constexpr int kInterfaceCount = int(sizeof kInterfaceVersions / sizeof kInterfaceVersions[0]);
+static_assert(sizeof kInterfaceVersions / sizeof kInterfaceVersions[0] == kSteamInterfaceCount);
+
+// The operations' symbol names and where each one is stored.
+struct OperationSlot {
+    const char* symbol;
+    void** slot;
+};
 
 struct SteamBinding {
     void* library = nullptr;
     void* entryPoints[kEntryPointCount] = {};
+    SteamClientFunctions client;
     bool entryPointMissing = false;
     const char* failureReason = nullptr;
     bool initialised = false;  // g_bSteamInitialised
     bool startFailed = false;
-    void* interfaces[kInterfaceCount] = {};
+    void* interfaces[kSteamInterfaceCount] = {};
     SteamSubLayerState subLayers;
 };
 
@@ -82,16 +104,46 @@ void* open_library() {
     return nullptr;
 }
 
+void resolve(const char* name, void** slot) {
+    *slot = dlsym(g_steam.library, name);
+    if (*slot == nullptr) {
+        DebugConsole.Output("ERROR: Failed to find function %s error %d\n", name, errno);
+        g_steam.entryPointMissing = true;
+    }
+}
+
+void resolve_operations() {
+    SteamClientFunctions& f = g_steam.client;
+#define STEAM_CLIENT_SLOT(name, result, parameters) {"steamclient_" #name, reinterpret_cast<void**>(&f.name)},
+    const OperationSlot slots[] = {STEAM_CLIENT_FUNCTIONS(STEAM_CLIENT_SLOT)};
+#undef STEAM_CLIENT_SLOT
+    for (const OperationSlot& s : slots) resolve(s.symbol, s.slot);
+}
+
+void write_client_warning(int32_t severity, const char* text) {
+    DebugConsole.Output("%s", steam_client_text(text, 1024).c_str());
+    (void)severity;
+}
+
 void start_sublayers() {
     DebugConsole.Output("Steam - Steam_UserStats_Init()\n");
-    g_steam.subLayers.statsReceived = false;
-    g_steam.subLayers.statsChanged = false;
+    steam_userstats_start();
     DebugConsole.Output("Steam - Steam_RemoteStorage_Init()\n");
+    steam_remotestorage_start();
     DebugConsole.Output("Steam - Steam_Screenshots_Init()\n");
-    g_steam.subLayers.screenshotRequested = false;
+    steam_screenshots_start();
     DebugConsole.Output("Steam - Steam_Friends_Init()\n");
-    g_steam.subLayers.overlayActive = false;
+    steam_friends_start();
     DebugConsole.Output("Steam - Steam_UGC_Init()\n");
+    steam_ugc_start();
+}
+
+void stop_sublayers() {
+    steam_userstats_stop();
+    steam_remotestorage_stop();
+    steam_screenshots_stop();
+    steam_friends_stop();
+    steam_ugc_stop();
 }
 
 }  // namespace
@@ -104,13 +156,8 @@ bool steam_api_load() {
         return false;
     }
     g_steam.entryPointMissing = false;
-    for (int i = 0; i < kEntryPointCount; ++i) {
-        g_steam.entryPoints[i] = dlsym(g_steam.library, kEntryPointNames[i]);
-        if (g_steam.entryPoints[i] == nullptr) {
-            DebugConsole.Output("ERROR: Failed to find function %s error %d\n", kEntryPointNames[i], errno);
-            g_steam.entryPointMissing = true;
-        }
-    }
+    for (int i = 0; i < kEntryPointCount; ++i) resolve(kEntryPointNames[i], &g_steam.entryPoints[i]);
+    resolve_operations();
     if (g_steam.entryPointMissing) {
         g_steam.failureReason = "Failed to find steam api functions";
         return false;
@@ -122,6 +169,8 @@ void steam_api_unload() {
     if (g_steam.library != nullptr) dlclose(g_steam.library);
     g_steam.library = nullptr;
     std::memset(g_steam.entryPoints, 0, sizeof g_steam.entryPoints);
+    g_steam.client = SteamClientFunctions{};
+    std::memset(g_steam.interfaces, 0, sizeof g_steam.interfaces);
 }
 
 const char* steam_failure_reason() {
@@ -129,14 +178,20 @@ const char* steam_failure_reason() {
 }
 
 bool steam_interfaces_init() {
-    using ClientFunction = void* (*)();
-    void* client = entry<ClientFunction>(kClient) != nullptr ? entry<ClientFunction>(kClient)() : nullptr;
+    void* client = entry<SteamApiClientFunction>(kClient) != nullptr
+                       ? entry<SteamApiClientFunction>(kClient)()
+                       : nullptr;
     if (client == nullptr) return false;
-    // The client's interface getters are members of its C++ interface, whose layout this build does
-    // not carry: every entry stays empty, and the built-ins answer as they do for an empty entry.
-    std::memset(g_steam.interfaces, 0, sizeof g_steam.interfaces);
-    (void)kInterfaceVersions;
-    return false;
+    const int32_t user = entry<SteamApiHandleFunction>(kGetUser)();
+    const int32_t pipe = entry<SteamApiHandleFunction>(kGetPipe)();
+    for (int i = 0; i < kSteamInterfaceCount; ++i) {
+        // The utils interface is asked for without a user.
+        void* found =
+            g_steam.client.interface(client, i == kSteamUtils ? 0 : user, pipe, kInterfaceVersions[i]);
+        if (found == nullptr) return false;
+        g_steam.interfaces[i] = found;
+    }
+    return true;
 }
 
 void Steam_Init(uint32_t steam_app_id) {
@@ -152,8 +207,7 @@ void Steam_Init(uint32_t steam_app_id) {
     if (!loaded) {
         DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_steam.failureReason);
     } else {
-        using InitFunction = bool (*)();
-        started = entry<InitFunction>(kInitSafe)();
+        started = entry<SteamApiInitFunction>(kInitSafe)() != 0;
         if (!started) DebugConsole.Output("SteamAPI_InitSafe() failed\n");
     }
     if (!started) {
@@ -165,9 +219,13 @@ void Steam_Init(uint32_t steam_app_id) {
         steam_api_unload();
         return;
     }
+    std::memset(g_steam.interfaces, 0, sizeof g_steam.interfaces);
     steam_interfaces_init();
-    start_sublayers();
+    if (void* client = entry<SteamApiClientFunction>(kClient)())
+        g_steam.client.set_warning_hook(client, write_client_warning);
+    // The sub-layers ask the binding for their interfaces while they start.
     g_steam.initialised = true;
+    start_sublayers();
     DebugConsole.Output("g_bSteamInitialised being set to true");
     DebugConsole.Output("Steam_Init\n");
     DebugConsole.Output("LoadSteamLib and _steamInit both ok\n");
@@ -183,17 +241,23 @@ bool steam_start_failed() {
 
 void steam_tick() {
     if (!g_steam.initialised) return;
-    using RunFunction = void (*)();
-    entry<RunFunction>(kRunCallbacks)();
-    // Storing statistics needs the user-statistics interface, which stays empty in this build.
+    entry<SteamApiVoidFunction>(kRunCallbacks)();
+    SteamSubLayerState& state = g_steam.subLayers;
+    void* stats = g_steam.interfaces[kSteamUserStats];
+    if (state.statsReceived && state.statsChanged && stats != nullptr) {
+        DebugConsole.Output("StoreStats called\n");
+        // A refused store keeps the mark, so it is tried again next frame.
+        if (g_steam.client.stats_store(stats) != 0) state.statsChanged = false;
+    }
 }
 
 void Steam_Shutdown() {
     if (!g_steam.initialised) return;
     DebugConsole.Output("Steam_Shutdown\n");
+    stop_sublayers();
+    steam_delete_waiting_handlers();
     g_steam.subLayers = SteamSubLayerState{};
-    using ShutdownFunction = void (*)();
-    entry<ShutdownFunction>(kShutdown)();
+    entry<SteamApiVoidFunction>(kShutdown)();
     g_steam.initialised = false;
     steam_api_unload();
 }
@@ -206,4 +270,110 @@ void steam_reset_for_tests() {
 
 SteamSubLayerState& steam_sublayer_state() {
     return g_steam.subLayers;
+}
+
+void* steam_interface(SteamInterface which) {
+    return g_steam.initialised ? g_steam.interfaces[which] : nullptr;
+}
+
+const SteamClientFunctions& steam_client() {
+    return g_steam.client;
+}
+
+bool steam_logged_on() {
+    void* user = steam_interface(kSteamUser);
+    return user != nullptr && g_steam.client.user_logged_on(user) != 0;
+}
+
+uint64_t steam_user_id() {
+    void* user = steam_interface(kSteamUser);
+    return user != nullptr ? g_steam.client.user_steam_id(user) : 0;
+}
+
+uint32_t steam_running_app_id() {
+    void* utils = steam_interface(kSteamUtils);
+    return utils != nullptr ? g_steam.client.utils_app_id(utils) : 0;
+}
+
+std::string steam_client_text(const char* text, size_t cap) {
+    if (text == nullptr) return std::string();
+    return std::string(text, strnlen(text, cap));
+}
+
+// Handler records.
+
+namespace {
+// What a handler is given when the client's result has the wrong size.
+alignas(16) const unsigned char kZeroResult[8192] = {};
+static_assert(sizeof(SteamItemDetailsAnswer) <= sizeof kZeroResult);
+
+// Every live handler; those still waiting at shut-down are deleted there.
+std::vector<SteamHandler*>& live_handlers() {
+    static std::vector<SteamHandler*> handlers;
+    return handlers;
+}
+}  // namespace
+
+void steam_delete_waiting_handlers() {
+    while (!live_handlers().empty()) delete live_handlers().back();
+}
+
+SteamHandler::SteamHandler(int32_t callback_id, uint32_t result_size) : result_size_(result_size) {
+    record_.run = run;
+    record_.owner = this;
+    record_.callback_id = callback_id;
+    live_handlers().push_back(this);
+}
+
+SteamHandler::~SteamHandler() {
+    std::vector<SteamHandler*>& handlers = live_handlers();
+    handlers.erase(std::find(handlers.begin(), handlers.end(), this));
+    if ((record_.flags & 1) == 0 || g_steam.library == nullptr) return;
+    if (notification_)
+        entry<SteamApiUnregisterCallbackFunction>(kUnregisterCallback)(&record_);
+    else
+        entry<SteamApiCallResultFunction>(kUnregisterCallResult)(&record_, call_);
+    record_.flags &= uint8_t(~1u);
+}
+
+void SteamHandler::listen() {
+    if (g_steam.library == nullptr || (record_.flags & 1) != 0) return;
+    notification_ = true;
+    record_.flags |= 1;
+    entry<SteamApiRegisterCallbackFunction>(kRegisterCallback)(&record_, record_.callback_id);
+}
+
+void SteamHandler::set_call(uint64_t call) {
+    if (g_steam.library == nullptr) return;
+    if (call_ != 0 && (record_.flags & 1) != 0) {
+        entry<SteamApiCallResultFunction>(kUnregisterCallResult)(&record_, call_);
+        record_.flags &= uint8_t(~1u);
+    }
+    call_ = call;
+    if (call == 0) return;
+    record_.flags |= 1;
+    entry<SteamApiCallResultFunction>(kRegisterCallResult)(&record_, call);
+}
+
+void SteamHandler::run(SteamClientHandler* record, const void* result, uint32_t size, uint8_t io_failure,
+                       uint64_t call) {
+    auto* handler = static_cast<SteamHandler*>(record->owner);
+    if (handler == nullptr) return;
+    if (!handler->notification_) {
+        // A result for another call is not this handler's.
+        if (call != handler->call_ || call == 0) return;
+        handler->call_ = 0;
+        handler->record_.flags &= uint8_t(~1u);
+    }
+    bool failed = io_failure != 0;
+    if (result == nullptr || size != handler->result_size_) {
+        if (size != handler->result_size_)
+            DebugConsole.Output("Steam result %d of %u bytes ignored (expected %u)\n", record->callback_id,
+                                size, handler->result_size_);
+        // A notification of the wrong shape is dropped; a call result still ends its request.
+        if (handler->notification_) return;
+        result = kZeroResult;
+        failed = true;
+    }
+    handler->on_result(result, failed);
 }

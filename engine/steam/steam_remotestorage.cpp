@@ -1,0 +1,301 @@
+// Cloud files (Steam remote storage) and the two-stage workshop publish: share the cloud files,
+// then publish them. Share and publish answers are only logged.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
+#include "engine/code/result_values.h"
+#include "engine/io/load_save.h"
+#include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_layers.h"
+
+namespace {
+
+// The largest cloud file read whole into a text.
+constexpr int32_t kMaxCloudFileSize = 64 * 1024 * 1024;
+
+const SteamClientFunctions& api() {
+    return steam_client();
+}
+
+void* storage() {
+    return steam_interface(kSteamRemoteStorage);
+}
+
+void set_bool(ScriptValue& result, bool value) {
+    value_set_real(&result, value ? 1.0 : 0.0);
+}
+
+class PublishAnswer final : public SteamHandler {
+public:
+    PublishAnswer() : SteamHandler(kSteamFilePublished, sizeof(SteamFilePublished)) {}
+
+private:
+    void on_result(const void* result, bool io_failure) override;
+};
+
+struct PublishState {
+    bool inProgress = false;
+    int32_t pendingShares = 0;
+    bool shareFailed = false;
+    std::string file;
+    std::string preview;
+    std::string title;
+    std::string description;
+    std::unique_ptr<PublishAnswer> answer;
+};
+PublishState g_publish;
+
+void PublishAnswer::on_result(const void* result, bool io_failure) {
+    const auto& answer = *static_cast<const SteamFilePublished*>(result);
+    if (io_failure || answer.result != 1)
+        DebugConsole.Output("Error publishing to workshop - error code %d\n", answer.result);
+    else
+        DebugConsole.Output("workshop publish success\n");
+    g_publish.inProgress = false;
+}
+
+// The answer of one share: a plain share only logs it; a share of a publish publishes once the last
+// share of the publish is in and none failed.
+class ShareAnswer final : public SteamHandler {
+public:
+    explicit ShareAnswer(bool for_publish)
+        : SteamHandler(kSteamFileShared, sizeof(SteamFileShared)), forPublish_(for_publish) {}
+
+private:
+    void on_result(const void* result, bool io_failure) override {
+        const int32_t code = static_cast<const SteamFileShared*>(result)->result;
+        if (!forPublish_) {
+            if (io_failure)
+                DebugConsole.Output("File share failed : IO Failure\n");
+            else if (code != 1)
+                DebugConsole.Output("File share failed with error: %d\n", code);
+            else
+                DebugConsole.Output("File share success\n");
+            delete this;
+            return;
+        }
+        if (io_failure) {
+            DebugConsole.Output("File share failed: IO Failure\n");
+            g_publish.shareFailed = true;
+        } else if (code != 1) {
+            DebugConsole.Output("File share failed with error: %d\n", code);
+            g_publish.shareFailed = true;
+        } else {
+            DebugConsole.Output("File share success\n");
+        }
+        if (--g_publish.pendingShares <= 0) {
+            g_publish.pendingShares = 0;
+            void* remote = storage();
+            if (g_publish.shareFailed || remote == nullptr || g_publish.answer == nullptr) {
+                g_publish.inProgress = false;
+            } else {
+                g_publish.answer->set_call(api().storage_publish_workshop_file(
+                    remote, g_publish.file.c_str(), g_publish.preview.c_str(), steam_running_app_id(),
+                    g_publish.title.c_str(), g_publish.description.c_str(), 0, 0));
+            }
+        }
+        delete this;
+    }
+
+    bool forPublish_;
+};
+
+bool cloud_write(const char* name, const void* bytes, int32_t count) {
+    void* remote = storage();
+    api().storage_file_forget(remote, name);
+    if (api().storage_file_write(remote, name, bytes, count) == 0) return false;
+    api().storage_set_sync_platforms(remote, name, 0xFFFFFFFFu);
+    return true;
+}
+
+bool have_storage(ScriptValue& result) {
+    if (storage() != nullptr) return true;
+    set_bool(result, false);
+    return false;
+}
+
+}  // namespace
+
+void steam_remotestorage_start() {
+    g_publish.inProgress = false;
+    g_publish.answer = std::make_unique<PublishAnswer>();
+}
+
+void steam_remotestorage_stop() {
+    g_publish = PublishState{};
+}
+
+namespace steam_cloud {
+
+void enabled_for_app(ScriptValue& result, int, ScriptValue*) {
+    if (have_storage(result)) set_bool(result, api().storage_cloud_enabled_for_app(storage()) != 0);
+}
+
+void enabled_for_account(ScriptValue& result, int, ScriptValue*) {
+    if (have_storage(result)) set_bool(result, api().storage_cloud_enabled_for_account(storage()) != 0);
+}
+
+void file_persisted(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    if (have_storage(result)) set_bool(result, api().storage_file_persisted(storage(), name) != 0);
+}
+
+void quota_total(ScriptValue& result, int, ScriptValue*) {
+    if (!have_storage(result)) return;
+    int32_t total = 0;
+    int32_t available = 0;
+    api().storage_quota(storage(), &total, &available);
+    value_set_real(&result, total);
+}
+
+void quota_free(ScriptValue& result, int, ScriptValue*) {
+    if (!have_storage(result)) return;
+    int32_t total = 0;
+    int32_t available = 0;
+    api().storage_quota(storage(), &total, &available);
+    value_set_real(&result, available);
+}
+
+// The text's first `size` bytes; never more than the text holds.
+void file_write(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    const char* text = arg_string(args, 1);
+    const int32_t size = arg_int32(args, 2);
+    if (!have_storage(result)) return;
+    const std::string bytes = steam_client_text(text, size > 0 ? size_t(size) : 0);
+    set_bool(result, cloud_write(name, bytes.data(), int32_t(bytes.size())));
+}
+
+void file_write_file(ScriptValue& result, int, ScriptValue* args) {
+    const char* cloud_name = arg_string(args, 0);
+    const char* local_name = arg_string(args, 1);
+    if (!have_storage(result)) return;
+    std::string path;
+    if (SaveFile_Exists(local_name))
+        path = SavePath_Map(local_name).substr(0, 1024);
+    else if (BundleFile_Exists(local_name))
+        path = BundlePath_Map(local_name);
+    if (path.empty()) {
+        DebugConsole.Output("Failed to find local file %s\n", local_name);
+        set_bool(result, false);
+        return;
+    }
+    FILE* file = File_OpenUtf8(path.c_str(), "rb");
+    if (file == nullptr) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        set_bool(result, false);
+        return;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    std::vector<char> bytes(size_t(length > 0 ? length : 0) + 1, '\0');
+    const size_t got = length > 0 ? std::fread(bytes.data(), 1, size_t(length), file) : 0;
+    std::fclose(file);
+    // A file that shrank while being read is not written half.
+    if (length < 0 || length > kMaxCloudFileSize || got != size_t(length)) {
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        set_bool(result, false);
+        return;
+    }
+    set_bool(result, cloud_write(cloud_name, bytes.data(), int32_t(length)));
+}
+
+void file_read(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    void* remote = storage();
+    value_set_text(&result, "");
+    if (remote == nullptr) return;
+    if (api().storage_file_exists(remote, name) == 0) {
+        DebugConsole.Output("File read failed: file does not exist\n");
+        return;
+    }
+    const int32_t size = api().storage_file_size(remote, name);
+    if (size <= 0 || size > kMaxCloudFileSize) return;
+    std::vector<char> bytes(size_t(size) + 1, '\0');
+    if (api().storage_file_read(remote, name, bytes.data(), size) != size) return;
+    bytes[size_t(size)] = '\0';
+    value_set_text(&result, bytes.data());
+}
+
+void file_delete(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    if (have_storage(result)) set_bool(result, api().storage_file_delete(storage(), name) != 0);
+}
+
+void file_exists(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    if (have_storage(result)) set_bool(result, api().storage_file_exists(storage(), name) != 0);
+}
+
+void file_size(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    if (have_storage(result)) value_set_real(&result, api().storage_file_size(storage(), name));
+}
+
+void file_share(ScriptValue& result, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    if (!have_storage(result)) return;
+    if (!steam_logged_on()) {
+        DebugConsole.Output("File share failed: must be logged on\n");
+        set_bool(result, false);
+        return;
+    }
+    if (api().storage_file_exists(storage(), name) == 0) {
+        DebugConsole.Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        set_bool(result, false);
+        return;
+    }
+    DebugConsole.Output("Uploading %s to cloud...\n", name);
+    auto* answer = new ShareAnswer(false);
+    answer->set_call(api().storage_file_share(storage(), name));
+    set_bool(result, true);
+}
+
+void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
+    const char* file = arg_string(args, 0);
+    const char* preview = arg_string(args, 1);
+    const char* title = arg_string(args, 2);
+    const char* description = arg_string(args, 3);
+    if (!have_storage(result)) return;
+    void* remote = storage();
+    if (g_publish.inProgress) {
+        DebugConsole.Output("Workshop publish already in progress...\n");
+        set_bool(result, false);
+        return;
+    }
+    const bool with_preview = preview != nullptr && preview[0] != '\0';
+    for (const char* name : {file, with_preview ? preview : nullptr}) {
+        if (name != nullptr && api().storage_file_exists(remote, name) == 0) {
+            DebugConsole.Output("Write file \"%s\" to remote storage first\n", name);
+            set_bool(result, false);
+            return;
+        }
+    }
+    if (!steam_logged_on()) {
+        DebugConsole.Output("Workshop publish error - user must be logged on\n");
+        set_bool(result, false);
+        return;
+    }
+    DebugConsole.Output("workshop publish - uploading to cloud...\n");
+    g_publish.pendingShares = with_preview ? 2 : 1;
+    g_publish.inProgress = true;
+    g_publish.shareFailed = false;
+    g_publish.file = file != nullptr ? file : "";
+    g_publish.preview = preview != nullptr ? preview : "";
+    g_publish.title = title != nullptr ? title : "";
+    g_publish.description = description != nullptr ? description : "";
+    auto* share = new ShareAnswer(true);
+    share->set_call(api().storage_file_share(remote, file));
+    if (with_preview) {
+        auto* preview_share = new ShareAnswer(true);
+        preview_share->set_call(api().storage_file_share(remote, preview));
+    }
+    set_bool(result, true);
+}
+
+}  // namespace steam_cloud
