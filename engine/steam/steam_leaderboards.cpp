@@ -45,6 +45,14 @@ std::string EscapeJsonText(const char* text) {
     std::string escaped;
     if (text == nullptr) return escaped;
     for (const char* c = text; *c != '\0'; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 0x20) {
+            // Names come from other players: a control character would make the text invalid JSON.
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", unsigned(u));
+            escaped += code;
+            continue;
+        }
         if (*c == '"' || *c == '\\') escaped += '\\';
         escaped += *c;
     }

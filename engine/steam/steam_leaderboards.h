@@ -19,7 +19,8 @@ struct LeaderboardDetails {
 // index gives none.
 LeaderboardDetails leaderboard_details_from_buffer(int32_t buffer_index);
 
-// A copy of the text with a backslash before every double quote and every backslash.
+// A copy of the text fit for a JSON string: a backslash before every double quote and every
+// backslash, control characters as \u escapes.
 std::string EscapeJsonText(const char* text);
 
 // One downloaded entry as the entries text shows it.

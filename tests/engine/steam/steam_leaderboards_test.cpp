@@ -30,7 +30,7 @@ TEST(SteamLeaderboardText, EntriesWithAndWithoutDetails) {
               "]}");
 }
 
-TEST(SteamLeaderboardText, EscapingMarksOnlyQuotesAndBackslashes) {
+TEST(SteamLeaderboardText, EscapingMarksQuotesBackslashesAndControlCharacters) {
     const struct {
         const char* text;
         const char* escaped;
@@ -39,7 +39,7 @@ TEST(SteamLeaderboardText, EscapingMarksOnlyQuotesAndBackslashes) {
         {"plain", "plain"},
         {"\"", "\\\""},
         {"a\\b", "a\\\\b"},
-        {"tab\tline\n", "tab\tline\n"},  // control characters go through unchanged
+        {"tab\tline\n\x1f", "tab\\u0009line\\u000a\\u001f"},  // control characters as \u escapes
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
     };
     for (const auto& c : cases) EXPECT_EQ(EscapeJsonText(c.text), c.escaped) << c.text;
