@@ -42,6 +42,16 @@ void debug_service_frame();
 // debugger asked for a step, false when it resumed or went away.
 bool debug_pause_loop();
 
+// From inside long-running interpreted code (every few thousand branches): serves a connected
+// debugger's requests and, when it asked for a pause, holds the run there until it lets go.
+void debug_service_interpreted();
+
+// Records a tagged event (1 messages, 2 game flow, 4 graphics) for the next status reply: only in
+// games of the layer room model whose header leaves event logging on, while the link is on. At
+// most 4096 are held; past that they are dropped with one warning until the next status reply.
+void debug_add_event_tag(int32_t tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+constexpr int32_t kDebugEventTagMax = 4096;
+
 // Handles one whole request; the reply (when the command has one) is written into `reply` from its
 // position 0. False when the request is malformed.
 bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply);
