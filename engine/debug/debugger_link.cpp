@@ -51,6 +51,7 @@
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
 #include "engine/support/ds_tables.h"
+#include "platform/dialog/dialog_window.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -693,6 +694,23 @@ void hold_at_instruction() {
     g_at_breakpoint = false;
 }
 
+// Serves the link from inside running code: between instructions (where a pause holds the code)
+// or while a modal dialog waits (the pause takes effect after it). Requests held back by a step
+// wait for the step to stop.
+void serve_inside(bool hold) {
+    if (!g_connected || g_serving || g_defer || debug_evaluating()) return;
+    // Breakpoints change only while they are out of the code.
+    const bool armed = breakpoints_armed();
+    if (armed) breakpoints_disarm();
+    poll_link(0);
+    if (hold && g_state.paused && g_connected) hold_at_instruction();
+    if (armed) breakpoints_arm();
+}
+
+void serve_during_dialog() {
+    serve_inside(false);
+}
+
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
     if (!g_connected) return;
     const Breakpoint* breakpoint = breakpoint_find(buffer, offset);
@@ -801,6 +819,7 @@ bool debugger_link_start(int32_t port) {
     g_reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
     g_last_service = now_us();
     vm_set_breakpoint_handler(on_breakpoint);
+    dialog_set_modal_wait(serve_during_dialog);
     OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_port);
     return true;
 }
@@ -827,7 +846,10 @@ bool debugger_ping_start(const char* address, int32_t port) {
 void debugger_link_stop() {
     ping_stop();
     drop_client(nullptr);
-    if (g_listener != nullptr) vm_set_breakpoint_handler(nullptr);
+    if (g_listener != nullptr) {
+        vm_set_breakpoint_handler(nullptr);
+        dialog_set_modal_wait(nullptr);
+    }
     g_listener.reset();
     g_reply.reset();
     g_port = 0;
@@ -870,14 +892,7 @@ void debug_service_frame() {
 }
 
 void debug_service_interpreted() {
-    // Requests held back by a step wait for the step to stop.
-    if (!g_connected || g_serving || g_defer || debug_evaluating()) return;
-    // Breakpoints change only while they are out of the code.
-    const bool armed = breakpoints_armed();
-    if (armed) breakpoints_disarm();
-    poll_link(0);
-    if (g_state.paused && g_connected) hold_at_instruction();
-    if (armed) breakpoints_arm();
+    serve_inside(true);
 }
 
 void debug_add_event_tag(int32_t tag, const char* format, ...) {

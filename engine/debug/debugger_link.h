@@ -8,8 +8,9 @@
 //
 // and gets replies: u32 0xBE11C0DE, u32 total length, u32 command, reply data. Every length and
 // count in a request is checked against the bytes it came with; a malformed request closes that
-// connection and nothing else. Requests are handled on the main thread only, once per frame and
-// while the debugger holds the game paused.
+// connection and nothing else. Requests are handled on the main thread only: once per frame, while
+// the debugger holds the game paused, every few thousand branches of interpreted code and while a
+// modal dialog of the engine's own waits.
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,8 @@
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_tables.h"
 #include "engine/variable/global_variables.h"
+#include "platform/dialog/dialog_window.h"
+#include "platform/dialog/text_entry_dialog.h"
 #include "tests/engine/code/bytecode_fixture.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -1186,6 +1189,43 @@ TEST_F(DebuggerLink, APauseDuringALongInterpretedLoopHoldsItAtTheNextPump) {
     EXPECT_EQ(second, first);
     EXPECT_EQ(paused, 1u);
     EXPECT_FALSE(debugger_link_state().paused);
+}
+
+TEST_F(DebuggerLink, IsServedWhileAModalDialogWaits) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    text_entry_dialog_allow_offscreen(true);
+    if (!text_entry_dialog_available()) {
+        text_entry_dialog_allow_offscreen(false);
+        GTEST_SKIP() << "no dialog window";
+    }
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(3));
+    client.send_bytes(request(1, {42, 0}));
+    // The debugger's side: the status comes while the dialog waits; then Escape answers it.
+    uint32_t paused = 0, echo = 0;
+    std::thread debugger([&] {
+        ReplyReader r = read_reply(client, 1);
+        paused = r.u32();
+        echo = r.u32();
+        client.send_bytes(request(4));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    });
+    std::vector<TextEntryField> fields(1);
+    const TextEntryAnswer answer = text_entry_dialog_run("Caption", "Prompt", fields);
+    debugger.join();
+    text_entry_dialog_allow_offscreen(false);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(answer, kTextEntryCancel);
+    EXPECT_EQ(paused, 1u);
+    EXPECT_EQ(echo, 42u);
+    // The resume sent during the dialog was served before it closed or at the next service.
+    ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
 }
 
 TEST(DebuggerLinkSocket, ListensOnTheLoopbackAddressOnly) {
