@@ -23,6 +23,7 @@
 #include "engine/code/gc_collect.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/with_iterator.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
@@ -761,7 +762,9 @@ bool jump(Activation& a, uint32_t word) {
 }
 
 void count_branch() {
-    if ((++g_branches & 4095u) == 0 && SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
+    if ((++g_branches & 4095u) != 0) return;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
+    debug_service_interpreted();
 }
 
 // ---- with ----

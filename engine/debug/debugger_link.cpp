@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -49,6 +51,7 @@
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
 #include "engine/support/ds_tables.h"
+#include "platform/dialog/dialog_window.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -86,6 +89,15 @@ struct StepStart {
     int32_t depth = 0;
 };
 StepStart g_step;
+// Set while requests are being served: code the link runs meanwhile does not serve it again.
+bool g_serving = false;
+// Tagged events since the last status reply.
+struct EventTag {
+    uint16_t tag;
+    std::string text;
+};
+std::vector<EventTag> g_tags;
+bool g_tags_warned = false;
 
 int64_t now_us() {
     using namespace std::chrono;
@@ -150,8 +162,19 @@ void write_status(IBuffer* reply, DebugRequest& request) {
     g_state.frame_time_sum = 0;
     g_state.frame_count = 0;
     debug_write_s32(reply, average);
+    const bool layers = GameHeader().layerMode;
+    if (layers) debug_write_s32(reply, g_framesPerSecond);
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
+    if (layers) {
+        debug_write_u16(reply, uint16_t(g_tags.size()));
+        for (const EventTag& t : g_tags) {
+            debug_write_u16(reply, t.tag);
+            debug_write_string(reply, t.text.c_str());
+        }
+        g_tags.clear();
+        g_tags_warned = false;
+    }
     debug_write_output_text(reply);
     profiler_enable((flags & 1) != 0);
     g_sleepEnabled = (flags & 2) == 0;
@@ -575,7 +598,10 @@ void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, Clien
         return;
     }
     g_reply->m_position = 0;
-    if (!ProcessDebugPacket(bytes, length, g_reply.get())) {
+    g_serving = true;
+    const bool processed = ProcessDebugPacket(bytes, length, g_reply.get());
+    g_serving = false;
+    if (!processed) {
         DebugConsole.Output("Debugger: malformed request (command %u)\n", net_word(bytes + 12));
         read->drop = true;
         return;
@@ -666,6 +692,23 @@ void hold_at_instruction() {
     g_at_breakpoint = true;
     debug_pause_loop();
     g_at_breakpoint = false;
+}
+
+// Serves the link from inside running code: between instructions (where a pause holds the code)
+// or while a modal dialog waits (the pause takes effect after it). Requests held back by a step
+// wait for the step to stop.
+void serve_inside(bool hold) {
+    if (!g_connected || g_serving || g_defer || debug_evaluating()) return;
+    // Breakpoints change only while they are out of the code.
+    const bool armed = breakpoints_armed();
+    if (armed) breakpoints_disarm();
+    poll_link(0);
+    if (hold && g_state.paused && g_connected) hold_at_instruction();
+    if (armed) breakpoints_arm();
+}
+
+void serve_during_dialog() {
+    serve_inside(false);
 }
 
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
@@ -776,6 +819,7 @@ bool debugger_link_start(int32_t port) {
     g_reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
     g_last_service = now_us();
     vm_set_breakpoint_handler(on_breakpoint);
+    dialog_set_modal_wait(serve_during_dialog);
     OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_port);
     return true;
 }
@@ -802,7 +846,10 @@ bool debugger_ping_start(const char* address, int32_t port) {
 void debugger_link_stop() {
     ping_stop();
     drop_client(nullptr);
-    if (g_listener != nullptr) vm_set_breakpoint_handler(nullptr);
+    if (g_listener != nullptr) {
+        vm_set_breakpoint_handler(nullptr);
+        dialog_set_modal_wait(nullptr);
+    }
     g_listener.reset();
     g_reply.reset();
     g_port = 0;
@@ -844,6 +891,30 @@ void debug_service_frame() {
     ++g_state.frame_count;
 }
 
+void debug_service_interpreted() {
+    serve_inside(true);
+}
+
+void debug_add_event_tag(int32_t tag, const char* format, ...) {
+    const GameHeaderValues& header = GameHeader();
+    if (g_listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
+    if (g_tags.size() >= size_t(kDebugEventTagMax)) {
+        if (!g_tags_warned)
+            OutputConsole.Output(
+                "Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
+                kDebugEventTagMax);
+        g_tags_warned = true;
+        return;
+    }
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (g_tags.capacity() == 0) g_tags.reserve(64);
+    g_tags.push_back(EventTag{uint16_t(tag), text});
+}
+
 bool debug_pause_loop() {
     hold_game();
     // Only a step asked for while held counts.
@@ -871,5 +942,7 @@ void debugger_link_reset() {
     g_debugger_paused = false;
     g_last_left = false;
     g_connected = false;
+    g_tags.clear();
+    g_tags_warned = false;
     debug_output_reset();
 }

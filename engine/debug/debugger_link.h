@@ -8,8 +8,9 @@
 //
 // and gets replies: u32 0xBE11C0DE, u32 total length, u32 command, reply data. Every length and
 // count in a request is checked against the bytes it came with; a malformed request closes that
-// connection and nothing else. Requests are handled on the main thread only, once per frame and
-// while the debugger holds the game paused.
+// connection and nothing else. Requests are handled on the main thread only: once per frame, while
+// the debugger holds the game paused, every few thousand branches of interpreted code and while a
+// modal dialog of the engine's own waits.
 
 #include <cstdint>
 
@@ -41,6 +42,16 @@ void debug_service_frame();
 // Holds execution while the debugger keeps the game paused, serving the client; true when the
 // debugger asked for a step, false when it resumed or went away.
 bool debug_pause_loop();
+
+// From inside long-running interpreted code (every few thousand branches): serves a connected
+// debugger's requests and, when it asked for a pause, holds the run there until it lets go.
+void debug_service_interpreted();
+
+// Records a tagged event (1 messages, 2 game flow, 4 graphics) for the next status reply: only in
+// games of the layer room model whose header leaves event logging on, while the link is on. At
+// most 4096 are held; past that they are dropped with one warning until the next status reply.
+void debug_add_event_tag(int32_t tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+constexpr int32_t kDebugEventTagMax = 4096;
 
 // Handles one whole request; the reply (when the command has one) is written into `reply` from its
 // position 0. False when the request is malformed.

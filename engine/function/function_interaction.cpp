@@ -16,6 +16,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_text.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/function/function_common.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
@@ -87,11 +88,13 @@ BUILTIN_ROUTINE(clear_input) {
 
 // Dialogs.
 BUILTIN_ROUTINE(show_message) {
+    debug_add_event_tag(1, "Show modal dialog");
     show_message_box(hash_rule(value_text(&args[0])).c_str());
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_question) {
     const std::string text = hash_rule(value_text(&args[0]));
+    debug_add_event_tag(1, "Show modal dialog");
     result_set_real(result, show_question_direct(g_dialogCaption.c_str(), text.c_str()) ? 1.0 : 0.0);
     IO_ClearState();
 }
@@ -106,6 +109,7 @@ BUILTIN_ROUTINE(show_question_async) {
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_error) {
+    debug_add_event_tag(1, "Show error");
     ShowRuntimeError(value_text(&args[0]).c_str(), arg_bool(args, 1));
 }
 
@@ -114,6 +118,7 @@ bool ask_string(ScriptValue* args, std::string* answer) {
     const std::string prompt = value_text(&args[0]);
     const std::string defaultText = hash_rule(value_text(&args[1]));
     answer->clear();
+    debug_add_event_tag(1, "Show modal dialog");
     const bool ok = get_string_direct(g_dialogCaption.c_str(), prompt.c_str(), defaultText.c_str(), answer);
     IO_ClearState();
     return ok;

@@ -11,6 +11,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_text.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/extension/external_call.h"
 #include "engine/function/function_date.h"
 #include "engine/function/function_event.h"
@@ -58,6 +59,7 @@ BUILTIN_ROUTINE(debug_event) {
     const char* text = arg_string(args, 0);
     if (text == nullptr) return;
     MemLog_Event("%s", text);
+    debug_add_event_tag(1, "%s", text);
     if (std::strncmp(text, "DumpMemory", 6) == 0) MemReportTotal();
 }
 
@@ -70,6 +72,7 @@ void show_debug_message_direct(const ScriptValue* value) {
     if (value->kind_of() == VALUE_STRING) {
         const char* text = value_get_text(value);
         OutputConsole.Output("%s\n", text != nullptr ? text : "");
+        debug_add_event_tag(1, "%s", text != nullptr ? text : "");
         return;
     }
     // The builder grows its block with the memory manager: the block must come from it too.
@@ -78,6 +81,7 @@ void show_debug_message_direct(const ScriptValue* value) {
     int capacity = 0;
     value_to_text(&cursor, &start, &capacity, value);
     OutputConsole.Output("%s\n", start != nullptr ? start : "");
+    debug_add_event_tag(1, "%s", start != nullptr ? start : "");
     MemFree(start);
 }
 

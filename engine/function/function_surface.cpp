@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
@@ -101,12 +102,17 @@ bool surface_set_target_direct(int id) {
 // Lifetime and state.
 
 BUILTIN_ROUTINE(surface_create) {
-    result_set_real(result, surface_create_direct(arg_int32(args, 0), arg_int32(args, 1), -1));
+    const int w = arg_int32(args, 0), h = arg_int32(args, 1);
+    const int id = surface_create_direct(w, h, -1);
+    debug_add_event_tag(4, "Create %ix%i surface (id %i)", w, h, id);
+    result_set_real(result, id);
 }
 
 BUILTIN_ROUTINE(surface_create_special) {
-    result_set_real(result, surface_create_special_direct(arg_int32(args, 0), arg_int32(args, 1), -1,
-                                                          arg_int32(args, 2)));
+    const int w = arg_int32(args, 0), h = arg_int32(args, 1);
+    const int id = surface_create_special_direct(w, h, -1, arg_int32(args, 2));
+    debug_add_event_tag(4, "Create %ix%i surface (id %i)", w, h, id);
+    result_set_real(result, id);
 }
 
 BUILTIN_ROUTINE(surface_create_ext) {
@@ -130,11 +136,15 @@ BUILTIN_ROUTINE(surface_resize) {
         ShowRuntimeError("Surface does not exist", false);
         return;
     }
-    if (surface_resize_direct(id, w, h)) result_set_real(result, 1);
+    if (!surface_resize_direct(id, w, h)) return;
+    debug_add_event_tag(4, "Resize surface to %ix%i (id %i)", w, h, id);
+    result_set_real(result, 1);
 }
 
 BUILTIN_ROUTINE(surface_free) {
-    surface_free_direct(arg_int32(args, 0), false);
+    const int id = arg_int32(args, 0);
+    surface_free_direct(id, false);
+    debug_add_event_tag(4, "Free surface (id %i)", id);
 }
 
 BUILTIN_ROUTINE(surface_exists) {

@@ -5,6 +5,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/script_value.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/function/function_common.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_colour.h"
@@ -70,6 +71,7 @@ BUILTIN_ROUTINE(draw_flush) {
 BUILTIN_ROUTINE(draw_texture_flush) {
     GraphicsFlush();
     GR_Texture_FlushAll();
+    debug_add_event_tag(4, "Flushed all textures");
     result_set_real(result, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/extension/extension_package.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_text.h"
@@ -242,6 +243,7 @@ void end_room(bool game_end) {
 }
 
 void switch_room(int32_t index) {
+    debug_add_event_tag(2, "Room switch from %s to %s", Room_GetName(g_roomIndex), Room_GetName(index));
     end_room(false);
     start_room(index, false);
 }

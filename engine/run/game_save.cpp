@@ -8,6 +8,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/consoles.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/io/load_save.h"
 #include "engine/run/game_save_format.h"
 
@@ -26,11 +27,14 @@ void ForgetTemporary() {
 
 bool game_save_buffer(int32_t index) {
     IBuffer* buffer = buffer_get(index);
-    return buffer != nullptr && GameSave_Write(buffer);
+    if (buffer == nullptr) return false;
+    debug_add_event_tag(2, "Save game");
+    return GameSave_Write(buffer);
 }
 
 bool game_save_file(const char* name) {
     if (name == nullptr) return false;
+    debug_add_event_tag(2, "Save game");
     IBuffer buffer(131072, BUFFER_GROW, 1);
     if (!GameSave_Write(&buffer)) return false;
     return SaveFile_Write(name, buffer.m_data, size_t(buffer.m_position));
@@ -48,6 +52,7 @@ void game_load_buffer(int32_t index) {
     }
     g_queued = index;
     g_queued_serial = buffer->m_serial;
+    debug_add_event_tag(2, "Load game");
 }
 
 void game_load_file(const char* name) {

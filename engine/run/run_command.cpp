@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/debug/debugger_link.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_file.h"
@@ -209,6 +210,7 @@ void request_game_end() {
 
 void request_game_restart() {
     g_pendingRoom = ROOM_RESTART;
+    debug_add_event_tag(2, "Game restarted");
 }
 
 int32_t choose_rtree_query(int32_t target) {

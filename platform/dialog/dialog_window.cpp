@@ -11,6 +11,7 @@
 namespace {
 
 bool g_allowOffscreen = false;
+void (*g_modalWait)() = nullptr;
 
 constexpr int kFontPixels = 13;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -228,6 +229,7 @@ bool DialogWindow::take(const SDL_Event& event) {
 void DialogWindow::run_modal() {
     redraw();
     while (!answered_) {
+        if (g_modalWait != nullptr) g_modalWait();
         SDL_PumpEvents();
         SDL_Event e;
         if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
@@ -243,6 +245,10 @@ void DialogWindow::run_modal() {
         const bool keyboard = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
         if (window == id_ || (window == 0 && keyboard)) take(e);
     }
+}
+
+void dialog_set_modal_wait(void (*wait)()) {
+    g_modalWait = wait;
 }
 
 void dialog_window_open(std::unique_ptr<DialogWindow> dialog) {

@@ -109,5 +109,8 @@ bool dialog_windows_take_event(const SDL_Event& event);
 int dialog_windows_open_count();
 // Closes every open dialog without an answer (shut-down); they are not told.
 void dialog_windows_close_all();
+// Runs on every pass of a modal dialog's wait (null: nothing), so that what must not wait for the
+// dialog is still served on this thread.
+void dialog_set_modal_wait(void (*wait)());
 // The window of an event (0 for events without one).
 uint32_t dialog_event_window(const SDL_Event& event);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
@@ -23,22 +25,29 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/value_conversions.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_writers.h"
+#include "engine/function/function_misc.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
-#include "engine/sprite/sprite_table.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
+#include "engine/run/main_loop.h"
+#include "engine/run/run_command.h"
+#include "engine/run/run_state.h"
 #include "engine/runner/game_header.h"
 #include "engine/script_object/js_object.h"
+#include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_tables.h"
 #include "engine/variable/global_variables.h"
+#include "platform/dialog/dialog_window.h"
+#include "platform/dialog/text_entry_dialog.h"
 #include "tests/engine/code/bytecode_fixture.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -1024,6 +1033,199 @@ TEST_F(DebuggerLink, AnErrorHoldsTheGameAndItsTextGoesOnceWithTheState) {
     }
     MemFree(shown);
     EXPECT_FALSE(debugger_link_state().paused);
+}
+
+// The next reply read straight off the socket, without serving the link (the game serves it).
+ReplyReader read_reply(Client& client, uint32_t command) {
+    ReplyReader header(client.read_exact(12));
+    EXPECT_EQ(header.u32(), kDebuggerPacketMagic);
+    const uint32_t length = header.u32();
+    EXPECT_EQ(header.u32(), command);
+    return ReplyReader(client.read_exact(length >= 12 ? length - 12 : 0));
+}
+
+TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomModel) {
+    const int32_t saved_fps = g_framesPerSecond;
+    g_framesPerSecond = 57;
+    const struct {
+        bool layers;
+        uint8_t debugger_off;
+        bool tags;
+    } cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+    Client client(port_);
+    log_in(client);
+    std::string output;
+    OutputConsole.CaptureInto(&output);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "layers " << c.layers << ", logging off " << int(c.debugger_off));
+        GameHeader().layerMode = c.layers;
+        GameHeader().debuggerOff = c.debugger_off;
+        const ScriptValue hello("hello");
+        show_debug_message_direct(&hello);
+        request_game_restart();
+        g_pendingRoom = ROOM_NONE;
+        debug_add_event_tag(4, "Create %ix%i surface (id %i)", 64, 32, 3);
+        for (int round = 0; round < 2; ++round) {
+            client.send_bytes(request(1, {5, 0}));
+            ReplyReader r = reply(client, 1);
+            EXPECT_EQ(r.u32(), 0u);  // running
+            EXPECT_EQ(r.u32(), 5u);
+            r.s32();  // average frame time
+            if (c.layers) {
+                EXPECT_EQ(r.s32(), 57);
+            }
+            r.u32();  // memory in use
+            EXPECT_EQ(r.u64(), 0u);
+            if (c.layers) {
+                // Sent once: the second status has none.
+                const uint32_t n = uint32_t(r.take(2));
+                ASSERT_EQ(n, c.tags && round == 0 ? 3u : 0u);
+                const std::pair<uint64_t, const char*> expected[] = {
+                    {1, "hello"}, {2, "Game restarted"}, {4, "Create 64x32 surface (id 3)"}};
+                for (uint32_t i = 0; i < n; ++i) {
+                    EXPECT_EQ(r.take(2), expected[i].first);
+                    EXPECT_EQ(r.text(), expected[i].second);
+                }
+            }
+            EXPECT_EQ(r.text(), "");  // captured output
+            EXPECT_EQ(r.s32(), 0);    // no profiler frames
+            EXPECT_EQ(r.left(), 0u);
+        }
+    }
+    OutputConsole.CaptureInto(nullptr);
+    GameHeader().layerMode = false;
+    GameHeader().debuggerOff = 0;
+    g_framesPerSecond = saved_fps;
+}
+
+TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {
+    GameHeader().layerMode = true;
+    Client client(port_);
+    log_in(client);
+    std::string output;
+    OutputConsole.CaptureInto(&output);
+    const std::string warning =
+        "Tag name array exceeds max length of 4096 per frame (reduce calls to debug_event)\n";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kDebugEventTagMax; ++i) debug_add_event_tag(1, "tag %d", i);
+        EXPECT_EQ(output, "");
+        debug_add_event_tag(1, "one too many");
+        EXPECT_EQ(output, warning);
+        debug_add_event_tag(1, "two too many");
+        EXPECT_EQ(output, warning);
+        output.clear();
+        client.send_bytes(request(1, {0, 0}));
+        ReplyReader r = reply(client, 1);
+        for (int i = 0; i < 5; ++i) r.u32();  // paused, echo, frame time, rate, memory
+        r.u64();
+        ASSERT_EQ(r.take(2), uint64_t(kDebugEventTagMax));
+        for (int i = 0; i < kDebugEventTagMax; ++i) {
+            r.take(2);
+            r.text();
+        }
+        EXPECT_EQ(r.text(), "");
+    }
+    OutputConsole.CaptureInto(nullptr);
+    GameHeader().layerMode = false;
+}
+
+TEST_F(DebuggerLink, APauseDuringALongInterpretedLoopHoldsItAtTheNextPump) {
+    Variable_SetName("n", SCOPE_GLOBAL, 0);
+    CCode* loop = code(R"(
+        push.i 0
+        pop.v.i global.n
+    again:
+        push.v global.n
+        push.i 1
+        add.i.v
+        pop.v.v global.n
+        push.v global.n
+        push.i 100000
+        set.i.v lt
+        bt again
+        push.v global.n
+        ret.v
+    )");
+    Client client(port_);
+    log_in(client);
+    const std::vector<uint8_t> watch_n = [] {
+        std::vector<uint8_t> data;
+        put(data, 1);
+        put(data, 7);
+        const std::vector<uint8_t> record = CodeRecord{"push.v global.n", {{"n", {0}}}}.bytes();
+        data.insert(data.end(), record.begin(), record.end());
+        return request_bytes(10, data);
+    }();
+    std::vector<uint8_t> pause = request(3);
+    pause.insert(pause.end(), watch_n.begin(), watch_n.end());
+    client.send_bytes(pause);
+    // The debugger's side while the game runs the loop: the count twice, the status, then resume.
+    std::string first, second;
+    uint32_t paused = 0;
+    std::thread debugger([&] {
+        ReplyReader a = read_reply(client, 10);
+        a.u32();
+        a.u32();
+        first = a.value();
+        client.send_bytes(watch_n);
+        ReplyReader b = read_reply(client, 10);
+        b.u32();
+        b.u32();
+        second = b.value();
+        client.send_bytes(request(1, {0, 0}));
+        paused = read_reply(client, 1).u32();
+        client.send_bytes(request(4));
+    });
+    ScriptValue result;
+    vm_execute(loop, nullptr, nullptr, &result);
+    debugger.join();
+    EXPECT_TRUE(errors().empty()) << first_error();
+    EXPECT_EQ(value_to_real(&result), 100000.0);
+    // Held part way through, and nothing ran while held.
+    ASSERT_GT(first.size(), 2u);
+    const double at = std::stod(first.substr(first.find(' ') + 1));
+    EXPECT_GT(at, 0.0);
+    EXPECT_LT(at, 100000.0);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(paused, 1u);
+    EXPECT_FALSE(debugger_link_state().paused);
+}
+
+TEST_F(DebuggerLink, IsServedWhileAModalDialogWaits) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    text_entry_dialog_allow_offscreen(true);
+    if (!text_entry_dialog_available()) {
+        text_entry_dialog_allow_offscreen(false);
+        GTEST_SKIP() << "no dialog window";
+    }
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(3));
+    client.send_bytes(request(1, {42, 0}));
+    // The debugger's side: the status comes while the dialog waits; then Escape answers it.
+    uint32_t paused = 0, echo = 0;
+    std::thread debugger([&] {
+        ReplyReader r = read_reply(client, 1);
+        paused = r.u32();
+        echo = r.u32();
+        client.send_bytes(request(4));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    });
+    std::vector<TextEntryField> fields(1);
+    const TextEntryAnswer answer = text_entry_dialog_run("Caption", "Prompt", fields);
+    debugger.join();
+    text_entry_dialog_allow_offscreen(false);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(answer, kTextEntryCancel);
+    EXPECT_EQ(paused, 1u);
+    EXPECT_EQ(echo, 42u);
+    // The resume sent during the dialog was served before it closed or at the next service.
+    ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
 }
 
 TEST(DebuggerLinkSocket, ListensOnTheLoopbackAddressOnly) {
