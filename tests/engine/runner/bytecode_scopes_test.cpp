@@ -329,4 +329,32 @@ TEST_F(BytecodeScopes, BuiltInsSeeNoInstanceWhereSelfOrOtherIsARuntimeObject) {
     }
 }
 
+// Local 0 of a run holds its callee, the arguments object, when the runtime calls a function made
+// from bytecode; a run of plain code has none and leaves the slot unset.
+TEST_F(BytecodeScopes, ARunHoldsItsArgumentsObjectInLocalZeroOnlyWhenItHasOne) {
+    const char* const kReport = "push.v local.arguments\npop.v.v global.result\npush.v arg.0\nret.v";
+    load(pack({{"scr_report", kReport},
+               {"scr_ref", "push.i 100000\nconv.i.v\ncall.i @@script_ref@@ 1\nret.v"}}),
+         true);
+    ScriptValue ignored;
+    Script_Run(0, nullptr, nullptr, 0, &ignored, nullptr);
+    EXPECT_EQ(global("result"), "unset");
+    EXPECT_EQ(first_error(),
+              "Variable <unknown_object>.<unknown variable>(100000, -2147483648) not set before "
+              "reading it.");
+
+    errors_.clear();
+    ScriptValue function, self, argument(7.0), result;
+    Script_Run(1, nullptr, nullptr, 0, &function, nullptr);
+    ASSERT_TRUE(JS_IsObjectValue(&function));
+    JS_InitOrdinaryObject(&self);
+    EXPECT_EQ(JS_CallFunction(self.object, &result, function.object, 1, &argument), 0);
+    EXPECT_EQ(first_error(), "");
+    EXPECT_EQ(describe(result), "real 7");
+    ScriptValue local0;
+    global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("result"), ARRAY_INDEX_NONE, &local0);
+    ASSERT_TRUE(JS_IsObjectValue(&local0));
+    EXPECT_STREQ(local0.object->class_name, "Arguments");
+}
+
 }  // namespace
