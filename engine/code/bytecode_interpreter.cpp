@@ -33,6 +33,7 @@
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
+#include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
@@ -258,14 +259,20 @@ bool read_in_chain(Activation& a, const Access& x, ScriptValue* out) {
                            x.index, out);
 }
 
-// A runtime object standing in for self or other (a with-block on a value, a method's self) has
-// none of an instance's built-in variables: they are read and written without an instance.
-CInstance* builtin_owner(CInstance* who, int32_t id) {
-    return id < VARIABLE_ID_BASE && who != nullptr && who->kind != kGameInstanceKind ? nullptr : who;
-}
-
 bool is_game_instance(const CInstance* who) {
     return who != nullptr && who->kind == kGameInstanceKind;
+}
+
+// A runtime object standing in for self or other (a with-block on a value, a method's self) is no
+// instance to what needs one: null in its place.
+CInstance* instance_or_none(CInstance* who) {
+    return is_game_instance(who) ? who : nullptr;
+}
+
+// Such an object has none of an instance's built-in variables: they are read and written without
+// an instance.
+CInstance* builtin_owner(CInstance* who, int32_t id) {
+    return id < VARIABLE_ID_BASE ? instance_or_none(who) : who;
 }
 
 bool is_global(int32_t id) {
@@ -957,8 +964,12 @@ void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
     g_compiledCallStack = &record;
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
+    // Only the object runtime's intrinsics take a runtime object as self or other.
+    const bool objects = JS_IsIntrinsic(entry->routine);
     ScriptValue result;
-    call_builtin_by_id(a.self, a.other, result, int32_t(args.size()), id, pointers.data());
+    call_builtin_by_id(objects ? a.self : instance_or_none(a.self),
+                       objects ? a.other : instance_or_none(a.other), result, int32_t(args.size()), id,
+                       pointers.data());
     push(a, std::move(result));
 }
 

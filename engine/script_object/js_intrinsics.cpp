@@ -176,32 +176,43 @@ void JS_Intrinsic_NewProperty(ScriptValue& result, CInstance*, CInstance*, int a
     JS_SetObject(&result, pair);
 }
 
+namespace {
+
+const BuiltinEntry kIntrinsics[] = {
+    {"$ERROR", JS_Intrinsic_Error, 1},
+    {"ERROR", JS_Intrinsic_Error, 1},
+    {"testFailed", JS_Intrinsic_Error, 1},
+    {"@@typeof@@", JS_Intrinsic_TypeOf, 1},
+    {"@@new@@", JS_Intrinsic_New, 1},
+    {"@@delete@@", JS_Intrinsic_Delete, 1},
+    {"@@try_hook@@", JS_TryHook, 2},
+    {"@@try_unhook@@", JS_TryUnhook, 0},
+    {"@@throw@@", JS_Throw, 1},
+    {"@@finish_catch@@", JS_FinishCatch, 0},
+    {"@@finish_finally@@", JS_FinishFinally, 0},
+    {"@@script_ref@@", JS_CreateFunctionFromScript, 0},
+    {"@@instanceof@@", JS_Intrinsic_InstanceOf, 2},
+    {"@@This@@", JS_Intrinsic_This, 0},
+    {"@@Null@@", JS_Intrinsic_Null, 0},
+    {"@@Other@@", JS_Intrinsic_Other, 0},
+    {"@@GlobalScope@@", JS_Intrinsic_GlobalScope, 0},
+    {"@@NewPVLArray@@", JS_Intrinsic_NewPVLArray, 0},
+    {"@@NewArray@@", JS_Intrinsic_NewArray, 0},
+    {"@@NewObject@@", JS_Intrinsic_NewObject, 0},
+    {"@@NewProperty@@", JS_Intrinsic_NewProperty, 0},
+    {"@@ForInIterator@@", JS_ForInIteratorMake, 0},
+    {"@@ForInIteratorGetNext@@", JS_ForInIteratorGetNext, 0},
+    {"@@ForInIteratorDelete@@", JS_ForInIteratorDelete, 0},
+};
+
+}  // namespace
+
 void JS_RegisterIntrinsics(BuiltinRegistrar add) {
-    static const BuiltinEntry kEntries[] = {
-        {"$ERROR", JS_Intrinsic_Error, 1},
-        {"ERROR", JS_Intrinsic_Error, 1},
-        {"testFailed", JS_Intrinsic_Error, 1},
-        {"@@typeof@@", JS_Intrinsic_TypeOf, 1},
-        {"@@new@@", JS_Intrinsic_New, 1},
-        {"@@delete@@", JS_Intrinsic_Delete, 1},
-        {"@@try_hook@@", JS_TryHook, 2},
-        {"@@try_unhook@@", JS_TryUnhook, 0},
-        {"@@throw@@", JS_Throw, 1},
-        {"@@finish_catch@@", JS_FinishCatch, 0},
-        {"@@finish_finally@@", JS_FinishFinally, 0},
-        {"@@script_ref@@", JS_CreateFunctionFromScript, 0},
-        {"@@instanceof@@", JS_Intrinsic_InstanceOf, 2},
-        {"@@This@@", JS_Intrinsic_This, 0},
-        {"@@Null@@", JS_Intrinsic_Null, 0},
-        {"@@Other@@", JS_Intrinsic_Other, 0},
-        {"@@GlobalScope@@", JS_Intrinsic_GlobalScope, 0},
-        {"@@NewPVLArray@@", JS_Intrinsic_NewPVLArray, 0},
-        {"@@NewArray@@", JS_Intrinsic_NewArray, 0},
-        {"@@NewObject@@", JS_Intrinsic_NewObject, 0},
-        {"@@NewProperty@@", JS_Intrinsic_NewProperty, 0},
-        {"@@ForInIterator@@", JS_ForInIteratorMake, 0},
-        {"@@ForInIteratorGetNext@@", JS_ForInIteratorGetNext, 0},
-        {"@@ForInIteratorDelete@@", JS_ForInIteratorDelete, 0},
-    };
-    for (const BuiltinEntry& entry : kEntries) add(entry.name, entry.routine, entry.argument_count, 1);
+    for (const BuiltinEntry& entry : kIntrinsics) add(entry.name, entry.routine, entry.argument_count, 1);
+}
+
+bool JS_IsIntrinsic(TRoutine routine) {
+    for (const BuiltinEntry& entry : kIntrinsics)
+        if (entry.routine == routine) return true;
+    return false;
 }

@@ -11,6 +11,9 @@ class VQObjectBase;
 
 // Registers the 24 entries, in order, with flag 1.
 void JS_RegisterIntrinsics(BuiltinRegistrar add);
+// Whether the routine is one of them: they take self and other as the object runtime's objects
+// (this, other, new), where every other built-in needs a game instance.
+bool JS_IsIntrinsic(TRoutine routine);
 
 void JS_Intrinsic_Error(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Intrinsic_TypeOf(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);

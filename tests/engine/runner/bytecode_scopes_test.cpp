@@ -7,6 +7,7 @@
 
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/gc_collect.h"
+#include "engine/function/function_instance.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"
@@ -23,6 +24,18 @@ void twice(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* a
 void self_is_instance(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     VmFrameView frame{};
     value_set_real(&result, vm_frames(&frame, 1) == 1 && frame.self != nullptr ? 1 : 0);
+}
+
+// What a built-in received as self and other: "none", "instance" or "object".
+std::string g_seen;
+
+const char* who(const CInstance* i) {
+    return i == nullptr ? "none" : i->kind == 1 ? "instance" : "object";
+}
+
+void probe(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue*) {
+    g_seen = std::string(who(self)) + "/" + who(other);
+    value_set_real(&result, 0);
 }
 
 std::string describe(const ScriptValue& v) {
@@ -52,6 +65,8 @@ protected:
         JS_RegisterIntrinsics(Function_Add);
         Function_Add("twice", twice, 1, 0);
         Function_Add("self_is_instance", self_is_instance, 0, 0);
+        Function_Add("probe", probe, 0, 0);
+        Function_Add("instance_destroy", F_instance_destroy, -1, 0);
         int32_t slot = 0;
         for (const char* name : {"result", "outer_x", "f", "g", "twice"})
             Variable_SetName(name, SCOPE_GLOBAL, slot++);
@@ -248,6 +263,98 @@ TEST_F(BytecodeScopes, AWithBlockOnAnObjectValueRunsOnceWithTheObjectAsSelf) {
     ScriptValue result;
     Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
     EXPECT_EQ(first_error(), "FOo");
+}
+
+// Built-ins called while self or other is a runtime object (a with-block on an object value, a
+// function called with an object as self) see no instance in its place; the object runtime's
+// intrinsics still see the object.
+TEST_F(BytecodeScopes, BuiltInsSeeNoInstanceWhereSelfOrOtherIsARuntimeObject) {
+    const std::string make_object = "call.i @@NewObject@@ 0\npop.v.v global.g\n";
+    const auto with_object = [](const std::string& block) {
+        return "push.v global.g\npushenv.v end" + std::to_string(block.size()) + "\nbody" +
+               std::to_string(block.size()) + ":\n" + block + "\nend" + std::to_string(block.size()) +
+               ":\npopenv body" + std::to_string(block.size()) + "\n";
+    };
+    // scr_fn (script 1) as a function called with the object as self.
+    const std::string call_on_object =
+        "push.i 100001\nconv.i.v\ncall.i @@script_ref@@ 1\npop.v.v global.f\n"
+        "push.v global.g\npush.v global.f\ncall.v 0\npopz.v\n";
+    struct Case {
+        std::string main;
+        std::string function;
+        const char* seen;    // by the probe
+        const char* result;  // global result: "object", "instance" or "unset"
+        bool alive;          // the instance running scr_main
+    };
+    const Case cases[] = {
+        {with_object("call.i probe 0\npopz.v"), "", "none/instance", "unset", true},
+        {with_object(with_object("call.i probe 0\npopz.v")), "", "none/none", "unset", true},
+        // Instances in with-blocks of their own still reach built-ins as instances.
+        {with_object("push.i -2\npushenv.i end\nbody:\ncall.i probe 0\npopz.v\nend:\npopenv body"), "",
+         "instance/none", "unset", true},
+        // instance_destroy of self destroys nothing, of other the instance.
+        {with_object("call.i instance_destroy 0\npopz.v"), "", "", "unset", true},
+        {with_object("push.d -2\nconv.d.v\ncall.i instance_destroy 1\npopz.v"), "", "", "unset", false},
+        {with_object("call.i @@This@@ 0\npop.v.v global.result"), "", "", "object", true},
+        {with_object("call.i @@Other@@ 0\npop.v.v global.result"), "", "", "instance", true},
+        {call_on_object, "call.i probe 0\npopz.v\ncall.i instance_destroy 0\npopz.v", "none/instance",
+         "unset", true},
+        {call_on_object, "call.i @@This@@ 0\npop.v.v global.result", "", "object", true},
+    };
+    for (const Case& c : cases) {
+        errors_.clear();
+        g_seen.clear();
+        CInstance* instance = make(0);
+        load(pack({{"scr_main", make_object + c.main}, {"scr_fn", c.function + "\npush.i 0\nret.i"}}), true);
+        ScriptValue ignored;
+        Script_Run(0, instance, instance, 0, &ignored, nullptr);
+        EXPECT_EQ(first_error(), "") << c.main << c.function;
+        EXPECT_EQ(g_seen, c.seen) << c.main << c.function;
+        EXPECT_EQ(instance->is_live(), c.alive) << c.main << c.function;
+        ScriptValue object, result;
+        global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("g"), ARRAY_INDEX_NONE, &object);
+        result.kind = VALUE_UNSET;
+        global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("result"), ARRAY_INDEX_NONE, &result);
+        const char* got = result.kind_of() == VALUE_UNSET  ? "unset"
+                          : !JS_IsObjectValue(&result)     ? "other kind"
+                          : result.object == object.object ? "object"
+                          : result.object == instance      ? "instance"
+                                                           : "another object";
+        EXPECT_EQ(got, std::string(c.result)) << c.main << c.function;
+        ScriptValue unset;
+        unset.kind = VALUE_UNSET;
+        *g_GlobalObject->get_slot(Variable_FindGlobal("result")) = unset;
+        JS_ExceptionReset();
+        Code_Reset();
+    }
+}
+
+// Local 0 of a run holds its callee, the arguments object, when the runtime calls a function made
+// from bytecode; a run of plain code has none and leaves the slot unset.
+TEST_F(BytecodeScopes, ARunHoldsItsArgumentsObjectInLocalZeroOnlyWhenItHasOne) {
+    const char* const kReport = "push.v local.arguments\npop.v.v global.result\npush.v arg.0\nret.v";
+    load(pack({{"scr_report", kReport},
+               {"scr_ref", "push.i 100000\nconv.i.v\ncall.i @@script_ref@@ 1\nret.v"}}),
+         true);
+    ScriptValue ignored;
+    Script_Run(0, nullptr, nullptr, 0, &ignored, nullptr);
+    EXPECT_EQ(global("result"), "unset");
+    EXPECT_EQ(first_error(),
+              "Variable <unknown_object>.<unknown variable>(100000, -2147483648) not set before "
+              "reading it.");
+
+    errors_.clear();
+    ScriptValue function, self, argument(7.0), result;
+    Script_Run(1, nullptr, nullptr, 0, &function, nullptr);
+    ASSERT_TRUE(JS_IsObjectValue(&function));
+    JS_InitOrdinaryObject(&self);
+    EXPECT_EQ(JS_CallFunction(self.object, &result, function.object, 1, &argument), 0);
+    EXPECT_EQ(first_error(), "");
+    EXPECT_EQ(describe(result), "real 7");
+    ScriptValue local0;
+    global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("result"), ARRAY_INDEX_NONE, &local0);
+    ASSERT_TRUE(JS_IsObjectValue(&local0));
+    EXPECT_STREQ(local0.object->class_name, "Arguments");
 }
 
 }  // namespace
