@@ -22,8 +22,12 @@ enum ParticleFlag : uint32_t {
     kParticleElastic = 1u << 4,  // its group's triangles keep their shape
     kParticleViscous = 1u << 5,
     kParticlePowder = 1u << 6,
-    kParticleTensile = 1u << 7,      // drawn to its neighbours
-    kParticleColourMixing = 1u << 8  // trades colour with mixing neighbours
+    kParticleTensile = 1u << 7,          // drawn to its neighbours
+    kParticleColourMixing = 1u << 8,     // trades colour with mixing neighbours
+    kParticleBarrier = 1u << 10,         // its links with other barrier particles let no particle through
+    kParticleStaticPressure = 1u << 11,  // pressure passed on through its neighbours, so it hardly packs
+    kParticleReactive = 1u << 12,        // links with the particles it touches at the next step, once
+    kParticleRepulsive = 1u << 13,       // pushes hard on particles of other groups and single ones
 };
 
 // Group flag bits.
@@ -58,6 +62,8 @@ struct PhysicsParticle {
     ParticleColour colour;
     int32_t category = 0;
     ParticleGroup* group = nullptr;
+    // The spring, elastic and barrier flags its links were made for; one it gains links it anew.
+    uint32_t linked_flags = 0;
 };
 
 // Statistics of a group's particles.
@@ -133,12 +139,22 @@ private:
     void remove_zombies();
     // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
     void remap_links();
+    // Links each particle that gained a link flag with its same-group neighbours, and each reactive
+    // particle with every neighbour, then clears the reactive flags.
+    void link_new();
+    // Springs and triangles not made yet among the particles within the link reach: each side
+    // permitted(a, b), and fresh(a, b) for a spring or for some side of a triangle.
+    template <class Permitted, class Fresh>
+    void make_links(Permitted permitted, Fresh fresh);
     void refresh_groups();
     ParticleGroup* create_group(const b2Shape* shape);
     int32_t alloc_slot();
     void find_contacts();
     void solve_pairs(float dt);
     void solve_links(float dt);
+    void solve_barrier(float dt);
+    // Static pressure of each particle, in the units of the crowding pressure.
+    void solve_static_pressure();
     void solve_rigid(float dt);
     void collide_and_move(float dt);
 
@@ -183,7 +199,7 @@ private:
     // Scratch kept between steps.
     std::vector<Proxy> proxies_;
     std::vector<Contact> contacts_;
-    std::vector<float> weights_;
+    std::vector<float> weights_, static_pressure_, accumulation_;
     std::vector<PhysicsParticle> reorder_;
     std::vector<int32_t> remap_;
     std::vector<b2Vec2> normals_;
