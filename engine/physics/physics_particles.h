@@ -150,6 +150,10 @@ private:
     ParticleGroup* create_group(const b2Shape* shape);
     int32_t alloc_slot();
     void find_contacts();
+    // Particles within a diameter of a fixture: they crowd as neighbours do, and their pressure
+    // pushes them off it and pushes a dynamic body away.
+    void find_body_contacts();
+    void solve_body_pressure(float dt);
     void solve_pairs(float dt);
     void solve_links(float dt);
     void solve_barrier(float dt);
@@ -185,6 +189,12 @@ private:
         b2Vec2 normal, point;
         float separation, normal_impulse, tangent_impulse;
     };
+    struct BodyContact {
+        int32_t index;
+        b2Fixture* fixture;
+        b2Vec2 normal, point;  // out of the fixture, and the nearest point of its outline
+        float weight;
+    };
     class FixtureQuery;
 
     b2World* world_;
@@ -204,6 +214,7 @@ private:
     std::vector<int32_t> remap_;
     std::vector<b2Vec2> normals_;
     std::vector<RigidContact> rigid_contacts_;
+    std::vector<BodyContact> body_contacts_;
     std::vector<Spring> springs_;
     std::vector<Triad> triads_;
     std::unique_ptr<FixtureQuery> query_;

@@ -76,6 +76,7 @@ void PhysicsParticleSystem::step(float dt) {
             p.velocity += gravity;
     }
     find_contacts();
+    find_body_contacts();
     solve_pairs(dt);
     solve_links(dt);
     if (std::any_of(particles_.begin(), particles_.end(),
@@ -156,6 +157,7 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
         weights_[size_t(c.a)] += c.weight;
         weights_[size_t(c.b)] += c.weight;
     }
+    for (const BodyContact& c : body_contacts_) weights_[size_t(c.index)] += c.weight;
     uint32_t all_flags = 0;
     for (const PhysicsParticle& p : particles_) all_flags |= p.flags;
     if ((all_flags & kParticleStaticPressure) != 0) solve_static_pressure();
@@ -168,6 +170,7 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
                           : std::max(0.0f, std::min(weights_[i], kMaxWeight) - kMinWeight);
         if ((flags & kParticleStaticPressure) != 0) weights_[i] += static_pressure_[i];
     }
+    solve_body_pressure(dt);
     const float damping_factor = std::max(damping, 0.0f);
     for (const Contact& c : contacts_) {
         PhysicsParticle& a = particles_[size_t(c.a)];
@@ -467,6 +470,53 @@ void PhysicsParticleSystem::solve_barrier(float dt) {
             const uint64_t last = cell_key(x1, cy);
             for (; it != proxies_.end() && it->key <= last; ++it) block(s, it->index);
         }
+    }
+}
+
+void PhysicsParticleSystem::find_body_contacts() {
+    body_contacts_.clear();
+    const float diameter = 2 * radius_;
+    if (!(diameter > 0)) return;
+    std::vector<b2Fixture*>& found = query_->found;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        const PhysicsParticle& p = particles_[i];
+        if (is_wall(p) || in_group_with(p, kGroupRigid) || !p.position.IsValid()) continue;
+        b2AABB box;
+        box.lowerBound = p.position - b2Vec2(diameter, diameter);
+        box.upperBound = p.position + b2Vec2(diameter, diameter);
+        found.clear();
+        world_->QueryAABB(query_.get(), box);
+        for (b2Fixture* f : found)
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                float distance;
+                b2Vec2 normal;
+                if (!outline_distance(*f, child, p.position, &distance, &normal) || !(distance < diameter))
+                    continue;
+                body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
+                                          1 - std::max(distance, 0.0f) / diameter});
+            }
+    }
+}
+
+// A particle's pressure against a fixture, with the crowding the fixture itself gives, pushes it
+// off; a dynamic body takes the opposite impulse, shared by the masses.
+void PhysicsParticleSystem::solve_body_pressure(float dt) {
+    const float critical_velocity = 2 * radius_ / dt;
+    const float m = particle_mass();
+    for (const BodyContact& c : body_contacts_) {
+        PhysicsParticle& p = particles_[size_t(c.index)];
+        if ((p.flags & kParticlePowder) != 0) continue;
+        const float h = weights_[size_t(c.index)] + c.weight;
+        const float dv = kPressureStrength * critical_velocity * c.weight * h;
+        b2Body& body = *c.fixture->GetBody();
+        const float body_part = body_inverse_mass(body, c.point, c.normal);
+        if (!(body_part > 0) || !(m > 0)) {
+            p.velocity += dv * c.normal;
+            continue;
+        }
+        const float mass = 1.0f / (1.0f / m + body_part);
+        p.velocity += (mass / m * dv) * c.normal;
+        body.ApplyLinearImpulse(-(mass * dv) * c.normal, c.point, true);
     }
 }
 

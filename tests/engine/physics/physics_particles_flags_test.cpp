@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/instance.h"
+#include "engine/physics/physics_instance.h"
 #include "tests/engine/physics/physics_particles_fixture.h"
 
 namespace {
@@ -121,6 +122,85 @@ TEST_F(ParticleFlagsTest, StaticPressureKeepsAColumnFromCompressing) {
             EXPECT_LT(height, 60);
         }
     }
+}
+
+struct LinkCase {
+    const char* what;
+    double flags_a, flags_b;
+    bool singles;   // B is made of single particles
+    bool join;      // B joins A
+    double gained;  // flags every particle gets afterwards
+    bool held;
+};
+
+class ParticleLinkTest : public ParticleFlagsTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// Block B, 3 px below block A, hangs from it by the links made later or falls away; A hangs from
+// its top row, made walls.
+TEST_P(ParticleLinkTest, LinksMadeAfterFillingHold) {
+    const LinkCase& c = GetParam();
+    Empty(100);
+    call("physics_particle_set_radius", nullptr, {2.0});
+    // Two blocks of 7 x 7 particles 3 px apart, either groups or single particles.
+    int32_t a = -1, b = -1;
+    if (c.singles) {
+        for (int32_t y = -9; y <= 30; y += 3)
+            for (int32_t x = -9; x <= 9; x += 3) create(x, y, y < 12 ? c.flags_a : c.flags_b);
+    } else {
+        a = box(0, 0, 9, 9, c.flags_a);
+        b = box(0, 21, 9, 9, c.flags_b);
+    }
+    ASSERT_EQ(count(), 98);
+    if (c.join) call("physics_particle_group_join", nullptr, {double(a), double(b)});
+    if (c.gained != 0) call("physics_particle_set_category_flags", nullptr, {0.0, c.gained});
+    for (int32_t i = 0; i < 7; ++i)
+        call("physics_particle_set_flags", nullptr, {double(i), c.flags_a + c.gained + kWall});
+    steps(120);
+    float lowest = -INFINITY;
+    for (int32_t i = 0; i < count(); ++i) {
+        lowest = std::max(lowest, at(i).y);
+        // Reactive particles link once.
+        ASSERT_EQ(world()->particles().particle(i)->flags & uint32_t(kReactive), 0u);
+    }
+    if (c.held)
+        EXPECT_LT(lowest, 60);
+    else
+        EXPECT_GT(lowest, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ParticleLinkTest,
+    ::testing::Values(LinkCase{"springs_joined", kSpring, kSpring, false, true, 0, true},
+                      LinkCase{"springs_not_joined", kSpring, kSpring, false, false, 0, false},
+                      LinkCase{"elastic_joined", kElastic, kElastic, false, true, 0, true},
+                      LinkCase{"springs_gained_after_join", 0, 0, false, true, kSpring, true},
+                      LinkCase{"water_joined", 0, 0, false, true, 0, false},
+                      LinkCase{"single_spring_particles", kSpring, kSpring, true, false, 0, true},
+                      LinkCase{"single_water_particles", 0, 0, true, false, 0, false},
+                      LinkCase{"reactive_block", kSpring, kSpring + kReactive, false, false, 0, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Still water 3 px from a free box's side, nothing moving and no gravity: the crowding the box
+// gives the particles beside it pushes the two apart, momentum kept.
+TEST_F(ParticleFlagsTest, WaterTouchingABodyPressesOnIt) {
+    object("obj_box");
+    physics_room("rm", 0, 0, 1);
+    place(0, 0, 30, 0);
+    Load();
+    CInstance* box = active()[0];
+    ASSERT_EQ(bind(box_fixture(5, 10, 1), box), 0);
+    b2Body* body = box->physics_object->body;
+    call("physics_particle_set_radius", nullptr, {2.0});
+    const int32_t water = this->box(13, 0, 9, 9);
+    steps(30);
+    b2Vec2 momentum(0, 0);
+    for (int32_t i = 0; i < count(); ++i) momentum += world()->particles().particle(i)->velocity;
+    momentum *= world()->particles().particle_mass();
+    const b2Vec2 pushed = body->GetMass() * body->GetLinearVelocity();
+    EXPECT_GT(pushed.x, 100);
+    EXPECT_NEAR(pushed.x + momentum.x, 0, 1e-3f * pushed.x);
+    EXPECT_NEAR(pushed.y + momentum.y, 0, 1e-3f * pushed.x);
+    EXPECT_LT(real("physics_particle_group_get_centre_x", nullptr, {double(water)}), 12.9);
 }
 
 }  // namespace
