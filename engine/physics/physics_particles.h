@@ -2,8 +2,9 @@
 // The liquid particles of a physics world, kept beside the library's bodies: single particles and
 // groups made by filling a shape, the group slots the scripts name, the pending group definition
 // and shape, and the step run after each of the world's sub-steps (gravity, pressure and damping
-// between neighbours, viscosity and powder by their flags, walls that stay put, fixtures kept out
-// by ray casts and a push-out at the particle radius). Units are metres; the built-ins convert.
+// between neighbours and against fixtures, the behaviours of the particle and group flags, links
+// between neighbours, fixtures kept out by ray casts and a push-out at the particle radius). Units
+// are metres; the built-ins convert.
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
