@@ -1,6 +1,7 @@
 #include "engine/physics/physics_particles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/buffer/ibuffer.h"
@@ -10,6 +11,21 @@
 namespace {
 
 constexpr int32_t kMaxSlots = 1 << 24;
+// Particles are linked with those nearer than this, in particle diameters: a fill grid's diagonal.
+constexpr float kLinkReach = 1.1f;
+constexpr uint32_t kPairFlags = kParticleSpring | kParticleBarrier;
+constexpr uint32_t kLinkFlags = kParticleSpring | kParticleElastic | kParticleBarrier;
+
+// Only particles that hold their place or are held by links may be linked.
+bool linkable(const PhysicsParticle& p) {
+    return (p.flags & kParticleZombie) == 0 &&
+           ((p.flags & (kLinkFlags | kParticleWall)) != 0 ||
+            (p.group != nullptr && (p.group->group_flags & kGroupRigid) != 0));
+}
+
+uint64_t pair_key(int32_t a, int32_t b) {
+    return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+}
 
 }  // namespace
 
@@ -129,7 +145,8 @@ ParticleGroup* PhysicsParticleSystem::create_group(const b2Shape* shape) {
     p.group = g;
     // Grid neighbours are linked as they are made: springs along the rows, columns and diagonals,
     // two triangles a grid cell. above and row hold the indices of the previous and this row.
-    const bool springs = (g->flags & kParticleSpring) != 0, elastic = (g->flags & kParticleElastic) != 0;
+    p.linked_flags = g->flags & kLinkFlags;
+    const bool springs = (g->flags & kPairFlags) != 0, elastic = (g->flags & kParticleElastic) != 0;
     std::vector<int32_t> above(size_t(columns) + 1, -1), row(above.size(), -1);
     auto spring = [&](int32_t a, int32_t b) {
         if (springs && a >= 0)
@@ -205,6 +222,14 @@ void PhysicsParticleSystem::join_groups(int32_t a, int32_t b) {
     }
     particles_.swap(reorder_);
     remap_links();
+    // The two groups are linked where they touch.
+    make_links(
+        [&](int32_t i, int32_t j) {
+            const ParticleGroup* gi = particles_[size_t(i)].group;
+            const ParticleGroup* gj = particles_[size_t(j)].group;
+            return (gi == ga || gi == gb) && (gj == ga || gj == gb);
+        },
+        [&](int32_t i, int32_t j) { return particles_[size_t(i)].group != particles_[size_t(j)].group; });
     for (PhysicsParticle& p : particles_)
         if (p.group == gb) p.group = ga;
     slots_[size_t(b)] = nullptr;
@@ -316,6 +341,108 @@ void PhysicsParticleSystem::remap_links() {
                                      return !(a && b && c);
                                  }),
                   triads_.end());
+}
+
+void PhysicsParticleSystem::link_new() {
+    bool any = false;
+    for (PhysicsParticle& p : particles_) {
+        p.linked_flags &= p.flags;
+        any = any || (p.flags & ~p.linked_flags & kLinkFlags) != 0 || (p.flags & kParticleReactive) != 0;
+    }
+    if (!any) return;
+    auto marked = [this](int32_t i) {
+        const PhysicsParticle& p = particles_[size_t(i)];
+        return (p.flags & ~p.linked_flags & kLinkFlags) != 0 || (p.flags & kParticleReactive) != 0;
+    };
+    auto reactive = [this](int32_t i) { return (particles_[size_t(i)].flags & kParticleReactive) != 0; };
+    make_links(
+        [&](int32_t i, int32_t j) {
+            return particles_[size_t(i)].group == particles_[size_t(j)].group || reactive(i) || reactive(j);
+        },
+        [&](int32_t i, int32_t j) { return marked(i) || marked(j); });
+    for (PhysicsParticle& p : particles_) {
+        p.linked_flags = p.flags & kLinkFlags;
+        p.flags &= ~uint32_t(kParticleReactive);
+    }
+}
+
+template <class Permitted, class Fresh>
+void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
+    const float reach = kLinkReach * 2 * radius_;
+    if (!(reach > 0)) return;
+    const float inverse = 1.0f / reach;
+    // The linkable particles by grid cell of the reach.
+    std::vector<std::pair<uint64_t, int32_t>> cells;
+    auto cell = [inverse](float v) {
+        const float c = std::floor(v * inverse);
+        return c > -1e9f && c < 1e9f ? int32_t(c) : 0;
+    };
+    auto key = [](int32_t cx, int32_t cy) {
+        return (uint64_t(uint32_t(cy) ^ 0x80000000u) << 32) | (uint32_t(cx) ^ 0x80000000u);
+    };
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        const PhysicsParticle& p = particles_[i];
+        if (linkable(p) && p.position.IsValid())
+            cells.emplace_back(key(cell(p.position.x), cell(p.position.y)), int32_t(i));
+    }
+    std::sort(cells.begin(), cells.end());
+    std::vector<uint64_t> pairs;
+    for (const Spring& s : springs_) pairs.push_back(pair_key(s.a, s.b));
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::array<int32_t, 3>> triples;
+    for (const Triad& t : triads_) {
+        std::array<int32_t, 3> k{t.a, t.b, t.c};
+        std::sort(k.begin(), k.end());
+        triples.push_back(k);
+    }
+    std::sort(triples.begin(), triples.end());
+    const float reach2 = reach * reach;
+    auto near = [&](int32_t i, int32_t j) {
+        return b2DistanceSquared(particles_[size_t(i)].position, particles_[size_t(j)].position) < reach2;
+    };
+    auto strength = [this](int32_t i) {
+        const ParticleGroup* g = particles_[size_t(i)].group;
+        return g != nullptr ? g->strength : 1.0f;
+    };
+    std::vector<int32_t> around;
+    for (const auto& [k, i] : cells) {
+        const b2Vec2 pi = particles_[size_t(i)].position;
+        const int32_t cx = cell(pi.x), cy = cell(pi.y);
+        around.clear();
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const uint64_t other = key(cx + dx, cy + dy);
+                for (auto it =
+                         std::lower_bound(cells.begin(), cells.end(), std::make_pair(other, int32_t(0)));
+                     it != cells.end() && it->first == other; ++it)
+                    if (it->second > i && near(i, it->second) && permitted(i, it->second))
+                        around.push_back(it->second);
+            }
+        std::sort(around.begin(), around.end());
+        const uint32_t fi = particles_[size_t(i)].flags;
+        for (size_t x = 0; x < around.size(); ++x) {
+            const int32_t j = around[x];
+            const uint32_t fj = particles_[size_t(j)].flags;
+            if (((fi | fj) & kPairFlags) != 0 && fresh(i, j) &&
+                !std::binary_search(pairs.begin(), pairs.end(), pair_key(i, j)))
+                springs_.push_back({i, j, b2Distance(pi, particles_[size_t(j)].position),
+                                    std::min(strength(i), strength(j))});
+            for (size_t y = x + 1; y < around.size(); ++y) {
+                const int32_t m = around[y];
+                const uint32_t fm = particles_[size_t(m)].flags;
+                if (((fi | fj | fm) & kParticleElastic) == 0 || !near(j, m) || !permitted(j, m) ||
+                    !(fresh(i, j) || fresh(i, m) || fresh(j, m)) ||
+                    std::binary_search(triples.begin(), triples.end(), std::array<int32_t, 3>{i, j, m}))
+                    continue;
+                const b2Vec2 pj = particles_[size_t(j)].position, pm = particles_[size_t(m)].position;
+                // A triangle with next to no area holds no shape.
+                if (!(std::fabs(b2Cross(pj - pi, pm - pi)) > 0.01f * reach2)) continue;
+                const b2Vec2 centre = (1.0f / 3) * (pi + pj + pm);
+                triads_.push_back({i, j, m, pi - centre, pj - centre, pm - centre,
+                                   std::min(strength(i), std::min(strength(j), strength(m)))});
+            }
+        }
+    }
 }
 
 // Each group's range from its particles; a group left without particles is dropped and its slot

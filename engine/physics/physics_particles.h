@@ -2,8 +2,9 @@
 // The liquid particles of a physics world, kept beside the library's bodies: single particles and
 // groups made by filling a shape, the group slots the scripts name, the pending group definition
 // and shape, and the step run after each of the world's sub-steps (gravity, pressure and damping
-// between neighbours, viscosity and powder by their flags, walls that stay put, fixtures kept out
-// by ray casts and a push-out at the particle radius). Units are metres; the built-ins convert.
+// between neighbours and against fixtures, the behaviours of the particle and group flags, links
+// between neighbours, fixtures kept out by ray casts and a push-out at the particle radius). Units
+// are metres; the built-ins convert.
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -22,8 +23,12 @@ enum ParticleFlag : uint32_t {
     kParticleElastic = 1u << 4,  // its group's triangles keep their shape
     kParticleViscous = 1u << 5,
     kParticlePowder = 1u << 6,
-    kParticleTensile = 1u << 7,      // drawn to its neighbours
-    kParticleColourMixing = 1u << 8  // trades colour with mixing neighbours
+    kParticleTensile = 1u << 7,          // drawn to its neighbours
+    kParticleColourMixing = 1u << 8,     // trades colour with mixing neighbours
+    kParticleBarrier = 1u << 10,         // its links with other barrier particles let no particle through
+    kParticleStaticPressure = 1u << 11,  // pressure passed on through its neighbours, so it hardly packs
+    kParticleReactive = 1u << 12,        // links with the particles it touches at the next step, once
+    kParticleRepulsive = 1u << 13,       // pushes hard on particles of other groups and single ones
 };
 
 // Group flag bits.
@@ -58,6 +63,8 @@ struct PhysicsParticle {
     ParticleColour colour;
     int32_t category = 0;
     ParticleGroup* group = nullptr;
+    // The spring, elastic and barrier flags its links were made for; one it gains links it anew.
+    uint32_t linked_flags = 0;
 };
 
 // Statistics of a group's particles.
@@ -133,12 +140,26 @@ private:
     void remove_zombies();
     // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
     void remap_links();
+    // Links each particle that gained a link flag with its same-group neighbours, and each reactive
+    // particle with every neighbour, then clears the reactive flags.
+    void link_new();
+    // Springs and triangles not made yet among the particles within the link reach: each side
+    // permitted(a, b), and fresh(a, b) for a spring or for some side of a triangle.
+    template <class Permitted, class Fresh>
+    void make_links(Permitted permitted, Fresh fresh);
     void refresh_groups();
     ParticleGroup* create_group(const b2Shape* shape);
     int32_t alloc_slot();
     void find_contacts();
+    // Particles within a diameter of a fixture: they crowd as neighbours do, and their pressure
+    // pushes them off it and pushes a dynamic body away.
+    void find_body_contacts();
+    void solve_body_pressure(float dt);
     void solve_pairs(float dt);
     void solve_links(float dt);
+    void solve_barrier(float dt);
+    // Static pressure of each particle, in the units of the crowding pressure.
+    void solve_static_pressure();
     void solve_rigid(float dt);
     void collide_and_move(float dt);
 
@@ -169,6 +190,12 @@ private:
         b2Vec2 normal, point;
         float separation, normal_impulse, tangent_impulse;
     };
+    struct BodyContact {
+        int32_t index;
+        b2Fixture* fixture;
+        b2Vec2 normal, point;  // out of the fixture, and the nearest point of its outline
+        float weight;
+    };
     class FixtureQuery;
 
     b2World* world_;
@@ -183,11 +210,12 @@ private:
     // Scratch kept between steps.
     std::vector<Proxy> proxies_;
     std::vector<Contact> contacts_;
-    std::vector<float> weights_;
+    std::vector<float> weights_, static_pressure_, accumulation_;
     std::vector<PhysicsParticle> reorder_;
     std::vector<int32_t> remap_;
     std::vector<b2Vec2> normals_;
     std::vector<RigidContact> rigid_contacts_;
+    std::vector<BodyContact> body_contacts_;
     std::vector<Spring> springs_;
     std::vector<Triad> triads_;
     std::unique_ptr<FixtureQuery> query_;

@@ -12,7 +12,12 @@ constexpr float kViscousStrength = 0.25f;
 constexpr float kPowderStrength = 0.5f;
 constexpr float kSolidStrength = 0.5f;
 constexpr float kTensileStrength = 0.2f;
+constexpr float kRepulsiveStrength = 1.0f;
 constexpr float kMinWeight = 1.0f, kMaxWeight = 5.0f;
+// Static pressure, in the units of the crowding pressure: what each weight beyond the resting one
+// adds, its cap, the relaxation of the passes and their number.
+constexpr float kStaticPerWeight = 4.0f, kMaxStaticPressure = 2.0f, kStaticRelaxation = 0.2f;
+constexpr int32_t kStaticIterations = 8;
 // Link strengths: the share of a spring's or triangle's error closed in one step.
 constexpr float kSpringStrength = 0.25f;
 constexpr float kElasticStrength = 0.25f;
@@ -62,6 +67,7 @@ void PhysicsParticleSystem::step(float dt) {
     if (std::any_of(groups_.begin(), groups_.end(), [](const auto& g) { return g->count == 0; }))
         refresh_groups();
     if (!(dt > 0) || particles_.empty()) return;
+    link_new();
     const b2Vec2 gravity = dt * gravity_scale * world_->GetGravity();
     for (PhysicsParticle& p : particles_) {
         if ((p.flags & kParticleWall) != 0)
@@ -70,8 +76,12 @@ void PhysicsParticleSystem::step(float dt) {
             p.velocity += gravity;
     }
     find_contacts();
+    find_body_contacts();
     solve_pairs(dt);
     solve_links(dt);
+    if (std::any_of(particles_.begin(), particles_.end(),
+                    [](const PhysicsParticle& p) { return (p.flags & kParticleBarrier) != 0; }))
+        solve_barrier(dt);
     solve_rigid(dt);
     collide_and_move(dt);
 }
@@ -147,11 +157,20 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
         weights_[size_t(c.a)] += c.weight;
         weights_[size_t(c.b)] += c.weight;
     }
-    // Pressure: how crowded each particle is beyond its resting neighbourhood. Powder feels none.
-    for (size_t i = 0; i < particles_.size(); ++i)
-        weights_[i] = (particles_[i].flags & kParticlePowder) != 0
+    for (const BodyContact& c : body_contacts_) weights_[size_t(c.index)] += c.weight;
+    uint32_t all_flags = 0;
+    for (const PhysicsParticle& p : particles_) all_flags |= p.flags;
+    if ((all_flags & kParticleStaticPressure) != 0) solve_static_pressure();
+    // Pressure: how crowded each particle is beyond its resting neighbourhood, with its static
+    // pressure. Powder feels none.
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        const uint32_t flags = particles_[i].flags;
+        weights_[i] = (flags & kParticlePowder) != 0
                           ? 0.0f
                           : std::max(0.0f, std::min(weights_[i], kMaxWeight) - kMinWeight);
+        if ((flags & kParticleStaticPressure) != 0) weights_[i] += static_pressure_[i];
+    }
+    solve_body_pressure(dt);
     const float damping_factor = std::max(damping, 0.0f);
     for (const Contact& c : contacts_) {
         PhysicsParticle& a = particles_[size_t(c.a)];
@@ -179,6 +198,8 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
             apply((kPowderStrength * critical_velocity * (w - (1 - kStride))) * c.normal);
         if ((either & kParticleTensile) != 0)
             apply((-kTensileStrength * critical_velocity * w * (1 - w)) * c.normal);
+        if ((either & kParticleRepulsive) != 0 && (a.group != b.group || a.group == nullptr))
+            apply((kRepulsiveStrength * critical_velocity * w) * c.normal);
         const float vn = b2Dot(b.velocity - a.velocity, c.normal);
         // A solid group keeps other groups' particles out: their approach stops and they are pushed
         // apart.
@@ -190,6 +211,31 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
         if (vn < 0) apply((-std::min(damping_factor * w, 0.5f) * vn) * c.normal);
         if ((either & kParticleViscous) != 0)
             apply((-0.5f * kViscousStrength * w) * (b.velocity - a.velocity));
+    }
+}
+
+// Static pressure spreads through the neighbours over a few passes, each particle taking their
+// weighted pressure and its own crowding, so a deep column holds up what lies on it.
+void PhysicsParticleSystem::solve_static_pressure() {
+    const size_t n = particles_.size();
+    static_pressure_.assign(n, 0.0f);
+    accumulation_.resize(n);
+    for (int32_t pass = 0; pass < kStaticIterations; ++pass) {
+        std::fill(accumulation_.begin(), accumulation_.end(), 0.0f);
+        for (const Contact& c : contacts_) {
+            if (((particles_[size_t(c.a)].flags | particles_[size_t(c.b)].flags) & kParticleStaticPressure) ==
+                0)
+                continue;
+            accumulation_[size_t(c.a)] += c.weight * static_pressure_[size_t(c.b)];
+            accumulation_[size_t(c.b)] += c.weight * static_pressure_[size_t(c.a)];
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if ((particles_[i].flags & kParticleStaticPressure) == 0) continue;
+            const float w = weights_[i];
+            const float h =
+                (accumulation_[i] + kStaticPerWeight * (w - kMinWeight)) / (w + kStaticRelaxation);
+            static_pressure_[i] = b2Clamp(h, 0.0f, kMaxStaticPressure);
+        }
     }
 }
 
@@ -206,6 +252,8 @@ void PhysicsParticleSystem::solve_links(float dt) {
     };
     const float inverse_dt = 1.0f / dt;
     for (const Spring& s : springs_) {
+        if (((particles_[size_t(s.a)].flags | particles_[size_t(s.b)].flags) & kParticleSpring) == 0)
+            continue;
         const b2Vec2 d = ahead(s.b) - ahead(s.a);
         const float l = d.Length();
         if (!(l > b2_epsilon)) continue;
@@ -216,6 +264,9 @@ void PhysicsParticleSystem::solve_links(float dt) {
         push(s.b, -dv);
     }
     for (const Triad& t : triads_) {
+        if (((particles_[size_t(t.a)].flags | particles_[size_t(t.b)].flags | particles_[size_t(t.c)].flags) &
+             kParticleElastic) == 0)
+            continue;
         const b2Vec2 pa = ahead(t.a), pb = ahead(t.b), pc = ahead(t.c);
         const b2Vec2 centre = (1.0f / 3) * (pa + pb + pc);
         const b2Vec2 qa = pa - centre, qb = pb - centre, qc = pc - centre;
@@ -234,6 +285,40 @@ void PhysicsParticleSystem::solve_links(float dt) {
 }
 
 namespace {
+
+// The first time in [0, dt] at which c, moving at cv, lies on the segment from a to b, whose ends
+// move at av and bv; and where along the segment (0 at a, 1 at b). False when it does not.
+bool crosses(b2Vec2 a, b2Vec2 av, b2Vec2 b, b2Vec2 bv, b2Vec2 c, b2Vec2 cv, float dt, float* along) {
+    const b2Vec2 e = b - a, ev = bv - av, p = c - a, pv = cv - av;
+    // On the segment's line when cross(e + t ev, p + t pv) = 0: c2 t^2 + c1 t + c0 = 0.
+    const float c0 = b2Cross(e, p), c1 = b2Cross(e, pv) + b2Cross(ev, p), c2 = b2Cross(ev, pv);
+    float roots[2];
+    int32_t n = 0;
+    if (std::fabs(c2) <= 1e-12f * (std::fabs(c1) + std::fabs(c0)) || c2 == 0) {
+        if (c1 == 0) return false;
+        roots[n++] = -c0 / c1;
+    } else {
+        const float disc = c1 * c1 - 4 * c2 * c0;
+        if (!(disc >= 0)) return false;
+        const float root = std::sqrt(disc);
+        const float r0 = (-c1 - root) / (2 * c2), r1 = (-c1 + root) / (2 * c2);
+        roots[n++] = std::min(r0, r1);
+        roots[n++] = std::max(r0, r1);
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        const float t = roots[k];
+        if (!(t >= 0 && t <= dt)) continue;
+        const b2Vec2 et = e + t * ev, qt = p + t * pv;
+        const float l2 = b2Dot(et, et);
+        if (!(l2 > 0)) continue;
+        const float s = b2Dot(qt, et) / l2;
+        if (s >= 0 && s <= 1) {
+            *along = s;
+            return true;
+        }
+    }
+    return false;
+}
 
 // The signed distance from a point to a fixture child's outline (negative inside it) and the
 // outline's normal there, pointing out. False when the point gives no direction (on a circle's
@@ -342,6 +427,98 @@ void stop_against(b2Vec2& v, b2Vec2 n, float friction) {
 }
 
 }  // namespace
+
+// A particle about to cross the link between two barrier particles takes the link's velocity
+// there instead, so it stays on its side.
+void PhysicsParticleSystem::solve_barrier(float dt) {
+    const float diameter = 2 * radius_;
+    if (!(diameter > 0)) return;
+    float reach = 0;
+    for (const PhysicsParticle& p : particles_) reach = std::max(reach, dt * p.velocity.Length());
+    if (!std::isfinite(reach)) return;
+    const float inverse = 1.0f / diameter;
+    auto block = [&](const Spring& s, int32_t i) {
+        if (i == s.a || i == s.b) return;
+        PhysicsParticle& c = particles_[size_t(i)];
+        if (is_wall(c) || in_group_with(c, kGroupRigid)) return;
+        const PhysicsParticle& a = particles_[size_t(s.a)];
+        const PhysicsParticle& b = particles_[size_t(s.b)];
+        float along;
+        if (crosses(a.position, a.velocity, b.position, b.velocity, c.position, c.velocity, dt, &along))
+            c.velocity = a.velocity + along * (b.velocity - a.velocity);
+    };
+    for (const Spring& s : springs_) {
+        const PhysicsParticle& a = particles_[size_t(s.a)];
+        const PhysicsParticle& b = particles_[size_t(s.b)];
+        if ((a.flags & b.flags & kParticleBarrier) == 0) continue;
+        const b2Vec2 lower = b2Min(b2Min(a.position, b.position),
+                                   b2Min(a.position + dt * a.velocity, b.position + dt * b.velocity)) -
+                             b2Vec2(reach + diameter, reach + diameter);
+        const b2Vec2 upper = b2Max(b2Max(a.position, b.position),
+                                   b2Max(a.position + dt * a.velocity, b.position + dt * b.velocity)) +
+                             b2Vec2(reach + diameter, reach + diameter);
+        const int32_t x0 = cell_of(lower.x, inverse), x1 = cell_of(upper.x, inverse);
+        const int32_t y0 = cell_of(lower.y, inverse), y1 = cell_of(upper.y, inverse);
+        // Cell by cell while that is fewer lookups than particles; otherwise every particle.
+        if (double(x1 - x0 + 1) * double(y1 - y0 + 1) > double(particles_.size())) {
+            for (size_t i = 0; i < particles_.size(); ++i) block(s, int32_t(i));
+            continue;
+        }
+        for (int32_t cy = y0; cy <= y1; ++cy) {
+            auto it = std::lower_bound(proxies_.begin(), proxies_.end(), cell_key(x0, cy),
+                                       [](const Proxy& p, uint64_t v) { return p.key < v; });
+            const uint64_t last = cell_key(x1, cy);
+            for (; it != proxies_.end() && it->key <= last; ++it) block(s, it->index);
+        }
+    }
+}
+
+void PhysicsParticleSystem::find_body_contacts() {
+    body_contacts_.clear();
+    const float diameter = 2 * radius_;
+    if (!(diameter > 0)) return;
+    std::vector<b2Fixture*>& found = query_->found;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        const PhysicsParticle& p = particles_[i];
+        if (is_wall(p) || in_group_with(p, kGroupRigid) || !p.position.IsValid()) continue;
+        b2AABB box;
+        box.lowerBound = p.position - b2Vec2(diameter, diameter);
+        box.upperBound = p.position + b2Vec2(diameter, diameter);
+        found.clear();
+        world_->QueryAABB(query_.get(), box);
+        for (b2Fixture* f : found)
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                float distance;
+                b2Vec2 normal;
+                if (!outline_distance(*f, child, p.position, &distance, &normal) || !(distance < diameter))
+                    continue;
+                body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
+                                          1 - std::max(distance, 0.0f) / diameter});
+            }
+    }
+}
+
+// A particle's pressure against a fixture, with the crowding the fixture itself gives, pushes it
+// off; a dynamic body takes the opposite impulse, shared by the masses.
+void PhysicsParticleSystem::solve_body_pressure(float dt) {
+    const float critical_velocity = 2 * radius_ / dt;
+    const float m = particle_mass();
+    for (const BodyContact& c : body_contacts_) {
+        PhysicsParticle& p = particles_[size_t(c.index)];
+        if ((p.flags & kParticlePowder) != 0) continue;
+        const float h = weights_[size_t(c.index)] + c.weight;
+        const float dv = kPressureStrength * critical_velocity * c.weight * h;
+        b2Body& body = *c.fixture->GetBody();
+        const float body_part = body_inverse_mass(body, c.point, c.normal);
+        if (!(body_part > 0) || !(m > 0)) {
+            p.velocity += dv * c.normal;
+            continue;
+        }
+        const float mass = 1.0f / (1.0f / m + body_part);
+        p.velocity += (mass / m * dv) * c.normal;
+        body.ApplyLinearImpulse(-(mass * dv) * c.normal, c.point, true);
+    }
+}
 
 // A rigid group moves as one body: its particles' momentum gives it one velocity and spin, its
 // particles near fixtures become contacts solved with impulses on the group (and on dynamic

@@ -14,7 +14,8 @@
 
 // Particle flags, then group flags.
 inline constexpr double kZombie = 2, kWall = 4, kSpring = 8, kElastic = 16, kViscous = 32, kPowder = 64,
-                        kTensile = 128, kColourMixing = 256;
+                        kTensile = 128, kColourMixing = 256, kBarrier = 1024, kStaticPressure = 2048,
+                        kReactive = 4096, kRepulsive = 8192;
 inline constexpr double kSolid = 1, kRigid = 2;
 
 class PhysicsParticlesTest : public PhysicsTest {
