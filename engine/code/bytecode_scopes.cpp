@@ -5,6 +5,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/object/script_object.h"
 #include "engine/script_object/js_function.h"
+#include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"
 
 namespace {
@@ -56,7 +57,10 @@ bool scope_chain_get(const ScopeChain& chain, int32_t id, int32_t index, ScriptV
         if (name == nullptr || !Function_Find(name, &number)) return false;
         const RFunction* entry = Function_Entry(number);
         if (entry == nullptr) return false;
-        JS_NewNativeFunction(out, entry->routine, entry->argument_count);
+        if (JS_IsIntrinsic(entry->routine))
+            JS_NewNativeFunction(out, entry->routine, entry->argument_count);
+        else
+            JS_NewEngineFunction(out, entry->routine, entry->argument_count);
         return true;
     }
     if (JS_IsAccessorPair(found)) {

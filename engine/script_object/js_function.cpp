@@ -55,7 +55,11 @@ int JS_CallFunction(VQObjectBase* this_object, ScriptValue* result, VQObjectBase
     if (void* script = JS_OwnPointer(function, "[[Call_Script]]")) {
         run_script(function, static_cast<const CScript*>(script), this_object, result, argc, args);
     } else if (void* routine = JS_OwnPointer(function, "[[Call_Cpp]]")) {
-        reinterpret_cast<TRoutine>(routine)(*result, js_self(this_object), js_self(this_object), argc, args);
+        CInstance* self = js_self(this_object);
+        // An engine built-in reads an instance's fields: a plain object as this is no instance to it.
+        const bool engine = JS_OwnPointer(function, "[[Engine_Builtin]]") != nullptr;
+        if (engine && (this_object == nullptr || this_object->kind != 1)) self = nullptr;
+        reinterpret_cast<TRoutine>(routine)(*result, self, self, argc, args);
     }
     return status_after_call();
 }
@@ -194,6 +198,11 @@ void JS_NewNativeFunction(ScriptValue* value, TRoutine routine, int32_t argument
     JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
     JS_SetOwnInt(function, "length", argument_count, 0);
     JS_SetObject(value, function);
+}
+
+void JS_NewEngineFunction(ScriptValue* value, TRoutine routine, int32_t argument_count) {
+    JS_NewNativeFunction(value, routine, argument_count);
+    JS_SetOwnPointer(value->object, "[[Engine_Builtin]]", reinterpret_cast<const void*>(routine));
 }
 
 VQObjectBase* JS_NewBuiltinVariableFunction(const void* routine, int32_t length) {

@@ -29,6 +29,8 @@ void JS_CreateArgumentsObject(ScriptValue* out, VQObjectBase* function, int argc
 void JS_CreateFunctionFromScript(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                                  ScriptValue* args);
 void JS_NewNativeFunction(ScriptValue* value, TRoutine routine, int32_t argument_count);
+// An engine built-in as a function value: called with a plain object as this, it gets no instance.
+void JS_NewEngineFunction(ScriptValue* value, TRoutine routine, int32_t argument_count);
 VQObjectBase* JS_NewBuiltinVariableFunction(const void* routine, int32_t length);
 VQObjectBase* JS_MakeNativeAccessor(BuiltinGetter getter, BuiltinSetter setter);
 VQObjectBase* JS_NewNativeAccessorPair(TRoutine getter, TRoutine setter);

@@ -68,7 +68,8 @@ protected:
         Function_Add("probe", probe, 0, 0);
         Function_Add("instance_destroy", F_instance_destroy, -1, 0);
         int32_t slot = 0;
-        for (const char* name : {"result", "outer_x", "f", "g", "twice"})
+        for (const char* name :
+             {"result", "outer_x", "f", "g", "twice", "probe", "instance_destroy", "@@This@@"})
             Variable_SetName(name, SCOPE_GLOBAL, slot++);
         Variable_SetName("hp", SCOPE_INSTANCE, 0);
         errors_.clear();
@@ -300,6 +301,10 @@ TEST_F(BytecodeScopes, BuiltInsSeeNoInstanceWhereSelfOrOtherIsARuntimeObject) {
         {call_on_object, "call.i probe 0\npopz.v\ncall.i instance_destroy 0\npopz.v", "none/instance",
          "unset", true},
         {call_on_object, "call.i @@This@@ 0\npop.v.v global.result", "", "object", true},
+        // Built-ins read as function values from the global chain and called with the object as this.
+        {"push.v global.g\npush.v gchain.probe\ncall.v 0\npopz.v", "", "none/none", "unset", true},
+        {"push.v global.g\npush.v gchain.instance_destroy\ncall.v 0\npopz.v", "", "", "unset", true},
+        {"push.v global.g\npush.v gchain.@@This@@\ncall.v 0\npop.v.v global.result", "", "", "object", true},
     };
     for (const Case& c : cases) {
         errors_.clear();
