@@ -162,6 +162,10 @@ private:
     void solve_static_pressure();
     void solve_rigid(float dt);
     void collide_and_move(float dt);
+    // Calls visit(fixture, distance, normal) for every fixture child whose outline lies nearer than
+    // reach to the point (distance negative inside it; normal pointing out).
+    template <class Visit>
+    void for_each_outline_within(b2Vec2 point, float reach, Visit visit);
 
     struct Contact {
         int32_t a, b;

@@ -473,28 +473,34 @@ void PhysicsParticleSystem::solve_barrier(float dt) {
     }
 }
 
+template <class Visit>
+void PhysicsParticleSystem::for_each_outline_within(b2Vec2 point, float reach, Visit visit) {
+    std::vector<b2Fixture*>& found = query_->found;
+    b2AABB box;
+    box.lowerBound = point - b2Vec2(reach, reach);
+    box.upperBound = point + b2Vec2(reach, reach);
+    found.clear();
+    world_->QueryAABB(query_.get(), box);
+    for (b2Fixture* f : found)
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            float distance;
+            b2Vec2 normal;
+            if (outline_distance(*f, child, point, &distance, &normal) && distance < reach)
+                visit(f, distance, normal);
+        }
+}
+
 void PhysicsParticleSystem::find_body_contacts() {
     body_contacts_.clear();
     const float diameter = 2 * radius_;
     if (!(diameter > 0)) return;
-    std::vector<b2Fixture*>& found = query_->found;
     for (size_t i = 0; i < particles_.size(); ++i) {
         const PhysicsParticle& p = particles_[i];
         if (is_wall(p) || in_group_with(p, kGroupRigid) || !p.position.IsValid()) continue;
-        b2AABB box;
-        box.lowerBound = p.position - b2Vec2(diameter, diameter);
-        box.upperBound = p.position + b2Vec2(diameter, diameter);
-        found.clear();
-        world_->QueryAABB(query_.get(), box);
-        for (b2Fixture* f : found)
-            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                float distance;
-                b2Vec2 normal;
-                if (!outline_distance(*f, child, p.position, &distance, &normal) || !(distance < diameter))
-                    continue;
-                body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
-                                          1 - std::max(distance, 0.0f) / diameter});
-            }
+        for_each_outline_within(p.position, diameter, [&](b2Fixture* f, float distance, b2Vec2 normal) {
+            body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
+                                      1 - std::max(distance, 0.0f) / diameter});
+        });
     }
 }
 
@@ -526,7 +532,6 @@ void PhysicsParticleSystem::solve_body_pressure(float dt) {
 void PhysicsParticleSystem::solve_rigid(float dt) {
     const float m = particle_mass();
     if (!(m > 0)) return;
-    std::vector<b2Fixture*>& found = query_->found;
     const float r = radius_;
     for (auto& owned : groups_) {
         ParticleGroup& g = *owned;
@@ -542,18 +547,9 @@ void PhysicsParticleSystem::solve_rigid(float dt) {
             const b2Vec2 p = particles_[size_t(i)].position;
             const b2Vec2 v = velocity + b2Cross(spin, p - centre);
             const float reach = r + dt * v.Length() + b2_linearSlop;
-            b2AABB box;
-            box.lowerBound = p - b2Vec2(reach, reach);
-            box.upperBound = p + b2Vec2(reach, reach);
-            found.clear();
-            world_->QueryAABB(query_.get(), box);
-            for (b2Fixture* f : found)
-                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                    float distance;
-                    b2Vec2 normal;
-                    if (!outline_distance(*f, child, p, &distance, &normal) || !(distance < reach)) continue;
-                    rigid_contacts_.push_back({i, f, normal, p - distance * normal, distance - r, 0, 0});
-                }
+            for_each_outline_within(p, reach, [&](b2Fixture* f, float distance, b2Vec2 normal) {
+                rigid_contacts_.push_back({i, f, normal, p - distance * normal, distance - r, 0, 0});
+            });
         }
         for (int32_t pass = 0; pass < kRigidIterations && !rigid_contacts_.empty(); ++pass)
             for (RigidContact& c : rigid_contacts_) {
