@@ -40,6 +40,15 @@ VQObjectBase* new_function_object() {
     return function;
 }
 
+// A function object that calls the routine, kept under the key that says how it is called.
+void new_routine_function(ScriptValue* value, const char* key, TRoutine routine, int32_t argument_count) {
+    VQObjectBase* function = new_function_object();
+    JS_SetOwnPointer(function, key, reinterpret_cast<const void*>(routine));
+    JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
+    JS_SetOwnInt(function, "length", argument_count, 0);
+    JS_SetObject(value, function);
+}
+
 const ScriptValue* accessor_slot(const ScriptValue* pair, int slot) {
     if (!JS_IsAccessorPair(pair)) return nullptr;
     const ScriptValue* cell = pair->object->get_slot(slot);
@@ -55,11 +64,11 @@ int JS_CallFunction(VQObjectBase* this_object, ScriptValue* result, VQObjectBase
     if (void* script = JS_OwnPointer(function, "[[Call_Script]]")) {
         run_script(function, static_cast<const CScript*>(script), this_object, result, argc, args);
     } else if (void* routine = JS_OwnPointer(function, "[[Call_Cpp]]")) {
-        CInstance* self = js_self(this_object);
+        reinterpret_cast<TRoutine>(routine)(*result, js_self(this_object), js_self(this_object), argc, args);
+    } else if (void* engine = JS_OwnPointer(function, "[[Call_Engine]]")) {
         // An engine built-in reads an instance's fields: a plain object as this is no instance to it.
-        const bool engine = JS_OwnPointer(function, "[[Engine_Builtin]]") != nullptr;
-        if (engine && (this_object == nullptr || this_object->kind != 1)) self = nullptr;
-        reinterpret_cast<TRoutine>(routine)(*result, self, self, argc, args);
+        CInstance* self = this_object != nullptr && this_object->kind == 1 ? js_self(this_object) : nullptr;
+        reinterpret_cast<TRoutine>(engine)(*result, self, self, argc, args);
     }
     return status_after_call();
 }
@@ -193,16 +202,11 @@ void JS_CreateFunctionFromScript(ScriptValue& result, CInstance*, CInstance*, in
 }
 
 void JS_NewNativeFunction(ScriptValue* value, TRoutine routine, int32_t argument_count) {
-    VQObjectBase* function = new_function_object();
-    JS_SetOwnPointer(function, "[[Call_Cpp]]", reinterpret_cast<const void*>(routine));
-    JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
-    JS_SetOwnInt(function, "length", argument_count, 0);
-    JS_SetObject(value, function);
+    new_routine_function(value, "[[Call_Cpp]]", routine, argument_count);
 }
 
 void JS_NewEngineFunction(ScriptValue* value, TRoutine routine, int32_t argument_count) {
-    JS_NewNativeFunction(value, routine, argument_count);
-    JS_SetOwnPointer(value->object, "[[Engine_Builtin]]", reinterpret_cast<const void*>(routine));
+    new_routine_function(value, "[[Call_Engine]]", routine, argument_count);
 }
 
 VQObjectBase* JS_NewBuiltinVariableFunction(const void* routine, int32_t length) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-bool has_own_call(VQObjectBase* function) {
-    return function != nullptr && function->variables != nullptr &&
-           (function->variables->find_by_name("[[Call_Script]]") != nullptr ||
-            function->variables->find_by_name("[[Call_Cpp]]") != nullptr);
-}
-
 // The this of apply and call: an object as it is, a primitive as its wrapper, else the global object.
 VQObjectBase* call_this(int argc, ScriptValue* args) {
     const ScriptValue& this_arg = JS_Argument(argc, args, 0);
@@ -57,7 +51,7 @@ void JS_Function_prototype_toString(ScriptValue& result, CInstance* self, CInsta
 void JS_Function_prototype_apply(ScriptValue& result, CInstance* self, CInstance*, int argc,
                                  ScriptValue* args) {
     VQObjectBase* function = js_this(self);
-    if (!has_own_call(function)) {
+    if (!JS_ObjectIsCallable(function)) {
         JS_ThrowTypeError("Using Function.prototype.apply on a non-callable object");
         return;
     }
@@ -97,7 +91,7 @@ void JS_Function_prototype_apply(ScriptValue& result, CInstance* self, CInstance
 void JS_Function_prototype_call(ScriptValue& result, CInstance* self, CInstance*, int argc,
                                 ScriptValue* args) {
     VQObjectBase* function = js_this(self);
-    if (!has_own_call(function)) {
+    if (!JS_ObjectIsCallable(function)) {
         JS_ThrowTypeError("Using Function.prototype.call on a non-callable object");
         return;
     }

@@ -599,7 +599,8 @@ bool JS_GetMemberByKey(const ScriptValue* value, const ScriptValue* key, ScriptV
 bool JS_ObjectIsCallable(VQObjectBase* object) {
     if (object == nullptr || object->variables == nullptr) return false;
     return object->variables->find_by_name("[[Call_Script]]") != nullptr ||
-           object->variables->find_by_name("[[Call_Cpp]]") != nullptr;
+           object->variables->find_by_name("[[Call_Cpp]]") != nullptr ||
+           object->variables->find_by_name("[[Call_Engine]]") != nullptr;
 }
 
 bool JS_IsCallable(const ScriptValue* value) {
