@@ -47,8 +47,6 @@ constexpr int32_t kScriptExecute = 499999;
 // Members of a runtime object value on the stack: by the variable's name, or by a key value.
 constexpr int32_t kScopeMember = -9;
 constexpr int32_t kScopeKey = -10;
-// VQObjectBase::kind of a game instance.
-constexpr int32_t kGameInstanceKind = 1;
 
 struct WithFrame {
     WithIterator it;
@@ -260,7 +258,7 @@ bool read_in_chain(Activation& a, const Access& x, ScriptValue* out) {
 }
 
 bool is_game_instance(const CInstance* who) {
-    return who != nullptr && who->kind == kGameInstanceKind;
+    return who != nullptr && who->is_game_instance();
 }
 
 // A runtime object standing in for self or other (a with-block on a value, a method's self) is no
@@ -1266,8 +1264,8 @@ int32_t vm_frames(VmFrameView* out, int32_t max) {
             a->buffer,
             a->current,
             a->position,
-            is_game_instance(a->self) ? a->self : nullptr,
-            is_game_instance(a->other) ? a->other : nullptr,
+            instance_or_none(a->self),
+            instance_or_none(a->other),
             a->arguments.data(),
             int32_t(a->arguments.size()),
             a->locals_object != nullptr ? a->locals_object->slots : a->locals.data(),

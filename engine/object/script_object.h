@@ -38,6 +38,8 @@ public:
     // Makes room for exactly `capacity` slots: new slots take the new-slot kind, values above the
     // capacity are released and the count is clamped to it.
     void set_capacity(int32_t capacity);
+    // A game instance, not a plain object of the object runtime.
+    bool is_game_instance() const { return kind == 1; }
 
     ScriptValue* slots = nullptr;
     VQObjectBase* scope = nullptr;

@@ -67,7 +67,8 @@ int JS_CallFunction(VQObjectBase* this_object, ScriptValue* result, VQObjectBase
         reinterpret_cast<TRoutine>(routine)(*result, js_self(this_object), js_self(this_object), argc, args);
     } else if (void* engine = JS_OwnPointer(function, "[[Call_Engine]]")) {
         // An engine built-in reads an instance's fields: a plain object as this is no instance to it.
-        CInstance* self = this_object != nullptr && this_object->kind == 1 ? js_self(this_object) : nullptr;
+        CInstance* self =
+            this_object != nullptr && this_object->is_game_instance() ? js_self(this_object) : nullptr;
         reinterpret_cast<TRoutine>(engine)(*result, self, self, argc, args);
     }
     return status_after_call();
