@@ -130,6 +130,7 @@ bool GpuDevice::Create(SDL_Window* window) {
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
     caps_.max_samples = max_samples;
+    window_buffer_ = WindowFramebufferUsable();
 
     // The fixed-function defaults.
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -193,12 +194,47 @@ bool GpuDevice::Create(SDL_Window* window) {
     return true;
 }
 
+uint32_t GpuDevice::WindowFramebufferUsable() const {
+    // The window's own buffers serve as the back buffer when they hold what an off-screen one
+    // would: 8-bit colour with alpha, depth and stencil, no multisampling.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint buffer = GL_NONE, sample_buffers = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+    if (buffer != GL_BACK && buffer != GL_FRONT) return GL_NONE;
+    const GLenum colour = buffer == GL_BACK ? GL_BACK_LEFT : GL_FRONT_LEFT;
+    const struct {
+        GLenum attachment, size;
+        GLint least;
+    } needs[] = {{colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, 8},
+                 {colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, 8},
+                 {GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, 24},
+                 {GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, 8}};
+    bool ok = sample_buffers == 0;
+    for (const auto& need : needs) {
+        GLint size = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, need.attachment, need.size, &size);
+        ok = ok && size >= need.least;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        ok = false;
+    }
+    return ok ? GLenum(buffer) : GL_NONE;
+}
+
 bool GpuDevice::CreateBackBuffer(int width, int height, int samples) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
     if (samples < 2) samples = 0;
     if (samples > caps_.max_samples) samples = caps_.max_samples < 2 ? 0 : caps_.max_samples;
     ReleaseBackBuffer();
+    if (samples == 0 && window_buffer_ != GL_NONE) {
+        // Drawn straight into the window: presenting reads nothing back.
+        back_w_ = width;
+        back_h_ = height;
+        RestoreFramebuffers();
+        return true;
+    }
     glGenFramebuffers(1, &back_fbo_);
     glGenRenderbuffers(1, &back_colour_);
     glGenRenderbuffers(1, &back_depth_);
@@ -470,6 +506,14 @@ void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) 
     glStencilMask(render_[int(GpuRenderState::StencilWriteMask)]);
 }
 
+float GpuDevice::ClipShiftY() const {
+    // Half a pixel, in clip units, toward the row under an integer coordinate. The window's rows
+    // count upward, which puts the rasteriser's tie rule on the other side of a pixel edge; 1/128
+    // pixel more toward the top keeps points and lines on the rows they take in a texture.
+    constexpr float kWindowTieShift = 1.0f / 64.0f;
+    return flipped_ ? 1.0f / float(viewport_[3]) : (kWindowTieShift - 1.0f) / float(viewport_[3]);
+}
+
 int GpuDevice::VertexCount(int type, int primitive_count) const {
     switch (type) {
         case 2:
@@ -489,16 +533,14 @@ int GpuDevice::VertexCount(int type, int primitive_count) const {
 void GpuDevice::ApplyPendingGl() {
     if (program_ != nullptr && program_->gl_name != 0) {
         glUseProgram(program_->gl_name);
-        glUniform3f(program_->clip_adjust, 1.0f / float(viewport_[2]),
-                    flipped_ ? 1.0f / float(viewport_[3]) : -1.0f / float(viewport_[3]),
-                    flipped_ ? -1.0f : 1.0f);
+        glUniform3f(program_->clip_adjust, 1.0f / float(viewport_[2]), ClipShiftY(), flipped_ ? -1.0f : 1.0f);
         last_variant_ = GpuFixedVariant::None;
         return;
     }
     GpuFixedInputs in;
     in.world = world_, in.view = view_, in.projection = projection_;
     in.clip_adjust[0] = 1.0f / float(viewport_[2]);
-    in.clip_adjust[1] = flipped_ ? 1.0f / float(viewport_[3]) : -1.0f / float(viewport_[3]);
+    in.clip_adjust[1] = ClipShiftY();
     in.clip_adjust[2] = flipped_ ? -1.0f : 1.0f;
     in.flat = render_[int(GpuRenderState::ShadeMode)] == 1;
     in.has_texture = stage_texture_[0] != nullptr;
@@ -831,6 +873,10 @@ void GpuDevice::EndScene() {
 
 void GpuDevice::Present() {
     if (!created_ || window_ == nullptr) return;
+    if (back_fbo_ == 0) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
     // The back buffer keeps its top row first; the window's rows count from the bottom.
     int w = back_w_, h = back_h_;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -907,10 +953,12 @@ GpuTexture* GpuDevice::GetRenderTarget(int slot) const {
 void GpuDevice::ApplyTargets() {
     GpuTexture* first = colour_target_[0];
     if (first == nullptr) {
+        // The window's rows count from the bottom; an off-screen back buffer keeps its top row first.
+        const bool window = back_fbo_ == 0;
         glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
-        glDrawBuffer(GL_COLOR_ATTACHMENT0);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-        SetTargetInfo(back_w_, back_h_, true);
+        glDrawBuffer(window ? window_buffer_ : GL_COLOR_ATTACHMENT0);
+        glReadBuffer(window ? window_buffer_ : GL_COLOR_ATTACHMENT0);
+        SetTargetInfo(back_w_, back_h_, !window);
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);

@@ -204,11 +204,14 @@ public:
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);
 
-    // The back buffer is an off-screen framebuffer stored top row first (as texture targets are),
-    // presented by a blit to the window. Samples 0 or 1: no multisampling; other counts above the
-    // device's maximum are lowered to it. Recreated at the window's drawable size.
+    // Without multisampling the back buffer is the window's own framebuffer when that has 8-bit
+    // colour with alpha, depth and stencil; otherwise it is an off-screen framebuffer stored top
+    // row first (as texture targets are), presented by a blit to the window. Samples 0 or 1: no
+    // multisampling; other counts above the device's maximum are lowered to it. Follows the
+    // window's drawable size.
     bool SetBackBufferSamples(int samples);
     int BackBufferSamples() const { return back_samples_; }
+    bool BackBufferIsWindow() const { return created_ && back_fbo_ == 0; }
     // Follows the window's drawable size while the back buffer is the target.
     void SyncWindowTarget();
     void BeginScene();
@@ -222,11 +225,15 @@ private:
     void ApplyBlend();
     void RestoreFramebuffers();
     bool CreateBackBuffer(int width, int height, int samples);
+    // The window framebuffer's draw buffer when it can serve as the back buffer, else GL_NONE.
+    uint32_t WindowFramebufferUsable() const;
     void ReleaseBackBuffer();
     // The back buffer's pixels in a single-sampled framebuffer (resolved when multisampled).
     uint32_t ResolvedBackBuffer();
     void ApplyPendingGl();
     int VertexCount(int type, int primitive_count) const;
+    // The y of the shift from integer pixel centres to OpenGL's, for the bound target.
+    float ClipShiftY() const;
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
     // Copies bytes into the stream buffer, orphaning it when full; returns their offset.
     size_t StreamVertices(const void* vertices, size_t bytes);
@@ -256,6 +263,7 @@ private:
     uint32_t back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
     uint32_t resolve_fbo_ = 0, resolve_colour_ = 0;
     int back_w_ = 0, back_h_ = 0, back_samples_ = 0;
+    uint32_t window_buffer_ = 0;  // GL_BACK or GL_FRONT when the window's buffers serve
 
     GpuFixedPrograms fixed_;
     GpuFixedVariant last_variant_ = GpuFixedVariant::None;

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include <array>
+#include <vector>
 
+#include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
@@ -204,6 +206,45 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
         for (const Probe& p : c.probes)
             EXPECT_TRUE(Shows(p)) << c.what << " at (" << p.x << ", " << p.y << ")";
     }
+}
+
+// The window's rows count upward where a surface's count downward: points, lines and outlines
+// must still fall on the same pixels in both.
+TEST_F(DrawStateBuiltinsTest, ShapesFallOnTheSamePixelsInTheWindowAndInASurface) {
+    EXPECT_TRUE(g_gpu_device.BackBufferIsWindow());
+    constexpr int kW = 120, kH = 100;
+    const auto draw_shapes = [] {
+        call_builtin(F_draw_clear, {0});
+        call_builtin(F_draw_set_colour, {kRed});
+        call_builtin(F_draw_point, {5, 7});
+        call_builtin(F_draw_line, {10, 50, 40, 53});
+        call_builtin(F_draw_line_width, {60, 10, 62, 40, 3});
+        call_builtin(F_draw_rectangle, {10, 10, 30, 20, 1});
+        call_builtin(F_draw_circle, {90, 70, 10.5, 1});
+        call_builtin(F_draw_triangle, {10, 60, 50, 60, 10, 95, 0.5});
+        call_builtin(F_draw_rectangle, {70.5, 20.5, 80.5, 30.5, 0});
+    };
+    const auto frame = [] {
+        GraphicsFlush();
+        std::vector<uint32_t> pixels(size_t(kW) * kH);
+        EXPECT_TRUE(g_gpu_device.ReadPixels(0, 0, kW, kH, pixels.data()));
+        return pixels;
+    };
+    draw_shapes();
+    const std::vector<uint32_t> window = frame();
+    const double surface = call_real(F_surface_create, {240, 320});
+    ASSERT_EQ(call_real(F_surface_set_target, {surface}), 1);
+    draw_shapes();
+    const std::vector<uint32_t> in_surface = frame();
+    call_builtin(F_surface_reset_target, {});
+    call_builtin(F_surface_free, {surface});
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < window.size(); ++i) {
+        lit += (window[i] & 0xFFFFFF) != 0;
+        differing += window[i] != in_surface[i];
+    }
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DrawStateBuiltinsTest, BlendModesCombineWithTheFrame) {
