@@ -16,6 +16,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/room/gui_drawing.h"
+#include "platform/gpu/gpu_device.h"
 
 int g_application_surface = kApplicationSurfaceNone;
 int g_application_surface_w = -1, g_application_surface_h = -1;
@@ -162,16 +163,11 @@ int surface_target_slot(int slot) {
     return slot >= 0 && slot < 4 ? g_slot_surface[slot] : -1;
 }
 
-bool surface_target_push(int slot, int id) {
-    if (slot < 0 || slot > 3 || !display_device_exists()) return false;
-    GraphicsFlush();
-    const SurfaceRecord* r = surface_find(id);
-    DeviceTexture* texture = r != nullptr ? GR_Texture_GetDevice(r->texture) : nullptr;
-    if (texture == nullptr || g_saved_count >= kSurfaceSavedStates) return false;
-    if (slot > 0) {
-        g_slot_surface[slot] = id;
-        return render_target_bind(slot, texture);
-    }
+namespace {
+
+// Saves the state a pop restores, then makes the texture (null: the back buffer) the target of
+// slot 0, standing for the surface.
+bool PushSlotZero(DeviceTexture* texture, int id, const SurfaceRecord& r) {
     if (!render_target_stack_push()) {
         ReportError(
             "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().",
@@ -184,11 +180,43 @@ bool surface_target_push(int slot, int id) {
                    {}};
     std::memcpy(s.slots, g_slot_surface, sizeof s.slots);
     if (!render_target_bind(0, texture)) return false;
-    set_viewport(0, 0, r->width, r->height);
-    set_view_area(0, 0, float(r->width), float(r->height), 0);
+    set_viewport(0, 0, r.width, r.height);
+    set_view_area(0, 0, float(r.width), float(r.height), 0);
     g_slot_surface[0] = id;
     mark_view_bounds_dirty();
     return true;
+}
+
+}  // namespace
+
+bool surface_target_push(int slot, int id) {
+    if (slot < 0 || slot > 3 || !display_device_exists()) return false;
+    GraphicsFlush();
+    const SurfaceRecord* r = surface_find(id);
+    DeviceTexture* texture = r != nullptr ? GR_Texture_GetDevice(r->texture) : nullptr;
+    if (texture == nullptr || g_saved_count >= kSurfaceSavedStates) return false;
+    if (slot > 0) {
+        g_slot_surface[slot] = id;
+        return render_target_bind(slot, texture);
+    }
+    return PushSlotZero(texture, id, *r);
+}
+
+bool surface_target_push_back_buffer(int id) {
+    if (!display_device_exists()) return false;
+    GraphicsFlush();
+    const SurfaceRecord* r = surface_find(id);
+    if (r == nullptr || g_saved_count >= kSurfaceSavedStates) return false;
+    return PushSlotZero(nullptr, id, *r);
+}
+
+bool surface_copy_from_back_buffer(int id) {
+    if (!display_device_exists()) return false;
+    GraphicsFlush();
+    const SurfaceRecord* r = surface_find(id);
+    DeviceTexture* texture = r != nullptr ? GR_Texture_GetDevice(r->texture) : nullptr;
+    if (texture == nullptr || texture->gpu.gl_name == 0) return false;
+    return g_gpu_device.CopyBackBufferToTexture(texture->gpu, r->width, r->height);
 }
 
 bool surface_target_pop() {

@@ -40,7 +40,12 @@ void surface_release_all();
 void surface_table_delete_records();
 
 bool surface_target_push(int slot, int id);
+// Pushes the back buffer as slot 0's target in the surface's place (saved and popped as a surface
+// push), for a surface whose image the back buffer will hold.
+bool surface_target_push_back_buffer(int id);
 bool surface_target_pop();
+// Copies the back buffer's top-left corner over the whole surface.
+bool surface_copy_from_back_buffer(int id);
 // Entries in use on the saved-state stack; the room drawing checks it is 0 after post-draw.
 int surface_saved_state_depth();
 // The surface bound in a target slot, -1 for none.

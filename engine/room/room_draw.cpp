@@ -33,6 +33,8 @@
 #include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/variable/builtin_variables.h"
+#include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
 ApplicationSurfaceState g_application_surface_state;
@@ -232,6 +234,21 @@ void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
     g_window_view_state.application_surface_enabled = s.enabled;
 }
 
+// Whether the room may be drawn straight into the back buffer in place of the application
+// surface, so that the frame never reads back what it drew: the surface would be copied 1:1 over
+// the whole back buffer with nothing blended, the room clears all of it first, nothing else is
+// drawn into the back buffer (so it keeps the room's image for the surface to take when named),
+// and no code has named the surface.
+bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
+    const ApplicationSurfaceState& s = g_application_surface_state;
+    if (!s.in_use || !s.draw || s.named || g_gpu_device.BackBufferSamples() != 0) return false;
+    if (g_application_surface_w != W || g_application_surface_h != H || !room.showColour) return false;
+    if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
+    for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
+        if (AnyHasEvent(subtype)) return false;
+    return !Sprite_IsValid(g_gameValues.cursor_sprite) && !builtin_variable_named("application_surface");
+}
+
 void SetViewBoundsFromView(const CRoomView& v) {
     set_view_area(v.xview, v.yview, v.wview, v.hview, v.angle);
 }
@@ -270,6 +287,13 @@ bool application_surface_is_enabled() {
 
 void application_surface_draw_enable(bool on) {
     g_application_surface_state.draw = on;
+}
+
+void application_surface_named() {
+    ApplicationSurfaceState& s = g_application_surface_state;
+    if (s.named) return;
+    s.named = true;
+    if (s.direct) surface_copy_from_back_buffer(g_application_surface);
 }
 
 void application_surface_request_resize(int32_t width, int32_t height) {
@@ -489,7 +513,9 @@ void DrawRoom() {
     const bool clear_asked = (room->flags & 4) == 0 && s.in_use;
     bool clear_due = clear_asked && !perform_predraw_event(whole, EV_DRAW_PRE, clear_asked);
 
-    const bool pushed = s.in_use && surface_target_push(0, g_application_surface);
+    s.direct = RoomDrawsIntoBackBuffer(*room, W, H);
+    const bool pushed = s.in_use && (s.direct ? surface_target_push_back_buffer(g_application_surface)
+                                              : surface_target_push(0, g_application_surface));
     update_views(room);
     room->sort_tiles();
 
@@ -544,7 +570,7 @@ void DrawRoom() {
     whole = Whole(W, H);
     const float saved_sx = views.port_scale_x, saved_sy = views.port_scale_y;
     views.port_scale_x = views.port_scale_y = 1;
-    if (TakeClearDue(&clear_due)) ClearToWindowColour();
+    if (TakeClearDue(&clear_due) && !s.direct) ClearToWindowColour();
     perform_draw_event(whole, EV_DRAW_POST);
 
     views.port_scale_x = saved_sx;
@@ -555,8 +581,11 @@ void DrawRoom() {
         g_view_current = 0;
         return;
     }
-    if (s.draw && s.in_use)
+    if (s.direct) {
+        if (s.named) surface_copy_from_back_buffer(g_application_surface);  // named during the room
+    } else if (s.draw && s.in_use) {
         draw_application_surface(g_application_surface, 0, 0, W, H, g_display_device.keep_aspect, true);
+    }
 
     const bool depth_test = g_draw_state.depth_test_request;
     g_3d_state.mode_3d = mode_3d;

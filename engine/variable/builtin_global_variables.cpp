@@ -8,6 +8,7 @@
 #include "engine/io/async_request.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
+#include "engine/room/room_draw.h"
 #include "engine/run/current_event.h"
 #include "engine/run/frame_step.h"
 #include "engine/runner/game_header.h"
@@ -130,6 +131,7 @@ bool get_instance_id(I*, int32_t index, V* r) {
 // ---- surfaces, cameras and asynchronous maps ----
 
 bool get_application_surface(I*, int32_t, V* r) {
+    application_surface_named();
     return give(r, g_application_surface == kApplicationSurfaceNone ? -1.0 : double(g_application_surface));
 }
 

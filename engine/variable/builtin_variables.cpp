@@ -26,6 +26,7 @@ void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter 
     entry.getter = getter;
     entry.setter = setter;
     entry.settable = setter != nullptr;
+    entry.named = false;
     g_names->insert(entry.name, g_count);
     ++g_count;
 }
@@ -33,7 +34,16 @@ void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter 
 int32_t builtin_variable_find(const char* name) {
     if (g_names == nullptr || name == nullptr) return -1;
     const int p = g_names->find(name);
-    return p < 0 ? -1 : g_names->at(p).value;
+    if (p < 0) return -1;
+    const int32_t index = g_names->at(p).value;
+    g_table[index].named = true;
+    return index;
+}
+
+bool builtin_variable_named(const char* name) {
+    if (g_names == nullptr || name == nullptr) return false;
+    const int p = g_names->find(name);
+    return p >= 0 && g_table[g_names->at(p).value].named;
 }
 
 const char* builtin_variable_name(int32_t index) {

@@ -1019,6 +1019,32 @@ bool GpuDevice::WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int
     return ok;
 }
 
+bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
+    if (!created_ || destination.gl_name == 0 || w < 1 || h < 1 || w > destination.width ||
+        h > destination.height || w > back_w_ || h > back_h_)
+        return false;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedBackBuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.gl_name, 0);
+    const GLenum buffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &buffer);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Textures keep their top row first; the window's top row is its last.
+    if (back_fbo_ == 0)
+        glBlitFramebuffer(0, back_h_ - h, w, back_h_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    else
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
+    glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    RestoreFramebuffers();
+    return ok;
+}
+
 bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx,
                                 int sy, int w, int h) {
     if (!created_ || destination.gl_name == 0 || source.gl_name == 0 || w < 1 || h < 1 || sx < 0 || sy < 0 ||

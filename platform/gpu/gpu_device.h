@@ -200,6 +200,8 @@ public:
     bool ReadTexturePixels(const GpuTexture& texture, int x, int y, int w, int h, uint32_t* out, int pitch);
     bool WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int h, const uint32_t* pixels,
                             int pitch);
+    // Copies the back buffer's top-left w x h (resolved when multisampled) into the texture's.
+    bool CopyBackBufferToTexture(GpuTexture& destination, int w, int h);
     // Copies a rectangle between two textures (both rectangles inside their textures).
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/graphics/bitmap32.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/run/game_values.h"
+#include "engine/variable/builtin_variables.h"
+#include "platform/gpu/gpu_device.h"
 #include "tests/engine/room/room_draw_fixture.h"
 
 namespace {
@@ -205,6 +214,155 @@ TEST_F(RoomDrawTest, DisabledApplicationSurfaceDrawsStraightIntoTheBackBufferAnd
     ASSERT_TRUE(surface_exists_direct(g_application_surface));
     EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
     EXPECT_EQ(surface_get_height_direct(g_application_surface), 160);
+}
+
+std::vector<uint32_t> BackBufferPixels() {
+    GraphicsFlush();
+    std::vector<uint32_t> pixels(240 * 320);
+    EXPECT_TRUE(g_gpu_device.ReadPixels(0, 0, 240, 320, pixels.data()));
+    return pixels;
+}
+
+std::vector<uint32_t> ApplicationSurfacePixels() {
+    std::vector<uint32_t> pixels(240 * 320);
+    CBitmap32* bitmap = surface_copy_to_bitmap(g_application_surface, 0, 0, 240, 320);
+    EXPECT_NE(bitmap, nullptr);
+    if (bitmap != nullptr) std::memcpy(pixels.data(), bitmap->get_pixels().second, pixels.size() * 4);
+    delete bitmap;
+    return pixels;
+}
+
+// The engine's built-in variables, registered afresh (no name looked up yet) for a test.
+struct FreshBuiltinVariables {
+    FreshBuiltinVariables() { builtin_variables_init(); }
+    ~FreshBuiltinVariables() { builtin_variables_free(); }
+};
+
+// Reads `application_surface` as a name given at run time does.
+void NameTheApplicationSurface() {
+    ScriptValue id;
+    const RVariableRoutine* entry = builtin_variable_entry(builtin_variable_find("application_surface"));
+    ASSERT_NE(entry, nullptr);
+    entry->getter(nullptr, ARRAY_INDEX_NONE, &id);
+    EXPECT_EQ(id.real, double(g_application_surface));
+}
+
+// A room copied 1:1 over the whole window is drawn straight into the back buffer: the frame never
+// reads back what it drew. Named later, the surface takes the room's image from there, and later
+// passes draw into the surface again, with the same pixels.
+TEST_F(RoomDrawTest, APlainRoomGoesStraightIntoTheBackBufferUntilTheSurfaceIsNamed) {
+    const FreshBuiltinVariables builtins;
+    const int32_t red = int32_t(sprite("spr_red", kRed)), green = int32_t(sprite("spr_green", kGreen, 8, 8));
+    const size_t mover = object_at("obj_mover", red, 0);
+    const size_t still = object_at("obj_still", green, -5);
+    RoomResource& r = room("rm_plain");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0xFF0000;  // blue
+    place(0, int32_t(mover), 100, 100);
+    place(0, int32_t(still), 0, 312);
+    Load();
+    Texture_CreateDeviceTextures();
+
+    DrawRoom();
+    EXPECT_TRUE(g_application_surface_state.direct);
+    const std::vector<uint32_t> direct = BackBufferPixels();
+    EXPECT_TRUE(Near(direct[104 * 240 + 104], kRed));
+    EXPECT_TRUE(Near(direct[316 * 240 + 4], kGreen)) << "the bottom-left corner stays at the bottom";
+    EXPECT_TRUE(Near(direct[10 * 240 + 10], kBlue));
+
+    NameTheApplicationSurface();
+    EXPECT_EQ(ApplicationSurfacePixels(), direct);
+    DrawRoom();
+    EXPECT_FALSE(g_application_surface_state.direct);
+    EXPECT_EQ(BackBufferPixels(), direct);
+    EXPECT_EQ(ApplicationSurfacePixels(), direct);
+}
+
+// Named while the room is being drawn, the surface holds the room drawn so far, then all of it.
+TEST_F(RoomDrawTest, TheSurfaceNamedDuringTheRoomTakesWhatIsDrawnSoFarThenTheWholeRoom) {
+    const FreshBuiltinVariables builtins;
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const int32_t green = int32_t(sprite("spr_green", kGreen));
+    const size_t deep = object_at("obj_deep", red, 10);
+    static uint32_t seen_at_deep = 0, seen_at_shallow = 0;
+    on(deep, EV_DRAW, 0, [](CInstance*, CInstance*) {
+        SpriteDrawSimple(*Sprite_Get(Sprite_FindByName("spr_red")), 0, 50, 50);
+        NameTheApplicationSurface();
+        seen_at_deep = ApplicationSurfacePixels()[54 * 240 + 54];
+    });
+    const size_t shallow = object_at("obj_shallow", green, 0);
+    RoomResource& r = room("rm_named");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0x000000;
+    place(0, int32_t(deep), 50, 50);
+    place(0, int32_t(shallow), 60, 60);
+    Load();
+    Texture_CreateDeviceTextures();
+
+    DrawRoom();
+    EXPECT_TRUE(Near(seen_at_deep, kRed));
+    seen_at_shallow = ApplicationSurfacePixels()[64 * 240 + 64];
+    EXPECT_TRUE(Near(seen_at_shallow, kGreen));
+    EXPECT_EQ(ApplicationSurfacePixels(), BackBufferPixels());
+}
+
+// Anything that would show around or over the surface's copy keeps the room in the surface.
+TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const size_t plain = object_at("obj_plain", red, 0);
+    RoomResource& r = room("rm_plain");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0;
+    place(0, int32_t(plain), 100, 100);
+    Load();
+    Texture_CreateDeviceTextures();
+    const struct {
+        const char* what;
+        std::function<void()> set, reset;
+    } cases[] = {
+        {"a cursor sprite", [&] { g_gameValues.cursor_sprite = red; },
+         [] { g_gameValues.cursor_sprite = -1; }},
+        {"a surface smaller than the window", [] { application_surface_request_resize(120, 160); },
+         [] { application_surface_request_resize(240, 320); }},
+        {"the copy turned off", [] { application_surface_draw_enable(false); },
+         [] { application_surface_draw_enable(true); }},
+        {"a room that does not clear", [] { Run_Room->showColour = false; },
+         [] { Run_Room->showColour = true; }},
+    };
+    DrawRoom();
+    ASSERT_TRUE(g_application_surface_state.direct);
+    for (const auto& c : cases) {
+        c.set();
+        DrawRoom();
+        EXPECT_FALSE(g_application_surface_state.direct) << c.what;
+        if (g_application_surface_state.draw) EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
+        c.reset();
+        DrawRoom();
+        EXPECT_TRUE(g_application_surface_state.direct) << c.what;
+        EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
+    }
+}
+
+TEST_F(RoomDrawTest, APostDrawEventKeepsTheSurfaceWhoseCopyCoversWhatItDrew) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    const size_t plain = object_at("obj_plain", red, 0);
+    const size_t post = object_at("obj_post", -1, 0);
+    on(post, EV_DRAW, EV_DRAW_POST, [](CInstance*, CInstance*) { draw_clear_direct(0xFFFFFFFF); });
+    RoomResource& r = room("rm_post");
+    r.width = 240;
+    r.height = 320;
+    r.colour = 0;
+    place(0, int32_t(plain), 100, 100);
+    place(0, int32_t(post));
+    Load();
+    Texture_CreateDeviceTextures();
+    DrawRoom();
+    EXPECT_FALSE(g_application_surface_state.direct);
+    EXPECT_TRUE(Near(Pixel(104, 104), kRed));
+    EXPECT_TRUE(Near(Pixel(10, 10), kBlack));
 }
 
 TEST_F(RoomDrawTest, KeepingTheAspectCentresThePortraitImageInALandscapeWindow) {
