@@ -628,15 +628,7 @@ void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, 
 }
 
 void GpuDevice::DrawQuadIndices(int quad_count) {
-    // A crowd of quads goes to the driver in parts, each handed on at once, so that a driver which
-    // holds work until a flush can fill in the first parts while the later ones are still set up.
-    constexpr int kPart = 4096;
-    for (int first = 0; first < quad_count; first += kPart) {
-        const int count = quad_count - first < kPart ? quad_count - first : kPart;
-        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(size_t(first) * 6 * sizeof(uint32_t)));
-        if (first + count < quad_count) glFlush();
-    }
+    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
 }
 
 namespace {

@@ -241,7 +241,7 @@ private:
     size_t StreamVertices(const void* vertices, size_t bytes);
     // Binds the quad index buffer, grown to hold at least quad_count quads.
     void BindQuadIndices(int quad_count);
-    // Draws the bound quads with the shared indices, in parts for a crowd.
+    // Draws the bound quads with the shared indices.
     void DrawQuadIndices(int quad_count);
 
     bool created_ = false;

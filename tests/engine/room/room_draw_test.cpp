@@ -338,7 +338,9 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
         c.set();
         DrawRoom();
         EXPECT_FALSE(g_application_surface_state.direct) << c.what;
-        if (g_application_surface_state.draw) EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
+        if (g_application_surface_state.draw) {
+            EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
+        }
         c.reset();
         DrawRoom();
         EXPECT_TRUE(g_application_surface_state.direct) << c.what;
