@@ -128,6 +128,22 @@ protected:
         return project_.objects.size() - 1;
     }
 
+    // A window-sized room (240 x 320) of a colour (0xBBGGRR) holding, when one is given, an
+    // instance of the object at (100, 100).
+    RoomResource& window_room(const std::string& name, uint32_t colour, int32_t object = -1) {
+        RoomResource& r = room(name);
+        r.width = 240;
+        r.height = 320;
+        r.colour = colour;
+        if (object >= 0) r.instances.push_back(RoomInstance{.x = 100, .y = 100, .object = object});
+        return r;
+    }
+    // Loads the game with its images on the device.
+    void LoadDrawable() {
+        Load();
+        Texture_CreateDeviceTextures();
+    }
+
     static uint32_t Pixel(int x, int y) {
         int w = 1, h = 1;
         uint32_t* block = screen_read_pixels(240, 320, x, y, &w, &h);

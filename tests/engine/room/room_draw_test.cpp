@@ -188,14 +188,8 @@ TEST_F(RoomDrawTest, ViewsOnWithNoVisibleViewStillRunsTheWholeWindowEvents) {
 
 TEST_F(RoomDrawTest, DisabledApplicationSurfaceDrawsStraightIntoTheBackBufferAndComesBack) {
     const int32_t red = int32_t(sprite("spr_red", kRed));
-    const size_t deep = object_at("obj_deep", red, 0);
-    RoomResource& r = room("rm_plain");
-    r.width = 240;
-    r.height = 320;
-    r.colour = 0x000000;
-    place(0, int32_t(deep), 100, 100);
-    Load();
-    Texture_CreateDeviceTextures();
+    window_room("rm_plain", 0x000000, int32_t(object_at("obj_deep", red, 0)));
+    LoadDrawable();
     application_surface_request_resize(120, 160);
     DrawRoom();
     EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
@@ -255,10 +249,7 @@ TEST_F(RoomDrawTest, APlainRoomGoesStraightIntoTheBackBufferUntilTheSurfaceIsNam
     const int32_t red = int32_t(sprite("spr_red", kRed)), green = int32_t(sprite("spr_green", kGreen, 8, 8));
     const size_t mover = object_at("obj_mover", red, 0);
     const size_t still = object_at("obj_still", green, -5);
-    RoomResource& r = room("rm_plain");
-    r.width = 240;
-    r.height = 320;
-    r.colour = 0xFF0000;  // blue
+    window_room("rm_plain", 0xFF0000);  // blue
     place(0, int32_t(mover), 100, 100);
     place(0, int32_t(still), 0, 312);
     Load();
@@ -292,10 +283,7 @@ TEST_F(RoomDrawTest, TheSurfaceNamedDuringTheRoomTakesWhatIsDrawnSoFarThenTheWho
         seen_at_deep = ApplicationSurfacePixels()[54 * 240 + 54];
     });
     const size_t shallow = object_at("obj_shallow", green, 0);
-    RoomResource& r = room("rm_named");
-    r.width = 240;
-    r.height = 320;
-    r.colour = 0x000000;
+    window_room("rm_named", 0x000000);
     place(0, int32_t(deep), 50, 50);
     place(0, int32_t(shallow), 60, 60);
     Load();
@@ -311,14 +299,8 @@ TEST_F(RoomDrawTest, TheSurfaceNamedDuringTheRoomTakesWhatIsDrawnSoFarThenTheWho
 // Anything that would show around or over the surface's copy keeps the room in the surface.
 TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
     const int32_t red = int32_t(sprite("spr_red", kRed));
-    const size_t plain = object_at("obj_plain", red, 0);
-    RoomResource& r = room("rm_plain");
-    r.width = 240;
-    r.height = 320;
-    r.colour = 0;
-    place(0, int32_t(plain), 100, 100);
-    Load();
-    Texture_CreateDeviceTextures();
+    window_room("rm_plain", 0, int32_t(object_at("obj_plain", red, 0)));
+    LoadDrawable();
     const struct {
         const char* what;
         std::function<void()> set, reset;
@@ -350,17 +332,11 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
 
 TEST_F(RoomDrawTest, APostDrawEventKeepsTheSurfaceWhoseCopyCoversWhatItDrew) {
     const int32_t red = int32_t(sprite("spr_red", kRed));
-    const size_t plain = object_at("obj_plain", red, 0);
     const size_t post = object_at("obj_post", -1, 0);
     on(post, EV_DRAW, EV_DRAW_POST, [](CInstance*, CInstance*) { draw_clear_direct(0xFFFFFFFF); });
-    RoomResource& r = room("rm_post");
-    r.width = 240;
-    r.height = 320;
-    r.colour = 0;
-    place(0, int32_t(plain), 100, 100);
+    window_room("rm_post", 0, int32_t(object_at("obj_plain", red, 0)));
     place(0, int32_t(post));
-    Load();
-    Texture_CreateDeviceTextures();
+    LoadDrawable();
     DrawRoom();
     EXPECT_FALSE(g_application_surface_state.direct);
     EXPECT_TRUE(Near(Pixel(104, 104), kRed));
