@@ -90,6 +90,38 @@ void BM_BulletScene(benchmark::State& state) {
     for (CInstance* b : made) destroy_instance(b);
     Frames(1);
 }
+// A screen cleared of its bullets at once: every bullet destroyed, then the frame that removes them.
+void BM_BulletClear(benchmark::State& state) {
+    const int bullets = int(state.range(0));
+    if (!StartGame()) {
+        state.SkipWithError("the bench game did not start");
+        return;
+    }
+    Frames(2);
+    const int32_t object = Object_FindByName("obj_bullet");
+    std::vector<CInstance*> made;
+    made.reserve(size_t(bullets));
+    g_drawEnabled = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        for (int i = 0; i < bullets; ++i)
+            made.push_back(create_instance(object, float((i * 37) % 240), float((i * 53) % 320)));
+        Frames(1);
+        state.ResumeTiming();
+        for (CInstance* b : made) destroy_instance(b);
+        Frames(1);
+    }
+    g_drawEnabled = true;
+}
+
+BENCHMARK(BM_BulletClear)
+    ->ArgName("bullets")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
     ->ArgsProduct({{1000, 10000, 50000}, {1, 0}, {0, 1}})

@@ -36,8 +36,10 @@ CInstance::~CInstance() {
     physics_instance_release(this);
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
-    if (old_object != nullptr) old_object->remove_instance(this);
-    if (object != nullptr) object->remove_instance(this);
+    if (!off_object_lists) {
+        if (old_object != nullptr) old_object->remove_instance(this);
+        if (object != nullptr) object->remove_instance(this);
+    }
     object_table_remove(this);
     forget_pending_instance(this);
 }

@@ -106,6 +106,7 @@ public:
     bool marked = false;
     bool deactivated = false;
     bool destroyed = false;
+    bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion
     bool carried_over = false;
     bool created = false;
     bool timeline_running = false, timeline_loop = false;

@@ -5,6 +5,7 @@
 
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
+#include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/runner/action_list.h"
@@ -84,6 +85,12 @@ void CObject::remove_instance(CInstance* instance) {
     };
     drop(own_instances);
     for (CObject* o = this; o != nullptr; o = o->parent) drop(o->all_instances);
+}
+
+void CObject::remove_instances_off_lists() {
+    const auto off = [](const CInstance* i) { return i->off_object_lists; };
+    std::erase_if(own_instances, off);
+    std::erase_if(all_instances, off);
 }
 
 CEvent::~CEvent() {

@@ -105,4 +105,6 @@ public:
     void add_instance(CInstance* instance);
     // Removes from every list add_instance put it on.
     void remove_instance(CInstance* instance);
+    // Takes every instance marked off_object_lists off both lists, keeping the others' order.
+    void remove_instances_off_lists();
 };

@@ -21,6 +21,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_table.h"
 #include "engine/particle/particle_effects.h"
 #include "engine/physics/physics_instance.h"
 #include "engine/physics/physics_world.h"
@@ -274,8 +275,16 @@ void purge_deleted_instances(CRoom* room) {
     // Every marking counts a deletion: with none since the last purge there is nothing to remove.
     if (room == nullptr || g_deletionCount == 0) return;
     // After mass deletion one rebuild replaces the single removals from the spatial index.
-    const bool rebuild = spatial_collisions_enabled() && g_deletionCount > 250;
+    const bool mass = g_deletionCount > 250;
+    const bool rebuild = spatial_collisions_enabled() && mass;
     if (rebuild) rtree_drop();
+    // So do one pass over each object's instance lists.
+    if (mass) {
+        for (CInstance* i = room->active.head; i != nullptr; i = i->next)
+            if (i->marked) i->off_object_lists = true;
+        for (int32_t o = 0; o < Object_Count(); ++o)
+            if (CObject* object = Object_Get(o)) object->remove_instances_off_lists();
+    }
     for (CInstance* i = room->active.head; i != nullptr;) {
         CInstance* next = i->next;
         if (i->marked) {

@@ -253,6 +253,39 @@ TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
     EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
 }
 
+// Past 250 deletions the purge takes the instances off their objects' lists in one pass per
+// object: what stays keeps its order, on its own object's list and its ancestors'.
+TEST_F(RoomFlowTest, AMassPurgeLeavesTheSurvivorsOnEveryListInOrder) {
+    object("obj_parent");
+    object("obj_child", 0);
+    room("rm");
+    for (int n = 0; n < 600; ++n) place(0, n % 3 == 0 ? 0 : 1);
+    Load();
+    std::vector<CInstance*> parents, children;
+    int n = 0;
+    for (CInstance* i : active()) {
+        if (n++ % 4 != 0) {
+            destroy_instance(i);
+        } else {
+            (i->object_index == 0 ? parents : children).push_back(i);
+        }
+    }
+    ASSERT_GT(g_deletionCount, 250);
+    purge_deleted_instances(Run_Room);
+    EXPECT_EQ(active().size(), parents.size() + children.size());
+    const auto by_id = [](std::vector<CInstance*> list) {
+        std::sort(list.begin(), list.end(), [](CInstance* a, CInstance* b) { return a->id < b->id; });
+        return list;
+    };
+    EXPECT_EQ(Object_Get(0)->own_instances, by_id(parents));
+    EXPECT_EQ(Object_Get(1)->own_instances, by_id(children));
+    std::vector<CInstance*> everyone = parents;
+    everyone.insert(everyone.end(), children.begin(), children.end());
+    EXPECT_EQ(Object_Get(0)->all_instances, by_id(everyone));
+    EXPECT_EQ(Object_Get(1)->all_instances, by_id(children));
+    for (CInstance* i : active()) EXPECT_FALSE(i->off_object_lists);
+}
+
 std::vector<std::string> g_reports;
 void CaptureReport(const char* text, bool) {
     g_reports.push_back(text);
