@@ -200,6 +200,21 @@ protected:
         BytecodeTest::TearDown();
     }
 
+    // Scripts scr_outer (0) and scr_inner (1) from their assembler texts.
+    void install_outer_and_inner(const char* outer, const char* inner) {
+        Script_Add("scr_outer", 0);
+        Script_Add("scr_inner", 1);
+        std::vector<std::unique_ptr<VMBuffer>> routines;
+        for (const char* text : {outer, inner}) {
+            locals_.clear();
+            const bytecode::AssembledCode a = bytecode::assemble(text, names());
+            ASSERT_EQ(a.error, "");
+            routines.push_back(std::make_unique<VMBuffer>(a.bytes, int32_t(locals_.size()), 0,
+                                                          routines.empty() ? "scr_outer" : "scr_inner"));
+        }
+        bytecode_routines_set(std::move(routines));
+    }
+
     // Serves the link until the condition holds (a bounded number of short polls).
     static bool serve_until(const std::function<bool()>& done) {
         for (int i = 0; i < 500; ++i) {
@@ -480,18 +495,9 @@ TEST_F(DebuggerLink, SendsTheGameStructureInItsSections) {
 }
 
 TEST_F(DebuggerLink, ABreakpointHoldsTheRunWhileTheCallStackIsReadThenRestoresTheWords) {
-    Script_Add("scr_outer", 0);
-    Script_Add("scr_inner", 1);
-    std::vector<std::unique_ptr<VMBuffer>> routines;
-    for (const char* text : {"push.i 5\npop.v.i local.k\npush.i 2\ncall.i scr_inner 1\nret.v",
-                             "push.i 1\npopz.i\npush.i 9\nret.i"}) {
-        locals_.clear();
-        const bytecode::AssembledCode a = bytecode::assemble(text, names());
-        ASSERT_EQ(a.error, "");
-        routines.push_back(std::make_unique<VMBuffer>(a.bytes, int32_t(locals_.size()), 0,
-                                                      routines.empty() ? "scr_outer" : "scr_inner"));
-    }
-    bytecode_routines_set(std::move(routines));
+    install_outer_and_inner("push.i 5\npop.v.i local.k\npush.i 2\ncall.i scr_inner 1\nret.v",
+                            "push.i 1\npopz.i\npush.i 9\nret.i");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Script_Prepare());
     VMBuffer* inner = bytecode_routine(1);
     const std::vector<uint8_t> original = inner->bytes;
@@ -755,22 +761,14 @@ class DebuggerStepping : public DebuggerLink {
 protected:
     void SetUp() override {
         DebuggerLink::SetUp();
-        Script_Add("scr_outer", 0);
-        Script_Add("scr_inner", 1);
-        std::vector<std::unique_ptr<VMBuffer>> routines;
-        for (const char* text : {"push.i 5\npop.v.i local.k\n"             // line 1: 0, 8
-                                 "push.i 2\ncall.i scr_inner 1\npopz.v\n"  // line 2: 16, 24, 32
-                                 "push.i 7\npop.v.i local.k\n"             // line 3: 36, 44
-                                 "push.v local.k\nret.v",                  // line 4: 52, 60
-                                 "push.i 1\npopz.i\n"                      // line 1: 0, 8
-                                 "push.i 9\nret.i"}) {                     // line 2: 12, 20
-            locals_.clear();
-            const bytecode::AssembledCode a = bytecode::assemble(text, names());
-            ASSERT_EQ(a.error, "");
-            routines.push_back(std::make_unique<VMBuffer>(a.bytes, int32_t(locals_.size()), 0,
-                                                          routines.empty() ? "scr_outer" : "scr_inner"));
-        }
-        bytecode_routines_set(std::move(routines));
+        install_outer_and_inner(
+            "push.i 5\npop.v.i local.k\n"             // line 1: 0, 8
+            "push.i 2\ncall.i scr_inner 1\npopz.v\n"  // line 2: 16, 24, 32
+            "push.i 7\npop.v.i local.k\n"             // line 3: 36, 44
+            "push.v local.k\nret.v",                  // line 4: 52, 60
+            "push.i 1\npopz.i\n"                      // line 1: 0, 8
+            "push.i 9\nret.i");                       // line 2: 12, 20
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Script_Prepare());
         const char* k = "k";
         Variable_AddLocals("scr_outer", &k, 1);
