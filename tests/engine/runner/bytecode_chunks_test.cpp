@@ -161,13 +161,8 @@ TEST_F(BytecodeGame, AVariableChainGivesEachReferenceItsIdAndKeepsTheFlagBits) {
     {
         bytecode::AssemblerNames names;
         bytecode::CodeChunk code = bytecode::build_code_chunk(routines, names);
-        ChunkBuilder scripts("SCPT");
-        const size_t list = scripts.PointerList(1);
-        scripts.PointAt(list, scripts.Size());
-        scripts.Text("scr_read");
-        scripts.U32(0);
         std::vector<ChunkBuilder> chunks;
-        chunks.push_back(std::move(scripts));
+        chunks.push_back(scripts(routines));
         chunks.push_back(std::move(code.chunk));
         chunks.push_back(std::move(variables));
         chunks.emplace_back("STRG");
@@ -243,17 +238,6 @@ protected:
         chunks.push_back(std::move(old.functions));
         chunks.emplace_back("STRG");
         return WriteForm(std::move(chunks), old.strings);
-    }
-
-    static ChunkBuilder scripts(const std::vector<bytecode::RoutineSource>& routines) {
-        ChunkBuilder chunk("SCPT");
-        const size_t list = chunk.PointerList(routines.size());
-        for (size_t i = 0; i < routines.size(); ++i) {
-            chunk.PointAt(list + 4 * i, chunk.Size());
-            chunk.Text(routines[i].name);
-            chunk.U32(uint32_t(i));
-        }
-        return chunk;
     }
 
     // Loads the program in one format and runs its last script on an instance; "result | error".

@@ -29,6 +29,18 @@ protected:
         ExecTest::TearDown();
     }
 
+    // SCPT: script i named after routine i, running routine i.
+    static ChunkBuilder scripts(const std::vector<bytecode::RoutineSource>& routines) {
+        ChunkBuilder chunk("SCPT");
+        const size_t list = chunk.PointerList(routines.size());
+        for (size_t i = 0; i < routines.size(); ++i) {
+            chunk.PointAt(list + 4 * i, chunk.Size());
+            chunk.Text(routines[i].name);
+            chunk.U32(uint32_t(i));
+        }
+        return chunk;
+    }
+
     // SCPT names script i after routine i; extra chunks follow CODE.
     std::vector<uint8_t> pack(const std::vector<bytecode::RoutineSource>& routines,
                               std::vector<ChunkBuilder> extra = {}) {
@@ -42,15 +54,8 @@ protected:
         names.variable = [](const std::string& name, int32_t) { return Variable_IdFromName(name.c_str()); };
         bytecode::CodeChunk code = bytecode::build_code_chunk(routines, names);
         EXPECT_EQ(code.error, "");
-        ChunkBuilder scripts("SCPT");
-        const size_t list = scripts.PointerList(routines.size());
-        for (size_t i = 0; i < routines.size(); ++i) {
-            scripts.PointAt(list + 4 * i, scripts.Size());
-            scripts.Text(routines[i].name);
-            scripts.U32(uint32_t(i));
-        }
         std::vector<ChunkBuilder> chunks;
-        chunks.push_back(std::move(scripts));
+        chunks.push_back(scripts(routines));
         chunks.push_back(std::move(code.chunk));
         for (ChunkBuilder& c : extra) chunks.push_back(std::move(c));
         chunks.emplace_back("STRG");
