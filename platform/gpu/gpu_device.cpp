@@ -1011,23 +1011,18 @@ bool GpuDevice::WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int
     return ok;
 }
 
-bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
-    if (!created_ || destination.gl_name == 0 || w < 1 || h < 1 || w > destination.width ||
-        h > destination.height || w > back_w_ || h > back_h_)
-        return false;
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedBackBuffer());
+bool GpuDevice::BlitIntoTexture(GpuTexture& destination, uint32_t source_framebuffer, const int source[4],
+                                const int target[4]) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.gl_name, 0);
     const GLenum buffer = GL_COLOR_ATTACHMENT0;
     glDrawBuffers(1, &buffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Textures keep their top row first; the window's top row is its last.
-    if (back_fbo_ == 0)
-        glBlitFramebuffer(0, back_h_ - h, w, back_h_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    else
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(source[0], source[1], source[2], source[3], target[0], target[1], target[2], target[3],
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
     if (scissor) glEnable(GL_SCISSOR_TEST);
@@ -1035,6 +1030,20 @@ bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     RestoreFramebuffers();
     return ok;
+}
+
+bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
+    if (!created_ || destination.gl_name == 0 || w < 1 || h < 1 || w > destination.width ||
+        h > destination.height || w > back_w_ || h > back_h_)
+        return false;
+    // Textures keep their top row first; the window's top row is its last.
+    const int target[4] = {0, 0, w, h};
+    if (back_fbo_ == 0) {
+        const int source[4] = {0, back_h_ - h, w, back_h_};
+        const int flipped[4] = {0, h, w, 0};
+        return BlitIntoTexture(destination, 0, source, flipped);
+    }
+    return BlitIntoTexture(destination, ResolvedBackBuffer(), target, target);
 }
 
 bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx,
@@ -1046,20 +1055,10 @@ bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const G
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.gl_name, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.gl_name, 0);
-    const GLenum buffer = GL_COLOR_ATTACHMENT0;
-    glDrawBuffers(1, &buffer);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBlitFramebuffer(sx, sy, sx + w, sy + h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
-    glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    const bool ok = glGetError() == GL_NO_ERROR;
+    const int from[4] = {sx, sy, sx + w, sy + h}, to[4] = {dx, dy, dx + w, dy + h};
+    const bool ok = BlitIntoTexture(destination, read_fbo_, from, to);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     RestoreFramebuffers();
     return ok;
 }

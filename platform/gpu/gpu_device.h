@@ -227,6 +227,10 @@ private:
     void ApplyBlend();
     void RestoreFramebuffers();
     bool CreateBackBuffer(int width, int height, int samples);
+    // Blits source (x0, y0, x1, y1 of the framebuffer's read buffer) onto target in the texture,
+    // nearest, whatever the scissor and colour write states; binds the current targets again.
+    bool BlitIntoTexture(GpuTexture& destination, uint32_t source_framebuffer, const int source[4],
+                         const int target[4]);
     // The window framebuffer's draw buffer when it can serve as the back buffer, else GL_NONE.
     uint32_t WindowFramebufferUsable() const;
     void ReleaseBackBuffer();
