@@ -963,11 +963,14 @@ void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
     // Only the object runtime's intrinsics take a runtime object as self or other.
-    const bool objects = JS_IsIntrinsic(entry->routine);
+    CInstance* self = instance_or_none(a.self);
+    CInstance* other = instance_or_none(a.other);
+    if ((self != a.self || other != a.other) && JS_IsIntrinsic(entry->routine)) {
+        self = a.self;
+        other = a.other;
+    }
     ScriptValue result;
-    call_builtin_by_id(objects ? a.self : instance_or_none(a.self),
-                       objects ? a.other : instance_or_none(a.other), result, int32_t(args.size()), id,
-                       pointers.data());
+    call_builtin_by_id(self, other, result, int32_t(args.size()), id, pointers.data());
     push(a, std::move(result));
 }
 
