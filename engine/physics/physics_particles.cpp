@@ -7,6 +7,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/script_value.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/physics/physics_particle_grid.h"
 
 namespace {
 
@@ -373,17 +374,11 @@ void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
     const float inverse = 1.0f / reach;
     // The linkable particles by grid cell of the reach.
     std::vector<std::pair<uint64_t, int32_t>> cells;
-    auto cell = [inverse](float v) {
-        const float c = std::floor(v * inverse);
-        return c > -1e9f && c < 1e9f ? int32_t(c) : 0;
-    };
-    auto key = [](int32_t cx, int32_t cy) {
-        return (uint64_t(uint32_t(cy) ^ 0x80000000u) << 32) | (uint32_t(cx) ^ 0x80000000u);
-    };
+    auto cell = [inverse](float v) { return particle_grid_cell(v, inverse); };
     for (size_t i = 0; i < particles_.size(); ++i) {
         const PhysicsParticle& p = particles_[i];
         if (linkable(p) && p.position.IsValid())
-            cells.emplace_back(key(cell(p.position.x), cell(p.position.y)), int32_t(i));
+            cells.emplace_back(particle_grid_key(cell(p.position.x), cell(p.position.y)), int32_t(i));
     }
     std::sort(cells.begin(), cells.end());
     std::vector<uint64_t> pairs;
@@ -411,7 +406,7 @@ void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
         around.clear();
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx) {
-                const uint64_t other = key(cx + dx, cy + dy);
+                const uint64_t other = particle_grid_key(cx + dx, cy + dy);
                 for (auto it =
                          std::lower_bound(cells.begin(), cells.end(), std::make_pair(other, int32_t(0)));
                      it != cells.end() && it->first == other; ++it)

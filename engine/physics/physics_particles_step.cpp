@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/physics/physics_particle_grid.h"
+
 namespace {
 
 // Pair strengths: pressure and powder push in critical velocities (a diameter per step).
@@ -27,22 +29,6 @@ constexpr int32_t kColourMixing = 128;
 // fixture's radius corrected in one step.
 constexpr int32_t kRigidIterations = 8;
 constexpr float kRigidCorrection = 0.2f;
-
-uint32_t biased(int32_t v) {
-    return uint32_t(v) ^ 0x80000000u;
-}
-
-// The grid cell of a coordinate; a coordinate outside the grid goes to its edge.
-int32_t cell_of(float v, float inverse_size) {
-    const float c = std::floor(v * inverse_size);
-    if (!(c > -1e9f)) return -1000000000;
-    if (c > 1e9f) return 1000000000;
-    return int32_t(c);
-}
-
-uint64_t cell_key(int32_t cx, int32_t cy) {
-    return (uint64_t(biased(cy)) << 32) | biased(cx);
-}
 
 }  // namespace
 
@@ -93,9 +79,9 @@ void PhysicsParticleSystem::find_contacts() {
     const float inverse = 1.0f / diameter;
     proxies_.resize(particles_.size());
     for (size_t i = 0; i < particles_.size(); ++i)
-        proxies_[i] = {
-            cell_key(cell_of(particles_[i].position.x, inverse), cell_of(particles_[i].position.y, inverse)),
-            int32_t(i)};
+        proxies_[i] = {particle_grid_key(particle_grid_cell(particles_[i].position.x, inverse),
+                                         particle_grid_cell(particles_[i].position.y, inverse)),
+                       int32_t(i)};
     std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) {
         return a.key < b.key || (a.key == b.key && a.index < b.index);
     });
@@ -112,11 +98,11 @@ void PhysicsParticleSystem::find_contacts() {
         const uint64_t key = proxies_[k].key;
         const int32_t a = proxies_[k].index;
         for (size_t j = k + 1; j < proxies_.size() && proxies_[j].key == key; ++j) pair(a, proxies_[j].index);
-        const int32_t cx = int32_t(biased(uint32_t(key & 0xFFFFFFFFu)));
-        const int32_t cy = int32_t(biased(uint32_t(key >> 32)));
+        const int32_t cx = int32_t(particle_grid_biased(uint32_t(key & 0xFFFFFFFFu)));
+        const int32_t cy = int32_t(particle_grid_biased(uint32_t(key >> 32)));
         const int32_t neighbours[4][2] = {{cx + 1, cy}, {cx - 1, cy + 1}, {cx, cy + 1}, {cx + 1, cy + 1}};
         for (const auto& c : neighbours) {
-            const uint64_t other = cell_key(c[0], c[1]);
+            const uint64_t other = particle_grid_key(c[0], c[1]);
             auto it = std::lower_bound(proxies_.begin(), proxies_.end(), other,
                                        [](const Proxy& p, uint64_t v) { return p.key < v; });
             for (; it != proxies_.end() && it->key == other; ++it) pair(a, it->index);
@@ -457,17 +443,17 @@ void PhysicsParticleSystem::solve_barrier(float dt) {
         const b2Vec2 upper = b2Max(b2Max(a.position, b.position),
                                    b2Max(a.position + dt * a.velocity, b.position + dt * b.velocity)) +
                              b2Vec2(reach + diameter, reach + diameter);
-        const int32_t x0 = cell_of(lower.x, inverse), x1 = cell_of(upper.x, inverse);
-        const int32_t y0 = cell_of(lower.y, inverse), y1 = cell_of(upper.y, inverse);
+        const int32_t x0 = particle_grid_cell(lower.x, inverse), x1 = particle_grid_cell(upper.x, inverse);
+        const int32_t y0 = particle_grid_cell(lower.y, inverse), y1 = particle_grid_cell(upper.y, inverse);
         // Cell by cell while that is fewer lookups than particles; otherwise every particle.
         if (double(x1 - x0 + 1) * double(y1 - y0 + 1) > double(particles_.size())) {
             for (size_t i = 0; i < particles_.size(); ++i) block(s, int32_t(i));
             continue;
         }
         for (int32_t cy = y0; cy <= y1; ++cy) {
-            auto it = std::lower_bound(proxies_.begin(), proxies_.end(), cell_key(x0, cy),
+            auto it = std::lower_bound(proxies_.begin(), proxies_.end(), particle_grid_key(x0, cy),
                                        [](const Proxy& p, uint64_t v) { return p.key < v; });
-            const uint64_t last = cell_key(x1, cy);
+            const uint64_t last = particle_grid_key(x1, cy);
             for (; it != proxies_.end() && it->key <= last; ++it) block(s, it->index);
         }
     }
