@@ -694,17 +694,31 @@ void hold_at_instruction() {
     g_at_breakpoint = false;
 }
 
+// Takes the breakpoints out of the code while it lives: the debugger changes them only while they
+// are out.
+class BreakpointsOut {
+public:
+    BreakpointsOut() : armed_(breakpoints_armed()) {
+        if (armed_) breakpoints_disarm();
+    }
+    ~BreakpointsOut() {
+        if (armed_) breakpoints_arm();
+    }
+    BreakpointsOut(const BreakpointsOut&) = delete;
+    BreakpointsOut& operator=(const BreakpointsOut&) = delete;
+
+private:
+    bool armed_;
+};
+
 // Serves the link from inside running code: between instructions (where a pause holds the code)
 // or while a modal dialog waits (the pause takes effect after it). Requests held back by a step
 // wait for the step to stop.
 void serve_inside(bool hold) {
     if (!g_connected || g_serving || g_defer || debug_evaluating()) return;
-    // Breakpoints change only while they are out of the code.
-    const bool armed = breakpoints_armed();
-    if (armed) breakpoints_disarm();
+    const BreakpointsOut out;
     poll_link(0);
     if (hold && g_state.paused && g_connected) hold_at_instruction();
-    if (armed) breakpoints_arm();
 }
 
 void serve_during_dialog() {
@@ -720,30 +734,21 @@ void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
 }
 
 void on_step(const CCode* code, const VMBuffer*, uint32_t offset) {
-    if (g_state.step_mode < 0 || debug_evaluating() || code == nullptr || code->text.empty()) return;
-    const int line = source_line(code, offset);
-    const bool same_text = code == g_step.code || (g_step.code != nullptr && code->text == g_step.code->text);
-    if (same_text && line == g_step.line) return;
-    const int32_t depth = vm_depth();
-    switch (g_state.step_mode) {
-        case 0:
-            break;
-        case 1:
-            if (depth > g_step.depth) return;
-            break;
-        case 2:
-            if (depth > g_step.depth || code == g_step.code) return;
-            break;
-        default:
-            return;
-    }
+    if (g_state.step_mode < 0 || g_state.step_mode > 2 || debug_evaluating() || code == nullptr ||
+        code->text.empty())
+        return;
+    // This runs for every instruction while a step is on: the depth first, the source line last.
+    // Over steps past deeper calls, out steps past the rest of their code.
+    if (g_state.step_mode >= 1 && vm_depth() > g_step.depth) return;
+    if (g_state.step_mode == 2 && code == g_step.code) return;
+    if (source_line(code, offset) == g_step.line &&
+        (code == g_step.code || (g_step.code != nullptr && code->text == g_step.code->text)))
+        return;
     end_step();
     if (!g_connected) return;
-    // The debugger may change breakpoints while the game is held: they are out of the code.
-    const bool armed = breakpoints_armed();
-    if (armed) breakpoints_disarm();
+    // The debugger may change breakpoints while the game is held.
+    const BreakpointsOut out;
     hold_at_instruction();
-    if (armed) breakpoints_arm();
 }
 
 }  // namespace
