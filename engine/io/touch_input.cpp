@@ -19,7 +19,6 @@ struct PendingDevice {
     uint8_t down = 0;
     uint8_t pressed = 0;
     uint8_t released = 0;
-    int32_t current = 0;
     int32_t last = 0;
     int32_t x = 0;
     int32_t y = 0;
@@ -73,7 +72,7 @@ void Down(int device, int64_t touch, int64_t finger, int32_t x, int32_t y) {
         return;
     }
     PendingDevice& p = g_devices[device];
-    p.current = p.last = 1;
+    p.last = 1;
     if (p.down == 0) p.pressed = 1;
     p.down = 1;
     p.x = x;
@@ -101,7 +100,6 @@ void Up(int device, int32_t x, int32_t y) {
     }
     // As with the mouse, a press and release between two latches reports only the release.
     PendingDevice& p = g_devices[device];
-    p.current = 0;
     p.down = 0;
     p.pressed = 0;
     p.released = 1;
@@ -174,7 +172,7 @@ void touch_latch_devices() {
         const int slot = d * kMouseButtonCount;
         s.rawX[d] = p.x;
         s.rawY[d] = p.y;
-        s.currentButton[d] = p.current;
+        s.currentButton[d] = p.down;
         s.lastButton[d] = p.last;
         s.buttonDown[slot] = p.down;
         s.buttonPressed[slot] |= p.pressed;
