@@ -1,13 +1,14 @@
 // Cloud files (Steam remote storage) and the two-stage workshop publish: share the cloud files,
 // then publish them. Share and publish answers are only logged.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/result_values.h"
+#include "engine/function/function_file.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
@@ -174,35 +175,23 @@ void file_write_file(ScriptValue& result, int, ScriptValue* args) {
     const char* cloud_name = arg_string(args, 0);
     const char* local_name = arg_string(args, 1);
     if (!have_storage(result)) return;
-    std::string path;
-    if (SaveFile_Exists(local_name))
-        path = SavePath_Map(local_name).substr(0, 1024);
-    else if (BundleFile_Exists(local_name))
-        path = BundlePath_Map(local_name);
+    const std::string path = file_resolve_read(local_name);
     if (path.empty()) {
         DebugConsole.Output("Failed to find local file %s\n", local_name);
         set_bool(result, false);
         return;
     }
-    FILE* file = File_OpenUtf8(path.c_str(), "rb");
-    if (file == nullptr) {
+    size_t size = 0;
+    void* bytes =
+        SaveFile_Exists(local_name) ? SaveFile_Load(local_name, &size) : BundleFile_Load(local_name, &size);
+    if (bytes == nullptr || size > size_t(kMaxCloudFileSize)) {
         DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        MemFree(bytes);
         set_bool(result, false);
         return;
     }
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    std::vector<char> bytes(size_t(length > 0 ? length : 0) + 1, '\0');
-    const size_t got = length > 0 ? std::fread(bytes.data(), 1, size_t(length), file) : 0;
-    std::fclose(file);
-    // A file that shrank while being read is not written half.
-    if (length < 0 || length > kMaxCloudFileSize || got != size_t(length)) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
-        set_bool(result, false);
-        return;
-    }
-    set_bool(result, cloud_write(cloud_name, bytes.data(), int32_t(length)));
+    set_bool(result, cloud_write(cloud_name, bytes, int32_t(size)));
+    MemFree(bytes);
 }
 
 void file_read(ScriptValue& result, int, ScriptValue* args) {

@@ -6,6 +6,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/result_values.h"
+#include "engine/function/function_file.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
@@ -206,11 +207,7 @@ void send_screenshot(ScriptValue& result, int, ScriptValue* args) {
     const char* name = arg_string(args, 0);
     const int32_t width = arg_int32(args, 1);
     const int32_t height = arg_int32(args, 2);
-    std::string path;
-    if (SaveFile_Exists(name))
-        path = SavePath_Map(name).substr(0, 1024);
-    else if (BundleFile_Exists(name))
-        path = BundlePath_Map(name);
+    const std::string path = file_resolve_read(name);
     if (path.empty()) {
         DebugConsole.Output("steam_send_screenshot: failed to find file %s\n", name);
         value_set_real(&result, -1.0);

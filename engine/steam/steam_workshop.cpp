@@ -11,6 +11,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/result_values.h"
+#include "engine/function/function_file.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/runner_paths.h"
@@ -269,9 +270,7 @@ std::string resolve_local(const char* name, bool folder) {
         if (!path.empty() && File_IsDirectory(path.c_str())) return path;
         return std::string();
     }
-    if (SaveFile_Exists(name)) return SavePath_Map(name);
-    if (BundleFile_Exists(name)) return BundlePath_Map(name);
-    return std::string();
+    return file_resolve_read(name);
 }
 
 // The client writes a download where it is told: a destination that would leave the save area
