@@ -213,6 +213,13 @@ HTTP_REQ_CONTEXT* async_request_head() {
     return g_head;
 }
 
+HTTP_REQ_CONTEXT* async_request_find(int32_t id) {
+    DsLock lock;
+    for (HTTP_REQ_CONTEXT* record = g_head; record != nullptr; record = record->next)
+        if (record->id == id) return record;
+    return nullptr;
+}
+
 void async_requests_clear() {
     DsLock lock;
     while (HTTP_REQ_CONTEXT* record = g_head) {

@@ -89,6 +89,8 @@ void async_request_remove(HTTP_REQ_CONTEXT* record);
 // Records on the list (tests and diagnostics).
 int32_t async_request_count();
 HTTP_REQ_CONTEXT* async_request_head();
+// The record on the list with the id, or null.
+HTTP_REQ_CONTEXT* async_request_find(int32_t id);
 // Deletes every record through its clean-up callback and destructor, firing nothing (shut-down and
 // tests).
 void async_requests_clear();

@@ -76,13 +76,6 @@ bool run_input_query() {
     return ok;
 }
 
-HTTP_REQ_CONTEXT* find_request(int32_t id) {
-    DsLock lock;
-    for (HTTP_REQ_CONTEXT* record = async_request_head(); record != nullptr; record = record->next)
-        if (record->id == id) return record;
-    return nullptr;
-}
-
 DIALOG_REQ_CONTEXT* last_dialog() {
     DIALOG_REQ_CONTEXT* last = g_dialogQueue;
     while (last != nullptr && last->nextDialog != nullptr) last = last->nextDialog;
@@ -310,7 +303,7 @@ int32_t get_login_async_direct(const char* userName, const char* password) {
 }
 
 void dialog_request_complete(int32_t id, int32_t status, const std::string& text) {
-    HTTP_REQ_CONTEXT* record = find_request(id);
+    HTTP_REQ_CONTEXT* record = async_request_find(id);
     if (record == nullptr) return;
     record->http_status = status;
     store_text(record, text);
@@ -319,7 +312,7 @@ void dialog_request_complete(int32_t id, int32_t status, const std::string& text
 }
 
 void login_request_complete(int32_t id, int32_t userNameLength, const std::string& text) {
-    HTTP_REQ_CONTEXT* record = find_request(id);
+    HTTP_REQ_CONTEXT* record = async_request_find(id);
     if (record == nullptr) return;
     store_text(record, text);
     record->data_received = userNameLength;

@@ -238,13 +238,6 @@ private:
     int32_t postId_;
 };
 
-HTTP_REQ_CONTEXT* find_request(int32_t id) {
-    DsLock lock;
-    for (HTTP_REQ_CONTEXT* record = async_request_head(); record != nullptr; record = record->next)
-        if (record->id == id) return record;
-    return nullptr;
-}
-
 class DownloadHandler final : public SteamHandler {
 public:
     explicit DownloadHandler(int32_t request_id)
@@ -252,7 +245,7 @@ public:
 
 private:
     void on_result(const void* result, bool io_failure) override {
-        HTTP_REQ_CONTEXT* record = find_request(requestId_);
+        HTTP_REQ_CONTEXT* record = async_request_find(requestId_);
         if (record == nullptr) {
             DebugConsole.Output("ERROR: failed to identify context for leaderboard download result\n");
             delete this;
