@@ -258,7 +258,10 @@ int64_t PlayHarness_Step() {
 }
 
 bool PlayHarness_StepsLimited() {
-    return g_state.stepLimit > 0;
+    if (g_state.stepLimit > 0) return true;
+    for (const PlayCommand& command : g_state.script.commands)
+        if (command.kind == PlayCommandKind::kEnd) return true;
+    return false;
 }
 
 uint64_t PlayHarness_RandomizeClock() {

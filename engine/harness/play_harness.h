@@ -34,7 +34,8 @@ void PlayHarness_Finish();
 void PlayHarness_StepBegin();
 void PlayHarness_StepEnd();
 int64_t PlayHarness_Step();
-// A step limit is set: the run goes on until the limit or the game's own end.
+// A step limit is set, or the play script ends the run at a step of its own: the run goes on until
+// that step or the game's own end.
 bool PlayHarness_StepsLimited();
 
 // What randomize reads instead of the clock in a harness run: microseconds of the steps at 60 a

@@ -172,6 +172,13 @@ private:
     std::vector<std::pair<int, int>> index_;
 };
 
+// A stage starts with no shadow, no medals counted and no deaths or bombs recorded.
+inline void reset_run_counters() {
+    for (int32_t counter : {var::drawshadow, var::medalcounter, var::deathcount, var::bombtimes,
+                            var::deathcount2, var::bombtimes2})
+        global[counter] = 0;
+}
+
 // The part of Create every stage shares: the stage's number, its clock and counters, the run
 // counters of a stage, and the camera starting at the controller with the given scroll.
 inline void begin(Inst self, double level, double scroll, bool reset_white) {
@@ -180,9 +187,7 @@ inline void begin(Inst self, double level, double scroll, bool reset_white) {
     self[var::stage_hold] = 0;
     self[var::completedelay] = 0;
     if (reset_white) self[builtin_var::background_alpha][6] = 0;
-    global[var::drawshadow] = 0;
-    global[var::medalcounter] = 0;
-    global[var::deathcount2] = 0;
+    reset_run_counters();
     global[var::gamebegin] = 1;
     self[var::bosstransit] = 0;
     script(pvl_Script_scr_camera_init, 0, 0, 0, scroll);

@@ -18,9 +18,7 @@ GAME_EVENT(obj_ctrl_st7, Create, 0) {
     global[var::level] = 7;
     self[var::stage_time] = 0;
     self[var::completedelay] = 0;
-    for (int32_t counter : {var::drawshadow, var::medalcounter, var::deathcount, var::bombtimes,
-                            var::deathcount2, var::bombtimes2})
-        global[counter] = 0;
+    stage::reset_run_counters();
     global[var::gamebegin] = 1;
     script(pvl_Script_scr_camera_init, 0, 0, 0, 0);
     self[builtin_var::background_vspeed][0] = 3.33;

@@ -156,6 +156,12 @@ TEST(PlayHarness, TheScriptsEndCommandEndsTheGameBeforeTheLimit) {
     EXPECT_TRUE(HasLine(run.trace, "destroy 8 obj_shot 100002 120 -20")) << run.trace;
 }
 
+TEST(PlayHarness, AScriptThatEndsAtAStepRunsHeadlessToThatStepWithoutALimit) {
+    const harness::RunResult run = RunFixture("5 press vk_space\n12 end\n", 0);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.trace.substr(run.trace.size() - 7), "end 12\n") << run.trace;
+}
+
 TEST(PlayHarness, ABadScriptLineIsRefusedBeforeTheGameRuns) {
     const harness::RunResult run = RunFixture("10 press vk_left\n20 press vk_nowhere\n", 50);
     EXPECT_EQ(run.exitCode, 1);
