@@ -107,13 +107,8 @@ TEST_F(BossDialogue, AHeldBossTakesNoRamDamage) {
     // A ship in play, with what the in-game controller sets when a stage starts.
     for (const auto& [name, value] : {std::pair{"lives", 3.0},
                                       {"bombs", 2.0},
-                                      {"init_bombs", 2.0},
                                       {"poweruplevel", 1.0},
-                                      {"medalcounter", 0.0},
                                       {"imageframe", 0.0},
-                                      {"bombtimes", 0.0},
-                                      {"deathcount", 0.0},
-                                      {"deathcount2", 0.0},
                                       {"chain", 0.0},
                                       {"medallevel", 1.0},
                                       {"medalmax", 50.0},

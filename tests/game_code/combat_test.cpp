@@ -184,9 +184,8 @@ protected:
         SetGlobal("medalcounter", 7);
         SetGlobal("chain", 12);
         SetGlobal("bombs", 0);
-        SetGlobal("init_bombs", 2);
-        SetGlobal("deathcount", 0);
-        SetGlobal("deathcount2", 4);
+        BeginStage();
+        SetGlobal("medalcounter", 7);
         SetGlobal("wasmedalrank", 1);
         // The in-game controller takes the run over from the stored values as a room starts; the
         // hitbox and ship are placed here, so it spawns neither.
@@ -237,7 +236,7 @@ TEST_F(PlayerHit, ADeathCostsALifePowerMedalsChainAndTheShip) {
         EXPECT_EQ(Real(hitbox_, "invincible"), 240);
     }
     EXPECT_EQ(Global("deathcount").real, 4);
-    EXPECT_EQ(Global("deathcount2").real, 8);
+    EXPECT_EQ(Global("deathcount2").real, 4);
     // Each death left a ring of the 7 medals collected, a bomb and two power items.
     EXPECT_EQ(Count("medcirclefx_obj"), 4);
     EXPECT_EQ(Count("obj_stock_bomb"), 4);

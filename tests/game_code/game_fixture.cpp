@@ -105,6 +105,12 @@ void StartRun(double ship) {
     SetGlobal("rank", 1);
 }
 
+void BeginStage(double ship) {
+    RunScript(pvl_Script_scr_getshipinfo, {ship});
+    CreateAt("obj_ctrl_st1", 0, 0);
+    DestroyAll("obj_ctrl_st1");
+}
+
 void EnterRoom(int room) {
     if (Global("lives_stored").kind_of() == VALUE_UNSET) StartRun(1);
     Call("room_goto", {double(room)});

@@ -28,6 +28,11 @@ void RunFrames(int count);
 // Writes the state of a fresh run with the given ship (1 to 5), as the ship select does when a run
 // starts; the in-game controller of the next play room takes it over.
 void StartRun(double ship);
+// A stage's start as its controller makes it (the stage-1 controller's create event: the stage's
+// number, the run's death and bomb counters at zero, the game begun, the camera), without the
+// controller staying on to run the stage's schedule. The ship's bomb limits come from the roster
+// of the given ship (1 to 5), as ship select reads it.
+void BeginStage(double ship = 1);
 // Goes to a room as the game does (room_goto, then the frame that changes room). The stages'
 // enemies have no code of their own yet (their bases would read hit points nothing set): the
 // placed ones and the stage controller, whose schedule would create more, are deactivated on

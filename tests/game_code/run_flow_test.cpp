@@ -52,11 +52,8 @@ protected:
         SetGlobal("unlimitedcontinues", 0);
         SetGlobal("coinrun", 0);
         SetGlobal("extend_number", 0);
-        SetGlobal("init_bombs", 2);
         SetGlobal("medalmax", 50);
-        SetGlobal("medalcounter", 0);
-        SetGlobal("deathcount", 0);
-        SetGlobal("deathcount2", 0);
+        BeginStage();
         // The jingles a run loads on its way from the title room (no stream here).
         for (const char* jingle : {"snd_stageclear", "snd_stageclear2", "snd_continue", "snd_gameover"})
             if (Global(jingle).kind_of() == VALUE_UNSET) SetGlobal(jingle, -1);

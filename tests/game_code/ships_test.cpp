@@ -26,14 +26,10 @@ protected:
         SetGlobal("rank", 0);
         SetGlobal("lives", 3);
         SetGlobal("bombs", 2);
-        SetGlobal("init_bombs", 2);
         SetGlobal("poweruplevel", 1);
-        SetGlobal("medalcounter", 0);
+        BeginStage();
         // What the in-game controller sets when a stage starts.
         SetGlobal("imageframe", 0);
-        SetGlobal("bombtimes", 0);
-        SetGlobal("deathcount", 0);
-        SetGlobal("deathcount2", 0);
         SetGlobal("chain", 0);
         SetGlobal("medallevel", 1);
         SetGlobal("medalmax", 50);

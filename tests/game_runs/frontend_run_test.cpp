@@ -3,50 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <future>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/buffer/base64.h"
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
 
 namespace {
-
-// One line of the game's enciphered save files: RC4 over the text under the file's key, then
-// Base64.
-std::string Encipher(const std::string& text, const std::string& key) {
-    uint8_t s[256];
-    for (int k = 0; k < 256; ++k) s[k] = uint8_t(k);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[i] + uint8_t(key[size_t(i) % key.size()])) & 255;
-        std::swap(s[i], s[j]);
-    }
-    std::vector<uint8_t> bytes;
-    for (int n = 0, i = 0, j = 0; n < int(text.size()); ++n) {
-        i = (i + 1) & 255;
-        j = (j + s[i]) & 255;
-        std::swap(s[i], s[j]);
-        bytes.push_back(uint8_t(text[size_t(n)]) ^ s[(s[i] + s[j]) & 255]);
-    }
-    std::string out(base64_encoded_size(bytes.size()), '\0');
-    base64_encode_bytes(bytes.data(), bytes.size(), out.data());
-    out.resize(out.size() - 1);
-    return out;
-}
-
-// A progress file with every ship and both boss rushes bought.
-std::string EverythingUnlocked() {
-    const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
-    std::string file = Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
-    // coins, medals, the four ships with the shopkeeper between, the last stage, continues, the
-    // two boss rushes, the wallpaper, then the clear flags.
-    const int values[28] = {0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1};
-    for (const int value : values) file += Encipher(std::to_string(value), key) + "\r\n";
-    return file;
-}
 
 // A small window: the drawn run stays quick.
 constexpr const char* kSmallWindow = "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n";
@@ -54,22 +19,12 @@ constexpr const char* kSmallWindow = "[Video_Display]\r\nwindow_aspect=0\r\nwind
 struct ScriptedRun {
     const char* name;
     // Keys tapped from the title (after the intro is skipped) and from ship select.
-    std::vector<const char*> title, select;
+    std::vector<std::string> title, select;
     const char* room;
     const char* ship;
     const char* mode;
     const char* threat;  // "" where the in-game controller derives it
 };
-
-// Taps each key for three steps, ten steps apart, from the given step.
-std::string Taps(const std::vector<const char*>& keys, int from) {
-    std::ostringstream script;
-    for (const char* key : keys) {
-        script << from << " press " << key << "\n" << from + 3 << " release " << key << "\n";
-        from += 10;
-    }
-    return script.str();
-}
 
 constexpr const char* kWatched[] = {"shipselect",   "QZMode",  "threatlevel",
                                     "lives_stored", "coinrun", "creds2"};
@@ -79,10 +34,12 @@ std::string Trace(const ScriptedRun& run) {
     options.drawn = true;
     options.ownProgramFolder = true;
     options.steps = 490;
-    options.saveFiles = {{"SkywardBarrage/unlock.qzr", EverythingUnlocked()},
+    options.saveFiles = {{game_runs::kUnlockFile, game_runs::EverythingUnlocked()},
                          {"SkywardBarrage/config.ini", kSmallWindow}};
     // The intro skipped by SHOT, the title's keys, then ship select once its wipe and delay are over.
-    options.script = "5 press z\n15 release z\n" + Taps(run.title, 30) + Taps(run.select, 260);
+    options.script = "5 press z\n15 release z\n";
+    game_runs::Taps(run.title, 30, &options.script);
+    game_runs::Taps(run.select, 260, &options.script);
     // Every step from ship select on, since a run may stop soon after its first room begins.
     for (int step = 260; step <= 490; ++step)
         for (const char* global : kWatched)

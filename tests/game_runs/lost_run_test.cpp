@@ -1,6 +1,6 @@
-// A lost run played through the real program, headless: the last life goes in stage 1, the
-// continue screen is refused, the game over takes the initials and writes the score file, and the
-// next start of the program reads the entry back.
+// A lost run played through the real program from boot, drawn offscreen: the last life goes in
+// stage 1, the continue screen is refused, the game over takes the initials and writes the score
+// file, and the next start of the program reads the entry back.
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,30 @@
 
 namespace {
 
-// One life left, 850,000 points carried in and ten coins (a continue costs more than the run has): the
-// stage's first hit ends the run.
+// From boot with the first ship and no tutorial: the shot held from the ship's spawn, one bomb,
+// then the ship stands still until its three lives are gone. The continue screen is refused, which
+// costs nothing; the initials are taken into a hiscore table of small scores that the run's score
+// enters at the top.
+const game_runs::RunScript kStart = game_runs::StartRun({});
+// The continue screen opens on this step of the stage (found from the run).
+constexpr long long kContinueOpens = 1506;
+
 std::string LostRunScript() {
-    std::string script = game_runs::RunStartScript({.ship = 4, .lives = 1, .score = 850000, .coins = 10});
-    script += "20 press z\n650 release z\n";
-    // The continue screen (open from step 693): down to "no", SHOT. Then the initials: down makes
-    // the first letter B, and SHOT three times takes B, A, A.
-    for (const auto& [step, key] :
-         {std::pair{720, "vk_down"}, {730, "z"}, {780, "vk_down"}, {800, "z"}, {830, "z"}, {860, "z"}})
-        script += std::to_string(step) + " press " + key + "\n" + std::to_string(step + 3) + " release " +
-                  key + "\n";
-    return script +
-           "725 watch global.coinrun\n"
-           "900 watch obj_ctrl_gameover.mode\n"
-           "900 watch global.coinrun\n"
-           "900 watch global.hiscore[2,0]\n"
-           "900 watch global.hiscore[2,3]\n";
+    std::string script = kStart.script;
+    const auto step = [](long long n) { return std::to_string(kStart.at(n)); };
+    script += step(14) + " press z\n" + step(244) + " press x\n" + step(247) + " release x\n";
+    script += step(kContinueOpens - 20) + " release z\n";
+    // The continue screen: down to "no", SHOT. Then the initials: down makes the first letter B,
+    // and SHOT three times takes B, A, A.
+    for (const auto& [after, key] :
+         {std::pair{27, "vk_down"}, {37, "z"}, {87, "vk_down"}, {107, "z"}, {137, "z"}, {167, "z"}})
+        script += step(kContinueOpens + after) + " press " + key + "\n" + step(kContinueOpens + after + 3) +
+                  " release " + key + "\n";
+    const std::string seen = step(kContinueOpens + 207);
+    return script + step(kContinueOpens + 1) + " watch global.coinrun\n" + step(kContinueOpens + 1) +
+           " watch global.myscore\n" + seen + " watch obj_ctrl_gameover.mode\n" + seen +
+           " watch global.coinrun\n" + seen + " watch global.hiscore[1,0]\n" + seen +
+           " watch global.hiscore[1,3]\n";
 }
 
 // The value a watch line of the step gives, or "(none)".
@@ -43,31 +50,40 @@ std::string Watched(const std::string& trace, int step, const std::string& what)
 
 TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) {
     harness::RunOptions lost;
+    lost.drawn = true;
     lost.script = LostRunScript();
-    lost.steps = 950;
+    lost.steps = kStart.at(kContinueOpens + 230);
     lost.ownProgramFolder = true;
+    lost.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
     const harness::RunResult run = harness::Run(lost);
     const std::string& trace = run.trace;
-    const size_t opened = trace.find(" obj_ctrl_continue ");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t opened =
+        trace.find("create " + std::to_string(kStart.at(kContinueOpens)) + " obj_ctrl_continue ");
     ASSERT_NE(opened, std::string::npos) << trace;
     ASSERT_NE(trace.find(" obj_ctrl_gameover ", opened), std::string::npos) << trace;
-    EXPECT_EQ(Watched(trace, 900, "obj_ctrl_gameover.mode"), "4") << trace;
-    EXPECT_EQ(Watched(trace, 900, "global.coinrun"), Watched(trace, 725, "global.coinrun"))
+    const int seen = int(kStart.at(kContinueOpens + 207));
+    EXPECT_EQ(Watched(trace, seen, "obj_ctrl_gameover.mode"), "4") << trace;
+    EXPECT_EQ(Watched(trace, seen, "global.coinrun"),
+              Watched(trace, int(kStart.at(kContinueOpens + 1)), "global.coinrun"))
         << "a refused continue costs nothing";
-    EXPECT_EQ(Watched(trace, 900, "global.hiscore[2,0]"), "\"BAA\"") << trace;
-    const std::string score = Watched(trace, 900, "global.hiscore[2,3]");
-    EXPECT_GE(std::stod(score == "(none)" ? "0" : score), 850000) << trace;
-    EXPECT_NE(trace.find("room 903 rm_menu"), std::string::npos) << trace;
+    EXPECT_EQ(Watched(trace, seen, "global.hiscore[1,0]"), "\"BAA\"") << trace;
+    const std::string score = Watched(trace, seen, "global.hiscore[1,3]");
+    EXPECT_EQ(score, Watched(trace, int(kStart.at(kContinueOpens + 1)), "global.myscore")) << trace;
+    EXPECT_GT(std::stod(score == "(none)" ? "0" : score), 5000) << trace;
+    EXPECT_NE(trace.find("room " + std::to_string(kStart.at(kContinueOpens + 210)) + " rm_menu"),
+              std::string::npos)
+        << trace;
 
     // The next start, with the save area the lost run left.
     harness::RunOptions next;
     next.saveFiles = run.savedFiles;
-    next.script = "5 watch global.hiscore[2,0]\n5 watch global.hiscore[2,3]\n";
+    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[1,3]\n";
     next.steps = 5;
     next.ownProgramFolder = true;
     const std::string again = harness::Run(next).trace;
-    EXPECT_EQ(Watched(again, 5, "global.hiscore[2,0]"), "\"BAA\"") << again;
-    EXPECT_EQ(Watched(again, 5, "global.hiscore[2,3]"), score) << again;
+    EXPECT_EQ(Watched(again, 5, "global.hiscore[1,0]"), "\"BAA\"") << again;
+    EXPECT_EQ(Watched(again, 5, "global.hiscore[1,3]"), score) << again;
 }
 
 }  // namespace

@@ -1,41 +1,118 @@
 #pragma once
-// The play-script lines that set up a run as ship select leaves it, then enter the first room:
-// harness runs of the game start their play in a stage without going through the front end.
+// Runs of the game start where a player starts: at boot, through the title and ship select with key
+// input only. `RunStart` gives the play-script lines that take a run into its first room and the
+// step that room begins on; `EverythingUnlocked` is the progress file a player who bought every ship
+// has, placed in the save area before such a run.
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/buffer/base64.h"
 
 namespace game_runs {
 
+// One line of the game's enciphered save files: RC4 over the text under the file's key, then
+// Base64.
+inline std::string Encipher(const std::string& text, const std::string& key) {
+    uint8_t s[256];
+    for (int k = 0; k < 256; ++k) s[k] = uint8_t(k);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + uint8_t(key[size_t(i) % key.size()])) & 255;
+        std::swap(s[i], s[j]);
+    }
+    std::vector<uint8_t> bytes;
+    for (int n = 0, i = 0, j = 0; n < int(text.size()); ++n) {
+        i = (i + 1) & 255;
+        j = (j + s[i]) & 255;
+        std::swap(s[i], s[j]);
+        bytes.push_back(uint8_t(text[size_t(n)]) ^ s[(s[i] + s[j]) & 255]);
+    }
+    std::string out(base64_encoded_size(bytes.size()), '\0');
+    base64_encode_bytes(bytes.data(), bytes.size(), out.data());
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// A progress file with every ship and both boss rushes bought.
+inline std::string EverythingUnlocked() {
+    const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
+    std::string file = Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
+    // coins, medals, the four ships with the shopkeeper between, the last stage, continues, the
+    // two boss rushes, the wallpaper, then the clear flags.
+    const int values[28] = {0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1};
+    for (const int value : values) file += Encipher(std::to_string(value), key) + "\r\n";
+    return file;
+}
+
+// The save-area path of the progress file.
+inline constexpr const char* kUnlockFile = "SkywardBarrage/unlock.qzr";
+
+// A hiscore file whose four tables hold small scores (5,000 down to 1,000), so that any run that
+// scores enters its table.
+inline std::string ModestHiscores() {
+    const std::string key = "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G";
+    std::string file = Encipher("Skyward Barrage hiscore tables written by this game v1.", key) + "\r\n";
+    const char* initials[5] = {"AAA", "BBB", "CCC", "DDD", "EEE"};
+    for (int table = 0; table < 4; ++table)
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 5; ++row) {
+                const std::string field = column == 0   ? initials[row]
+                                          : column == 3 ? std::to_string((5 - row) * 1000)
+                                                        : "1";
+                file += Encipher(field, key) + "\r\n";
+            }
+    return file;
+}
+
+// The save-area path of the hiscore file.
+inline constexpr const char* kHiscoreFile = "SkywardBarrage/score.qzr";
+
+// Taps each key for three steps, ten steps apart, from the given step; the step after the last tap.
+inline int Taps(const std::vector<std::string>& keys, int from, std::string* script) {
+    for (const std::string& key : keys) {
+        *script += std::to_string(from) + " press " + key + "\n" + std::to_string(from + 3) + " release " +
+                   key + "\n";
+        from += 10;
+    }
+    return from;
+}
+
 struct RunStart {
+    // As ship select lists them, 1 to 5; ships past the first need the progress file.
     int ship = 1;
-    int lives = 99;
-    long long score = 0;
-    int coins = 0;
+    bool expert = false;
+    bool tutorial = false;
+    // Raised on the first step of the first room so that a still ship lasts; 0 keeps the game's own.
+    int lives = 0;
 };
 
-inline std::string RunStartScript(const RunStart& run, const char* room = "rm_stage1") {
-    const std::string values[][2] = {
-        {"shipselect", std::to_string(run.ship)},
-        {"lives_stored", std::to_string(run.lives)},
-        {"bombs_stored", "3"},
-        {"poweruplevel_stored", "1"},
-        {"medallevel_stored", "1"},
-        {"score_stored", std::to_string(run.score)},
-        {"wasmedalrank_stored", "0"},
-        {"stageselect", "0"},
-        {"threatlevel", "1"},
-        {"QZMode", "0"},
-        {"coinrun", std::to_string(run.coins)},
-        {"rank", "0"},
-        {"creds2", "2"},
-        {"deathcount", "0"},
-        {"deathcount2", "0"},
-        {"init_bombs", "2"},
-        {"max_bombs", "5"},
-    };
+struct RunScript {
     std::string script;
-    for (const auto& [name, value] : values) script += "1 set global." + name + " " + value + "\n";
-    return script + "1 room " + room + "\n";
+    // The step on which the run's first room begins.
+    long long begins = 0;
+    // The step `at` steps into that room.
+    long long at(long long steps) const { return begins + steps; }
+};
+
+// The title's intro skipped by SHOT, START, then ship select once its wipe is over: the ship, the
+// mode and the tutorial question. The wipe into the run's first room takes 116 steps from the last
+// tap's press.
+inline RunScript StartRun(const RunStart& run) {
+    RunScript out;
+    Taps({"z"}, 5, &out.script);
+    Taps({"z"}, 30, &out.script);
+    std::vector<std::string> select(size_t(run.ship - 1), "vk_right");
+    select.push_back("z");
+    if (run.expert) select.push_back("vk_right");
+    select.push_back("z");
+    if (!run.tutorial) select.push_back("vk_down");
+    select.push_back("z");
+    out.begins = Taps(select, 260, &out.script) - 10 + 116;
+    if (run.lives > 0)
+        out.script += std::to_string(out.at(1)) + " set global.lives " + std::to_string(run.lives) + "\n";
+    return out;
 }
 
 }  // namespace game_runs

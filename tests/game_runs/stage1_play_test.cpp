@@ -1,8 +1,7 @@
-// Stage 1 played through the real program, drawn offscreen (the wipe to the next room advances in
-// its Draw event): a run set up as ship select leaves it, the first ship held at its spawn with its
-// shot held down, from the stage's start through the stage-clear controller into stage 2. The trace
-// of the stage's own objects is kept as a fixture; the replay of the same input gives the same
-// trace to the byte.
+// Stage 1 played through the real program, drawn offscreen: from boot through the menus, the first
+// ship held at its spawn with its shot held down, from the stage's start through the stage-clear controller
+// into stage 2. The trace of the stage's own objects is kept as a fixture; the replay of the same input gives
+// the same trace to the byte.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +15,13 @@
 
 namespace {
 
-// The step stage 2 begins on, and one more.
-constexpr long long kSteps = 12562;
+// From boot with the first ship, its lives raised so that it lasts; stage 2 begins 12,561 steps
+// into stage 1, and one more.
+const game_runs::RunScript kStart = game_runs::StartRun({.lives = 99});
+const long long kSteps = kStart.at(12562);
 
 std::string Script() {
-    return game_runs::RunStartScript({}) + "20 press z\n";
+    return kStart.script + std::to_string(kStart.at(20)) + " press z\n";
 }
 
 // The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses

@@ -1,5 +1,5 @@
-// Stage 1 played headless through the play harness: the controller's first camera change, its
-// first wave and its boss, where the trace shows them.
+// Stage 1 played from boot through the play harness, drawn offscreen: the controller's first camera change,
+// its first wave and its boss, where the trace shows them.
 //
 
 #include <gtest/gtest.h>
@@ -49,14 +49,15 @@ double Watched(const std::vector<std::string>& lines, long long step, const std:
 }
 
 TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
-    // The room changes after step 1: stage_time N is reached on step N + 1.
+    // From boot with the first ship; the clock's value N is reached N steps into the room.
+    const game_runs::RunScript start = game_runs::StartRun({.lives = 99});
+    const auto step = [&](long long n) { return std::to_string(start.at(n)); };
     harness::RunOptions options;
-    options.script = game_runs::RunStartScript({}) +
-                     "270 watch global.yview\n"
-                     "271 watch obj_ctrl_st1.stage_time\n"
-                     "6460 watch global.yview\n"
-                     "6461 watch obj_ctrl_st1.stage_time\n";
-    options.steps = 6470;
+    options.drawn = true;
+    options.script = start.script + step(20) + " press z\n" + step(269) + " watch global.yview\n" +
+                     step(270) + " watch obj_ctrl_st1.stage_time\n" + step(6459) + " watch global.yview\n" +
+                     step(6460) + " watch obj_ctrl_st1.stage_time\n";
+    options.steps = start.at(6470);
     // The game's debug messages go to the output file.
     const std::filesystem::path debug =
         std::filesystem::temp_directory_path() / ("stage1_run_" + std::to_string(::getpid()) + ".txt");
@@ -65,23 +66,26 @@ TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     const std::string messages = harness::ReadWholeFile(debug);
     std::filesystem::remove(debug);
     const std::vector<std::string> lines = Lines(run.trace);
+    EXPECT_NE(run.trace.find("room " + std::to_string(start.begins) + " rm_stage1\n"), std::string::npos)
+        << run.trace;
     EXPECT_NE(messages.find("scr_camera_spd(0,-0.10) called by obj_ctrl_st1\n"), std::string::npos)
         << messages;
-    EXPECT_EQ(Watched(lines, 271, "obj_ctrl_st1.stage_time"), 270);
+    EXPECT_EQ(Watched(lines, start.at(270), "obj_ctrl_st1.stage_time"), 270);
     const std::vector<Made> fighters = Created(lines, "obj_en1b");
     ASSERT_GE(fighters.size(), 2u) << run.trace;
-    const double yview = Watched(lines, 270, "global.yview");
+    // Spawned against the view of the step before: the controller steps before the camera moves.
+    const double yview = Watched(lines, start.at(269), "global.yview");
     for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(fighters[k].step, 271);
+        EXPECT_EQ(fighters[k].step, start.at(270));
         EXPECT_EQ(fighters[k].x, k == 0 ? 60 : 180);
         EXPECT_NEAR(fighters[k].y, yview - 40, 0.01);
     }
     const std::vector<Made> boss = Created(lines, "obj_tankboss");
     ASSERT_EQ(boss.size(), 1u);
-    EXPECT_EQ(Watched(lines, 6461, "obj_ctrl_st1.stage_time"), 6460);
-    EXPECT_EQ(boss[0].step, 6461);
+    EXPECT_EQ(Watched(lines, start.at(6460), "obj_ctrl_st1.stage_time"), 6460);
+    EXPECT_EQ(boss[0].step, start.at(6460));
     EXPECT_EQ(boss[0].x, 120);
-    EXPECT_NEAR(boss[0].y, Watched(lines, 6460, "global.yview") - 270, 0.01);
+    EXPECT_NEAR(boss[0].y, Watched(lines, start.at(6459), "global.yview") - 270, 0.01);
 }
 
 }  // namespace
