@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
@@ -27,6 +28,14 @@ int g_codeRunDepth = 0;
 namespace {
 ErrorReportHandler g_hook = nullptr;
 const char* (*g_timelineNamer)(int32_t) = nullptr;
+
+// A source file's path from the root of the source tree, when the build names it below the root
+// this file is in.
+const char* source_path(const char* path) {
+    constexpr std::string_view self = __FILE__, tail = "engine/code/error_channel.cpp";
+    constexpr std::string_view root = self.ends_with(tail) ? self.substr(0, self.size() - tail.size()) : "";
+    return std::string_view(path).starts_with(root) ? path + root.size() : path;
+}
 
 void end_after_fatal(int exit_code) {
     ErrorChannelState& s = error_state();
@@ -144,10 +153,14 @@ void ShowRuntimeError(const char* message, bool fatal) {
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
     for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous) {
-        if (r->line < 0)
-            stack.Output("called from - %s\n", r->name);
-        else
-            stack.Output("called from - %s (line %d)\n", r->name, r->line);
+        stack.Output("called from - %s", r->name);
+        if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
+        if (r->file != nullptr) {
+            const bool placed = r->where.line() != 0;
+            stack.Output(" %s:%d", source_path(placed ? r->where.file_name() : r->file),
+                         placed ? int(r->where.line()) : r->first_line);
+        }
+        stack.Output("\n");
     }
 
     static char header[32768];
