@@ -98,4 +98,30 @@ void BM_CompiledLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_CompiledLoop);
 
+// The loop once more over two variables of an instance, as game code reaches them by record.
+void BM_CompiledInstanceLoop(benchmark::State& state) {
+    setup();
+    static NameRecord variables[] = {{"sum", 0}, {"i", 1}, {nullptr, 0}};
+    static NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 2, functions);
+    constexpr int32_t sum = 0, i = 1;
+    CInstance instance(0, 0, 100000, 0, false);
+    double result = 0;
+    for (auto _ : state) {
+        code::Frame frame("pvl_loop", &instance, &instance, __LINE__);
+        const code::Inst self(&frame.self);
+        self[sum] = 0.0;
+        self[i] = 0.0;
+        while (self[i] < kCount) {
+            self[sum] += self[i] * ScriptValue(2.0);
+            self[i] += 1.0;
+        }
+        result = self[sum].real();
+        benchmark::ClobberMemory();
+    }
+    if (result != double(kCount) * (kCount - 1)) state.SkipWithError("wrong sum");
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_CompiledInstanceLoop);
+
 }  // namespace

@@ -60,11 +60,11 @@ int32_t function_id(int32_t record) {
 
 Frame* Frame::current_ = nullptr;
 
-Frame::Frame(const char* name, CInstance* self_, CInstance* other_, int first_line)
+Frame::Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
+             std::source_location routine)
     : self(self_),
       other(other_),
-      record_{g_compiledCallStack, name, 0},
-      first_line_(first_line),
+      record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
       outer_(current_) {
     g_compiledCallStack = &record_;
     current_ = this;
@@ -242,7 +242,9 @@ ScriptValue run_script_routine(const Routine& routine, int32_t count, ScriptValu
     return result;
 }
 
-const ScriptValue& Args::operator[](int32_t i) const {
+const ScriptValue& Args::operator[](const VarAt& at) const {
+    Frame::at_current(at.where);
+    const int32_t i = at.record;
     return i >= 0 && i < count && values[i] != nullptr ? *values[i] : kUndefined;
 }
 

@@ -17,12 +17,13 @@
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
 // table (builtin_fn::). The frame of every routine links the call-stack record that error reports
-// print; statements marked with STMT, calls, with-blocks and targeted access store the routine's
-// current line (the source line counted from the routine's first line).
+// print; variable access, calls, with-blocks and targeted access store in it the place in the
+// source they are written at (by std::source_location default arguments: one store each).
 
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
+#include <type_traits>
 
 #include "engine/code/script_value.h"
 #include "engine/code/value_operators.h"
@@ -42,17 +43,22 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
 int32_t variable_id(int32_t record);
 int32_t function_id(int32_t record);
 
-// The running routine: its call-stack record and its self and other.
+// The running routine: its call-stack record and its self and other. The routine's source file is
+// where the frame is made.
 class Frame {
 public:
-    Frame(const char* name, CInstance* self, CInstance* other, int first_line);
+    Frame(const char* name, CInstance* self, CInstance* other, int first_line,
+          std::source_location routine = std::source_location::current());
     ~Frame();
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    void at(const std::source_location& where) { at_line(int(where.line())); }
-    // The source line about to run, kept for error reports.
-    void at_line(int line) { record_.line = line - first_line_; }
+    // The place in the source about to run, kept for error reports.
+    void at(const std::source_location& where) { record_.where = where; }
+    // The same for the running routine, if any.
+    static void at_current(const std::source_location& where) {
+        if (current_ != nullptr) current_->record_.where = where;
+    }
     static Frame* current() { return current_; }
 
     CInstance* self;
@@ -60,9 +66,17 @@ public:
 
 private:
     CompiledCallRecord record_;
-    int first_line_;
     Frame* outer_;
     static Frame* current_;
+};
+
+// A variable's record (or a script argument's number) with the place in the source it is named
+// at.
+struct VarAt {
+    VarAt(int32_t record_, std::source_location where_ = std::source_location::current())
+        : record(record_), where(where_) {}
+    int32_t record;
+    std::source_location where;
 };
 
 // A variable of an instance, of the global object or of a target, used as a value.
@@ -112,16 +126,26 @@ private:
 class Inst {
 public:
     explicit Inst(CInstance** slot) : slot_(slot) {}
-    Var operator[](int32_t record) const { return Var(Var::kInstance, *slot_, 0, record); }
+    Var operator[](const VarAt& at) const {
+        Frame::at_current(at.where);
+        return Var(Var::kInstance, *slot_, 0, at.record);
+    }
     CInstance* get() const { return *slot_; }
-    operator CInstance*() const { return *slot_; }
+    // A template, so that self[record] finds no built-in subscript of the pointer to compete with
+    // the variable access above.
+    template <class T>
+    requires std::is_convertible_v<CInstance*, T>
+    operator T() const { return *slot_; }
 
 private:
     CInstance** slot_;
 };
 
 struct Global {
-    Var operator[](int32_t record) const { return Var(Var::kGlobal, nullptr, 0, record); }
+    Var operator[](const VarAt& at) const {
+        Frame::at_current(at.where);
+        return Var(Var::kGlobal, nullptr, 0, at.record);
+    }
 };
 inline constexpr Global global{};
 
@@ -129,7 +153,10 @@ inline constexpr Global global{};
 class Target {
 public:
     explicit Target(int32_t target) : target_(target) {}
-    Var operator[](int32_t record) const { return Var(Var::kTarget, nullptr, target_, record); }
+    Var operator[](const VarAt& at) const {
+        Frame::at_current(at.where);
+        return Var(Var::kTarget, nullptr, target_, at.record);
+    }
 
 private:
     int32_t target_;
@@ -197,7 +224,7 @@ ScriptValue script(const Routine& routine, const A&... a) {
 struct Args {
     int32_t count;
     ScriptValue** values;
-    const ScriptValue& operator[](int32_t i) const;
+    const ScriptValue& operator[](const VarAt& i) const;
 };
 
 // Three-way comparison of values; reals are equal within the current comparison epsilon
@@ -243,10 +270,6 @@ CODE_CMP_OP(>=)
 CODE_CMP_OP(==)
 CODE_CMP_OP(!=)
 #undef CODE_CMP_OP
-
-// Marks the start of a statement: an error it raises names its line. Written before each statement
-// of a routine body, `STMT self[var::hits] += 1;`.
-#define STMT frame_.at_line(__LINE__);
 
 #define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)
 

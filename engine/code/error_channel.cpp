@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
@@ -12,6 +13,7 @@
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/graphics/display_device.h"
+#include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
 #include "engine/run/current_event.h"
@@ -26,6 +28,14 @@ int g_codeRunDepth = 0;
 namespace {
 ErrorReportHandler g_hook = nullptr;
 const char* (*g_timelineNamer)(int32_t) = nullptr;
+
+// A source file's path from the root of the source tree, when the build names it below the root
+// this file is in.
+const char* source_path(const char* path) {
+    constexpr std::string_view self = __FILE__, tail = "engine/code/error_channel.cpp";
+    constexpr std::string_view root = self.ends_with(tail) ? self.substr(0, self.size() - tail.size()) : "";
+    return std::string_view(path).starts_with(root) ? path + root.size() : path;
+}
 
 void end_after_fatal(int exit_code) {
     ErrorChannelState& s = error_state();
@@ -64,6 +74,39 @@ void error_set_timeline_namer(const char* (*namer)(int32_t)) {
 }
 
 namespace {
+
+// Shows and records the report text of an error; the play trace gets the first line of its
+// message.
+void report_error(const char* text, const char* message, bool abort) {
+    ErrorChannelState& s = error_state();
+    if (s.aborting) return;
+    if (s.abort_on_error) abort = true;
+    const CommandLineOptions& options = CommandLine_Options();
+    if (!s.headless && !options.headless) {
+        display_leave_fullscreen_for_dialog();
+        if (s.dialogs_enabled && options.showErrorDialogs) {
+            if (abort)
+                ShowErrorDialog(text, false);
+            else
+                abort = ShowErrorDialog(text, true);
+        }
+    }
+    // Keys and buttons held when the error came are not seen as held afterwards.
+    IO_ClearState();
+    set_last_text(text);
+    if (!s.silenced) {
+        OutputConsole.Output("ERROR!!! :: %s\n", text);
+        // A headless run prints nothing on standard output; its errors go to standard error.
+        if (options.headless) std::fprintf(stderr, "ERROR!!! :: %s\n", text);
+        play_trace_error(message);
+    }
+    s.reported = true;
+    if (abort) {
+        s.aborting = true;
+        g_pendingRoom = ROOM_ABORT;
+        Platform_PostQuit();
+    }
+}
 
 // A fatal error with the text formatted from the arguments; the game ends with the exit code.
 void fatal_error(int exit_code, const char* format, va_list args) {
@@ -110,10 +153,14 @@ void ShowRuntimeError(const char* message, bool fatal) {
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
     for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous) {
-        if (r->line < 0)
-            stack.Output("called from - %s\n", r->name);
-        else
-            stack.Output("called from - %s (line %d)\n", r->name, r->line);
+        stack.Output("called from - %s", r->name);
+        if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
+        if (r->file != nullptr) {
+            const bool placed = r->where.line() != 0;
+            stack.Output(" %s:%d", source_path(placed ? r->where.file_name() : r->file),
+                         placed ? int(r->where.line()) : r->first_line);
+        }
+        stack.Output("\n");
     }
 
     static char header[32768];
@@ -140,7 +187,7 @@ void ShowRuntimeError(const char* message, bool fatal) {
     report.Output("%s\n", header);
     report.Output("%s\n", hashes.c_str());
     report.Output("%s", stack.Text());
-    if (!error_state().aborting) ReportError(report.Text(), fatal);
+    if (!error_state().aborting) report_error(report.Text(), message, fatal);
 }
 
 int ReportError(const char* text, bool abort) {
@@ -149,29 +196,7 @@ int ReportError(const char* text, bool abort) {
         g_hook(text, abort);
         return 0;
     }
-    ErrorChannelState& s = error_state();
-    if (s.aborting) return 0;
-    if (s.abort_on_error) abort = true;
-    const CommandLineOptions& options = CommandLine_Options();
-    if (!s.headless && !options.headless) {
-        display_leave_fullscreen_for_dialog();
-        if (s.dialogs_enabled && options.showErrorDialogs) {
-            if (abort)
-                ShowErrorDialog(text, false);
-            else
-                abort = ShowErrorDialog(text, true);
-        }
-    }
-    // Keys and buttons held when the error came are not seen as held afterwards.
-    IO_ClearState();
-    set_last_text(text);
-    if (!s.silenced) OutputConsole.Output("ERROR!!! :: %s\n", text);
-    s.reported = true;
-    if (abort) {
-        s.aborting = true;
-        g_pendingRoom = ROOM_ABORT;
-        Platform_PostQuit();
-    }
+    report_error(text, text, abort);
     return 0;
 }
 

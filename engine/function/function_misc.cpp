@@ -194,7 +194,7 @@ static void F_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, i
     std::string text;
     for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous, ++i) {
         text = r->name != nullptr ? r->name : "";
-        if (r->line >= 0) text += ":" + std::to_string(r->line + 1);
+        if (const int line = call_record_line(*r); line >= 0) text += ":" + std::to_string(line + 1);
         const ScriptValue element(text.c_str());
         value_set_indexed(&result, &element, i);
     }

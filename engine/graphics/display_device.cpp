@@ -262,7 +262,8 @@ bool End_Frame(bool present) {
         render_target_stack_reset();
     }
     const int64_t start = MicrosecondsNow();
-    if (present) {
+    // A device that rasterises nothing (headless) has nothing to show.
+    if (present && !g_gpu_device.RasterOff()) {
         window_show_first_time();
         g_gpu_device.Present();
     }

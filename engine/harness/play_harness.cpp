@@ -404,3 +404,9 @@ void PlayTrace_SoundStarted(int32_t sound, bool legacy) {
     std::fprintf(g_state.trace, "sound %lld %s\n", static_cast<long long>(g_state.step),
                  name.empty() ? "<undefined>" : name.c_str());
 }
+
+void PlayTrace_Error(const char* message) {
+    const size_t length = std::strcspn(message, "\r\n");
+    std::fprintf(g_state.trace, "error %lld %.*s\n", static_cast<long long>(g_state.step), int(length),
+                 message);
+}

@@ -10,6 +10,7 @@
 //   destroy <step> <object> <id> <x> <y>
 //   sound <step> <sound>
 //   watch <step> <expression> <value>
+//   error <step> <message>        the first line of an error's message, fatal or not
 //   end <step>
 // Numbers are printed in their shortest exact form, so the same script gives the same bytes.
 

@@ -175,7 +175,7 @@ void start_room(int32_t index, bool first_room) {
     }
     if (GameHeader().layerMode) camera_script_instance_create();
     room_layers_start(room);
-    // Drawing is off in headless runs and tests without a device.
+    // Drawing is off in tests without a device.
     if (g_drawEnabled) room_fit_window();
     merge_carried_instances(room);
     if (!kept) run_creation_order(room);

@@ -81,8 +81,6 @@ void Run_Start() {
     input_dispatch_set_layer_mode(GameHeader().layerMode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
-    // Drawing needs the device, which a headless run does not present.
-    g_drawEnabled = !CommandLine_Options().headless;
     if (g_runState == 0) {
         g_runState = 1;
         start_game();

@@ -2,16 +2,29 @@
 // The generated unit that ties the compiled game code to the embedded game data file.
 
 #include <cstdint>
+#include <source_location>
 
 class CInstance;
 struct ScriptValue;
 
-// One record of the compiled call-stack chain, linked by every compiled routine while it runs.
+// One record of the call-stack chain, linked by every compiled routine (and interpreted one) while
+// it runs.
 struct CompiledCallRecord {
     CompiledCallRecord* previous;
     const char* name;
+    // An interpreted routine's source line (0 its first), -1 when unknown.
     int line;
+    // A compiled routine: its source file and first line, and where the statement running now names
+    // a variable or calls (empty until it does).
+    const char* file = nullptr;
+    int first_line = 0;
+    std::source_location where{};
 };
+
+// The line of the routine running in a record, counted from the routine's first line (0 the
+// first), -1 when unknown: a compiled routine's is the statement's when that is in the routine's
+// own file.
+int call_record_line(const CompiledCallRecord& record);
 
 using EventRoutine = void (*)(CInstance* self, CInstance* other);
 using ScriptRoutine = ScriptValue& (*)(CInstance* self, CInstance* other, ScriptValue& result,

@@ -77,6 +77,7 @@
 #include "engine/support/platform_services.h"
 #include "engine/support/thread.h"
 #include "engine/variable/builtin_variables.h"
+#include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -212,6 +213,9 @@ bool Graphics_Init() {
         create_game_window(width, height, header.infoFlags, caption.c_str());
         gamepad_create_directinput_slots();
         directinput_init();
+        // A headless run plays the same game as a drawn one: every drawing pass and its events run
+        // against the device, which rasterises nothing.
+        g_gpu_device.SetRasterOff(CommandLine_Options().headless);
         if (g_game_window.handle == nullptr || !GR_D3D_Init(width, height, header.infoFlags)) return false;
     }
     VerboseConsole.Output("Background_InitTextures()\n");

@@ -470,7 +470,7 @@ void GpuDevice::SetTargetInfo(int width, int height, bool flipped) {
 }
 
 void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
-    if (!created_ || (flags & 7) == 0) return;
+    if (!created_ || (flags & 7) == 0 || raster_off_) return;
     GLbitfield mask = 0;
     if (flags & kGpuClearTarget) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -567,7 +567,7 @@ void GpuDevice::ApplyPendingGl() {
 
 void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf,
                                 int stride) {
-    if (!created_ || primitive_count < 1 || vertices == nullptr) return;
+    if (!created_ || primitive_count < 1 || vertices == nullptr || raster_off_) return;
     const int count = VertexCount(type, primitive_count);
     BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
     ApplyPendingGl();
@@ -609,7 +609,7 @@ void GpuDevice::BindQuadIndices(int quad_count) {
 
 void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t byte_offset, uint32_t fvf,
                           int stride) {
-    if (!created_ || quad_count < 1 || buffer.gl_name == 0 || buffer.mapped) return;
+    if (!created_ || quad_count < 1 || buffer.gl_name == 0 || buffer.mapped || raster_off_) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
     BindVertexLayout(byte_offset, fvf, stride);
@@ -620,7 +620,7 @@ void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t 
 }
 
 void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, int stride) {
-    if (!created_ || quad_count < 1 || vertices == nullptr) return;
+    if (!created_ || quad_count < 1 || vertices == nullptr || raster_off_) return;
     BindVertexLayout(StreamVertices(vertices, size_t(quad_count) * 4 * size_t(stride)), fvf, stride);
     BindQuadIndices(quad_count);
     ApplyPendingGl();
@@ -765,7 +765,7 @@ void GpuDevice::ReleaseVertexBuffer(GpuVertexBuffer& buffer) {
 
 void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuffer& buffer,
                               size_t byte_offset, uint32_t fvf, int stride) {
-    if (!created_ || primitive_count < 1 || buffer.gl_name == 0 || buffer.mapped) return;
+    if (!created_ || primitive_count < 1 || buffer.gl_name == 0 || buffer.mapped || raster_off_) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
     BindVertexLayout(byte_offset, fvf, stride);
@@ -864,7 +864,7 @@ void GpuDevice::EndScene() {
 }
 
 void GpuDevice::Present() {
-    if (!created_ || window_ == nullptr) return;
+    if (!created_ || window_ == nullptr || raster_off_) return;
     if (back_fbo_ == 0) {
         SDL_GL_SwapWindow(window_);
         return;
@@ -1036,6 +1036,7 @@ bool GpuDevice::CopyBackBufferToTexture(GpuTexture& destination, int w, int h) {
     if (!created_ || destination.gl_name == 0 || w < 1 || h < 1 || w > destination.width ||
         h > destination.height || w > back_w_ || h > back_h_)
         return false;
+    if (raster_off_) return true;
     // Textures keep their top row first; the window's top row is its last.
     const int target[4] = {0, 0, w, h};
     if (back_fbo_ == 0) {
@@ -1052,6 +1053,7 @@ bool GpuDevice::CopyTextureRect(GpuTexture& destination, int dx, int dy, const G
         dx < 0 || dy < 0 || sx + w > source.width || sy + h > source.height || dx + w > destination.width ||
         dy + h > destination.height)
         return false;
+    if (raster_off_) return true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.gl_name, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

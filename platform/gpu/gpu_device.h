@@ -130,6 +130,11 @@ public:
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
     const char* RendererName() const;
+    // With raster off (headless runs) the device keeps its targets, textures and states, but
+    // clears, draws, copies between targets and presents do nothing; reads give what the targets
+    // last held.
+    void SetRasterOff(bool off) { raster_off_ = off; }
+    bool RasterOff() const { return raster_off_; }
 
     void SetRenderState(GpuRenderState state, uint32_t value);
     uint32_t GetRenderState(GpuRenderState state) const { return render_[int(state)]; }
@@ -249,6 +254,7 @@ private:
     void DrawQuadIndices(int quad_count);
 
     bool created_ = false;
+    bool raster_off_ = false;
     const char* error_ = "";
     SDL_Window* window_ = nullptr;
     GpuCaps caps_;

@@ -13,6 +13,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_maths.h"
+#include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
 
 // The names a generated variables header would give this small game.
@@ -75,11 +76,13 @@ GAME_EVENT(obj_bullet, Step, 0) {
     if (self[var::timer] == ScriptValue(-90.0)) self[var::hits] = "down";
 }
 
+constexpr int kFailFirst = __LINE__ + 1;
 GAME_SCRIPT(scr_fail) {
     call(builtin_fn::show_error, "boom");
     return 1;
 }
 
+constexpr int kCreateFirst = __LINE__ + 1;
 GAME_EVENT(obj_enemy, Create, 0) {
     self[var::hits] = 1;
     script(scr_fail);
@@ -90,10 +93,50 @@ GAME_SCRIPT(scr_count) {
     return argument.count * 1000 + argument[argument.count - 1];
 }
 
+// Routines that fail on a line of their own: their first lines, for the reports' places.
+constexpr int kStringArithmeticFirst = __LINE__ + 1;
 GAME_EVENT(obj_bullet, Alarm, 1) {
-    STMT self[var::hits] = 1;
-    STMT self[var::aim] = ScriptValue("text") - self[var::hits];
-    STMT self[var::hits] = 2;
+    self[var::hits] = 1;
+    self[var::aim] = "text";
+    self[var::aim] += 1;
+    self[var::hits] = 2;
+}
+
+constexpr int kGlobalArithmeticFirst = __LINE__ + 1;
+GAME_EVENT(obj_bullet, Alarm, 2) {
+    self[var::hits] = 1;
+    global[var::score] = "ten";
+    call(builtin_fn::max, 1, 2);
+    global[var::score] -= 1;
+    self[var::hits] = 2;
+}
+
+constexpr int kUnsetReadFirst = __LINE__ + 1;
+GAME_EVENT(obj_bullet, Alarm, 3) {
+    self[var::hits] = 1;
+    self[var::aim] = 3;
+    self[var::aim] = self[var::timer] * 2;
+    self[var::hits] = 2;
+}
+
+constexpr int kArgumentFirst = __LINE__ + 1;
+GAME_SCRIPT(scr_double) {
+    return argument[0] * 2;
+}
+
+constexpr int kScriptCallFirst = __LINE__ + 1;
+GAME_EVENT(obj_bullet, Alarm, 4) {
+    self[var::hits] = 1;
+    self[var::aim] = script(pvl_Script_scr_double, "text");
+    self[var::hits] = 2;
+}
+
+// A helper in a header of its own fails in the call below.
+GAME_EVENT(obj_bullet, Alarm, 5) {
+    self[var::hits] = 1;
+    self[var::aim] = "text";
+    halve(self, var::aim);
+    self[var::hits] = 2;
 }
 
 namespace {
@@ -106,6 +149,10 @@ const CompiledFunction kCompiled[] = {
     {"pvl_Object_obj_enemy_Create_0", &pvl_Object_obj_enemy_Create_0, nullptr},
     {"pvl_Object_obj_bullet_Step_0", &pvl_Object_obj_bullet_Step_0, nullptr},
     {"pvl_Object_obj_bullet_Alarm_1", &pvl_Object_obj_bullet_Alarm_1, nullptr},
+    {"pvl_Object_obj_bullet_Alarm_2", &pvl_Object_obj_bullet_Alarm_2, nullptr},
+    {"pvl_Object_obj_bullet_Alarm_3", &pvl_Object_obj_bullet_Alarm_3, nullptr},
+    {"pvl_Object_obj_bullet_Alarm_4", &pvl_Object_obj_bullet_Alarm_4, nullptr},
+    {"pvl_Object_obj_bullet_Alarm_5", &pvl_Object_obj_bullet_Alarm_5, nullptr},
 };
 
 void point_direction(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -135,6 +182,12 @@ bool get_id(CInstance* i, int32_t, ScriptValue* r) {
     return true;
 }
 
+// The call-stack line of a compiled routine of this file at a line counted from its first.
+std::string StackLine(const char* routine, int first_line, int line) {
+    return std::string("called from - ") + routine + " (line " + std::to_string(line) +
+           ") tests/engine/code/compiled_code_test.cpp:" + std::to_string(first_line + line) + "\n";
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -157,7 +210,7 @@ protected:
         Function_Add("max", F_max, -1, 1);
         Function_Add("overwrite_argument", overwrite_argument, 1, 0);
         bind_names(variables_, 4, functions_);
-        Code_SetCompiledFunctions(kCompiled, 7);
+        Code_SetCompiledFunctions(kCompiled, std::size(kCompiled));
         Script_Add("scr_aim", 0);
         Script_Add("scr_fail", 1);
         ASSERT_TRUE(Script_Prepare());
@@ -244,9 +297,8 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
     const std::string hashes(92, '#'), dashes(92, '-');
     const std::string report =
         hashes + "\nFATAL ERROR in\naction number 1\nof Create Event\nfor object obj_enemy:\n\n\nboom\n" +
-        hashes + "\n" + dashes +
-        "\ncalled from - pvl_Script_scr_fail (line 1)\n"
-        "called from - pvl_Object_obj_enemy_Create_0 (line 2)\n";
+        hashes + "\n" + dashes + "\n" + StackLine("pvl_Script_scr_fail", kFailFirst, 1) +
+        StackLine("pvl_Object_obj_enemy_Create_0", kCreateFirst, 2);
     EXPECT_EQ(std::string(error_last_text()), report);
     EXPECT_EQ(read_file(out), "ERROR!!! :: " + report + "\n");
     std::remove(out);
@@ -344,19 +396,60 @@ TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArra
     EXPECT_EQ(me[var::aim][2].real(), 5.0);
 }
 
-TEST_F(CompiledCodeTest, AnErrorReportNamesTheLineOfTheFailingStatement) {
+struct ErrorPlace {
+    const char* what;
+    int32_t code_index;
+    int alarm;
+    const char* message;
+    // The report's call stack, innermost first.
+    std::string stack;
+};
+
+void PrintTo(const ErrorPlace& place, std::ostream* out) {
+    *out << place.what;
+}
+
+class CompiledCodeErrorPlace : public CompiledCodeTest, public ::testing::WithParamInterface<ErrorPlace> {};
+
+// Variable access and value operators that fail name the statement's file and line; the
+// statement after them does not run.
+TEST_P(CompiledCodeErrorPlace, TheReportNamesTheFileAndLineOfTheFailingStatement) {
+    const ErrorPlace& c = GetParam();
     CInstance* bullet = make(obj_bullet);
-    CCode alarm(6, 0);
+    CCode alarm(c.code_index, 0);
     {
-        ScopedEvent event(2, 1, obj_bullet);
+        ScopedEvent event(2, c.alarm, obj_bullet);
         EXPECT_TRUE(code_execute(&alarm, bullet, bullet, nullptr, 0));
     }
     EXPECT_EQ(bullet->get_slot(var::hits)->real, 1.0);
     const std::string report = error_last_text();
     EXPECT_NE(report.find("FATAL ERROR"), std::string::npos) << report;
-    EXPECT_NE(report.find("called from - pvl_Object_obj_bullet_Alarm_1 (line 2)\n"), std::string::npos)
-        << report;
+    EXPECT_NE(report.find(std::string("\n") + c.message + "\n"), std::string::npos) << report;
+    const std::string dashes = std::string(92, '-') + "\n";
+    ASSERT_NE(report.find(dashes), std::string::npos) << report;
+    EXPECT_EQ(report.substr(report.find(dashes) + dashes.size()), c.stack);
     clear_quit_requests();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CompiledCodeErrorPlace,
+    ::testing::Values(
+        ErrorPlace{"a number added to an instance's text", 6, 1,
+                   "invalid type for += lhs=text (type=1), rhs=1 (type=0)",
+                   StackLine("pvl_Object_obj_bullet_Alarm_1", kStringArithmeticFirst, 3)},
+        ErrorPlace{"a number taken from a global text", 7, 2,
+                   "invalid type for -= lhs=ten (type=1), rhs=1 (type=0)",
+                   StackLine("pvl_Object_obj_bullet_Alarm_2", kGlobalArithmeticFirst, 4)},
+        ErrorPlace{"an unset variable read", 8, 3, "STRING argument is unset",
+                   StackLine("pvl_Object_obj_bullet_Alarm_3", kUnsetReadFirst, 3)},
+        ErrorPlace{"a script's text argument doubled", 9, 4,
+                   "invalid type for *= lhs=text (type=1), rhs=2 (type=0)",
+                   StackLine("pvl_Script_scr_double", kArgumentFirst, 1) +
+                       StackLine("pvl_Object_obj_bullet_Alarm_4", kScriptCallFirst, 2)},
+        ErrorPlace{"a helper's division in a header", 10, 5,
+                   "invalid type for /= lhs=text (type=1), rhs=2 (type=0)",
+                   "called from - pvl_Object_obj_bullet_Alarm_5 tests/engine/code/compiled_code_helpers.h:" +
+                       std::to_string(kHalveLine) + "\n"}),
+    [](const ::testing::TestParamInfo<ErrorPlace>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -162,6 +162,27 @@ TEST(PlayHarness, AScriptThatEndsAtAStepRunsHeadlessToThatStepWithoutALimit) {
     EXPECT_EQ(run.trace.substr(run.trace.size() - 7), "end 12\n") << run.trace;
 }
 
+// Enter in the last room asks for the room after it: a fatal error, which ends the run on its step
+// with the message in the trace and the report on the program's output, headless or drawn.
+TEST(PlayHarness, AFatalErrorIsTracedAndItsReportPrinted) {
+    for (const bool drawn : {false, true}) {
+        harness::RunOptions options;
+        options.program = HARNESS_GAME_PATH;
+        options.script = "10 press vk_enter\n11 release vk_enter\n20 press vk_enter\n21 release vk_enter\n";
+        options.steps = 40;
+        options.drawn = drawn;
+        const harness::RunResult run = harness::Run(options);
+        SCOPED_TRACE(drawn ? "drawn" : "headless");
+        const std::string ending = "error 20 Moving to next room after the last room.\nend 20\n";
+        ASSERT_GE(run.trace.size(), ending.size()) << run.trace;
+        EXPECT_EQ(run.trace.substr(run.trace.size() - ending.size()), ending) << run.trace;
+        for (const char* text :
+             {"ERROR!!! :: ####", "FATAL ERROR in\n", "\nMoving to next room after the last room.\n",
+              "called from - pvl_Object_obj_player_Step_0 (line "})
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << " in " << run.output;
+    }
+}
+
 TEST(PlayHarness, ABadScriptLineIsRefusedBeforeTheGameRuns) {
     const harness::RunResult run = RunFixture("10 press vk_left\n20 press vk_nowhere\n", 50);
     EXPECT_EQ(run.exitCode, 1);

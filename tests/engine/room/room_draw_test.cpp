@@ -102,6 +102,39 @@ TEST_F(RoomDrawTest, TwoViewsDrawBackgroundsTilesInstancesAndGuiInTheirOrder) {
     EXPECT_EQ(surface_get_width_direct(g_application_surface), 240);
 }
 
+// A headless run's device: the pass runs every event as a drawn one does and keeps its surfaces,
+// but nothing reaches the pixels.
+TEST_F(RoomDrawTest, WithTheRasterOffThePassRunsEveryEventAndDrawsNothing) {
+    const int32_t red = int32_t(sprite("spr_red", kRed));
+    sprite("spr_white", kWhite);
+    const size_t logger = object_at("obj_logger", red, 5);
+    for (int32_t sub : {0, 72, 73, 76, 77, 74, 75}) on(logger, EV_DRAW, sub);
+    on(logger, EV_DRAW, 64, &DrawGuiSprite);
+    window_room("rm_green", 0x00FF00, int32_t(logger));
+    LoadDrawable();
+
+    struct RasterOff {
+        RasterOff() { g_gpu_device.SetRasterOff(true); }
+        ~RasterOff() { g_gpu_device.SetRasterOff(false); }
+    };
+    std::vector<std::string> undrawn;
+    {
+        const RasterOff off;
+        DrawRoom();
+        undrawn = event_log();
+        event_log().clear();
+        EXPECT_TRUE(surface_exists_direct(g_application_surface));
+        for (const auto& [x, y] : {std::pair{2, 2}, {104, 104}, {205, 305}})
+            EXPECT_TRUE(Near(Pixel(x, y), kBlack)) << x << "," << y;
+    }
+    DrawRoom();
+    EXPECT_EQ(undrawn.size(), 8u);
+    EXPECT_EQ(undrawn, event_log());
+    EXPECT_TRUE(Near(Pixel(2, 2), kGreen));
+    EXPECT_TRUE(Near(Pixel(205, 305), kWhite));
+    EXPECT_TRUE(g_reports.empty()) << g_reports;
+}
+
 void LogParticles(int32_t system) {
     event_log().push_back("particles " + std::to_string(system));
 }

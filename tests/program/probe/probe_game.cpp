@@ -7,30 +7,30 @@
 using namespace code;
 
 GAME_EVENT(obj_probe, Create, 0) {
-    STMT self[var::steps] = 0;
+    self[var::steps] = 0;
 }
 
 GAME_EVENT(obj_probe, Step, 0) {
-    STMT self[var::steps] += 1;
-    STMT if (self[var::steps] == 10) call(builtin_fn::room_goto, 1);
+    self[var::steps] += 1;
+    if (self[var::steps] == 10) call(builtin_fn::room_goto, 1);
 }
 
 GAME_EVENT(obj_probe, Other, 4) {
-    STMT if (global[var::ending] != 1) return;
-    STMT call(builtin_fn::show_debug_message, "room start after the creation code");
-    STMT call(builtin_fn::game_end);
+    if (global[var::ending] != 1) return;
+    call(builtin_fn::show_debug_message, "room start after the creation code");
+    call(builtin_fn::game_end);
 }
 
 void pvl_Room_rm_end_Create(CInstance* self_, CInstance* other_) {
     Frame frame_("pvl_Room_rm_end_Create", self_, other_, __LINE__);
-    STMT ScriptValue file = call(builtin_fn::file_text_open_write, "probe.txt");
-    STMT call(builtin_fn::file_text_write_string, file, "left open");
-    STMT call(builtin_fn::show_debug_message,
-              ScriptValue(1.0) == 1.0 + 2e-10 ? "default: equal" : "default: apart");
-    STMT call(builtin_fn::math_set_epsilon, 0.0001);
-    STMT call(builtin_fn::show_debug_message, ScriptValue(0.00005) == 0 ? "0.0001: equal" : "0.0001: apart");
-    STMT call(builtin_fn::show_debug_message,
-              call(builtin_fn::audio_system) == 1 ? "sound system: new" : "sound system: legacy or none");
-    STMT global[var::ending] = 1;
-    STMT call(builtin_fn::show_debug_message, "creation code done");
+    ScriptValue file = call(builtin_fn::file_text_open_write, "probe.txt");
+    call(builtin_fn::file_text_write_string, file, "left open");
+    call(builtin_fn::show_debug_message,
+         ScriptValue(1.0) == 1.0 + 2e-10 ? "default: equal" : "default: apart");
+    call(builtin_fn::math_set_epsilon, 0.0001);
+    call(builtin_fn::show_debug_message, ScriptValue(0.00005) == 0 ? "0.0001: equal" : "0.0001: apart");
+    call(builtin_fn::show_debug_message,
+         call(builtin_fn::audio_system) == 1 ? "sound system: new" : "sound system: legacy or none");
+    global[var::ending] = 1;
+    call(builtin_fn::show_debug_message, "creation code done");
 }

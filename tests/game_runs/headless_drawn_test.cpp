@@ -1,0 +1,119 @@
+// A headless run plays the same game as a drawn one: the game moves its camera, its wipes and its
+// title intro in draw events, which a headless run runs too, with nothing rasterised. A player's
+// first minute from boot, with keys only, gives the same trace to the byte both ways.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+
+namespace {
+
+// Title, START, ship 1, standard, no tutorial; in stage 1 the shot held and one bomb, then the
+// ship stands still through its lives until the continue screen opens.
+constexpr const char* kKeys =
+    "5 press z\n15 release z\n"
+    "30 press z\n33 release z\n"
+    "260 press z\n263 release z\n"
+    "270 press z\n273 release z\n"
+    "280 press vk_down\n283 release vk_down\n"
+    "290 press z\n293 release z\n"
+    "420 press z\n"
+    "650 press x\n653 release x\n";
+
+constexpr long long kSteps = 1950;
+
+std::string Script() {
+    std::ostringstream script;
+    script << kKeys;
+    for (long long step = 50; step <= kSteps; step += 50)
+        script << step << " watch global.xview\n" << step << " watch global.yview\n";
+    script << kSteps << " watch global.lives\n";
+    return script.str();
+}
+
+harness::RunResult Play(bool drawn) {
+    harness::RunOptions options;
+    options.drawn = drawn;
+    options.ownProgramFolder = true;
+    options.steps = kSteps;
+    options.script = Script();
+    // A small window: the drawn run stays quick.
+    options.saveFiles = {{"SkywardBarrage/config.ini",
+                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    return harness::Run(options);
+}
+
+struct TraceLine {
+    std::string kind;
+    long long step = -1;
+    std::string name, value;
+};
+
+std::vector<TraceLine> Lines(const std::string& trace) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(trace);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream words(text);
+        TraceLine line;
+        words >> line.kind >> line.step >> line.name >> line.value;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The step of the first line of the kind naming the name, -1 when there is none.
+long long StepOf(const std::vector<TraceLine>& lines, const std::string& kind, const std::string& name) {
+    for (const TraceLine& line : lines)
+        if (line.kind == kind && line.name == name) return line.step;
+    return -1;
+}
+
+// The first line where the traces part, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream in_a(a), in_b(b);
+    std::string line_a, line_b;
+    for (int line = 1;; ++line) {
+        const bool more_a = bool(std::getline(in_a, line_a)), more_b = bool(std::getline(in_b, line_b));
+        if (!more_a && !more_b) return "";
+        if (!more_a || !more_b || line_a != line_b)
+            return "line " + std::to_string(line) + ": headless \"" + (more_a ? line_a : "<end>") +
+                   "\", drawn \"" + (more_b ? line_b : "<end>") + "\"";
+    }
+}
+
+TEST(HeadlessDrawn, TheFirstMinuteFromBootToTheContinueScreenGivesOneTrace) {
+    auto headless = std::async(std::launch::async, Play, false);
+    auto drawn = std::async(std::launch::async, Play, true);
+    const harness::RunResult h = headless.get();
+    const harness::RunResult d = drawn.get();
+    ASSERT_EQ(h.exitCode, 0) << h.output;
+    ASSERT_EQ(d.exitCode, 0) << d.output;
+    // Compared whole; the message names the first line where they part.
+    EXPECT_TRUE(h.trace == d.trace) << FirstDifference(h.trace, d.trace);
+
+    // The menus are left in order, and the stage is played until the lives run out.
+    const std::vector<TraceLine> lines = Lines(h.trace);
+    const long long menu = StepOf(lines, "room", "rm_menu");
+    const long long select = StepOf(lines, "room", "rm_shipselect");
+    const long long stage = StepOf(lines, "room", "rm_stage1");
+    const long long continued = StepOf(lines, "create", "obj_ctrl_continue");
+    EXPECT_GE(menu, 0) << h.trace;
+    EXPECT_GT(select, menu);
+    EXPECT_GT(stage, select);
+    EXPECT_GT(continued, stage);
+    // The camera the renderer's pre-draw sets scrolls up through the stage.
+    std::vector<double> camera;
+    for (const TraceLine& line : lines)
+        if (line.kind == "watch" && line.name == "global.yview" && line.step > stage)
+            camera.push_back(std::stod(line.value));
+    ASSERT_GE(camera.size(), 2u);
+    EXPECT_LT(camera.back(), camera.front());
+}
+
+}  // namespace
