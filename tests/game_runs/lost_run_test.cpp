@@ -1,4 +1,4 @@
-// A lost run played through the real program from boot, drawn offscreen: the last life goes in
+// A lost run played through the real program from boot, headless: the last life goes in
 // stage 1, the continue screen is refused, the game over takes the initials and writes the score
 // file, and the next start of the program reads the entry back.
 
@@ -50,7 +50,6 @@ std::string Watched(const std::string& trace, int step, const std::string& what)
 
 TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) {
     harness::RunOptions lost;
-    lost.drawn = true;
     lost.script = LostRunScript();
     lost.steps = kStart.at(kContinueOpens + 230);
     lost.ownProgramFolder = true;

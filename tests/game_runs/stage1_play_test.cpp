@@ -1,7 +1,7 @@
-// Stage 1 played through the real program, drawn offscreen: from boot through the menus, the first
-// ship held at its spawn with its shot held down, from the stage's start through the stage-clear controller
-// into stage 2. The trace of the stage's own objects is kept as a fixture; the replay of the same input gives
-// the same trace to the byte.
+// Stage 1 played through the real program from boot through the menus, the first ship held at its
+// spawn with its shot held down, from the stage's start through the stage-clear controller into
+// stage 2. The trace of the stage's own objects is kept as a fixture; the same input played headless
+// and drawn offscreen gives the same trace to the byte.
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,9 @@ std::string StageObjects(const std::string& trace) {
     return kept;
 }
 
-std::string Play() {
+std::string Play(bool drawn) {
     harness::RunOptions options;
-    options.drawn = true;
+    options.drawn = drawn;
     options.ownProgramFolder = true;
     options.steps = kSteps;
     options.script = Script();
@@ -55,17 +55,17 @@ std::string Play() {
     return harness::Run(options).trace;
 }
 
-TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextAndTheReplayIsTheSame) {
-    auto first = std::async(std::launch::async, Play);
-    auto second = std::async(std::launch::async, Play);
+TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAsDrawn) {
+    auto first = std::async(std::launch::async, Play, false);
+    auto second = std::async(std::launch::async, Play, true);
     const std::string trace = first.get();
-    const std::string replay = second.get();
+    const std::string drawn = second.get();
     const std::string kept = StageObjects(trace);
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage1_play/trace.txt";
     const size_t clear = kept.find(" obj_ctrl_clear ");
     ASSERT_NE(clear, std::string::npos) << kept;
     EXPECT_NE(kept.find(" rm_stage2\n", clear), std::string::npos) << kept;
-    EXPECT_EQ(trace, replay);
+    EXPECT_EQ(trace, drawn);
     if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
     EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
 }

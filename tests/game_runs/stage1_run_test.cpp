@@ -1,4 +1,4 @@
-// Stage 1 played from boot through the play harness, drawn offscreen: the controller's first camera change,
+// Stage 1 played from boot through the play harness, headless: the controller's first camera change,
 // its first wave and its boss, where the trace shows them.
 //
 
@@ -53,7 +53,6 @@ TEST(Stage1Run, TheControllerScrollsSendsItsFirstWaveAndItsBoss) {
     const game_runs::RunScript start = game_runs::StartRun({.lives = 99});
     const auto step = [&](long long n) { return std::to_string(start.at(n)); };
     harness::RunOptions options;
-    options.drawn = true;
     options.script = start.script + step(20) + " press z\n" + step(269) + " watch global.yview\n" +
                      step(270) + " watch obj_ctrl_st1.stage_time\n" + step(6459) + " watch global.yview\n" +
                      step(6460) + " watch obj_ctrl_st1.stage_time\n";
