@@ -205,6 +205,9 @@ GAME_EVENT(obj_ctrl_music, Other, 5) {
 
 // Draw: the caption, two lines at the view's lower left, fading in, holding and fading out.
 GAME_EVENT(obj_ctrl_music, Draw, 0) {
+    // The controller draws last in every frame of every room: the room it draws in is the one the
+    // application surface shows from now on, which the pause snapshot needs to know.
+    global[var::shown_room] = self[builtin_var::room];
     if (self[builtin_var::room] == rm_init || !(self[var::info] == 0)) return;
     script(pvl_Script_scr_view_vars);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 2,
