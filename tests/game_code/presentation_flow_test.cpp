@@ -163,6 +163,18 @@ TEST_F(TitleAnimation, ShotSkipsToTheEnd) {
     EXPECT_EQ(booms_.size(), 3u);
 }
 
+// From the animation's end the backdrop's grid covers the view at full alpha, over the title
+// picture that the logo instance still draws first in every frame: its tiles are opaque, so
+// nothing of that picture shows behind the menu and the screens opened over it.
+TEST_F(TitleAnimation, TheBackdropTilesHideWhatIsBehindThem) {
+    const Picture tile = SpritePicture(double(res::ttmech2_img));
+    ASSERT_EQ(tile.width, 128);
+    ASSERT_EQ(tile.height, 144);
+    int see_through = 0;
+    for (const uint32_t pixel : tile.pixels) see_through += (pixel >> 24) < 255;
+    EXPECT_EQ(see_through, 0);
+}
+
 TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     GoTo(res::rm_stage1);
     SetGlobal("update", 0.0);
