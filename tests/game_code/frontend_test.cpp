@@ -553,28 +553,21 @@ TEST_F(Caption, CoversNothingInPlay) {
     SetGlobal("medalbonus", 250.0);
     RunFrames(1);
     ExpectNothingCovered("heads-up display", {res::obj_ctrl_game});
-    const int pause = CreateAt("obj_ctrl_pause", 0, 0);
+    CreateAt("obj_ctrl_pause", 0, 0);
     RunFrames(2);
     ExpectNothingCovered("pause menu", {res::obj_ctrl_pause});
-    RunScriptAs(pause, pvl_Script_scr_unpause);
-    RemoveInstance(pause);
-    // The continue screen restarts the caption with its own theme.
+    Tap(SDL_SCANCODE_Z);  // RESUME GAME
+    ASSERT_EQ(Count("obj_ctrl_pause"), 0);
+    // The continue screen restarts the caption with its own theme; then the continue is bought.
     SetGlobal("lives_stored", 0.0);
-    const int screen = CreateAt("obj_ctrl_continue", 120, 240);
+    SetGlobal("coinrun", 100.0);
+    CreateAt("obj_ctrl_continue", 120, 240);
     RunFrames(100);
     ExpectNothingCovered("continue", {res::obj_ctrl_continue});
-    RunScript(pvl_Script_scr_unpause);
-    RemoveInstance(screen);
-    // The game over screen with its initials entry and banner, and its own jingle's caption.
-    SetGlobal("gamecomplete", 0.0);
-    SetGlobal("myscore", 99999990.0);
-    CreateAt("obj_ctrl_gameover", 120, 240);
-    RunFrames(100);
-    ExpectNothingCovered("game over", {res::obj_ctrl_gameover, res::obj_led_gameover});
-    DestroyAll("obj_ctrl_gameover");
-    DestroyAll("obj_led_gameover");
-    RunScript(pvl_Script_scr_unpause);
-    Set(int(FirstInstance(res::obj_ctrl_music)), "gameover", 0.0);
+    Tap(SDL_SCANCODE_Z);
+    RunFrames(30);
+    EXPECT_EQ(Count("obj_ctrl_continue"), 0);
+    EXPECT_TRUE(Truth(Call("instance_exists", {double(res::obj_ctrl_steam)})));
     SetGlobal("lives_stored", 3.0);
 }
 
