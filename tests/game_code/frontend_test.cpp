@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/pixel_glyphs.h"
+#include "engine/room/room_draw.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
+#include "tests/game_code/surface_pixels.h"
 
 namespace {
 
@@ -349,6 +352,28 @@ TEST_F(Shop, TheExitRowClosesTheShopAndGivesTheMenuBack) {
     EXPECT_EQ(Real(menu, "enabled"), 1);
 }
 
+// The shop's item line: the name at 16 and the price at 160, in the small font. No name, owned or
+// not, runs into the price, and no tagline runs off the message box.
+TEST_F(Shop, NamesStopShortOfThePriceAndTaglinesStayInTheBox) {
+    const char* const flags[] = {"axelunlocked",       "raijinunlocked", "karinunlocked", "ameliaunlocked",
+                                 "unlimitedcontinues", "rushunlocked",   "rushunlocked2", "secretwallpaper"};
+    for (const double owned : {0.0, 1.0}) {
+        for (const char* flag : flags) SetGlobal(flag, owned);
+        const int shop = Open();
+        Call("draw_set_font", {Global("fnt_little")});
+        for (int column = 0; column < 2; ++column)
+            for (int row = 0; row < 4; ++row) {
+                const int cell = column * 32000 + row;
+                const std::string name = Text(Get(shop, "datacubes", cell));
+                EXPECT_LE(16 + Call("string_width", {name.c_str()}).real, 160 - 3) << name;
+                const std::string tagline = Text(Get(shop, "desc", cell));
+                EXPECT_LE(16 + Call("string_width", {tagline.c_str()}).real, 240 - 4) << tagline;
+            }
+        DestroyAll("obj_shopv2");
+    }
+    for (const char* flag : flags) SetGlobal(flag, 0.0);
+}
+
 class ShipSelect : public Frontend {
 protected:
     // The select screen with its entry delay over.
@@ -399,6 +424,168 @@ TEST_F(ShipSelect, LockedShipsAndTheLastStageNeedTheirUnlocks) {
     EXPECT_EQ(Global("nextroom").real, res::rm_stage6);
     EXPECT_EQ(Global("QZMode").real, 1);
     SetGlobal("stageselect", 0.0);
+}
+
+// The mode choice picture names its two modes where the cursor points at them: STANDARD over the
+// cursor's left place (x 40 of the picture), EXPERT over its right one (x 120), in the picture's
+// white letters of the pixel font.
+TEST_F(ShipSelect, TheModePictureNamesBothModesAboveTheirCursorPlaces) {
+    const Picture picture = SpritePicture(double(res::spr_difficulty));
+    ASSERT_EQ(picture.width, 160);
+    auto white = [&](int x, int y) {
+        const uint32_t p = picture.at(x, y);
+        return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) > 200 && (p >> 24) > 200;
+    };
+    // Where every lit pixel of the word's glyphs is white in the picture.
+    auto found_at = [&](const std::string& word, int x0, int y0) {
+        for (size_t k = 0; k < word.size(); ++k)
+            for (int column = 0; column < kPixelGlyphColumns; ++column)
+                for (int row = 0; row < kPixelGlyphRows; ++row)
+                    if ((PixelGlyph(uint8_t(word[k]))[column] >> row) & 1) {
+                        const int x = x0 + int(k) * (kPixelGlyphColumns + 1) + column, y = y0 + row;
+                        if (x >= picture.width || y >= picture.height || !white(x, y)) return false;
+                    }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        int cursor_x;
+    };
+    for (const Case& c : {Case{"STANDARD", 40}, Case{"EXPERT", 120}}) {
+        const int width = int(std::string(c.name).size()) * (kPixelGlyphColumns + 1) - 1;
+        bool found = false;
+        for (int y = 0; y + kPixelGlyphRows <= picture.height && !found; ++y)
+            for (int x = c.cursor_x - width / 2 - 4; x <= c.cursor_x - width / 2 + 4 && !found; ++x)
+                found = x >= 0 && found_at(c.name, x, y);
+        EXPECT_TRUE(found) << c.name;
+    }
+}
+
+// The music caption covers nothing any screen draws. Each screen is drawn three times in one frame:
+// whole, without the caption and without the screen. What the caption changes must not meet what
+// the screen draws, dark covers and see-through dark panels (which leave the room darkened
+// beneath them) aside.
+class Caption : public Frontend {
+protected:
+    static Picture Redraw() {
+        DrawRoom();
+        return RoomPicture();
+    }
+    static void Show(std::initializer_list<int> objects, double visible) {
+        for (const int object : objects) {
+            const int count = int(Call("instance_number", {double(object)}).real);
+            for (int k = 0; k < count; ++k)
+                SetInstanceVar(Call("instance_find", {double(object), double(k)}).real, "visible", visible);
+        }
+    }
+    struct Layers {
+        std::vector<bool> caption, screen;
+    };
+    static Layers Draw(std::initializer_list<int> objects) {
+        const double music = FirstInstance(res::obj_ctrl_music);
+        EXPECT_EQ(InstanceVar(music, "info").real, 0) << "no caption";
+        EXPECT_GE(InstanceVar(music, "alpha").real, 0.99);
+        const Picture whole = Redraw(), again = Redraw();
+        SetInstanceVar(music, "visible", 0.0);
+        const Picture without_caption = Redraw();
+        Show(objects, 0.0);
+        const Picture plain = Redraw();
+        Show(objects, 1.0);
+        SetInstanceVar(music, "visible", 1.0);
+        // A channel that a dark cover leaves at most a third of what was beneath.
+        auto darkened = [](uint32_t over, uint32_t under) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (int((over >> shift) & 255) > int((under >> shift) & 255) / 3 + 3) return false;
+            return true;
+        };
+        Layers layers;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) {
+            layers.caption.push_back(whole.pixels[i] != without_caption.pixels[i] &&
+                                     whole.pixels[i] == again.pixels[i]);
+            layers.screen.push_back(without_caption.pixels[i] != plain.pixels[i] &&
+                                    !darkened(without_caption.pixels[i], plain.pixels[i]));
+        }
+        return layers;
+    }
+    static void ExpectNothingCovered(const char* screen, std::initializer_list<int> objects) {
+        SCOPED_TRACE(screen);
+        const Layers layers = Draw(objects);
+        int caption = 0, drawn = 0, covered = 0;
+        for (size_t i = 0; i < layers.caption.size(); ++i) {
+            caption += layers.caption[i];
+            drawn += layers.screen[i];
+            covered += layers.caption[i] && layers.screen[i];
+        }
+        EXPECT_GT(caption, 100);
+        EXPECT_GT(drawn, 100);
+        EXPECT_EQ(covered, 0);
+    }
+    // A room entered as the game enters it (its caption looked up), the caption faded in.
+    static void Enter(int room) {
+        ClearWipe();
+        SetGlobal("nextroom", double(room));
+        EnterRoom(room);
+        RunFrames(100);
+    }
+};
+
+TEST_F(Caption, CoversNothingOnTheSelectScreens) {
+    SetGlobal("bossrush", 0.0);
+    for (const double stage_select : {1.0, 0.0}) {
+        Enter(res::rm_shipselect);
+        SetGlobal("stageselect", stage_select);
+        SetGlobal("tutorial_nag", 1.0);
+        const int select = int(FirstInstance(res::obj_shipselect));
+        ExpectNothingCovered("ship choice", {res::obj_shipselect});
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_EQ(Real(select, "mode"), 2);
+        ExpectNothingCovered("mode choice", {res::obj_shipselect});
+        Tap(SDL_SCANCODE_Z);
+        ASSERT_EQ(Real(select, "mode"), stage_select == 1 ? 3 : 4);
+        ExpectNothingCovered(stage_select == 1 ? "stage list" : "tutorial question", {res::obj_shipselect});
+    }
+    SetGlobal("stageselect", 0.0);
+}
+
+TEST_F(Caption, CoversNothingInPlay) {
+    Enter(res::rm_stage1);
+    SetGlobal("myscore", 1234560.0);
+    SetGlobal("medalbonus", 250.0);
+    RunFrames(1);
+    ExpectNothingCovered("heads-up display", {res::obj_ctrl_game});
+    CreateAt("obj_ctrl_pause", 0, 0);
+    RunFrames(2);
+    ExpectNothingCovered("pause menu", {res::obj_ctrl_pause});
+    Tap(SDL_SCANCODE_Z);  // RESUME GAME
+    ASSERT_EQ(Count("obj_ctrl_pause"), 0);
+    // The continue screen restarts the caption with its own theme; then the continue is bought.
+    SetGlobal("lives_stored", 0.0);
+    SetGlobal("coinrun", 100.0);
+    CreateAt("obj_ctrl_continue", 120, 240);
+    RunFrames(100);
+    ExpectNothingCovered("continue", {res::obj_ctrl_continue});
+    Tap(SDL_SCANCODE_Z);
+    RunFrames(30);
+    EXPECT_EQ(Count("obj_ctrl_continue"), 0);
+    EXPECT_TRUE(Truth(Call("instance_exists", {double(res::obj_ctrl_steam)})));
+    SetGlobal("lives_stored", 3.0);
+}
+
+TEST_F(Caption, CoversNothingOnTheEndingPages) {
+    SetGlobal("QZMode", 0.0);
+    SetGlobal("shipselect", 1.0);
+    Enter(res::rm_end);
+    // The page's picture fills the view down to the text box at 240: the caption stands on the
+    // picture, clear of the box and its lines.
+    const Layers layers = Draw({res::obj_ctrl_endQZ});
+    int caption = 0, lowest = 0;
+    for (size_t i = 0; i < layers.caption.size(); ++i)
+        if (layers.caption[i]) {
+            ++caption;
+            lowest = std::max(lowest, int(i / 240));
+        }
+    EXPECT_GT(caption, 100);
+    EXPECT_LT(lowest, 240);
 }
 
 class Ending : public Frontend {

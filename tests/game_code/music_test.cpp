@@ -411,6 +411,29 @@ TEST_F(Music, TheCaptionFadesInHoldsAndFadesOut) {
     EXPECT_LE(timer, 2.0);
 }
 
+// The music list and the tracks it names lie beside the executable, as the library does: they are
+// found whatever the working folder, a folder below the program's own or one elsewhere.
+TEST_F(Music, TheMusicListAndItsTracksAreFoundFromAnyWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path below = fs::path(GameFolder()) / "working" / "deeper";
+    const fs::path elsewhere = SaveFolder() / "elsewhere";
+    for (const fs::path& folder : {fs::path(GameFolder()), below, elsewhere}) {
+        SCOPED_TRACE(folder.string());
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        log_.clear();
+        const ScriptValue source = RunScript(pvl_Script_scr_loadmusic, {"Stage1"});
+        EXPECT_GE(source.real, 1.0);
+        EXPECT_EQ(log_.lines({"ASourceLoad"}).size(), 1u);
+        EXPECT_EQ(RunScript(pvl_Script_scr_loadmusicinfo, {Global("music_ini"), "Stage1"}).real, 0.0);
+        EXPECT_EQ(RunScript(pvl_Script_scr_pickmusicini, {"music.ini"}).real, 1.0);
+        RunScript(pvl_Script_scr_freemusic, {source});
+        fs::current_path(start);
+    }
+    fs::remove_all(fs::path(GameFolder()) / "working");
+}
+
 // The library is looked for beside the executable only: a file of its name in the save area,
 // which file_exists also sees, does not count.
 TEST_F(Music, TheLibraryIsBoundOnlyFromTheExecutablesFolder) {

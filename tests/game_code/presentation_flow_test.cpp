@@ -11,6 +11,7 @@
 #include "engine/variable/variable_access.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
+#include "tests/game_code/surface_pixels.h"
 
 void pvl_Object_obj_ctrl_steam_Other_10(CInstance* self, CInstance* other);
 
@@ -162,6 +163,18 @@ TEST_F(TitleAnimation, ShotSkipsToTheEnd) {
     EXPECT_EQ(booms_.size(), 3u);
 }
 
+// From the animation's end the backdrop's grid covers the view at full alpha, over the title
+// picture that the logo instance still draws first in every frame: its tiles are opaque, so
+// nothing of that picture shows behind the menu and the screens opened over it.
+TEST_F(TitleAnimation, TheBackdropTilesHideWhatIsBehindThem) {
+    const Picture tile = SpritePicture(double(res::ttmech2_img));
+    ASSERT_EQ(tile.width, 128);
+    ASSERT_EQ(tile.height, 144);
+    int see_through = 0;
+    for (const uint32_t pixel : tile.pixels) see_through += (pixel >> 24) < 255;
+    EXPECT_EQ(see_through, 0);
+}
+
 TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     GoTo(res::rm_stage1);
     SetGlobal("update", 0.0);
@@ -208,6 +221,34 @@ TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     Call("instance_activate_object", {sleeper});
     RemoveInstance(sleeper);
     RemoveInstance(awake);
+}
+
+// The snapshot is the room the pause was asked for in, also in the room's first steps, before the
+// room has been drawn once (the last frame drawn is then the previous room's). A pause asked for
+// then waits for that first frame.
+TEST_F(PresentationFlow, APauseInARoomsFirstStepsShowsThatRoom) {
+    SetGlobal("update", 1.0);  // no music tracks needed
+    RunFrames(12);             // the window's size settled since the start (the device is reset)
+    for (const int steps : {0, 1, 2}) {
+        SCOPED_TRACE(steps);
+        GoTo(res::rm_shipselect);
+        RunFrames(5);
+        const Picture before = RoomPicture();
+        GoTo(res::rm_stage1);
+        RunFrames(steps);
+        const double menu = Create(res::obj_ctrl_pause);
+        for (int k = 0; k < 3 && !Truth(Global("paused")); ++k) RunFrames(1);
+        ASSERT_TRUE(Truth(Global("paused")));
+        EXPECT_EQ(InstanceVar(menu, "enabled").real, 1);
+        const Picture snapshot = SpritePicture(Global("pause_img").real);
+        // Against the room as it goes on after the pause: the view has moved on by a step or two.
+        RunScriptAs(menu, pvl_Script_scr_unpause);
+        RemoveInstance(menu);
+        RunFrames(1);
+        EXPECT_LT(MeanDifference(snapshot, RoomPicture()), 5.0);
+        EXPECT_GT(MeanDifference(snapshot, before), 40.0);
+    }
+    SetGlobal("update", 0.0);
 }
 
 // A press as the player makes it: held for a few frames, then let go.

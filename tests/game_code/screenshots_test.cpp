@@ -159,6 +159,48 @@ TEST(Screenshots, DISABLED_FrontEndAndEnding) {
     Shot("screenshot_ending_credits.png");
 }
 
+// What a new player sees in the menus, with the music caption where the game shows it: the title
+// menu, the shop on an owned ship, ship select and its mode choice, stage 1 and its continue
+// screen. Each room is entered as the game enters it, so its caption is looked up.
+TEST(Screenshots, DISABLED_MenusAndTheMusicCaption) {
+    StartGame();
+    SetGlobal("window_aspect", 0.0);
+    SetGlobal("window_size", 2.0);
+    auto enter = [](int room) {
+        SetGlobal("nextroom", double(room));
+        Call("room_goto", {double(room)});
+        RunFrames(2);
+    };
+    enter(res::rm_menu);
+    RunScriptAs(FirstInstance(res::obj_ctrl_menu), pvl_Script_qztitle_scr, {4.0});
+    RunFrames(150);
+    Shot("screenshot_title_menu.png");
+    SetInstanceVar(FirstInstance(res::obj_ctrl_menu), "enabled", 0.0);
+    SetGlobal("medaltotal", 1234.0);
+    SetGlobal("raijinunlocked", 1.0);
+    const double shop = Call("instance_create", {0.0, 0.0, double(res::obj_shopv2)}).real;
+    SetInstanceVar(shop, "selectionH", 1.0);
+    RunFrames(3);
+    Shot("screenshot_shop_owned_line.png");
+    RemoveInstance(shop);
+    SetGlobal("raijinunlocked", 0.0);
+    enter(res::rm_shipselect);
+    RunFrames(100);
+    Shot("screenshot_ship_select.png");
+    SetInstanceVar(FirstInstance(res::obj_shipselect), "mode", 2.0);
+    RunFrames(2);
+    Shot("screenshot_mode_select.png");
+    StartRun(1);
+    enter(res::rm_stage1);
+    RunFrames(100);
+    Shot("screenshot_stage_music_caption.png");
+    SetGlobal("lives_stored", 0.0);
+    SetGlobal("coinrun", 35.0);
+    Call("instance_create", {120.0, 240.0, double(res::obj_ctrl_continue)});
+    RunFrames(100);
+    Shot("screenshot_continue.png");
+}
+
 TEST(Screenshots, DISABLED_StageOneBossWithItsHealthBarAndADialogue) {
     StartGame();
     SetGlobal("window_aspect", 1.0);

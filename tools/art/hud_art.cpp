@@ -37,17 +37,36 @@ void DrawCentredText(Canvas& canvas, const std::string& text, float cy, Rgba col
     DrawText(canvas, (canvas.Width() - width) / 2, int(cy) - 4 * scale, text, colour, scale);
 }
 
+// The columns of a glyph as a font draws them. The little font is the narrow one of the long lines
+// (shop names beside their prices, descriptions beside pictures): of two equal neighbouring columns
+// it keeps one, so round and wide letters lose a column and keep their shape.
+int FontColumns(const ArtFrame& f, char character, int (&columns)[kGlyphColumns]) {
+    const uint8_t* bits = GlyphColumns(character);
+    int count = 0;
+    bool narrowed = f.request.name != "spr_fnt_little";
+    for (int column = 0; column < kGlyphColumns; ++column) {
+        if (!narrowed && column > 0 && bits[column] != 0 && bits[column] == bits[column - 1]) {
+            narrowed = true;
+            continue;
+        }
+        columns[count++] = column;
+    }
+    return count;
+}
+
 void DrawFontGlyph(const ArtFrame& f, Canvas& canvas) {
     const int first = f.frames == 95 ? 32 : 33;
     const char character = char(first + f.frame);
     const int scale = std::max(1, std::min((f.Width() - 2) / kGlyphColumns, (f.Height() - 2) / kGlyphRows));
     const int top = std::max(0, (f.Height() - kGlyphRows * scale) / 2);
+    int columns[kGlyphColumns];
+    const int count = FontColumns(f, character, columns);
     // White glyphs tint to any drawing colour; a dark rim keeps them readable on any ground. The
     // small fonts take their rim above and below only: the fonts are proportional, and a rim at
     // the sides would widen every glyph by a pixel, too wide for the menus' lines.
-    for (int column = 0; column < kGlyphColumns; ++column)
+    for (int column = 0; column < count; ++column)
         for (int row = 0; row < kGlyphRows; ++row)
-            if (GlyphPixel(character, column, row))
+            if (GlyphPixel(character, columns[column], row))
                 for (int dy = 0; dy < scale; ++dy)
                     for (int dx = 0; dx < scale; ++dx)
                         canvas.Set(
@@ -177,6 +196,66 @@ void DrawArrow(Canvas& canvas, float cx, float cy, float w, float h, bool up, ui
     canvas.Outline(RgbHex(0x101018));
 }
 
+// A triangle pointing left or right: the menus' page and choice arrows and the cursors beside the
+// entries they point at.
+void DrawSideArrow(Canvas& canvas, float cx, float cy, float w, float h, bool left, uint32_t rgb) {
+    const float s = left ? -1.0f : 1.0f;
+    canvas.FillShaded(Polygon({cx + s * w / 2, cy, cx - s * w / 2, cy - h / 2, cx - s * w / 2, cy + h / 2}),
+                      MakeRamp(rgb));
+    canvas.Outline(RgbHex(0x101018));
+}
+
+// The ship select's frame: a clear window over the pilots' portraits, a panel under the pilot's
+// texts and stat bars from row 216 down.
+void DrawSelectFrame(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height()), panel = 216;
+    DrawPanel(canvas, 0, panel, W, H, 0x182848, 235);
+    const Rgba rim = RgbHex(0x8090B0), dark = RgbHex(0x101828);
+    for (const float inset : {0.0f, 2.0f}) {
+        const Rgba colour = inset == 0 ? rim : dark;
+        canvas.Fill(Rect(inset, inset, W - inset, inset + 1), colour);
+        canvas.Fill(Rect(inset, inset, inset + 1, panel), colour);
+        canvas.Fill(Rect(W - inset - 1, inset, W - inset, panel), colour);
+    }
+    canvas.Fill(Rect(1, 1, W - 1, 2), RgbHex(0x405070));
+    canvas.Fill(Rect(1, 1, 2, panel), RgbHex(0x405070));
+    canvas.Fill(Rect(W - 2, 1, W - 1, panel), RgbHex(0x405070));
+}
+
+// The two play modes side by side, standard on the left and expert on the right, each named above
+// a bullet pattern of its density. The top rows stay clear: the music caption of the select screen
+// stands there.
+void DrawModeChoice(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height()), top = 24, half = W / 2;
+    struct Mode {
+        const char* name;
+        uint32_t face, bullet;
+        int rings, perRing;
+    };
+    static constexpr Mode kModes[2] = {{"STANDARD", 0x1C4A5C, 0x80E0FF, 2, 8},
+                                       {"EXPERT", 0x5C1C2C, 0xFF9060, 4, 14}};
+    for (int m = 0; m < 2; ++m) {
+        const Mode& mode = kModes[m];
+        const float x0 = m * half + 2, x1 = (m + 1) * half - 2, cx = (x0 + x1) / 2;
+        DrawPanel(canvas, x0, top, x1, H - 2, mode.face, 230);
+        const std::string name = mode.name;
+        const int width = int(name.size()) * (kGlyphColumns + 1) - 1;
+        const int tx = int(cx) - width / 2, ty = int(top) + 10;
+        DrawText(canvas, tx + 1, ty + 1, name, RgbHex(0x000000, 220));
+        DrawText(canvas, tx, ty, name, RgbHex(0xFFFFFF));
+        canvas.Fill(Rect(x0 + 8, ty + 12, x1 - 8, ty + 13), WithAlpha(RgbHex(mode.bullet), 160));
+        // Rings of round bullets about a centre; the expert pattern is denser.
+        const float py = (ty + 14 + H - 2) / 2, radius = (x1 - x0) * 0.42f;
+        const Ramp ramp = MakeRamp(mode.bullet);
+        for (int ring = 1; ring <= mode.rings; ++ring)
+            for (int k = 0; k < mode.perRing; ++k) {
+                const float a = 2 * kPi * (k + 0.5f * ring) / mode.perRing, r = radius * ring / mode.rings;
+                canvas.FillBall(cx + r * std::cos(a), py + r * std::sin(a), 2.2f, 2.2f, ramp);
+            }
+        canvas.Fill(Ellipse(cx, py, 3, 3), RgbHex(0xFFFFFF));
+    }
+}
+
 // The title: two words in a warm gradient with a dark rim, over a swoosh.
 void DrawLogo(Canvas& canvas, float cy, int scale) {
     Canvas words(canvas.Width(), canvas.Height());
@@ -246,9 +325,23 @@ void DrawTile(const ArtFrame& f, Canvas& canvas) {
 }
 
 void DrawMechTitle(const ArtFrame& f, Canvas& canvas) {
+    // The backdrop tile is opaque: its grid covers the whole title screen, the title picture behind
+    // it included. Its plate is lined along one edge only, so neighbouring tiles join seamlessly.
+    if (f.frames == 1) {
+        const Ramp plate = MakeRamp(0x2A3850);
+        canvas.Clear(plate[2]);
+        canvas.Fill(Rect(0, 0, float(f.Width()), 1), plate[0]);
+        canvas.Fill(Rect(0, 0, 1, float(f.Height())), plate[0]);
+        canvas.Fill(Rect(1, 1, float(f.Width()), 2), plate[3]);
+        canvas.Fill(Rect(1, 1, 2, float(f.Height())), plate[3]);
+        for (float x : {6.0f, f.Width() - 5.0f})
+            for (float y : {6.0f, f.Height() - 5.0f}) canvas.Fill(Ellipse(x, y, 1.5f, 1.5f), plate[4]);
+    }
     ArtRequest mecha = f.request;
     mecha.name = "spr_st5boss1";
-    DrawCraftArt(ArtFrame{mecha, 0, 1}, canvas);
+    Canvas craft(f.Width(), f.Height());
+    DrawCraftArt(ArtFrame{mecha, 0, 1}, craft);
+    canvas.Draw(craft, 0, 0);
     if (f.frames > 1)
         Glow(canvas, f.Width() / 2.0f, f.Height() * 0.45f, f.Width() * 0.3f * (f.frame + 1) / f.frames,
              RgbHex(0xFFFFFF, 200));
@@ -285,8 +378,8 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         DrawPanel(canvas, 0, 0, W, H, 0x182040);
         DrawCentredText(canvas, "PAUSE", H / 2, RgbHex(0xFFFFFF), 2);
     } else if (n == "spr_clearbox" || n == "spr_clearbox2" || n == "spr_scorechart" ||
-               n == "spr_messagebox" || f.NameStarts("spr_dialoguebox") || n == "spr_difficulty" ||
-               n == "spr_exitcursor2" || n == "spr_charselect" || n == "spr_shop") {
+               n == "spr_messagebox" || f.NameStarts("spr_dialoguebox") || n == "spr_exitcursor2" ||
+               n == "spr_shop") {
         DrawPanel(canvas, 0, 0, W, H, n == "spr_exitcursor2" ? 0x604020 : 0x182848,
                   n == "spr_shop" ? 255 : 200);
     } else if (n == "spr_outline") {
@@ -312,9 +405,16 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         DrawCentredText(canvas, f.frame == f.frames - 1 ? "THE END" : "", H / 2, RgbHex(0xFFFFFF), 2);
     } else if (n == "spr_menugraphic") {
         DrawPanel(canvas, 0, 0, W, H, f.frame ? 0x3050A0 : 0x182848);
-    } else if (n == "spr_upcursor" || f.NameStarts("spr_shipselect")) {
-        DrawArrow(canvas, W / 2, H / 2, W * 0.8f, H * 0.8f, n == "spr_upcursor",
-                  f.frame % 2 ? 0xFFFFFF : 0xFFD040);
+    } else if (n == "spr_charselect") {
+        DrawSelectFrame(f, canvas);
+    } else if (n == "spr_difficulty") {
+        DrawModeChoice(f, canvas);
+    } else if (n == "spr_upcursor") {
+        DrawArrow(canvas, W / 2, H / 2, W * 0.8f, H * 0.8f, true, f.frame % 2 ? 0xFFFFFF : 0xFFD040);
+    } else if (f.NameStarts("spr_shipselect")) {
+        // spr_shipselect points right, spr_shipselect2 left.
+        DrawSideArrow(canvas, W / 2, H / 2, W * 0.6f, H - 1.0f, n == "spr_shipselect2",
+                      f.frame % 2 ? 0xFFFFFF : 0xFFD040);
     } else if (n == "spr_shopcursor") {
         canvas.Fill(Minus(Rect(0, 0, W, H), Rect(3, 3, W - 3, H - 3)), RgbHex(0xFFD040));
     } else if (n == "spr_boughticon") {

@@ -203,8 +203,15 @@ GAME_EVENT(obj_ctrl_music, Other, 5) {
     script(pvl_Script_scr_setvolsnd);
 }
 
-// Draw: the caption, two lines at the view's lower left, fading in, holding and fading out.
+// Draw: the caption, two lines fading in, holding and fading out, where no screen draws anything
+// else. In the title and ending rooms and in ship select that is the top left of the view, over
+// pictures only. In the play rooms it is a band at the left just above the heads-up display's
+// bottom row, between the stage clear's prompt (above 250) and the continue screen's coin lines
+// (from 270 on).
 GAME_EVENT(obj_ctrl_music, Draw, 0) {
+    // The controller draws last in every frame of every room: the room it draws in is the one the
+    // application surface shows from now on, which the pause snapshot needs to know.
+    global[var::shown_room] = self[builtin_var::room];
     if (self[builtin_var::room] == rm_init || !(self[var::info] == 0)) return;
     script(pvl_Script_scr_view_vars);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 2,
@@ -216,11 +223,9 @@ GAME_EVENT(obj_ctrl_music, Draw, 0) {
         if (self[var::timer] > 360 && self[var::alpha] > 0) self[var::alpha] -= 0.01;
     }
     call(builtin_fn::draw_set_alpha, self[var::alpha]);
-    // Inside the 240 x 320 view: above its bottom edge, higher in the title and ending rooms,
-    // whose menus fill the lower rows.
-    const double top = global[var::room_id] > 251 ? 280 : 295;
+    const bool menus = global[var::room_id] > 251 || self[builtin_var::room] == rm_shipselect;
     const ScriptValue x = global[var::xview] + 4;
-    const ScriptValue y = global[var::yview] + top;
+    const ScriptValue y = global[var::yview] + (menus ? 4 : 250);
     const ScriptValue second =
         self[var::timer] < 180 ? global[var::music_info][5] : global[var::music_info][6];
     if (!(global[var::room_id] == 251)) {

@@ -28,18 +28,36 @@ void end_music() {
     on(obj_ctrl_music)[var::gameover] = 1;
 }
 
+// The snapshot is a copy of the last frame drawn. Until the first frame of a room has been drawn
+// that frame is the previous room's, so a pause asked for in a room's first step waits for it.
+bool room_not_drawn_yet(code::Inst self) {
+    const ScriptValue shown = global[var::shown_room];
+    return game::is_number(shown) && !(shown == self[builtin_var::room]);
+}
+
+// The room stops behind its snapshot and the music pauses.
+void freeze(code::Inst self) {
+    script(pvl_Script_scr_pause);
+    self[var::enabled] = 1;
+    music_script("scr_pausemusic", global[var::music], 1);
+}
+
 }  // namespace
 
 GAME_EVENT(obj_ctrl_pause, Create, 0) {
     self[var::selection] = 1;
     self[var::hook] = 1;
     self[var::enabled] = 0;
-    script(pvl_Script_scr_pause);
-    self[var::enabled] = 1;
-    music_script("scr_pausemusic", global[var::music], 1);
+    if (!room_not_drawn_yet(self)) freeze(self);
 }
 
 GAME_EVENT(obj_ctrl_pause, Step, 0) {
+    // Still waiting for the room's first frame: the game is not paused, and no screen the pause
+    // opened holds the menu.
+    if (!(self[var::enabled] > 0.5) && !(global[var::paused] > 0.5)) {
+        if (!room_not_drawn_yet(self)) freeze(self);
+        return;
+    }
     if (!(self[var::enabled] > 0.5)) return;
     bool any = false;
     for (const int32_t flag : kInputFlags) any = any || held(flag);
@@ -94,6 +112,8 @@ GAME_EVENT(obj_ctrl_pause, Other, 5) {
 }
 
 GAME_EVENT(obj_ctrl_pause, Draw, 0) {
+    // A pause still waiting for the room's first frame lets that frame be drawn as it is.
+    if (!(global[var::paused] > 0.5)) return;
     script(pvl_Script_scr_pause_draw);
     if (!(self[var::enabled] > 0.5)) return;
     const ScriptValue xv = global[var::xview], yv = global[var::yview];

@@ -13,13 +13,23 @@ Var music_info(int32_t element) {
     return global[var::music_info][element];
 }
 
+// The music list and the tracks it names are bundled beside the executable, as the music library
+// is: a relative name is taken from the program's folder whatever folder the game was started in
+// (the save area still comes first, as for every file the game reads). A full path stays.
+ScriptValue beside_program(code::Inst self, const ScriptValue& name) {
+    const ScriptValue first = call(builtin_fn::string_char_at, name, 1);
+    if (first == ScriptValue("/") || first == ScriptValue("\\")) return name;
+    return self[builtin_var::program_directory] + "\\" + name;
+}
+
 }  // namespace
 
 // scr_loadmusic(section): the track's source with its loop point, or -1.
 GAME_SCRIPT(scr_loadmusic) {
-    const ScriptValue list = global[var::music_ini];
+    const ScriptValue list = beside_program(self, global[var::music_ini]);
     if (!game::truth(call(builtin_fn::file_exists, list))) {
-        call(builtin_fn::show_debug_message, "scr_loadmusic(" + argument[0] + "): " + list + " not found.");
+        call(builtin_fn::show_debug_message,
+             "scr_loadmusic(" + argument[0] + "): " + global[var::music_ini] + " not found.");
         music_info(kPath) = "NONE";
         return -1;
     }
@@ -30,15 +40,16 @@ GAME_SCRIPT(scr_loadmusic) {
     music_info(kLoopEnd) =
         call(builtin_fn::real, call(builtin_fn::ini_read_string, argument[0], "LoopEnd", 1));
     call(builtin_fn::ini_close);
-    const ScriptValue path = music_info(kPath);
-    if (path == ScriptValue("NONE")) return -1;
+    const ScriptValue name = music_info(kPath);
+    if (name == ScriptValue("NONE")) return -1;
+    const ScriptValue path = beside_program(self, name);
     if (!game::truth(call(builtin_fn::file_exists, path))) {
-        call(builtin_fn::show_message, "Could not locate " + path);
+        call(builtin_fn::show_message, "Could not locate " + name);
         return -1;
     }
     const ScriptValue source = script(pvl_Script_ASourceLoad, path);
     if (source == -1) {
-        call(builtin_fn::show_message, "Error loading " + path);
+        call(builtin_fn::show_message, "Error loading " + name);
         return -1;
     }
     const ScriptValue length = script(pvl_Script_ASourceGetLength, source);
@@ -52,8 +63,9 @@ GAME_SCRIPT(scr_loadmusic) {
 // scr_loadmusicinfo(file, section): title, game and artist of the track; 0, or -1.
 GAME_SCRIPT(scr_loadmusicinfo) {
     if (music_info(kPath) == ScriptValue("NONE")) return -1;
-    if (!game::truth(call(builtin_fn::file_exists, argument[0]))) return -1;
-    call(builtin_fn::ini_open, argument[0]);
+    const ScriptValue list = beside_program(self, argument[0]);
+    if (!game::truth(call(builtin_fn::file_exists, list))) return -1;
+    call(builtin_fn::ini_open, list);
     music_info(kTitle) = call(builtin_fn::ini_read_string, argument[1], "Title", "");
     music_info(kGame) = call(builtin_fn::ini_read_string, argument[1], "Game", "");
     music_info(kArtist) = call(builtin_fn::ini_read_string, argument[1], "Artist", "");
@@ -132,7 +144,7 @@ GAME_SCRIPT(scr_pickmusicini) {
     for (const char* outside : {"/", "\\", ":", ".."})
         if (call(builtin_fn::string_pos, outside, name) > 0) return 0;
     if (call(builtin_fn::string_lower, call(builtin_fn::filename_ext, name)) != ScriptValue(".ini")) return 0;
-    if (!game::truth(call(builtin_fn::file_exists, name))) return 0;
+    if (!game::truth(call(builtin_fn::file_exists, beside_program(self, name)))) return 0;
     global[var::music_ini] = name;
     return 1;
 }
