@@ -38,7 +38,7 @@ inline const Worth& worth(int level) {
 // Creates the medal of the current medal level at a point; its id, or -4 when the level names none.
 inline ScriptValue create_current(const ScriptValue& x, const ScriptValue& y) {
     const int32_t medal = object_of(global[var::medallevel]);
-    return medal < 0 ? ScriptValue(-4) : call(builtin_fn::instance_create, x, y, medal);
+    return medal < 0 ? ScriptValue(-4) : instance_create(x, y, medal);
 }
 
 }  // namespace medal_levels

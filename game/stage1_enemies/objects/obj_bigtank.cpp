@@ -18,13 +18,13 @@ GAME_EVENT(obj_bigtank, Step, 0) {
 
 GAME_EVENT(obj_bigtank, Other, 25) {
     tank::die(self, kDesign);
-    const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
+    const ScriptValue at_x = x(self), at_y = y(self);
     for (const double spread : {0.5, 0.7, 1.0, 0.5, 0.7, 1.0}) {
-        const ScriptValue coin = call(builtin_fn::instance_create, x, y, obj_coin);
-        on(coin)[builtin_var::hspeed] = call(builtin_fn::random_range, -spread, spread);
+        const ScriptValue coin = instance_create(at_x, at_y, obj_coin);
+        hspeed(on(coin)) = random_range(-spread, spread);
     }
-    const ScriptValue crater = call(builtin_fn::instance_create, x, y, obj_groundcrater);
-    on(crater)[builtin_var::image_xscale] = 1.5;
-    on(crater)[builtin_var::image_yscale] = 1.5;
-    call(builtin_fn::instance_destroy);
+    const ScriptValue crater = instance_create(at_x, at_y, obj_groundcrater);
+    image_xscale(on(crater)) = 1.5;
+    image_yscale(on(crater)) = 1.5;
+    instance_destroy();
 }

@@ -17,6 +17,6 @@ GAME_EVENT(obj_tank, Step, 0) {
 
 GAME_EVENT(obj_tank, Other, 25) {
     tank::die(self, kDesign);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_groundcrater);
-    call(builtin_fn::instance_destroy);
+    instance_create(x(self), y(self), obj_groundcrater);
+    instance_destroy();
 }
