@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game_code/game_fixture.h"
+#include "tests/game_code/field_fixture.h"
 #include "tests/game_code/instance_trace.h"
 
 namespace game_test {
@@ -58,33 +58,8 @@ struct PatternCase {
     std::vector<std::pair<const char*, double>> after = {};
 };
 
-class BossTest : public GameTest {
+class BossTest : public FieldTest {
 protected:
-    static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
-        RunFrames(3);
-        // Nothing here is about pictures: the steps run without the drawing pass.
-        Call("draw_enable_drawevent", {0.0});
-    }
-    static void TearDownTestSuite() { Call("draw_enable_drawevent", {1.0}); }
-    void SetUp() override {
-        SetGlobal("rank", 0);
-        SetGlobal("drawshadow", 0);
-        SetGlobal("threatlevel", 1);
-        RunFrames(1);
-        xv_ = Global("xview").real;
-        yv_ = Global("yview").real;
-    }
-    // Everything a form and its end leave on the field, and the parts of this boss (`parts_`).
-    void TearDown() override {
-        for (const char* object :
-             {"obj_en_parent", "obj_bullettarget", "obj_coin", "obj_hitbox", "obj_player",
-              "obj_ctrl_bosstext", "obj_ctrl_healthbar", "obj_en_dead", "boom_gen_obj", "boom_obj",
-              "obj_emitsmoke", "obj_emitsmokesmall", "obj_medalgenblink", "obj_explosion"})
-            DestroyAll(object);
-        for (const char* object : parts_) DestroyAll(object);
-    }
-
     // A form at rest at (xview + 120, yview + 80), aiming at a far target down and to the right
     // (aim 315, whatever the bob), its attack slots empty.
     int Form(const char* object, int dif, double ready) {
@@ -143,9 +118,6 @@ protected:
             TearDown();
         }
     }
-
-    std::vector<const char*> parts_;
-    double xv_ = 0, yv_ = 0;
 };
 
 }  // namespace game_test

@@ -1,5 +1,5 @@
 // The compiled code's name tables against the engine's registries: a built-in name the engine does
-// not have stops the start with one fatal report naming every such name.
+// not have stops the start with one fatal report (the error channel's) naming every such name.
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "engine/code/compiled_code.h"
-#include "tests/engine/code/exec_fixture.h"
+#include "tests/engine/code/bytecode_fixture.h"
 
 namespace {
-
-struct Report {
-    std::string text;
-    bool fatal;
-};
-std::vector<Report>& reports() {
-    static std::vector<Report> list;
-    return list;
-}
 
 bool get_nothing(CInstance*, int32_t, ScriptValue* out) {
     *out = ScriptValue(0.0);
@@ -28,29 +19,21 @@ void nothing(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     result = ScriptValue(0.0);
 }
 
-class CompiledCodeNames : public ExecTest {
+class CompiledCodeNames : public BytecodeTest {
 protected:
     void SetUp() override {
-        ExecTest::SetUp();
-        reports().clear();
-        previous_ = error_set_report_handler([](const char* text, bool fatal) {
-            reports().push_back({text, fatal});
-        });
+        BytecodeTest::SetUp();
         builtin_variable_add("image_angle", get_nothing, nullptr);
         Function_Add("point_direction", nothing, 4, 1);
         Function_Add("instance_create", nothing, 3, 1);
     }
     void TearDown() override {
         code::bind_names(nullptr, 0, nullptr);
-        error_set_report_handler(previous_);
-        ExecTest::TearDown();
+        BytecodeTest::TearDown();
     }
-
-private:
-    ErrorReportHandler previous_ = nullptr;
 };
 
-TEST_F(CompiledCodeNames, EveryUnknownBuiltinNameIsReportedOnceAndFatally) {
+TEST_F(CompiledCodeNames, EveryUnknownBuiltinNameIsNamedInOneReport) {
     struct Case {
         const char* variable;
         const char* functions[3];
@@ -71,21 +54,20 @@ TEST_F(CompiledCodeNames, EveryUnknownBuiltinNameIsReportedOnceAndFatally) {
          "instance_creat"},
     };
     for (const Case& c : cases) {
-        reports().clear();
+        bytecode_errors().clear();
         // Two user variables (not looked up), then the built-in one.
         NameRecord variables[] = {{"timer", 0}, {"aim", 1}, {c.variable, -1}, {nullptr, 0}};
         NameRecord functions[4] = {};
         for (int i = 0; i < 3 && c.functions[i] != nullptr; ++i) functions[i] = {c.functions[i], 0};
         code::bind_names(variables, 2, functions);
         if (c.report == nullptr) {
-            EXPECT_TRUE(reports().empty()) << c.variable;
+            EXPECT_TRUE(errors().empty()) << c.variable;
             EXPECT_GE(code::variable_id(2), 0);
             EXPECT_GE(code::function_id(1), 0);
             continue;
         }
-        ASSERT_EQ(reports().size(), 1u) << c.report;
-        EXPECT_EQ(reports()[0].text, c.report);
-        EXPECT_TRUE(reports()[0].fatal) << c.report;
+        ASSERT_EQ(errors().size(), 1u) << c.report;
+        EXPECT_EQ(errors()[0], c.report);
     }
 }
 
