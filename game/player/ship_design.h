@@ -91,7 +91,7 @@ inline void step(Inst self, const Design& d) {
     const bool focus = global[var::button3] == 1;
     if (shooting && self[var::shot_timer] == 0) {
         global[var::imageframe] += 1;
-        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
+        volley::shot_sound(snd_player_shot);
         const int row = volley::power_row();
         const Volleys& volleys = focus ? d.focused : d.spread;
         volley::fire(self, std::span(volleys[row], size_t(row) + 1), d.shot, d.shot_speed);

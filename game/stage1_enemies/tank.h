@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace tank {
@@ -40,14 +41,18 @@ inline void volley(Inst self, const Design& d, int level) {
     if (self[var::tar] == 0) return;
     if (distance_to_object(self[var::tar]) < sprite_width(self) / d.gap_divisor) return;
     if (!(self[var::num_of_shots] > 0)) return;
-    const double a = game::real_of(self[var::atk_angle]);
-    const double shot_speed = level == 3 ? 4 : 3;
-    const ScriptValue at_x = x(self), top = y(self) - d.offset, bottom = y(self) + d.offset;
-    for (const double base : {270.0, 180.0, 90.0, 0.0})
-        script(pvl_Script_scr_basicshot, at_x, top, obj_bullet2, shot_speed, base + a);
-    for (const double base : {270.0, 180.0, 90.0, 0.0})
-        script(pvl_Script_scr_basicshot, at_x, bottom, obj_bullet2, shot_speed, base - a);
-    script(pvl_Script_scr_playsnd, snd_en_shot1, 1);
+    // Two crosses of four: above the middle turned by +atk_angle, below it by -atk_angle.
+    const volley::Point top{.dy = -d.offset}, bottom{.dy = d.offset};
+    const volley::Shot crosses[] = {{.turn = 270, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 180, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 90, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 0, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 270, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 180, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 90, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 0, .from = bottom, .plus = -volley::atk_angle}};
+    volley::fire(self, crosses, obj_bullet2, level == 3 ? 4 : 3);
+    volley::shot_sound(snd_en_shot1);
     self[var::atk_angle] += d.turn[size_t(level - 1)];
     self[var::num_of_shots] -= 1;
 }

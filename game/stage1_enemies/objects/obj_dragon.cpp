@@ -1,7 +1,47 @@
 // The dragon: sinks in braking, fires one radial burst and six aimed volleys, then veers off to a
 // side of the view, speeding up.
 
+#include <span>
+
+#include "game/combat/volley.h"
 #include "game/stage1_enemies/fighter.h"
+
+namespace {
+
+using volley::aim;
+using volley::Shot;
+
+// The radial burst and the aimed volleys by threat level (none at other levels).
+constexpr Shot kBurst1[] = {{.object = obj_bullet3, .speed = 5, .turn = 90},
+                            {.object = obj_bullet3, .speed = 5, .turn = 225},
+                            {.object = obj_bullet3, .speed = 5, .turn = 315}};
+constexpr Shot kBurst2[] = {
+    {.object = obj_bullet3, .speed = 5, .turn = 90},  {.object = obj_bullet3, .speed = 5, .turn = 225},
+    {.object = obj_bullet3, .speed = 5, .turn = 315}, {.object = obj_bullet3, .speed = 5, .turn = 270},
+    {.object = obj_bullet3, .speed = 5, .turn = 135}, {.object = obj_bullet3, .speed = 5, .turn = 45}};
+constexpr Shot kAimed1[] = {{.object = obj_bullet4, .speed = 3, .turn = 0, .from = aim}};
+constexpr Shot kAimed2[] = {{.object = obj_bullet4, .speed = 3, .turn = -5, .from = aim},
+                            {.object = obj_bullet2, .speed = 3, .turn = 0, .from = aim},
+                            {.object = obj_bullet4, .speed = 3, .turn = 5, .from = aim}};
+constexpr Shot kAimed3[] = {{.object = obj_bullet4, .speed = 3, .turn = -8, .from = aim},
+                            {.object = obj_bullet4, .speed = 3, .turn = -4, .from = aim},
+                            {.object = obj_bullet2, .speed = 3, .turn = 0, .from = aim},
+                            {.object = obj_bullet4, .speed = 3, .turn = 4, .from = aim},
+                            {.object = obj_bullet4, .speed = 3, .turn = 8, .from = aim}};
+
+std::span<const Shot> burst() {
+    if (global[var::threatlevel] == 1) return kBurst1;
+    if (global[var::threatlevel] == 2) return kBurst2;
+    return {};
+}
+std::span<const Shot> aimed_volley() {
+    if (global[var::threatlevel] == 1) return kAimed1;
+    if (global[var::threatlevel] == 2) return kAimed2;
+    if (global[var::threatlevel] == 3) return kAimed3;
+    return {};
+}
+
+}  // namespace
 
 GAME_EVENT(obj_dragon, Create, 0) {
     self[var::enemyHP] = 100;
@@ -32,38 +72,15 @@ GAME_EVENT(obj_dragon, Step, 0) {
             self[var::shot_timer] += 1;
             self[var::shot_timer2] += 1;
         }
-        const ScriptValue at_x = x(self), at_y = y(self), aim = self[var::aim];
         if (self[var::shot_timer] >= 20 && self[var::num_of_shots] > 0) {
-            auto burst = [&](std::initializer_list<double> angles) {
-                for (const double angle : angles)
-                    script(pvl_Script_scr_basicshot, at_x, at_y, obj_bullet3, 5, angle);
-            };
-            if (global[var::threatlevel] == 1)
-                burst({90, 225, 315});
-            else if (global[var::threatlevel] == 2)
-                burst({90, 225, 315, 270, 135, 45});
+            volley::fire(self, burst());
             image_index(self) = 3;
             self[var::shot_timer] = 0;
             self[var::num_of_shots] -= 1;
         }
         if (self[var::shot_timer2] >= 5 && self[var::num_of_shots2] > 0) {
-            auto shot = [&](int32_t object, double turn) {
-                script(pvl_Script_scr_basicshot, at_x, at_y, object, 3, aim + turn);
-            };
-            if (global[var::threatlevel] == 1) {
-                shot(obj_bullet4, 0);
-            } else if (global[var::threatlevel] == 2) {
-                shot(obj_bullet4, -5);
-                shot(obj_bullet2, 0);
-                shot(obj_bullet4, 5);
-            } else if (global[var::threatlevel] == 3) {
-                shot(obj_bullet4, -8);
-                shot(obj_bullet4, -4);
-                shot(obj_bullet2, 0);
-                shot(obj_bullet4, 4);
-                shot(obj_bullet4, 8);
-            }
-            script(pvl_Script_scr_playsnd, snd_en_shot1, 1);
+            volley::fire(self, aimed_volley());
+            volley::shot_sound(snd_en_shot1);
             image_index(self) = 3;
             self[var::shot_timer2] = 0;
             self[var::num_of_shots2] -= 1;

@@ -1,6 +1,34 @@
 // The otaku: aims at the ship once, fires two volleys, then peels away and speeds up.
 
+#include <span>
+
+#include "game/combat/volley.h"
 #include "game/stage1_enemies/fighter.h"
+
+namespace {
+
+using volley::heading;
+using volley::Shot;
+
+// The volleys along the otaku's heading by threat level (none at other levels).
+constexpr Shot kVolley1[] = {{.object = obj_bullet1, .speed = 4, .turn = 0, .plus = heading}};
+constexpr Shot kVolley2[] = {{.object = obj_bullet1, .speed = 4, .turn = 0, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = -22, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = 22, .plus = heading}};
+constexpr Shot kVolley3[] = {{.object = obj_bullet1, .speed = 4, .turn = 0, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = -15, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = 15, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = -25, .plus = heading},
+                             {.object = obj_bullet1, .speed = 4, .turn = 25, .plus = heading}};
+
+std::span<const Shot> volley_of_level() {
+    if (global[var::threatlevel] == 1) return kVolley1;
+    if (global[var::threatlevel] == 2) return kVolley2;
+    if (global[var::threatlevel] == 3) return kVolley3;
+    return {};
+}
+
+}  // namespace
 
 GAME_EVENT(obj_otaku, Create, 0) {
     self[var::enemyHP] = 20;
@@ -35,18 +63,8 @@ GAME_EVENT(obj_otaku, Step, 0) {
         if (fighter::on_screen() && y(self) > global[var::yview] + sprite_width(self))
             self[var::shot_timer] += 1;
         if (self[var::shot_timer] >= 5) {
-            const ScriptValue heading = direction(self);
-            auto shot = [&](double turn) {
-                script(pvl_Script_scr_basicshot, x(self), y(self), obj_bullet1, 4, heading + turn);
-            };
-            if (global[var::threatlevel] == 1) {
-                shot(0);
-            } else if (global[var::threatlevel] == 2) {
-                for (const double d : {0.0, -22.0, 22.0}) shot(d);
-            } else if (global[var::threatlevel] == 3) {
-                for (const double d : {0.0, -15.0, 15.0, -25.0, 25.0}) shot(d);
-            }
-            script(pvl_Script_scr_playsnd, snd_en_shot1, 1);
+            volley::fire(self, volley_of_level());
+            volley::shot_sound(snd_en_shot1);
             self[var::shot_timer] = 0;
             self[var::num_of_shots] -= 1;
         }
