@@ -5,7 +5,13 @@
 namespace {
 constexpr double kLevel1[] = {10, 20, 35, 55}, kLevel2[] = {10, 20, 30, 40, 50},
                  kLevel3[] = {8, 16, 24, 32, 40, 48};
-const tank::Design kDesign{250, 4, 8, {kLevel1, kLevel2, kLevel3}, false, {11, 11, 11}, 1000};
+const tank::Design kDesign{.hp = 250,
+                           .gap_divisor = 4,
+                           .offset = 8,
+                           .volleys = {kLevel1, kLevel2, kLevel3},
+                           .rewinds_after = false,
+                           .turn = {11, 11, 11},
+                           .points = 1000};
 }  // namespace
 
 GAME_EVENT(obj_bigtank, Create, 0) {
