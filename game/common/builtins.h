@@ -14,147 +14,10 @@
 #include "engine/code/value_conversions.h"
 #include "generated/game_variables.h"
 
-namespace game::builtins {
-
+namespace game::detail {
 using Where = std::source_location;
 using Value = const ScriptValue&;
 
-// ---- Instances and events ----
-
-inline ScriptValue instance_create(Value x, Value y, Value object, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::instance_create, where), x, y, object);
-}
-inline bool instance_exists(Value target, Where where = Where::current()) {
-    ScriptValue exists = code::call(code::Fn(builtin_fn::instance_exists, where), target);
-    return value_to_bool(&exists);
-}
-// Destroys self (the with-block's instance inside one).
-inline void instance_destroy(Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::instance_destroy, where));
-}
-inline ScriptValue instance_number(Value object, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::instance_number, where), object);
-}
-inline ScriptValue instance_nearest(Value x, Value y, Value object, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::instance_nearest, where), x, y, object);
-}
-inline void instance_change(Value object, Value perform_events, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::instance_change, where), object, perform_events);
-}
-inline void instance_activate_object(Value object, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::instance_activate_object, where), object);
-}
-inline void instance_deactivate_object(Value object, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::instance_deactivate_object, where), object);
-}
-inline void instance_activate_region(Value left, Value top, Value width, Value height, Value inside,
-                                     Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::instance_activate_region, where), left, top, width, height, inside);
-}
-inline void event_user(Value number, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::event_user, where), number);
-}
-inline void event_inherited(Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::event_inherited, where));
-}
-
-// ---- Chance ----
-
-inline ScriptValue choose(Value a, Value b, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::choose, where), a, b);
-}
-inline ScriptValue choose(Value a, Value b, Value c, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::choose, where), a, b, c);
-}
-inline ScriptValue choose(Value a, Value b, Value c, Value d, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d);
-}
-inline ScriptValue choose(Value a, Value b, Value c, Value d, Value e, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d, e);
-}
-inline ScriptValue choose(Value a, Value b, Value c, Value d, Value e, Value f,
-                          Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d, e, f);
-}
-inline ScriptValue random(Value upto, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::random, where), upto);
-}
-inline ScriptValue irandom(Value upto, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::irandom, where), upto);
-}
-inline ScriptValue random_range(Value low, Value high, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::random_range, where), low, high);
-}
-inline ScriptValue irandom_range(Value low, Value high, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::irandom_range, where), low, high);
-}
-
-// ---- Geometry and motion ----
-
-inline ScriptValue point_direction(Value x1, Value y1, Value x2, Value y2, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::point_direction, where), x1, y1, x2, y2);
-}
-inline ScriptValue point_distance(Value x1, Value y1, Value x2, Value y2, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::point_distance, where), x1, y1, x2, y2);
-}
-inline ScriptValue distance_to_object(Value object, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::distance_to_object, where), object);
-}
-inline ScriptValue lengthdir_x(Value length, Value direction, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::lengthdir_x, where), length, direction);
-}
-inline ScriptValue lengthdir_y(Value length, Value direction, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::lengthdir_y, where), length, direction);
-}
-inline void mp_linear_step(Value x, Value y, Value step, Value check_all, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::mp_linear_step, where), x, y, step, check_all);
-}
-
-// ---- Drawing ----
-
-inline void draw_self(Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_self, where));
-}
-inline void draw_sprite(Value sprite, Value frame, Value x, Value y, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_sprite, where), sprite, frame, x, y);
-}
-inline void draw_sprite_ext(Value sprite, Value frame, Value x, Value y, Value xscale, Value yscale,
-                            Value angle, Value colour, Value alpha, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_sprite_ext, where), sprite, frame, x, y, xscale, yscale, angle,
-               colour, alpha);
-}
-inline void draw_set_alpha(Value alpha, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_set_alpha, where), alpha);
-}
-inline void draw_set_colour(Value colour, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_set_colour, where), colour);
-}
-inline void draw_set_halign(Value align, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_set_halign, where), align);
-}
-inline void draw_set_font(Value font, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_set_font, where), font);
-}
-inline void draw_set_blend_mode(Value mode, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_set_blend_mode, where), mode);
-}
-inline void draw_text(Value x, Value y, Value text, Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_text, where), x, y, text);
-}
-inline void draw_rectangle(Value x1, Value y1, Value x2, Value y2, Value outline,
-                           Where where = Where::current()) {
-    code::call(code::Fn(builtin_fn::draw_rectangle, where), x1, y1, x2, y2, outline);
-}
-
-// ---- Text ----
-
-inline ScriptValue string(Value value, Where where = Where::current()) {
-    return code::call(code::Fn(builtin_fn::string, where), value);
-}
-
-// ---- Built-in variables of an instance: x(self), direction(other), speed(on(id)) ----
-
-namespace detail {
 inline code::Var variable(code::Inst who, int32_t record, const Where& where) {
     if (code::Frame* frame = code::Frame::current()) frame->at(where);
     return who[record];
@@ -163,14 +26,169 @@ inline code::Var variable(code::Target who, int32_t record, const Where& where) 
     if (code::Frame* frame = code::Frame::current()) frame->at(where);
     return who[record];
 }
-}  // namespace detail
+}  // namespace game::detail
 
-#define GAME_BUILTIN_VARIABLE(name)                                           \
-    inline code::Var name(code::Inst who, Where where = Where::current()) {   \
-        return detail::variable(who, builtin_var::name, where);               \
-    }                                                                         \
-    inline code::Var name(code::Target who, Where where = Where::current()) { \
-        return detail::variable(who, builtin_var::name, where);               \
+namespace game::builtins {
+
+// ---- Instances and events ----
+
+inline ScriptValue instance_create(detail::Value x, detail::Value y, detail::Value object,
+                                   detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::instance_create, where), x, y, object);
+}
+inline bool instance_exists(detail::Value target, detail::Where where = detail::Where::current()) {
+    ScriptValue exists = code::call(code::Fn(builtin_fn::instance_exists, where), target);
+    return value_to_bool(&exists);
+}
+// Destroys self (the with-block's instance inside one).
+inline void instance_destroy(detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::instance_destroy, where));
+}
+inline ScriptValue instance_number(detail::Value object, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::instance_number, where), object);
+}
+inline ScriptValue instance_nearest(detail::Value x, detail::Value y, detail::Value object,
+                                    detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::instance_nearest, where), x, y, object);
+}
+inline void instance_change(detail::Value object, detail::Value perform_events,
+                            detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::instance_change, where), object, perform_events);
+}
+inline void instance_activate_object(detail::Value object, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::instance_activate_object, where), object);
+}
+inline void instance_deactivate_object(detail::Value object, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::instance_deactivate_object, where), object);
+}
+inline void instance_activate_region(detail::Value left, detail::Value top, detail::Value width,
+                                     detail::Value height, detail::Value inside,
+                                     detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::instance_activate_region, where), left, top, width, height, inside);
+}
+inline void event_user(detail::Value number, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::event_user, where), number);
+}
+inline void event_inherited(detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::event_inherited, where));
+}
+
+// ---- Chance ----
+
+inline ScriptValue choose(detail::Value a, detail::Value b, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::choose, where), a, b);
+}
+inline ScriptValue choose(detail::Value a, detail::Value b, detail::Value c,
+                          detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::choose, where), a, b, c);
+}
+inline ScriptValue choose(detail::Value a, detail::Value b, detail::Value c, detail::Value d,
+                          detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d);
+}
+inline ScriptValue choose(detail::Value a, detail::Value b, detail::Value c, detail::Value d, detail::Value e,
+                          detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d, e);
+}
+inline ScriptValue choose(detail::Value a, detail::Value b, detail::Value c, detail::Value d, detail::Value e,
+                          detail::Value f, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::choose, where), a, b, c, d, e, f);
+}
+inline ScriptValue random(detail::Value upto, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::random, where), upto);
+}
+inline ScriptValue irandom(detail::Value upto, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::irandom, where), upto);
+}
+inline ScriptValue random_range(detail::Value low, detail::Value high,
+                                detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::random_range, where), low, high);
+}
+inline ScriptValue irandom_range(detail::Value low, detail::Value high,
+                                 detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::irandom_range, where), low, high);
+}
+
+// ---- Geometry and motion ----
+
+inline ScriptValue point_direction(detail::Value x1, detail::Value y1, detail::Value x2, detail::Value y2,
+                                   detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::point_direction, where), x1, y1, x2, y2);
+}
+inline ScriptValue point_distance(detail::Value x1, detail::Value y1, detail::Value x2, detail::Value y2,
+                                  detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::point_distance, where), x1, y1, x2, y2);
+}
+inline ScriptValue distance_to_object(detail::Value object, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::distance_to_object, where), object);
+}
+inline ScriptValue lengthdir_x(detail::Value length, detail::Value direction,
+                               detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::lengthdir_x, where), length, direction);
+}
+inline ScriptValue lengthdir_y(detail::Value length, detail::Value direction,
+                               detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::lengthdir_y, where), length, direction);
+}
+inline void mp_linear_step(detail::Value x, detail::Value y, detail::Value step, detail::Value check_all,
+                           detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::mp_linear_step, where), x, y, step, check_all);
+}
+
+// ---- Drawing ----
+
+inline void draw_self(detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_self, where));
+}
+inline void draw_sprite(detail::Value sprite, detail::Value frame, detail::Value x, detail::Value y,
+                        detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_sprite, where), sprite, frame, x, y);
+}
+inline void draw_sprite_ext(detail::Value sprite, detail::Value frame, detail::Value x, detail::Value y,
+                            detail::Value xscale, detail::Value yscale, detail::Value angle,
+                            detail::Value colour, detail::Value alpha,
+                            detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_sprite_ext, where), sprite, frame, x, y, xscale, yscale, angle,
+               colour, alpha);
+}
+inline void draw_set_alpha(detail::Value alpha, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_set_alpha, where), alpha);
+}
+inline void draw_set_colour(detail::Value colour, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_set_colour, where), colour);
+}
+inline void draw_set_halign(detail::Value align, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_set_halign, where), align);
+}
+inline void draw_set_font(detail::Value font, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_set_font, where), font);
+}
+inline void draw_set_blend_mode(detail::Value mode, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_set_blend_mode, where), mode);
+}
+inline void draw_text(detail::Value x, detail::Value y, detail::Value text,
+                      detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_text, where), x, y, text);
+}
+inline void draw_rectangle(detail::Value x1, detail::Value y1, detail::Value x2, detail::Value y2,
+                           detail::Value outline, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::draw_rectangle, where), x1, y1, x2, y2, outline);
+}
+
+// ---- Text ----
+
+inline ScriptValue string(detail::Value value, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::string, where), value);
+}
+
+// ---- Built-in variables of an instance: x(self), direction(other), speed(on(id)) ----
+
+#define GAME_BUILTIN_VARIABLE(name)                                                           \
+    inline code::Var name(code::Inst who, detail::Where where = detail::Where::current()) {   \
+        return detail::variable(who, builtin_var::name, where);                               \
+    }                                                                                         \
+    inline code::Var name(code::Target who, detail::Where where = detail::Where::current()) { \
+        return detail::variable(who, builtin_var::name, where);                               \
     }
 GAME_BUILTIN_VARIABLE(x)
 GAME_BUILTIN_VARIABLE(y)
