@@ -1,5 +1,6 @@
 #include "engine/code/compiled_code.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/code/calls.h"
@@ -35,16 +36,25 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_userCount = user_count;
     g_variableCount = g_functionCount = 0;
     g_builtinEntries.clear();
+    // A name the engine does not know would fail only when the code reaches it: the game does not
+    // start with one.
+    std::string unknown;
+    const auto refuse = [&unknown](const char* kind, const char* name) {
+        unknown += (unknown.empty() ? "" : ", ") + std::string(kind) + " " + name;
+    };
     for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
         const RVariableRoutine* entry = nullptr;
         if (g_variableCount >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
+            if (r->id < 0) refuse("variable", r->name);
         }
         g_builtinEntries.push_back(entry);
     }
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
-        Function_Find(r->name, &r->id);
+        if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
+    if (!unknown.empty())
+        runtime_error("The compiled code names built-ins the engine does not have: %s", unknown.c_str());
 }
 
 int32_t variable_id(int32_t record) {

@@ -16,118 +16,139 @@ int column(Inst self) {
     return dif < 1 ? 0 : dif > 3 ? 2 : dif - 1;
 }
 
-void take_aim(Inst self) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_hitbox))) {
-        self[var::tar] =
-            call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_hitbox);
-        const Target tar = on(ScriptValue(self[var::tar]));
-        self[var::aim] = call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y],
-                              tar[builtin_var::x], tar[builtin_var::y]);
-    } else {
-        self[var::aim] = 270;
-    }
+void count_attacks(Inst self, std::initializer_list<Slot> slots) {
+    for (const Slot& slot : slots)
+        if (self[slot.phase] > 0) self[slot.timer] += 1;
 }
 
-void count_attacks(Inst self) {
-    if (self[var::atk_phase] > 0) self[var::atk_timer] += 1;
-    if (self[var::atk_phase2] > 0) self[var::atk_timer2] += 1;
-    if (self[var::atk_phase3] > 0) self[var::atk_timer3] += 1;
+bool one_of(const Var& counter, std::initializer_list<double> values) {
+    return one_of(counter, std::span<const double>(values.begin(), values.size()));
+}
+
+bool one_of(const Var& counter, std::span<const double> values) {
+    const ScriptValue count = counter;
+    for (const double value : values)
+        if (count == value) return true;
+    return false;
 }
 
 void attack(Inst self) {
-    call(builtin_fn::event_user, self[var::dif]);
+    event_user(self[var::dif]);
+}
+
+void take_aim(Inst self) {
+    static constexpr Point kOrigin[] = {volley::aim};
+    take_aim(self, kOrigin);
+}
+
+void take_aim(Inst self, std::span<const Point> points, Point nearest_from) {
+    if (!instance_exists(obj_hitbox)) {
+        self[var::aim] = 270;
+        return;
+    }
+    self[var::tar] = instance_nearest(x(self) + nearest_from.dx, y(self) + nearest_from.dy, obj_hitbox);
+    const Target tar = on(ScriptValue(self[var::tar]));
+    for (const Point& point : points)
+        self[point.aim] = point_direction(x(self) + point.dx, y(self) + point.dy, x(tar), y(tar));
 }
 
 void go_to_station(Inst self, std::span<const Station> stations, double step) {
     const double movement = std::trunc(game::real_of(self[var::movement]));
-    if (movement < 1 || movement > double(stations.size())) return;
-    const Station& station = stations[size_t(movement) - 1];
-    if (!station.moves) return;
-    call(builtin_fn::mp_linear_step, global[var::xview] + station.dx, global[var::yview] + station.dy, step,
-         0);
+    for (const Station& station : stations)
+        if (double(station.movement) == movement) {
+            mp_linear_step(global[var::xview] + station.dx, global[var::yview] + station.dy, step, 0);
+            return;
+        }
 }
 
-void brake_and_bob(Inst self, double line) {
-    if (self[builtin_var::y] >= global[var::yview] + line)
-        self[builtin_var::vspeed] = 0;
-    else if (self[builtin_var::vspeed] > 0.1)
-        self[builtin_var::vspeed] += 0.01;
-    self[var::yy] = global[var::yview] + line;
-    if (self[builtin_var::vspeed] == 0) {
-        self[builtin_var::y] += self[var::hover] == 0 ? 0.1 : -0.1;
-        if (self[builtin_var::y] > self[var::yy] + 3) self[var::hover] = 1;
-        if (self[builtin_var::y] < self[var::yy] - 3) self[var::hover] = 0;
-    }
+void brake(Inst self, const Rest& rest) {
+    if (y(self) >= global[var::yview] + rest.line)
+        vspeed(self) = 0;
+    else if (vspeed(self) > 0.1)
+        vspeed(self) += 0.01;
+}
+
+void bob(Inst self, const Rest& rest) {
+    self[var::yy] = global[var::yview] + rest.line;
+    if (vspeed(self) != 0) return;
+    y(self) += self[var::hover] == 0 ? 0.1 : -0.1;
+    if (y(self) > self[var::yy] + rest.reach) self[var::hover] = 1;
+    if (y(self) < self[var::yy] - rest.reach) self[var::hover] = 0;
 }
 
 bool leave_view(Inst self) {
-    const ScriptValue half_w = self[builtin_var::sprite_width] / 2,
-                      half_h = self[builtin_var::sprite_height] / 2;
-    const bool gone = self[builtin_var::x] < global[var::xview] - half_w ||
-                      self[builtin_var::x] > global[var::xview] + 240 + half_w ||
-                      self[builtin_var::y] > global[var::yview] + 320 + half_h;
-    if (gone) call(builtin_fn::instance_destroy);
+    const ScriptValue half_w = sprite_width(self) / 2, half_h = sprite_height(self) / 2;
+    const bool gone = x(self) < global[var::xview] - half_w || x(self) > global[var::xview] + 240 + half_w ||
+                      y(self) > global[var::yview] + 320 + half_h;
+    if (gone) instance_destroy();
     return gone;
 }
 
+namespace {
 void apply_row(Inst self, std::span<const Row> rows) {
     const double timer = std::floor(game::real_of(self[var::timer]));
     for (const Row& row : rows) {
-        if (double(row.timer) != timer) continue;
-        for (const Assign& set : row.sets) {
+        if (double(row.at) != timer) continue;
+        for (const Assign& set : row.set) {
             if (set.var < 0) break;
-            if (set.var == var::movement && set.value == kChooseStation)
-                self[var::movement] = call(builtin_fn::choose, 2, 3, 4);
-            else
-                self[set.var] = set.value;
+            self[set.var] = set.value;
         }
+        if (row.then != nullptr) row.then(self);
+        if (row.raise >= 0) event_user(row.raise);
         return;
     }
 }
+}  // namespace
 
-void run_timeline(Inst self, std::span<const Row> rows) {
-    if (self[var::ready] != 1) return;
+void run_timeline(Inst self, std::span<const Row> rows, Clock clock) {
+    if (clock == Clock::kFromRelease && self[var::ready] != 1) return;
     self[var::timer] += 1;
     apply_row(self, rows);
 }
 
-void fire_one(Inst self, const Shot& shot) {
-    double direction = shot.turn;
-    if (shot.k_aim != 0) direction += shot.k_aim * game::real_of(self[var::aim]);
-    if (shot.k_angle != 0) direction += shot.k_angle * game::real_of(self[var::atk_angle]);
-    if (shot.k_angle2 != 0) direction += shot.k_angle2 * game::real_of(self[var::atk_angle2]);
-    if (shot.k_heading != 0) direction += shot.k_heading * game::real_of(self[builtin_var::direction]);
-    script(pvl_Script_scr_basicshot, self[builtin_var::x] + shot.dx, self[builtin_var::y] + shot.dy,
-           shot.object, shot.speed, direction);
-}
-
-void fire(Inst self, std::span<const Shot> volley) {
-    for (const Shot& shot : volley) fire_one(self, shot);
+void choose_station(Inst self) {
+    self[var::movement] = choose(2, 3, 4);
 }
 
 void ask_for_bar(Inst self) {
-    if (self[builtin_var::y] > global[var::yview] - self[builtin_var::sprite_height] / 2 &&
-        !game::truth(self[var::healthbarmade]) && game::truth(script(pvl_Script_scr_bosshealthbar)))
+    if (y(self) > global[var::yview] - sprite_height(self) / 2 && !game::truth(self[var::healthbarmade]) &&
+        game::truth(script(pvl_Script_scr_bosshealthbar)))
         self[var::healthbarmade] = 1;
 }
 
 bool held(Inst self) {
-    return !game::truth(self[var::can_damage]) &&
-           game::truth(call(builtin_fn::instance_exists, obj_ctrl_bosstext));
+    return !game::truth(self[var::can_damage]) && instance_exists(obj_ctrl_bosstext);
 }
 
-void end_form(Inst self, bool shot_down, const FormEnd& end) {
+void death_sound() {
     script(pvl_Script_scr_playsnd, snd_en_groundbossdeath, 1);
-    if (end.wreck >= 0)
-        script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], end.wreck, 0.5,
-               270 + call(builtin_fn::random_range, -5, 5));
-    if (shot_down) script(pvl_Script_scr_clearbullets2);
-    if (end.next_form >= 0)
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], end.next_form);
-    self[var::text] =
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_bosstext);
-    on(ScriptValue(self[var::text]))[var::phase] = end.phase;
-    call(builtin_fn::instance_destroy);
+}
+
+void bullets_to_coins() {
+    script(pvl_Script_scr_clearbullets2);
+}
+
+ScriptValue place(Inst self, int32_t object) {
+    return instance_create(x(self), y(self), object);
+}
+
+ScriptValue launch_wreck(Inst self, int32_t wreck) {
+    return script(pvl_Script_scr_basicshot, x(self), y(self), wreck, 0.5, 270 + random_range(-5, 5));
+}
+
+ScriptValue make_form(Inst self, int32_t form, Place where) {
+    if (!where.in_view) return place(self, form);
+    return instance_create(global[var::xview] + where.dx, global[var::yview] + where.dy, form);
+}
+
+void open_dialogue(Inst self, double page) {
+    self[var::text] = place(self, obj_ctrl_bosstext);
+    on(ScriptValue(self[var::text]))[var::phase] = page;
+}
+
+void remove_part(Inst self, int32_t id_var) {
+    const ScriptValue part = self[id_var];
+    if (game::is_number(part) && instance_exists(part)) WITH(part) instance_destroy();
 }
 
 }  // namespace boss_kit

@@ -1,91 +1,161 @@
 #pragma once
-// What the boss forms share: the aim at the ship, the attack counters, view-relative stations, the
-// entry brake and bob, the leave test, timeline rows, volley tables with a column per difficulty,
-// and the end of a form (sound, bullets to coins, wreck, next form, dialogue page).
+// What the boss forms share. A form's Step reads as its list of steps:
+//
+//   boss_kit::take_aim(self);
+//   boss_kit::count_attacks(self);
+//   boss_kit::go_to_station(self, kStations, 2);
+//   boss_kit::attack(self);
+//   boss_kit::run_timeline(self, kTimeline, boss_kit::Clock::kFromRelease);
+//   boss_kit::bob(self, kRest);
+//   boss_kit::leave_view(self);
+//
+// its timeline is a table of rows (`{.at = 180, .set = {{var::atk_phase, 1}, {var::atk_timer, 0}}}`,
+// `{.at = 3900, .raise = 14}`), its attack routines fire volleys (volley.h) with the values of a
+// column per difficulty where the difficulties differ by numbers alone, and its end events are a
+// few verbs in the order its text gives (death_sound, bullets_to_coins, place, make_form,
+// open_dialogue).
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace boss_kit {
 
+using volley::Point;
+using volley::Shot;
+
+// ---- Difficulty ----
+
 // The difficulty a form keeps for its life: threatlevel held within 1 to 3.
 double difficulty();
-// The column of a per-difficulty table for the form's dif.
-int column(Inst self);
+// A table with a column per difficulty, and the column of the form's dif.
 template <class T>
 using PerDif = std::array<T, 3>;
+int column(Inst self);
+template <class T>
+const T& of_dif(Inst self, const PerDif<T>& table) {
+    return table[size_t(column(self))];
+}
 
-// tar and aim toward the nearest hitbox; aim 270 when there is none.
-void take_aim(Inst self);
-// Each attack counter whose selector is above 0 grows by 1.
-void count_attacks(Inst self);
+// ---- Attack slots ----
+
+// A slot: its pattern number, its counter and its turning angle.
+struct Slot {
+    int32_t phase, timer, angle;
+};
+inline constexpr Slot slot1{var::atk_phase, var::atk_timer, var::atk_angle};
+inline constexpr Slot slot2{var::atk_phase2, var::atk_timer2, var::atk_angle2};
+inline constexpr Slot slot3{var::atk_phase3, var::atk_timer3, var::atk_angle3};
+// The counter of each slot whose pattern number is above 0 grows by 1.
+void count_attacks(Inst self, std::initializer_list<Slot> slots = {slot1, slot2, slot3});
+// The counter holds one of the values (the engine's equality).
+bool one_of(const Var& counter, std::initializer_list<double> values);
+bool one_of(const Var& counter, std::span<const double> values);
 // Raises the attack routine of the form's dif.
 void attack(Inst self);
 
-// A place relative to the view's top-left corner; `moves` false: no move for that selector.
+// ---- Aim ----
+
+// tar becomes the hitbox nearest to the form and aim the direction to it; aim 270 (tar kept)
+// when there is none.
+void take_aim(Inst self);
+// The same for several aim points: tar the hitbox nearest to `nearest_from`, each point's aim
+// variable the direction from the point to it; with no hitbox aim becomes 270 and the other aim
+// variables keep their values.
+void take_aim(Inst self, std::span<const Point> points, Point nearest_from = {});
+
+// ---- Moving ----
+
+// A place relative to the view's top-left corner that `movement` selects.
 struct Station {
-    bool moves = false;
-    double dx = 0, dy = 0;
+    int movement;
+    double dx, dy;
 };
-// Steps toward the station `movement` selects (1-based) by at most `step` pixels.
+// Steps toward the station of the current movement (its whole part) by at most `step` pixels;
+// a movement with no station leaves the form where it is.
 void go_to_station(Inst self, std::span<const Station> stations, double step);
 
-// Entry brake at yview + line, then the bob of 0.1 a step within 3 pixels of that line.
-void brake_and_bob(Inst self, double line);
+// The rest line yview + line and the bob's reach either side of it.
+struct Rest {
+    double line;
+    double reach;
+};
+// Entry brake: the descent gains 0.01 a step while above the rest line and stops for good on it.
+void brake(Inst self, const Rest& rest);
+// yy takes the rest line; while the form stands (vspeed 0) it drifts 0.1 a step down (hover 0)
+// or up (hover 1), turning once beyond the reach.
+void bob(Inst self, const Rest& rest);
 // Destroys the form (no end event) once it is past a side or the bottom of the view.
 bool leave_view(Inst self);
 
-// Timeline rows: at a whole timer value, assignments in order. A movement of kChooseStation
-// draws one of the stations 2, 3 and 4.
-inline constexpr double kChooseStation = -1;
+// ---- Timeline ----
+
 struct Assign {
     int32_t var = -1;
     double value = 0;
 };
+// At a whole timer value: the assignments in order, then the routine, then the user event.
 struct Row {
-    int timer;
-    std::array<Assign, 8> sets;
+    int at;
+    Assign set[8] = {};
+    void (*then)(Inst self) = nullptr;
+    int32_t raise = -1;
 };
-void apply_row(Inst self, std::span<const Row> rows);
-// The released clock: timer grows while ready is 1, and a row applies only in a step in which
-// the timer moved (a form held again does not repeat the row it stands on).
-void run_timeline(Inst self, std::span<const Row> rows);
+enum class Clock : uint8_t {
+    kFromCreation,  // timer grows every step
+    kFromRelease,   // timer grows while ready is 1, and a row applies only in a step in which it
+                    // moved (a form held again does not repeat the row it stands on)
+};
+void run_timeline(Inst self, std::span<const Row> rows, Clock clock);
+// A row's routine: movement becomes one of the stations 2, 3 and 4.
+void choose_station(Inst self);
 
-// One bullet of a volley from (x + dx, y + dy), at
-// turn + aim·k_aim + atk_angle·k_angle + atk_angle2·k_angle2 + direction·k_heading.
-struct Shot {
-    int32_t object;
-    double speed;
-    double turn;
-    double dx = 0, dy = 0;
-    int k_aim = 0, k_angle = 0, k_angle2 = 0, k_heading = 0;
-};
-constexpr Shot aimed(int32_t object, double speed, double turn, double dx = 0, double dy = 0) {
-    return Shot{object, speed, turn, dx, dy, 1};
-}
-constexpr Shot fixed(int32_t object, double speed, double direction, double dx = 0, double dy = 0) {
-    return Shot{object, speed, direction, dx, dy};
-}
-void fire(Inst self, std::span<const Shot> volley);
-void fire_one(Inst self, const Shot& shot);
+// ---- Held by the dialogue ----
 
 // The health bar, asked for once the boss is within half its height of the view's top edge; a
 // boss refused because another boss's bar is up asks again until it gets one.
 void ask_for_bar(Inst self);
-// Held by a dialogue: can_damage off while a dialogue is on the field.
+// can_damage off while a dialogue is on the field.
 bool held(Inst self);
 
-// The end of a form, in this order: the boss explosion sound, the wreck (when there is one), the
-// enemy bullets turned into coins (when shot down), the next form (when there is one), the
-// dialogue with its page, and the form itself goes.
-struct FormEnd {
-    int32_t wreck = -1;
-    int32_t next_form = -1;
-    double phase = 0;
+// ---- The end of a form ----
+
+// The boss explosion sound, restarted.
+void death_sound();
+// Every enemy bullet turns into a coin.
+void bullets_to_coins();
+// An instance of the object at the form; its id.
+ScriptValue place(Inst self, int32_t object);
+// A wreck thrown from the form: speed 0.5 along 270 give or take 5 degrees; its id.
+ScriptValue launch_wreck(Inst self, int32_t wreck);
+// Where the next form comes: at the form, or at a place relative to the view's top-left corner.
+struct Place {
+    bool in_view = false;
+    double dx = 0, dy = 0;
 };
-void end_form(Inst self, bool shot_down, const FormEnd& end);
+constexpr Place in_view(double dx, double dy) {
+    return {true, dx, dy};
+}
+ScriptValue make_form(Inst self, int32_t form, Place place = {});
+// The boss dialogue at the form, kept in text, opened on its page.
+void open_dialogue(Inst self, double page);
+// A part whose id the form keeps in a variable goes (nothing when it is gone already).
+void remove_part(Inst self, int32_t id_var);
 
 }  // namespace boss_kit
+
+// User events 1, 2 and 3: the attack routine, one for every difficulty.
+#define BOSS_ATTACK_ROUTINE(object, routine) \
+    GAME_EVENT(object, Other, 11) {          \
+        routine(self);                       \
+    }                                        \
+    GAME_EVENT(object, Other, 12) {          \
+        routine(self);                       \
+    }                                        \
+    GAME_EVENT(object, Other, 13) {          \
+        routine(self);                       \
+    }

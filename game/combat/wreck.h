@@ -13,47 +13,45 @@ struct Design {
     bool upright;   // drawn at 270 whatever the heading (else turned to it)
 };
 
+// Size and opacity both follow the scale.
 inline void set_scale(Inst target, const ScriptValue& scale) {
-    target[builtin_var::image_xscale] = scale;
-    target[builtin_var::image_yscale] = scale;
-    target[builtin_var::image_alpha] = scale;
+    image_xscale(target) = scale;
+    image_yscale(target) = scale;
+    image_alpha(target) = scale;
 }
 
 inline void create(Inst self) {
-    call(builtin_fn::event_inherited);
-    self[builtin_var::direction] = 270;
-    self[builtin_var::image_speed] = 0;
+    event_inherited();
+    direction(self) = 270;
+    image_speed(self) = 0;
     self[var::timer] = 0;
     self[var::scale] = 1;
     set_scale(self, self[var::scale]);
 }
 
 inline void step(Inst self, const Design& d) {
-    self[builtin_var::image_angle] =
-        d.upright ? ScriptValue(270.0) : ScriptValue(self[builtin_var::direction]);
+    image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
     self[var::timer] += 1;
     if (self[var::timer] == 10) {
-        self[var::a] = script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], d.smoke,
-                              call(builtin_fn::choose, 2, 3, 4, 5),
-                              self[builtin_var::direction] + call(builtin_fn::irandom_range, -10, 10) - 180);
+        self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, choose(2, 3, 4, 5),
+                              direction(self) + irandom_range(-10, 10) - 180);
         const Target puff = on(ScriptValue(self[var::a]));
-        puff[builtin_var::image_xscale] = self[var::scale];
-        puff[builtin_var::image_yscale] = self[var::scale];
-        puff[builtin_var::image_alpha] = self[var::scale];
+        image_xscale(puff) = self[var::scale];
+        image_yscale(puff) = self[var::scale];
+        image_alpha(puff) = self[var::scale];
         self[var::timer] = 0;
     }
-    self[builtin_var::speed] += d.gain;
+    speed(self) += d.gain;
     self[var::scale] -= d.shrink;
     set_scale(self, self[var::scale]);
-    if (self[var::scale] == 0.25) call(builtin_fn::event_user, 15);
-    if (script(pvl_Script_scr_isonscreen) == 0 &&
-        self[builtin_var::y] > global[var::yview] + self[builtin_var::sprite_width])
-        call(builtin_fn::instance_destroy);
+    if (self[var::scale] == 0.25) event_user(15);
+    if (script(pvl_Script_scr_isonscreen) == 0 && y(self) > global[var::yview] + sprite_width(self))
+        instance_destroy();
 }
 
 inline void end(Inst self) {
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_medalgenblink);
-    call(builtin_fn::instance_destroy);
+    instance_create(x(self), y(self), obj_medalgenblink);
+    instance_destroy();
 }
 
 }  // namespace wreck

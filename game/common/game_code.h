@@ -7,10 +7,12 @@
 
 #include "engine/code/compiled_code.h"
 #include "engine/code/value_conversions.h"
+#include "game/common/builtins.h"
 #include "generated/game_variables.h"
 
 using namespace code;
 using namespace res;
+using namespace game::builtins;
 
 namespace game {
 

@@ -29,8 +29,16 @@ struct Worth {
 };
 inline const Worth& worth(int level) {
     static constexpr Worth kWorth[10] = {
-        {10, 1000, 2000},  {20, 2000, 4000},  {30, 3000, 6000},  {40, 4000, 8000},  {50, 5000, 10000},
-        {60, 6000, 12500}, {70, 7000, 15000}, {80, 8000, 20000}, {90, 9000, 25000}, {100, 10000, 50000},
+        {.bonus_step = 10, .low_base = 1000, .high_base = 2000},
+        {.bonus_step = 20, .low_base = 2000, .high_base = 4000},
+        {.bonus_step = 30, .low_base = 3000, .high_base = 6000},
+        {.bonus_step = 40, .low_base = 4000, .high_base = 8000},
+        {.bonus_step = 50, .low_base = 5000, .high_base = 10000},
+        {.bonus_step = 60, .low_base = 6000, .high_base = 12500},
+        {.bonus_step = 70, .low_base = 7000, .high_base = 15000},
+        {.bonus_step = 80, .low_base = 8000, .high_base = 20000},
+        {.bonus_step = 90, .low_base = 9000, .high_base = 25000},
+        {.bonus_step = 100, .low_base = 10000, .high_base = 50000},
     };
     return kWorth[level - 1];
 }
@@ -38,7 +46,7 @@ inline const Worth& worth(int level) {
 // Creates the medal of the current medal level at a point; its id, or -4 when the level names none.
 inline ScriptValue create_current(const ScriptValue& x, const ScriptValue& y) {
     const int32_t medal = object_of(global[var::medallevel]);
-    return medal < 0 ? ScriptValue(-4) : call(builtin_fn::instance_create, x, y, medal);
+    return medal < 0 ? ScriptValue(-4) : instance_create(x, y, medal);
 }
 
 }  // namespace medal_levels

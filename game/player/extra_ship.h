@@ -2,6 +2,7 @@
 // What the four extra ships share: their Create, their timers and flames, and a bomb made of a
 // ring of 24 bomb pieces.
 
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace extra_ship {
@@ -9,9 +10,9 @@ namespace extra_ship {
 // Speeds without FOCUS (straight, diagonal per axis) and with it.
 inline void create(Inst self, double speed, double diagonal, double slow, double slow_diagonal,
                    double flash) {
-    call(builtin_fn::event_inherited);
-    self[builtin_var::image_speed] = 0;
-    self[builtin_var::image_index] = 2;
+    event_inherited();
+    image_speed(self) = 0;
+    image_index(self) = 2;
     self[var::bank_spd] = 0.2;
     self[var::thr_timer] = 0;
     self[var::shot_timer] = 0;
@@ -34,31 +35,14 @@ inline void flames(Inst self) {
     if (self[var::thr_timer] < 4) self[var::thr_timer] += 0.25;
 }
 
-// The power level as a row: 1 to 3, anything else counts as 4.
-inline int power_row() {
-    const double level = std::trunc(global[var::poweruplevel].real());
-    return level == 1 || level == 2 || level == 3 ? int(level) - 1 : 3;
-}
-
-struct Shot {
-    double dx, dy, direction;
-};
-
-inline void fire(Inst self, int32_t object, double speed, const Shot* shots, int count) {
-    for (int k = 0; k < count; ++k)
-        script(pvl_Script_scr_basicshot, self[builtin_var::x] + shots[k].dx,
-               self[builtin_var::y] + shots[k].dy, object, speed, shots[k].direction);
-}
-
 // While BOMB is held, every 30 steps as long as the stock lasts.
 inline void bomb(Inst self, double invincible, bool push_medals) {
     if (!(global[var::button2] == 1 && self[var::bomb_timer] == 0 && global[var::bombs] > 0)) return;
     script(pvl_Script_scr_playsnd, snd_player_bomb, 1);
-    script(pvl_Script_scr_circleshot02, 15, self[builtin_var::x], self[builtin_var::y], 0, obj_player_bomb, 6,
-           0);
+    script(pvl_Script_scr_circleshot02, 15, x(self), y(self), 0, obj_player_bomb, 6, 0);
     if (push_medals) {
         WITH(obj_medal) {
-            self[builtin_var::speed] = 12;
+            speed(self) = 12;
         }
     }
     WITH(obj_hitbox) {
@@ -70,17 +54,16 @@ inline void bomb(Inst self, double invincible, bool push_medals) {
 
 inline void draw_sprites(Inst self, int32_t sprite, int32_t frame_var, const double (*at)[2], int count) {
     for (int k = 0; k < count; ++k)
-        call(builtin_fn::draw_sprite, sprite, self[frame_var], self[builtin_var::x] + at[k][0],
-             self[builtin_var::y] + at[k][1]);
+        draw_sprite(sprite, self[frame_var], x(self) + at[k][0], y(self) + at[k][1]);
 }
 
 // The muzzle flashes (three) and the engine flames under or over the hull, then full alpha again.
 inline void draw_lights(Inst self, const double (*flashes)[2], const double (*flames)[2], int flame_count) {
-    call(builtin_fn::draw_set_alpha, 0.8);
+    draw_set_alpha(0.8);
     draw_sprites(self, spr_flash, var::flash_timer, flashes, 3);
-    call(builtin_fn::draw_set_alpha, 0.5);
+    draw_set_alpha(0.5);
     draw_sprites(self, spr_pthr, var::thr_timer, flames, flame_count);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
 }
 
 // The spread step of a volley: counts up to the limit, then starts again from 0.

@@ -10,36 +10,34 @@ namespace player_shots {
 
 // Create of a shot whose animation starts at the shared frame.
 inline void create_synced(Inst self) {
-    self[builtin_var::image_speed] = 0.5;
-    self[builtin_var::image_index] = global[var::imageframe];
-    if (self[builtin_var::image_index] > 5) {
-        self[builtin_var::image_index] = 0;
+    image_speed(self) = 0.5;
+    image_index(self) = global[var::imageframe];
+    if (image_index(self) > 5) {
+        image_index(self) = 0;
         global[var::imageframe] = 0;
     }
-    self[builtin_var::alarm][0] = 10;
+    alarm(self)[0] = 10;
 }
 
 // Alarm 0: gone once beyond the view's top or bottom by half its width.
 inline void view_check(Inst self) {
-    const ScriptValue margin = self[builtin_var::sprite_width] / 2;
-    if (self[builtin_var::y] < global[var::yview] - margin ||
-        self[builtin_var::y] > global[var::yview] + 320 + margin)
-        call(builtin_fn::instance_destroy);
-    self[builtin_var::alarm][0] = 10;
+    const ScriptValue margin = sprite_width(self) / 2;
+    if (y(self) < global[var::yview] - margin || y(self) > global[var::yview] + 320 + margin)
+        instance_destroy();
+    alarm(self)[0] = 10;
 }
 
 // Collision with an enemy: a shot ends on the shootable layer with a spark; a piercing shot flies
 // on through every enemy and is hurt by none.
 inline void hit_enemy(Inst self, Inst other, bool piercing) {
     if (piercing || other[var::z] != 128) return;
-    script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], obj_player_shothit, 5,
-           self[builtin_var::direction]);
-    call(builtin_fn::instance_destroy);
+    script(pvl_Script_scr_basicshot, x(self), y(self), obj_player_shothit, 5, direction(self));
+    instance_destroy();
 }
 
 // Destroy: the impact mark.
 inline void leave_mark(Inst self) {
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_g85_shotmark);
+    instance_create(x(self), y(self), obj_g85_shotmark);
 }
 
 }  // namespace player_shots

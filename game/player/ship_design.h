@@ -14,26 +14,26 @@
 // medals. A bomb also turns every coin into a medal, draws every coin and medal to the ship and
 // lowers the rank.
 
-#include <cmath>
+#include <span>
 
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace ship {
 
-struct Shot {
-    double dx, dy, direction;
-};
+using volley::Shot;
+
+// A volley by power level: level n fires the first n shots of row n.
+using Volleys = Shot[4][4];
 
 struct Design {
     double speed;  // straight speed without FOCUS
     int32_t shot;  // main shot object
     double shot_speed;
-    int interval;       // steps between volleys
-    Shot spread[4][4];  // the volley by power level 1 to 4, without FOCUS
-    int spread_count[4];
-    Shot focused[4][4];  // the volley by power level with FOCUS held
-    int focused_count[4];
-    int32_t pierce;  // piercing shot object
+    int interval;     // steps between volleys
+    Volleys spread;   // without FOCUS
+    Volleys focused;  // with FOCUS held
+    int32_t pierce;   // piercing shot object
     double pierce_speed;
     int pierce_interval;
     int bomb_rating;
@@ -43,9 +43,9 @@ constexpr int kBombDelay = 30;
 constexpr double kBombRankDrop = 0.25;
 
 inline void create(Inst self, const Design& d) {
-    call(builtin_fn::event_inherited);
-    self[builtin_var::image_speed] = 0;
-    self[builtin_var::image_index] = 2;
+    event_inherited();
+    image_speed(self) = 0;
+    image_index(self) = 2;
     self[var::bank_spd] = 0.2;
     self[var::thr_timer] = 0;
     self[var::shot_timer] = 0;
@@ -58,26 +58,13 @@ inline void create(Inst self, const Design& d) {
     global[var::sldiagspeed] = d.speed * 0.35;
 }
 
-// The power level as a row: 1 to 3, anything else counts as 4.
-inline int power_row() {
-    const double level = std::trunc(global[var::poweruplevel].real());
-    return level == 1 || level == 2 || level == 3 ? int(level) - 1 : 3;
-}
-
-inline void fire(Inst self, int32_t object, double speed, const Shot* shots, int count) {
-    for (int k = 0; k < count; ++k)
-        script(pvl_Script_scr_basicshot, self[builtin_var::x] + shots[k].dx,
-               self[builtin_var::y] + shots[k].dy, object, speed, shots[k].direction);
-}
-
 inline void bomb(Inst self, const Design& d) {
     script(pvl_Script_scr_playsnd, snd_player_bomb, 1);
     const int rings = 4 * d.bomb_rating;
     for (int k = 0; k < rings; ++k)
-        script(pvl_Script_scr_basicshot_new, self[builtin_var::x], self[builtin_var::y], obj_bombcircle, 4,
-               360.0 * k / rings);
+        script(pvl_Script_scr_basicshot_new, x(self), y(self), obj_bombcircle, 4, 360.0 * k / rings);
     WITH(obj_coin) {
-        call(builtin_fn::event_user, 15);
+        event_user(15);
     }
     WITH(obj_medalparent) {
         self[var::attract] = 1;
@@ -93,7 +80,7 @@ inline void bomb(Inst self, const Design& d) {
 }
 
 inline void step(Inst self, const Design& d) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     if (self[var::shot_timer] > 0) self[var::shot_timer] -= 1;
     if (self[var::pierce_timer] > 0) self[var::pierce_timer] -= 1;
     if (self[var::bomb_timer] > 0) self[var::bomb_timer] -= 1;
@@ -104,18 +91,16 @@ inline void step(Inst self, const Design& d) {
     const bool focus = global[var::button3] == 1;
     if (shooting && self[var::shot_timer] == 0) {
         global[var::imageframe] += 1;
-        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
-        const int row = power_row();
-        if (focus)
-            fire(self, d.shot, d.shot_speed, d.focused[row], d.focused_count[row]);
-        else
-            fire(self, d.shot, d.shot_speed, d.spread[row], d.spread_count[row]);
+        volley::shot_sound(snd_player_shot);
+        const int row = volley::power_row();
+        const Volleys& volleys = focus ? d.focused : d.spread;
+        volley::fire(self, std::span(volleys[row], size_t(row) + 1), d.shot, d.shot_speed);
         self[var::flash_timer] = 0;
         self[var::shot_timer] = d.interval;
     }
     if (shooting && focus && self[var::pierce_timer] == 0) {
-        const Shot front{0, -16, 90};
-        fire(self, d.pierce, d.pierce_speed, &front, 1);
+        volley::fire_one(self,
+                         {.object = d.pierce, .speed = d.pierce_speed, .turn = 90, .from = {.dy = -16}});
         self[var::pierce_timer] = d.pierce_interval;
     }
     if (global[var::button2] == 1 && self[var::bomb_timer] == 0 && global[var::bombs] > 0) bomb(self, d);
@@ -123,13 +108,12 @@ inline void step(Inst self, const Design& d) {
 
 // The hull, the muzzle flash and the thruster flame.
 inline void draw(Inst self) {
-    call(builtin_fn::draw_self);
-    const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
-    call(builtin_fn::draw_set_alpha, 0.8);
-    call(builtin_fn::draw_sprite, spr_flash, self[var::flash_timer], x, y - 12);
-    call(builtin_fn::draw_set_alpha, 0.5);
-    call(builtin_fn::draw_sprite, spr_pthr, self[var::thr_timer], x, y + 14);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_self();
+    draw_set_alpha(0.8);
+    draw_sprite(spr_flash, self[var::flash_timer], x(self), y(self) - 12);
+    draw_set_alpha(0.5);
+    draw_sprite(spr_pthr, self[var::thr_timer], x(self), y(self) + 14);
+    draw_set_alpha(1);
 }
 
 }  // namespace ship

@@ -9,26 +9,25 @@
 namespace hull {
 
 inline void draw(Inst self) {
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_sprite, self[builtin_var::sprite_index], 0, self[builtin_var::x],
-         self[builtin_var::y]);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
+    draw_sprite(sprite_index(self), 0, x(self), y(self));
+    draw_set_alpha(1);
 }
 
 inline void fall(Inst self, double every, std::initializer_list<double> coin_directions) {
-    if (self[builtin_var::y] > global[var::yview] + 600) call(builtin_fn::instance_destroy);
+    if (y(self) > global[var::yview] + 600) instance_destroy();
     self[var::timer] += 1;
-    self[builtin_var::vspeed] += 0.01;
+    vspeed(self) += 0.01;
     if (self[var::timer] == every) {
-        const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
-        call(builtin_fn::instance_create, x, y, obj_emitsmoke);
+        const ScriptValue at_x = x(self), at_y = y(self);
+        instance_create(at_x, at_y, obj_emitsmoke);
         for (int k = 0; k < 2; ++k) {
-            const ScriptValue dy = call(builtin_fn::irandom_range, 20, 20);
-            const ScriptValue dx = call(builtin_fn::irandom_range, -80, 80);
-            call(builtin_fn::instance_create, x - dx, y + dy, obj_emitsmoke);
+            const ScriptValue dy = irandom_range(20, 20);
+            const ScriptValue dx = irandom_range(-80, 80);
+            instance_create(at_x - dx, at_y + dy, obj_emitsmoke);
         }
-        for (const double direction : coin_directions)
-            script(pvl_Script_scr_basicshot, x, y, obj_coin, 2, direction);
+        for (const double heading : coin_directions)
+            script(pvl_Script_scr_basicshot, at_x, at_y, obj_coin, 2, heading);
         self[var::timer] = 0;
     }
 }

@@ -11,32 +11,32 @@ namespace fighter {
 // The direction to an instance; with none (noone) its place reads as the room origin.
 inline ScriptValue direction_to(Inst self, const ScriptValue& target) {
     ScriptValue tx = 0.0, ty = 0.0;
-    if (game::truth(call(builtin_fn::instance_exists, target))) {
-        tx = on(target)[builtin_var::x];
-        ty = on(target)[builtin_var::y];
+    if (instance_exists(target)) {
+        tx = x(on(target));
+        ty = y(on(target));
     }
-    return call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y], tx, ty);
+    return point_direction(x(self), y(self), tx, ty);
 }
 
 inline bool on_screen() {
     return script(pvl_Script_scr_isonscreen) == 1;
 }
 
-inline void create(Inst self, double hp, double speed, bool banks) {
+inline void create(Inst self, double hp, double start_speed, bool banks) {
     self[var::enemyHP] = hp;
-    call(builtin_fn::event_inherited);
+    event_inherited();
     self[var::shadow_ok] = global[var::drawshadow];
-    self[builtin_var::image_index] = 0;
-    self[builtin_var::image_speed] = 0;
-    self[builtin_var::speed] = speed;
-    self[builtin_var::direction] = 270;
+    image_index(self) = 0;
+    image_speed(self) = 0;
+    speed(self) = start_speed;
+    direction(self) = 270;
     for (const int32_t v : {var::shot_timer, var::thr_timer, var::mode, var::timer, var::lock}) self[v] = 0;
     self[var::num_of_shots] = 2;
     self[var::mode] = 1;
     if (banks) {
         self[var::choice] = 0;
         self[var::chosen] = 0;
-        self[var::a] = self[builtin_var::direction];
+        self[var::a] = direction(self);
     }
 }
 
@@ -44,32 +44,29 @@ inline void create(Inst self, double hp, double speed, bool banks) {
 inline void exhaust(Inst self) {
     self[var::thr_timer] += 1;
     if (self[var::thr_timer] == 5) {
-        script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], obj_en5_thr, 3,
-               self[builtin_var::direction] - 180);
+        script(pvl_Script_scr_basicshot, x(self), y(self), obj_en5_thr, 3, direction(self) - 180);
         self[var::thr_timer] = 0;
     }
 }
 
 inline void opening(Inst self) {
-    self[builtin_var::image_angle] = self[builtin_var::direction];
-    self[builtin_var::image_speed] = self[builtin_var::image_index] > 0 ? -0.5 : 0;
+    image_angle(self) = direction(self);
+    image_speed(self) = image_index(self) > 0 ? -0.5 : 0;
     exhaust(self);
-    if (!on_screen() && self[builtin_var::y] > global[var::yview] + self[builtin_var::sprite_width])
-        call(builtin_fn::instance_destroy);
+    if (!on_screen() && y(self) > global[var::yview] + sprite_width(self)) instance_destroy();
     self[var::timer] += 1;
 }
 
 // Counts a step while on screen and more than half a width below the view's top edge.
 inline void count_step(Inst self) {
-    if (on_screen() && self[builtin_var::y] > global[var::yview] + self[builtin_var::sprite_width] / 2)
-        self[var::shot_timer] += 1;
+    if (on_screen() && y(self) > global[var::yview] + sprite_width(self) / 2) self[var::shot_timer] += 1;
 }
 
 // The bank to 225 or 315 below yview + 200, then faster once on it.
 inline void bank_away(Inst self) {
-    if (!(self[builtin_var::y] > global[var::yview] + 200)) return;
+    if (!(y(self) > global[var::yview] + 200)) return;
     if (self[var::chosen] == 0) {
-        self[var::choice] = call(builtin_fn::choose, 1, 2);
+        self[var::choice] = choose(1, 2);
         self[var::chosen] = 1;
     }
     if (self[var::choice] == 1) {
@@ -81,7 +78,7 @@ inline void bank_away(Inst self) {
         self[var::choice] = 3;
     }
     script(pvl_Script_scr_turntoangle, self[var::a], 2);
-    if (self[builtin_var::direction] == self[var::a]) self[builtin_var::speed] += 0.01;
+    if (direction(self) == self[var::a]) speed(self) += 0.01;
 }
 
 inline bool mode_is(Inst self, int mode) {
@@ -90,17 +87,17 @@ inline bool mode_is(Inst self, int mode) {
 
 // Score, explosion, two pickups, the death sound, then the wreck (when there is one).
 inline void die(Inst self, int32_t pickup, bool wreck) {
-    const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
+    const ScriptValue at_x = x(self), at_y = y(self);
     script(pvl_Script_scr_addscore, 100, 180, 1);
-    call(builtin_fn::instance_create, x, y, obj_explosion);
-    call(builtin_fn::instance_create, x, y, pickup);
-    call(builtin_fn::instance_create, x, y, pickup);
-    self[var::boom] = call(builtin_fn::choose, snd_en_airdeath, snd_en_airdeath2);
+    instance_create(at_x, at_y, obj_explosion);
+    instance_create(at_x, at_y, pickup);
+    instance_create(at_x, at_y, pickup);
+    self[var::boom] = choose(snd_en_airdeath, snd_en_airdeath2);
     script(pvl_Script_scr_playsnd, self[var::boom], 1);
     if (wreck)
-        script(pvl_Script_scr_basicshot_nia, x, y, obj_en1fried, call(builtin_fn::random_range, 0.1, 0.5),
-               self[builtin_var::direction] + call(builtin_fn::random_range, -5, 5));
-    call(builtin_fn::instance_destroy);
+        script(pvl_Script_scr_basicshot_nia, at_x, at_y, obj_en1fried, random_range(0.1, 0.5),
+               direction(self) + random_range(-5, 5));
+    instance_destroy();
 }
 
 }  // namespace fighter

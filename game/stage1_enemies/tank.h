@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 
+#include "game/combat/volley.h"
 #include "game/common/game_code.h"
 
 namespace tank {
@@ -22,51 +23,50 @@ struct Design {
 
 inline void create(Inst self, const Design& d) {
     self[var::enemyHP] = d.hp;
-    self[builtin_var::direction] = 270;
-    self[builtin_var::speed] = 0;
+    direction(self) = 270;
+    speed(self) = 0;
     for (const int32_t v : {var::mode, var::timer, var::tar, var::atk_angle}) self[v] = 0;
     self[var::num_of_shots] = 8;
-    self[builtin_var::image_index] = 0;
-    self[builtin_var::image_speed] = 0.125;
-    self[builtin_var::image_xscale] = 1.1;
-    self[builtin_var::image_yscale] = 1.1;
+    image_index(self) = 0;
+    image_speed(self) = 0.125;
+    image_xscale(self) = 1.1;
+    image_yscale(self) = 1.1;
     // The sway is left still: hover stays 0.
     self[var::hover] = 0;
-    self[var::reverse] = call(builtin_fn::choose, 0, 1);
-    call(builtin_fn::event_inherited);
+    self[var::reverse] = choose(0, 1);
+    event_inherited();
 }
 
 inline void volley(Inst self, const Design& d, int level) {
     if (self[var::tar] == 0) return;
-    if (call(builtin_fn::distance_to_object, self[var::tar]) <
-        self[builtin_var::sprite_width] / d.gap_divisor)
-        return;
+    if (distance_to_object(self[var::tar]) < sprite_width(self) / d.gap_divisor) return;
     if (!(self[var::num_of_shots] > 0)) return;
-    const double a = game::real_of(self[var::atk_angle]);
-    const double speed = level == 3 ? 4 : 3;
-    const ScriptValue x = self[builtin_var::x], top = self[builtin_var::y] - d.offset,
-                      bottom = self[builtin_var::y] + d.offset;
-    for (const double base : {270.0, 180.0, 90.0, 0.0})
-        script(pvl_Script_scr_basicshot, x, top, obj_bullet2, speed, base + a);
-    for (const double base : {270.0, 180.0, 90.0, 0.0})
-        script(pvl_Script_scr_basicshot, x, bottom, obj_bullet2, speed, base - a);
-    script(pvl_Script_scr_playsnd, snd_en_shot1, 1);
+    // Two crosses of four: above the middle turned by +atk_angle, below it by -atk_angle.
+    const volley::Point top{.dy = -d.offset}, bottom{.dy = d.offset};
+    const volley::Shot crosses[] = {{.turn = 270, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 180, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 90, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 0, .from = top, .plus = volley::atk_angle},
+                                    {.turn = 270, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 180, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 90, .from = bottom, .plus = -volley::atk_angle},
+                                    {.turn = 0, .from = bottom, .plus = -volley::atk_angle}};
+    volley::fire(self, crosses, obj_bullet2, level == 3 ? 4 : 3);
+    volley::shot_sound(snd_en_shot1);
     self[var::atk_angle] += d.turn[size_t(level - 1)];
     self[var::num_of_shots] -= 1;
 }
 
 inline void step(Inst self, const Design& d) {
-    self[builtin_var::image_angle] = self[builtin_var::direction];
-    self[builtin_var::image_speed] = self[builtin_var::image_index] > 0 ? -0.5 : 0;
-    self[builtin_var::x] += self[var::hover];
+    image_angle(self) = direction(self);
+    image_speed(self) = image_index(self) > 0 ? -0.5 : 0;
+    x(self) += self[var::hover];
     const double mode = std::trunc(game::real_of(self[var::mode]));
     if (mode == 0) {
-        if (self[builtin_var::y] > global[var::yview] + 32) self[var::mode] = 1;
+        if (y(self) > global[var::yview] + 32) self[var::mode] = 1;
     } else if (mode == 1) {
         self[var::tar] =
-            game::truth(call(builtin_fn::instance_exists, obj_hitbox))
-                ? call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_hitbox)
-                : ScriptValue(0.0);
+            instance_exists(obj_hitbox) ? instance_nearest(x(self), y(self), obj_hitbox) : ScriptValue(0.0);
         self[var::timer] += 1;
         for (int level = 1; level <= 3; ++level) {
             if (global[var::threatlevel] != level) continue;
@@ -78,18 +78,18 @@ inline void step(Inst self, const Design& d) {
             // dropped mid-cycle firing.
             if (d.rewinds_after && self[var::timer] >= values.back()) self[var::timer] = 0;
         }
-        if (self[builtin_var::y] > global[var::yview] + 200) self[var::mode] = 2;
+        if (y(self) > global[var::yview] + 200) self[var::mode] = 2;
     } else if (mode == 2) {
         self[var::tar] = 0;
-        if (script(pvl_Script_scr_isonscreen) == 0) call(builtin_fn::instance_destroy);
+        if (script(pvl_Script_scr_isonscreen) == 0) instance_destroy();
     }
 }
 
 // Score, the death sound and the first coin (the crater follows in each tank).
 inline void die(Inst self, const Design& d) {
     script(pvl_Script_scr_addscore, d.points, 180, 1);
-    script(pvl_Script_scr_playsnd, call(builtin_fn::choose, snd_en_airdeath, snd_en_airdeath2), 1);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_coin);
+    script(pvl_Script_scr_playsnd, choose(snd_en_airdeath, snd_en_airdeath2), 1);
+    instance_create(x(self), y(self), obj_coin);
 }
 
 }  // namespace tank

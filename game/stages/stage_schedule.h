@@ -111,15 +111,14 @@ public:
         auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(time, -1));
         for (; it != index_.end() && it->first == time; ++it) {
             const Row& row = rows_[size_t(it->second)];
-            if (row.unless >= 0 && game::truth(call(builtin_fn::instance_exists, row.unless))) continue;
+            if (row.unless >= 0 && instance_exists(row.unless)) continue;
             for (const Action& action : row.actions) run(self, action);
         }
     }
 
 private:
     static ScriptValue create(const Action& a, double dx) {
-        return call(builtin_fn::instance_create, global[var::xview] + dx, global[var::yview] + a.dy,
-                    a.object);
+        return instance_create(global[var::xview] + dx, global[var::yview] + a.dy, a.object);
     }
     static void set_movement(const ScriptValue& id, double movement) { WITH(id) self_movement() = movement; }
     static Var self_movement() { return game::self_var(var::movement); }
@@ -130,7 +129,7 @@ private:
                 create(a, a.dx);
                 break;
             case Do::kSpawnEither:
-                create(a, game::real_of(call(builtin_fn::choose, a.dx, a.dx2)));
+                create(a, game::real_of(choose(a.dx, a.dx2)));
                 break;
             case Do::kKeep:
                 self[a.variable] = create(a, a.dx);
@@ -154,10 +153,10 @@ private:
                 script(pvl_Script_scr_fademusic, global[var::music_volume], 0.005);
                 break;
             case Do::kBossMusic:
-                WITH(obj_ctrl_music) call(builtin_fn::event_user, 1);
+                WITH(obj_ctrl_music) event_user(1);
                 break;
             case Do::kUserEvent:
-                WITH(a.object) call(builtin_fn::event_user, a.variable);
+                WITH(a.object) event_user(a.variable);
                 break;
             case Do::kClearBullets:
                 script(pvl_Script_scr_clearbullets);
@@ -186,7 +185,7 @@ inline void begin(Inst self, double level, double scroll, bool reset_white) {
     self[var::stage_time] = 0;
     self[var::stage_hold] = 0;
     self[var::completedelay] = 0;
-    if (reset_white) self[builtin_var::background_alpha][6] = 0;
+    if (reset_white) background_alpha(self)[6] = 0;
     reset_run_counters();
     global[var::gamebegin] = 1;
     self[var::bosstransit] = 0;
@@ -196,27 +195,25 @@ inline void begin(Inst self, double level, double scroll, bool reset_white) {
 // The ground kinds that sleep until the view comes near them, in the order they are put to sleep.
 inline void put_ground_to_sleep() {
     for (int32_t kind : {obj_box1, obj_turret, obj_tank2, obj_bigtank, obj_battleshipfake})
-        call(builtin_fn::instance_deactivate_object, kind);
+        instance_deactivate_object(kind);
 }
 
 // The end count: once the clock has passed the threshold, every step with no boss form and no
 // wreck anywhere in the room counts; the 300th creates the stage clear at the controller.
 inline bool count_to_clear(Inst self, double threshold) {
-    if (self[var::stage_time] > threshold &&
-        !game::truth(call(builtin_fn::instance_exists, obj_en_boss_air)) &&
-        !game::truth(call(builtin_fn::instance_exists, obj_en_boss_gr)) &&
-        !game::truth(call(builtin_fn::instance_exists, obj_en_dead)))
+    if (self[var::stage_time] > threshold && !instance_exists(obj_en_boss_air) &&
+        !instance_exists(obj_en_boss_gr) && !instance_exists(obj_en_dead))
         self[var::completedelay] += 1;
     return game::is_number(self[var::completedelay]) && self[var::completedelay] == 300;
 }
 
 inline void create_clear(Inst self) {
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_clear);
+    instance_create(x(self), y(self), obj_ctrl_clear);
 }
 
 // Whatever sleeps wakes once the strip from 32 pixels above the view to 288 below its top meets it.
 inline void wake_near_view() {
-    call(builtin_fn::instance_activate_region, 0, global[var::yview] - 32.0, 240, 320, 1);
+    instance_activate_region(0, global[var::yview] - 32.0, 240, 320, 1);
 }
 
 // The clock: advances unless held or the game is over; the new value, or -1 on a stopped step.
@@ -225,6 +222,31 @@ inline int tick(Inst self, bool holdable = true) {
     if (!(global[var::gamebegin] > 0.5)) return -1;
     self[var::stage_time] += 1;
     return int(std::trunc(game::real_of(self[var::stage_time])));
+}
+
+// Create of a stage whose ground sleeps: down it goes at once, and again on the first step.
+inline void sleepers_down(Inst self) {
+    self[var::deactivated] = 0;
+    put_ground_to_sleep();
+}
+
+// Whether the saucer slots (ufo[], counted by iteration) start again from 0 past 63.
+enum class Saucers : uint8_t { kNone, kWrap };
+
+// The Step of the stages whose ground sleeps until the view nears it: the end count past 10000,
+// the sleepers put down once more on the first step, the wake-up strip, then the clock and the
+// script.
+inline void step_with_sleepers(Inst self, const Schedule& schedule, Saucers saucers = Saucers::kNone) {
+    if (count_to_clear(self, 10000)) create_clear(self);
+    if (self[var::deactivated] == 0) {
+        put_ground_to_sleep();
+        self[var::deactivated] = 1;
+    }
+    wake_near_view();
+    const int time = tick(self);
+    if (time < 0) return;
+    if (saucers == Saucers::kWrap && self[var::iteration] > 63) self[var::iteration] = 0;
+    schedule.perform(self, time);
 }
 
 }  // namespace stage

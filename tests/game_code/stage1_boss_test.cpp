@@ -4,119 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/game_code/game_fixture.h"
-#include "tests/game_code/instance_trace.h"
+#include "tests/game_code/boss_fixture.h"
 
 namespace {
 
 using namespace game_test;
 
-double Wrapped(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    return d < 0 ? d + 360 : d;
-}
-
-// A bullet as created: object, launch speed and heading, offset from the form.
-struct Shot {
-    std::string object;
-    double speed, direction, dx = 0, dy = 0;
-};
-using Volley = std::vector<Shot>;
-
-// Five bullets of one object at one speed and heading, on top of each other.
-void Stack(Volley& v, const char* object, double speed, double direction) {
-    for (int k = 0; k < 5; ++k) v.push_back({object, speed, direction});
-}
-
-class StageOneBoss : public GameTest {
+class StageOneBoss : public BossTest {
 protected:
-    static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
-        RunFrames(3);
-        // Nothing here is about pictures: the steps run without the drawing pass.
-        Call("draw_enable_drawevent", {0.0});
-    }
-    static void TearDownTestSuite() { Call("draw_enable_drawevent", {1.0}); }
-    void SetUp() override {
-        SetGlobal("rank", 0);
-        SetGlobal("drawshadow", 0);
-        SetGlobal("threatlevel", 1);
-        RunFrames(1);
-        xv_ = Global("xview").real;
-        yv_ = Global("yview").real;
-    }
-    void TearDown() override {
-        for (const char* object :
-             {"obj_en_parent", "obj_bullettarget", "obj_coin", "obj_hitbox", "obj_player",
-              "obj_ctrl_bosstext", "obj_ctrl_healthbar", "obj_tankhull", "obj_tankhull2", "obj_en_dead",
-              "boom_gen_obj", "boom_obj", "obj_emitsmoke", "obj_emitsmokesmall", "obj_medalgenblink",
-              "obj_explosion"})
-            DestroyAll(object);
-    }
-
-    // A form at rest at its upper station, aiming at a far target down and to the right (aim 315,
-    // whatever the bob).
-    int Form(const char* object, int dif, double ready) {
-        SetGlobal("threatlevel", dif);
-        CreateAt("obj_hitbox", xv_ + 120 + 7000, yv_ + 80 + 7000);
-        const int form = CreateAt(object, xv_ + 120, yv_ + 80);
-        for (const char* v :
-             {"atk_phase", "atk_phase2", "atk_phase3", "atk_timer", "atk_timer2", "atk_timer3"})
-            Set(form, v, 0);
-        Set(form, "ready", ready);
-        return form;
-    }
-
-    // Runs steps and returns, per step, the bullets the form created in it.
-    std::vector<Volley> Trace(int form, int steps) {
-        NewInstances bullets("obj_bullettarget");
-        std::vector<Volley> trace;
-        for (int s = 0; s < steps; ++s) {
-            RunFrames(1);
-            Volley volley;
-            for (const int id : bullets.Take()) {
-                const double speed = Real(id, "speed"), direction = Real(id, "direction");
-                const double rad = direction * M_PI / 180;
-                // Back from the one move the motion pass gave it.
-                const double x0 = Real(id, "x") - speed * std::cos(rad),
-                             y0 = Real(id, "y") + speed * std::sin(rad);
-                const std::string name = Text(Call("object_get_name", {Real(id, "object_index")}));
-                volley.push_back({name, speed, direction, x0 - Real(form, "x"), y0 - Real(form, "y")});
-            }
-            trace.push_back(std::move(volley));
-        }
-        return trace;
-    }
-
-    double xv_ = 0, yv_ = 0;
+    StageOneBoss() { parts_ = {"obj_tankhull", "obj_tankhull2"}; }
 };
-
-struct PatternCase {
-    const char* form;
-    int dif;
-    std::vector<std::pair<const char*, double>> set;
-    int steps;
-    std::vector<int> firing_steps;  // 1-based
-    size_t bullets;                 // per volley
-    Volley first;                   // empty: not checked bullet by bullet
-    std::vector<std::pair<const char*, double>> after = {};
-};
-
-void ExpectVolley(const Volley& got, const Volley& want, const std::string& label) {
-    ASSERT_EQ(got.size(), want.size()) << label;
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].object, want[i].object) << label << " #" << i;
-        EXPECT_NEAR(got[i].speed, want[i].speed, 1e-4) << label << " #" << i;
-        EXPECT_NEAR(Wrapped(got[i].direction - want[i].direction + 180), 180, 0.2) << label << " #" << i;
-        EXPECT_NEAR(got[i].dx, want[i].dx, 0.15) << label << " #" << i;
-        EXPECT_NEAR(got[i].dy, want[i].dy, 0.15) << label << " #" << i;
-    }
-}
 
 std::vector<PatternCase> Cases() {
     const char *b2 = "obj_bullet2", *b3 = "obj_bullet3", *b4 = "obj_bullet4";
@@ -316,26 +217,10 @@ std::vector<PatternCase> Cases() {
 }
 
 TEST_F(StageOneBoss, EveryPatternFiresItsVolleysOnItsStepsAtEveryDifficulty) {
-    for (const PatternCase& c : Cases()) {
-        const std::string label = std::string(c.form) + " dif " + std::to_string(c.dif) + " " +
-                                  c.set[0].first + "=" + std::to_string(int(c.set[0].second));
-        // The first form's timeline stays between rows and stations; the others wait unreleased.
-        const int form = Form(c.form, c.dif, 0);
+    // The first form's timeline stays between rows and stations; the others wait unreleased.
+    ExpectPatterns(Cases(), [](const PatternCase& c, int form) {
         if (std::string(c.form) == "obj_tankboss") Set(form, "timer", 400);
-        for (const auto& [name, value] : c.set) Set(form, name, value);
-        const std::vector<Volley> trace = Trace(form, c.steps);
-        std::vector<int> firing;
-        for (size_t s = 0; s < trace.size(); ++s)
-            if (!trace[s].empty()) {
-                firing.push_back(int(s) + 1);
-                EXPECT_EQ(trace[s].size(), c.bullets) << label << " step " << s + 1;
-            }
-        EXPECT_EQ(firing, c.firing_steps) << label;
-        if (!c.first.empty() && !firing.empty()) ExpectVolley(trace[size_t(firing[0]) - 1], c.first, label);
-        for (const auto& [name, value] : c.after)
-            EXPECT_NEAR(Real(form, name), value, 1e-6) << label << " " << name;
-        TearDown();
-    }
+    });
 }
 
 TEST_F(StageOneBoss, AThreatLevelOutsideOneToThreeGivesTheNearestDifficulty) {

@@ -8,38 +8,23 @@
 #include <vector>
 
 #include "generated/game_variables.h"
-#include "tests/game_code/game_fixture.h"
+#include "tests/game_code/field_fixture.h"
 #include "tests/game_code/instance_trace.h"
 
 namespace {
 
 using namespace game_test;
 
-class StageOneEnemies : public GameTest {
+class StageOneEnemies : public FieldTest {
 protected:
-    static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
-        RunFrames(3);
-        Call("draw_enable_drawevent", {0.0});
+    StageOneEnemies() {
+        parts_ = {"obj_medal", "obj_en5_thr", "obj_groundcrater", "debris_obj", "fxtra_obj"};
     }
-    static void TearDownTestSuite() { Call("draw_enable_drawevent", {1.0}); }
     void SetUp() override {
-        SetGlobal("rank", 0);
-        SetGlobal("drawshadow", 0);
-        SetGlobal("threatlevel", 1);
         SetGlobal("chain", 0);
         SetGlobal("myscore", 0);
         SetGlobal("countdown", 0);
-        RunFrames(1);
-        xv_ = Global("xview").real;
-        yv_ = Global("yview").real;
-    }
-    void TearDown() override {
-        for (const char* object : {"obj_en_parent", "obj_bullettarget", "obj_coin", "obj_medal", "obj_hitbox",
-                                   "obj_player", "obj_en_dead", "boom_gen_obj", "boom_obj", "obj_emitsmoke",
-                                   "obj_emitsmokesmall", "obj_medalgenblink", "obj_explosion", "obj_en5_thr",
-                                   "obj_groundcrater", "debris_obj", "fxtra_obj"})
-            DestroyAll(object);
+        FieldTest::SetUp();
     }
     struct Bullet {
         std::string object;

@@ -3,5 +3,5 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_bullet1, Create, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
 }

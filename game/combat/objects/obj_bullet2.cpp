@@ -3,7 +3,7 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_bullet2, Create, 0) {
-    call(builtin_fn::event_inherited);
-    self[builtin_var::image_speed] = 0.25;
-    self[builtin_var::image_angle] = 0;
+    event_inherited();
+    image_speed(self) = 0.25;
+    image_angle(self) = 0;
 }

@@ -4,9 +4,9 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_bulletcancel, Create, 0) {
-    self[builtin_var::image_speed] = 0.5;
+    image_speed(self) = 0.5;
 }
 
 GAME_EVENT(obj_bulletcancel, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

@@ -6,16 +6,16 @@
 static_assert(obj_en_wall == 3);
 
 GAME_EVENT(obj_bullettarget, Create, 0) {
-    self[builtin_var::alarm][0] = 10;
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_bullettarget, Alarm, 0) {
     if (script(pvl_Script_scr_isonscreen) == 0)
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     else
-        self[builtin_var::alarm][0] = 10;
+        alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_bullettarget, Collision, 3) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

@@ -3,7 +3,7 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_en_air, Create, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     self[var::dropcoin] = 0;
 }
 

@@ -5,15 +5,15 @@
 
 GAME_EVENT(obj_en_boss_air, Create, 0) {
     self[var::healthbarmade] = 0;
-    call(builtin_fn::event_inherited);
+    event_inherited();
 }
 
 GAME_EVENT(obj_en_boss_air, Step, 2) {
     boss_kit::ask_for_bar(self);
-    call(builtin_fn::event_inherited);
+    event_inherited();
 }
 
 // Ramming the ship costs nothing while a dialogue holds the boss.
 GAME_EVENT(obj_en_boss_air, Collision, 111) {
-    if (!boss_kit::held(self)) call(builtin_fn::event_inherited);
+    if (!boss_kit::held(self)) event_inherited();
 }

@@ -6,7 +6,7 @@
 static_assert(obj_player_shot == 105);
 
 GAME_EVENT(obj_en_ground, Create, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     self[var::can_collide] = 0;
     self[var::shadow_ok] = 0;
     self[var::dropcoin] = 0;
@@ -17,7 +17,6 @@ GAME_EVENT(obj_en_ground, Collision, 105) {
     if (self[var::dropcoin] != 1) return;
     self[var::dropcoin] = 0;
     const ScriptValue coin =
-        call(builtin_fn::instance_create, self[builtin_var::x] + call(builtin_fn::random_range, -32, 32),
-             self[builtin_var::y] + call(builtin_fn::random_range, -32, 32), obj_coin);
-    on(coin)[builtin_var::hspeed] = call(builtin_fn::random_range, -0.5, 0.5);
+        instance_create(x(self) + random_range(-32, 32), y(self) + random_range(-32, 32), obj_coin);
+    hspeed(on(coin)) = random_range(-0.5, 0.5);
 }

@@ -13,7 +13,7 @@ constexpr int kCollisionEvent = 4;
 // ground base's event for player shots in general is run from here.
 void take_shot(Inst self, int type) {
     if (game::truth(self[var::can_damage])) script(pvl_Script_enhit_scr, type);
-    if (game::truth(call(builtin_fn::object_is_ancestor, self[builtin_var::object_index], obj_en_ground)))
+    if (game::truth(call(builtin_fn::object_is_ancestor, object_index(self), obj_en_ground)))
         call(builtin_fn::event_perform, kCollisionEvent, obj_player_shot);
 }
 
@@ -67,16 +67,16 @@ GAME_EVENT(obj_en_parent, Create, 0) {
 GAME_EVENT(obj_en_parent, Step, 2) {
     if (self[var::enemyHP] > 0 && self[var::enemyHP] <= self[var::enemyHP_max] * 0.25) {
         self[var::flash] += 1;
-        if (self[var::flash] == 2) self[builtin_var::image_blend] = kWhite;
+        if (self[var::flash] == 2) image_blend(self) = kWhite;
         if (self[var::flash] == 8) {
-            self[builtin_var::image_blend] = kRed;
+            image_blend(self) = kRed;
             self[var::flash] = 0;
         }
     }
     if (self[var::enemyHP] <= 0) {
-        self[builtin_var::image_blend] = kWhite;
-        script(pvl_Script_boom_gen_scr, 2, self[builtin_var::x], self[builtin_var::y], self[var::boom_type]);
-        call(builtin_fn::event_user, 15);
+        image_blend(self) = kWhite;
+        script(pvl_Script_boom_gen_scr, 2, x(self), y(self), self[var::boom_type]);
+        event_user(15);
     }
     if (self[var::blink_ok] == -1) {
         self[var::blink_timer] += 1;
@@ -89,14 +89,13 @@ GAME_EVENT(obj_en_parent, Step, 2) {
 
 // An enemy without a sprite draws nothing, as by default.
 GAME_EVENT(obj_en_parent, Draw, 0) {
-    if (self[builtin_var::sprite_index] < 0) return;
+    if (sprite_index(self) < 0) return;
     if (game::truth(self[var::shadow_ok])) script(pvl_Script_scr_shadow);
-    call(builtin_fn::draw_self);
+    draw_self();
     if (game::truth(self[var::blink_ok])) {
         call(builtin_fn::d3d_set_fog, 1, kWhite, 0, 0);
-        call(builtin_fn::draw_sprite_ext, self[builtin_var::sprite_index], self[builtin_var::image_index],
-             self[builtin_var::x], self[builtin_var::y], self[builtin_var::image_xscale],
-             self[builtin_var::image_yscale], self[builtin_var::image_angle], kWhite, 0.25);
+        draw_sprite_ext(sprite_index(self), image_index(self), x(self), y(self), image_xscale(self),
+                        image_yscale(self), image_angle(self), kWhite, 0.25);
         call(builtin_fn::d3d_set_fog, 0, 0, 0, 0);
         self[var::blink_ok] = -1;
     }
@@ -104,8 +103,7 @@ GAME_EVENT(obj_en_parent, Draw, 0) {
 
 // Ramming the ship costs the enemy 100 while the ship is there and not invincible.
 GAME_EVENT(obj_en_parent, Collision, 111) {
-    if (game::truth(self[var::can_collide]) && other[var::invincible] == 0 &&
-        game::truth(call(builtin_fn::instance_exists, obj_player)))
+    if (game::truth(self[var::can_collide]) && other[var::invincible] == 0 && instance_exists(obj_player))
         self[var::enemyHP] -= 100;
 }
 

@@ -3,6 +3,6 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_en_wall, Create, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     self[var::can_damage] = 0;
 }

@@ -3,16 +3,15 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_groundcrater, Create, 0) {
-    self[builtin_var::image_speed] = 0.1;
+    image_speed(self) = 0.1;
     self[var::drop] = 0;
     self[var::timer] = 0;
 }
 
 GAME_EVENT(obj_groundcrater, Step, 0) {
-    if (self[builtin_var::y] > global[var::yview] + 320 + self[builtin_var::sprite_width] / 2)
-        call(builtin_fn::instance_destroy);
+    if (y(self) > global[var::yview] + 320 + sprite_width(self) / 2) instance_destroy();
     self[var::timer] += 1;
     if (self[var::timer] > 16) self[var::timer] = 0;
     if (self[var::timer] == 16 && self[var::drop] == 1)
-        script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], obj_coin, 2, 90);
+        script(pvl_Script_scr_basicshot, x(self), y(self), obj_coin, 2, 90);
 }

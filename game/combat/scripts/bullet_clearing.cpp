@@ -5,14 +5,14 @@
 
 GAME_SCRIPT(scr_clearbullets) {
     WITH(obj_bullettarget) {
-        call(builtin_fn::instance_change, obj_bulletcancel, 1);
+        instance_change(obj_bulletcancel, 1);
     }
     return 0;
 }
 
 GAME_SCRIPT(scr_clearbullets2) {
     WITH(obj_bullettarget) {
-        call(builtin_fn::instance_change, obj_coin, 1);
+        instance_change(obj_coin, 1);
     }
     return 0;
 }

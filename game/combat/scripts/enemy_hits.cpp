@@ -23,7 +23,7 @@ double damage_of(const ScriptValue& type) {
 
 // enhit_scr(type): only an enemy low enough into the view and on the shootable layer is hurt.
 GAME_SCRIPT(enhit_scr) {
-    if (self[builtin_var::y] < global[var::yview] + self[var::yminimum]) return 0;
+    if (y(self) < global[var::yview] + self[var::yminimum]) return 0;
     if (self[var::z] != 128) return 0;
     self[var::enemyHP] -= damage_of(argument[0]);
     if (!game::truth(self[var::blink_ok])) self[var::blink_ok] = 1;

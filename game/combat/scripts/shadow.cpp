@@ -3,8 +3,7 @@
 #include "game/common/game_code.h"
 
 GAME_SCRIPT(scr_shadow) {
-    call(builtin_fn::draw_sprite_ext, self[builtin_var::sprite_index], self[builtin_var::image_index],
-         self[builtin_var::x] + 8, self[builtin_var::y] + 8, self[builtin_var::image_xscale],
-         self[builtin_var::image_yscale], self[builtin_var::image_angle], 0, 0.4);
+    draw_sprite_ext(sprite_index(self), image_index(self), x(self) + 8, y(self) + 8, image_xscale(self),
+                    image_yscale(self), image_angle(self), 0, 0.4);
     return 0;
 }

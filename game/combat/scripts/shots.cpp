@@ -6,7 +6,7 @@ namespace {
 
 // Creates the object at (x, y) and keeps its id in the caller's `bullet`.
 ScriptValue launch(Inst self, const Args& argument) {
-    const ScriptValue shot = call(builtin_fn::instance_create, argument[0], argument[1], argument[2]);
+    const ScriptValue shot = instance_create(argument[0], argument[1], argument[2]);
     self[var::bullet] = shot;
     return shot;
 }
@@ -16,28 +16,28 @@ ScriptValue launch(Inst self, const Args& argument) {
 // scr_basicshot(x, y, object, speed, direction): a negative rank slows every moving shot.
 GAME_SCRIPT(scr_basicshot) {
     const ScriptValue shot = launch(self, argument);
-    ScriptValue speed = argument[3];
-    if (global[var::rank] < 0 && speed != 0) speed = speed + global[var::rank];
-    on(shot)[builtin_var::speed] = speed;
-    on(shot)[builtin_var::direction] = argument[4];
-    on(shot)[builtin_var::image_angle] = argument[4];
+    ScriptValue launch_speed = argument[3];
+    if (global[var::rank] < 0 && launch_speed != 0) launch_speed = launch_speed + global[var::rank];
+    speed(on(shot)) = launch_speed;
+    direction(on(shot)) = argument[4];
+    image_angle(on(shot)) = argument[4];
     return shot;
 }
 
 // scr_basicshot_nia(x, y, object, speed, direction): no rank, the image angle left to the object.
 GAME_SCRIPT(scr_basicshot_nia) {
     const ScriptValue shot = launch(self, argument);
-    on(shot)[builtin_var::speed] = argument[3];
-    on(shot)[builtin_var::direction] = argument[4];
+    speed(on(shot)) = argument[3];
+    direction(on(shot)) = argument[4];
     return shot;
 }
 
 // scr_basicshot_new(x, y, object, speed, direction): no rank; the angle follows the direction.
 GAME_SCRIPT(scr_basicshot_new) {
     const ScriptValue shot = launch(self, argument);
-    on(shot)[builtin_var::speed] = argument[3];
-    on(shot)[builtin_var::direction] = argument[4];
-    on(shot)[builtin_var::image_angle] = argument[4];
+    speed(on(shot)) = argument[3];
+    direction(on(shot)) = argument[4];
+    image_angle(on(shot)) = argument[4];
     return shot;
 }
 
@@ -55,14 +55,12 @@ GAME_SCRIPT(scr_circleshot02) {
     for (self[var::i] = 0; self[var::i] < 360; self[var::i] += self[var::density]) {
         const ScriptValue angle = self[var::i];
         self[var::_bullet] =
-            call(builtin_fn::instance_create,
-                 self[var::origin_x] + call(builtin_fn::lengthdir_x, self[var::obj_dist], angle),
-                 self[var::origin_y] + call(builtin_fn::lengthdir_y, self[var::obj_dist], angle),
-                 self[var::b_type]);
+            instance_create(self[var::origin_x] + lengthdir_x(self[var::obj_dist], angle),
+                            self[var::origin_y] + lengthdir_y(self[var::obj_dist], angle), self[var::b_type]);
         const Target piece = on(self[var::_bullet]);
-        piece[builtin_var::speed] = self[var::b_speed];
-        piece[builtin_var::direction] = angle;
-        if (self[var::imageaim] == 1) piece[builtin_var::image_angle] = angle;
+        speed(piece) = self[var::b_speed];
+        direction(piece) = angle;
+        if (self[var::imageaim] == 1) image_angle(piece) = angle;
     }
     return 0;
 }

@@ -25,12 +25,12 @@ ScriptValue turned(const ScriptValue& angle, const ScriptValue& target, const Sc
 
 // scr_turntoangle(target, step): turns the caller's direction.
 GAME_SCRIPT(scr_turntoangle) {
-    self[builtin_var::direction] = turned(self[builtin_var::direction], argument[0], argument[1]);
+    direction(self) = turned(direction(self), argument[0], argument[1]);
     return 0;
 }
 
 // scr_turntoimageangle(target, step): turns the caller's image_angle.
 GAME_SCRIPT(scr_turntoimageangle) {
-    self[builtin_var::image_angle] = turned(self[builtin_var::image_angle], argument[0], argument[1]);
+    image_angle(self) = turned(image_angle(self), argument[0], argument[1]);
     return 0;
 }

@@ -5,21 +5,21 @@
 
 // 1 while the caller lies strictly inside the band, else 0.
 GAME_SCRIPT(scr_isonscreen) {
-    const ScriptValue half_w = self[builtin_var::sprite_width] / 2;
-    const ScriptValue half_h = self[builtin_var::sprite_height] / 2;
-    const ScriptValue x = self[builtin_var::x];
-    const ScriptValue y = self[builtin_var::y];
-    const bool inside = x > global[var::xview] - half_w && x < global[var::xview] + 360 + half_w &&
-                        y > global[var::yview] - half_h && y < global[var::yview] + 480 + half_h;
+    const ScriptValue half_w = sprite_width(self) / 2;
+    const ScriptValue half_h = sprite_height(self) / 2;
+    const ScriptValue at_x = x(self);
+    const ScriptValue at_y = y(self);
+    const bool inside = at_x > global[var::xview] - half_w && at_x < global[var::xview] + 360 + half_w &&
+                        at_y > global[var::yview] - half_h && at_y < global[var::yview] + 480 + half_h;
     return inside ? 1 : 0;
 }
 
 // 1 when the caller lies outside the band; the vertical tests use the width as well.
 GAME_SCRIPT(scr_checkborders) {
-    const ScriptValue half_w = self[builtin_var::sprite_width] / 2;
-    const ScriptValue x = self[builtin_var::x];
-    const ScriptValue y = self[builtin_var::y];
-    const bool outside = x < global[var::xview] - half_w || x > global[var::xview] + 360 + half_w ||
-                         y < global[var::yview] - half_w || y > global[var::yview] + 480 + half_w;
+    const ScriptValue half_w = sprite_width(self) / 2;
+    const ScriptValue at_x = x(self);
+    const ScriptValue at_y = y(self);
+    const bool outside = at_x < global[var::xview] - half_w || at_x > global[var::xview] + 360 + half_w ||
+                         at_y < global[var::yview] - half_w || at_y > global[var::yview] + 480 + half_w;
     return outside ? 1 : 0;
 }

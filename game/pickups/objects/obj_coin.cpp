@@ -5,26 +5,26 @@
 static_assert(obj_player == 104);
 
 GAME_EVENT(obj_coin, Create, 0) {
-    self[builtin_var::image_speed] = 0.25;
+    image_speed(self) = 0.25;
     self[var::bounce] = 0;
-    self[builtin_var::image_angle] = call(builtin_fn::irandom, 150);
-    self[var::rotate] = self[builtin_var::image_angle];
-    self[var::rotate_d] = call(builtin_fn::choose, 1, -1);
-    if (self[var::rotate_d] == 1) self[builtin_var::image_angle] = 360 - self[builtin_var::image_angle];
+    image_angle(self) = irandom(150);
+    self[var::rotate] = image_angle(self);
+    self[var::rotate_d] = choose(1, -1);
+    if (self[var::rotate_d] == 1) image_angle(self) = 360 - image_angle(self);
     self[var::reverse] = 0;
     self[var::flip] = 1;
-    if (global[var::transmedals] == 1) self[builtin_var::image_alpha] = 0.25;
+    if (global[var::transmedals] == 1) image_alpha(self) = 0.25;
 }
 
 GAME_EVENT(obj_coin, Step, 0) {
-    if (self[builtin_var::speed] != 0) self[builtin_var::vspeed] = 2;
+    if (speed(self) != 0) vspeed(self) = 2;
     medal::bounce_and_spin(self);
     if (medal::seek_ship(self) == medal::Ship::Far) {
-        self[builtin_var::direction] = 270;
-        self[builtin_var::speed] += 0.0025;
+        direction(self) = 270;
+        speed(self) += 0.0025;
     }
     // The turning-coin look: the picture's height swings between -1 and 1.
-    self[builtin_var::image_yscale] = self[var::flip];
+    image_yscale(self) = self[var::flip];
     if (self[var::reverse] == 0) {
         self[var::flip] -= 0.05;
         if (self[var::flip] < -1) self[var::reverse] = 1;
@@ -33,12 +33,11 @@ GAME_EVENT(obj_coin, Step, 0) {
         self[var::flip] += 0.05;
         if (self[var::flip] > 1) self[var::reverse] = 0;
     }
-    if (self[builtin_var::y] > global[var::yview] + 480) call(builtin_fn::instance_destroy);
+    if (y(self) > global[var::yview] + 480) instance_destroy();
 }
 
 GAME_EVENT(obj_coin, Collision, 104) {
-    script(pvl_Script_fxtra_scr, 0, self[builtin_var::x], self[builtin_var::y], 0,
-           self[builtin_var::sprite_index], 0);
+    script(pvl_Script_fxtra_scr, 0, x(self), y(self), 0, sprite_index(self), 0);
     global[var::coins] += 1;
     global[var::coinrun] += 1;
     global[var::medaltimer] = 200;
@@ -57,17 +56,16 @@ GAME_EVENT(obj_coin, Collision, 104) {
         global[var::medalcounter] = 0;
     }
     script(pvl_Script_scr_playsnd, snd_medal, 1);
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }
 
 // Turned into the medal of the current level by a piercing shot or a bomb.
 GAME_EVENT(obj_coin, Other, 25) {
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_explosion);
+    instance_create(x(self), y(self), obj_explosion);
     const int32_t medal = medal_levels::object_of(global[var::medallevel]);
     if (medal >= 0) {
-        const ScriptValue made =
-            script(pvl_Script_scr_basicshot_new, self[builtin_var::x], self[builtin_var::y], medal, 0.5, 90);
-        on(made)[builtin_var::image_angle] = 0;
+        const ScriptValue made = script(pvl_Script_scr_basicshot_new, x(self), y(self), medal, 0.5, 90);
+        image_angle(on(made)) = 0;
     }
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

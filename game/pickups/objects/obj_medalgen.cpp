@@ -15,7 +15,7 @@ GAME_EVENT(obj_medalgen, Step, 0) {
 
 GAME_EVENT(obj_medalgen, Collision, 132) {
     if (self[var::timer] != 0) return;
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_medalgenblink);
-    medal_levels::create_current(self[builtin_var::x], self[builtin_var::y]);
+    instance_create(x(self), y(self), obj_medalgenblink);
+    medal_levels::create_current(x(self), y(self));
     self[var::timer] = 10;
 }

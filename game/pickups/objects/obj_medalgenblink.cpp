@@ -4,10 +4,10 @@
 
 GAME_EVENT(obj_medalgenblink, Create, 0) {
     self[var::timer] = 0;
-    self[builtin_var::image_alpha] = 0.5;
+    image_alpha(self) = 0.5;
 }
 
 GAME_EVENT(obj_medalgenblink, Step, 0) {
-    if (self[var::timer] == 8) call(builtin_fn::instance_destroy);
+    if (self[var::timer] == 8) instance_destroy();
     self[var::timer] += 1;
 }

@@ -14,18 +14,13 @@ GAME_EVENT(obj_medalparent, Create, 0) {
 GAME_EVENT(obj_medalparent, Step, 0) {
     if (self[var::attract] == 1) {
         self[var::p] =
-            game::truth(call(builtin_fn::instance_exists, obj_player))
-                ? call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player)
-                : ScriptValue(-1);
+            instance_exists(obj_player) ? instance_nearest(x(self), y(self), obj_player) : ScriptValue(-1);
         if (self[var::p] != -1) {
-            self[builtin_var::direction] =
-                call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y],
-                     on(self[var::p])[builtin_var::x], on(self[var::p])[builtin_var::y]);
-            self[builtin_var::speed] += 1;
+            direction(self) = point_direction(x(self), y(self), x(on(self[var::p])), y(on(self[var::p])));
+            speed(self) += 1;
         }
     }
-    if (self[builtin_var::y] < global[var::yview] - 32)
-        self[builtin_var::speed] = 0 - self[builtin_var::speed];
+    if (y(self) < global[var::yview] - 32) speed(self) = 0 - speed(self);
 }
 
 GAME_EVENT(obj_medalparent, Collision, 114) {
@@ -34,17 +29,17 @@ GAME_EVENT(obj_medalparent, Collision, 114) {
 
 // The piercing shots of the five ships.
 GAME_EVENT(obj_medalparent, Collision, 135) {
-    call(builtin_fn::event_user, 15);
+    event_user(15);
 }
 GAME_EVENT(obj_medalparent, Collision, 139) {
-    call(builtin_fn::event_user, 15);
+    event_user(15);
 }
 GAME_EVENT(obj_medalparent, Collision, 142) {
-    call(builtin_fn::event_user, 15);
+    event_user(15);
 }
 GAME_EVENT(obj_medalparent, Collision, 145) {
-    call(builtin_fn::event_user, 15);
+    event_user(15);
 }
 GAME_EVENT(obj_medalparent, Collision, 148) {
-    call(builtin_fn::event_user, 15);
+    event_user(15);
 }

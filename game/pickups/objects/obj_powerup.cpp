@@ -6,22 +6,22 @@
 static_assert(obj_player == 104 && obj_bullettarget == 172);
 
 GAME_EVENT(obj_powerup, Create, 0) {
-    self[builtin_var::image_speed] = 0.5;
-    self[builtin_var::vspeed] = 0;
+    image_speed(self) = 0.5;
+    vspeed(self) = 0;
 }
 
 GAME_EVENT(obj_powerup, Step, 0) {
-    self[builtin_var::vspeed] += 0.005;
-    if (self[builtin_var::x] < global[var::xview] + 16 || self[builtin_var::x] > global[var::xview] + 224)
-        self[builtin_var::hspeed] = 0 - self[builtin_var::hspeed];
-    if (self[builtin_var::y] < global[var::yview]) self[builtin_var::vspeed] = 0 - self[builtin_var::vspeed];
-    if (items::below_view(self)) call(builtin_fn::instance_destroy);
+    vspeed(self) += 0.005;
+    if (x(self) < global[var::xview] + 16 || x(self) > global[var::xview] + 224)
+        hspeed(self) = 0 - hspeed(self);
+    if (y(self) < global[var::yview]) vspeed(self) = 0 - vspeed(self);
+    if (items::below_view(self)) instance_destroy();
 }
 
 GAME_EVENT(obj_powerup, Collision, 172) {
-    call(builtin_fn::instance_create, other[builtin_var::x], other[builtin_var::y], obj_player_shothit);
+    instance_create(x(other), y(other), obj_player_shothit);
     WITH(-2 /* other */) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
 }
 
@@ -35,6 +35,6 @@ GAME_EVENT(obj_powerup, Collision, 104) {
         items::popup(self, "BONUS#+1000");
     }
     script(pvl_Script_scr_clearbullets);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_circle);
-    call(builtin_fn::instance_destroy);
+    instance_create(x(self), y(self), obj_circle);
+    instance_destroy();
 }

@@ -5,33 +5,28 @@
 static_assert(obj_player == 104);
 
 GAME_EVENT(obj_stock_bomb, Create, 0) {
-    self[var::tur] =
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_bombcircle);
-    self[builtin_var::vspeed] = 0;
+    self[var::tur] = instance_create(x(self), y(self), obj_bombcircle);
+    vspeed(self) = 0;
 }
 
 GAME_EVENT(obj_stock_bomb, Step, 0) {
-    self[builtin_var::vspeed] += 0.005;
-    if (game::truth(call(builtin_fn::instance_exists, obj_player)) &&
-        call(builtin_fn::distance_to_object, obj_player) < 48) {
-        self[var::p] =
-            call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player);
-        self[builtin_var::direction] =
-            call(builtin_fn::point_direction, self[builtin_var::x], self[builtin_var::y],
-                 on(self[var::p])[builtin_var::x], on(self[var::p])[builtin_var::y]);
-        self[builtin_var::speed] += 0.5;
+    vspeed(self) += 0.005;
+    if (instance_exists(obj_player) && distance_to_object(obj_player) < 48) {
+        self[var::p] = instance_nearest(x(self), y(self), obj_player);
+        direction(self) = point_direction(x(self), y(self), x(on(self[var::p])), y(on(self[var::p])));
+        speed(self) += 0.5;
     }
-    if (game::truth(call(builtin_fn::instance_exists, self[var::tur]))) {
-        on(self[var::tur])[builtin_var::x] = self[builtin_var::x];
-        on(self[var::tur])[builtin_var::y] = self[builtin_var::y];
+    if (instance_exists(self[var::tur])) {
+        x(on(self[var::tur])) = x(self);
+        y(on(self[var::tur])) = y(self);
     }
-    if (items::below_view(self)) call(builtin_fn::instance_destroy);
-    if (self[builtin_var::y] < global[var::yview]) self[builtin_var::vspeed] = 0 - self[builtin_var::vspeed];
+    if (items::below_view(self)) instance_destroy();
+    if (y(self) < global[var::yview]) vspeed(self) = 0 - vspeed(self);
 }
 
 GAME_EVENT(obj_stock_bomb, Destroy, 0) {
     WITH(self[var::tur]) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
 }
 
@@ -43,7 +38,7 @@ GAME_EVENT(obj_stock_bomb, Collision, 104) {
     }
     if (global[var::bombs] < global[var::max_bombs]) global[var::bombs] += 1;
     script(pvl_Script_scr_clearbullets);
-    script(pvl_Script_scr_playsnd, call(builtin_fn::choose, snd_bombpickup, snd_bombpickup2), 1);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_circle);
-    call(builtin_fn::instance_destroy);
+    script(pvl_Script_scr_playsnd, choose(snd_bombpickup, snd_bombpickup2), 1);
+    instance_create(x(self), y(self), obj_circle);
+    instance_destroy();
 }

@@ -5,12 +5,12 @@
 static_assert(obj_player == 104);
 
 GAME_EVENT(obj_stock_life, Create, 0) {
-    self[builtin_var::alarm][0] = 10;
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_stock_life, Alarm, 0) {
-    if (items::below_view(self)) call(builtin_fn::instance_destroy);
-    self[builtin_var::alarm][0] = 10;
+    if (items::below_view(self)) instance_destroy();
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_stock_life, Collision, 104) {
@@ -18,6 +18,6 @@ GAME_EVENT(obj_stock_life, Collision, 104) {
     items::popup(self, "EXTEND");
     script(pvl_Script_scr_clearbullets);
     script(pvl_Script_scr_playsnd, snd_extendpickup, 1);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_circle);
-    call(builtin_fn::instance_destroy);
+    instance_create(x(self), y(self), obj_circle);
+    instance_destroy();
 }

@@ -5,24 +5,33 @@
 
 namespace {
 
-constexpr ship::Design kAmelia = {3.5,
-                                  obj_ameliashot,
-                                  16,
-                                  5,
-                                  {{{0, -12, 90}},
-                                   {{-6, -10, 105}, {6, -10, 75}},
-                                   {{-8, -10, 115}, {0, -12, 90}, {8, -10, 65}},
-                                   {{-10, -8, 120}, {-4, -12, 100}, {4, -12, 80}, {10, -8, 60}}},
-                                  {1, 2, 3, 4},
-                                  {{{0, -12, 90}},
-                                   {{-4, -12, 92}, {4, -12, 88}},
-                                   {{-6, -12, 94}, {0, -14, 90}, {6, -12, 86}},
-                                   {{-8, -10, 96}, {-3, -14, 92}, {3, -14, 88}, {8, -10, 84}}},
-                                  {1, 2, 3, 4},
-                                  obj_ameliashot2,
-                                  12,
-                                  10,
-                                  4};
+constexpr ship::Design kAmelia = {
+    .speed = 3.5,
+    .shot = obj_ameliashot,
+    .shot_speed = 16,
+    .interval = 5,
+    .spread = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+               {{.turn = 105, .from = {.dx = -6, .dy = -10}}, {.turn = 75, .from = {.dx = 6, .dy = -10}}},
+               {{.turn = 115, .from = {.dx = -8, .dy = -10}},
+                {.turn = 90, .from = {.dx = 0, .dy = -12}},
+                {.turn = 65, .from = {.dx = 8, .dy = -10}}},
+               {{.turn = 120, .from = {.dx = -10, .dy = -8}},
+                {.turn = 100, .from = {.dx = -4, .dy = -12}},
+                {.turn = 80, .from = {.dx = 4, .dy = -12}},
+                {.turn = 60, .from = {.dx = 10, .dy = -8}}}},
+    .focused = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+                {{.turn = 92, .from = {.dx = -4, .dy = -12}}, {.turn = 88, .from = {.dx = 4, .dy = -12}}},
+                {{.turn = 94, .from = {.dx = -6, .dy = -12}},
+                 {.turn = 90, .from = {.dx = 0, .dy = -14}},
+                 {.turn = 86, .from = {.dx = 6, .dy = -12}}},
+                {{.turn = 96, .from = {.dx = -8, .dy = -10}},
+                 {.turn = 92, .from = {.dx = -3, .dy = -14}},
+                 {.turn = 88, .from = {.dx = 3, .dy = -14}},
+                 {.turn = 84, .from = {.dx = 8, .dy = -10}}}},
+    .pierce = obj_ameliashot2,
+    .pierce_speed = 12,
+    .pierce_interval = 10,
+    .bomb_rating = 4};
 
 }  // namespace
 

@@ -5,24 +5,33 @@
 
 namespace {
 
-constexpr ship::Design kArashi = {2.5,
-                                  obj_raijinstar,
-                                  12,
-                                  6,
-                                  {{{0, -12, 90}},
-                                   {{-6, -10, 100}, {6, -10, 80}},
-                                   {{-8, -10, 105}, {0, -12, 90}, {8, -10, 75}},
-                                   {{-10, -8, 110}, {-4, -12, 97}, {4, -12, 83}, {10, -8, 70}}},
-                                  {1, 2, 3, 4},
-                                  {{{0, -12, 90}},
-                                   {{-5, -12, 90}, {5, -12, 90}},
-                                   {{-8, -10, 90}, {0, -14, 90}, {8, -10, 90}},
-                                   {{-12, -8, 90}, {-4, -14, 90}, {4, -14, 90}, {12, -8, 90}}},
-                                  {1, 2, 3, 4},
-                                  obj_bigstar,
-                                  8,
-                                  15,
-                                  8};
+constexpr ship::Design kArashi = {
+    .speed = 2.5,
+    .shot = obj_raijinstar,
+    .shot_speed = 12,
+    .interval = 6,
+    .spread = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+               {{.turn = 100, .from = {.dx = -6, .dy = -10}}, {.turn = 80, .from = {.dx = 6, .dy = -10}}},
+               {{.turn = 105, .from = {.dx = -8, .dy = -10}},
+                {.turn = 90, .from = {.dx = 0, .dy = -12}},
+                {.turn = 75, .from = {.dx = 8, .dy = -10}}},
+               {{.turn = 110, .from = {.dx = -10, .dy = -8}},
+                {.turn = 97, .from = {.dx = -4, .dy = -12}},
+                {.turn = 83, .from = {.dx = 4, .dy = -12}},
+                {.turn = 70, .from = {.dx = 10, .dy = -8}}}},
+    .focused = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -5, .dy = -12}}, {.turn = 90, .from = {.dx = 5, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -8, .dy = -10}},
+                 {.turn = 90, .from = {.dx = 0, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 8, .dy = -10}}},
+                {{.turn = 90, .from = {.dx = -12, .dy = -8}},
+                 {.turn = 90, .from = {.dx = -4, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 4, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 12, .dy = -8}}}},
+    .pierce = obj_bigstar,
+    .pierce_speed = 8,
+    .pierce_interval = 15,
+    .bomb_rating = 8};
 
 }  // namespace
 

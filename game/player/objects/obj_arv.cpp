@@ -1,8 +1,6 @@
 // Arv: volleys whose two outer shots cross ahead of the ship and sweep wider volley by volley;
 // faster with FOCUS, and firing a little faster too.
 
-#include <cmath>
-
 #include "game/player/extra_ship.h"
 
 namespace {
@@ -18,24 +16,29 @@ constexpr double kInterval[4] = {7, 6, 5, 4};
 GAME_EVENT(obj_arv, Create, 0) {
     extra_ship::create(self, 4, 3, 5, 4, 0);
     self[var::shot_angle] = 0;
-    self[builtin_var::direction] = 90;
+    direction(self) = 90;
 }
 
 GAME_EVENT(obj_arv, Step, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     extra_ship::count_down(self, var::shot_timer);
     extra_ship::count_down(self, var::bomb_timer);
     extra_ship::flames(self);
     if (global[var::button1] == 1 && self[var::shot_timer] == 0) {
-        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
-        const int row = extra_ship::power_row();
+        volley::shot_sound(snd_player_shot);
+        const int row = volley::power_row();
         const double a = self[var::shot_angle].real();
-        const extra_ship::Shot three[3] = {{-8, 10, 90 - a}, {0, -7, 90}, {8, 10, 90 + a}};
-        const extra_ship::Shot four[4] = {{-8, 10, 90 - a}, {-2, -7, 90}, {2, -7, 90}, {8, 10, 90 + a}};
+        const volley::Shot three[3] = {{.turn = 90 - a, .from = {.dx = -8, .dy = 10}},
+                                       {.turn = 90, .from = {.dx = 0, .dy = -7}},
+                                       {.turn = 90 + a, .from = {.dx = 8, .dy = 10}}};
+        const volley::Shot four[4] = {{.turn = 90 - a, .from = {.dx = -8, .dy = 10}},
+                                      {.turn = 90, .from = {.dx = -2, .dy = -7}},
+                                      {.turn = 90, .from = {.dx = 2, .dy = -7}},
+                                      {.turn = 90 + a, .from = {.dx = 8, .dy = 10}}};
         if (row < 2)
-            extra_ship::fire(self, obj_arvshot, 24, three, 3);
+            volley::fire(self, three, obj_arvshot, 24);
         else
-            extra_ship::fire(self, obj_arvshot, 24, four, 4);
+            volley::fire(self, four, obj_arvshot, 24);
         const bool focus = global[var::button3] == 1;
         self[var::flash_timer] = 0;
         self[var::shot_timer] = focus ? kIntervalFocused[row] : kInterval[row];
@@ -48,5 +51,5 @@ GAME_EVENT(obj_arv, Step, 0) {
 // The flashes and flames under the hull.
 GAME_EVENT(obj_arv, Draw, 0) {
     extra_ship::draw_lights(self, kFlashes, kFlames, 3);
-    call(builtin_fn::draw_self);
+    draw_self();
 }

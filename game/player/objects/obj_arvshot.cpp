@@ -5,8 +5,8 @@
 static_assert(obj_en_parent == 0);
 
 GAME_EVENT(obj_arvshot, Create, 0) {
-    self[builtin_var::image_speed] = 0;
-    self[builtin_var::alarm][0] = 10;
+    image_speed(self) = 0;
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_arvshot, Alarm, 0) {

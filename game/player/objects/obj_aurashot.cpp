@@ -4,9 +4,9 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_aurashot, Create, 0) {
-    self[builtin_var::image_speed] = 0.5;
+    image_speed(self) = 0.5;
 }
 
 GAME_EVENT(obj_aurashot, Destroy, 0) {
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_player_shothit);
+    instance_create(x(self), y(self), obj_player_shothit);
 }

@@ -5,24 +5,33 @@
 
 namespace {
 
-constexpr ship::Design kAxel = {3,
-                                obj_axelshot,
-                                18,
-                                2,
-                                {{{0, -12, 90}},
-                                 {{-4, -12, 90}, {4, -12, 90}},
-                                 {{-4, -12, 90}, {4, -12, 90}, {0, -14, 90}},
-                                 {{-4, -12, 90}, {4, -12, 90}, {-10, -6, 100}, {10, -6, 80}}},
-                                {1, 2, 3, 4},
-                                {{{0, -12, 90}},
-                                 {{-3, -12, 90}, {3, -12, 90}},
-                                 {{-5, -12, 90}, {0, -14, 90}, {5, -12, 90}},
-                                 {{-7, -10, 90}, {-2, -14, 90}, {2, -14, 90}, {7, -10, 90}}},
-                                {1, 2, 3, 4},
-                                obj_axelshot3,
-                                14,
-                                8,
-                                3};
+constexpr ship::Design kAxel = {
+    .speed = 3,
+    .shot = obj_axelshot,
+    .shot_speed = 18,
+    .interval = 2,
+    .spread = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+               {{.turn = 90, .from = {.dx = -4, .dy = -12}}, {.turn = 90, .from = {.dx = 4, .dy = -12}}},
+               {{.turn = 90, .from = {.dx = -4, .dy = -12}},
+                {.turn = 90, .from = {.dx = 4, .dy = -12}},
+                {.turn = 90, .from = {.dx = 0, .dy = -14}}},
+               {{.turn = 90, .from = {.dx = -4, .dy = -12}},
+                {.turn = 90, .from = {.dx = 4, .dy = -12}},
+                {.turn = 100, .from = {.dx = -10, .dy = -6}},
+                {.turn = 80, .from = {.dx = 10, .dy = -6}}}},
+    .focused = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -3, .dy = -12}}, {.turn = 90, .from = {.dx = 3, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -5, .dy = -12}},
+                 {.turn = 90, .from = {.dx = 0, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 5, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -7, .dy = -10}},
+                 {.turn = 90, .from = {.dx = -2, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 2, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 7, .dy = -10}}}},
+    .pierce = obj_axelshot3,
+    .pierce_speed = 14,
+    .pierce_interval = 8,
+    .bomb_rating = 3};
 
 }  // namespace
 

@@ -5,22 +5,22 @@
 static_assert(obj_bullettarget == 172);
 
 GAME_EVENT(obj_bombcircle, Create, 0) {
-    self[builtin_var::alarm][0] = 40;
+    alarm(self)[0] = 40;
 }
 
 GAME_EVENT(obj_bombcircle, Step, 0) {
-    self[builtin_var::image_xscale] += 0.05;
-    self[builtin_var::image_yscale] += 0.05;
-    self[builtin_var::image_alpha] -= 0.02;
+    image_xscale(self) += 0.05;
+    image_yscale(self) += 0.05;
+    image_alpha(self) -= 0.02;
 }
 
 GAME_EVENT(obj_bombcircle, Alarm, 0) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }
 
 GAME_EVENT(obj_bombcircle, Collision, 172) {
-    call(builtin_fn::instance_create, other[builtin_var::x], other[builtin_var::y], obj_player_shothit);
+    instance_create(x(other), y(other), obj_player_shothit);
     WITH(-2 /* other */) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr double kColours[6] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF};
 
 bool hurtable(Inst self) {
-    return self[var::invincible] <= 0.5 && game::truth(call(builtin_fn::instance_exists, obj_player));
+    return self[var::invincible] <= 0.5 && instance_exists(obj_player);
 }
 
 }  // namespace
@@ -23,12 +23,12 @@ GAME_EVENT(obj_hitbox, Create, 0) {
 }
 
 GAME_EVENT(obj_hitbox, Step, 2) {
-    const bool ship = game::truth(call(builtin_fn::instance_exists, obj_player));
-    self[builtin_var::visible] = ship ? ScriptValue(global[var::hitbox_visible]) : ScriptValue(0);
+    const bool ship = instance_exists(obj_player);
+    visible(self) = ship ? ScriptValue(global[var::hitbox_visible]) : ScriptValue(0);
     const int32_t anchor = ship ? int32_t(obj_player) : int32_t(obj_ctrl_game);
-    if (game::truth(call(builtin_fn::instance_exists, anchor))) {
-        self[builtin_var::x] = on(anchor)[builtin_var::x];
-        self[builtin_var::y] = on(anchor)[builtin_var::y];
+    if (instance_exists(anchor)) {
+        x(self) = x(on(anchor));
+        y(self) = y(on(anchor));
     }
     if (self[var::invincible] > 0) self[var::invincible] -= 1;
     if (self[builtin_var::lives] == 0) self[var::invincible] = -1000;
@@ -36,12 +36,12 @@ GAME_EVENT(obj_hitbox, Step, 2) {
     const ScriptValue invincible = self[var::invincible];
     WITH(obj_player) {
         if (invincible > 0)
-            self[builtin_var::image_alpha] = call(builtin_fn::frac, invincible / 8) < 0.5 ? 0.4 : 1;
+            image_alpha(self) = call(builtin_fn::frac, invincible / 8) < 0.5 ? 0.4 : 1;
         else
-            self[builtin_var::image_alpha] = 1;
+            image_alpha(self) = 1;
     }
     const int colour = int(global[var::hitbox_color].real());
-    self[builtin_var::image_blend] = kColours[colour < 0 ? 0 : colour > 5 ? 5 : colour];
+    image_blend(self) = kColours[colour < 0 ? 0 : colour > 5 ? 5 : colour];
 }
 
 // Enemy bullets.

@@ -5,24 +5,33 @@
 
 namespace {
 
-constexpr ship::Design kKarin = {4,
-                                 obj_lance,
-                                 20,
-                                 6,
-                                 {{{0, -16, 90}},
-                                  {{-3, -14, 90}, {3, -14, 90}},
-                                  {{-5, -14, 91}, {0, -16, 90}, {5, -14, 89}},
-                                  {{-7, -12, 92}, {-2, -16, 90}, {2, -16, 90}, {7, -12, 88}}},
-                                 {1, 2, 3, 4},
-                                 {{{0, -16, 90}},
-                                  {{-2, -14, 90}, {2, -14, 90}},
-                                  {{-4, -14, 90}, {0, -16, 90}, {4, -14, 90}},
-                                  {{-6, -12, 90}, {-2, -16, 90}, {2, -16, 90}, {6, -12, 90}}},
-                                 {1, 2, 3, 4},
-                                 obj_weaklance,
-                                 16,
-                                 10,
-                                 6};
+constexpr ship::Design kKarin = {
+    .speed = 4,
+    .shot = obj_lance,
+    .shot_speed = 20,
+    .interval = 6,
+    .spread = {{{.turn = 90, .from = {.dx = 0, .dy = -16}}},
+               {{.turn = 90, .from = {.dx = -3, .dy = -14}}, {.turn = 90, .from = {.dx = 3, .dy = -14}}},
+               {{.turn = 91, .from = {.dx = -5, .dy = -14}},
+                {.turn = 90, .from = {.dx = 0, .dy = -16}},
+                {.turn = 89, .from = {.dx = 5, .dy = -14}}},
+               {{.turn = 92, .from = {.dx = -7, .dy = -12}},
+                {.turn = 90, .from = {.dx = -2, .dy = -16}},
+                {.turn = 90, .from = {.dx = 2, .dy = -16}},
+                {.turn = 88, .from = {.dx = 7, .dy = -12}}}},
+    .focused = {{{.turn = 90, .from = {.dx = 0, .dy = -16}}},
+                {{.turn = 90, .from = {.dx = -2, .dy = -14}}, {.turn = 90, .from = {.dx = 2, .dy = -14}}},
+                {{.turn = 90, .from = {.dx = -4, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 0, .dy = -16}},
+                 {.turn = 90, .from = {.dx = 4, .dy = -14}}},
+                {{.turn = 90, .from = {.dx = -6, .dy = -12}},
+                 {.turn = 90, .from = {.dx = -2, .dy = -16}},
+                 {.turn = 90, .from = {.dx = 2, .dy = -16}},
+                 {.turn = 90, .from = {.dx = 6, .dy = -12}}}},
+    .pierce = obj_weaklance,
+    .pierce_speed = 16,
+    .pierce_interval = 10,
+    .bomb_rating = 6};
 
 }  // namespace
 

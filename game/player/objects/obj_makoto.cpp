@@ -5,24 +5,33 @@
 
 namespace {
 
-constexpr ship::Design kMakoto = {3,
-                                  obj_makotoshot,
-                                  16,
-                                  4,
-                                  {{{0, -12, 90}},
-                                   {{-6, -10, 92}, {6, -10, 88}},
-                                   {{-8, -10, 95}, {0, -12, 90}, {8, -10, 85}},
-                                   {{-10, -8, 98}, {-4, -12, 92}, {4, -12, 88}, {10, -8, 82}}},
-                                  {1, 2, 3, 4},
-                                  {{{0, -12, 90}},
-                                   {{-4, -12, 90}, {4, -12, 90}},
-                                   {{-6, -12, 90}, {0, -14, 90}, {6, -12, 90}},
-                                   {{-9, -10, 90}, {-3, -14, 90}, {3, -14, 90}, {9, -10, 90}}},
-                                  {1, 2, 3, 4},
-                                  obj_makotowave,
-                                  10,
-                                  12,
-                                  4};
+constexpr ship::Design kMakoto = {
+    .speed = 3,
+    .shot = obj_makotoshot,
+    .shot_speed = 16,
+    .interval = 4,
+    .spread = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+               {{.turn = 92, .from = {.dx = -6, .dy = -10}}, {.turn = 88, .from = {.dx = 6, .dy = -10}}},
+               {{.turn = 95, .from = {.dx = -8, .dy = -10}},
+                {.turn = 90, .from = {.dx = 0, .dy = -12}},
+                {.turn = 85, .from = {.dx = 8, .dy = -10}}},
+               {{.turn = 98, .from = {.dx = -10, .dy = -8}},
+                {.turn = 92, .from = {.dx = -4, .dy = -12}},
+                {.turn = 88, .from = {.dx = 4, .dy = -12}},
+                {.turn = 82, .from = {.dx = 10, .dy = -8}}}},
+    .focused = {{{.turn = 90, .from = {.dx = 0, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -4, .dy = -12}}, {.turn = 90, .from = {.dx = 4, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -6, .dy = -12}},
+                 {.turn = 90, .from = {.dx = 0, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 6, .dy = -12}}},
+                {{.turn = 90, .from = {.dx = -9, .dy = -10}},
+                 {.turn = 90, .from = {.dx = -3, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 3, .dy = -14}},
+                 {.turn = 90, .from = {.dx = 9, .dy = -10}}}},
+    .pierce = obj_makotowave,
+    .pierce_speed = 10,
+    .pierce_interval = 12,
+    .bomb_rating = 4};
 
 }  // namespace
 

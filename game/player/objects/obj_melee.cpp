@@ -5,33 +5,31 @@
 static_assert(obj_en_parent == 0);
 
 GAME_EVENT(obj_melee, Create, 0) {
-    self[builtin_var::image_speed] = 0.5;
-    self[builtin_var::image_alpha] = 1;
-    self[builtin_var::image_yscale] = 1;
-    self[builtin_var::alarm][0] = 10;
+    image_speed(self) = 0.5;
+    image_alpha(self) = 1;
+    image_yscale(self) = 1;
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_melee, Step, 0) {
-    self[builtin_var::image_alpha] -= 0.02;
+    image_alpha(self) -= 0.02;
 }
 
 // Above or below the view by half its width.
 GAME_EVENT(obj_melee, Alarm, 0) {
-    const ScriptValue margin = self[builtin_var::sprite_width] / 2;
-    if (self[builtin_var::y] < global[var::yview] - margin ||
-        self[builtin_var::y] > global[var::yview] + 320 + margin)
-        call(builtin_fn::instance_destroy);
-    self[builtin_var::alarm][0] = 10;
+    const ScriptValue margin = sprite_width(self) / 2;
+    if (y(self) < global[var::yview] - margin || y(self) > global[var::yview] + 320 + margin)
+        instance_destroy();
+    alarm(self)[0] = 10;
 }
 
 GAME_EVENT(obj_melee, Collision, 0) {
     if (other[var::z] != 128) return;
-    script(pvl_Script_scr_basicshot, self[builtin_var::x], self[builtin_var::y], obj_player_shothit, 5,
-           self[builtin_var::direction]);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_g85_shotmark);
-    call(builtin_fn::instance_destroy);
+    script(pvl_Script_scr_basicshot, x(self), y(self), obj_player_shothit, 5, direction(self));
+    instance_create(x(self), y(self), obj_g85_shotmark);
+    instance_destroy();
 }
 
 GAME_EVENT(obj_melee, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

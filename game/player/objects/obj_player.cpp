@@ -16,7 +16,7 @@ namespace {
 
 // Whether the instance a handle names exists; -1 (none yet) would name the ship itself.
 bool held_exists(const ScriptValue& handle) {
-    return handle >= 0 && game::truth(call(builtin_fn::instance_exists, handle));
+    return handle >= 0 && instance_exists(handle);
 }
 
 void move(Inst self) {
@@ -26,8 +26,8 @@ void move(Inst self) {
     const int h = (global[var::jright] == 1) - (global[var::jleft] == 1);
     const int v = (global[var::jdown] == 1) - (global[var::jup] == 1);
     const ScriptValue step = h != 0 && v != 0 ? diagonal : straight;
-    if (h != 0) self[builtin_var::x] += step * h;
-    if (v != 0) self[builtin_var::y] += step * v;
+    if (h != 0) x(self) += step * h;
+    if (v != 0) y(self) += step * v;
 }
 
 // The ring follows the ship while FOCUS is held and shrinks away when it is let go.
@@ -35,8 +35,7 @@ void keep_magnet(Inst self) {
     const bool exists = held_exists(self[var::magnet]);
     if (global[var::button3] == 1) {
         if (self[var::magnetmade] == 0) {
-            self[var::magnet] = call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y],
-                                     obj_medalmagnet);
+            self[var::magnet] = instance_create(x(self), y(self), obj_medalmagnet);
             self[var::magnetmade] = 1;
         } else if (exists) {
             on(self[var::magnet])[var::shrink] = 0;
@@ -47,8 +46,8 @@ void keep_magnet(Inst self) {
         self[var::magnetmade] = 0;
     }
     if (self[var::magnetmade] == 1 && held_exists(self[var::magnet])) {
-        on(self[var::magnet])[builtin_var::x] = self[builtin_var::x];
-        on(self[var::magnet])[builtin_var::y] = self[builtin_var::y];
+        x(on(self[var::magnet])) = x(self);
+        y(on(self[var::magnet])) = y(self);
     }
 }
 
@@ -56,15 +55,14 @@ void keep_aura(Inst self) {
     const bool exists = held_exists(self[var::aura]);
     if (global[var::button1] == 1) {
         if (!exists) {
-            self[var::aura] =
-                call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_aurashot);
+            self[var::aura] = instance_create(x(self), y(self), obj_aurashot);
             self[var::auramade] = 1;
         }
-        on(self[var::aura])[builtin_var::x] = self[builtin_var::x];
-        on(self[var::aura])[builtin_var::y] = self[builtin_var::y];
+        x(on(self[var::aura])) = x(self);
+        y(on(self[var::aura])) = y(self);
     } else if (exists) {
         WITH(self[var::aura]) {
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
         }
         self[var::auramade] = 0;
     }
@@ -73,32 +71,32 @@ void keep_aura(Inst self) {
 void clamp_to_view(Inst self) {
     const ScriptValue left = global[var::xview] + 16, right = global[var::xview] + 224;
     const ScriptValue top = global[var::yview] + 16, bottom = global[var::yview] + 304;
-    if (self[builtin_var::x] < left) self[builtin_var::x] = left;
-    if (self[builtin_var::x] > right) self[builtin_var::x] = right;
-    if (self[builtin_var::y] < top) self[builtin_var::y] = top;
-    if (self[builtin_var::y] > bottom) self[builtin_var::y] = bottom;
+    if (x(self) < left) x(self) = left;
+    if (x(self) > right) x(self) = right;
+    if (y(self) < top) y(self) = top;
+    if (y(self) > bottom) y(self) = bottom;
 }
 
 // Frame 2 is level; 0 banks left and 4 right.
 void bank(Inst self) {
     const bool left = global[var::jleft] == 1, right = global[var::jright] == 1;
-    const Var frame = self[builtin_var::image_index];
+    const Var frame = image_index(self);
     const ScriptValue rate = self[var::bank_spd];
     if (left && !right) {
-        if (frame > 0.2) self[builtin_var::image_index] -= rate;
+        if (frame > 0.2) image_index(self) -= rate;
     } else if (right && !left) {
-        if (frame < 3.8) self[builtin_var::image_index] += rate;
+        if (frame < 3.8) image_index(self) += rate;
     } else if (frame <= 2) {
-        self[builtin_var::image_index] += rate;
+        image_index(self) += rate;
     } else {
-        self[builtin_var::image_index] -= rate;
+        image_index(self) -= rate;
     }
 }
 
 }  // namespace
 
 GAME_EVENT(obj_player, Step, 0) {
-    if (!game::truth(call(builtin_fn::instance_exists, obj_hitbox))) return;
+    if (!instance_exists(obj_hitbox)) return;
     script(pvl_Script_scr_input);
     move(self);
     keep_magnet(self);

@@ -5,10 +5,10 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_player_clear, Step, 0) {
-    call(builtin_fn::mp_linear_step, global[var::xview] + 120, global[var::yview] + 280, 1, 0);
-    const double off = 2 - self[builtin_var::image_index].real();
+    mp_linear_step(global[var::xview] + 120, global[var::yview] + 280, 1, 0);
+    const double off = 2 - image_index(self).real();
     if (std::abs(off) <= 0.2)
-        self[builtin_var::image_index] = 2;
+        image_index(self) = 2;
     else
-        self[builtin_var::image_index] += off > 0 ? 0.2 : -0.2;
+        image_index(self) += off > 0 ? 0.2 : -0.2;
 }

@@ -3,12 +3,12 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_player_dead, Create, 0) {
-    const ScriptValue x = self[builtin_var::x];
-    const ScriptValue y = self[builtin_var::y];
-    call(builtin_fn::instance_create, x, y, obj_explosion);
-    script(pvl_Script_boom_gen_scr, 2, x, y, 2);
-    call(builtin_fn::instance_create, x, y, obj_stock_bomb);
-    call(builtin_fn::instance_create, x - 5, y, obj_powerup);
-    call(builtin_fn::instance_create, x + 5, y, obj_powerup);
-    call(builtin_fn::instance_destroy);
+    const ScriptValue at_x = x(self);
+    const ScriptValue at_y = y(self);
+    instance_create(at_x, at_y, obj_explosion);
+    script(pvl_Script_boom_gen_scr, 2, at_x, at_y, 2);
+    instance_create(at_x, at_y, obj_stock_bomb);
+    instance_create(at_x - 5, at_y, obj_powerup);
+    instance_create(at_x + 5, at_y, obj_powerup);
+    instance_destroy();
 }

@@ -1,17 +1,21 @@
 // Xop: a slow ship that fires one to four shots straight up every 3 steps; faster with FOCUS.
 
-#include <cmath>
-
 #include "game/player/extra_ship.h"
 
 namespace {
 
-using extra_ship::Shot;
+using volley::Shot;
 
-constexpr Shot kVolleys[4][4] = {{{0, -8, 90}},
-                                 {{-6, -6, 90}, {6, -6, 90}},
-                                 {{-6, -6, 90}, {0, -8, 90}, {6, -6, 90}},
-                                 {{-6, -6, 90}, {-2, -8, 90}, {2, -8, 90}, {6, -6, 90}}};
+constexpr Shot kVolleys[4][4] = {
+    {{.turn = 90, .from = {.dx = 0, .dy = -8}}},
+    {{.turn = 90, .from = {.dx = -6, .dy = -6}}, {.turn = 90, .from = {.dx = 6, .dy = -6}}},
+    {{.turn = 90, .from = {.dx = -6, .dy = -6}},
+     {.turn = 90, .from = {.dx = 0, .dy = -8}},
+     {.turn = 90, .from = {.dx = 6, .dy = -6}}},
+    {{.turn = 90, .from = {.dx = -6, .dy = -6}},
+     {.turn = 90, .from = {.dx = -2, .dy = -8}},
+     {.turn = 90, .from = {.dx = 2, .dy = -8}},
+     {.turn = 90, .from = {.dx = 6, .dy = -6}}}};
 constexpr double kFlashes[3][2] = {{-6, -6}, {0, -8}, {6, -6}};
 constexpr double kFlames[3][2] = {{-2, 13}, {0, 13}, {2, 13}};
 
@@ -22,15 +26,15 @@ GAME_EVENT(obj_xop, Create, 0) {
 }
 
 GAME_EVENT(obj_xop, Step, 0) {
-    call(builtin_fn::event_inherited);
+    event_inherited();
     extra_ship::count_down(self, var::shot_timer);
     extra_ship::count_down(self, var::bomb_timer);
     extra_ship::flames(self);
     if (global[var::button1] == 1 && self[var::shot_timer] == 0) {
         global[var::imageframe] += 1;
-        script(pvl_Script_scr_playsnd, snd_player_shot, 1);
-        const int row = extra_ship::power_row();
-        extra_ship::fire(self, obj_xopshot, 24, kVolleys[row], row + 1);
+        volley::shot_sound(snd_player_shot);
+        const int row = volley::power_row();
+        volley::fire(self, std::span(kVolleys[row], size_t(row) + 1), obj_xopshot, 24);
         self[var::flash_timer] = 0;
         self[var::shot_timer] = 3;
     }
@@ -38,6 +42,6 @@ GAME_EVENT(obj_xop, Step, 0) {
 }
 
 GAME_EVENT(obj_xop, Draw, 0) {
-    call(builtin_fn::draw_self);
+    draw_self();
     extra_ship::draw_lights(self, kFlashes, kFlames, 3);
 }

@@ -9,7 +9,7 @@ GAME_SCRIPT(playerhit_scr) {
         script(pvl_Script_fxtra_scr, 3, 2, 0);
     }
     WITH(obj_player) {
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_player_dead);
+        instance_create(x(self), y(self), obj_player_dead);
     }
     self[builtin_var::lives] -= 1;
     global[var::deathcount] += 1;
@@ -28,16 +28,16 @@ GAME_SCRIPT(playerhit_scr) {
         self[var::respawntimer] = 60;
     }
     WITH(obj_player) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_aurashot) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_medalmagnet) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_hitbox) {
-        self[builtin_var::visible] = 0;
+        visible(self) = 0;
         self[var::invincible] = 240;
     }
     return 0;

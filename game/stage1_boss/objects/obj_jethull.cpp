@@ -4,8 +4,8 @@
 
 GAME_EVENT(obj_jethull, Create, 0) {
     self[var::timer] = 0;
-    self[builtin_var::direction] = 270;
-    self[builtin_var::image_angle] = self[builtin_var::direction];
+    direction(self) = 270;
+    image_angle(self) = direction(self);
 }
 
 GAME_EVENT(obj_jethull, Step, 0) {

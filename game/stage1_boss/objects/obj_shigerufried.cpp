@@ -3,7 +3,7 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{0.02, 0.005, obj_emitsmokesmall, true};
+constexpr wreck::Design kDesign{.gain = 0.02, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = true};
 }
 
 GAME_EVENT(obj_shigerufried, Create, 0) {

@@ -3,7 +3,7 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{0.02, 0.01, obj_emitsmoke, false};
+constexpr wreck::Design kDesign{.gain = 0.02, .shrink = 0.01, .smoke = obj_emitsmoke, .upright = false};
 }
 
 GAME_EVENT(obj_dragonfried, Create, 0) {

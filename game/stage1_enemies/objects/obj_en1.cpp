@@ -8,17 +8,16 @@ GAME_EVENT(obj_en1, Create, 0) {
 
 GAME_EVENT(obj_en1, Step, 0) {
     fighter::opening(self);
-    self[var::target] =
-        call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_hitbox);
+    self[var::target] = instance_nearest(x(self), y(self), obj_hitbox);
     self[var::aim] = fighter::direction_to(self, self[var::target]);
     if (fighter::mode_is(self, 1)) {
         fighter::count_step(self);
         if (self[var::shot_timer] >= 5) {
-            const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y] + 16;
-            const ScriptValue speed = 2 + self[var::num_of_shots];
-            const ScriptValue heading = self[builtin_var::direction], aim = self[var::aim];
+            const ScriptValue at_x = x(self), at_y = y(self) + 16;
+            const ScriptValue shot_speed = 2 + self[var::num_of_shots];
+            const ScriptValue heading = direction(self), aim = self[var::aim];
             auto shot = [&](int32_t object, const ScriptValue& direction) {
-                script(pvl_Script_scr_basicshot, x, y, object, speed, direction);
+                script(pvl_Script_scr_basicshot, at_x, at_y, object, shot_speed, direction);
             };
             if (global[var::threatlevel] == 1) {
                 shot(obj_bullet2, heading);
@@ -30,7 +29,7 @@ GAME_EVENT(obj_en1, Step, 0) {
                 shot(obj_bullet2, aim);
                 for (const double d : {-1.0, 1.0, -3.0, 3.0}) shot(obj_bullet4, aim + d);
             }
-            self[builtin_var::image_index] = 2;
+            image_index(self) = 2;
             self[var::shot_timer] = 0;
             self[var::num_of_shots] -= 1;
         }

@@ -10,19 +10,16 @@ GAME_EVENT(obj_en1b, Create, 0) {
 
 GAME_EVENT(obj_en1b, Step, 0) {
     fighter::opening(self);
-    if (self[var::timer] > 15 && game::truth(call(builtin_fn::instance_exists, obj_player))) {
-        self[var::p] =
-            call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player);
+    if (self[var::timer] > 15 && instance_exists(obj_player)) {
+        self[var::p] = instance_nearest(x(self), y(self), obj_player);
         const Target p = on(ScriptValue(self[var::p]));
-        if (self[var::lock] == 0)
-            self[builtin_var::direction] = call(builtin_fn::point_direction, self[builtin_var::x],
-                                                self[builtin_var::y], p[builtin_var::x], p[builtin_var::y]);
-        if (self[builtin_var::speed] > 1) self[builtin_var::speed] -= 0.005;
+        if (self[var::lock] == 0) direction(self) = point_direction(x(self), y(self), x(p), y(p));
+        if (speed(self) > 1) speed(self) -= 0.005;
     }
     if (fighter::mode_is(self, 1)) {
         fighter::count_step(self);
         if (self[var::shot_timer] >= 5) {
-            self[builtin_var::image_index] = 2;
+            image_index(self) = 2;
             self[var::shot_timer] = 0;
             self[var::num_of_shots] -= 1;
         }
@@ -31,9 +28,8 @@ GAME_EVENT(obj_en1b, Step, 0) {
     if (fighter::mode_is(self, 2)) {
         fighter::bank_away(self);
     }
-    if (self[builtin_var::vspeed] < 0 && !fighter::on_screen() &&
-        self[builtin_var::y] < global[var::yview] - self[builtin_var::sprite_width])
-        call(builtin_fn::instance_destroy);
+    if (vspeed(self) < 0 && !fighter::on_screen() && y(self) < global[var::yview] - sprite_width(self))
+        instance_destroy();
 }
 
 GAME_EVENT(obj_en1b, Other, 25) {

@@ -3,7 +3,7 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{0.005, 0.01, obj_emitsmokesmall, false};
+constexpr wreck::Design kDesign{.gain = 0.005, .shrink = 0.01, .smoke = obj_emitsmokesmall, .upright = false};
 }
 
 GAME_EVENT(obj_en1fried, Create, 0) {

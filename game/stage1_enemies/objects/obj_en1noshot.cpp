@@ -9,16 +9,14 @@ GAME_EVENT(obj_en1noshot, Create, 0) {
 
 GAME_EVENT(obj_en1noshot, Step, 0) {
     fighter::opening(self);
-    if (self[var::timer] > 15 && game::truth(call(builtin_fn::instance_exists, obj_player))) {
-        self[var::p] =
-            call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player);
+    if (self[var::timer] > 15 && instance_exists(obj_player)) {
+        self[var::p] = instance_nearest(x(self), y(self), obj_player);
         const Target p = on(ScriptValue(self[var::p]));
         if (self[var::lock] == 0) {
-            self[builtin_var::direction] = call(builtin_fn::point_direction, self[builtin_var::x],
-                                                self[builtin_var::y], p[builtin_var::x], p[builtin_var::y]);
+            direction(self) = point_direction(x(self), y(self), x(p), y(p));
             self[var::lock] = 1;
         }
-        if (self[builtin_var::vspeed] > 1) self[builtin_var::vspeed] -= 0.01;
+        if (vspeed(self) > 1) vspeed(self) -= 0.01;
     }
     if (fighter::mode_is(self, 1)) {
         fighter::count_step(self);
@@ -30,7 +28,7 @@ GAME_EVENT(obj_en1noshot, Step, 0) {
     }
     if (fighter::mode_is(self, 2)) {
         script(pvl_Script_scr_turntoangle, 270, 2);
-        if (self[builtin_var::direction] == 270) self[builtin_var::speed] += 0.05;
+        if (direction(self) == 270) speed(self) += 0.05;
     }
 }
 

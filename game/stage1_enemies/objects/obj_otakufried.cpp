@@ -3,7 +3,7 @@
 #include "game/combat/wreck.h"
 
 namespace {
-constexpr wreck::Design kDesign{0.01, 0.005, obj_emitsmokesmall, false};
+constexpr wreck::Design kDesign{.gain = 0.01, .shrink = 0.005, .smoke = obj_emitsmokesmall, .upright = false};
 }
 
 GAME_EVENT(obj_otakufried, Create, 0) {

@@ -4,7 +4,13 @@
 
 namespace {
 constexpr double kLevel1[] = {25, 50}, kLevel2[] = {20, 40, 60}, kLevel3[] = {15, 30, 45, 60};
-const tank::Design kDesign{50, 2, 3, {kLevel1, kLevel2, kLevel3}, true, {22, 18, 18}, 100};
+const tank::Design kDesign{.hp = 50,
+                           .gap_divisor = 2,
+                           .offset = 3,
+                           .volleys = {kLevel1, kLevel2, kLevel3},
+                           .rewinds_after = true,
+                           .turn = {22, 18, 18},
+                           .points = 100};
 }  // namespace
 
 GAME_EVENT(obj_tank, Create, 0) {
@@ -17,6 +23,6 @@ GAME_EVENT(obj_tank, Step, 0) {
 
 GAME_EVENT(obj_tank, Other, 25) {
     tank::die(self, kDesign);
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_groundcrater);
-    call(builtin_fn::instance_destroy);
+    instance_create(x(self), y(self), obj_groundcrater);
+    instance_destroy();
 }

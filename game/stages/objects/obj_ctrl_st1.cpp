@@ -6,10 +6,8 @@
 
 namespace {
 
-constexpr double kBossBackdrop = 51;  // bkg_bossbkg
-
 void call_boss(Inst self) {
-    self[builtin_var::background_visible][6] = 1;
+    background_visible(self)[6] = 1;
     self[var::bosstransit] = 1;
 }
 
@@ -69,17 +67,15 @@ GAME_EVENT(obj_ctrl_st1, Step, 0) {
     stage::wake_near_view();
     // The boss backdrop: a white flash comes up while the transit is asked for; at full white the
     // city becomes the boss backdrop, then the white fades out again.
-    if (self[var::bosstransit] == 1 && self[builtin_var::background_alpha][6] < 1)
-        self[builtin_var::background_alpha][6] += 0.02;
-    if (self[builtin_var::background_alpha][6] == 1) {
-        self[builtin_var::background_index][0] = kBossBackdrop;
-        self[builtin_var::background_vspeed][0] = 6;
+    if (self[var::bosstransit] == 1 && background_alpha(self)[6] < 1) background_alpha(self)[6] += 0.02;
+    if (background_alpha(self)[6] == 1) {
+        background_index(self)[0] = bkg_bossbkg;
+        background_vspeed(self)[0] = 6;
         self[var::bosstransit] = 0;
     }
     if (self[var::bosstransit] == 0) {
-        if (self[builtin_var::background_alpha][6] > 0) self[builtin_var::background_alpha][6] -= 0.02;
-        if (game::truth(call(builtin_fn::instance_exists, obj_en_boss_air)))
-            self[builtin_var::background_index][0] = kBossBackdrop;
+        if (background_alpha(self)[6] > 0) background_alpha(self)[6] -= 0.02;
+        if (instance_exists(obj_en_boss_air)) background_index(self)[0] = bkg_bossbkg;
     }
     const int time = stage::tick(self);
     if (time >= 0) kSchedule.perform(self, time);

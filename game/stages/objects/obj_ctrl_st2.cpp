@@ -9,10 +9,10 @@ namespace {
 using namespace stage;
 
 void tile_boss_backdrop(Inst self) {
-    self[builtin_var::background_vtiled][4] = 1;
+    background_vtiled(self)[4] = 1;
 }
 void speed_up_boss_backdrop(Inst self) {
-    self[builtin_var::background_vspeed][4] += 1;
+    background_vspeed(self)[4] += 1;
 }
 
 Action biker(double dx) {
@@ -98,12 +98,12 @@ const Schedule kSchedule = {
 
 GAME_EVENT(obj_ctrl_st2, Create, 0) {
     stage::begin(self, 2, 0, false);
-    self[builtin_var::background_alpha][1] = 0.5;
-    self[builtin_var::background_hspeed][1] = -0.4;
-    self[builtin_var::background_vspeed][1] = 0.5;
-    self[builtin_var::background_alpha][2] = 0.25;
-    self[builtin_var::background_hspeed][2] = 0.4;
-    self[builtin_var::background_vspeed][2] = 1;
+    background_alpha(self)[1] = 0.5;
+    background_hspeed(self)[1] = -0.4;
+    background_vspeed(self)[1] = 0.5;
+    background_alpha(self)[2] = 0.25;
+    background_hspeed(self)[2] = 0.4;
+    background_vspeed(self)[2] = 1;
 }
 
 GAME_EVENT(obj_ctrl_st2, Step, 0) {

@@ -93,22 +93,14 @@ const Schedule kSchedule = {
 
 GAME_EVENT(obj_ctrl_st3, Create, 0) {
     stage::begin(self, 3, -1, false);
-    self[builtin_var::background_alpha][1] = 0.25;
-    self[builtin_var::background_visible][1] = 1;
-    self[builtin_var::background_vspeed][0] = 0.5;
-    self[builtin_var::background_vspeed][1] = 0.5;
-    self[var::deactivated] = 0;
-    stage::put_ground_to_sleep();
-    call(builtin_fn::instance_create, 0, 0, obj_draw_cloud);
+    background_alpha(self)[1] = 0.25;
+    background_visible(self)[1] = 1;
+    background_vspeed(self)[0] = 0.5;
+    background_vspeed(self)[1] = 0.5;
+    stage::sleepers_down(self);
+    instance_create(0, 0, obj_draw_cloud);
 }
 
 GAME_EVENT(obj_ctrl_st3, Step, 0) {
-    if (stage::count_to_clear(self, 10000)) stage::create_clear(self);
-    if (self[var::deactivated] == 0) {
-        stage::put_ground_to_sleep();
-        self[var::deactivated] = 1;
-    }
-    stage::wake_near_view();
-    const int time = stage::tick(self);
-    if (time >= 0) kSchedule.perform(self, time);
+    stage::step_with_sleepers(self, kSchedule);
 }

@@ -123,29 +123,19 @@ const Schedule kSchedule = {
 GAME_EVENT(obj_ctrl_st4, Create, 0) {
     stage::begin(self, 4, -0.3, true);
     self[var::iteration] = 0;
-    self[builtin_var::background_alpha][1] = 0.5;
-    self[builtin_var::background_alpha][2] = 0.5;
-    self[builtin_var::background_alpha][3] = 0.25;
-    self[builtin_var::background_visible][1] = 1;
-    self[builtin_var::background_vspeed][0] = 0.2;
-    self[builtin_var::background_vspeed][1] = 0.3;
-    self[builtin_var::background_vspeed][2] = 0.31;
-    self[builtin_var::background_vspeed][3] = 0.32;
-    self[builtin_var::background_hspeed][1] = -0.1;
-    self[builtin_var::background_hspeed][2] = -0.1;
-    self[var::deactivated] = 0;
-    stage::put_ground_to_sleep();
+    background_alpha(self)[1] = 0.5;
+    background_alpha(self)[2] = 0.5;
+    background_alpha(self)[3] = 0.25;
+    background_visible(self)[1] = 1;
+    background_vspeed(self)[0] = 0.2;
+    background_vspeed(self)[1] = 0.3;
+    background_vspeed(self)[2] = 0.31;
+    background_vspeed(self)[3] = 0.32;
+    background_hspeed(self)[1] = -0.1;
+    background_hspeed(self)[2] = -0.1;
+    stage::sleepers_down(self);
 }
 
 GAME_EVENT(obj_ctrl_st4, Step, 0) {
-    if (stage::count_to_clear(self, 10000)) stage::create_clear(self);
-    if (self[var::deactivated] == 0) {
-        stage::put_ground_to_sleep();
-        self[var::deactivated] = 1;
-    }
-    stage::wake_near_view();
-    const int time = stage::tick(self);
-    if (time < 0) return;
-    if (self[var::iteration] > 63) self[var::iteration] = 0;
-    kSchedule.perform(self, time);
+    stage::step_with_sleepers(self, kSchedule, stage::Saucers::kWrap);
 }

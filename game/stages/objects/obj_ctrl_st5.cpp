@@ -8,13 +8,11 @@ namespace {
 
 using namespace stage;
 
-constexpr double kBossLayer = 86;  // bkg_st5bosslayer
-
 void show_boss_layer(Inst self) {
-    self[builtin_var::background_index][2] = kBossLayer;
-    self[builtin_var::background_vspeed][2] = 1;
-    self[builtin_var::background_visible][2] = 1;
-    self[builtin_var::background_vtiled][2] = 1;
+    background_index(self)[2] = bkg_st5bosslayer;
+    background_vspeed(self)[2] = 1;
+    background_visible(self)[2] = 1;
+    background_vtiled(self)[2] = 1;
 }
 
 const Schedule kSchedule = {
@@ -56,21 +54,13 @@ const Schedule kSchedule = {
 
 GAME_EVENT(obj_ctrl_st5, Create, 0) {
     stage::begin(self, 5, -0.5, true);
-    self[builtin_var::background_alpha][2] = 0.5;
-    self[builtin_var::background_vspeed][0] = 0.3;
-    self[builtin_var::background_vspeed][2] = 0.41;
-    self[builtin_var::background_vspeed][5] = 0.5;
-    self[var::deactivated] = 0;
-    stage::put_ground_to_sleep();
+    background_alpha(self)[2] = 0.5;
+    background_vspeed(self)[0] = 0.3;
+    background_vspeed(self)[2] = 0.41;
+    background_vspeed(self)[5] = 0.5;
+    stage::sleepers_down(self);
 }
 
 GAME_EVENT(obj_ctrl_st5, Step, 0) {
-    if (stage::count_to_clear(self, 10000)) stage::create_clear(self);
-    if (self[var::deactivated] == 0) {
-        stage::put_ground_to_sleep();
-        self[var::deactivated] = 1;
-    }
-    stage::wake_near_view();
-    const int time = stage::tick(self);
-    if (time >= 0) kSchedule.perform(self, time);
+    stage::step_with_sleepers(self, kSchedule);
 }

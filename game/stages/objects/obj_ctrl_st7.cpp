@@ -21,7 +21,7 @@ GAME_EVENT(obj_ctrl_st7, Create, 0) {
     stage::reset_run_counters();
     global[var::gamebegin] = 1;
     script(pvl_Script_scr_camera_init, 0, 0, 0, 0);
-    self[builtin_var::background_vspeed][0] = 3.33;
+    background_vspeed(self)[0] = 3.33;
 }
 
 GAME_EVENT(obj_ctrl_st7, Step, 0) {

@@ -11,6 +11,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
 #include "engine/code/compiled_code.h"
+#include "engine/code/error_channel.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/script_object.h"
 #include "engine/room/room_life.h"
@@ -93,10 +94,19 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
     const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
                                     compiled,     &g_compiledCallStack};
     global_object_free();
+    // A name no built-in has is a fatal error of the load (caught here instead of ending the run).
+    static std::vector<std::string> reports;
+    reports.clear();
+    const ErrorReportHandler previous =
+        error_set_report_handler([](const char* text, bool fatal) { reports.push_back(fatal ? text : ""); });
     RunnerLoadGame(descriptor);
     EXPECT_EQ(Code_CompiledFunction(0), &compiled[0]);
     EXPECT_EQ(Code_CompiledFunction(1), nullptr);
     ASSERT_TRUE(LoadGameData());
+    error_set_report_handler(previous);
+    EXPECT_EQ(reports,
+              std::vector<std::string>{
+                  "The compiled code names built-ins the engine does not have: function not_a_function"});
     EXPECT_EQ(Variable_FindInstance("score"), 1);
     EXPECT_EQ(Variable_FindGlobal("hp"), 0);
     ASSERT_NE(g_GlobalObject, nullptr);

@@ -1,0 +1,123 @@
+#pragma once
+// Boss forms through the real game: a form alone on the field at rest with a still, far target, its
+// bullets recorded step by step. A boss test is a table of pattern cases, each a form, a difficulty,
+// the variables that select the pattern, and the steps and volleys it must fire.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/game_code/field_fixture.h"
+#include "tests/game_code/instance_trace.h"
+
+namespace game_test {
+
+inline double Wrapped(double degrees) {
+    double d = std::fmod(degrees, 360.0);
+    return d < 0 ? d + 360 : d;
+}
+
+// A bullet as created: object, launch speed and heading, offset from the form.
+struct Shot {
+    std::string object;
+    double speed, direction, dx = 0, dy = 0;
+};
+using Volley = std::vector<Shot>;
+
+// Five bullets of one object at one speed and heading, on top of each other.
+inline void Stack(Volley& v, const char* object, double speed, double direction) {
+    for (int k = 0; k < 5; ++k) v.push_back({object, speed, direction});
+}
+
+inline void ExpectVolley(const Volley& got, const Volley& want, const std::string& label) {
+    ASSERT_EQ(got.size(), want.size()) << label;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].object, want[i].object) << label << " #" << i;
+        EXPECT_NEAR(got[i].speed, want[i].speed, 1e-4) << label << " #" << i;
+        EXPECT_NEAR(Wrapped(got[i].direction - want[i].direction + 180), 180, 0.2) << label << " #" << i;
+        EXPECT_NEAR(got[i].dx, want[i].dx, 0.15) << label << " #" << i;
+        EXPECT_NEAR(got[i].dy, want[i].dy, 0.15) << label << " #" << i;
+    }
+}
+
+// One pattern of one form: the variables set on the form, the steps run, the steps (1-based) on
+// which it fires, the bullets of each volley, the first volley bullet by bullet (when given) and
+// the variables it leaves.
+struct PatternCase {
+    const char* form;
+    int dif;
+    std::vector<std::pair<const char*, double>> set;
+    int steps;
+    std::vector<int> firing_steps;
+    size_t bullets;
+    Volley first;
+    std::vector<std::pair<const char*, double>> after = {};
+};
+
+class BossTest : public FieldTest {
+protected:
+    // A form at rest at (xview + 120, yview + 80), aiming at a far target down and to the right
+    // (aim 315, whatever the bob), its attack slots empty.
+    int Form(const char* object, int dif, double ready) {
+        SetGlobal("threatlevel", dif);
+        CreateAt("obj_hitbox", xv_ + 120 + 7000, yv_ + 80 + 7000);
+        const int form = CreateAt(object, xv_ + 120, yv_ + 80);
+        for (const char* v :
+             {"atk_phase", "atk_phase2", "atk_phase3", "atk_timer", "atk_timer2", "atk_timer3"})
+            Set(form, v, 0);
+        Set(form, "ready", ready);
+        return form;
+    }
+
+    // Runs steps and returns, per step, the bullets the form created in it.
+    std::vector<Volley> Trace(int form, int steps) {
+        NewInstances bullets("obj_bullettarget");
+        std::vector<Volley> trace;
+        for (int s = 0; s < steps; ++s) {
+            RunFrames(1);
+            Volley volley;
+            for (const int id : bullets.Take()) {
+                const double speed = Real(id, "speed"), direction = Real(id, "direction");
+                const double rad = direction * M_PI / 180;
+                // Back from the one move the motion pass gave it.
+                const double x0 = Real(id, "x") - speed * std::cos(rad),
+                             y0 = Real(id, "y") + speed * std::sin(rad);
+                const std::string name = Text(Call("object_get_name", {Real(id, "object_index")}));
+                volley.push_back({name, speed, direction, x0 - Real(form, "x"), y0 - Real(form, "y")});
+            }
+            trace.push_back(std::move(volley));
+        }
+        return trace;
+    }
+
+    // Each case on a fresh held form (ready 0), prepared by `prepare` before its variables are set.
+    void ExpectPatterns(const std::vector<PatternCase>& cases,
+                        const std::function<void(const PatternCase&, int form)>& prepare = {}) {
+        for (const PatternCase& c : cases) {
+            const std::string label = std::string(c.form) + " dif " + std::to_string(c.dif) + " " +
+                                      c.set[0].first + "=" + std::to_string(int(c.set[0].second));
+            const int form = Form(c.form, c.dif, 0);
+            if (prepare) prepare(c, form);
+            for (const auto& [name, value] : c.set) Set(form, name, value);
+            const std::vector<Volley> trace = Trace(form, c.steps);
+            std::vector<int> firing;
+            for (size_t s = 0; s < trace.size(); ++s)
+                if (!trace[s].empty()) {
+                    firing.push_back(int(s) + 1);
+                    EXPECT_EQ(trace[s].size(), c.bullets) << label << " step " << s + 1;
+                }
+            EXPECT_EQ(firing, c.firing_steps) << label;
+            if (!c.first.empty() && !firing.empty())
+                ExpectVolley(trace[size_t(firing[0]) - 1], c.first, label);
+            for (const auto& [name, value] : c.after)
+                EXPECT_NEAR(Real(form, name), value, 1e-6) << label << " " << name;
+            TearDown();
+        }
+    }
+};
+
+}  // namespace game_test

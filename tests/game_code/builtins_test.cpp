@@ -1,0 +1,50 @@
+// The game's built-in wrappers and variable accessors in the real game: an error raised in one
+// names the line of the game code that called it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/code/error_channel.h"
+#include "game/common/game_code.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+struct Reported {
+    std::string text;
+    int line;
+};
+std::vector<Reported>& reported() {
+    static std::vector<Reported> list;
+    return list;
+}
+
+int g_first_line = 0;
+
+// Each statement fails in its own way; the report must carry the statement's line.
+void Failing(CInstance* self_, CInstance* other_) {
+    code::Frame frame("builtins_test", self_, other_, g_first_line = __LINE__);
+    code::Inst self(&frame.self);
+    point_direction("north", 0, 0, 0);  // first line + 2
+    sprite_width(self) = 5;             // first line + 3
+    point_distance(0, 0, "far", 0);     // first line + 4
+}
+
+class Builtins : public game_test::GameTest {};
+
+TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
+    const int coin = game_test::CreateAt("obj_coin", 0, 0);
+    reported().clear();
+    const ErrorReportHandler previous = error_set_report_handler([](const char* text, bool) {
+        reported().push_back({text, g_compiledCallStack != nullptr ? g_compiledCallStack->line : -1});
+    });
+    game_test::RunEvent(coin, Failing);
+    error_set_report_handler(previous);
+    game_test::DestroyAll("obj_coin");
+    ASSERT_EQ(reported().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(reported()[i].line, int(i) + 2) << reported()[i].text;
+}
+
+}  // namespace
