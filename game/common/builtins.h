@@ -19,12 +19,10 @@ using Where = std::source_location;
 using Value = const ScriptValue&;
 
 inline code::Var variable(code::Inst who, int32_t record, const Where& where) {
-    if (code::Frame* frame = code::Frame::current()) frame->at(where);
-    return who[record];
+    return who[code::VarAt(record, where)];
 }
 inline code::Var variable(code::Target who, int32_t record, const Where& where) {
-    if (code::Frame* frame = code::Frame::current()) frame->at(where);
-    return who[record];
+    return who[code::VarAt(record, where)];
 }
 }  // namespace game::detail
 

@@ -38,7 +38,8 @@ TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
     const int coin = game_test::CreateAt("obj_coin", 0, 0);
     reported().clear();
     const ErrorReportHandler previous = error_set_report_handler([](const char* text, bool) {
-        reported().push_back({text, g_compiledCallStack != nullptr ? g_compiledCallStack->line : -1});
+        reported().push_back(
+            {text, g_compiledCallStack != nullptr ? call_record_line(*g_compiledCallStack) : -1});
     });
     game_test::RunEvent(coin, Failing);
     error_set_report_handler(previous);
