@@ -84,14 +84,39 @@ inline void bank_away(Inst self) {
     if (self[builtin_var::direction] == self[var::a]) self[builtin_var::speed] += 0.01;
 }
 
+// From the 16th step, while a ship is in play: steers at the nearest ship every step (unless
+// locked) and sheds speed down to 1.
+inline void home(Inst self) {
+    if (!(self[var::timer] > 15 && game::truth(call(builtin_fn::instance_exists, obj_player)))) return;
+    self[var::p] = call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player);
+    const Target p = on(ScriptValue(self[var::p]));
+    if (self[var::lock] == 0)
+        self[builtin_var::direction] = call(builtin_fn::point_direction, self[builtin_var::x],
+                                            self[builtin_var::y], p[builtin_var::x], p[builtin_var::y]);
+    if (self[builtin_var::speed] > 1) self[builtin_var::speed] -= 0.005;
+}
+
+// The firing pose every 5 counted steps, with nothing fired; after the second, mode 2.
+inline void pose_twice(Inst self) {
+    count_step(self);
+    if (self[var::shot_timer] >= 5) {
+        self[builtin_var::image_index] = 2;
+        self[var::shot_timer] = 0;
+        self[var::num_of_shots] -= 1;
+    }
+    if (self[var::num_of_shots] == 0) self[var::mode] = 2;
+}
+
 inline bool mode_is(Inst self, int mode) {
     return std::trunc(game::real_of(self[var::mode])) == mode;
 }
 
-// Score, explosion, two pickups, the death sound, then the wreck (when there is one).
-inline void die(Inst self, int32_t pickup, bool wreck) {
+// Score (then what the caller counts, if anything), explosion, two pickups, the death sound, then
+// the wreck (when there is one).
+inline void die(Inst self, int32_t pickup, bool wreck, void (*after_score)() = nullptr) {
     const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
     script(pvl_Script_scr_addscore, 100, 180, 1);
+    if (after_score != nullptr) after_score();
     call(builtin_fn::instance_create, x, y, obj_explosion);
     call(builtin_fn::instance_create, x, y, pickup);
     call(builtin_fn::instance_create, x, y, pickup);

@@ -10,24 +10,8 @@ GAME_EVENT(obj_en1b, Create, 0) {
 
 GAME_EVENT(obj_en1b, Step, 0) {
     fighter::opening(self);
-    if (self[var::timer] > 15 && game::truth(call(builtin_fn::instance_exists, obj_player))) {
-        self[var::p] =
-            call(builtin_fn::instance_nearest, self[builtin_var::x], self[builtin_var::y], obj_player);
-        const Target p = on(ScriptValue(self[var::p]));
-        if (self[var::lock] == 0)
-            self[builtin_var::direction] = call(builtin_fn::point_direction, self[builtin_var::x],
-                                                self[builtin_var::y], p[builtin_var::x], p[builtin_var::y]);
-        if (self[builtin_var::speed] > 1) self[builtin_var::speed] -= 0.005;
-    }
-    if (fighter::mode_is(self, 1)) {
-        fighter::count_step(self);
-        if (self[var::shot_timer] >= 5) {
-            self[builtin_var::image_index] = 2;
-            self[var::shot_timer] = 0;
-            self[var::num_of_shots] -= 1;
-        }
-        if (self[var::num_of_shots] == 0) self[var::mode] = 2;
-    }
+    fighter::home(self);
+    if (fighter::mode_is(self, 1)) fighter::pose_twice(self);
     if (fighter::mode_is(self, 2)) {
         fighter::bank_away(self);
     }
