@@ -81,14 +81,37 @@ inline void bank_away(Inst self) {
     if (direction(self) == self[var::a]) speed(self) += 0.01;
 }
 
+// From the 16th step, while a ship is in play: steers at the nearest ship every step (unless
+// locked) and sheds speed down to 1.
+inline void home(Inst self) {
+    if (!(self[var::timer] > 15 && instance_exists(obj_player))) return;
+    self[var::p] = instance_nearest(x(self), y(self), obj_player);
+    const Target p = on(ScriptValue(self[var::p]));
+    if (self[var::lock] == 0) direction(self) = point_direction(x(self), y(self), x(p), y(p));
+    if (speed(self) > 1) speed(self) -= 0.005;
+}
+
+// The firing pose every 5 counted steps, with nothing fired; after the second, mode 2.
+inline void pose_twice(Inst self) {
+    count_step(self);
+    if (self[var::shot_timer] >= 5) {
+        image_index(self) = 2;
+        self[var::shot_timer] = 0;
+        self[var::num_of_shots] -= 1;
+    }
+    if (self[var::num_of_shots] == 0) self[var::mode] = 2;
+}
+
 inline bool mode_is(Inst self, int mode) {
     return std::trunc(game::real_of(self[var::mode])) == mode;
 }
 
-// Score, explosion, two pickups, the death sound, then the wreck (when there is one).
-inline void die(Inst self, int32_t pickup, bool wreck) {
+// Score (then what the caller counts, if anything), explosion, two pickups, the death sound, then
+// the wreck (when there is one).
+inline void die(Inst self, int32_t pickup, bool wreck, void (*after_score)() = nullptr) {
     const ScriptValue at_x = x(self), at_y = y(self);
     script(pvl_Script_scr_addscore, 100, 180, 1);
+    if (after_score != nullptr) after_score();
     instance_create(at_x, at_y, obj_explosion);
     instance_create(at_x, at_y, pickup);
     instance_create(at_x, at_y, pickup);

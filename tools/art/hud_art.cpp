@@ -112,8 +112,56 @@ void DrawFace(Canvas& canvas, float x, float y, float w, float h, uint64_t seed,
     canvas.Outline(RgbHex(0x181018));
 }
 
+// The tutorial's guide: a flight instructor in a leather flying cap with the goggles pushed up, a
+// headset microphone and a white scarf, smiling.
+void DrawGuide(Canvas& canvas) {
+    const float W = float(canvas.Width()), H = float(canvas.Height()), cx = W / 2;
+    Canvas guide(canvas.Width(), canvas.Height());
+    const Ramp skin = MakeRamp(0xF0C8A0), leather = MakeRamp(0x8A5A30), scarf = MakeRamp(0xF4F4F0);
+    guide.FillShaded(Rect(W * 0.16f, H * 0.84f, W * 0.84f, H), MakeRamp(0x6A4828));  // jacket
+    guide.FillShaded(
+        Polygon({cx - W * 0.24f, H * 0.8f, cx + W * 0.24f, H * 0.8f, cx + W * 0.1f, H, cx - W * 0.1f, H}),
+        scarf);
+    guide.FillShaded(Ellipse(cx, H * 0.56f, W * 0.26f, H * 0.29f), skin);
+    // The cap over the crown, with ear flaps down to the jaw.
+    guide.FillShaded(Union(Minus(Ellipse(cx, H * 0.46f, W * 0.31f, H * 0.32f), Rect(0, H * 0.44f, W, H)),
+                           Union(Rect(cx - W * 0.31f, H * 0.4f, cx - W * 0.2f, H * 0.72f),
+                                 Rect(cx + W * 0.2f, H * 0.4f, cx + W * 0.31f, H * 0.72f))),
+                     leather);
+    // The goggles on the brow: a strap and two round lenses.
+    guide.Fill(Rect(cx - W * 0.3f, H * 0.3f, cx + W * 0.3f, H * 0.36f), RgbHex(0x403028));
+    for (const float side : {-1.0f, 1.0f}) {
+        guide.Fill(Ellipse(cx + side * W * 0.12f, H * 0.33f, W * 0.1f, H * 0.09f), RgbHex(0x505860));
+        guide.Fill(Ellipse(cx + side * W * 0.12f, H * 0.33f, W * 0.06f, H * 0.055f), RgbHex(0x90D8F0));
+        guide.Set(int(cx + side * W * 0.12f - 1), int(H * 0.31f), RgbHex(0xFFFFFF));
+    }
+    // Friendly eyes under level brows, rosy cheeks and a wide smile.
+    const Rgba dark = RgbHex(0x283040);
+    for (const float side : {-1.0f, 1.0f}) {
+        const float ex = cx + side * W * 0.11f;
+        guide.Fill(Rect(ex - W * 0.06f, H * 0.45f, ex + W * 0.06f, H * 0.45f + 1), RgbHex(0x5A3A20));
+        guide.Fill(Rect(ex - W * 0.03f, H * 0.52f, ex + W * 0.03f, H * 0.52f + 2), dark);
+        guide.Fill(Ellipse(ex + side * W * 0.03f, H * 0.64f, W * 0.05f, H * 0.03f),
+                   WithAlpha(RgbHex(0xF08080), 110));
+    }
+    const Rgba lip = RgbHex(0x8A3030);
+    const int mouth = int(H * 0.7f);
+    guide.Fill(Rect(cx - W * 0.07f, float(mouth + 1), cx + W * 0.07f, float(mouth + 2)), lip);
+    guide.Set(int(cx - W * 0.1f), mouth, lip);
+    guide.Set(int(cx + W * 0.1f) - 1, mouth, lip);
+    // The headset's microphone on a boom from the right ear flap to the corner of the mouth.
+    guide.Line(cx + W * 0.24f, H * 0.72f, cx + W * 0.15f, H * 0.78f, RgbHex(0x9098A0));
+    guide.Fill(Rect(cx + W * 0.12f, H * 0.76f, cx + W * 0.16f, H * 0.8f), RgbHex(0x383C44));
+    guide.Outline(RgbHex(0x181018));
+    canvas.Draw(guide, 0, 0);
+}
+
 void DrawPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
     DrawPanel(canvas, 0, 0, float(f.Width()), float(f.Height()), back, 255);
+    if (f.request.name == "spr_portraits" && f.frame == 2) {
+        DrawGuide(canvas);
+        return;
+    }
     // Each frame is another speaker or another mood of one.
     DrawFace(canvas, 3, 3, f.Width() - 6.0f, f.Height() - 3.0f,
              HashName(f.request.name.c_str()) + uint64_t(f.frame / 2) * 7919, f.frame % 4);
