@@ -83,6 +83,9 @@ struct RunStart {
     // As ship select lists them, 1 to 5; ships past the first need the progress file.
     int ship = 1;
     bool expert = false;
+    // 0: START, which asks the tutorial question and begins with stage 1 (or the tutorial); 1 to 7:
+    // STAGE SELECT and that stage (the seventh only in expert mode with it unlocked).
+    int stage = 0;
     bool tutorial = false;
     // Raised on the first step of the first room so that a still ship lasts; 0 keeps the game's own.
     int lives = 0;
@@ -96,18 +99,22 @@ struct RunScript {
     long long at(long long steps) const { return begins + steps; }
 };
 
-// The title's intro skipped by SHOT, START, then ship select once its wipe is over: the ship, the
-// mode and the tutorial question. The wipe into the run's first room takes 116 steps from the last
-// tap's press.
+// The title's intro skipped by SHOT, START or STAGE SELECT, then ship select once its wipe is over:
+// the ship, the mode, and the tutorial question or the stage. The wipe into the run's first room
+// takes 116 steps from the last tap's press.
 inline RunScript StartRun(const RunStart& run) {
     RunScript out;
     Taps({"z"}, 5, &out.script);
-    Taps({"z"}, 30, &out.script);
+    Taps(run.stage > 0 ? std::vector<std::string>{"vk_right", "z"} : std::vector<std::string>{"z"}, 30,
+         &out.script);
     std::vector<std::string> select(size_t(run.ship - 1), "vk_right");
     select.push_back("z");
     if (run.expert) select.push_back("vk_right");
     select.push_back("z");
-    if (!run.tutorial) select.push_back("vk_down");
+    if (run.stage > 0)
+        select.insert(select.end(), size_t(run.stage - 1), "vk_down");
+    else if (!run.tutorial)
+        select.push_back("vk_down");
     select.push_back("z");
     out.begins = Taps(select, 260, &out.script) - 10 + 116;
     if (run.lives > 0)
