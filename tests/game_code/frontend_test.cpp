@@ -17,6 +17,8 @@
 #include "tests/game_code/game_fixture.h"
 #include "tests/game_code/surface_pixels.h"
 
+void pvl_Object_obj_shipselect_Other_5(CInstance* self, CInstance* other);
+
 namespace {
 
 using namespace game_test;
@@ -424,6 +426,18 @@ TEST_F(ShipSelect, LockedShipsAndTheLastStageNeedTheirUnlocks) {
     EXPECT_EQ(Global("nextroom").real, res::rm_stage6);
     EXPECT_EQ(Global("QZMode").real, 1);
     SetGlobal("stageselect", 0.0);
+}
+
+// A run begins at the first medal level's threshold, whatever the run before it reached.
+TEST_F(ShipSelect, ARunStartsAtTheFirstMedalThreshold) {
+    SetGlobal("bossrush", 0.0);
+    SetGlobal("medalmax", 250.0);  // what a run that reached medal level 6 leaves
+    const int select = Open();
+    Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z});
+    EXPECT_EQ(Global("nextroom").real, res::rm_stage1);
+    RunEvent(select, pvl_Object_obj_shipselect_Other_5);  // its room end, as the wipe leaves the room
+    EXPECT_EQ(Global("medalmax").real, 50);
+    ClearWipe();
 }
 
 // The mode choice picture names its two modes where the cursor points at them: STANDARD over the

@@ -26,6 +26,10 @@
 
 const GameDescriptor& GameDescriptor_Get();
 
+// Ship select's mode choice and room end, which a run's start goes through.
+void pvl_Object_obj_shipselect_Other_12(CInstance* self, CInstance* other);
+void pvl_Object_obj_shipselect_Other_5(CInstance* self, CInstance* other);
+
 namespace game_test {
 
 const std::filesystem::path& SaveFolder() {
@@ -92,17 +96,18 @@ void RunFrames(int count) {
 }
 
 void StartRun(double ship) {
+    // START on the title, then ship select's own events: its create (the run's coins, rank and
+    // continues), the ship chosen, the standard mode, and its room end (the stored state of a fresh
+    // run).
+    SetGlobal("stageselect", 0);
+    SetGlobal("bossrush", 0);
+    const int select = CreateAt("obj_shipselect", 0, 0);
     SetGlobal("shipselect", ship);
     RunScript(pvl_Script_scr_getshipinfo, {ship});
-    for (const char* zero : {"score_stored", "extend_number", "continues", "gamecomplete", "medalcounter",
-                             "stageselect", "bossrush", "QZMode"})
-        SetGlobal(zero, 0);
-    SetGlobal("lives_stored", 3);
-    SetGlobal("bombs_stored", Global("init_bombs"));
-    SetGlobal("poweruplevel_stored", 1);
-    SetGlobal("medallevel_stored", 1);
-    SetGlobal("medalmax", 50);
-    SetGlobal("rank", 1);
+    RunEvent(select, pvl_Object_obj_shipselect_Other_12);
+    SetGlobal("nextroom", AssetIndex("rm_stage1"));
+    RunEvent(select, pvl_Object_obj_shipselect_Other_5);
+    RemoveInstance(select);
 }
 
 void BeginStage(double ship) {

@@ -178,6 +178,7 @@ GAME_EVENT(obj_shipselect, Other, 5) {
     global[var::continues] = 0;
     global[var::gamecomplete] = 0;
     global[var::medalcounter] = 0;
+    global[var::medalmax] = 50;
 }
 
 namespace {
