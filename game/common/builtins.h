@@ -243,6 +243,9 @@ inline code::Var lives(detail::Where where = detail::Where::current()) {
 inline code::Var application_surface(detail::Where where = detail::Where::current()) {
     return detail::game_variable(builtin_var::application_surface, where);
 }
+inline code::Var program_directory(detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::program_directory, where);
+}
 // A view's corner in the room.
 inline code::Var view_xview(int32_t view, detail::Where where = detail::Where::current()) {
     return detail::game_variable(builtin_var::view_xview, where)[view];

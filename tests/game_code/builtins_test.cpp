@@ -53,6 +53,8 @@ void ReadingGameVariables(CInstance* self_, CInstance* other_) {
     lines_after_reads().push_back(record_line());
     read = application_surface();  // first line + 9
     lines_after_reads().push_back(record_line());
+    read = program_directory();  // first line + 11
+    lines_after_reads().push_back(record_line());
 }
 
 class Builtins : public game_test::GameTest {};
@@ -76,8 +78,8 @@ TEST_F(Builtins, AGameVariableAccessorRecordsTheCallersLine) {
     lines_after_reads().clear();
     game_test::RunEvent(coin, ReadingGameVariables);
     game_test::DestroyAll("obj_coin");
-    ASSERT_EQ(lines_after_reads().size(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(lines_after_reads()[i], 1 + 2 * int(i)) << i;
+    ASSERT_EQ(lines_after_reads().size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(lines_after_reads()[i], 1 + 2 * int(i)) << i;
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ GAME_EVENT(obj_ctrl_input, KeyPress, 120) {
     const ScriptValue name = script(pvl_Script_scr_timestr) + ".png";
     const ScriptValue path = global[var::main_dir] + "\\" + name;
     call(builtin_fn::screen_save, path);
-    if (global[var::USE_EXT] > 0.5)
-        call(builtin_fn::file_copy_ns, path, self[builtin_var::program_directory] + "\\" + name);
+    if (global[var::USE_EXT] > 0.5) call(builtin_fn::file_copy_ns, path, program_directory() + "\\" + name);
 }
 
 // F4: window / full screen.

@@ -16,17 +16,17 @@ Var music_info(int32_t element) {
 // The music list and the tracks it names are bundled beside the executable, as the music library
 // is: a relative name is taken from the program's folder whatever folder the game was started in
 // (the save area still comes first, as for every file the game reads). A full path stays.
-ScriptValue beside_program(code::Inst self, const ScriptValue& name) {
+ScriptValue beside_program(const ScriptValue& name) {
     const ScriptValue first = string_char_at(name, 1);
     if (first == ScriptValue("/") || first == ScriptValue("\\")) return name;
-    return self[builtin_var::program_directory] + "\\" + name;
+    return program_directory() + "\\" + name;
 }
 
 }  // namespace
 
 // scr_loadmusic(section): the track's source with its loop point, or -1.
 GAME_SCRIPT(scr_loadmusic) {
-    const ScriptValue list = beside_program(self, global[var::music_ini]);
+    const ScriptValue list = beside_program(global[var::music_ini]);
     if (!file_exists(list)) {
         show_debug_message("scr_loadmusic(" + argument[0] + "): " + global[var::music_ini] + " not found.");
         music_info(kPath) = "NONE";
@@ -39,7 +39,7 @@ GAME_SCRIPT(scr_loadmusic) {
     call(builtin_fn::ini_close);
     const ScriptValue name = music_info(kPath);
     if (name == ScriptValue("NONE")) return -1;
-    const ScriptValue path = beside_program(self, name);
+    const ScriptValue path = beside_program(name);
     if (!file_exists(path)) {
         show_message("Could not locate " + name);
         return -1;
@@ -60,7 +60,7 @@ GAME_SCRIPT(scr_loadmusic) {
 // scr_loadmusicinfo(file, section): title, game and artist of the track; 0, or -1.
 GAME_SCRIPT(scr_loadmusicinfo) {
     if (music_info(kPath) == ScriptValue("NONE")) return -1;
-    const ScriptValue list = beside_program(self, argument[0]);
+    const ScriptValue list = beside_program(argument[0]);
     if (!file_exists(list)) return -1;
     call(builtin_fn::ini_open, list);
     music_info(kTitle) = ini_read_string(argument[1], "Title", "");
@@ -141,7 +141,7 @@ GAME_SCRIPT(scr_pickmusicini) {
     for (const char* outside : {"/", "\\", ":", ".."})
         if (call(builtin_fn::string_pos, outside, name) > 0) return 0;
     if (call(builtin_fn::string_lower, call(builtin_fn::filename_ext, name)) != ScriptValue(".ini")) return 0;
-    if (!file_exists(beside_program(self, name))) return 0;
+    if (!file_exists(beside_program(name))) return 0;
     global[var::music_ini] = name;
     return 1;
 }
