@@ -1,8 +1,9 @@
 #pragma once
 // The built-ins the game calls most, by name and with their arguments, and the built-in variables
-// of an instance as accessors: `instance_create(x(self), y(self) - 8, obj_coin)`,
-// `direction(self) += 2`, `speed(on(id)) = 0`. Each records the caller's line in the running
-// routine's call-stack record first, so a runtime error in it names the game's own line.
+// of an instance and of the game as accessors: `instance_create(x(self), y(self) - 8, obj_coin)`,
+// `direction(self) += 2`, `speed(on(id)) = 0`, `lives() -= 1`. Each records the caller's line in
+// the running routine's call-stack record first, so a runtime error in it names the game's own
+// line.
 //
 // Results that the game compares or computes with stay script values (the comparisons keep the
 // engine's epsilon); only the yes-or-no answers are plain booleans.
@@ -23,6 +24,10 @@ inline code::Var variable(code::Inst who, int32_t record, const Where& where) {
 }
 inline code::Var variable(code::Target who, int32_t record, const Where& where) {
     return who[code::VarAt(record, where)];
+}
+// The game's built-in variables read the same from any instance: the running routine's self.
+inline code::Var game_variable(int32_t record, const Where& where) {
+    return code::Inst(&code::Frame::current()->self)[code::VarAt(record, where)];
 }
 }  // namespace game::detail
 
@@ -173,10 +178,80 @@ inline void draw_rectangle(detail::Value x1, detail::Value y1, detail::Value x2,
     code::call(code::Fn(builtin_fn::draw_rectangle, where), x1, y1, x2, y2, outline);
 }
 
+// ---- Sprites ----
+
+inline ScriptValue sprite_get_number(detail::Value sprite, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::sprite_get_number, where), sprite);
+}
+
+// ---- Surfaces ----
+
+inline bool surface_exists(detail::Value surface, detail::Where where = detail::Where::current()) {
+    ScriptValue exists = code::call(code::Fn(builtin_fn::surface_exists, where), surface);
+    return value_to_bool(&exists);
+}
+
 // ---- Text ----
 
 inline ScriptValue string(detail::Value value, detail::Where where = detail::Where::current()) {
     return code::call(code::Fn(builtin_fn::string, where), value);
+}
+inline ScriptValue real(detail::Value text, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::real, where), text);
+}
+inline ScriptValue string_length(detail::Value text, detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::string_length, where), text);
+}
+// The character at a position counted from 1.
+inline ScriptValue string_char_at(detail::Value text, detail::Value position,
+                                  detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::string_char_at, where), text, position);
+}
+
+// ---- Messages ----
+
+inline void show_message(detail::Value text, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::show_message, where), text);
+}
+inline void show_debug_message(detail::Value text, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::show_debug_message, where), text);
+}
+
+// ---- Files ----
+
+inline bool file_exists(detail::Value name, detail::Where where = detail::Where::current()) {
+    ScriptValue exists = code::call(code::Fn(builtin_fn::file_exists, where), name);
+    return value_to_bool(&exists);
+}
+inline void file_text_close(detail::Value file, detail::Where where = detail::Where::current()) {
+    code::call(code::Fn(builtin_fn::file_text_close, where), file);
+}
+// Of the open INI file.
+inline ScriptValue ini_read_string(detail::Value section, detail::Value key, detail::Value fallback,
+                                   detail::Where where = detail::Where::current()) {
+    return code::call(code::Fn(builtin_fn::ini_read_string, where), section, key, fallback);
+}
+
+// ---- Built-in variables of the game: room(), lives() += 1, view_xview(0) ----
+
+inline code::Var room(detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::room, where);
+}
+inline code::Var lives(detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::lives, where);
+}
+inline code::Var application_surface(detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::application_surface, where);
+}
+inline code::Var program_directory(detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::program_directory, where);
+}
+// A view's corner in the room.
+inline code::Var view_xview(int32_t view, detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::view_xview, where)[view];
+}
+inline code::Var view_yview(int32_t view, detail::Where where = detail::Where::current()) {
+    return detail::game_variable(builtin_var::view_yview, where)[view];
 }
 
 // ---- Built-in variables of an instance: x(self), direction(other), speed(on(id)) ----

@@ -23,7 +23,7 @@ inline void create(Inst self, const Design& d) {
     for (int i = 0; i < d.cells(); ++i) {
         self[var::i] = i;
         self[var::led_spr][i] = d.digits;
-        self[var::led_ind][i] = call(builtin_fn::irandom_range, 0, 9);
+        self[var::led_ind][i] = irandom_range(0, 9);
         self[var::led_alp][i] = 0;
     }
     self[var::i] = d.cells();
@@ -36,7 +36,7 @@ inline void show(Inst self, const Design& d) {
     for (int k = 0; k < d.cells(); ++k)
         if (timer == 90 + 10 * k) {
             self[var::lock] = k;
-            call(builtin_fn::event_user, 0);
+            event_user(0);
         }
 }
 
@@ -44,7 +44,7 @@ inline void scramble(Inst self, const Design& d) {
     if (!(self[var::timer] < d.last_lock())) return;
     for (int i = 0; i < d.cells(); ++i) {
         self[var::i] = i;
-        if (self[var::i] > self[var::lock]) self[var::led_ind][i] = call(builtin_fn::irandom_range, 0, 9);
+        if (self[var::i] > self[var::lock]) self[var::led_ind][i] = irandom_range(0, 9);
         if (self[var::led_alp][i] < 1) self[var::led_alp][i] += 0.05;
     }
     self[var::i] = d.cells();
@@ -58,15 +58,14 @@ inline void lock_cell(Inst self, const Design& d) {
 }
 
 inline void draw(Inst self, const Design& d) {
-    const ScriptValue y = global[var::yview] + 80, centre = global[var::xview] + 120;
-    call(builtin_fn::draw_set_alpha, 0.5);
-    for (const double offset : d.offsets) call(builtin_fn::draw_sprite, spr_led_back, 0, centre + offset, y);
-    call(builtin_fn::draw_set_alpha, 1);
+    const ScriptValue top = global[var::yview] + 80, centre = global[var::xview] + 120;
+    draw_set_alpha(0.5);
+    for (const double offset : d.offsets) draw_sprite(spr_led_back, 0, centre + offset, top);
+    draw_set_alpha(1);
     for (int k = 0; k < d.cells(); ++k) {
-        const ScriptValue flicker = call(builtin_fn::random_range, 0.75, 1);
-        call(builtin_fn::draw_sprite_ext, self[var::led_spr][k], self[var::led_ind][k],
-             centre + d.offsets[size_t(k)], y, 1, 1, 0, 16777215,
-             ScriptValue(self[var::led_alp][k]) * flicker);
+        const ScriptValue flicker = random_range(0.75, 1);
+        draw_sprite_ext(self[var::led_spr][k], self[var::led_ind][k], centre + d.offsets[size_t(k)], top, 1,
+                        1, 0, 16777215, ScriptValue(self[var::led_alp][k]) * flicker);
     }
 }
 

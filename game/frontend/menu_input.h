@@ -12,6 +12,10 @@ namespace frontend {
 inline bool pressed(int32_t flag) {
     return std::trunc(global[flag].real()) > 0;
 }
+// A menu variable's whole part, as the screens count and switch on it.
+inline int whole(const ScriptValue& value) {
+    return int(std::trunc(game::real_of(value)));
+}
 inline bool set(const ScriptValue& value) {
     return value > 0.5;
 }
@@ -30,7 +34,7 @@ inline void wipe_to(const ScriptValue& room) {
 }
 // Gives the input back to every title menu, as the screens opened from it do when they close.
 inline void enable_title_menu() {
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_menu))) on(obj_ctrl_menu)[var::enabled] = 1;
+    if (instance_exists(obj_ctrl_menu)) on(obj_ctrl_menu)[var::enabled] = 1;
 }
 
 }  // namespace frontend

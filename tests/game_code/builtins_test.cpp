@@ -32,6 +32,31 @@ void Failing(CInstance* self_, CInstance* other_) {
     point_distance(0, 0, "far", 0);     // first line + 4
 }
 
+// The game's own built-in variables, each read on a line of its own; the running record's line
+// (counted from the routine's first line) is taken after each.
+std::vector<int>& lines_after_reads() {
+    static std::vector<int> list;
+    return list;
+}
+int record_line() {
+    return call_record_line(*g_compiledCallStack);
+}
+void ReadingGameVariables(CInstance* self_, CInstance* other_) {
+    code::Frame frame("builtins_test", self_, other_, g_first_line = __LINE__);
+    ScriptValue read = room();  // first line + 1
+    lines_after_reads().push_back(record_line());
+    read = lives();  // first line + 3
+    lines_after_reads().push_back(record_line());
+    read = view_xview(0);  // first line + 5
+    lines_after_reads().push_back(record_line());
+    read = view_yview(0);  // first line + 7
+    lines_after_reads().push_back(record_line());
+    read = application_surface();  // first line + 9
+    lines_after_reads().push_back(record_line());
+    read = program_directory();  // first line + 11
+    lines_after_reads().push_back(record_line());
+}
+
 class Builtins : public game_test::GameTest {};
 
 TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
@@ -46,6 +71,15 @@ TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
     game_test::DestroyAll("obj_coin");
     ASSERT_EQ(reported().size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(reported()[i].line, int(i) + 2) << reported()[i].text;
+}
+
+TEST_F(Builtins, AGameVariableAccessorRecordsTheCallersLine) {
+    const int coin = game_test::CreateAt("obj_coin", 0, 0);
+    lines_after_reads().clear();
+    game_test::RunEvent(coin, ReadingGameVariables);
+    game_test::DestroyAll("obj_coin");
+    ASSERT_EQ(lines_after_reads().size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(lines_after_reads()[i], 1 + 2 * int(i)) << i;
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ GAME_SCRIPT(scr_main_init) {
     global[var::USE_EXT] = 1;
     global[var::main_dir] = self[builtin_var::game_save_id];
     if (!game::truth(call(builtin_fn::directory_exists, global[var::main_dir]))) {
-        call(builtin_fn::file_text_close, call(builtin_fn::file_text_open_write, "test.txt"));
+        file_text_close(call(builtin_fn::file_text_open_write, "test.txt"));
         call(builtin_fn::file_delete, "test.txt");
     }
-    const ScriptValue length = call(builtin_fn::string_length, global[var::main_dir]);
-    const ScriptValue last = call(builtin_fn::string_char_at, global[var::main_dir], length);
+    const ScriptValue length = string_length(global[var::main_dir]);
+    const ScriptValue last = string_char_at(global[var::main_dir], length);
     if (last == ScriptValue("/") || last == ScriptValue("\\"))
         global[var::main_dir] = call(builtin_fn::string_copy, global[var::main_dir], 1, length - 1);
     if (global[var::USE_EXT] > 0.5) {
@@ -76,13 +76,12 @@ GAME_SCRIPT(scr_main_init) {
     script(pvl_Script_scr_config_load, "config.ini");
     script(pvl_Script_scr_unlock_load, "unlock.qzr");
     call(builtin_fn::application_surface_draw_enable, 1);
-    call(builtin_fn::instance_create, 0, 0,
-         global[var::use_new_renderer] > 0.5 ? obj_ctrl_render : obj_ctrl_render_old);
+    instance_create(0, 0, global[var::use_new_renderer] > 0.5 ? obj_ctrl_render : obj_ctrl_render_old);
     script(pvl_Script_scr_bulletspr_init);
     script(pvl_Script_scr_hiscore_load, "score.qzr");
     for (const StartValue& start : kRunState) global[start.variable] = start.value;
     for (const int32_t controller : {obj_debug, obj_ctrl_input, obj_ctrl_music, obj_ctrl_steam})
-        call(builtin_fn::instance_create, 0, 0, controller);
+        instance_create(0, 0, controller);
     call(builtin_fn::room_goto, rm_menu);
     return 0;
 }
@@ -95,7 +94,7 @@ GAME_SCRIPT(scr_main_reset) {
 
 // Names the two test rooms; never called by the game itself.
 GAME_SCRIPT(scr_checkstages) {
-    if (self[builtin_var::room] == 5) return "TEST";
-    if (self[builtin_var::room] == 6) return "TEST2";
+    if (room() == 5) return "TEST";
+    if (room() == 6) return "TEST2";
     return "?";
 }

@@ -44,15 +44,14 @@ GAME_SCRIPT(nsfs_init) {
 // save folder, any other copies the save folder's file out; the copy's answer, or -1.
 GAME_SCRIPT(scr_file_trans) {
     ScriptValue result = -1;
-    const ScriptValue name = call(builtin_fn::string, argument[0]);
-    const ScriptValue beside = self[builtin_var::program_directory] + "\\" + name;
+    const ScriptValue name = string(argument[0]);
+    const ScriptValue beside = program_directory() + "\\" + name;
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
-    const ScriptValue direction = argument[1];
-    const bool inward = game::is_number(direction) && direction == 0;
+    const ScriptValue& way = argument[1];
+    const bool inward = game::is_number(way) && way == 0;
     const ScriptValue& from = inward ? beside : saved;
     const ScriptValue& to = inward ? saved : beside;
-    if (game::truth(call(builtin_fn::file_exists, from)) && copy_is_newer(from, to))
-        result = call(builtin_fn::file_copy_ns, from, to);
+    if (file_exists(from) && copy_is_newer(from, to)) result = call(builtin_fn::file_copy_ns, from, to);
     return result;
 }
 
@@ -62,7 +61,7 @@ GAME_SCRIPT(nsfs_get_status2) {
     const double code = game::real_of(status);
     const int truncated = code > -1 && code < 9 ? int(code) : -1;
     if (truncated >= 0) return kStatusTexts[truncated];
-    return "UNKNOWN_CODE: " + call(builtin_fn::string, status);
+    return "UNKNOWN_CODE: " + string(status);
 }
 
 // buffer_load_ns(path): a new buffer holding the file, or -1.

@@ -34,10 +34,10 @@ bool reads_back(const ScriptValue& name) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                same = same && game::save_file_read_line(file, kHiscoreFile) ==
-                                   (column == 0 ? value : call(builtin_fn::string, value));
+                same = same &&
+                       game::save_file_read_line(file, kHiscoreFile) == (column == 0 ? value : string(value));
             }
-    call(builtin_fn::file_text_close, file);
+    file_text_close(file);
     return same;
 }
 
@@ -68,8 +68,7 @@ GAME_SCRIPT(scr_hiscore_save) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                game::save_file_write_line(file, column == 0 ? value : call(builtin_fn::string, value),
-                                           kHiscoreFile);
+                game::save_file_write_line(file, column == 0 ? value : string(value), kHiscoreFile);
             }
     game::save_file_finish(file, name);
     return reads_back(name) ? 0 : -1;
@@ -93,16 +92,16 @@ GAME_SCRIPT(scr_hiscore_load) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue text = game::save_file_read_line(file, kHiscoreFile);
-                field(table, row, column) = column == 0 ? text : call(builtin_fn::real, text);
+                field(table, row, column) = column == 0 ? text : real(text);
             }
-    call(builtin_fn::file_text_close, file);
+    file_text_close(file);
     return 0;
 }
 
 // scr_hiscore_update(initials, stage, ship, score): enters a run into its mode's table; a tie
 // ranks below the entry already there.
 GAME_SCRIPT(scr_hiscore_update) {
-    const ScriptValue score = call(builtin_fn::real, argument[3]);
+    const ScriptValue score = real(argument[3]);
     const int32_t table = hiscore_table::of_current_mode();
     if (!hiscore_table::enters(table, score)) return 0;
 
@@ -115,9 +114,9 @@ GAME_SCRIPT(scr_hiscore_update) {
         }
     }
     if (insert > 0) {
-        field(table, insert, 0) = call(builtin_fn::string, argument[0]);
-        field(table, insert, 1) = call(builtin_fn::real, argument[1]);
-        field(table, insert, 2) = call(builtin_fn::real, argument[2]);
+        field(table, insert, 0) = string(argument[0]);
+        field(table, insert, 1) = real(argument[1]);
+        field(table, insert, 2) = real(argument[2]);
         field(table, insert, 3) = score;
     }
     return 0;

@@ -22,7 +22,7 @@ inline int32_t of_current_mode() {
 
 // A score enters a table when it beats the table's fifth score (a tie ranks below).
 inline bool enters(int32_t table, const ScriptValue& score) {
-    return table >= 0 && call(builtin_fn::real, score) > field(table, 5, 3);
+    return table >= 0 && real(score) > field(table, 5, 3);
 }
 
 }  // namespace hiscore_table

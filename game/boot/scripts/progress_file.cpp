@@ -27,9 +27,8 @@ bool reads_back(const ScriptValue& name) {
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
     for (const int32_t value : kProgress)
-        same =
-            same && game::save_file_read_line(file, kProgressFile) == call(builtin_fn::string, global[value]);
-    call(builtin_fn::file_text_close, file);
+        same = same && game::save_file_read_line(file, kProgressFile) == string(global[value]);
+    file_text_close(file);
     return same;
 }
 
@@ -48,7 +47,7 @@ GAME_SCRIPT(scr_unlock_save) {
     const double file = game::save_file_create(name, kProgressFile);
     if (file < 0) return -1;
     for (const int32_t value : kProgress)
-        game::save_file_write_line(file, call(builtin_fn::string, global[value]), kProgressFile);
+        game::save_file_write_line(file, string(global[value]), kProgressFile);
     game::save_file_finish(file, name);
     return reads_back(name) ? 0 : -1;
 }
@@ -68,7 +67,7 @@ GAME_SCRIPT(scr_unlock_load) {
         return -1;
     }
     for (const int32_t value : kProgress)
-        global[value] = call(builtin_fn::real, game::save_file_read_line(file, kProgressFile));
-    call(builtin_fn::file_text_close, file);
+        global[value] = real(game::save_file_read_line(file, kProgressFile));
+    file_text_close(file);
     return 0;
 }

@@ -15,11 +15,10 @@ constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 class KeyStream {
 public:
     explicit KeyStream(const ScriptValue& key) {
-        const int length = int(game::real_of(call(builtin_fn::string_length, key)));
+        const int length = int(game::real_of(string_length(key)));
         uint8_t key_bytes[256];
         for (int p = 0; p < length && p < 256; ++p)
-            key_bytes[p] = uint8_t(
-                int64_t(game::real_of(call(builtin_fn::ord, call(builtin_fn::string_char_at, key, p + 1)))));
+            key_bytes[p] = uint8_t(int64_t(game::real_of(call(builtin_fn::ord, string_char_at(key, p + 1)))));
         for (int x = 0; x < 256; ++x) s_[x] = uint8_t(x);
         int j = 0;
         for (int i = 0; i < 256; ++i) {
@@ -42,7 +41,7 @@ private:
 
 // The code of character k (from 0) as the engine's string built-ins decode it.
 int64_t code_at(const ScriptValue& text, int k) {
-    return int64_t(game::real_of(call(builtin_fn::ord, call(builtin_fn::string_char_at, text, k + 1))));
+    return int64_t(game::real_of(call(builtin_fn::ord, string_char_at(text, k + 1))));
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ int64_t code_at(const ScriptValue& text, int k) {
 GAME_SCRIPT(scr_encrypt) {
     const ScriptValue text = argument[0];
     KeyStream stream(argument[1]);
-    const int n = int(game::real_of(call(builtin_fn::string_length, text)));
+    const int n = int(game::real_of(string_length(text)));
     std::string out, padding;
     for (int g = 0; g < n; g += 3) {
         int64_t b[3] = {0, 0, 0};
@@ -75,7 +74,7 @@ GAME_SCRIPT(scr_encrypt) {
 GAME_SCRIPT(scr_decrypt) {
     ScriptValue text = argument[0];
     KeyStream stream(argument[1]);
-    const int m = int(game::real_of(call(builtin_fn::string_length, text)));
+    const int m = int(game::real_of(string_length(text)));
     int padded = m;
     while (padded % 4 != 0) {
         text = text + "=";
@@ -85,10 +84,9 @@ GAME_SCRIPT(scr_decrypt) {
     for (int g = 0; g < m; g += 4) {
         int64_t d[4];
         for (int k = 0; k < 4; ++k)
-            d[k] =
-                int64_t(game::real_of(call(builtin_fn::string_pos,
-                                           call(builtin_fn::string_char_at, text, g + k + 1), kAlphabet))) -
-                1;
+            d[k] = int64_t(game::real_of(
+                       call(builtin_fn::string_pos, string_char_at(text, g + k + 1), kAlphabet))) -
+                   1;
         int64_t values[3];
         int count = 0;
         values[count++] = ((d[0] & 63) << 2) | (d[1] >> 4);

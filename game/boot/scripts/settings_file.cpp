@@ -94,8 +94,7 @@ GAME_SCRIPT(scr_config_load) {
     call(builtin_fn::ini_open, name);
     for (const Setting& setting : kSettings) {
         if (is_text_setting(setting)) {
-            global[var::music_ini] =
-                call(builtin_fn::ini_read_string, setting.section, setting.key, "music.ini");
+            global[var::music_ini] = ini_read_string(setting.section, setting.key, "music.ini");
             continue;
         }
         const ScriptValue value =
@@ -134,19 +133,18 @@ GAME_SCRIPT(scr_config_save) {
 // scr_config_reset(name): deletes the file (and its copy beside the executable) and writes the
 // defaults; -1 when the file-access library refused a delete.
 GAME_SCRIPT(scr_config_reset) {
-    const ScriptValue name = call(builtin_fn::string, argument[0]);
+    const ScriptValue name = string(argument[0]);
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
     if (global[var::USE_EXT] > 0.5) {
-        const ScriptValue beside = self[builtin_var::program_directory] + "\\" + name;
+        const ScriptValue beside = program_directory() + "\\" + name;
         for (const ScriptValue& path : {saved, beside}) {
             if (call(builtin_fn::file_delete_ns, path) != 1) {
-                call(builtin_fn::show_message,
-                     "Error deleting " + path + ": " + script(pvl_Script_nsfs_get_status2));
+                show_message("Error deleting " + path + ": " + script(pvl_Script_nsfs_get_status2));
                 return -1;
             }
         }
     } else if (call(builtin_fn::file_delete, saved) != 1) {
-        call(builtin_fn::show_message, "Error deleting " + saved);
+        show_message("Error deleting " + saved);
     }
     script(pvl_Script_scr_config_load, name);
     script(pvl_Script_scr_config_save, name);

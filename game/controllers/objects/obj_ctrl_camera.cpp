@@ -16,15 +16,15 @@ GAME_EVENT(obj_ctrl_camera, Create, 0) {
     self[var::range] = 240.0 + global[var::right_bound];
     self[var::view_width] = 240;
     self[var::spd_x_init] = global[var::spd_x];
-    call(builtin_fn::event_user, 0);
-    call(builtin_fn::event_user, 1);
+    event_user(0);
+    event_user(1);
     const ScriptValue centred = (self[var::range] - self[var::view_width]) * 0.5;
     if (global[var::use_new_renderer] > 0.5) {
-        self[builtin_var::view_xview][0] = centred;
-        self[builtin_var::view_yview][0] = self[builtin_var::y];
+        view_xview(0) = centred;
+        view_yview(0) = y(self);
     } else {
-        self[builtin_var::view_xview][0] = centred - global[var::x_o];
-        self[builtin_var::view_yview][0] = self[builtin_var::y] - global[var::y_o];
+        view_xview(0) = centred - global[var::x_o];
+        view_yview(0) = y(self) - global[var::y_o];
     }
     script(pvl_Script_scr_view_vars);
 }
@@ -49,49 +49,40 @@ GAME_EVENT(obj_ctrl_camera, Other, 11) {
 GAME_EVENT(obj_ctrl_camera, Other, 12) {}
 
 GAME_EVENT(obj_ctrl_camera, Step, 2) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_player)))
-        self[var::player_rp] = on(obj_player)[builtin_var::x] - self[builtin_var::x];
+    if (instance_exists(obj_player))
+        self[var::player_rp] = x(on(obj_player)) - x(self);
     else
         self[var::player_rp] = self[var::range] / 2.0;
     self[var::player_pc] = self[var::player_rp] / self[var::range];
     self[var::max_width] = self[var::range] - self[var::view_width];
     const int count = int(self[var::m_o].real());
-    if (global[var::spd_x] != 0) {
+    // The carried kinds, then the camera, move by the scroll speed of an axis.
+    const auto carry = [&](int32_t speed, const auto& axis) {
+        if (global[speed] == 0) return;
         for (int i = 0; i < count; ++i) {
-            const ScriptValue speed = global[var::spd_x];
+            const ScriptValue step = global[speed];
             WITH(self[var::objects_to_scroll][i]) {
-                self[builtin_var::x] += speed;
+                axis(self) += step;
             }
         }
-        self[builtin_var::x] += global[var::spd_x];
-    }
-    if (global[var::spd_y] != 0) {
-        for (int i = 0; i < count; ++i) {
-            const ScriptValue speed = global[var::spd_y];
-            WITH(self[var::objects_to_scroll][i]) {
-                self[builtin_var::y] += speed;
-            }
-        }
-        self[builtin_var::y] += global[var::spd_y];
-    }
-    const ScriptValue x = self[builtin_var::x];
-    if (x < global[var::left_bound])
-        global[var::spd_x] = call(builtin_fn::min, global[var::left_bound] - x, 1);
-    else if (x <= global[var::right_bound])
+        axis(self) += global[speed];
+    };
+    carry(var::spd_x, [](Inst who) { return x(who); });
+    carry(var::spd_y, [](Inst who) { return y(who); });
+    const ScriptValue camera_x = x(self);
+    if (camera_x < global[var::left_bound])
+        global[var::spd_x] = call(builtin_fn::min, global[var::left_bound] - camera_x, 1);
+    else if (camera_x <= global[var::right_bound])
         global[var::spd_x] = self[var::spd_x_init];
     else
-        global[var::spd_x] = 0.0 - call(builtin_fn::min, x - global[var::right_bound], 1);
-    call(builtin_fn::event_user, 0);
-    self[var::formula] = self[builtin_var::x] +
-                         call(builtin_fn::round, self[var::player_pc] * self[var::max_width]) - self[var::xo];
+        global[var::spd_x] = 0.0 - call(builtin_fn::min, camera_x - global[var::right_bound], 1);
+    event_user(0);
+    self[var::formula] =
+        x(self) + call(builtin_fn::round, self[var::player_pc] * self[var::max_width]) - self[var::xo];
     const ScriptValue target = self[var::formula];
-    if (self[builtin_var::view_xview][0] < target)
-        self[builtin_var::view_xview][0] +=
-            call(builtin_fn::min, target - self[builtin_var::view_xview][0], 2);
-    if (self[builtin_var::view_xview][0] > target)
-        self[builtin_var::view_xview][0] -=
-            call(builtin_fn::min, self[builtin_var::view_xview][0] - target, 2);
-    self[builtin_var::view_yview][0] = self[builtin_var::y] - self[var::yo];
+    if (view_xview(0) < target) view_xview(0) += call(builtin_fn::min, target - view_xview(0), 2);
+    if (view_xview(0) > target) view_xview(0) -= call(builtin_fn::min, view_xview(0) - target, 2);
+    view_yview(0) = y(self) - self[var::yo];
 }
 
 GAME_EVENT(obj_ctrl_camera, Draw, 0) {}

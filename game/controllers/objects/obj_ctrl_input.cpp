@@ -9,13 +9,12 @@ GAME_EVENT(obj_ctrl_input, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_input, Step, 0) {
-    if (!game::truth(call(builtin_fn::instance_exists, obj_player))) script(pvl_Script_scr_input);
+    if (!instance_exists(obj_player)) script(pvl_Script_scr_input);
     const bool pause_held =
         global[var::button4] == 1 && !game::truth(call(builtin_fn::keyboard_check, 18 /* vk_alt */));
     const bool unfocused = !game::truth(call(builtin_fn::window_has_focus));
-    if ((pause_held || unfocused) && global[var::pausable] == 1 &&
-        !game::truth(call(builtin_fn::instance_exists, obj_ctrl_pause)))
-        call(builtin_fn::instance_create, 0, 0, obj_ctrl_pause);
+    if ((pause_held || unfocused) && global[var::pausable] == 1 && !instance_exists(obj_ctrl_pause))
+        instance_create(0, 0, obj_ctrl_pause);
     if (global[var::steam_api] == 1 && game::truth(call(builtin_fn::steam_is_screenshot_requested))) {
         // Saved into the save folder, where the engine lets it be written, and handed over from there.
         const ScriptValue name = global[var::main_dir] + "\\" + script(pvl_Script_scr_timestr) + ".png";
@@ -36,8 +35,7 @@ GAME_EVENT(obj_ctrl_input, KeyPress, 120) {
     const ScriptValue name = script(pvl_Script_scr_timestr) + ".png";
     const ScriptValue path = global[var::main_dir] + "\\" + name;
     call(builtin_fn::screen_save, path);
-    if (global[var::USE_EXT] > 0.5)
-        call(builtin_fn::file_copy_ns, path, self[builtin_var::program_directory] + "\\" + name);
+    if (global[var::USE_EXT] > 0.5) call(builtin_fn::file_copy_ns, path, program_directory() + "\\" + name);
 }
 
 // F4: window / full screen.

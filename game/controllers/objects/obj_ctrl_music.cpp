@@ -109,9 +109,8 @@ void restart_caption(code::Inst self) {
 }
 
 void boss_theme(code::Inst self, bool final_form) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_gameover))) return;
-    if (game::truth(call(builtin_fn::instance_exists, obj_fade)))
-        WITH(obj_fade) call(builtin_fn::instance_destroy);
+    if (instance_exists(obj_ctrl_gameover)) return;
+    if (instance_exists(obj_fade)) WITH(obj_fade) instance_destroy();
     restart_caption(self);
     script(pvl_Script_scr_stopmusic, global[var::music]);
     const double level = call(builtin_fn::floor, global[var::level]).real;
@@ -132,8 +131,8 @@ void boss_theme(code::Inst self, bool final_form) {
 GAME_EVENT(obj_ctrl_music, Create, 0) {
     self[var::e] = script(pvl_Script_AInit);
     if (self[var::e] == -1) {
-        call(builtin_fn::show_message, "PVALP failed to start. Music will not play.");
-        call(builtin_fn::instance_destroy);
+        show_message("PVALP failed to start. Music will not play.");
+        instance_destroy();
     }
     global[var::music] = 0;
     self[var::timer] = 360;
@@ -159,10 +158,10 @@ GAME_EVENT(obj_ctrl_music, Other, 3) {
 GAME_EVENT(obj_ctrl_music, Other, 4) {
     if (global[var::update] > 0.5) return;
     restart_caption(self);
-    const ScriptValue room = self[builtin_var::room];
-    if (room == rm_menu) self[var::timer] = 360;
+    const ScriptValue entered = room();
+    if (entered == rm_menu) self[var::timer] = 360;
     for (const RoomTrack& track : kRoomTracks)
-        if (room == track.room)
+        if (entered == track.room)
             global[var::music] = script(pvl_Script_scr_playmusic, global[track.source], 1);
     script(pvl_Script_scr_setvolmusic, global[var::music]);
 }
@@ -171,12 +170,12 @@ GAME_EVENT(obj_ctrl_music, Other, 4) {
 GAME_EVENT(obj_ctrl_music, Other, 5) {
     if (global[var::update] > 0.5) return;
     script(pvl_Script_scr_stopallmusic);
-    const ScriptValue room = self[builtin_var::room];
+    const ScriptValue leaving = room();
     for (const RoomFrees& row : kFrees)
-        if (room == row.room)
+        if (leaving == row.room)
             for (const int32_t source : row.sources) free_track(source);
     const ScriptValue next = global[var::nextroom];
-    if (room == next) return;
+    if (leaving == next) return;
     if (next == rm_menu) {
         if (self[var::gameover] == 1) {
             for (const Track& jingle : kRunJingles) free_track(jingle.source);
@@ -187,7 +186,7 @@ GAME_EVENT(obj_ctrl_music, Other, 5) {
     } else if (next == rm_shipselect) {
         load_track({"Selection", var::snd_shipselect});
         look_up_caption(self, "Selection");
-        if (room == rm_menu)
+        if (leaving == rm_menu)
             for (const Track& jingle : kRunJingles) load_track(jingle);
     } else if (next == rm_bossrush || next == rm_bossrushEX) {
         for (const Track& track : kBossRushLoads) load_track(track);
@@ -211,28 +210,28 @@ GAME_EVENT(obj_ctrl_music, Other, 5) {
 GAME_EVENT(obj_ctrl_music, Draw, 0) {
     // The controller draws last in every frame of every room: the room it draws in is the one the
     // application surface shows from now on, which the pause snapshot needs to know.
-    global[var::shown_room] = self[builtin_var::room];
-    if (self[builtin_var::room] == rm_init || !(self[var::info] == 0)) return;
+    global[var::shown_room] = room();
+    if (room() == rm_init || !(self[var::info] == 0)) return;
     script(pvl_Script_scr_view_vars);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 2,
            call(builtin_fn::make_colour_rgb, 60, 230, 255));
-    call(builtin_fn::draw_set_halign, 0);
-    if (!game::truth(call(builtin_fn::instance_exists, obj_ctrl_pause))) {
+    draw_set_halign(0);
+    if (!instance_exists(obj_ctrl_pause)) {
         self[var::timer] += 1;
         if (self[var::timer] < 360 && self[var::alpha] < 1) self[var::alpha] += 0.01;
         if (self[var::timer] > 360 && self[var::alpha] > 0) self[var::alpha] -= 0.01;
     }
-    call(builtin_fn::draw_set_alpha, self[var::alpha]);
-    const bool menus = global[var::room_id] > 251 || self[builtin_var::room] == rm_shipselect;
-    const ScriptValue x = global[var::xview] + 4;
-    const ScriptValue y = global[var::yview] + (menus ? 4 : 250);
+    draw_set_alpha(self[var::alpha]);
+    const bool menus = global[var::room_id] > 251 || room() == rm_shipselect;
+    const ScriptValue left = global[var::xview] + 4;
+    const ScriptValue top = global[var::yview] + (menus ? 4 : 250);
     const ScriptValue second =
         self[var::timer] < 180 ? global[var::music_info][5] : global[var::music_info][6];
     if (!(global[var::room_id] == 251)) {
-        call(builtin_fn::draw_text, x, y, "* " + call(builtin_fn::string, global[var::music_info][4]));
-        call(builtin_fn::draw_text, x, y + 10, "* " + call(builtin_fn::string, second));
+        draw_text(left, top, "* " + string(global[var::music_info][4]));
+        draw_text(left, top + 10, "* " + string(second));
     }
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
 }
 
 // User event 1: the boss theme by level, the final form's at level 7.

@@ -30,9 +30,9 @@ void end_music() {
 
 // The snapshot is a copy of the last frame drawn. Until the first frame of a room has been drawn
 // that frame is the previous room's, so a pause asked for in a room's first step waits for it.
-bool room_not_drawn_yet(code::Inst self) {
+bool room_not_drawn_yet() {
     const ScriptValue shown = global[var::shown_room];
-    return game::is_number(shown) && !(shown == self[builtin_var::room]);
+    return game::is_number(shown) && !(shown == room());
 }
 
 // The room stops behind its snapshot and the music pauses.
@@ -48,14 +48,14 @@ GAME_EVENT(obj_ctrl_pause, Create, 0) {
     self[var::selection] = 1;
     self[var::hook] = 1;
     self[var::enabled] = 0;
-    if (!room_not_drawn_yet(self)) freeze(self);
+    if (!room_not_drawn_yet()) freeze(self);
 }
 
 GAME_EVENT(obj_ctrl_pause, Step, 0) {
     // Still waiting for the room's first frame: the game is not paused, and no screen the pause
     // opened holds the menu.
     if (!(self[var::enabled] > 0.5) && !(global[var::paused] > 0.5)) {
-        if (!room_not_drawn_yet(self)) freeze(self);
+        if (!room_not_drawn_yet()) freeze(self);
         return;
     }
     if (!(self[var::enabled] > 0.5)) return;
@@ -81,14 +81,14 @@ GAME_EVENT(obj_ctrl_pause, Step, 0) {
             case 1:
                 music_script("scr_pausemusic", global[var::music], 0);
                 script(pvl_Script_scr_unpause);
-                call(builtin_fn::instance_destroy);
+                instance_destroy();
                 break;
             case 2:
                 end_music();
                 script(pvl_Script_scr_trans, rm_shipselect, 2, 0, 0.025, 0.05, 0);
                 break;
             case 3:
-                call(builtin_fn::instance_create, global[var::xview], global[var::yview], obj_ctrl_config);
+                instance_create(global[var::xview], global[var::yview], obj_ctrl_config);
                 self[var::enabled] = 0;
                 break;
             case 4:
@@ -108,7 +108,7 @@ GAME_EVENT(obj_ctrl_pause, Step, 0) {
 GAME_EVENT(obj_ctrl_pause, Other, 5) {
     if (global[var::update] > 0.5) return;
     script(pvl_Script_scr_unpause);
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }
 
 GAME_EVENT(obj_ctrl_pause, Draw, 0) {
@@ -117,15 +117,14 @@ GAME_EVENT(obj_ctrl_pause, Draw, 0) {
     script(pvl_Script_scr_pause_draw);
     if (!(self[var::enabled] > 0.5)) return;
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 0.75);
-    call(builtin_fn::draw_set_colour, 0);
-    call(builtin_fn::draw_rectangle, xv + 30.0, yv + 110.0, xv + 210.0, yv + 220.0, 0);
+    draw_set_alpha(0.75);
+    draw_set_colour(0);
+    draw_rectangle(xv + 30.0, yv + 110.0, xv + 210.0, yv + 220.0, 0);
     script(pvl_Script_scr_draw_vars, global[var::fnt_default], 0, 8454016);
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_sprite, spr_pause, -1, xv + 120.0, yv + 135.0);
-    for (int k = 0; k < 4; ++k) call(builtin_fn::draw_text, xv + 60.0, yv + (160.0 + 10.0 * k), kEntries[k]);
+    draw_set_alpha(1);
+    draw_sprite(spr_pause, -1, xv + 120.0, yv + 135.0);
+    for (int k = 0; k < 4; ++k) draw_text(xv + 60.0, yv + (160.0 + 10.0 * k), kEntries[k]);
     const ScriptValue selection = self[var::selection];
     if (selection >= 1 && selection <= 4)
-        call(builtin_fn::draw_sprite, spr_shipselect, -1, xv + 45.0,
-             yv + (165.0 + 10.0 * (game::real_of(selection) - 1)));
+        draw_sprite(spr_shipselect, -1, xv + 45.0, yv + (165.0 + 10.0 * (game::real_of(selection) - 1)));
 }

@@ -37,9 +37,8 @@ GAME_EVENT(obj_ctrl_render, Create, 0) {
     call(builtin_fn::application_surface_draw_enable, 0);
     // Before the first frame there is no application surface yet; the engine then makes it at the
     // game's own 240 x 320.
-    if (game::truth(call(builtin_fn::surface_exists, self[builtin_var::application_surface])))
-        call(builtin_fn::surface_resize, self[builtin_var::application_surface], self[var::m_base_w],
-             self[var::m_base_h]);
+    if (surface_exists(application_surface()))
+        call(builtin_fn::surface_resize, application_surface(), self[var::m_base_w], self[var::m_base_h]);
     self[var::m_aspect] = global[var::window_aspect];
     self[var::m_size] = global[var::window_size];
     self[var::m_angle] = global[var::rotation];
@@ -59,8 +58,8 @@ GAME_EVENT(obj_ctrl_render, Create, 0) {
             self[var::m_array_w][row * 32000 + column] = kSizes[row][column][0];
             self[var::m_array_h][row * 32000 + column] = kSizes[row][column][1];
         }
-    call(builtin_fn::event_user, 0);
-    self[builtin_var::alarm][0] = self[var::l_delay];
+    event_user(0);
+    alarm(self)[0] = self[var::l_delay];
 }
 
 GAME_EVENT(obj_ctrl_render, Alarm, 0) {
@@ -74,13 +73,13 @@ GAME_EVENT(obj_ctrl_render, Alarm, 1) {
 GAME_EVENT(obj_ctrl_render, Step, 0) {
     if (self[var::l_delay] > 0) self[var::l_delay] -= 1;
     if (self[var::m_size] != global[var::window_size] || self[var::m_aspect] != global[var::window_aspect])
-        call(builtin_fn::event_user, 0);
+        event_user(0);
     self[var::m_angle] = global[var::rotation];
     self[var::m_clean] = global[var::scaling];
     self[var::m_wallpaper] = global[var::use_wallpaper];
     if (self[var::m_filter_bi] != global[var::filter]) {
         self[var::m_filter_bi] = global[var::filter];
-        self[builtin_var::alarm][1] = 1;
+        alarm(self)[1] = 1;
     }
     const double w = game::real_of(call(builtin_fn::window_get_width));
     const double h = game::real_of(call(builtin_fn::window_get_height));
@@ -92,20 +91,18 @@ GAME_EVENT(obj_ctrl_render, Step, 0) {
     // Compared with the layer as scr_brightness leaves it, so it runs only after a change.
     if (!game::brightness_layer_current(self)) script(pvl_Script_scr_brightness);
     if (self[var::m_scanlines] != global[var::scanlines] || self[var::l_scan_scale] != self[var::l_scale])
-        call(builtin_fn::event_user, 1);
+        event_user(1);
     self[var::l_scan_a] = global[var::scanline_alpha] / 100.0;
-    self[builtin_var::x] = call(builtin_fn::round, w / 2);
-    self[builtin_var::y] = call(builtin_fn::round, h / 2);
+    x(self) = call(builtin_fn::round, w / 2);
+    y(self) = call(builtin_fn::round, h / 2);
     const ScriptValue angle = self[var::m_angle];
     const double a = base_w / 2 * scale, b = base_h / 2 * scale;
-    self[var::xx] = self[builtin_var::x] - call(builtin_fn::lengthdir_x, a, angle) -
-                    call(builtin_fn::lengthdir_x, b, angle + 270.0);
-    self[var::yy] = self[builtin_var::y] - call(builtin_fn::lengthdir_y, a, angle) -
-                    call(builtin_fn::lengthdir_y, b, angle + 270.0);
+    self[var::xx] = x(self) - lengthdir_x(a, angle) - lengthdir_x(b, angle + 270.0);
+    self[var::yy] = y(self) - lengthdir_y(a, angle) - lengthdir_y(b, angle + 270.0);
 }
 
 GAME_EVENT(obj_ctrl_render, Other, 4) {
-    self[builtin_var::alarm][1] = 1;
+    alarm(self)[1] = 1;
     script(pvl_Script_scr_brightness);
 }
 
@@ -120,14 +117,13 @@ GAME_EVENT(obj_ctrl_render, Other, 10) {
     const ScriptValue w = self[var::m_array_w][row * 32000 + column];
     const ScriptValue h = self[var::m_array_h][row * 32000 + column];
     call(builtin_fn::window_set_size, w, h);
-    self[var::l_res] = call(builtin_fn::string, w) + "x" + call(builtin_fn::string, h);
+    self[var::l_res] = string(w) + "x" + string(h);
     self[var::l_delay] = 11;
 }
 
 // The scanline surface, drawn once at the final scale.
 GAME_EVENT(obj_ctrl_render, Other, 11) {
-    if (game::truth(call(builtin_fn::surface_exists, self[var::l_scan])))
-        call(builtin_fn::surface_free, self[var::l_scan]);
+    if (surface_exists(self[var::l_scan])) call(builtin_fn::surface_free, self[var::l_scan]);
     // The application surface is kept at the base size; read from the base so that a surface lost
     // with the device does not size the overlay.
     const ScriptValue sw = self[var::m_base_w] * self[var::l_scale];
@@ -137,8 +133,8 @@ GAME_EVENT(obj_ctrl_render, Other, 11) {
     self[var::m_scanlines] = global[var::scanlines];
     call(builtin_fn::surface_set_target, self[var::l_scan]);
     call(builtin_fn::draw_clear_alpha, 0, 0);
-    call(builtin_fn::draw_set_colour, 0);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_colour(0);
+    draw_set_alpha(1);
     if (self[var::m_scanlines] == 1)
         for (double i = 0; i < sh.real; i += 2) call(builtin_fn::draw_line, -1, i, sw, i);
     if (self[var::m_scanlines] == 2)
@@ -154,25 +150,25 @@ GAME_EVENT(obj_ctrl_render, Draw, 77) {
     if (self[var::l_delay] > 0) return;
     const ScriptValue w = call(builtin_fn::window_get_width);
     const ScriptValue h = call(builtin_fn::window_get_height);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
     if (self[var::m_wallpaper] > 0) {
         const int wallpaper = int(self[var::m_wallpaper].real()) - 1;
         call(builtin_fn::draw_background_stretched, self[var::l_wall_img][wallpaper], 0, 0, w, h);
-        call(builtin_fn::draw_set_alpha, 1.0 - std::fmin(0.9, global[var::wallbrightness].real() / 100.0));
+        draw_set_alpha(1.0 - std::fmin(0.9, global[var::wallbrightness].real() / 100.0));
         call(builtin_fn::draw_background_stretched, bkg_black, 0, 0, w, h);
-        call(builtin_fn::draw_set_alpha, 1);
-        call(builtin_fn::draw_sprite_ext, spr_outline, 0, self[builtin_var::x], self[builtin_var::y],
-             self[var::l_scale], self[var::l_scale], self[var::m_angle], kWhite, 1);
+        draw_set_alpha(1);
+        draw_sprite_ext(spr_outline, 0, x(self), y(self), self[var::l_scale], self[var::l_scale],
+                        self[var::m_angle], kWhite, 1);
     }
     call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 1 /* bm_zero */);
-    call(builtin_fn::draw_surface_ext, self[builtin_var::application_surface], self[var::xx], self[var::yy],
+    call(builtin_fn::draw_surface_ext, application_surface(), self[var::xx], self[var::yy],
          self[var::l_scale], self[var::l_scale], self[var::m_angle], kWhite, 1);
-    call(builtin_fn::draw_set_blend_mode, 0 /* bm_normal */);
+    draw_set_blend_mode(0 /* bm_normal */);
     if (self[var::m_scanlines] > 0) {
-        if (game::truth(call(builtin_fn::surface_exists, self[var::l_scan])))
+        if (surface_exists(self[var::l_scan]))
             call(builtin_fn::draw_surface_ext, self[var::l_scan], self[var::xx], self[var::yy], 1, 1,
                  self[var::m_angle], kWhite, self[var::l_scan_a]);
         else
-            call(builtin_fn::event_user, 1);
+            event_user(1);
     }
 }

@@ -12,9 +12,9 @@ GAME_EVENT(obj_ctrl_render_old, Create, 0) {
     self[var::l_res] = "";
     self[var::l_win_w] = 240;
     self[var::l_win_h] = 320;
-    call(builtin_fn::event_user, 0);
-    call(builtin_fn::event_user, 1);
-    self[builtin_var::alarm][0] = 11;
+    event_user(0);
+    event_user(1);
+    alarm(self)[0] = 11;
     script(pvl_Script_scr_scanline, self[var::m_scanlines]);
 }
 
@@ -28,9 +28,8 @@ GAME_EVENT(obj_ctrl_render_old, Alarm, 1) {
 
 GAME_EVENT(obj_ctrl_render_old, Step, 0) {
     self[builtin_var::view_angle][0] = self[var::m_angle];
-    if (self[var::m_angle] != global[var::rotation]) call(builtin_fn::event_user, 0);
-    if (self[var::m_scale] != call(builtin_fn::min, 3, global[var::window_size] + 1.0))
-        call(builtin_fn::event_user, 1);
+    if (self[var::m_angle] != global[var::rotation]) event_user(0);
+    if (self[var::m_scale] != call(builtin_fn::min, 3, global[var::window_size] + 1.0)) event_user(1);
     if (self[var::m_scanlines] != global[var::scanlines]) {
         self[var::m_scanlines] = global[var::scanlines];
         script(pvl_Script_scr_scanline, self[var::m_scanlines]);
@@ -42,7 +41,7 @@ GAME_EVENT(obj_ctrl_render_old, Step, 0) {
 }
 
 GAME_EVENT(obj_ctrl_render_old, Other, 4) {
-    self[builtin_var::alarm][1] = 1;
+    alarm(self)[1] = 1;
     script(pvl_Script_scr_scanline, self[var::m_scanlines]);
 }
 
@@ -63,7 +62,7 @@ GAME_EVENT(obj_ctrl_render_old, Other, 10) {
     }
     call(builtin_fn::window_set_min_width, self[var::l_win_w]);
     call(builtin_fn::window_set_min_height, self[var::l_win_h]);
-    call(builtin_fn::event_user, 1);
+    event_user(1);
 }
 
 // Window, surface and view sizes, for this room and every room entered later.
@@ -73,10 +72,9 @@ GAME_EVENT(obj_ctrl_render_old, Other, 11) {
     const ScriptValue w = self[var::l_win_w] * self[var::m_scale];
     const ScriptValue h = self[var::l_win_h] * self[var::m_scale];
     call(builtin_fn::window_set_size, w, h);
-    if (game::truth(call(builtin_fn::surface_exists, self[builtin_var::application_surface])))
-        call(builtin_fn::surface_resize, self[builtin_var::application_surface], w, h);
+    if (surface_exists(application_surface())) call(builtin_fn::surface_resize, application_surface(), w, h);
     self[builtin_var::view_angle][0] = self[var::m_angle];
-    self[var::l_res] = call(builtin_fn::string, w) + "x" + call(builtin_fn::string, h);
+    self[var::l_res] = string(w) + "x" + string(h);
     script(pvl_Script_scr_view_vars);
     // The view moves only when its shape changes between upright and turned: from 90 to 270 it
     // keeps its place, so the play area stays where it is.
@@ -85,11 +83,11 @@ GAME_EVENT(obj_ctrl_render_old, Other, 11) {
     if (was_turned != now_turned) {
         const ScriptValue t_o = global[var::t_o];
         if (now_turned) {
-            self[builtin_var::view_xview][0] -= t_o;
-            self[builtin_var::view_yview][0] += t_o;
+            view_xview(0) -= t_o;
+            view_yview(0) += t_o;
         } else {
-            self[builtin_var::view_xview][0] += t_o;
-            self[builtin_var::view_yview][0] -= t_o;
+            view_xview(0) += t_o;
+            view_yview(0) -= t_o;
         }
     }
     self[builtin_var::view_wview][0] = self[var::l_win_w];
@@ -113,6 +111,6 @@ GAME_EVENT(obj_ctrl_render_old, Draw, 76) {
 // The scanlines over the whole GUI layer.
 GAME_EVENT(obj_ctrl_render_old, Draw, 64) {
     if (!(self[var::m_scanlines] > 0)) return;
-    call(builtin_fn::draw_background_tiled_ext, self[builtin_var::background_index][7], 0, 0, 1, 1, 16777215,
-         self[builtin_var::background_alpha][7]);
+    call(builtin_fn::draw_background_tiled_ext, background_index(self)[7], 0, 0, 1, 1, 16777215,
+         background_alpha(self)[7]);
 }

@@ -31,7 +31,7 @@ void grant(const char* identifier) {
 
 GAME_EVENT(obj_ctrl_steam, Create, 0) {
     global[var::steam_api] = 0;
-    self[builtin_var::alarm][0] = 60;
+    alarm(self)[0] = 60;
     self[var::try_] = 0;
 }
 
@@ -41,21 +41,21 @@ GAME_EVENT(obj_ctrl_steam, Alarm, 0) {
     if (call(builtin_fn::steam_initialised) > 0.5) {
         if (call(builtin_fn::steam_stats_ready) > 0.5) {
             global[var::steam_api] = 1;
-            call(builtin_fn::show_debug_message, "Steam API launched");
-            call(builtin_fn::show_debug_message, "Name: " + call(builtin_fn::steam_get_persona_name));
+            show_debug_message("Steam API launched");
+            show_debug_message("Name: " + call(builtin_fn::steam_get_persona_name));
         }
         return;
     }
     self[var::try_] += 1;
-    if (self[var::try_] < 15) self[builtin_var::alarm][0] = 60;
+    if (self[var::try_] < 15) alarm(self)[0] = 60;
 }
 
 // A stage or boss rush was cleared in the current room. The clear is recorded with or without
 // Steam, so that a run without the client still keeps it.
 GAME_EVENT(obj_ctrl_steam, Other, 10) {
-    const ScriptValue room = self[builtin_var::room];
+    const ScriptValue cleared = room();
     for (const StageClear& stage : kStages) {
-        if (room != double(stage.room)) continue;
+        if (cleared != double(stage.room)) continue;
         if (global[var::threatlevel] < 3) {
             grant(stage.plain);
             global[stage.plain_flag] = 1;
@@ -65,17 +65,17 @@ GAME_EVENT(obj_ctrl_steam, Other, 10) {
         }
         return;
     }
-    if (room == double(rm_stage7)) {
+    if (cleared == double(rm_stage7)) {
         global[var::st7expertclear] = 1;
         grant("QZ_STAGE7EXPERT");
         if (global[var::continues] < 1) {
             grant("QZ_EXPERTCLEAR");
             global[var::tlbclear] = 1;
         }
-    } else if (room == double(rm_bossrush)) {
+    } else if (cleared == double(rm_bossrush)) {
         global[var::bossrushclear] = 1;
         grant("QZ_BOSSRUSH");
-    } else if (room == double(rm_bossrushEX)) {
+    } else if (cleared == double(rm_bossrushEX)) {
         global[var::bossrushexclear] = 1;
         grant("QZ_EXBOSSRUSH");
     }

@@ -15,7 +15,6 @@ GAME_EVENT(obj_fade, Step, 0) {
         self[var::fade] = 0;
         script(pvl_Script_AStreamStop, global[var::music]);
     }
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_gameover)) ||
-        game::truth(call(builtin_fn::instance_exists, obj_ctrl_clear)) || self[var::fade] <= 0)
-        call(builtin_fn::instance_destroy);
+    if (instance_exists(obj_ctrl_gameover) || instance_exists(obj_ctrl_clear) || self[var::fade] <= 0)
+        instance_destroy();
 }

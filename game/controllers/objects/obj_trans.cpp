@@ -13,7 +13,7 @@ constexpr double kWipeEnded = 2;
 
 // At the middle of the transition: a paused screen is unpaused first.
 void change_room(code::Inst self) {
-    global[var::prevroom] = self[builtin_var::room];
+    global[var::prevroom] = room();
     if (global[var::paused] > 0.5) script(pvl_Script_scr_unpause);
     call(builtin_fn::room_goto, self[var::input_room]);
     global[var::levelend] = 0;
@@ -26,8 +26,8 @@ GAME_EVENT(obj_trans, Create, 0) {
     self[var::timer] = 0;
     self[var::mode] = 0;
     self[var::alpha] = 0;
-    self[builtin_var::image_index] = 0;
-    self[builtin_var::image_speed] = 0;
+    image_index(self) = 0;
+    image_speed(self) = 0;
     script(pvl_Script_qztrans2_scr, 0);
 }
 
@@ -49,7 +49,7 @@ GAME_EVENT(obj_trans, Step, 0) {
     } else if (mode == 1) {
         self[var::timer] += 1;
         if (self[var::tr_start] == 2 && self[var::qztr_endx] == kWipeEnded) {
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
             return;
         }
         if (self[var::tr_start] == 1 && self[var::timer] > 0) self[var::tr_start] = 2;
@@ -61,7 +61,7 @@ GAME_EVENT(obj_trans, Step, 0) {
         if (self[var::timer] > self[var::input_delay]) change_room(self);
     } else if (mode == 2) {
         self[var::alpha] -= self[var::input_speed2];
-        if (self[var::alpha] <= 0) call(builtin_fn::instance_destroy);
+        if (self[var::alpha] <= 0) instance_destroy();
     }
 }
 
@@ -69,14 +69,14 @@ GAME_EVENT(obj_trans, Step, 0) {
 GAME_EVENT(obj_trans, Draw, 0) {
     const ScriptValue alpha = call(builtin_fn::draw_get_alpha);
     const ScriptValue colour = call(builtin_fn::draw_get_colour);
-    if (self[builtin_var::sprite_index] == -1) {
-        call(builtin_fn::draw_set_colour, self[var::input_sprite]);
-        call(builtin_fn::draw_set_alpha, call(builtin_fn::clamp, self[var::alpha], 0, 1));
+    if (sprite_index(self) == -1) {
+        draw_set_colour(self[var::input_sprite]);
+        draw_set_alpha(call(builtin_fn::clamp, self[var::alpha], 0, 1));
     }
     if (self[var::mode] == 1 && self[var::tr_start] > 0) script(pvl_Script_qztrans2_scr, 1);
     if (self[var::mode] == 2)
-        call(builtin_fn::draw_rectangle, global[var::xview], global[var::yview], global[var::xview] + 240,
-             global[var::yview] + 320, 0);
-    call(builtin_fn::draw_set_alpha, alpha);
-    call(builtin_fn::draw_set_colour, colour);
+        draw_rectangle(global[var::xview], global[var::yview], global[var::xview] + 240,
+                       global[var::yview] + 320, 0);
+    draw_set_alpha(alpha);
+    draw_set_colour(colour);
 }

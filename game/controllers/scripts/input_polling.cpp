@@ -83,7 +83,7 @@ GAME_SCRIPT(scr_detect_joys) {
     global[var::joy_system] = 2;
     double found = 0;
     if (!game::truth(call(builtin_fn::gamepad_is_supported))) {
-        call(builtin_fn::show_debug_message, "scr_detect_joys: gamepad_is_supported() returned 0!");
+        show_debug_message("scr_detect_joys: gamepad_is_supported() returned 0!");
         return 0;
     }
     const double slots = game::real_of(call(builtin_fn::gamepad_get_device_count));
@@ -93,8 +93,7 @@ GAME_SCRIPT(scr_detect_joys) {
         if (global[var::joy_id] == -1) global[var::joy_id] = slot;
     }
     if (global[var::joy_id] == -1) {
-        call(builtin_fn::show_debug_message,
-             "scr_detect_joys(): gamepad_* functions found nothing, trying joystick_*");
+        show_debug_message("scr_detect_joys(): gamepad_* functions found nothing, trying joystick_*");
         global[var::joy_system] = 1;
         for (const double joystick : {1.0, 2.0}) {
             if (game::truth(call(builtin_fn::joystick_exists, joystick))) {
@@ -105,11 +104,10 @@ GAME_SCRIPT(scr_detect_joys) {
         }
     }
     if (global[var::joy_id] > -1)
-        call(builtin_fn::show_debug_message, "scr_detect_joys(): " + call(builtin_fn::string, found) +
-                                                 " pad(s) found, picking id " +
-                                                 call(builtin_fn::string, global[var::joy_id]));
+        show_debug_message("scr_detect_joys(): " + string(found) + " pad(s) found, picking id " +
+                           string(global[var::joy_id]));
     else
-        call(builtin_fn::show_debug_message, "scr_detect_joys(): found nothing!");
+        show_debug_message("scr_detect_joys(): found nothing!");
     return found;
 }
 
@@ -125,7 +123,7 @@ GAME_SCRIPT(scr_draw_input) {
         {"Up: ", var::jup},     {"Down: ", var::jdown}, {"Left: ", var::jleft}, {"Right: ", var::jright},
         {"B1: ", var::button1}, {"B2: ", var::button2}, {"B3: ", var::button3}, {"Step: ", var::step}};
     for (int line = 0; line < 8; ++line)
-        call(builtin_fn::draw_text, global[var::xview], global[var::yview] + 40 + 8 * line,
-             kLines[line].label + call(builtin_fn::string, global[kLines[line].flag]));
+        draw_text(global[var::xview], global[var::yview] + 40 + 8 * line,
+                  kLines[line].label + string(global[kLines[line].flag]));
     return 0;
 }

@@ -120,7 +120,7 @@ GAME_SCRIPT(AVersion) {
 // ASourceLoad(name): the library sees only names the game's file layer finds, and gets them as
 // that layer resolves them (the save area first, then the game's folder).
 GAME_SCRIPT(ASourceLoad) {
-    if (!game::truth(call(builtin_fn::file_exists, argument[0]))) return -1;
+    if (!file_exists(argument[0])) return -1;
     return forward_global(var::PVALP_SourceLoad, readable_path(argument[0]));
 }
 

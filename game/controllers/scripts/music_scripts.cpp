@@ -16,40 +16,37 @@ Var music_info(int32_t element) {
 // The music list and the tracks it names are bundled beside the executable, as the music library
 // is: a relative name is taken from the program's folder whatever folder the game was started in
 // (the save area still comes first, as for every file the game reads). A full path stays.
-ScriptValue beside_program(code::Inst self, const ScriptValue& name) {
-    const ScriptValue first = call(builtin_fn::string_char_at, name, 1);
+ScriptValue beside_program(const ScriptValue& name) {
+    const ScriptValue first = string_char_at(name, 1);
     if (first == ScriptValue("/") || first == ScriptValue("\\")) return name;
-    return self[builtin_var::program_directory] + "\\" + name;
+    return program_directory() + "\\" + name;
 }
 
 }  // namespace
 
 // scr_loadmusic(section): the track's source with its loop point, or -1.
 GAME_SCRIPT(scr_loadmusic) {
-    const ScriptValue list = beside_program(self, global[var::music_ini]);
-    if (!game::truth(call(builtin_fn::file_exists, list))) {
-        call(builtin_fn::show_debug_message,
-             "scr_loadmusic(" + argument[0] + "): " + global[var::music_ini] + " not found.");
+    const ScriptValue list = beside_program(global[var::music_ini]);
+    if (!file_exists(list)) {
+        show_debug_message("scr_loadmusic(" + argument[0] + "): " + global[var::music_ini] + " not found.");
         music_info(kPath) = "NONE";
         return -1;
     }
     call(builtin_fn::ini_open, list);
-    music_info(kPath) = call(builtin_fn::ini_read_string, argument[0], "Path", "NONE");
-    music_info(kLoopStart) =
-        call(builtin_fn::real, call(builtin_fn::ini_read_string, argument[0], "LoopStart", 0));
-    music_info(kLoopEnd) =
-        call(builtin_fn::real, call(builtin_fn::ini_read_string, argument[0], "LoopEnd", 1));
+    music_info(kPath) = ini_read_string(argument[0], "Path", "NONE");
+    music_info(kLoopStart) = real(ini_read_string(argument[0], "LoopStart", 0));
+    music_info(kLoopEnd) = real(ini_read_string(argument[0], "LoopEnd", 1));
     call(builtin_fn::ini_close);
     const ScriptValue name = music_info(kPath);
     if (name == ScriptValue("NONE")) return -1;
-    const ScriptValue path = beside_program(self, name);
-    if (!game::truth(call(builtin_fn::file_exists, path))) {
-        call(builtin_fn::show_message, "Could not locate " + name);
+    const ScriptValue path = beside_program(name);
+    if (!file_exists(path)) {
+        show_message("Could not locate " + name);
         return -1;
     }
     const ScriptValue source = script(pvl_Script_ASourceLoad, path);
     if (source == -1) {
-        call(builtin_fn::show_message, "Error loading " + name);
+        show_message("Error loading " + name);
         return -1;
     }
     const ScriptValue length = script(pvl_Script_ASourceGetLength, source);
@@ -63,12 +60,12 @@ GAME_SCRIPT(scr_loadmusic) {
 // scr_loadmusicinfo(file, section): title, game and artist of the track; 0, or -1.
 GAME_SCRIPT(scr_loadmusicinfo) {
     if (music_info(kPath) == ScriptValue("NONE")) return -1;
-    const ScriptValue list = beside_program(self, argument[0]);
-    if (!game::truth(call(builtin_fn::file_exists, list))) return -1;
+    const ScriptValue list = beside_program(argument[0]);
+    if (!file_exists(list)) return -1;
     call(builtin_fn::ini_open, list);
-    music_info(kTitle) = call(builtin_fn::ini_read_string, argument[1], "Title", "");
-    music_info(kGame) = call(builtin_fn::ini_read_string, argument[1], "Game", "");
-    music_info(kArtist) = call(builtin_fn::ini_read_string, argument[1], "Artist", "");
+    music_info(kTitle) = ini_read_string(argument[1], "Title", "");
+    music_info(kGame) = ini_read_string(argument[1], "Game", "");
+    music_info(kArtist) = ini_read_string(argument[1], "Artist", "");
     call(builtin_fn::ini_close);
     return 0;
 }
@@ -80,9 +77,9 @@ GAME_SCRIPT(scr_playmusic) {
     const ScriptValue stream = script(pvl_Script_AStreamPlay, argument[0], 1);
     script(pvl_Script_AStreamSetRepeat, stream, argument[1]);
     if (stream == -1)
-        call(builtin_fn::show_message,
-             "AStreamPlay() error. Check your file is in correct location and your music INI isn't "
-             "corrupted.");
+        show_message(
+            "AStreamPlay() error. Check your file is in correct location and your music INI isn't "
+            "corrupted.");
     return stream;
 }
 
@@ -107,8 +104,8 @@ GAME_SCRIPT(scr_setvolmusic) {
 
 // scr_fademusic(level, step): fades the music out from level percent, unless a fade runs.
 GAME_SCRIPT(scr_fademusic) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_fade))) return 0;
-    self[var::o] = call(builtin_fn::instance_create, 0, 0, obj_fade);
+    if (instance_exists(obj_fade)) return 0;
+    self[var::o] = instance_create(0, 0, obj_fade);
     on(self[var::o])[var::fade] = argument[0] / 100.0;
     on(self[var::o])[var::fade_amount] = argument[1];
     return 0;
@@ -144,7 +141,7 @@ GAME_SCRIPT(scr_pickmusicini) {
     for (const char* outside : {"/", "\\", ":", ".."})
         if (call(builtin_fn::string_pos, outside, name) > 0) return 0;
     if (call(builtin_fn::string_lower, call(builtin_fn::filename_ext, name)) != ScriptValue(".ini")) return 0;
-    if (!game::truth(call(builtin_fn::file_exists, beside_program(self, name)))) return 0;
+    if (!file_exists(beside_program(name))) return 0;
     global[var::music_ini] = name;
     return 1;
 }

@@ -9,21 +9,21 @@ namespace {
 // Below the view's upper part: a side drawn once, then a turn of at most 2 degrees a step toward
 // an angle within 45 degrees of it, a little faster every step.
 void veer(Inst self) {
-    if (!(self[builtin_var::y] > global[var::yview] + 200)) return;
+    if (!(y(self) > global[var::yview] + 200)) return;
     if (self[var::chosen] == 0) {
-        self[var::choice] = call(builtin_fn::choose, 1, 2);
+        self[var::choice] = choose(1, 2);
         self[var::chosen] = 1;
     }
     if (self[var::choice] == 1) {
-        self[var::a] = call(builtin_fn::random_range, -45, 45) + 180;
+        self[var::a] = random_range(-45, 45) + 180;
         self[var::choice] = 3;
     }
     if (self[var::choice] == 2) {
-        self[var::a] = call(builtin_fn::random_range, -45, 45);
+        self[var::a] = random_range(-45, 45);
         self[var::choice] = 3;
     }
     script(pvl_Script_scr_turntoangle, self[var::a], 2);
-    self[builtin_var::speed] += 0.01;
+    speed(self) += 0.01;
 }
 
 void count_kill() {

@@ -49,8 +49,7 @@ void set_reply(Inst self, const boss_lines::Replies& replies, const char* fallba
 }
 
 void fill_entrance(Inst self) {
-    if (self[builtin_var::room] != rm_bossrush && self[builtin_var::room] != rm_bossrushEX)
-        script(pvl_Script_scr_playsnd, snd_warn, 1);
+    if (room() != rm_bossrush && room() != rm_bossrushEX) script(pvl_Script_scr_playsnd, snd_warn, 1);
     for (const boss_lines::Entrance& e : boss_lines::kEntrances) {
         if (global[var::level] != e.level) continue;
         self[var::boss_img] = e.portrait;
@@ -113,8 +112,8 @@ GAME_EVENT(obj_ctrl_bosstext, Step, 0) {
     const ScriptValue name = self[var::bossname];
     if (name.kind_of() == VALUE_STRING && name == ScriptValue("")) {
         self[var::playname] = pilot_name(global[var::shipselect]);
-        if (self[var::phase] > 0) self[var::mode] = member_of_room(self[builtin_var::room]);
-        call(builtin_fn::event_user, self[var::mode]);
+        if (self[var::phase] > 0) self[var::mode] = member_of_room(room());
+        event_user(self[var::mode]);
     }
     self[var::timer] += 1;
     if ((self[var::timer] == 360 && self[var::mode] == 0) ||
@@ -122,8 +121,8 @@ GAME_EVENT(obj_ctrl_bosstext, Step, 0) {
         self[var::reverse] = 1;
     if (self[var::x1] < global[var::xview] - 232 && self[var::x2] > (global[var::xview] + 240) + 232) {
         // Another dialogue still on the field keeps the bosses held until it ends.
-        call(builtin_fn::instance_destroy);
-        if (call(builtin_fn::instance_number, obj_ctrl_bosstext) == 0) set_bosses(1);
+        instance_destroy();
+        if (instance_number(obj_ctrl_bosstext) == 0) set_bosses(1);
         return;
     }
     slide(self);
@@ -134,18 +133,18 @@ GAME_EVENT(obj_ctrl_bosstext, Draw, 0) {
     self[var::y1] = yview + 80;
     self[var::y2] = yview + 144;
     const ScriptValue x1 = self[var::x1], y1 = self[var::y1], x2 = self[var::x2], y2 = self[var::y2];
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_sprite, spr_dialoguebox, 0, x1, y1);
-    call(builtin_fn::draw_sprite, spr_boss_portrait, self[var::boss_img], x1, y1);
-    call(builtin_fn::draw_sprite, spr_dialoguebox2, 0, x2, y2);
-    call(builtin_fn::draw_sprite, spr_player_portrait, global[var::shipselect], x2, y2);
+    draw_set_alpha(1);
+    draw_sprite(spr_dialoguebox, 0, x1, y1);
+    draw_sprite(spr_boss_portrait, self[var::boss_img], x1, y1);
+    draw_sprite(spr_dialoguebox2, 0, x2, y2);
+    draw_sprite(spr_player_portrait, global[var::shipselect], x2, y2);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, 255);
-    call(builtin_fn::draw_text, x1 + 64, y1 + 4, self[var::bossname]);
+    draw_text(x1 + 64, y1 + 4, self[var::bossname]);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, 16777215);
-    call(builtin_fn::draw_text, x1 + 54, y1 + 24, self[var::bosstext]);
+    draw_text(x1 + 54, y1 + 24, self[var::bosstext]);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 2, 16777215);
-    call(builtin_fn::draw_text, x2 - 64, y2 + 4, self[var::playname]);
-    call(builtin_fn::draw_text, x2 - 54, y2 + 24, self[var::playtext]);
+    draw_text(x2 - 64, y2 + 4, self[var::playname]);
+    draw_text(x2 - 54, y2 + 24, self[var::playtext]);
 }
 
 // The entrance of the stage's boss, by level.

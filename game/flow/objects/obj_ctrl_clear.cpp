@@ -9,8 +9,8 @@ namespace {
 
 void explosions(double row_y) {
     for (int k = 0; k < 3; ++k)
-        call(builtin_fn::instance_create, global[var::xview] + 120 + call(builtin_fn::irandom_range, -80, 80),
-             global[var::yview] + row_y, obj_explosion);
+        instance_create(global[var::xview] + 120 + irandom_range(-80, 80), global[var::yview] + row_y,
+                        obj_explosion);
 }
 
 void transition() {
@@ -19,78 +19,77 @@ void transition() {
 
 void end_run(Inst self) {
     global[var::gamecomplete] = 1;
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_gameover);
+    instance_create(x(self), y(self), obj_ctrl_gameover);
 }
 
 // One row of the tally: its box, its title in aqua and its amount in white.
 void row(const ScriptValue& alpha, double dy, const char* title, const ScriptValue& amount) {
     const ScriptValue cx = global[var::xview] + 120, cy = global[var::yview] + 75 + dy;
-    call(builtin_fn::draw_set_alpha, alpha);
-    call(builtin_fn::draw_sprite, spr_clearbox, 0, cx, cy);
-    call(builtin_fn::draw_set_font, global[var::fnt_default]);
-    call(builtin_fn::draw_set_colour, 16776960 /* c_aqua */);
-    call(builtin_fn::draw_text, cx, cy - 14, title);
-    call(builtin_fn::draw_set_font, global[var::fnt_newscore]);
-    call(builtin_fn::draw_set_colour, 16777215 /* c_white */);
-    call(builtin_fn::draw_text, cx, cy + 6, call(builtin_fn::string, amount));
+    draw_set_alpha(alpha);
+    draw_sprite(spr_clearbox, 0, cx, cy);
+    draw_set_font(global[var::fnt_default]);
+    draw_set_colour(16776960 /* c_aqua */);
+    draw_text(cx, cy - 14, title);
+    draw_set_font(global[var::fnt_newscore]);
+    draw_set_colour(16777215 /* c_white */);
+    draw_text(cx, cy + 6, string(amount));
 }
 
 }  // namespace
 
 GAME_EVENT(obj_ctrl_clear, Create, 0) {
     WITH(obj_aurashot) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_medalmagnet) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_ctrl_steam) {
-        call(builtin_fn::event_user, 0);
+        event_user(0);
     }
     global[var::pausable] = 0;
     for (const int32_t name : {var::mode, var::timer, var::enabled, var::alpha1, var::alpha2, var::alpha3,
                                var::alr1, var::alr2, var::alr3, var::r_h})
         self[name] = 0;
     self[var::medal_bonus] = global[var::medalcounter] * 1000;
-    self[var::lives_bonus] = self[builtin_var::lives] * global[var::level] * 100000;
+    self[var::lives_bonus] = lives() * global[var::level] * 100000;
     self[var::nomiss_bonus] = global[var::deathcount2] > 0 ? ScriptValue(0) : global[var::level] * 2000000;
     global[var::myscore] += self[var::medal_bonus] + self[var::lives_bonus] + self[var::nomiss_bonus];
     if (global[var::level] == 6) global[var::TLBStageSelect] = 1;
-    if (game::truth(call(builtin_fn::instance_exists, obj_player))) call(builtin_fn::event_user, 0);
+    if (instance_exists(obj_player)) event_user(0);
     script(pvl_Script_scr_unlock_save, "unlock.qzr");
 }
 
 // The ship leaves and the tally starts.
 GAME_EVENT(obj_ctrl_clear, Other, 10) {
     WITH(obj_ctrl_music) {
-        call(builtin_fn::event_user, 11);
+        event_user(11);
     }
     // The backgrounds take over the view's scrolling, and the view stops.
     for (self[var::i] = 0; self[var::i] < 7; self[var::i] += 1) {
         const int i = int(self[var::i].real());
-        self[builtin_var::background_hspeed][i] -= global[var::spd_x];
-        self[builtin_var::background_vspeed][i] -= global[var::spd_y];
+        background_hspeed(self)[i] -= global[var::spd_x];
+        background_vspeed(self)[i] -= global[var::spd_y];
     }
     script(pvl_Script_scr_camera_spd, 0, 0);
-    self[var::p] = call(builtin_fn::instance_create, on(obj_player)[builtin_var::x],
-                        on(obj_player)[builtin_var::y], obj_player_clear);
-    on(self[var::p])[builtin_var::sprite_index] = on(obj_player)[builtin_var::sprite_index];
-    on(self[var::p])[builtin_var::image_index] = on(obj_player)[builtin_var::image_index];
-    on(self[var::p])[builtin_var::image_angle] = on(obj_player)[builtin_var::image_angle];
+    self[var::p] = instance_create(x(on(obj_player)), y(on(obj_player)), obj_player_clear);
+    sprite_index(on(self[var::p])) = sprite_index(on(obj_player));
+    image_index(on(self[var::p])) = image_index(on(obj_player));
+    image_angle(on(self[var::p])) = image_angle(on(obj_player));
     WITH(obj_en_parent) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_player) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     WITH(obj_hitbox) {
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
     self[var::enabled] = 1;
 }
 
 GAME_EVENT(obj_ctrl_clear, Step, 0) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_player))) call(builtin_fn::event_user, 0);
+    if (instance_exists(obj_player)) event_user(0);
     if (!(self[var::enabled] > 0.5)) return;
     if (self[var::alr1] == 1) self[var::alpha1] += 0.05;
     if (self[var::alr2] == 1) self[var::alpha2] += 0.05;
@@ -116,9 +115,9 @@ GAME_EVENT(obj_ctrl_clear, Step, 0) {
         }
         case 4:
             if (global[var::skiponclear] == 1) {
-                if (self[var::timer] == 120) call(builtin_fn::event_user, 1);
+                if (self[var::timer] == 120) event_user(1);
             } else if (global[var::skiponclear] == 0 && global[var::button1] > 0) {
-                call(builtin_fn::event_user, 1);
+                event_user(1);
             }
             break;
         default:
@@ -134,7 +133,7 @@ GAME_EVENT(obj_ctrl_clear, Other, 11) {
         WITH(obj_warp) {
             self[builtin_var::persistent] = 1;
         }
-        global[var::prevroom] = self[builtin_var::room];
+        global[var::prevroom] = room();
         const double level = std::trunc(global[var::level].real());
         const bool bossrush = global[var::bossrush] != 0;
         if (level >= 1 && level <= 5) {
@@ -169,7 +168,7 @@ GAME_EVENT(obj_ctrl_clear, Draw, 0) {
     if (self[var::mode] == 4 && !(global[var::skiponclear] > 0.5)) {
         const ScriptValue cx = global[var::xview] + 120, cy = global[var::yview] + 75;
         script(pvl_Script_scr_draw_vars, global[var::fnt_default], 1 /* fa_center */, 16777215 /* c_white */);
-        call(builtin_fn::draw_sprite, spr_clearbox2, 0, cx, cy + 166);
-        call(builtin_fn::draw_text, cx, cy + 162, "PRESS BUTTON 1 TO PROCEED");
+        draw_sprite(spr_clearbox2, 0, cx, cy + 166);
+        draw_text(cx, cy + 162, "PRESS BUTTON 1 TO PROCEED");
     }
 }

@@ -20,8 +20,8 @@ bool held(const ScriptValue& input) {
 }
 
 void cover(const ScriptValue& xview, const ScriptValue& yview) {
-    call(builtin_fn::draw_set_colour, 0);
-    call(builtin_fn::draw_rectangle, xview, yview, xview + 240, yview + 320, 0);
+    draw_set_colour(0);
+    draw_rectangle(xview, yview, xview + 240, yview + 320, 0);
 }
 
 }  // namespace
@@ -32,20 +32,20 @@ GAME_EVENT(obj_ctrl_continue, Create, 0) {
     script(pvl_Script_scr_pausemusic, global[var::music], 1);
     global[var::pausable] = 0;
     WITH(obj_ctrl_music) {
-        call(builtin_fn::event_user, 12);
+        event_user(12);
     }
     self[var::contvalue] = 0;
     self[var::selection] = 1;
     self[var::hook] = 1;
     self[var::alpha] = 0;
     self[var::has_chosen] = 0;
-    script(pvl_Script_scr_playsnd, call(builtin_fn::choose, snd_continuevoice, snd_continuevoice2), 1);
+    script(pvl_Script_scr_playsnd, choose(snd_continuevoice, snd_continuevoice2), 1);
     if (global[var::unlimitedcontinues] == 1) global[var::continues] = 999;
     self[var::enabled] = 1;
 }
 
 GAME_EVENT(obj_ctrl_continue, Step, 0) {
-    call(builtin_fn::event_user, self[var::has_chosen]);
+    event_user(self[var::has_chosen]);
     if (!(global[var::jup] > 0.5) && !(global[var::jdown] > 0.5) && !(global[var::jleft] > 0.5) &&
         !(global[var::jright] > 0.5) && !(global[var::button1] > 0.5) && self[var::has_chosen] == 0)
         self[var::hook] = 0;
@@ -88,14 +88,14 @@ GAME_EVENT(obj_ctrl_continue, Other, 11) {
     }
     WITH(obj_ctrl_music) {
         self[var::timer] = 360;
-        call(builtin_fn::event_user, 12);
+        event_user(12);
     }
     script(pvl_Script_scr_pausemusic, global[var::music], 0);
     script(pvl_Script_scr_unpause);
     global[var::pausable] = 1;
     const double selection = std::trunc(self[var::selection].real());
     if (selection == 1) {
-        self[builtin_var::lives] = 3;
+        lives() = 3;
         global[var::bombs] = global[var::init_bombs];
         if (global[var::unlimitedcontinues] == 0) global[var::continues] += 1;
         global[var::myscore] =
@@ -109,10 +109,10 @@ GAME_EVENT(obj_ctrl_continue, Other, 11) {
         WITH(obj_hitbox) {
             self[var::invincible] = 180;
         }
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     } else if (selection == 2) {
         self[var::has_chosen] = 2;
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_gameover);
+        instance_create(x(self), y(self), obj_ctrl_gameover);
     }
 }
 
@@ -120,7 +120,7 @@ GAME_EVENT(obj_ctrl_continue, Other, 11) {
 GAME_EVENT(obj_ctrl_continue, Other, 12) {
     self[var::hook] = 1;
     self[var::alpha] -= 0.05;
-    if (self[var::alpha] <= 0) call(builtin_fn::instance_destroy);
+    if (self[var::alpha] <= 0) instance_destroy();
 }
 
 GAME_EVENT(obj_ctrl_continue, Draw, 0) {
@@ -128,30 +128,29 @@ GAME_EVENT(obj_ctrl_continue, Draw, 0) {
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (self[var::has_chosen] == 2) {
-        call(builtin_fn::draw_set_alpha, 1);
+        draw_set_alpha(1);
         cover(xv, yv);
     }
-    call(builtin_fn::draw_set_alpha, self[var::alpha]);
+    draw_set_alpha(self[var::alpha]);
     if (self[var::alpha] < 1) script(pvl_Script_scr_pause_draw);
     cover(xv, yv);
-    call(builtin_fn::draw_set_font, global[var::fnt_default]);
-    call(builtin_fn::draw_set_halign, 0);
-    call(builtin_fn::draw_set_colour, 0xFFFFFF);
-    call(builtin_fn::draw_text, xv + 16, yv + 270, "Coins Collected");
-    call(builtin_fn::draw_text, xv + 160, yv + 270, "Coins needed");
-    call(builtin_fn::draw_sprite, spr_coin, 0, xv + 24, yv + 294);
-    call(builtin_fn::draw_text, xv + 80, yv + 290, call(builtin_fn::string, global[var::coinrun]));
-    call(builtin_fn::draw_text, xv + 160, yv + 290,
-         global[var::unlimitedcontinues] == 0 ? call(builtin_fn::string, self[var::contvalue])
-                                              : ScriptValue("None"));
+    draw_set_font(global[var::fnt_default]);
+    draw_set_halign(0);
+    draw_set_colour(0xFFFFFF);
+    draw_text(xv + 16, yv + 270, "Coins Collected");
+    draw_text(xv + 160, yv + 270, "Coins needed");
+    draw_sprite(spr_coin, 0, xv + 24, yv + 294);
+    draw_text(xv + 80, yv + 290, string(global[var::coinrun]));
+    draw_text(xv + 160, yv + 290,
+              global[var::unlimitedcontinues] == 0 ? string(self[var::contvalue]) : ScriptValue("None"));
     // Colours 0xBBGGRR: (150, 150, 255) and (220, 220, 255).
     constexpr double kDim = 0xFF9696, kBright = 0xFFDCDC;
-    call(builtin_fn::draw_set_colour, kDim);
-    call(builtin_fn::draw_text, xv + 60, yv + 112, "Will you continue?");
-    call(builtin_fn::draw_set_colour, kBright);
-    call(builtin_fn::draw_text, xv + 110, yv + 130, "Yes");
-    call(builtin_fn::draw_set_colour, self[var::selection] == 2 ? kBright : kDim);
-    call(builtin_fn::draw_text, xv + 110, yv + 140, "No");
-    call(builtin_fn::draw_sprite, spr_shipselect, -1, xv + 95, yv + (self[var::selection] == 1 ? 135 : 145));
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_colour(kDim);
+    draw_text(xv + 60, yv + 112, "Will you continue?");
+    draw_set_colour(kBright);
+    draw_text(xv + 110, yv + 130, "Yes");
+    draw_set_colour(self[var::selection] == 2 ? kBright : kDim);
+    draw_text(xv + 110, yv + 140, "No");
+    draw_sprite(spr_shipselect, -1, xv + 95, yv + (self[var::selection] == 1 ? 135 : 145));
+    draw_set_alpha(1);
 }

@@ -120,11 +120,11 @@ int pilot_frame(const ScriptValue& ship) {
 }  // namespace
 
 GAME_EVENT(obj_ctrl_endQZ, Create, 0) {
-    self[builtin_var::background_vspeed][0] = 0.1;
-    self[builtin_var::background_vspeed][1] = 0.15;
-    self[builtin_var::background_hspeed][1] = -0.15;
+    background_vspeed(self)[0] = 0.1;
+    background_vspeed(self)[1] = 0.15;
+    background_hspeed(self)[1] = -0.15;
     self[var::blackalpha] = 1;
-    self[builtin_var::background_alpha][5] = self[var::blackalpha];
+    background_alpha(self)[5] = self[var::blackalpha];
     self[var::yscroll] = 0;
     self[var::timer] = 0;
     self[var::created] = 0;
@@ -137,12 +137,12 @@ GAME_EVENT(obj_ctrl_endQZ, Create, 0) {
 
 GAME_EVENT(obj_ctrl_endQZ, Step, 0) {
     if (self[var::currentimg] == 5) self[var::yscroll] -= 0.2;
-    self[builtin_var::background_alpha][5] = self[var::blackalpha];
+    background_alpha(self)[5] = self[var::blackalpha];
     self[var::timer] += 1;
-    call(builtin_fn::event_user, self[var::currentimg]);
+    event_user(self[var::currentimg]);
     if (std::trunc(global[var::button1].real()) > 0 && self[var::created] == 0 &&
         self[var::currentimg] == 5) {
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_gameover);
+        instance_create(x(self), y(self), obj_ctrl_gameover);
         on(obj_ctrl_music)[var::gameover] = 1;
         self[var::created] = 1;
     }
@@ -185,17 +185,17 @@ GAME_EVENT(obj_ctrl_endQZ, Other, 15) {
 
 GAME_EVENT(obj_ctrl_endQZ, Draw, 0) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
     if (self[var::currentimg] < 5) {
         const int page = int(std::trunc(self[var::currentimg].real()));
         const int frame = page == 4 ? pilot_frame(global[var::shipselect]) : page - 1;
         if (frame >= 0 && !(page == 4 && global[var::shipselect] > 5))
-            call(builtin_fn::draw_sprite_ext, spr_endimage, frame, xv, yv, 1, 1, 0, 16777215, 1);
-        call(builtin_fn::draw_sprite_ext, spr_messagebox, 0, xv, yv + 240.0, 1, 1, 0, 16777215, 1);
+            draw_sprite_ext(spr_endimage, frame, xv, yv, 1, 1, 0, 16777215, 1);
+        draw_sprite_ext(spr_messagebox, 0, xv, yv + 240.0, 1, 1, 0, 16777215, 1);
         script(pvl_Script_scr_draw_vars, global[var::fnt_default], 1, 16777215);
-        call(builtin_fn::draw_text, xv + 120.0, 248, self[var::textstring]);
+        draw_text(xv + 120.0, 248, self[var::textstring]);
     } else {
         script(pvl_Script_scr_draw_vars, global[var::fnt_default], 1, 16777215);
-        call(builtin_fn::draw_text, xv + 120.0, 320.0 + self[var::yscroll], self[var::creditstring]);
+        draw_text(xv + 120.0, 320.0 + self[var::yscroll], self[var::creditstring]);
     }
 }

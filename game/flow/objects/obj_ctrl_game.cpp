@@ -47,20 +47,19 @@ void threat_and_rank() {
 // while it ran (the step is 1 with lives left and 0.5 without).
 void respawn(Inst self) {
     if (self[var::respawntimer] > 0) {
-        self[var::respawntimer] -= self[builtin_var::lives] > 0 ? 1 : 0.5;
+        self[var::respawntimer] -= lives() > 0 ? 1 : 0.5;
         WITH(obj_bullettarget) {
-            const ScriptValue spark = call(builtin_fn::instance_create, self[builtin_var::x],
-                                           self[builtin_var::y], obj_bulletcancel);
-            on(spark)[builtin_var::direction] = self[builtin_var::direction];
-            on(spark)[builtin_var::speed] = self[builtin_var::speed];
-            call(builtin_fn::instance_destroy);
+            const ScriptValue spark = instance_create(x(self), y(self), obj_bulletcancel);
+            direction(on(spark)) = direction(self);
+            speed(on(spark)) = speed(self);
+            instance_destroy();
         }
     }
     if (self[var::respawntimer] <= 0 && self[var::respawntimer] > -1) {
-        if (self[builtin_var::lives] > 0)
-            call(builtin_fn::event_user, 0);
+        if (lives() > 0)
+            event_user(0);
         else
-            call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_continue);
+            instance_create(x(self), y(self), obj_ctrl_continue);
         self[var::respawntimer] = -1;
     }
 }
@@ -68,11 +67,10 @@ void respawn(Inst self) {
 void extends(Inst self) {
     for (int row = 0; row < 7; ++row) {
         if (global[var::myscore] >= kExtends[row] && global[var::extend_number] < row + 1) {
-            self[builtin_var::lives] += 1;
+            lives() += 1;
             global[var::extend_number] += 1;
             script(pvl_Script_scr_playsnd, snd_extendpickup, 1);
-            self[var::a] =
-                call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_popup);
+            self[var::a] = instance_create(x(self), y(self), obj_popup);
             on(self[var::a])[var::msg] = "EXTEND";
         }
     }
@@ -83,7 +81,7 @@ void extends(Inst self) {
 GAME_EVENT(obj_ctrl_game, Create, 0) {
     self[var::medalranktimer] = 0;
     global[var::bombs] = global[var::bombs_stored];
-    self[builtin_var::lives] = global[var::lives_stored];
+    lives() = global[var::lives_stored];
     global[var::wasmedalrank_stored] = 0;
     global[var::poweruplevel] = global[var::poweruplevel_stored];
     if (global[var::stageselect] == 1) {
@@ -96,7 +94,7 @@ GAME_EVENT(obj_ctrl_game, Create, 0) {
     global[var::medalbonus] = 0;
     global[var::wasmedalrank] = global[var::wasmedalrank_stored];
     self[var::respawntimer] = -1;
-    call(builtin_fn::event_user, 0);
+    event_user(0);
     global[var::myscore] = global[var::score_stored];
     global[var::chain] = 0;
     global[var::countdown] = 0;
@@ -107,28 +105,26 @@ GAME_EVENT(obj_ctrl_game, Create, 0) {
 
 // Spawn: the hitbox when it is missing, and the chosen ship when none is in play.
 GAME_EVENT(obj_ctrl_game, Other, 10) {
-    if (!game::truth(call(builtin_fn::instance_exists, obj_hitbox)))
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_hitbox);
+    if (!instance_exists(obj_hitbox)) instance_create(x(self), y(self), obj_hitbox);
     WITH(obj_hitbox) {
-        self[builtin_var::visible] = global[var::hitbox_visible];
+        visible(self) = global[var::hitbox_visible];
     }
-    if (!game::truth(call(builtin_fn::instance_exists, obj_player))) {
+    if (!instance_exists(obj_player)) {
         const ScriptValue choice = global[var::shipselect];
         for (int k = 1; k <= 5; ++k)
-            if (choice == k)
-                call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], kShips[k - 1]);
+            if (choice == k) instance_create(x(self), y(self), kShips[k - 1]);
     }
 }
 
 GAME_EVENT(obj_ctrl_game, Step, 0) {
-    self[builtin_var::x] = global[var::xview] + 120;
-    self[builtin_var::y] = global[var::yview] + 240;
+    x(self) = global[var::xview] + 120;
+    y(self) = global[var::yview] + 240;
     clear_window(self);
     if (global[var::medaltimer] > 0)
         global[var::medaltimer] -= 2;
     else
         global[var::medalbonus] = 0;
-    if (!game::truth(call(builtin_fn::instance_exists, obj_ctrl_clear))) threat_and_rank();
+    if (!instance_exists(obj_ctrl_clear)) threat_and_rank();
     if (global[var::medalbonus] > 10000) global[var::medalbonus] = 10000;
     respawn(self);
     // The HUD's medal marker climbs one level a second toward the medal level.
@@ -147,9 +143,9 @@ GAME_EVENT(obj_ctrl_game, Step, 0) {
 
 // Room end: the run goes on in the next room only when that is another room.
 GAME_EVENT(obj_ctrl_game, Other, 5) {
-    if (global[var::nextroom] == self[builtin_var::room]) return;
+    if (global[var::nextroom] == room()) return;
     global[var::bombs_stored] = global[var::bombs];
-    global[var::lives_stored] = self[builtin_var::lives];
+    global[var::lives_stored] = lives();
     global[var::score_stored] = global[var::myscore];
     global[var::poweruplevel_stored] = global[var::poweruplevel];
     global[var::medallevel_stored] = global[var::medallevel];

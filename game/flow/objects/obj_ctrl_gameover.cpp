@@ -12,7 +12,7 @@ constexpr const char* kSaveFailed = "Could not save!";
 
 void set_letter(Inst self, int k, const ScriptValue& code) {
     self[var::ltnum][k] = code;
-    self[var::letter][k] = call(builtin_fn::string, call(builtin_fn::chr, code));
+    self[var::letter][k] = string(call(builtin_fn::chr, code));
 }
 
 void to_title() {
@@ -25,18 +25,18 @@ GAME_EVENT(obj_ctrl_gameover, Create, 0) {
     self[var::paused_game] = 0;
     if (global[var::gamecomplete] == 0) {
         WITH(obj_ctrl_music) {
-            call(builtin_fn::event_user, 13);
+            event_user(13);
         }
-        const bool continue_screen = game::truth(call(builtin_fn::instance_exists, obj_ctrl_continue));
+        const bool continue_screen = instance_exists(obj_ctrl_continue);
         script(pvl_Script_scr_pause);
         if (continue_screen)
-            call(builtin_fn::instance_activate_object, obj_ctrl_continue);
+            instance_activate_object(obj_ctrl_continue);
         else
             self[var::paused_game] = 1;
     }
     global[var::pausable] = 0;
-    self[builtin_var::alarm][0] = 10;
-    call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_led_gameover);
+    alarm(self)[0] = 10;
+    instance_create(x(self), y(self), obj_led_gameover);
     self[var::ready] = 0;
     self[var::delay] = 30;
     // The run enters its mode's table by the same rule the table's insertion uses.
@@ -64,7 +64,7 @@ GAME_EVENT(obj_ctrl_gameover, Step, 0) {
     if (self[var::ready] == 0 && !(global[var::button1] == 1) && self[var::delay] == 0 &&
         global[var::levelend] == 0)
         self[var::ready] = 1;
-    if (self[var::mode] < 4) call(builtin_fn::event_user, self[var::mode]);
+    if (self[var::mode] < 4) event_user(self[var::mode]);
 }
 
 // Initials entry: SHOT confirms a letter, BOMB steps back, up and down change the letter.
@@ -124,12 +124,12 @@ GAME_EVENT(obj_ctrl_gameover, Other, 13) {
 
 GAME_EVENT(obj_ctrl_gameover, Other, 5) {
     if (global[var::gamecomplete] == 0) script(pvl_Script_scr_unpause);
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_clear))) {
+    if (instance_exists(obj_ctrl_clear)) {
         WITH(obj_warp_bkg) {
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
         }
         WITH(obj_led_clear) {
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
         }
         script(pvl_Script_scr_stopallsnd);
     }
@@ -137,32 +137,32 @@ GAME_EVENT(obj_ctrl_gameover, Other, 5) {
 
 GAME_EVENT(obj_ctrl_gameover, Draw, 0) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
     script(pvl_Script_scr_draw_vars, global[var::fnt_big], 1, 16777215);
     if (global[var::gamecomplete] == 1) {
-        call(builtin_fn::draw_text, xv + 120, yv + 24, "Game  Complete!");
+        draw_text(xv + 120, yv + 24, "Game  Complete!");
     } else {
         if (self[var::bkg_a] < 1) {
             if (self[var::paused_game] == 1) script(pvl_Script_scr_pause_draw);
             self[var::bkg_a] += 0.05;
         }
-        call(builtin_fn::draw_set_alpha, self[var::bkg_a]);
-        call(builtin_fn::draw_set_colour, 0);
-        call(builtin_fn::draw_rectangle, xv, yv, xv + 240, yv + 320, 0);
-        call(builtin_fn::draw_set_colour, 16777215);
+        draw_set_alpha(self[var::bkg_a]);
+        draw_set_colour(0);
+        draw_rectangle(xv, yv, xv + 240, yv + 320, 0);
+        draw_set_colour(16777215);
     }
     if (self[var::mode] == 1 && global[var::myscore] >= self[var::minpos]) {
-        call(builtin_fn::draw_text, xv + 120, yv + 150, "Enter Initials");
-        call(builtin_fn::draw_set_halign, 0);
+        draw_text(xv + 120, yv + 150, "Enter Initials");
+        draw_set_halign(0);
         for (int k = 1; k <= 3; ++k)
             if (!(self[var::pos] == k && self[var::flash] > 7))
-                call(builtin_fn::draw_text, xv + 70 + 20 * k, yv + 170, self[var::letter][k]);
+                draw_text(xv + 70 + 20 * k, yv + 170, self[var::letter][k]);
     }
     if (self[var::save_failed] == 1) {
-        call(builtin_fn::draw_set_halign, 1);
-        call(builtin_fn::draw_set_colour, 255);
-        call(builtin_fn::draw_text, xv + 120, yv + 210, kSaveFailed);
-        call(builtin_fn::draw_set_colour, 16777215);
+        draw_set_halign(1);
+        draw_set_colour(255);
+        draw_text(xv + 120, yv + 210, kSaveFailed);
+        draw_set_colour(16777215);
     }
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
 }

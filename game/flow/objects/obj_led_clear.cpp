@@ -10,20 +10,20 @@ constexpr led_banner::Design kDesign{spr_led_num2, spr_led_clear, kOffsets};
 GAME_EVENT(obj_led_clear, Create, 0) {
     led_banner::create(self, kDesign);
     self[var::mode] = 1;
-    self[var::current_room] = self[builtin_var::room];
+    self[var::current_room] = room();
 }
 
 GAME_EVENT(obj_led_clear, Step, 0) {
     if (self[var::mode] == 1) {
         led_banner::show(self, kDesign);
-        if (self[builtin_var::room] != self[var::current_room]) self[var::mode] = 2;
+        if (room() != self[var::current_room]) self[var::mode] = 2;
         led_banner::scramble(self, kDesign);
         return;
     }
-    if (self[var::led_alp][0] <= 0) call(builtin_fn::instance_destroy);
+    if (self[var::led_alp][0] <= 0) instance_destroy();
     for (int i = 0; i < kDesign.cells(); ++i) {
         self[var::i] = i;
-        self[var::led_ind][i] = call(builtin_fn::irandom_range, 0, 9);
+        self[var::led_ind][i] = irandom_range(0, 9);
         if (self[var::led_alp][i] > 0) self[var::led_alp][i] -= 0.05;
     }
     self[var::i] = kDesign.cells();

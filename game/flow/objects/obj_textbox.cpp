@@ -41,8 +41,7 @@ bool turns_by_shot(Inst self) {
 }
 
 bool complete(Inst self) {
-    return call(builtin_fn::string_length, self[var::text]) ==
-           call(builtin_fn::string_length, self[var::msg]);
+    return string_length(self[var::text]) == string_length(self[var::msg]);
 }
 
 // Medals picked up since page 12 was last shown. The medal total is the shop's currency, so it is
@@ -54,7 +53,7 @@ ScriptValue medals_since_mark(Inst self) {
 // The run that follows starts afresh: stock, lives, levels, score and chain.
 void end_tutorial(Inst self) {
     global[var::bombs] = global[var::bombs_stored];
-    self[builtin_var::lives] = 3;
+    lives() = 3;
     global[var::wasmedalrank_stored] = 0;
     global[var::poweruplevel] = 1;
     global[var::medallevel] = 1;
@@ -134,7 +133,7 @@ GAME_EVENT(obj_textbox, Create, 0) {
 GAME_EVENT(obj_textbox, Step, 0) {
     self[var::chr1] += 1;
     self[var::text] = call(builtin_fn::string_copy, self[var::msg], 1, self[var::chr1]);
-    if (self[builtin_var::room] != rm_tutorial) return;
+    if (room() != rm_tutorial) return;
     const bool shot = held(var::button1);
     if (!shot) self[var::hook] = 0;
     if (shot && self[var::hook] == 0 && complete(self) && turns_by_shot(self)) {
@@ -145,18 +144,18 @@ GAME_EVENT(obj_textbox, Step, 0) {
         next_page(self);
     }
     page_tasks(self);
-    call(builtin_fn::event_user, 1);
+    event_user(1);
 }
 
 GAME_EVENT(obj_textbox, Draw, 0) {
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
-    call(builtin_fn::draw_set_alpha, 1);
-    self[builtin_var::x] = global[var::xview];
-    self[builtin_var::y] = global[var::yview] + 70;
-    const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
-    call(builtin_fn::draw_sprite_stretched_ext, spr_blackpixel, 0, x, y, 240, 64, kWhite, 0.25);
-    call(builtin_fn::draw_sprite, spr_portraits, self[var::subimg], x, y);
-    call(builtin_fn::draw_text, x + 40, y, script(pvl_Script_string_spacefix, self[var::text]));
+    draw_set_alpha(1);
+    x(self) = global[var::xview];
+    y(self) = global[var::yview] + 70;
+    const ScriptValue left = x(self), top = y(self);
+    call(builtin_fn::draw_sprite_stretched_ext, spr_blackpixel, 0, left, top, 240, 64, kWhite, 0.25);
+    draw_sprite(spr_portraits, self[var::subimg], left, top);
+    draw_text(left + 40, top, script(pvl_Script_string_spacefix, self[var::text]));
 }
 
 // The text of the current page; past the last one the box closes.
@@ -168,5 +167,5 @@ GAME_EVENT(obj_textbox, Other, 11) {
             return;
         }
     self[var::msg] = "";
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

@@ -8,10 +8,10 @@ namespace {
 
 // The inner and outer vertex of the band at an angle.
 void band_pair(double cx, double cy, double inner, double outer, double angle) {
-    call(builtin_fn::draw_vertex, cx + game::real_of(call(builtin_fn::lengthdir_x, inner, angle)),
-         cy + game::real_of(call(builtin_fn::lengthdir_y, inner, angle)));
-    call(builtin_fn::draw_vertex, cx + game::real_of(call(builtin_fn::lengthdir_x, outer, angle)),
-         cy + game::real_of(call(builtin_fn::lengthdir_y, outer, angle)));
+    call(builtin_fn::draw_vertex, cx + game::real_of(lengthdir_x(inner, angle)),
+         cy + game::real_of(lengthdir_y(inner, angle)));
+    call(builtin_fn::draw_vertex, cx + game::real_of(lengthdir_x(outer, angle)),
+         cy + game::real_of(lengthdir_y(outer, angle)));
 }
 
 double hsv_part(int32_t part, const ScriptValue& colour) {
@@ -27,7 +27,7 @@ GAME_SCRIPT(scr_draw_gauge) {
     const double inner = game::real_of(argument[2]), outer = inner + game::real_of(argument[3]);
     const double start = game::real_of(argument[4]) + 360;
     double end = game::real_of(argument[5]) + 360;
-    const double direction = game::real_of(argument[6]);
+    const double winding = game::real_of(argument[6]);
     double fill = game::real_of(argument[7]) * 0.01;
     self[var::forloopres] = 10;
     const ScriptValue from = argument[8], to = argument[9];
@@ -39,7 +39,7 @@ GAME_SCRIPT(scr_draw_gauge) {
     const double val_d = hsv_part(builtin_fn::color_get_value, to) - val;
     if (ScriptValue(fill) > 1) fill = 1;
     if (ScriptValue(fill) < 0) fill = 0;
-    switch (int64_t(std::trunc(direction))) {
+    switch (int64_t(std::trunc(winding))) {
         case 1:
             if (ScriptValue(end) < start) end += 360;
             break;
@@ -50,27 +50,25 @@ GAME_SCRIPT(scr_draw_gauge) {
             break;
     }
     const double arc = std::fabs(start - end);
-    call(builtin_fn::draw_set_blend_mode, 1);
-    call(builtin_fn::draw_set_colour, call(builtin_fn::make_color_hsv, std::trunc(hue + hue_d * fill),
-                                           std::trunc(sat + sat_d * fill), std::trunc(val + val_d * fill)));
+    draw_set_blend_mode(1);
+    draw_set_colour(call(builtin_fn::make_color_hsv, std::trunc(hue + hue_d * fill),
+                         std::trunc(sat + sat_d * fill), std::trunc(val + val_d * fill)));
     call(builtin_fn::draw_primitive_begin, 5);
     band_pair(cx, cy, inner, outer, start);
     const double steps = std::floor(arc * fill) / game::real_of(self[var::forloopres]);
     for (self[var::i] = 1; self[var::i] < steps; self[var::i] += 1)
         band_pair(cx, cy, inner, outer,
-                  start + game::real_of(self[var::i]) * game::real_of(self[var::forloopres]) * direction);
-    band_pair(cx, cy, inner, outer, ScriptValue(fill) > 0.98 ? end : start + arc * fill * direction);
+                  start + game::real_of(self[var::i]) * game::real_of(self[var::forloopres]) * winding);
+    band_pair(cx, cy, inner, outer, ScriptValue(fill) > 0.98 ? end : start + arc * fill * winding);
     call(builtin_fn::draw_primitive_end);
-    call(builtin_fn::draw_set_colour, -1);
-    call(builtin_fn::draw_set_blend_mode, 0);
+    draw_set_colour(-1);
+    draw_set_blend_mode(0);
     return 0;
 }
 
 // draw_self2(): the sprite at its frame, place, scale, angle, blend and alpha.
 GAME_SCRIPT(draw_self2) {
-    call(builtin_fn::draw_sprite_ext, self[builtin_var::sprite_index], self[builtin_var::image_index],
-         self[builtin_var::x], self[builtin_var::y], self[builtin_var::image_xscale],
-         self[builtin_var::image_yscale], self[builtin_var::image_angle], self[builtin_var::image_blend],
-         self[builtin_var::image_alpha]);
+    draw_sprite_ext(sprite_index(self), image_index(self), x(self), y(self), image_xscale(self),
+                    image_yscale(self), image_angle(self), image_blend(self), image_alpha(self));
     return 0;
 }

@@ -17,52 +17,51 @@ void gauge_bar(const ScriptValue& x1, const ScriptValue& y1, const ScriptValue& 
 
 GAME_SCRIPT(scr_hud_p1) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    const bool player = game::truth(call(builtin_fn::instance_exists, obj_player));
-    const ScriptValue px = player ? ScriptValue(on(obj_player)[builtin_var::x]) : ScriptValue(0.0);
-    const ScriptValue py = player ? ScriptValue(on(obj_player)[builtin_var::y]) : ScriptValue(0.0);
+    const bool player = instance_exists(obj_player);
+    const ScriptValue px = player ? ScriptValue(x(on(obj_player))) : ScriptValue(0.0);
+    const ScriptValue py = player ? ScriptValue(y(on(obj_player))) : ScriptValue(0.0);
 
-    call(builtin_fn::draw_set_alpha, 1);
-    if (player && py < yv + 60) call(builtin_fn::draw_set_alpha, 0.5);
+    draw_set_alpha(1);
+    if (player && py < yv + 60) draw_set_alpha(0.5);
     script(pvl_Script_scr_draw_vars, global[var::fnt_newscore], 0, kWhite);
-    call(builtin_fn::draw_text, xv + 1, yv, call(builtin_fn::string, global[var::myscore]));
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_text(xv + 1, yv, string(global[var::myscore]));
+    draw_set_alpha(1);
 
     self[var::a2] = 1;
     if (player && px < xv + 60 && py < yv + 60) self[var::a2] = 0.25;
-    for (self[var::i] = 0; self[var::i] < self[builtin_var::lives]; self[var::i] += 1) {
+    for (self[var::i] = 0; self[var::i] < lives(); self[var::i] += 1) {
         self[var::k] = call(builtin_fn::sprite_get_width, spr_lives) * self[var::i];
-        call(builtin_fn::draw_sprite_ext, spr_lives, global[var::shipselect] - 1, xv + 1 + self[var::k],
-             yv + 35, 1, 1, 0, kWhite, self[var::a2]);
+        draw_sprite_ext(spr_lives, global[var::shipselect] - 1, xv + 1 + self[var::k], yv + 35, 1, 1, 0,
+                        kWhite, self[var::a2]);
     }
 
     self[var::a3] = 1;
     if (player && px < xv + 80 && py > yv + 280) self[var::a3] = 0.25;
-    call(builtin_fn::draw_sprite_ext, spr_bombmeter, global[var::bombs], xv, yv + 296, 1, 1, 0, kWhite,
-         self[var::a3]);
+    draw_sprite_ext(spr_bombmeter, global[var::bombs], xv, yv + 296, 1, 1, 0, kWhite, self[var::a3]);
 
     self[var::a4] = 1;
     if (player && px > xv + 120 && py > yv + 280) self[var::a4] = 0.25;
     self[var::medalpercent] = global[var::medalcounter] / global[var::medalmax] * 100;
-    call(builtin_fn::draw_set_alpha, self[var::a4]);
+    draw_set_alpha(self[var::a4]);
     gauge_bar(xv + 116, yv + 308, xv + 219, yv + 316, self[var::medalpercent]);
-    call(builtin_fn::draw_sprite_ext, spr_medalmeter, global[var::medallevel], xv + 114, yv + 290, 1, 1, 0,
-         kWhite, self[var::a4]);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_sprite_ext(spr_medalmeter, global[var::medallevel], xv + 114, yv + 290, 1, 1, 0, kWhite,
+                    self[var::a4]);
+    draw_set_alpha(1);
 
     self[var::a5] = 1;
     if (player && px < xv + 240 && py < yv + 160) self[var::a5] = 0.25;
     self[var::chainpercent] = global[var::medaltimer] / global[var::timermax] * 100;
-    call(builtin_fn::draw_set_alpha, self[var::a5]);
+    draw_set_alpha(self[var::a5]);
     gauge_bar(xv + 180, yv + 9, xv + 236, yv + 16, self[var::chainpercent]);
-    call(builtin_fn::draw_sprite_ext, spr_chainmeter, 1, xv + 176, yv, 1, 1, 0, kWhite, self[var::a5]);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_sprite_ext(spr_chainmeter, 1, xv + 176, yv, 1, 1, 0, kWhite, self[var::a5]);
+    draw_set_alpha(1);
 
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 2, kBlack);
     const ScriptValue bonus = global[var::medalbonus];
     if (bonus > 0 && bonus < 10000)
-        call(builtin_fn::draw_text, xv + 234, yv + 9, "+" + call(builtin_fn::string, bonus));
+        draw_text(xv + 234, yv + 9, "+" + string(bonus));
     else if (bonus > 9999)
-        call(builtin_fn::draw_text, xv + 234, yv + 9, "MAX");
-    call(builtin_fn::draw_set_alpha, 1);
+        draw_text(xv + 234, yv + 9, "MAX");
+    draw_set_alpha(1);
     return 0;
 }

@@ -14,12 +14,12 @@ GAME_SCRIPT(string_spacefix) {
 GAME_SCRIPT(scr_linebreak) {
     ScriptValue result = argument[0];
     const ScriptValue limit = argument[1], look_back = argument[2];
-    const double passes = game::real_of(call(builtin_fn::string_length, result));
+    const double passes = game::real_of(string_length(result));
     double count = 0, position = 0;
     for (double pass = 0; pass < passes; ++pass) {
         if (count > limit) {
             double distance = 0;
-            while (!(call(builtin_fn::string_char_at, result, position - distance) == " ")) {
+            while (!(string_char_at(result, position - distance) == " ")) {
                 distance += 1;
                 if (distance > look_back) {
                     distance = 0;
@@ -31,7 +31,7 @@ GAME_SCRIPT(scr_linebreak) {
         }
         count += 1;
         position += 1;
-        if (call(builtin_fn::string_char_at, result, position) == "#") count = 0;
+        if (string_char_at(result, position) == "#") count = 0;
     }
     return result;
 }

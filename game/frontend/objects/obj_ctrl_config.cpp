@@ -6,6 +6,7 @@
 namespace {
 
 using frontend::pressed;
+using frontend::whole;
 
 constexpr double kItemColour = 8454016, kWhite = 16777215, kRed = 255;
 // The credit marks of the two wallpaper artists.
@@ -27,7 +28,7 @@ bool take(code::Inst self, int32_t input) {
 }
 
 int item(code::Inst self) {
-    return int(std::trunc(self[var::selection].real()));
+    return whole(self[var::selection]);
 }
 
 void page(code::Inst self, const char* heading, int items, double extra) {
@@ -54,7 +55,7 @@ bool new_renderer() {
 }
 
 ScriptValue percent(const ScriptValue& value) {
-    return call(builtin_fn::string, call(builtin_fn::round, value)) + "%";
+    return string(call(builtin_fn::round, value)) + "%";
 }
 ScriptValue on_off(const ScriptValue& value) {
     return value == 1 ? "ON" : "OFF";
@@ -68,10 +69,10 @@ ScriptValue volume_text(const ScriptValue& value) {
 // A word by the setting's whole value; "" outside the list.
 ScriptValue word(const ScriptValue& value, std::initializer_list<const char*> words) {
     if (!game::is_number(value)) return "";
-    const double whole = std::trunc(game::real_of(value));
+    const double index = std::trunc(game::real_of(value));
     int k = 0;
     for (const char* w : words)
-        if (whole == k++) return w;
+        if (index == k++) return w;
     return "";
 }
 ScriptValue wallpaper_label(const ScriptValue& value) {
@@ -83,8 +84,8 @@ ScriptValue wallpaper_label(const ScriptValue& value) {
 }
 ScriptValue renderer_size_text() {
     const int32_t renderer = new_renderer() ? obj_ctrl_render : obj_ctrl_render_old;
-    if (!game::truth(call(builtin_fn::instance_exists, renderer))) return "";
-    return call(builtin_fn::string, on(renderer)[var::l_res]);
+    if (!instance_exists(renderer)) return "";
+    return string(on(renderer)[var::l_res]);
 }
 
 // The music list picker: the ".ini" files of the save folder and the game folder but the settings
@@ -122,30 +123,28 @@ void step_music_list(code::Inst self) {
     }
     if (take(self, var::button1)) {
         if (self[var::pick] < self[var::music_count])
-            script(pvl_Script_scr_pickmusicini,
-                   self[var::music_list][int(std::trunc(self[var::pick].real()))]);
+            script(pvl_Script_scr_pickmusicini, self[var::music_list][whole(self[var::pick])]);
         close_music_list(self);
     }
 }
 
 void draw_music_list(code::Inst self, const ScriptValue& xv, const ScriptValue& yv) {
-    const int count = int(std::trunc(self[var::music_count].real()));
+    const int count = whole(self[var::music_count]);
     const ScriptValue top = yv + self[var::s];
-    call(builtin_fn::draw_set_alpha, 0.75);
-    call(builtin_fn::draw_set_colour, self[var::b]);
-    call(builtin_fn::draw_rectangle, xv + 3.0, top - 8.0, xv + 237.0, top + 10.0 * (count + 4), 0);
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_set_colour, kWhite);
-    call(builtin_fn::draw_text, xv + 60.0, top, "< MUSIC PACK >");
-    call(builtin_fn::draw_set_colour, kItemColour);
+    draw_set_alpha(0.75);
+    draw_set_colour(self[var::b]);
+    draw_rectangle(xv + 3.0, top - 8.0, xv + 237.0, top + 10.0 * (count + 4), 0);
+    draw_set_alpha(1);
+    draw_set_colour(kWhite);
+    draw_text(xv + 60.0, top, "< MUSIC PACK >");
+    draw_set_colour(kItemColour);
     for (int k = 0; k < count; ++k) {
         const ScriptValue name = self[var::music_list][k];
-        call(builtin_fn::draw_text, xv + 60.0, top + 10.0 * (k + 1),
-             (name == global[var::music_ini] ? "* " : "") + name);
+        draw_text(xv + 60.0, top + 10.0 * (k + 1), (name == global[var::music_ini] ? "* " : "") + name);
     }
-    call(builtin_fn::draw_text, xv + 60.0, top + 10.0 * (count + 2), "CANCEL");
+    draw_text(xv + 60.0, top + 10.0 * (count + 2), "CANCEL");
     const double row = self[var::pick] < count ? self[var::pick].real() + 1 : count + 2;
-    call(builtin_fn::draw_sprite, spr_shipselect, -1, xv + 45.0, top + (5.0 + 10.0 * row));
+    draw_sprite(spr_shipselect, -1, xv + 45.0, top + (5.0 + 10.0 * row));
 }
 
 }  // namespace
@@ -167,7 +166,7 @@ GAME_EVENT(obj_ctrl_config, Step, 0) {
     if (frontend::set(self[var::picking])) {
         step_music_list(self);
     } else {
-        call(builtin_fn::event_user, self[var::category]);
+        event_user(self[var::category]);
         self[var::enabled] = 1;
         if (pressed(var::jup) && !latched(self)) {
             frontend::click(0);
@@ -192,7 +191,7 @@ GAME_EVENT(obj_ctrl_config, Alarm, 0) {
 
 GAME_EVENT(obj_ctrl_config, Destroy, 0) {
     frontend::enable_title_menu();
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_pause))) on(obj_ctrl_pause)[var::enabled] = 1;
+    if (instance_exists(obj_ctrl_pause)) on(obj_ctrl_pause)[var::enabled] = 1;
     script(pvl_Script_scr_config_save, "config.ini");
 }
 
@@ -217,7 +216,7 @@ GAME_EVENT(obj_ctrl_config, Other, 10) {
             self[var::category] = 7;
             break;
         case 6:
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
             break;
         default:
             break;
@@ -228,7 +227,7 @@ GAME_EVENT(obj_ctrl_config, Other, 10) {
 // Controls.
 GAME_EVENT(obj_ctrl_config, Other, 11) {
     page(self, "CONTROL SETTINGS", 5, 0);
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_rebind))) return;
+    if (instance_exists(obj_ctrl_rebind)) return;
     if (take(self, var::jleft)) {
         if (item(self) == 3) step_down(var::deadzone, 0.1, 0.1);
         if (item(self) == 4) step_down(var::joytype, 0, 1);
@@ -239,8 +238,7 @@ GAME_EVENT(obj_ctrl_config, Other, 11) {
     }
     if (!take(self, var::button1)) return;
     if (item(self) == 1 || item(self) == 2) {
-        self[var::c] =
-            call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_ctrl_rebind);
+        self[var::c] = instance_create(x(self), y(self), obj_ctrl_rebind);
         on(self[var::c])[var::control] = item(self);
     }
     if (item(self) == 5) go(self, 0);
@@ -286,7 +284,7 @@ GAME_EVENT(obj_ctrl_config, Other, 12) {
                 if (right) {
                     double limit = 2;
                     if (new_renderer())
-                        limit = game::truth(call(builtin_fn::instance_exists, obj_ctrl_render))
+                        limit = instance_exists(obj_ctrl_render)
                                     ? game::real_of(on(obj_ctrl_render)[var::l_max_size])
                                     : 0;
                     step_up(var::window_size, limit, 1);
@@ -425,7 +423,7 @@ GAME_EVENT(obj_ctrl_config, Other, 16) {
     if (!take(self, var::button1)) return;
     if (item(self) == 3) {
         if (global[var::fullscreen] > 0.5) script(pvl_Script_scr_fullscreen, 0);
-        self[builtin_var::alarm][0] = 2;
+        alarm(self)[0] = 2;
     }
     if (item(self) == 4) go(self, 0);
 }
@@ -470,7 +468,7 @@ struct Row {
 void draw_rows(const ScriptValue& xv, const ScriptValue& yv, code::Inst self, std::initializer_list<Row> rows,
                double shift = 0) {
     for (const Row& r : rows)
-        call(builtin_fn::draw_text, xv + 60.0, yv + self[var::s] + (self[var::g] * r.row + shift), r.text);
+        draw_text(xv + 60.0, yv + self[var::s] + (self[var::g] * r.row + shift), r.text);
 }
 
 }  // namespace
@@ -480,24 +478,23 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (frontend::set(self[var::picking])) {
-        call(builtin_fn::draw_set_font, global[var::fnt_default]);
-        call(builtin_fn::draw_set_halign, 0);
+        draw_set_font(global[var::fnt_default]);
+        draw_set_halign(0);
         draw_music_list(self, xv, yv);
         return;
     }
-    call(builtin_fn::draw_set_font, global[var::fnt_default]);
-    call(builtin_fn::draw_set_halign, 0);
+    draw_set_font(global[var::fnt_default]);
+    draw_set_halign(0);
     self[var::g] = 10;
-    call(builtin_fn::draw_set_alpha, 0.75);
-    call(builtin_fn::draw_set_colour, self[var::b]);
-    call(builtin_fn::draw_rectangle, xv + 3.0, yv + self[var::s] - 8.0, xv + 237.0,
-         yv + self[var::s] + self[var::g] * (self[var::selection_max] + 3.0) + self[var::max_h], 0);
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_set_colour, kWhite);
-    call(builtin_fn::draw_text, xv + 60.0, yv + self[var::s],
-         call(builtin_fn::string, "< " + self[var::category_type] + " >"));
-    call(builtin_fn::draw_set_colour, kItemColour);
-    const int category = int(std::trunc(self[var::category].real()));
+    draw_set_alpha(0.75);
+    draw_set_colour(self[var::b]);
+    draw_rectangle(xv + 3.0, yv + self[var::s] - 8.0, xv + 237.0,
+                   yv + self[var::s] + self[var::g] * (self[var::selection_max] + 3.0) + self[var::max_h], 0);
+    draw_set_alpha(1);
+    draw_set_colour(kWhite);
+    draw_text(xv + 60.0, yv + self[var::s], string("< " + self[var::category_type] + " >"));
+    draw_set_colour(kItemColour);
+    const int category = whole(self[var::category]);
     switch (category) {
         case 0:
             draw_rows(xv, yv, self,
@@ -524,7 +521,7 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
             self[var::full_str] = on_off(global[var::fullscreen]);
             self[var::vsync_str] = on_off(global[var::vsync]);
             self[var::aa_str] = word(global[var::aa], {"OFF", "2xAA", "4xAA", "8xAA"});
-            self[var::tate_str] = call(builtin_fn::string, global[var::rotation]) + "*";
+            self[var::tate_str] = string(global[var::rotation]) + "*";
             self[var::aspect_str] =
                 fresh ? word(global[var::window_aspect], {"3:4 (NATIVE)", "4:3", "16:9", "16:10"})
                       : ScriptValue("3:4 (NATIVE)");
@@ -537,21 +534,20 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
                        {2, "VSYNC: " + self[var::vsync_str]},
                        {3, "ANTIALIASING: " + self[var::aa_str]},
                        {4, "ROTATION: " + self[var::tate_str]}});
-            call(builtin_fn::draw_set_colour, fresh ? kItemColour : kRed);
+            draw_set_colour(fresh ? kItemColour : kRed);
             draw_rows(xv, yv, self, {{5, "WIN. ASPECT: " + self[var::aspect_str]}});
-            call(builtin_fn::draw_set_colour, kItemColour);
+            draw_set_colour(kItemColour);
             draw_rows(xv, yv, self, {{6, "WIN. SIZE: " + self[var::winsize_str]}});
-            call(builtin_fn::draw_set_colour, fresh ? kItemColour : kRed);
+            draw_set_colour(fresh ? kItemColour : kRed);
             draw_rows(
                 xv, yv, self,
                 {{7, "SCALING: " + self[var::scale_str]}, {8, "WALLPAPER: " + self[var::wallpaper_str]}});
-            call(builtin_fn::draw_set_colour, kItemColour);
+            draw_set_colour(kItemColour);
             draw_rows(xv, yv, self, {{10, "CONFIGURE FILTERS"}, {11, "RETURN TO MENU"}});
             if (self[var::warning] != ScriptValue("")) {
-                call(builtin_fn::draw_set_halign, 1);
-                call(builtin_fn::draw_set_colour, kRed);
-                call(builtin_fn::draw_text, xv + 120.0, yv + self[var::s] + self[var::g] * 15.0,
-                     call(builtin_fn::string, self[var::warning]));
+                draw_set_halign(1);
+                draw_set_colour(kRed);
+                draw_text(xv + 120.0, yv + self[var::s] + self[var::g] * 15.0, string(self[var::warning]));
             }
             break;
         }
@@ -590,11 +586,11 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
             for (int k = 0; k < 4; ++k) {
                 self[var::i] = k;
                 const ScriptValue colour = global[var::bullet_color][k];
-                const double index = self[builtin_var::image_index].real();
+                const double index = image_index(self).real();
                 const double frame = std::trunc(k < 2 ? index * 0.25 : index);
-                const int c = game::is_number(colour) ? int(std::trunc(game::real_of(colour))) : 0;
-                call(builtin_fn::draw_sprite, global[var::bullet_spr][k * 32000 + c], frame,
-                     xv + kPreviewX[k], yv + self[var::s] + 20.0);
+                const int c = game::is_number(colour) ? whole(colour) : 0;
+                draw_sprite(global[var::bullet_spr][k * 32000 + c], frame, xv + kPreviewX[k],
+                            yv + self[var::s] + 20.0);
                 self[var::bullet_col_str][k] =
                     c >= 1 && c <= 6
                         ? word(colour, {"DEFAULT", "RED", "BLUE", "AQUA", "GREEN", "PURPLE", "PINK"})
@@ -626,12 +622,11 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
                        {3, "RESET CONFIG"},
                        {5, "RETURN TO MENU"}});
             if (self[var::timer] > 0) {
-                call(builtin_fn::draw_set_colour, kWhite);
-                call(builtin_fn::draw_text, xv + 60.0, yv + self[var::s] + self[var::g] * 7.0,
-                     self[var::msg]);
+                draw_set_colour(kWhite);
+                draw_text(xv + 60.0, yv + self[var::s] + self[var::g] * 7.0, self[var::msg]);
             }
             script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, kWhite);
-            call(builtin_fn::draw_text, xv + 120.0, yv + self[var::s] + self[var::g] * 8.0, "VERSION: 1.1");
+            draw_text(xv + 120.0, yv + self[var::s] + self[var::g] * 8.0, "VERSION: 1.1");
             break;
         default:
             break;
@@ -641,6 +636,6 @@ GAME_EVENT(obj_ctrl_config, Draw, 0) {
     if ((category == 2 || category == 4) && self[var::selection] == self[var::selection_max] - 1.0)
         self[var::i] = 10;
     if (category == 5) self[var::i] = self[var::selection] == self[var::selection_max] ? 31 : 21;
-    call(builtin_fn::draw_sprite, spr_shipselect, -1, xv + 45.0,
-         yv + self[var::s] + 5.0 + self[var::g] * self[var::selection] + self[var::i]);
+    draw_sprite(spr_shipselect, -1, xv + 45.0,
+                yv + self[var::s] + 5.0 + self[var::g] * self[var::selection] + self[var::i]);
 }

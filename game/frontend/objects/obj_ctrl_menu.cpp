@@ -5,6 +5,7 @@
 namespace {
 
 using frontend::pressed;
+using frontend::whole;
 
 constexpr const char* kModes[4] = {"START GAME", "STAGE SELECT", "BOSS RUSH", "EX BOSS RUSH"};
 constexpr const char* kEntries[5] = {"", "Options", "Show Scores", "Shop", "Exit Game"};
@@ -17,9 +18,9 @@ bool latched(code::Inst self) {
 }  // namespace
 
 GAME_EVENT(obj_ctrl_menu, Create, 0) {
-    self[builtin_var::background_vspeed][0] = 0;
-    self[builtin_var::background_alpha][2] = 0.7;
-    WITH(obj_ctrl_music) call(builtin_fn::event_user, 14);
+    background_vspeed(self)[0] = 0;
+    background_alpha(self)[2] = 0.7;
+    WITH(obj_ctrl_music) event_user(14);
     self[var::selection] = 1;
     self[var::max_selections] = 5;
     self[var::choice] = 1;
@@ -41,7 +42,7 @@ GAME_EVENT(obj_ctrl_menu, Step, 0) {
         if (script(pvl_Script_qztitle_scr, 5) == 1) self[var::postintro] = 1;
     }
     if (self[var::postintro] != 1) return;
-    self[builtin_var::background_alpha][4] -= 0.01;
+    background_alpha(self)[4] -= 0.01;
     if (!frontend::set(self[var::enabled])) return;
     if (pressed(var::jup) && !latched(self)) {
         self[var::hook] = 1;
@@ -55,7 +56,7 @@ GAME_EVENT(obj_ctrl_menu, Step, 0) {
         self[var::selection] += 1;
         if (self[var::selection] > self[var::max_selections]) self[var::selection] = 1;
     }
-    call(builtin_fn::event_user, 1);
+    event_user(1);
     if (!frontend::any_latch_input_held() && std::trunc(self[var::enabled].real()) > 0) self[var::hook] = 0;
 }
 
@@ -76,10 +77,14 @@ GAME_EVENT(obj_ctrl_menu, Other, 11) {
     if (!pressed(var::button1) || frontend::set(global[var::levelend]) || latched(self)) return;
     self[var::hook] = 1;
     frontend::click(1);
-    const ScriptValue x = self[builtin_var::x], y = self[builtin_var::y];
-    switch (int(std::trunc(self[var::selection].real()))) {
+    // A screen opened over the menu takes its input until it closes.
+    const auto open = [&](int32_t screen) {
+        instance_create(x(self), y(self), screen);
+        self[var::enabled] = 0;
+    };
+    switch (whole(self[var::selection])) {
         case 1:
-            switch (int(std::trunc(self[var::choice].real()))) {
+            switch (whole(self[var::choice])) {
                 case 1:
                     break;
                 case 2:
@@ -99,16 +104,13 @@ GAME_EVENT(obj_ctrl_menu, Other, 11) {
             frontend::wipe_to(rm_shipselect);
             break;
         case 2:
-            call(builtin_fn::instance_create, x, y, obj_ctrl_config);
-            self[var::enabled] = 0;
+            open(obj_ctrl_config);
             break;
         case 3:
-            call(builtin_fn::instance_create, x, y, obj_ctrl_scoreboard);
-            self[var::enabled] = 0;
+            open(obj_ctrl_scoreboard);
             break;
         case 4:
-            call(builtin_fn::instance_create, x, y, obj_shopv2);
-            self[var::enabled] = 0;
+            open(obj_shopv2);
             break;
         case 5:
             call(builtin_fn::game_end);
@@ -122,22 +124,20 @@ GAME_EVENT(obj_ctrl_menu, Draw, 0) {
     if (self[var::postintro] != 1 || !frontend::set(self[var::enabled])) return;
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     script(pvl_Script_scr_draw_vars, global[var::fnt_menu], 1, kSilver);
-    call(builtin_fn::draw_set_halign, 1);
-    call(builtin_fn::draw_set_colour, kSilver);
-    call(builtin_fn::draw_set_alpha, 1);
-    const int choice = int(std::trunc(self[var::choice].real()));
+    draw_set_halign(1);
+    draw_set_colour(kSilver);
+    draw_set_alpha(1);
+    const int choice = whole(self[var::choice]);
     ScriptValue label = "";
     if (choice >= 1 && choice <= 4) label = kModes[choice - 1];
     if ((choice == 3 && global[var::rushunlocked] != 1) || (choice == 4 && global[var::rushunlocked2] != 1))
         label = "???";
-    if (choice >= 1 && choice <= 3) call(builtin_fn::draw_sprite, spr_shipselect, 0, xv + 224.0, yv + 178.0);
-    if (choice >= 2 && choice <= 4) call(builtin_fn::draw_sprite, spr_shipselect2, 0, xv + 16.0, yv + 178.0);
+    if (choice >= 1 && choice <= 3) draw_sprite(spr_shipselect, 0, xv + 224.0, yv + 178.0);
+    if (choice >= 2 && choice <= 4) draw_sprite(spr_shipselect2, 0, xv + 16.0, yv + 178.0);
     for (int k = 1; k <= 5; ++k)
-        call(builtin_fn::draw_sprite, spr_menugraphic, self[var::selection] == k ? 1 : 0, xv + 120.0,
-             yv + (148.0 + 30.0 * k));
+        draw_sprite(spr_menugraphic, self[var::selection] == k ? 1 : 0, xv + 120.0, yv + (148.0 + 30.0 * k));
     for (int k = 1; k <= 5; ++k) {
-        call(builtin_fn::draw_set_colour, self[var::selection] == k ? kWhite : kGrey);
-        call(builtin_fn::draw_text, xv + 120.0, yv + (140.0 + 30.0 * k),
-             k == 1 ? label : ScriptValue(kEntries[k - 1]));
+        draw_set_colour(self[var::selection] == k ? kWhite : kGrey);
+        draw_text(xv + 120.0, yv + (140.0 + 30.0 * k), k == 1 ? label : ScriptValue(kEntries[k - 1]));
     }
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+using frontend::whole;
+
 constexpr const char* kKeyPrompts[8] = {
     "Press a key for UP",   "Press a key for DOWN", "Press a key for LEFT",  "Press a key for RIGHT",
     "Press a key for SHOT", "Press a key for BOMB", "Press a key for FOCUS", "Press a key for PAUSE"};
@@ -15,10 +17,6 @@ constexpr const char* kButtonPrompts[4] = {"Press a button for SHOT", "Press a b
                                            "Press a button for FOCUS", "Press a button for PAUSE"};
 constexpr int32_t kButtons[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
 constexpr double kWhite = 16777215;
-
-int whole(const ScriptValue& value) {
-    return int(std::trunc(game::real_of(value)));
-}
 
 // A key given to an earlier prompt of this pass: taking it again would leave two actions on one key.
 bool taken_earlier(int prompt, const ScriptValue& key) {
@@ -46,8 +44,8 @@ void pad_buttons(code::Inst self, bool gamepad) {
     const int mode = whole(self[var::mode]);
     if (mode >= 1 && mode <= 4) self[var::msg] = kButtonPrompts[mode - 1];
     if (mode == 5) {
-        if (!gamepad) call(builtin_fn::instance_activate_object, obj_ctrl_input);
-        call(builtin_fn::instance_destroy);
+        if (!gamepad) instance_activate_object(obj_ctrl_input);
+        instance_destroy();
         return;
     }
     if (mode == 6) self[var::msg] = gamepad ? "Gamepad not found!" : "Joystick not found!";
@@ -73,14 +71,14 @@ void pad_buttons(code::Inst self, bool gamepad) {
         }
     } else if (self[var::timer] >= 60) {
         // The not-found text stays a second; a pad lost late, past that, closes at once.
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
 }
 
 }  // namespace
 
 GAME_EVENT(obj_ctrl_rebind, Create, 0) {
-    call(builtin_fn::instance_deactivate_object, obj_ctrl_input);
+    instance_deactivate_object(obj_ctrl_input);
     self[var::mode] = 1;
     self[var::timer] = 0;
     self[var::msg] = "";
@@ -91,11 +89,11 @@ GAME_EVENT(obj_ctrl_rebind, Create, 0) {
 }
 
 GAME_EVENT(obj_ctrl_rebind, Destroy, 0) {
-    call(builtin_fn::instance_activate_object, obj_ctrl_input);
+    instance_activate_object(obj_ctrl_input);
 }
 
 GAME_EVENT(obj_ctrl_rebind, Step, 0) {
-    call(builtin_fn::event_user, self[var::control]);
+    event_user(self[var::control]);
 }
 
 // Keys. A prompt keeps the action's old key until a new one is taken: a free key held once the
@@ -103,8 +101,8 @@ GAME_EVENT(obj_ctrl_rebind, Step, 0) {
 GAME_EVENT(obj_ctrl_rebind, Other, 11) {
     const int mode = whole(self[var::mode]);
     if (mode == 9) {
-        call(builtin_fn::instance_activate_object, obj_ctrl_input);
-        call(builtin_fn::instance_destroy);
+        instance_activate_object(obj_ctrl_input);
+        instance_destroy();
         return;
     }
     if (mode >= 1 && mode <= 8) self[var::msg] = kKeyPrompts[mode - 1];
@@ -186,7 +184,7 @@ GAME_EVENT(obj_ctrl_rebind, Other, 12) {
         global[var::joy_id] = self[var::old_id];
         global[var::joy_pref] = self[var::old_pr];
         global[var::joy_system] = self[var::old_sy];
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
     }
 }
 
@@ -200,28 +198,26 @@ GAME_EVENT(obj_ctrl_rebind, Other, 14) {
 
 GAME_EVENT(obj_ctrl_rebind, Draw, 0) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 0.75);
-    call(builtin_fn::draw_set_colour, 0);
-    call(builtin_fn::draw_rectangle, xv + 20.0, yv + 235.0, xv + 220.0, yv + 235.0 + self[var::rect_h], 0);
-    call(builtin_fn::draw_set_font, global[var::fnt_default]);
-    call(builtin_fn::draw_set_halign, 1);
-    call(builtin_fn::draw_set_colour, call(builtin_fn::make_colour_rgb, 170, 170, 255));
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_text, xv + 120.0, yv + 240.0, self[var::msg]);
+    draw_set_alpha(0.75);
+    draw_set_colour(0);
+    draw_rectangle(xv + 20.0, yv + 235.0, xv + 220.0, yv + 235.0 + self[var::rect_h], 0);
+    draw_set_font(global[var::fnt_default]);
+    draw_set_halign(1);
+    draw_set_colour(call(builtin_fn::make_colour_rgb, 170, 170, 255));
+    draw_set_alpha(1);
+    draw_text(xv + 120.0, yv + 240.0, self[var::msg]);
     if (!(self[var::control] > 1)) return;
     ScriptValue id;
     if (self[var::control] == 2 && self[var::mode] == 2) {
-        id = call(builtin_fn::string, self[var::select]);
-        const ScriptValue frame = self[builtin_var::image_index];
+        id = string(self[var::select]);
+        const ScriptValue frame = image_index(self);
         if (self[var::select] > self[var::min_s])
-            call(builtin_fn::draw_sprite_ext, spr_shipselect, frame, xv + 50.0, yv + 265.0, -1, 1, 0, kWhite,
-                 1);
+            draw_sprite_ext(spr_shipselect, frame, xv + 50.0, yv + 265.0, -1, 1, 0, kWhite, 1);
         if (self[var::select] < self[var::max_s])
-            call(builtin_fn::draw_sprite_ext, spr_shipselect, frame, xv + 190.0, yv + 265.0, 1, 1, 0, kWhite,
-                 1);
+            draw_sprite_ext(spr_shipselect, frame, xv + 190.0, yv + 265.0, 1, 1, 0, kWhite, 1);
     } else {
-        id = call(builtin_fn::string, global[var::joy_id]);
+        id = string(global[var::joy_id]);
     }
-    call(builtin_fn::draw_text, xv + 120.0, yv + 260.0, "ID: " + id + " (" + self[var::system] + ")");
-    call(builtin_fn::draw_text, xv + 120.0, yv + 270.0, self[var::desc]);
+    draw_text(xv + 120.0, yv + 260.0, "ID: " + id + " (" + self[var::system] + ")");
+    draw_text(xv + 120.0, yv + 270.0, self[var::desc]);
 }

@@ -5,6 +5,7 @@
 namespace {
 
 using frontend::pressed;
+using frontend::whole;
 
 constexpr const char* kPageScripts[4] = {"scr_hiscore_draw", "scr_hiscore_draw_expert",
                                          "scr_hiscore_draw_bossrush", "scr_hiscore_draw_bossrush2"};
@@ -26,10 +27,9 @@ GAME_EVENT(obj_ctrl_scoreboard, Create, 0) {
 
 GAME_EVENT(obj_ctrl_scoreboard, Step, 0) {
     if (!(global[var::button1] > 0.5)) self[var::ready] = 1;
-    if (pressed(var::button1) && std::trunc(self[var::ready].real()) > 0 &&
-        !game::truth(call(builtin_fn::instance_exists, obj_trans))) {
+    if (pressed(var::button1) && std::trunc(self[var::ready].real()) > 0 && !instance_exists(obj_trans)) {
         self[var::ready] = 0;
-        call(builtin_fn::instance_destroy);
+        instance_destroy();
         return;
     }
     if (self[var::delay] > 0) self[var::delay] -= 1;
@@ -47,13 +47,12 @@ GAME_EVENT(obj_ctrl_scoreboard, Step, 0) {
 
 GAME_EVENT(obj_ctrl_scoreboard, Draw, 0) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 1);
-    const int page = int(std::trunc(self[var::mode].real()));
+    draw_set_alpha(1);
+    const int page = whole(self[var::mode]);
     if (page < 1 || page > 4) return;
     draw_table(kPageScripts[page - 1]);
-    if (page < 4)
-        call(builtin_fn::draw_sprite, spr_shipselect, 0, xv + (page == 1 ? 216.0 : 224.0), yv + 24.0);
-    if (page > 1) call(builtin_fn::draw_sprite, spr_shipselect2, 0, xv + 24.0, yv + 24.0);
+    if (page < 4) draw_sprite(spr_shipselect, 0, xv + (page == 1 ? 216.0 : 224.0), yv + 24.0);
+    if (page > 1) draw_sprite(spr_shipselect2, 0, xv + 24.0, yv + 24.0);
 }
 
 GAME_EVENT(obj_ctrl_scoreboard, Destroy, 0) {

@@ -6,6 +6,7 @@
 namespace {
 
 using frontend::pressed;
+using frontend::whole;
 
 constexpr const char* kStages[6] = {"ST1 City",   "ST2 Sea",    "ST3 Airship",
                                     "ST4 Island", "ST5 Base 1", "ST6 Base 2"};
@@ -33,10 +34,6 @@ void run_start(const ScriptValue& room) {
     script(pvl_Script_scr_fademusic, global[var::music_volume], 0.02);
 }
 
-int whole(const ScriptValue& value) {
-    return int(std::trunc(game::real_of(value)));
-}
-
 }  // namespace
 
 GAME_EVENT(obj_shipselect, Create, 0) {
@@ -58,13 +55,12 @@ GAME_EVENT(obj_shipselect, Create, 0) {
 }
 
 GAME_EVENT(obj_shipselect, Step, 0) {
-    call(builtin_fn::event_user, self[var::mode]);
+    event_user(self[var::mode]);
     bool any = false;
     for (const int32_t flag : {var::button1, var::jleft, var::jright, var::jup, var::jdown})
         any = any || pressed(flag);
     if (any) self[var::hook] = 1;
-    if (!frontend::any_latch_input_held() && !game::truth(call(builtin_fn::instance_exists, obj_trans)) &&
-        self[var::timer] == 0)
+    if (!frontend::any_latch_input_held() && !instance_exists(obj_trans) && self[var::timer] == 0)
         self[var::hook] = 0;
 }
 
@@ -189,24 +185,23 @@ void draw_panel_rows(const ScriptValue& xv, const ScriptValue& yv, const ScriptV
     for (const ScriptValue& row : rows) {
         (void)row;
         ++k;
-        call(builtin_fn::draw_sprite, spr_menugraphic, chosen == k ? 1 : 0, xv + 120.0,
-             yv + (98.0 + 30.0 * (k - 1)));
+        draw_sprite(spr_menugraphic, chosen == k ? 1 : 0, xv + 120.0, yv + (98.0 + 30.0 * (k - 1)));
     }
     k = 0;
     for (const ScriptValue& row : rows) {
         ++k;
-        call(builtin_fn::draw_set_colour, chosen == k ? kWhite : kGrey);
-        call(builtin_fn::draw_text, xv + 120.0, yv + (90.0 + 30.0 * (k - 1)), row);
+        draw_set_colour(chosen == k ? kWhite : kGrey);
+        draw_text(xv + 120.0, yv + (90.0 + 30.0 * (k - 1)), row);
     }
 }
 
 void draw_panel(const ScriptValue& xv, const ScriptValue& yv, double bottom, const char* heading) {
-    call(builtin_fn::draw_set_alpha, 0.75);
-    call(builtin_fn::draw_set_colour, 0);
-    call(builtin_fn::draw_rectangle, xv + 20.0, yv + 16.0, xv + 220.0, yv + bottom, 0);
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(0.75);
+    draw_set_colour(0);
+    draw_rectangle(xv + 20.0, yv + 16.0, xv + 220.0, yv + bottom, 0);
+    draw_set_alpha(1);
     script(pvl_Script_scr_draw_vars, global[var::fnt_big], 1, kYellow);
-    call(builtin_fn::draw_text, xv + 120.0, yv + 40.0, heading);
+    draw_text(xv + 120.0, yv + 40.0, heading);
     script(pvl_Script_scr_draw_vars, global[var::fnt_big], 1, kGreen);
 }
 
@@ -214,21 +209,21 @@ void draw_panel(const ScriptValue& xv, const ScriptValue& yv, double bottom, con
 
 GAME_EVENT(obj_shipselect, Draw, 0) {
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
-    call(builtin_fn::draw_set_alpha, 1);
+    draw_set_alpha(1);
     const ScriptValue strip = xv + self[var::base_x] + 120.0;
     for (int k = 1; k <= 5; ++k) {
         const ScriptValue px = strip + 240.0 * (k - 1);
         if (available(k))
-            call(builtin_fn::draw_sprite, kPortraits[k - 1], 2, px, yv + 160.0);
+            draw_sprite(kPortraits[k - 1], 2, px, yv + 160.0);
         else
-            call(builtin_fn::draw_sprite, spr_qmark, 0, px, yv + 160.0);
+            draw_sprite(spr_qmark, 0, px, yv + 160.0);
     }
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_sprite, spr_charselect, 0, 0, 0);
+    draw_set_alpha(1);
+    draw_sprite(spr_charselect, 0, 0, 0);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, kGreen);
-    call(builtin_fn::draw_text, xv + 80.0, yv + 238.0, call(builtin_fn::string, global[var::ship_info][2]));
-    call(builtin_fn::draw_text, xv + 80.0, yv + 266.0, call(builtin_fn::string, global[var::ship_info][6]));
-    call(builtin_fn::draw_text, xv + 80.0, yv + 294.0, call(builtin_fn::string, global[var::ship_info][7]));
+    draw_text(xv + 80.0, yv + 238.0, string(global[var::ship_info][2]));
+    draw_text(xv + 80.0, yv + 266.0, string(global[var::ship_info][6]));
+    draw_text(xv + 80.0, yv + 294.0, string(global[var::ship_info][7]));
     const double bar_x[3] = {2, 112, 206};
     for (int r = 0; r < 3; ++r) {
         const ScriptValue rating = global[var::ship_info][3 + r];
@@ -238,18 +233,17 @@ GAME_EVENT(obj_shipselect, Draw, 0) {
                         : v >= 6 && v <= 8 ? spr_bar3
                                            : -1;
         if (bar < 0) continue;
-        call(builtin_fn::draw_sprite_ext, bar, 0, xv + bar_x[r], yv + 226.0, rating * 4.0, 1, 0, kWhite, 1);
+        draw_sprite_ext(bar, 0, xv + bar_x[r], yv + 226.0, rating * 4.0, 1, 0, kWhite, 1);
     }
-    if (self[var::choice] > 1)
-        call(builtin_fn::draw_sprite, spr_shipselect2, self[builtin_var::image_index], xv + 20.0, yv + 200.0);
+    if (self[var::choice] > 1) draw_sprite(spr_shipselect2, image_index(self), xv + 20.0, yv + 200.0);
     if (self[var::choice] < global[var::max_ships])
-        call(builtin_fn::draw_sprite, spr_shipselect, self[builtin_var::image_index], xv + 220.0, yv + 200.0);
+        draw_sprite(spr_shipselect, image_index(self), xv + 220.0, yv + 200.0);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kGreen);
-    call(builtin_fn::draw_text, xv + 130.0, yv + 248.0, call(builtin_fn::string, global[var::ship_info][8]));
+    draw_text(xv + 130.0, yv + 248.0, string(global[var::ship_info][8]));
     if (self[var::mode] == 2) {
-        call(builtin_fn::draw_sprite, spr_difficulty, 0, xv + 40.0, yv);
-        call(builtin_fn::draw_sprite, spr_upcursor, self[builtin_var::image_index],
-             xv + (self[var::choice2] == 1 ? 80.0 : 160.0), yv + 200.0);
+        draw_sprite(spr_difficulty, 0, xv + 40.0, yv);
+        draw_sprite(spr_upcursor, image_index(self), xv + (self[var::choice2] == 1 ? 80.0 : 160.0),
+                    yv + 200.0);
     }
     if (self[var::mode] == 3) {
         draw_panel(xv, yv, 304, "SELECT YOUR STAGE!");

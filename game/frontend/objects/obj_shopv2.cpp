@@ -5,6 +5,7 @@
 namespace {
 
 using frontend::pressed;
+using frontend::whole;
 
 struct Item {
     int column, row;
@@ -66,7 +67,7 @@ GAME_EVENT(obj_shopv2, Create, 0) {
     self[var::selectionH] = 0;
     self[var::selectionV] = 0;
     self[var::buy] = 0;
-    call(builtin_fn::event_user, 0);
+    event_user(0);
     self[var::enabled] = 1;
 }
 
@@ -90,7 +91,7 @@ GAME_EVENT(obj_shopv2, Other, 10) {
 // Buys the selected cell. The purchase stands only once the unlock file holds it: when the file
 // cannot be written the medals and the flag are given back and the player is told.
 GAME_EVENT(obj_shopv2, Other, 11) {
-    call(builtin_fn::event_user, 0);
+    event_user(0);
     for (const Item& item : kItems) {
         if (self[var::selectionH] != item.column || self[var::selectionV] != item.row) continue;
         if (owned(item) || global[var::medaltotal] < item.price) continue;
@@ -132,11 +133,11 @@ GAME_EVENT(obj_shopv2, Step, 0) {
         self[var::hook] = 1;
         if (self[var::selectionV] < 4) {
             frontend::click(1);
-            call(builtin_fn::event_user, 1);
+            event_user(1);
         }
         if (self[var::selectionV] == 4) {
             frontend::click(1);
-            call(builtin_fn::instance_destroy);
+            instance_destroy();
             return;
         }
     }
@@ -147,36 +148,31 @@ GAME_EVENT(obj_shopv2, Draw, 0) {
     if (!frontend::set(self[var::enabled])) return;
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
-    call(builtin_fn::draw_set_alpha, 1);
-    call(builtin_fn::draw_sprite, spr_shop, 0, xv, yv);
-    call(builtin_fn::draw_sprite, spr_shopkeeper, 0, xv + 180.0, yv + 200.0);
-    call(builtin_fn::draw_sprite, spr_messagebox, 0, xv, yv + 240.0);
-    call(builtin_fn::draw_sprite, spr_medal5, 0, xv + 212.0, yv + 270.0);
+    draw_set_alpha(1);
+    draw_sprite(spr_shop, 0, xv, yv);
+    draw_sprite(spr_shopkeeper, 0, xv + 180.0, yv + 200.0);
+    draw_sprite(spr_messagebox, 0, xv, yv + 240.0);
+    draw_sprite(spr_medal5, 0, xv + 212.0, yv + 270.0);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, kWhite);
-    call(builtin_fn::draw_text, xv + 212.0, yv + 300.0, global[var::medaltotal]);
+    draw_text(xv + 212.0, yv + 300.0, global[var::medaltotal]);
     for (const Item& item : kItems) {
         if (owned(item))
-            call(builtin_fn::draw_sprite, spr_boughticon, 0, xv + (16.0 + 48 * item.column),
-                 yv + (16.0 + 48 * item.row));
+            draw_sprite(spr_boughticon, 0, xv + (16.0 + 48 * item.column), yv + (16.0 + 48 * item.row));
         else
-            call(builtin_fn::draw_sprite, item.sprite, item.frame, xv + (40.0 + 48 * item.column),
-                 yv + (40.0 + 48 * item.row));
+            draw_sprite(item.sprite, item.frame, xv + (40.0 + 48 * item.column), yv + (40.0 + 48 * item.row));
     }
-    const int h = int(std::trunc(self[var::selectionH].real())),
-              v = int(std::trunc(self[var::selectionV].real()));
+    const int h = whole(self[var::selectionH]), v = whole(self[var::selectionV]);
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
-    call(builtin_fn::draw_text, xv + 16.0, yv + 250.0, self[var::datacubes][cell(h, v)]);
-    if (self[var::selectionV] != 4)
-        call(builtin_fn::draw_text, xv + 160.0, yv + 250.0,
-             call(builtin_fn::string, self[var::price][cell(h, v)]));
+    draw_text(xv + 16.0, yv + 250.0, self[var::datacubes][cell(h, v)]);
+    if (self[var::selectionV] != 4) draw_text(xv + 160.0, yv + 250.0, string(self[var::price][cell(h, v)]));
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 0, kWhite);
-    call(builtin_fn::draw_text, xv + 64.0, yv + 4.0, self[var::header]);
-    call(builtin_fn::draw_text, xv + 16.0, yv + 270.0, self[var::desc][cell(h, v)]);
+    draw_text(xv + 64.0, yv + 4.0, self[var::header]);
+    draw_text(xv + 16.0, yv + 270.0, self[var::desc][cell(h, v)]);
     if (self[var::selectionV] == 4)
-        call(builtin_fn::draw_sprite, spr_exitcursor2, 0, xv + 16.0, yv + 208.0);
+        draw_sprite(spr_exitcursor2, 0, xv + 16.0, yv + 208.0);
     else
-        call(builtin_fn::draw_sprite, spr_shopcursor, 0, xv + (16.0 + 48 * self[var::selectionH].real()),
-             yv + (16.0 + 48 * self[var::selectionV].real()));
+        draw_sprite(spr_shopcursor, 0, xv + (16.0 + 48 * self[var::selectionH].real()),
+                    yv + (16.0 + 48 * self[var::selectionV].real()));
 }
 
 GAME_EVENT(obj_shopv2, Destroy, 0) {

@@ -1,6 +1,6 @@
 // An explosion that shows on every second step only.
 
-#include "game/common/game_code.h"
+#include "game/presentation/explosions.h"
 
 GAME_EVENT(boomx_obj, Create, 0) {
     self[var::frame] = 0;
@@ -8,21 +8,19 @@ GAME_EVENT(boomx_obj, Create, 0) {
 }
 
 GAME_EVENT(boomx_obj, Alarm, 0) {
-    self[builtin_var::speed] = self[var::spx];
-    self[builtin_var::image_alpha] = 1;
-    self[builtin_var::image_speed] = 0.5;
+    explosions::set_going(self);
 }
 
 GAME_EVENT(boomx_obj, Step, 0) {
     self[var::frame] += 1;
     if (self[var::frame] < 2) {
-        self[builtin_var::visible] = 1;
+        visible(self) = 1;
     } else {
-        self[builtin_var::visible] = 0;
+        visible(self) = 0;
         self[var::frame] = 0;
     }
 }
 
 GAME_EVENT(boomx_obj, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

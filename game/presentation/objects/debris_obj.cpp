@@ -7,7 +7,7 @@ GAME_EVENT(debris_obj, Create, 0) {
 }
 
 GAME_EVENT(debris_obj, Step, 0) {
-    if (script(pvl_Script_scr_checkborders) == 1) call(builtin_fn::instance_destroy);
+    if (script(pvl_Script_scr_checkborders) == 1) instance_destroy();
 }
 
 GAME_EVENT(debris_obj, Draw, 0) {

@@ -3,11 +3,11 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_circle, Create, 0) {
-    self[builtin_var::image_alpha] = 0.5;
+    image_alpha(self) = 0.5;
 }
 
 GAME_EVENT(obj_circle, Step, 0) {
-    self[builtin_var::image_yscale] += 0.2;
-    self[builtin_var::image_xscale] += 0.2;
-    if (self[builtin_var::image_xscale] == 20) call(builtin_fn::instance_destroy);
+    image_yscale(self) += 0.2;
+    image_xscale(self) += 0.2;
+    if (image_xscale(self) == 20) instance_destroy();
 }

@@ -1,14 +1,11 @@
 // A small smoke puff: one run of its animation at a random alpha and a fixed size.
 
-#include "game/common/game_code.h"
+#include "game/presentation/explosions.h"
 
 GAME_EVENT(obj_emitsmokesmall, Create, 0) {
-    self[builtin_var::image_alpha] = call(builtin_fn::choose, 0.2, 0.3, 0.4, 0.5, 0.6);
-    self[builtin_var::image_speed] = 0.5;
-    self[builtin_var::image_xscale] = 1.5;
-    self[builtin_var::image_yscale] = 1.5;
+    explosions::start_fixed(self);
 }
 
 GAME_EVENT(obj_emitsmokesmall, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

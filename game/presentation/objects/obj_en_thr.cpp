@@ -3,5 +3,5 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_en_thr, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

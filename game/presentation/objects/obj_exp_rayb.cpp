@@ -3,7 +3,7 @@
 #include "game/common/game_code.h"
 
 GAME_EVENT(obj_exp_rayb, Create, 0) {
-    self[builtin_var::image_alpha] = 0;
-    self[builtin_var::image_xscale] = 2;
-    self[builtin_var::image_yscale] = 0;
+    image_alpha(self) = 0;
+    image_xscale(self) = 2;
+    image_yscale(self) = 0;
 }

@@ -1,15 +1,11 @@
 // A smallest explosion: one run of its animation, at a random alpha, speed, size and mirroring.
 
-#include "game/common/game_code.h"
+#include "game/presentation/explosions.h"
 
 GAME_EVENT(obj_explosion3, Create, 0) {
-    self[builtin_var::image_alpha] = call(builtin_fn::choose, 0.2, 0.3, 0.4, 0.5, 0.6);
-    self[builtin_var::image_speed] = call(builtin_fn::choose, 0.5, 1);
-    const ScriptValue size = call(builtin_fn::random_range, 0.25, 0.5);
-    self[builtin_var::image_xscale] = size * call(builtin_fn::choose, -1, 1);
-    self[builtin_var::image_yscale] = size * call(builtin_fn::choose, -1, 1);
+    explosions::start_random(self, 0.25, 0.5);
 }
 
 GAME_EVENT(obj_explosion3, Other, 7) {
-    call(builtin_fn::instance_destroy);
+    instance_destroy();
 }

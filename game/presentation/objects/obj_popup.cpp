@@ -8,11 +8,10 @@ GAME_EVENT(obj_popup, Create, 0) {
 
 GAME_EVENT(obj_popup, Draw, 0) {
     script(pvl_Script_scr_draw_vars, global[var::fnt_little], 1, 16777215);
-    call(builtin_fn::draw_set_alpha, self[builtin_var::image_alpha]);
-    call(builtin_fn::draw_text, self[builtin_var::x], self[builtin_var::y],
-         call(builtin_fn::string, self[var::msg]));
+    draw_set_alpha(image_alpha(self));
+    draw_text(x(self), y(self), string(self[var::msg]));
     self[var::timeout] -= 1;
-    self[builtin_var::y] -= 0.2;
-    if (self[var::timeout] <= 0) self[builtin_var::image_alpha] -= 0.05;
-    if (self[builtin_var::image_alpha] <= 0) call(builtin_fn::instance_destroy);
+    y(self) -= 0.2;
+    if (self[var::timeout] <= 0) image_alpha(self) -= 0.05;
+    if (image_alpha(self) <= 0) instance_destroy();
 }

@@ -4,9 +4,8 @@
 
 // Gives the calling boss the health bar, unless a bar exists already (then 0).
 GAME_SCRIPT(scr_bosshealthbar) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_healthbar))) return 0;
-    const ScriptValue bar =
-        call(builtin_fn::instance_create, global[var::xview], global[var::yview], obj_ctrl_healthbar);
+    if (instance_exists(obj_ctrl_healthbar)) return 0;
+    const ScriptValue bar = instance_create(global[var::xview], global[var::yview], obj_ctrl_healthbar);
     self[var::bar] = bar;
     on(bar)[var::boss] = self[builtin_var::id];
     return bar;
@@ -14,8 +13,8 @@ GAME_SCRIPT(scr_bosshealthbar) {
 
 // scr_draw_vars(font, halign, colour).
 GAME_SCRIPT(scr_draw_vars) {
-    call(builtin_fn::draw_set_font, argument[0]);
-    call(builtin_fn::draw_set_halign, argument[1]);
-    call(builtin_fn::draw_set_colour, argument[2]);
+    draw_set_font(argument[0]);
+    draw_set_halign(argument[1]);
+    draw_set_colour(argument[2]);
     return 0;
 }

@@ -29,7 +29,7 @@ ScriptValue chosen_sprite(int b) {
 GAME_SCRIPT(scr_bulletspr_init) {
     for (int b = 0; b < 4; ++b)
         for (int c = 0; c < 7; ++c) global[var::bullet_spr][b * 32000 + c] = kSprites[b][c];
-    if (self[builtin_var::room] == rm_init) script(pvl_Script_scr_bulletspr_set);
+    if (room() == rm_init) script(pvl_Script_scr_bulletspr_set);
     return 0;
 }
 
@@ -40,7 +40,7 @@ GAME_SCRIPT(scr_bulletspr_set) {
         if (call(builtin_fn::object_get_sprite, kBulletObjects[b]) != sprite)
             call(builtin_fn::object_set_sprite, kBulletObjects[b], sprite);
         WITH(kBulletObjects[b]) {
-            self[builtin_var::sprite_index] = sprite;
+            sprite_index(self) = sprite;
         }
     }
     return 0;
@@ -51,7 +51,7 @@ GAME_SCRIPT(scr_bulletspr_update) {
     for (int b = 0; b < 4; ++b) {
         const ScriptValue sprite = chosen_sprite(b);
         WITH(kBulletObjects[b]) {
-            if (self[builtin_var::sprite_index] != sprite) self[builtin_var::sprite_index] = sprite;
+            if (sprite_index(self) != sprite) sprite_index(self) = sprite;
         }
     }
     return 0;

@@ -15,7 +15,7 @@ GAME_SCRIPT(scr_fullscreen) {
 // clock is read once, so the parts always belong to one moment.
 GAME_SCRIPT(scr_timestr) {
     const ScriptValue now = call(builtin_fn::date_current_datetime);
-    const auto part = [&now](int32_t getter) { return call(builtin_fn::string, call(getter, now)); };
+    const auto part = [&now](int32_t getter) { return string(call(getter, now)); };
     return part(builtin_fn::date_get_day) + "-" + part(builtin_fn::date_get_month) + "-" +
            part(builtin_fn::date_get_year) + "_" + part(builtin_fn::date_get_hour) + "-" +
            part(builtin_fn::date_get_minute) + "-" + part(builtin_fn::date_get_second);
@@ -42,18 +42,18 @@ GAME_SCRIPT(scr_setdisplay) {
     const int choice = int(std::trunc(game::real_of(argument[0])));
     const double level = choice == 1 ? 2 : choice == 2 ? 4 : choice == 3 ? 8 : 0;
     if (!(argument[0] <= script(pvl_Script_scr_max_aa))) {
-        call(builtin_fn::show_message, call(builtin_fn::string, level) + "xAA unsupported by your card");
+        show_message(string(level) + "xAA unsupported by your card");
         return -1;
     }
     call(builtin_fn::display_reset, level, argument[1]);
     if (global[var::use_new_renderer] > 0.5) {
         WITH(obj_ctrl_render) {
-            call(builtin_fn::event_user, 0);
-            self[builtin_var::alarm][1] = 2;
+            event_user(0);
+            alarm(self)[1] = 2;
         }
     } else {
         WITH(obj_ctrl_render_old) {
-            self[builtin_var::alarm][1] = 2;
+            alarm(self)[1] = 2;
         }
     }
     return 0;

@@ -6,13 +6,6 @@
 
 namespace {
 
-ScriptValue rnd(const ScriptValue& n) {
-    return call(builtin_fn::random, n);
-}
-ScriptValue plus_or_minus() {
-    return call(builtin_fn::choose, 1, -1);
-}
-
 constexpr double kWhite = 16777215;
 
 // boom_gen_scr mode 1, first step: the burst parameters of the type.
@@ -37,8 +30,8 @@ void load_burst_type(Inst self) {
         self[var::imsp] = b.imsp;
         if (t == 0) {
             self[var::debr] = 0;
-            self[var::sppd] = rnd(3) + 3;
-            self[var::dirx] = call(builtin_fn::choose, 0, 1, 2);
+            self[var::sppd] = random(3) + 3;
+            self[var::dirx] = choose(0, 1, 2);
         }
         if (t == 2) self[var::debr] = 2;
         if (t == 4) self[var::typex] = 1;
@@ -47,27 +40,32 @@ void load_burst_type(Inst self) {
 
 // boom_gen_scr mode 1, a burst: rep explosions of one size around the generator.
 void burst(Inst self) {
-    const ScriptValue x = self[builtin_var::x];
-    const ScriptValue y = self[builtin_var::y];
-    const ScriptValue size = rnd(self[var::scale]) + 1;
+    const ScriptValue from_x = x(self);
+    const ScriptValue from_y = y(self);
+    const ScriptValue size = random(self[var::scale]) + 1;
     const int rep = int(self[var::rep].real());
     for (int r = 0; r < rep; ++r) {
-        const ScriptValue dx = rnd(self[var::xyvar]) * plus_or_minus();
-        const ScriptValue dy = rnd(self[var::xyvar]) * plus_or_minus();
-        const ScriptValue speed = rnd(self[var::sppd] / 2) + self[var::sppd] / 2;
-        ScriptValue direction = 0;
-        if (self[var::dirx] == 0) direction = call(builtin_fn::point_direction, x, y, x + dx, y + dy);
-        if (self[var::dirx] == 1) direction = rnd(360);
-        if (self[var::dirx] == 2) direction = 90 + rnd(20) * plus_or_minus();
-        if (self[var::dirx] == 3) direction = 270 + rnd(20) * plus_or_minus();
-        script(pvl_Script_boom_scr, 0, x + dx, y + dy, size, self[var::imsp], speed, direction);
+        // Each offset draws its sign before its size.
+        const ScriptValue sign_x = choose(1, -1);
+        const ScriptValue dx = random(self[var::xyvar]) * sign_x;
+        const ScriptValue sign_y = choose(1, -1);
+        const ScriptValue dy = random(self[var::xyvar]) * sign_y;
+        const ScriptValue boom_speed = random(self[var::sppd] / 2) + self[var::sppd] / 2;
+        ScriptValue heading = 0;
+        if (self[var::dirx] == 0) heading = point_direction(from_x, from_y, from_x + dx, from_y + dy);
+        if (self[var::dirx] == 1) heading = random(360);
+        if (self[var::dirx] == 2 || self[var::dirx] == 3) {
+            const ScriptValue sign = choose(1, -1);
+            heading = (self[var::dirx] == 2 ? 90 : 270) + random(20) * sign;
+        }
+        script(pvl_Script_boom_scr, 0, from_x + dx, from_y + dy, size, self[var::imsp], boom_speed, heading);
     }
     self[var::count] += 1;
     if (self[var::typex] == 1 && (self[var::count] == 1 || self[var::count] == self[var::countx]))
         for (int n = 0; n < 20; ++n)
-            script(pvl_Script_boom_scr, 0, x, y, 1, self[var::imsp], rnd(5) + 5, 18 * n);
+            script(pvl_Script_boom_scr, 0, from_x, from_y, 1, self[var::imsp], random(5) + 5, 18 * n);
     if (call(builtin_fn::frac, self[var::count] / 6) == 0) script(pvl_Script_debris_scr, 2, self[var::debr]);
-    if (self[var::count] >= self[var::countx]) call(builtin_fn::instance_destroy);
+    if (self[var::count] >= self[var::countx]) instance_destroy();
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ GAME_SCRIPT(boom_gen_scr) {
             }
         }
     } else if (mode == 2) {
-        self[var::bgen] = call(builtin_fn::instance_create, argument[1], argument[2], boom_gen_obj);
+        self[var::bgen] = instance_create(argument[1], argument[2], boom_gen_obj);
         on(self[var::bgen])[var::type] = argument[3];
     }
     return 0;
@@ -112,14 +110,14 @@ GAME_SCRIPT(boom_gen_scr) {
 // boom_scr(0, x, y, scale, image speed, speed, direction): one explosion (the caller's boom).
 GAME_SCRIPT(boom_scr) {
     if (argument[0] != 0) return 0;
-    self[var::boom] = call(builtin_fn::instance_create, argument[1], argument[2], boom_obj);
+    self[var::boom] = instance_create(argument[1], argument[2], boom_obj);
     const Target boom = on(self[var::boom]);
-    boom[builtin_var::sprite_index] = spr_zboom;
-    boom[builtin_var::image_xscale] = argument[3];
-    boom[builtin_var::image_yscale] = argument[3];
-    boom[builtin_var::image_speed] = argument[4];
-    boom[builtin_var::speed] = argument[5];
-    boom[builtin_var::direction] = argument[6];
+    sprite_index(boom) = spr_zboom;
+    image_xscale(boom) = argument[3];
+    image_yscale(boom) = argument[3];
+    image_speed(boom) = argument[4];
+    speed(boom) = argument[5];
+    direction(boom) = argument[6];
     return 0;
 }
 
@@ -135,48 +133,48 @@ GAME_SCRIPT(debris_scr) {
         self[var::start] = 0;
         self[var::num] = 1;
         self[var::alpha] = 1;
-        self[builtin_var::image_speed] = 0.25;
+        image_speed(self) = 0.25;
         self[var::imx] = 0;
-        self[var::im_max] = call(builtin_fn::sprite_get_number, self[var::img][1]) - 1;
+        self[var::im_max] = sprite_get_number(self[var::img][1]) - 1;
     } else if (mode == 1) {
         const int num = int(self[var::num].real());
         if (self[var::start] == 0) {
             for (int k = 1; k <= num; ++k) {
-                const int pick = int(game::real_of(call(builtin_fn::ceil, rnd(4))));
+                const int pick = int(game::real_of(call(builtin_fn::ceil, random(4))));
                 self[var::imgx][k] = self[var::img][pick];
-                self[var::scx][k] = rnd(1) + 0.5;
-                self[var::sp][k] = rnd(10) + 2;
-                self[var::ang][k] = rnd(360);
-                self[var::angx][k] = rnd(360);
-                self[var::spin][k] = 5 + rnd(15) * plus_or_minus();
-                self[var::px][k] = self[builtin_var::x];
-                self[var::py][k] = self[builtin_var::y];
+                self[var::scx][k] = random(1) + 0.5;
+                self[var::sp][k] = random(10) + 2;
+                self[var::ang][k] = random(360);
+                self[var::angx][k] = random(360);
+                const ScriptValue sign = choose(1, -1);
+                self[var::spin][k] = 5 + random(15) * sign;
+                self[var::px][k] = x(self);
+                self[var::py][k] = y(self);
             }
             self[var::start] = 1;
         }
         if (self[var::start] == 1) {
             for (int k = 1; k <= num; ++k) {
-                self[var::px][k] += call(builtin_fn::lengthdir_x, self[var::sp][k], self[var::ang][k]);
-                self[var::py][k] += call(builtin_fn::lengthdir_y, self[var::sp][k], self[var::ang][k]);
+                self[var::px][k] += lengthdir_x(self[var::sp][k], self[var::ang][k]);
+                self[var::py][k] += lengthdir_y(self[var::sp][k], self[var::ang][k]);
                 self[var::angx][k] += self[var::spin][k];
-                call(builtin_fn::draw_sprite_ext, self[var::imgx][k], self[var::imx], self[var::px][k],
-                     self[var::py][k], self[var::scx][k], self[var::scx][k], self[var::angx][k], kWhite,
-                     self[var::alpha]);
+                draw_sprite_ext(self[var::imgx][k], self[var::imx], self[var::px][k], self[var::py][k],
+                                self[var::scx][k], self[var::scx][k], self[var::angx][k], kWhite,
+                                self[var::alpha]);
             }
-            if (self[var::imx] < self[var::im_max]) self[var::imx] += self[builtin_var::image_speed];
+            if (self[var::imx] < self[var::im_max]) self[var::imx] += image_speed(self);
             self[var::alpha] -= 0.01;
-            if (self[var::alpha] <= 0) call(builtin_fn::instance_destroy);
+            if (self[var::alpha] <= 0) instance_destroy();
         }
     } else if (mode == 2) {
         const ScriptValue& kind = argument[1];
         ScriptValue n = 0;
-        if (kind == 0) n = 1 + call(builtin_fn::round, rnd(2));
-        if (kind == 1) n = 3 + call(builtin_fn::round, rnd(3));
-        if (kind == 2) n = 5 + call(builtin_fn::round, rnd(5));
-        self[var::db] =
-            call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], debris_obj);
+        if (kind == 0) n = 1 + call(builtin_fn::round, random(2));
+        if (kind == 1) n = 3 + call(builtin_fn::round, random(3));
+        if (kind == 2) n = 5 + call(builtin_fn::round, random(5));
+        self[var::db] = instance_create(x(self), y(self), debris_obj);
         on(self[var::db])[var::num] = n;
-        on(self[var::db])[builtin_var::depth] = self[builtin_var::depth] - 1;
+        depth(on(self[var::db])) = depth(self) - 1;
     }
     return 0;
 }
@@ -202,26 +200,25 @@ void medal_ring_setup(Inst self) {
     self[var::im][1] = spr_medal;
     self[var::immax] = 1;
     self[var::txt_timer] = 0;
-    self[var::txtwh] = call(builtin_fn::choose, 0, 1, 2, 3);
+    self[var::txtwh] = choose(0, 1, 2, 3);
     const int set = int(self[var::txtwh].real());
-    const int variant = int(game::real_of(call(builtin_fn::choose, 0, 1)));
+    const int variant = int(game::real_of(choose(0, 1)));
     int count = 0;
-    const bool left = self[builtin_var::x] < global[var::xview] + 120;
-    const ScriptValue heading = left ? 45 : 135;
-    ScriptValue speed = rnd(3) + 3;
-    ScriptValue direction = heading;
+    const bool left = x(self) < global[var::xview] + 120;
+    ScriptValue word_speed = random(3) + 3;
+    ScriptValue word_direction = left ? 45 : 135;
     for (int k = 1; k <= 3; ++k) {
         const char* word = kWordSets[set][variant][k - 1];
         if (word == nullptr) break;
         count = k;
         self[var::txt][k] = word;
-        self[var::txtx][k] = self[builtin_var::x];
-        self[var::txty][k] = self[builtin_var::y];
-        self[var::txtsp][k] = speed;
-        self[var::txtdir][k] = direction;
+        self[var::txtx][k] = x(self);
+        self[var::txty][k] = y(self);
+        self[var::txtsp][k] = word_speed;
+        self[var::txtdir][k] = word_direction;
         self[var::txttim][k] = 3 * (k - 1);
-        speed = speed + 0.5;
-        direction = direction + call(builtin_fn::random_range, -10, 10);
+        word_speed = word_speed + 0.5;
+        word_direction = word_direction + random_range(-10, 10);
     }
     self[var::txtnum] = count;
 }
@@ -233,13 +230,14 @@ void medal_ring_draw(Inst self) {
         const ScriptValue step = ScriptValue(360) / self[var::num];
         for (int k = 1; k <= num; ++k) {
             self[var::rim][k] = self[var::im][1];
-            self[var::rsp][k] = rnd(7) + 3;
-            self[var::rang][k] = rnd(360);
+            self[var::rsp][k] = random(7) + 3;
+            self[var::rang][k] = random(360);
             self[var::rdir][k] = step * (k - 1);
-            self[var::rx][k] = self[builtin_var::x];
-            self[var::ry][k] = self[builtin_var::y];
-            self[var::rsc][k] = 1 - rnd(0.15);
-            self[var::rrot][k] = rnd(10) * plus_or_minus();
+            self[var::rx][k] = x(self);
+            self[var::ry][k] = y(self);
+            self[var::rsc][k] = 1 - random(0.15);
+            const ScriptValue sign = choose(1, -1);
+            self[var::rrot][k] = random(10) * sign;
         }
         const int immax = int(self[var::immax].real());
         for (int k = 1; k <= immax; ++k) self[var::im][k] = 0;
@@ -248,33 +246,33 @@ void medal_ring_draw(Inst self) {
     if (self[var::start] != 1) return;
     if (self[var::txt_ok] == 1) {
         self[var::txt_timer] += 1;
-        call(builtin_fn::draw_set_font, global[var::fnt_big]);
-        call(builtin_fn::draw_set_alpha, self[var::alpha] * 2);
+        draw_set_font(global[var::fnt_big]);
+        draw_set_alpha(self[var::alpha] * 2);
         const int words = int(self[var::txtnum].real());
         for (int k = 1; k <= words; ++k) {
             if (!(self[var::txttim][k] <= self[var::txt_timer])) continue;
-            call(builtin_fn::draw_set_colour, 4210752);
-            call(builtin_fn::draw_text, self[var::txtx][k] + 1, self[var::txty][k] + 1, self[var::txt][k]);
-            call(builtin_fn::draw_set_colour, 65535);
-            call(builtin_fn::draw_text, self[var::txtx][k], self[var::txty][k], self[var::txt][k]);
-            self[var::txtx][k] += call(builtin_fn::lengthdir_x, self[var::txtsp][k], self[var::txtdir][k]);
-            self[var::txty][k] += call(builtin_fn::lengthdir_y, self[var::txtsp][k], self[var::txtdir][k]);
+            draw_set_colour(4210752);
+            draw_text(self[var::txtx][k] + 1, self[var::txty][k] + 1, self[var::txt][k]);
+            draw_set_colour(65535);
+            draw_text(self[var::txtx][k], self[var::txty][k], self[var::txt][k]);
+            self[var::txtx][k] += lengthdir_x(self[var::txtsp][k], self[var::txtdir][k]);
+            self[var::txty][k] += lengthdir_y(self[var::txtsp][k], self[var::txtdir][k]);
         }
-        call(builtin_fn::draw_set_colour, kWhite);
-        call(builtin_fn::draw_set_alpha, 1);
+        draw_set_colour(kWhite);
+        draw_set_alpha(1);
     }
     for (int k = 1; k <= num; ++k) {
-        call(builtin_fn::draw_sprite_ext, self[var::rim][k], -1, self[var::rx][k], self[var::ry][k],
-             self[var::rsc][k], self[var::rsc][k], self[var::rang][k], kWhite, self[var::alpha]);
-        self[var::rx][k] += call(builtin_fn::lengthdir_x, self[var::rsp][k], self[var::rdir][k]);
-        self[var::ry][k] += call(builtin_fn::lengthdir_y, self[var::rsp][k], self[var::rdir][k]);
+        draw_sprite_ext(self[var::rim][k], -1, self[var::rx][k], self[var::ry][k], self[var::rsc][k],
+                        self[var::rsc][k], self[var::rang][k], kWhite, self[var::alpha]);
+        self[var::rx][k] += lengthdir_x(self[var::rsp][k], self[var::rdir][k]);
+        self[var::ry][k] += lengthdir_y(self[var::rsp][k], self[var::rdir][k]);
         self[var::rang][k] += self[var::rrot][k];
     }
     if (self[var::timer] > 0)
         self[var::timer] -= 1;
     else
         self[var::alpha] -= self[var::alphr];
-    if (self[var::alpha] <= 0) call(builtin_fn::instance_destroy);
+    if (self[var::alpha] <= 0) instance_destroy();
 }
 
 }  // namespace
@@ -284,11 +282,11 @@ void medal_ring_draw(Inst self) {
 GAME_SCRIPT(fxtra_scr) {
     const ScriptValue& mode = argument[0];
     if (mode == 0) {
-        self[var::fx] = call(builtin_fn::instance_create, argument[1], argument[2], fxtra_obj);
+        self[var::fx] = instance_create(argument[1], argument[2], fxtra_obj);
         const Target fx = on(self[var::fx]);
         fx[var::type] = argument[3];
         fx[var::img] = argument[4];
-        fx[builtin_var::image_angle] = argument[5];
+        image_angle(fx) = argument[5];
     } else if (mode == 1) {
         self[var::start] = 0;
         self[var::img] = 0;
@@ -299,31 +297,30 @@ GAME_SCRIPT(fxtra_scr) {
     } else if (mode == 2) {
         if (self[var::start] == 0) {
             if (self[var::type] == 0) {
-                self[builtin_var::sprite_index] = self[var::img];
-                self[builtin_var::image_alpha] = 0.5;
+                sprite_index(self) = self[var::img];
+                image_alpha(self) = 0.5;
             }
             self[var::start] = 1;
         }
         if (self[var::start] == 1) {
             if (self[var::type] == 0) {
-                self[builtin_var::image_xscale] += 0.35;
-                self[builtin_var::image_yscale] += 0.35;
-                self[builtin_var::image_alpha] -= 0.025;
-                if (self[builtin_var::image_alpha] <= 0) call(builtin_fn::instance_destroy);
+                image_xscale(self) += 0.35;
+                image_yscale(self) += 0.35;
+                image_alpha(self) -= 0.025;
+                if (image_alpha(self) <= 0) instance_destroy();
             }
             if (self[var::type] == 1) {
-                self[builtin_var::image_alpha] -= 0.02;
-                if (self[builtin_var::image_alpha] <= 0) call(builtin_fn::instance_destroy);
+                image_alpha(self) -= 0.02;
+                if (image_alpha(self) <= 0) instance_destroy();
             }
-            call(builtin_fn::draw_self);
+            draw_self();
         }
     } else if (mode == 3) {
         const ScriptValue& phase = argument[1];
         if (phase == 0) medal_ring_setup(self);
         if (phase == 1) medal_ring_draw(self);
         if (phase == 2 && global[var::medalcounter] > 0) {
-            self[var::medfx] = call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y],
-                                    medcirclefx_obj);
+            self[var::medfx] = instance_create(x(self), y(self), medcirclefx_obj);
             on(self[var::medfx])[var::txt_ok] = argument[2];
             on(self[var::medfx])[var::num] =
                 global[var::medalcounter] < 25 ? ScriptValue(global[var::medalcounter]) : ScriptValue(25);

@@ -20,30 +20,29 @@ GAME_SCRIPT(scr_pause) {
     const bool new_renderer = global[var::use_new_renderer] > 0.5;
     ScriptValue w = 240, h = 320;
     if (new_renderer) {
-        if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_render))) {
+        if (instance_exists(obj_ctrl_render)) {
             w = on(obj_ctrl_render)[var::m_base_w];
             h = on(obj_ctrl_render)[var::m_base_h];
         }
-    } else if (game::truth(call(builtin_fn::instance_exists, obj_ctrl_render_old))) {
+    } else if (instance_exists(obj_ctrl_render_old)) {
         w = on(obj_ctrl_render_old)[var::l_win_w];
         h = on(obj_ctrl_render_old)[var::l_win_h];
     }
     for (self[var::i] = 0; self[var::i] < kSavedSlots; self[var::i] += 1) {
         const int i = int(self[var::i].real());
-        global[var::bkg_vspd][i] = self[builtin_var::background_vspeed][i];
-        global[var::bkg_hspd][i] = self[builtin_var::background_hspeed][i];
-        global[var::bkg_alpha][i] = self[builtin_var::background_alpha][i];
-        self[builtin_var::background_vspeed][i] = 0;
-        self[builtin_var::background_hspeed][i] = 0;
+        global[var::bkg_vspd][i] = background_vspeed(self)[i];
+        global[var::bkg_hspd][i] = background_hspeed(self)[i];
+        global[var::bkg_alpha][i] = background_alpha(self)[i];
+        background_vspeed(self)[i] = 0;
+        background_hspeed(self)[i] = 0;
     }
     const ScriptValue surface = call(builtin_fn::surface_create, w, h);
     call(builtin_fn::surface_set_target, surface);
     call(builtin_fn::draw_clear_alpha, 0, 1);
     call(builtin_fn::draw_set_blend_mode_ext, 2 /* bm_one */, 6 /* bm_inv_src_alpha */);
-    const ScriptValue application = self[builtin_var::application_surface];
-    if (game::truth(call(builtin_fn::surface_exists, application)))
-        call(builtin_fn::draw_surface_stretched, application, 0, 0, w, h);
-    call(builtin_fn::draw_set_blend_mode, 0 /* bm_normal */);
+    const ScriptValue application = application_surface();
+    if (surface_exists(application)) call(builtin_fn::draw_surface_stretched, application, 0, 0, w, h);
+    draw_set_blend_mode(0 /* bm_normal */);
     call(builtin_fn::surface_reset_target);
     global[var::pause_img] = call(builtin_fn::sprite_create_from_surface, surface, 0, 0, w, h, 0, 0, 0, 0);
     call(builtin_fn::surface_free, surface);
@@ -54,12 +53,12 @@ GAME_SCRIPT(scr_pause) {
     }
     global[var::pause_active_count] = kept;
     call(builtin_fn::instance_deactivate_all, 1);
-    call(builtin_fn::instance_activate_object, obj_debug);
-    if (game::truth(global[var::update])) call(builtin_fn::instance_activate_object, obj_ctrl_config);
-    call(builtin_fn::instance_activate_object, obj_ctrl_input);
-    call(builtin_fn::instance_activate_object, obj_ctrl_music);
-    call(builtin_fn::instance_activate_object, new_renderer ? obj_ctrl_render : obj_ctrl_render_old);
-    call(builtin_fn::instance_activate_object, obj_debug_sound);
+    instance_activate_object(obj_debug);
+    if (game::truth(global[var::update])) instance_activate_object(obj_ctrl_config);
+    instance_activate_object(obj_ctrl_input);
+    instance_activate_object(obj_ctrl_music);
+    instance_activate_object(new_renderer ? obj_ctrl_render : obj_ctrl_render_old);
+    instance_activate_object(obj_debug_sound);
     global[var::paused] = 1;
     return 0;
 }
@@ -69,16 +68,16 @@ GAME_SCRIPT(scr_unpause) {
     if (global[var::paused] > 0.5) {
         for (self[var::i] = 0; self[var::i] < kSavedSlots; self[var::i] += 1) {
             const int i = int(self[var::i].real());
-            self[builtin_var::background_vspeed][i] = global[var::bkg_vspd][i];
-            self[builtin_var::background_hspeed][i] = global[var::bkg_hspd][i];
-            self[builtin_var::background_alpha][i] = global[var::bkg_alpha][i];
+            background_vspeed(self)[i] = global[var::bkg_vspd][i];
+            background_hspeed(self)[i] = global[var::bkg_hspd][i];
+            background_alpha(self)[i] = global[var::bkg_alpha][i];
         }
     }
     if (game::truth(call(builtin_fn::sprite_exists, global[var::pause_img])))
         call(builtin_fn::sprite_delete, global[var::pause_img]);
     const int kept =
         game::is_number(global[var::pause_active_count]) ? int(global[var::pause_active_count].real()) : 0;
-    for (int k = 0; k < kept; ++k) call(builtin_fn::instance_activate_object, global[var::pause_active][k]);
+    for (int k = 0; k < kept; ++k) instance_activate_object(global[var::pause_active][k]);
     global[var::pause_active_count] = 0;
     script(pvl_Script_scr_bulletspr_update);
     global[var::paused] = 0;
@@ -92,23 +91,21 @@ GAME_SCRIPT(scr_pause_draw) {
     script(pvl_Script_scr_view_vars);
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     if (global[var::use_new_renderer] > 0.5) {
-        call(builtin_fn::draw_sprite_ext, global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
+        draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
         return 0;
     }
     switch (int(std::trunc(game::real_of(self[var::tate_first])))) {
         case 0:
-            call(builtin_fn::draw_sprite_ext, global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv, yv, 1, 1, 0, kWhite, 1);
             break;
         case 90:
-            call(builtin_fn::draw_sprite_ext, global[var::pause_img], 0, xv + 240.0, yv, 1, 1, 270, kWhite,
-                 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv, 1, 1, 270, kWhite, 1);
             break;
         case 180:
-            call(builtin_fn::draw_sprite_ext, global[var::pause_img], 0, xv + 240.0, yv + 320.0, 1, 1, 180,
-                 kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv + 240.0, yv + 320.0, 1, 1, 180, kWhite, 1);
             break;
         case 270:
-            call(builtin_fn::draw_sprite_ext, global[var::pause_img], 0, xv, yv + 320.0, 1, 1, 90, kWhite, 1);
+            draw_sprite_ext(global[var::pause_img], 0, xv, yv + 320.0, 1, 1, 90, kWhite, 1);
             break;
         default:
             break;

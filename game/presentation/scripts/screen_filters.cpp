@@ -12,10 +12,9 @@ constexpr int kFilterSlot = 7;
 // scr_brightness(): slot 7 becomes the black layer that dims the scenery.
 GAME_SCRIPT(scr_brightness) {
     const ScriptValue brightness = global[var::brightness];
-    self[builtin_var::background_visible][kFilterSlot] =
-        game::is_number(brightness) && brightness == 100 ? 0 : 1;
-    self[builtin_var::background_index][kFilterSlot] = bkg_black;
-    self[builtin_var::background_alpha][kFilterSlot] = game::brightness_layer_alpha();
+    background_visible(self)[kFilterSlot] = game::is_number(brightness) && brightness == 100 ? 0 : 1;
+    background_index(self)[kFilterSlot] = bkg_black;
+    background_alpha(self)[kFilterSlot] = game::brightness_layer_alpha();
     return 0;
 }
 
@@ -23,24 +22,23 @@ GAME_SCRIPT(scr_brightness) {
 // hidden; its opacity is the setting as a fraction.
 GAME_SCRIPT(scr_scanline) {
     const ScriptValue mode = argument[0];
-    if (mode < 0 || mode > 3)
-        call(builtin_fn::show_message, "Error in scr_scanline: mode number not available");
+    if (mode < 0 || mode > 3) show_message("Error in scr_scanline: mode number not available");
     self[var::scanline_layer] = kFilterSlot;
     const int layer = int(self[var::scanline_layer].real());
     const int whole = int(std::trunc(game::real_of(mode)));
     if (whole == 1 || whole == 2) {
-        self[builtin_var::background_index][layer] = whole == 1 ? bkg_scanline1 : bkg_scanline2;
+        background_index(self)[layer] = whole == 1 ? bkg_scanline1 : bkg_scanline2;
         self[builtin_var::background_foreground][layer] = 1;
     } else {
-        self[builtin_var::background_index][layer] = bkg_scanline1;
-        self[builtin_var::background_visible][layer] = 0;
+        background_index(self)[layer] = bkg_scanline1;
+        background_visible(self)[layer] = 0;
         self[builtin_var::background_foreground][layer] = 0;
     }
-    self[builtin_var::background_vspeed][layer] = 0;
-    self[builtin_var::background_hspeed][layer] = 0;
+    background_vspeed(self)[layer] = 0;
+    background_hspeed(self)[layer] = 0;
     script(pvl_Script_scr_view_vars);
     self[builtin_var::background_x][layer] = global[var::xview];
     self[builtin_var::background_y][layer] = global[var::yview];
-    self[builtin_var::background_alpha][layer] = global[var::scanline_alpha] / 100.0;
+    background_alpha(self)[layer] = global[var::scanline_alpha] / 100.0;
     return 0;
 }

@@ -16,9 +16,8 @@ inline double brightness_layer_alpha() {
 inline bool brightness_layer_current(code::Inst self) {
     const ScriptValue brightness = global[var::brightness];
     const bool hidden = is_number(brightness) && brightness == 100;
-    return self[builtin_var::background_index][7] == bkg_black &&
-           self[builtin_var::background_visible][7] == (hidden ? 0.0 : 1.0) &&
-           self[builtin_var::background_alpha][7] == brightness_layer_alpha();
+    return background_index(self)[7] == bkg_black && background_visible(self)[7] == (hidden ? 0.0 : 1.0) &&
+           background_alpha(self)[7] == brightness_layer_alpha();
 }
 
 }  // namespace game

@@ -8,10 +8,6 @@ namespace {
 constexpr double kWhite = 16777215;
 constexpr double kDarkGrey = 4210752;
 
-ScriptValue rnd(double limit) {
-    return call(builtin_fn::random, limit);
-}
-
 // Mode 0: the state of a new instance.
 void set_up(code::Inst self) {
     self[var::img][1] = ttlogsect_img;
@@ -21,7 +17,7 @@ void set_up(code::Inst self) {
     self[var::img][6] = ttmech2fl_img;
     self[var::bgwid] = call(builtin_fn::sprite_get_width, self[var::img][4]);
     self[var::bghi] = call(builtin_fn::sprite_get_height, self[var::img][4]);
-    self[var::brim_max] = call(builtin_fn::sprite_get_number, self[var::img][5]) - 1.0;
+    self[var::brim_max] = sprite_get_number(self[var::img][5]) - 1.0;
     self[var::br_num] = 8;
     self[var::bgrep_x] = 4;
     self[var::bgrep_y] = 5;
@@ -40,7 +36,7 @@ void set_up(code::Inst self) {
     self[var::oscale] = 0.75;
     self[var::oalpha] = 1;
     self[var::bgalpha] = 0;
-    self[var::bgimmx] = call(builtin_fn::sprite_get_number, self[var::img][6]) - 1.0;
+    self[var::bgimmx] = sprite_get_number(self[var::img][6]) - 1.0;
     self[var::bgind] = 0;
     self[var::bgalph2] = 1;
     self[var::bg2ph] = 0;
@@ -57,18 +53,21 @@ void bricks_waiting(code::Inst self) {
         const ScriptValue ystx = self[var::ystx];
         const int count = int(self[var::br_num].real());
         for (int i = 1; i <= count; ++i) {
-            const ScriptValue px = xx + call(builtin_fn::choose, 1, -1) * rnd(50);
-            const ScriptValue py = ystx + call(builtin_fn::random_range, -40, 70);
-            self[var::brim][i] = call(builtin_fn::round, rnd(self[var::brim_max].real()));
+            // The spread is drawn before its side, the turn's size before its way.
+            const ScriptValue spread = random(50);
+            const ScriptValue px = xx + choose(1, -1) * spread;
+            const ScriptValue py = ystx + random_range(-40, 70);
+            self[var::brim][i] = call(builtin_fn::round, random(self[var::brim_max].real()));
             self[var::brxx][i] = px;
             self[var::bryy][i] = py;
-            self[var::brsc][i] = rnd(0.25) + 0.25;
-            self[var::brscr][i] = rnd(0.5) + 0.5;
-            self[var::brdr][i] = call(builtin_fn::point_direction, xx, ystx, px, py);
-            self[var::brsp][i] = rnd(5) + 3.0;
+            self[var::brsc][i] = random(0.25) + 0.25;
+            self[var::brscr][i] = random(0.5) + 0.5;
+            self[var::brdr][i] = point_direction(xx, ystx, px, py);
+            self[var::brsp][i] = random(5) + 3.0;
             self[var::bralph][i] = 1;
-            self[var::brrot][i] = rnd(360);
-            self[var::brrotx][i] = call(builtin_fn::choose, 1, -1) * rnd(3);
+            self[var::brrot][i] = random(360);
+            const ScriptValue turn = random(3);
+            self[var::brrotx][i] = choose(1, -1) * turn;
             self[var::brok][i] = 0;
             self[var::brtm][i] = (i - 1) * 5.0;
         }
@@ -89,33 +88,32 @@ void logo(code::Inst self) {
     }
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     // Placed on the view like the rest, so it lines up whatever the view's corner.
-    call(builtin_fn::draw_sprite, self[var::img][2], 0, xv + self[var::scrmidx], yv + self[var::scrmidy]);
+    draw_sprite(self[var::img][2], 0, xv + self[var::scrmidx], yv + self[var::scrmidy]);
     if (self[var::phase] == 1 || self[var::phase] == 2) {
-        call(builtin_fn::draw_set_colour, 0);
-        call(builtin_fn::draw_set_alpha, self[var::brfalph]);
-        call(builtin_fn::draw_rectangle, xv, yv, xv + self[var::abs_scrwid], yv + self[var::abs_scrhi], 0);
-        call(builtin_fn::draw_set_colour, kWhite);
-        call(builtin_fn::draw_set_alpha, 1);
+        draw_set_colour(0);
+        draw_set_alpha(self[var::brfalph]);
+        draw_rectangle(xv, yv, xv + self[var::abs_scrwid], yv + self[var::abs_scrhi], 0);
+        draw_set_colour(kWhite);
+        draw_set_alpha(1);
         if (self[var::brfalph] < 1 && self[var::phase] == 1) {
             self[var::brfalph] += 0.02;
             if (self[var::brfalph] >= 1) self[var::phase] = 2;
         }
     }
     if (!(self[var::phase] >= 1)) return;
-    ScriptValue x = xv - self[var::bgwid] + self[var::bgxadd];
+    ScriptValue tile_x = xv - self[var::bgwid] + self[var::bgxadd];
     const int columns = int(self[var::bgrep_x].real()), rows = int(self[var::bgrep_y].real());
     const ScriptValue frame = call(builtin_fn::floor, self[var::bgind]);
     for (int c = 0; c < columns; ++c) {
-        ScriptValue y = yv - self[var::bghi] + self[var::bgyadd];
+        ScriptValue tile_y = yv - self[var::bghi] + self[var::bgyadd];
         for (int r = 0; r < rows; ++r) {
-            call(builtin_fn::draw_sprite_ext, ttmech2_img, -1, x, y, 1, 1, 0, kWhite, self[var::bgalpha]);
-            call(builtin_fn::draw_sprite_ext, ttmech2_img, -1, x, y, 1, 1, 0, kDarkGrey,
-                 self[var::bgalph2] * self[var::bgalpha]);
-            call(builtin_fn::draw_sprite_ext, ttmech2fl_img, frame, x, y, 1, 1, 0, kWhite,
-                 self[var::bgalpha]);
-            y = y + self[var::bghi];
+            draw_sprite_ext(ttmech2_img, -1, tile_x, tile_y, 1, 1, 0, kWhite, self[var::bgalpha]);
+            draw_sprite_ext(ttmech2_img, -1, tile_x, tile_y, 1, 1, 0, kDarkGrey,
+                            self[var::bgalph2] * self[var::bgalpha]);
+            draw_sprite_ext(ttmech2fl_img, frame, tile_x, tile_y, 1, 1, 0, kWhite, self[var::bgalpha]);
+            tile_y = tile_y + self[var::bghi];
         }
-        x = x + self[var::bgwid];
+        tile_x = tile_x + self[var::bgwid];
     }
     self[var::bgind] += 0.25;
     if (self[var::bgind] >= self[var::bgimmx] + 1.0) self[var::bgind] = 0;
@@ -129,12 +127,11 @@ void logo(code::Inst self) {
     }
     ScriptValue dx = 0, dy = 0;
     if (self[var::oscale] < 1) {
-        dx = call(builtin_fn::random_range, 4, -4);
-        dy = call(builtin_fn::random_range, 4, -4);
+        dx = random_range(4, -4);
+        dy = random_range(4, -4);
     }
-    call(builtin_fn::draw_sprite_ext, self[var::img][1], 0, xv + dx + self[var::scrmidx],
-         yv + dy + self[var::scrmidy] - 80.0, self[var::oscale], self[var::oscale], 0, kWhite,
-         self[var::oalpha]);
+    draw_sprite_ext(self[var::img][1], 0, xv + dx + self[var::scrmidx], yv + dy + self[var::scrmidy] - 80.0,
+                    self[var::oscale], self[var::oscale], 0, kWhite, self[var::oalpha]);
     if (self[var::oscale] < 1) self[var::oscale] += 0.0075;
     if (self[var::bg2ph] == 2) {
         self[var::bgalph2] += 0.02;
@@ -149,10 +146,10 @@ void logo(code::Inst self) {
 }
 
 void bricks_bursting(code::Inst self) {
-    if (self[var::skip] == 1) call(builtin_fn::instance_destroy);
+    if (self[var::skip] == 1) instance_destroy();
     const ScriptValue xv = global[var::xview], yv = global[var::yview];
     const ScriptValue width = self[var::abs_scrwid];
-    const ScriptValue depth = self[builtin_var::depth] + 1.0;
+    const ScriptValue burst_depth = depth(self) + 1.0;
     const int count = int(self[var::br_num].real());
     int finished = 0, flying = 0;
     for (int i = 1; i <= count; ++i) {
@@ -160,19 +157,19 @@ void bricks_bursting(code::Inst self) {
         const ScriptValue px = self[var::brxx][i] + xv, py = self[var::bryy][i] + yv;
         if (self[var::brok][i] == 0 && self[var::brtimer] == self[var::brtm][i]) {
             script(pvl_Script_scr_playsnd, snd_fyouboom, 1);
-            script(pvl_Script_qztitle_scr, 3, px, py, depth);
+            script(pvl_Script_qztitle_scr, 3, px, py, burst_depth);
             for (int k = 0; k < 2; ++k) {
-                const ScriptValue ex = xv + rnd(width.real);
-                const ScriptValue ey = yv + rnd(width.real);
-                script(pvl_Script_qztitle_scr, 3, ex, ey, depth);
+                const ScriptValue ex = xv + random(width.real);
+                const ScriptValue ey = yv + random(width.real);
+                script(pvl_Script_qztitle_scr, 3, ex, ey, burst_depth);
             }
         }
         if (self[var::brok][i] == 0 && self[var::brtimer] > self[var::brtm][i]) {
             ++flying;
-            call(builtin_fn::draw_sprite_ext, self[var::img][5], self[var::brim][i], px, py,
-                 self[var::brsc][i], self[var::brsc][i], self[var::brrot][i], kWhite, self[var::bralph][i]);
-            self[var::brxx][i] += call(builtin_fn::lengthdir_x, self[var::brsp][i], self[var::brdr][i]);
-            self[var::bryy][i] += call(builtin_fn::lengthdir_y, self[var::brsp][i], self[var::brdr][i]);
+            draw_sprite_ext(self[var::img][5], self[var::brim][i], px, py, self[var::brsc][i],
+                            self[var::brsc][i], self[var::brrot][i], kWhite, self[var::bralph][i]);
+            self[var::brxx][i] += lengthdir_x(self[var::brsp][i], self[var::brdr][i]);
+            self[var::bryy][i] += lengthdir_y(self[var::brsp][i], self[var::brdr][i]);
             self[var::brrot][i] += self[var::brrotx][i];
             self[var::brsc][i] += self[var::brate] * self[var::brscr][i];
             if (self[var::brsc][i] > 1.75) self[var::bralph][i] -= 0.05;
@@ -181,11 +178,10 @@ void bricks_bursting(code::Inst self) {
         if (self[var::brok][i] == 1) ++finished;
     }
     if (flying >= self[var::br_num].real() / 2 && self[var::other_chk] == 0) {
-        if (game::truth(call(builtin_fn::instance_exists, self[var::other_tt])))
-            on(self[var::other_tt])[var::phase] = 1;
+        if (instance_exists(self[var::other_tt])) on(self[var::other_tt])[var::phase] = 1;
         self[var::other_chk] = 1;
     }
-    if (finished >= count) call(builtin_fn::instance_destroy);
+    if (finished >= count) instance_destroy();
     self[var::brtimer] += 1;
 }
 
@@ -203,20 +199,20 @@ GAME_SCRIPT(qztitle_scr) {
         if (self[var::start] == 2) bricks_bursting(self);
     }
     if (mode == 2) {
-        self[var::qzt] = call(builtin_fn::instance_create, 0, 0, qztitle_obj);
+        self[var::qzt] = instance_create(0, 0, qztitle_obj);
         on(self[var::qzt])[var::start] = 1;
-        on(self[var::qzt])[builtin_var::depth] = on(self[var::qzt])[builtin_var::depth] + 2.0;
-        self[var::qztt] = call(builtin_fn::instance_create, 0, 0, qztitle_obj);
+        depth(on(self[var::qzt])) = depth(on(self[var::qzt])) + 2.0;
+        self[var::qztt] = instance_create(0, 0, qztitle_obj);
         on(self[var::qztt])[var::other_tt] = self[var::qzt];
     }
     if (mode == 3) {
-        const ScriptValue scale = rnd(1) + 0.5;
-        const ScriptValue boom = call(builtin_fn::instance_create, argument[1], argument[2], boom_obj);
-        on(boom)[builtin_var::sprite_index] = spr_newexplosion;
-        on(boom)[builtin_var::image_speed] = call(builtin_fn::choose, 1, 0.5, 0.25);
-        on(boom)[builtin_var::image_xscale] = scale * call(builtin_fn::choose, 1, -1);
-        on(boom)[builtin_var::image_yscale] = scale * call(builtin_fn::choose, 1, -1);
-        on(boom)[builtin_var::depth] = argument[3];
+        const ScriptValue scale = random(1) + 0.5;
+        const ScriptValue boom = instance_create(argument[1], argument[2], boom_obj);
+        sprite_index(on(boom)) = spr_newexplosion;
+        image_speed(on(boom)) = choose(1, 0.5, 0.25);
+        image_xscale(on(boom)) = scale * choose(1, -1);
+        image_yscale(on(boom)) = scale * choose(1, -1);
+        depth(on(boom)) = argument[3];
     }
     if (mode == 4) {
         WITH(qztitle_obj) {

@@ -10,9 +10,8 @@
 // scr_trans(room, mode, sprite or colour, speed in, speed out, delay): starts a transition unless
 // one is running.
 GAME_SCRIPT(scr_trans) {
-    if (game::truth(call(builtin_fn::instance_exists, obj_trans))) return 0;
-    const ScriptValue trans =
-        call(builtin_fn::instance_create, global[var::xview], global[var::yview], obj_trans);
+    if (instance_exists(obj_trans)) return 0;
+    const ScriptValue trans = instance_create(global[var::xview], global[var::yview], obj_trans);
     on(trans)[var::input_room] = argument[0];
     on(trans)[var::input_mode] = argument[1];
     on(trans)[var::input_sprite] = argument[2];
@@ -132,7 +131,7 @@ void set_up_wipe(code::Inst self) {
     const double dx = mirror == 1 ? -24 : 24, dy = mirror == 2 ? -32 : 32;
     const ScriptValue primary = self[var::img][pair];
     const ScriptValue secondary = self[var::img][int(self[var::qztr_imwh2].real())];
-    double x = x0, y = y0;
+    double tile_x = x0, tile_y = y0;
     int row = 0, col = 0;
     for (int n = 1; n <= kTiles; ++n) {
         ++col;
@@ -141,8 +140,8 @@ void set_up_wipe(code::Inst self) {
         self[var::timg][n] = secondary_tile(variant, row, col, n) && !picture ? secondary : primary;
         if (picture) wave = late_wave(row, order == 1);
         self[var::twch][n] = wave;
-        self[var::txx][n] = x;
-        self[var::tyy][n] = y;
+        self[var::txx][n] = tile_x;
+        self[var::tyy][n] = tile_y;
         self[var::tscok][n] = 0;
         if (picture) {
             self[var::tsct][n] = 2;
@@ -157,12 +156,12 @@ void set_up_wipe(code::Inst self) {
             self[var::tscx][n] = 1;
             self[var::tscy][n] = 0;
         }
-        x += dx;
+        tile_x += dx;
         if (col == 10) {
             col = 0;
             ++row;
-            x = x0;
-            y += dy;
+            tile_x = x0;
+            tile_y += dy;
         }
     }
     self[var::qztr_tnum] = kTiles;
@@ -178,10 +177,10 @@ void wipe_frame(code::Inst self) {
     int k = 0;
     for (int i = 1; i <= count; ++i) {
         const ScriptValue sprite = self[var::timg][i];
-        const double frames = game::real_of(call(builtin_fn::sprite_get_number, sprite));
+        const double frames = game::real_of(sprite_get_number(sprite));
         const double shown = frames >= 1 ? std::fmod(frame.real, frames) : 0;
-        call(builtin_fn::draw_sprite_ext, sprite, shown, xv + self[var::txx][i], yv + self[var::tyy][i],
-             self[var::tscx][i], self[var::tscy][i], 0, kWhite, 1);
+        draw_sprite_ext(sprite, shown, xv + self[var::txx][i], yv + self[var::tyy][i], self[var::tscx][i],
+                        self[var::tscy][i], 0, kWhite, 1);
         const ScriptValue state = self[var::tscok][i];
         if (state == 3 && phase == 2) ++k;
         if (state == 1 && phase == 2) self[var::tscok][i] = 2;
@@ -243,13 +242,13 @@ GAME_SCRIPT(qztrans2_scr) {
         self[var::img][6] = qztile_d_img;
         self[var::img][7] = qztile4_img;
         self[var::img][8] = qztile4a_img;
-        self[var::qztr_immx] = call(builtin_fn::sprite_get_number, self[var::img][8]);
+        self[var::qztr_immx] = sprite_get_number(self[var::img][8]);
         self[var::qztr_scrwid] = 240;
         self[var::qztr_scrhi] = 320;
         self[var::qztr_xphase] = 0;
         self[var::qztr_endx] = 0;
         self[var::qztr_chdel] = 1;
-        self[builtin_var::image_speed] = 0.25;
+        image_speed(self) = 0.25;
     } else if (kind == 1) {
         if (self[var::qztr_start] == 0) set_up_wipe(self);
         if (self[var::qztr_start] == 1) wipe_frame(self);

@@ -11,15 +11,14 @@ namespace {
 // The drone pair, 16 pixels above the view at a third and two thirds of its width.
 void send_pair() {
     for (const double dx : {80.0, 160.0})
-        call(builtin_fn::instance_create, global[var::xview] + dx, global[var::yview] - 16.0,
-             obj_en_tutorial1);
+        instance_create(global[var::xview] + dx, global[var::yview] - 16.0, obj_en_tutorial1);
 }
 
 }  // namespace
 
 GAME_EVENT(obj_ctrl_tutorial, Create, 0) {
     self[var::stage_time] = 0;
-    self[builtin_var::background_vspeed][0] = 0.1;
+    background_vspeed(self)[0] = 0.1;
     script(pvl_Script_scr_camera_init, 0, 0, 0, 0);
     global[var::gamebegin] = 1;
     self[var::mode] = 0;
@@ -32,7 +31,7 @@ GAME_EVENT(obj_ctrl_tutorial, Create, 0) {
 GAME_EVENT(obj_ctrl_tutorial, Step, 0) {
     self[var::stage_time] += 1;
     if (std::trunc(game::real_of(self[var::stage_time])) == 120)
-        call(builtin_fn::instance_create, self[builtin_var::x], self[builtin_var::y], obj_textbox);
+        instance_create(x(self), y(self), obj_textbox);
     if (self[var::mode] > 0)
         self[var::timer] += 1;
     else
@@ -42,7 +41,6 @@ GAME_EVENT(obj_ctrl_tutorial, Step, 0) {
         send_pair();
         self[var::timer] = 0;
     }
-    if (self[var::stage_time] > 120 && !game::truth(call(builtin_fn::instance_exists, obj_textbox)) &&
-        !game::truth(call(builtin_fn::instance_exists, obj_trans)))
+    if (self[var::stage_time] > 120 && !instance_exists(obj_textbox) && !instance_exists(obj_trans))
         script(pvl_Script_scr_trans, rm_stage1, 1, spr_trans, 0.2, 0.25, 0);
 }
