@@ -45,18 +45,18 @@ void burst(Inst self) {
     const ScriptValue size = random(self[var::scale]) + 1;
     const int rep = int(self[var::rep].real());
     for (int r = 0; r < rep; ++r) {
-        // Each offset draws its sign before its size.
-        const ScriptValue sign_x = choose(1, -1);
-        const ScriptValue dx = random(self[var::xyvar]) * sign_x;
-        const ScriptValue sign_y = choose(1, -1);
-        const ScriptValue dy = random(self[var::xyvar]) * sign_y;
+        // Each offset draws its size before its sign, as the script reads.
+        const ScriptValue size_x = random(self[var::xyvar]);
+        const ScriptValue dx = size_x * choose(1, -1);
+        const ScriptValue size_y = random(self[var::xyvar]);
+        const ScriptValue dy = size_y * choose(1, -1);
         const ScriptValue boom_speed = random(self[var::sppd] / 2) + self[var::sppd] / 2;
         ScriptValue heading = 0;
         if (self[var::dirx] == 0) heading = point_direction(from_x, from_y, from_x + dx, from_y + dy);
         if (self[var::dirx] == 1) heading = random(360);
         if (self[var::dirx] == 2 || self[var::dirx] == 3) {
-            const ScriptValue sign = choose(1, -1);
-            heading = (self[var::dirx] == 2 ? 90 : 270) + random(20) * sign;
+            const ScriptValue spread = random(20);
+            heading = (self[var::dirx] == 2 ? 90 : 270) + spread * choose(1, -1);
         }
         script(pvl_Script_boom_scr, 0, from_x + dx, from_y + dy, size, self[var::imsp], boom_speed, heading);
     }
@@ -146,8 +146,8 @@ GAME_SCRIPT(debris_scr) {
                 self[var::sp][k] = random(10) + 2;
                 self[var::ang][k] = random(360);
                 self[var::angx][k] = random(360);
-                const ScriptValue sign = choose(1, -1);
-                self[var::spin][k] = 5 + random(15) * sign;
+                const ScriptValue spin = random(15);
+                self[var::spin][k] = 5 + spin * choose(1, -1);
                 self[var::px][k] = x(self);
                 self[var::py][k] = y(self);
             }
@@ -236,8 +236,8 @@ void medal_ring_draw(Inst self) {
             self[var::rx][k] = x(self);
             self[var::ry][k] = y(self);
             self[var::rsc][k] = 1 - random(0.15);
-            const ScriptValue sign = choose(1, -1);
-            self[var::rrot][k] = random(10) * sign;
+            const ScriptValue turn = random(10);
+            self[var::rrot][k] = turn * choose(1, -1);
         }
         const int immax = int(self[var::immax].real());
         for (int k = 1; k <= immax; ++k) self[var::im][k] = 0;

@@ -53,9 +53,9 @@ void bricks_waiting(code::Inst self) {
         const ScriptValue ystx = self[var::ystx];
         const int count = int(self[var::br_num].real());
         for (int i = 1; i <= count; ++i) {
-            // The spread is drawn before its side, the turn's size before its way.
-            const ScriptValue spread = random(50);
-            const ScriptValue px = xx + choose(1, -1) * spread;
+            // The side is drawn before the spread, the way before the turn's size, as the script reads.
+            const ScriptValue side = choose(1, -1);
+            const ScriptValue px = xx + side * random(50);
             const ScriptValue py = ystx + random_range(-40, 70);
             self[var::brim][i] = call(builtin_fn::round, random(self[var::brim_max].real()));
             self[var::brxx][i] = px;
@@ -66,8 +66,8 @@ void bricks_waiting(code::Inst self) {
             self[var::brsp][i] = random(5) + 3.0;
             self[var::bralph][i] = 1;
             self[var::brrot][i] = random(360);
-            const ScriptValue turn = random(3);
-            self[var::brrotx][i] = choose(1, -1) * turn;
+            const ScriptValue way = choose(1, -1);
+            self[var::brrotx][i] = way * random(3);
             self[var::brok][i] = 0;
             self[var::brtm][i] = (i - 1) * 5.0;
         }
