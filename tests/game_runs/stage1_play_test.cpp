@@ -15,10 +15,10 @@
 
 namespace {
 
-// From boot with the first ship, its lives raised so that it lasts; stage 2 begins 12,561 steps
+// From boot with the first ship, its lives raised so that it lasts; stage 2 begins 12,538 steps
 // into stage 1, and one more.
 const game_runs::RunScript kStart = game_runs::StartRun({.lives = 99});
-const long long kSteps = kStart.at(12562);
+const long long kSteps = kStart.at(12539);
 
 std::string Script() {
     return kStart.script + std::to_string(kStart.at(20)) + " press z\n";

@@ -259,6 +259,65 @@ TEST(ArtGen, LedCellsLightTheirGlyphsSegments) {
     EXPECT_EQ(At(back, 2 + 9, 1 + 44), (Pixel{38, 41, 47, 255}));
 }
 
+// Sprites the game turns to their heading face angle 0 (east), turning about their origin; others
+// are drawn as they are seen, heading down the screen. The craft below are mirror images of
+// themselves across their heading, so their outline is symmetric about the line through the
+// origin along it; the exhaust that flickers from frame to frame lies behind the origin.
+TEST(ArtGen, CraftTurnedToTheirHeadingFaceEastAboutTheirOrigin) {
+    struct Case {
+        const char* name;
+        int w, h, ox, oy, frames;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"spr_en1", 48, 48, 24, 24, 3, true},         // fighter: image_angle = direction
+        {"spr_en7", 59, 76, 54, 38, 1, true},         // dragon: longer across its heading than along
+        {"spr_airturret", 33, 20, 8, 10, 1, true},    // gun turning about the back of the sprite
+        {"spr_bosozoku1", 42, 50, 21, 25, 2, false},  // biker: image_angle = direction + 90
+    };
+    ArtFolder folder;
+    std::string index;
+    for (const Case& c : cases) {
+        index += std::string(c.name) + "\n";
+        folder.Write(std::string("data/sprites/") + c.name + ".json",
+                     "{\"frames\": " + Frames(c.name, c.frames) + ", \"size\": [" + std::to_string(c.w) +
+                         ", " + std::to_string(c.h) + "], \"origin\": [" + std::to_string(c.ox) + ", " +
+                         std::to_string(c.oy) + "]}");
+    }
+    folder.Write("data/sprites/index.txt", index);
+    folder.Write("data/backgrounds/index.txt", "");
+    ASSERT_EQ(folder.Run("content"), 0) << folder.errors;
+    for (const Case& c : cases) {
+        const Image image = Frame(folder, std::string("content/sprites/") + c.name + "_0.png");
+        // Mirrored across the heading: rows about the origin's row (turned), columns about the
+        // origin's column (as seen).
+        int across = 0, opaque = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const bool solid = At(image, x, y).a != 0;
+                opaque += solid;
+                const int mx = c.turned ? x : 2 * c.ox - 1 - x, my = c.turned ? 2 * c.oy - 1 - y : y;
+                if (mx >= 0 && my >= 0 && mx < c.w && my < c.h) across += solid != (At(image, mx, my).a != 0);
+            }
+        EXPECT_GT(opaque, c.w * c.h / 8) << c.name;
+        EXPECT_EQ(across, 0) << c.name;
+        EXPECT_NE(At(image, c.ox, c.oy).a, 0) << c.name << ": the turning point lies on the craft";
+        if (c.frames < 2) continue;
+        // The flicker between frames: behind is west of the origin when turned, north when not.
+        const Image other = Frame(folder, std::string("content/sprites/") + c.name + "_1.png");
+        int behind = 0, ahead = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (!(At(image, x, y) == At(other, x, y)))
+                    ((c.turned ? x < c.ox : y < c.oy) ? behind : ahead) += 1;
+        EXPECT_GT(behind, 0) << c.name;
+        EXPECT_GT(behind, 3 * ahead) << c.name;
+    }
+    // The gun's barrel reaches from the origin to the muzzle, half the sprite's length ahead.
+    const Image gun = Frame(folder, "content/sprites/spr_airturret_0.png");
+    for (int x = 8; x <= 8 + 33 / 2; ++x) EXPECT_NE(At(gun, x, 10).a, 0) << "barrel at x " << x;
+}
+
 }  // namespace
 
 namespace {

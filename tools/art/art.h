@@ -20,6 +20,8 @@ struct ArtFrame {
 };
 
 Canvas DrawArt(const ArtRequest& request, int frame);
+// Whether the game draws the sprite turned to its heading, so that its art faces angle 0 (east).
+bool FacesHeading(const ArtRequest& request);
 
 // Drawers by area, each returning false when the name is not theirs.
 bool DrawSpriteArt(const ArtFrame& frame, Canvas& canvas);

@@ -139,6 +139,13 @@ Canvas FlipVertical(const Canvas& canvas) {
     return out;
 }
 
+Canvas TurnLeft(const Canvas& canvas) {
+    Canvas out(canvas.Height(), canvas.Width());
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) out.Set(x, y, canvas.Get(canvas.Width() - 1 - y, x));
+    return out;
+}
+
 Canvas Resize(const Canvas& canvas, int width, int height) {
     Canvas out(width, height);
     for (int y = 0; y < height; ++y)

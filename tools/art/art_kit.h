@@ -30,6 +30,8 @@ void Glow(Canvas& canvas, float cx, float cy, float radius, Rgba colour);
 Canvas Bank(const Canvas& level, float bank);
 // Turns a nose-up picture to nose down.
 Canvas FlipVertical(const Canvas& canvas);
+// Turns a picture a quarter turn counter-clockwise (nose down to nose right); width and height swap.
+Canvas TurnLeft(const Canvas& canvas);
 // Resamples a picture to another size (nearest pixel).
 Canvas Resize(const Canvas& canvas, int width, int height);
 

@@ -51,7 +51,7 @@ Canvas DrawContactSheet(const std::vector<ArtRequest>& requests) {
         const int stripWidth = IsFont(request)
                                    ? 34 * request.width
                                    : std::min(frames * (request.width + 1), kSheetWidth - 2 * kGap);
-        const int label = int(request.name.size()) * 6;
+        const int label = int(request.name.size() + 2) * 6;
         const int width = std::max(stripWidth, label), height = std::min(request.height, 400) + kLabel;
         if (x + width > kSheetWidth - kGap) x = kGap, y += rowHeight + kGap, rowHeight = 0;
         placed.push_back({&request, x, y, frames, width, height});
@@ -79,7 +79,8 @@ Canvas DrawContactSheet(const std::vector<ArtRequest>& requests) {
                 for (int i = 0; i < frame.Width() && fx + i < p.x + p.width; ++i)
                     sheet.Blend(fx + i, p.y + kLabel + j, frame.Get(i, j));
         }
-        DrawText(sheet, p.x, p.y, p.request->name, RgbHex(0xE0E0E0));
+        // Sprites drawn facing their heading are marked with an arrow: the game turns them.
+        DrawText(sheet, p.x, p.y, p.request->name + (FacesHeading(*p.request) ? " >" : ""), RgbHex(0xE0E0E0));
     }
     return sheet;
 }

@@ -1,5 +1,6 @@
 // Craft: player ships and air fighters, helicopters, tanks and turrets, saucers, mechas, bikes,
 // ships, boss structures, and their wrecks.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -141,6 +142,22 @@ void DrawTank(const ArtFrame& f, Canvas& canvas) {
     canvas.Outline(hull[0]);
 }
 
+// A gun on a swivel, heading down: the head turns about the sprite's origin, and the barrel runs to
+// the muzzle half the sprite's length ahead of it.
+void DrawSwivelGun(const ArtFrame& f, Canvas& canvas) {
+    const float W = float(f.Width()), H = float(f.Height());
+    const float px = float(f.request.xOrigin), py = float(f.request.yOrigin);
+    const float r = std::min({px, W - px, py}) - 0.5f, muzzle = py + H / 2;
+    const Ramp steel = MakeRamp(0x60646C), head = MakeRamp(PaletteFor(f.request.name).hull);
+    canvas.FillShaded(Capsule(px, py, px, muzzle, std::max(1.5f, r * 0.28f)), steel);
+    canvas.FillShaded(Rect(px - r * 0.45f, muzzle - 2, px + r * 0.45f, muzzle + 2), steel);
+    canvas.Fill(Rect(px - 1, muzzle, px + 1, muzzle + 2), RgbHex(0x202020));
+    canvas.FillBall(px, py, r, r, head);
+    canvas.Fill(Rect(px - r * 0.5f, py + r * 0.2f, px + r * 0.5f, py + r * 0.45f), head[1]);  // gun slot
+    canvas.Fill(Ellipse(px - r * 0.3f, py - r * 0.3f, r * 0.25f, r * 0.25f), head[4]);
+    canvas.Outline(head[0]);
+}
+
 void DrawSaucer(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
     const StagePalette p = PaletteFor(f.request.name);
@@ -217,13 +234,15 @@ void DrawBike(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
     const StagePalette p = PaletteFor(f.request.name);
     const Ramp paint = MakeRamp(f.NameHas("2") ? 0xC040A0 : p.trim);
-    canvas.FillShaded(Capsule(cx, H * 0.08f, cx, H * 0.3f, W * 0.09f), MakeRamp(0x303030));
-    canvas.FillShaded(Capsule(cx, H * 0.7f, cx, H * 0.92f, W * 0.1f), MakeRamp(0x303030));
+    // Riding down the screen: front wheel and handlebar below, the exhaust trailing above.
+    canvas.FillShaded(Capsule(cx, H * 0.7f, cx, H * 0.92f, W * 0.09f), MakeRamp(0x303030));
+    canvas.FillShaded(Capsule(cx, H * 0.08f, cx, H * 0.3f, W * 0.1f), MakeRamp(0x303030));
     canvas.FillShaded(Capsule(cx, H * 0.25f, cx, H * 0.75f, W * 0.16f), paint);
-    canvas.FillShaded(Capsule(cx - W * 0.3f, H * 0.26f, cx + W * 0.3f, H * 0.26f, 1.5f), MakeRamp(0xB0B0B8));
-    canvas.FillBall(cx, H * 0.46f, W * 0.14f, H * 0.1f, MakeRamp(0xE8E0D0));  // rider's helmet
+    canvas.FillShaded(Capsule(cx - W * 0.3f, H * 0.74f, cx + W * 0.3f, H * 0.74f, 1.5f), MakeRamp(0xB0B0B8));
+    canvas.FillBall(cx, H * 0.54f, W * 0.14f, H * 0.1f, MakeRamp(0xE8E0D0));  // rider's helmet
     canvas.Outline(paint[0]);
-    DrawEngineFlame(canvas, cx, H * 0.93f, W * 0.06f, H * 0.07f, f.Phase());
+    // Frames half a flicker apart, so that two frames differ.
+    DrawEngineFlame(canvas, cx, H * 0.07f, W * 0.06f, -H * 0.07f, f.frame * 0.25f);
 }
 
 void DrawNaval(const ArtFrame& f, Canvas& canvas) {
@@ -306,21 +325,31 @@ void DrawBuilding(const ArtFrame& f, Canvas& canvas) {
         canvas.Outline(dark[0]);
         return;
     }
-    canvas.FillShaded(Rect(W * 0.04f, H * 0.02f, W * 0.96f, H * 0.98f), steel);
-    canvas.FillShaded(Rect(W * 0.1f, H * 0.06f, W * 0.9f, H * 0.94f), MakeRamp(0x8A94A0));
-    Hazard(canvas, W * 0.1f, H * 0.06f, W * 0.9f, H * 0.08f);
+    // The roof is laid out along its longer side: u runs along it, v across.
+    const bool wide = W > H;
+    const auto X = [&](float u, float v) { return wide ? u * W : v * W; };
+    const auto Y = [&](float u, float v) { return wide ? v * H : u * H; };
+    const auto Box = [&](float u0, float v0, float u1, float v1) {
+        return Rect(X(u0, v0), Y(u0, v0), X(u1, v1), Y(u1, v1));
+    };
+    const float s = std::min(W, H);
+    canvas.FillShaded(Box(0.02f, 0.04f, 0.98f, 0.96f), steel);
+    canvas.FillShaded(Box(0.06f, 0.1f, 0.94f, 0.9f), MakeRamp(0x8A94A0));
+    Hazard(canvas, X(0.06f, 0.1f), Y(0.06f, 0.1f), X(0.08f, 0.9f), Y(0.08f, 0.9f));
     // Helipad, vents and roof turrets.
-    canvas.FillShaded(Ellipse(cx, H * 0.22f, W * 0.2f, W * 0.2f), dark);
-    canvas.Fill(
-        Minus(Ellipse(cx, H * 0.22f, W * 0.17f, W * 0.17f), Ellipse(cx, H * 0.22f, W * 0.15f, W * 0.15f)),
-        RgbHex(0xE8E0D0));
-    DrawText(canvas, int(cx) - 5, int(H * 0.22f) - 7, "H", RgbHex(0xE8E0D0), 2);
+    const float padX = X(0.22f, 0.5f), padY = Y(0.22f, 0.5f);
+    canvas.FillShaded(Ellipse(padX, padY, s * 0.2f, s * 0.2f), dark);
+    canvas.Fill(Minus(Ellipse(padX, padY, s * 0.17f, s * 0.17f), Ellipse(padX, padY, s * 0.15f, s * 0.15f)),
+                RgbHex(0xE8E0D0));
+    DrawText(canvas, int(padX) - 5, int(padY) - 7, "H", RgbHex(0xE8E0D0), 2);
     for (int i = 0; i < 3; ++i) {
-        Vent(canvas, W * 0.14f, H * (0.42f + 0.16f * i), W * 0.36f, H * (0.52f + 0.16f * i), dark);
-        Vent(canvas, W * 0.64f, H * (0.42f + 0.16f * i), W * 0.86f, H * (0.52f + 0.16f * i), dark);
-        DrawTurret(canvas, cx, H * (0.47f + 0.16f * i), W * 0.06f, 0, trim);
+        const float u = 0.42f + 0.16f * i;
+        for (const float v : {0.14f, 0.64f})
+            Vent(canvas, X(u, v), Y(u, v), X(u + 0.1f, v + 0.22f), Y(u + 0.1f, v + 0.22f), dark);
+        DrawTurret(canvas, X(u + 0.05f, 0.5f), Y(u + 0.05f, 0.5f), s * 0.06f, 0, trim);
     }
-    canvas.FillShaded(Capsule(W * 0.08f, H * 0.92f, W * 0.92f, H * 0.92f, 3), MakeRamp(0x9A8A70));  // pipe
+    canvas.FillShaded(Capsule(X(0.92f, 0.08f), Y(0.92f, 0.08f), X(0.92f, 0.92f), Y(0.92f, 0.92f), 3),
+                      MakeRamp(0x9A8A70));  // pipe
     canvas.Outline(dark[0]);
 }
 
@@ -362,6 +391,8 @@ bool DrawCraftShape(const ArtFrame& f, Canvas& canvas) {
         DrawFighter(f, canvas, false);
     } else if (In(n, {"spr_otaku", "spr_flytank", "spr_genbuhead1", "spr_notthebees"})) {
         DrawHeli(f, canvas);
+    } else if (n == "spr_airturret") {
+        DrawSwivelGun(f, canvas);
     } else if (f.NameHas("tank") || f.NameHas("turret") || n == "spr_box1") {
         DrawTank(f, canvas);
     } else if (f.NameHas("ufo") || f.NameStarts("spr_st4f")) {

@@ -10,7 +10,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Enemy bullets: 1 round, 2 ringed orb, 3 long needle, 4 spinning star; seven colours.
+// Enemy bullets: 1 round, 2 ringed orb, 3 long needle (heading down), 4 spinning star; seven
+// colours.
 void DrawBullet(const ArtFrame& f, Canvas& canvas, int kind) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
     const Rgba colour = RgbHex(ColourVariant(f.request.name, kind == 4 ? 0xFFB020 : 0xFF4030));
@@ -32,9 +33,9 @@ void DrawBullet(const ArtFrame& f, Canvas& canvas, int kind) {
         }
         canvas.Fill(Ellipse(cx, cy, W * 0.22f, H * 0.22f), RgbHex(0xFFFFFF));
     } else if (kind == 3) {
-        canvas.Fill(Ellipse(cx, cy, W * 0.5f, H * 0.34f), WithAlpha(ramp[2], 120));
-        canvas.Fill(Ellipse(cx, cy, W * 0.42f, H * 0.22f), ramp[3]);
-        canvas.Fill(Ellipse(cx + W * 0.08f, cy, W * 0.26f, H * 0.1f), RgbHex(0xFFFFFF));
+        canvas.Fill(Ellipse(cx, cy, W * 0.34f, H * 0.5f), WithAlpha(ramp[2], 120));
+        canvas.Fill(Ellipse(cx, cy, W * 0.22f, H * 0.42f), ramp[3]);
+        canvas.Fill(Ellipse(cx, cy + H * 0.08f, W * 0.1f, H * 0.26f), RgbHex(0xFFFFFF));
     } else {
         const float a = f.Phase() * kPi / 2;
         std::vector<float> star;
@@ -48,7 +49,9 @@ void DrawBullet(const ArtFrame& f, Canvas& canvas, int kind) {
     }
 }
 
-// Player shots: bright bolts, waves, stars, lances and plasma.
+// Player shots, heading down: a bolt or a wave along the flight where the shot is long, a crescent
+// across it where it is wide; stars spin and have no heading, and the aura around the ship glows
+// as a bolt.
 void DrawShot(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2, cy = H / 2;
     const uint64_t seed = HashName(f.request.name.c_str());
@@ -70,16 +73,23 @@ void DrawShot(const ArtFrame& f, Canvas& canvas) {
         Glow(canvas, cx, cy, W * 0.5f, WithAlpha(glow, 140));
         canvas.Fill(Polygon(star), glow);
         canvas.Fill(Ellipse(cx, cy, W * 0.14f, H * 0.14f), core);
-    } else if (f.NameHas("wave") || W > H * 1.6f) {
-        const float bow = H * 0.25f * flicker;
-        canvas.Fill(Capsule(W * 0.1f, cy + bow, cx, cy - bow, H * 0.22f), WithAlpha(glow, 200));
-        canvas.Fill(Capsule(cx, cy - bow, W * 0.9f, cy + bow, H * 0.22f), WithAlpha(glow, 200));
-        canvas.Fill(Capsule(W * 0.16f, cy + bow, cx, cy - bow, H * 0.1f), core);
-        canvas.Fill(Capsule(cx, cy - bow, W * 0.84f, cy + bow, H * 0.1f), core);
+    } else if (f.NameHas("wave") || (H > W * 1.6f && !f.NameHas("aura"))) {
+        const float bow = W * 0.25f * flicker;
+        canvas.Fill(Capsule(cx - bow, H * 0.1f, cx + bow, cy, W * 0.22f), WithAlpha(glow, 200));
+        canvas.Fill(Capsule(cx + bow, cy, cx - bow, H * 0.9f, W * 0.22f), WithAlpha(glow, 200));
+        canvas.Fill(Capsule(cx - bow, H * 0.16f, cx + bow, cy, W * 0.1f), core);
+        canvas.Fill(Capsule(cx + bow, cy, cx - bow, H * 0.84f, W * 0.1f), core);
+    } else if (W > H * 1.25f) {
+        // The crescent bows forward; its bright edge leads.
+        Glow(canvas, cx, cy, std::max(W, H) * 0.5f, WithAlpha(glow, 110));
+        canvas.Fill(Minus(Ellipse(cx, 0, W * 0.48f, H * 0.96f * flicker), Ellipse(cx, 0, W * 0.4f, H * 0.5f)),
+                    glow);
+        canvas.Fill(
+            Minus(Ellipse(cx, 0, W * 0.44f, H * 0.84f * flicker), Ellipse(cx, 0, W * 0.4f, H * 0.66f)), core);
     } else {
         Glow(canvas, cx, cy, std::max(W, H) * 0.5f, WithAlpha(glow, 110));
         canvas.Fill(Capsule(cx, H * 0.08f, cx, H * 0.92f, W * 0.38f * flicker), glow);
-        canvas.Fill(Capsule(cx, H * 0.14f, cx, H * 0.8f, std::max(0.8f, W * 0.18f)), core);
+        canvas.Fill(Capsule(cx, H * 0.2f, cx, H * 0.86f, std::max(0.8f, W * 0.18f)), core);
     }
 }
 
