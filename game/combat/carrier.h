@@ -10,6 +10,8 @@ inline void create(Inst self) {
     self[var::enemyHP] = 10;
     event_inherited();
     direction(self) = 270;
+    // The fighter's picture, turned to the heading as the fighters turn theirs.
+    image_angle(self) = direction(self);
     speed(self) = 2;
 }
 
