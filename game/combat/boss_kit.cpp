@@ -101,8 +101,9 @@ void apply_row(Inst self, std::span<const Row> rows) {
 }  // namespace
 
 void run_timeline(Inst self, std::span<const Row> rows, Clock clock) {
-    if (clock == Clock::kFromRelease && self[var::ready] != 1) return;
-    self[var::timer] += 1;
+    const bool released = self[var::ready] == 1;
+    if (clock == Clock::kFromRelease && !released) return;
+    if (clock != Clock::kWhileReady || released) self[var::timer] += 1;
     apply_row(self, rows);
 }
 
