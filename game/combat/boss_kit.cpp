@@ -111,6 +111,15 @@ void choose_station(Inst self) {
     self[var::movement] = choose(2, 3, 4);
 }
 
+void second_pass_or_time_out(Inst self) {
+    if (self[var::rep] == 0) {
+        self[var::rep] = 1;
+        self[var::timer] = 179;
+    } else if (self[var::rep] == 1) {
+        event_user(14);
+    }
+}
+
 void ask_for_bar(Inst self) {
     if (y(self) > global[var::yview] - sprite_height(self) / 2 && !game::truth(self[var::healthbarmade]) &&
         game::truth(script(pvl_Script_scr_bosshealthbar)))

@@ -115,6 +115,9 @@ enum class Clock : uint8_t {
 void run_timeline(Inst self, std::span<const Row> rows, Clock clock);
 // A row's routine: movement becomes one of the stations 2, 3 and 4.
 void choose_station(Inst self);
+// A row's routine at the end of a two-pass timeline: after the first pass (rep 0) the clock goes
+// back to 179 with rep 1; after the second, the time-out (user event 14).
+void second_pass_or_time_out(Inst self);
 
 // ---- Held by the dialogue ----
 

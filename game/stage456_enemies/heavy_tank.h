@@ -9,6 +9,7 @@
 
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
+#include "game/stage456_enemies/saucer.h"
 
 namespace heavy_tank {
 
@@ -64,14 +65,7 @@ inline void run(Inst self, const Design& d) {
     if (mode == 0) {
         if (y(self) > global[var::yview] + 32) self[var::mode] = 1;
     } else if (mode == 1) {
-        if (instance_exists(obj_hitbox)) {
-            self[var::tar] = instance_nearest(x(self), y(self), obj_hitbox);
-            const Target tar = on(ScriptValue(self[var::tar]));
-            self[var::aim] = point_direction(x(self), y(self), x(tar), y(tar));
-        } else {
-            self[var::tar] = 0;
-            self[var::aim] = 270;
-        }
+        saucer::take_aim(self);
         if (y(self) < global[var::yview] + 200) self[var::timer] += 1;
         if (self[var::timer] > d.cycle) self[var::timer] = 0;
         bool due = false;

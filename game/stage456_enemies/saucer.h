@@ -55,7 +55,8 @@ inline int mode(Inst self) {
     return int(std::trunc(game::real_of(self[var::mode])));
 }
 
-// tar the nearest hitbox and aim the direction to it; with none, tar 0 and aim straight down.
+// tar the nearest hitbox and aim the direction to it; with none, tar 0 and aim straight down (the
+// heavy tanks aim so too).
 inline void take_aim(Inst self) {
     if (instance_exists(obj_hitbox)) {
         self[var::tar] = instance_nearest(x(self), y(self), obj_hitbox);

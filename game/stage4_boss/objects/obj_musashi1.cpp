@@ -19,15 +19,6 @@ constexpr Station kStations[] = {{1, 120, 24}, {2, 90, 24}, {3, 150, 24},
                                  {4, 120, 48}, {5, 90, 32}, {6, 150, 32}};
 constexpr Rest kRest{.line = 32, .reach = 6};
 
-void second_pass_or_time_out(Inst self) {
-    if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    } else if (self[var::rep] == 1) {
-        event_user(14);
-    }
-}
-
 // A main pattern sets atk_phase with its counter and angle at 0; the second, atk_phase2 and its
 // counter.
 constexpr Row kTimeline[] = {

@@ -20,15 +20,6 @@ constexpr Station kStations[] = {{1, 120, 40}, {2, 60, 60}, {3, 180, 60},
                                  {4, 120, 80}, {5, 90, 96}, {6, 150, 96}};
 constexpr Rest kDrift{.line = 104, .reach = 6};
 
-void second_pass_or_time_out(Inst self) {
-    if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    } else if (self[var::rep] == 1) {
-        event_user(14);
-    }
-}
-
 // The second pass starts at 180: the reset of the second channel at 120 does not come again.
 constexpr Row kTimeline[] = {
     {.at = 1, .set = {{var::timer, 119}}},

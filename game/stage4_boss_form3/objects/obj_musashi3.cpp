@@ -18,15 +18,6 @@ constexpr Point kAimPoints[] = {kGun};
 constexpr Station kStations[] = {{1, 120, 40}, {2, 60, 60}, {3, 180, 60}, {4, 120, 80}, {5, 90, 96}};
 constexpr Rest kDrift{.line = 104, .reach = 6};
 
-void time_out_or_second_pass(Inst self) {
-    if (self[var::rep] == 1) {
-        event_user(14);
-    } else if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    }
-}
-
 // A pattern starts with atk_timer and atk_angle at 0 (phase 2 at 1050 finds them so from 900).
 // The second pass starts at 180: pattern 7 is played once.
 constexpr Row kTimeline[] = {
@@ -60,7 +51,7 @@ constexpr Row kTimeline[] = {
     {.at = 3135, .set = {{var::atk_phase, 5}, {var::atk_timer, 0}, {var::atk_angle, 0}, {var::movement, 1}}},
     {.at = 3415, .set = {{var::atk_phase, 6}, {var::atk_timer, 0}, {var::atk_angle, 0}, {var::movement, 4}}},
     {.at = 3735, .set = {{var::atk_phase, 0}, {var::atk_timer, 0}, {var::atk_angle, 0}, {var::movement, 1}}},
-    {.at = 3920, .then = time_out_or_second_pass},
+    {.at = 3920, .then = second_pass_or_time_out},
 };
 
 struct Fan {
