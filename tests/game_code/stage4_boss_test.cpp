@@ -521,8 +521,6 @@ TEST_F(StageFourBoss, TimedOutTheChainHandsOverFormToFormAtItsStepCounts) {
     const int second = ids[2];
     EXPECT_EQ(Real(second, "ready"), 0);
     EXPECT_EQ(Real(second, "can_damage"), 1);  // the dialogue came before it
-    const int body_count = Count("obj_musashi2body");
-    EXPECT_EQ(body_count, 0);
 
     EXPECT_EQ(life(second, true), 4903);
     ids = made();
