@@ -101,13 +101,23 @@ void apply_row(Inst self, std::span<const Row> rows) {
 }  // namespace
 
 void run_timeline(Inst self, std::span<const Row> rows, Clock clock) {
-    if (clock == Clock::kFromRelease && self[var::ready] != 1) return;
-    self[var::timer] += 1;
+    const bool released = self[var::ready] == 1;
+    if (clock == Clock::kFromRelease && !released) return;
+    if (clock != Clock::kWhileReady || released) self[var::timer] += 1;
     apply_row(self, rows);
 }
 
 void choose_station(Inst self) {
     self[var::movement] = choose(2, 3, 4);
+}
+
+void second_pass_or_time_out(Inst self) {
+    if (self[var::rep] == 0) {
+        self[var::rep] = 1;
+        self[var::timer] = 179;
+    } else if (self[var::rep] == 1) {
+        event_user(14);
+    }
 }
 
 void ask_for_bar(Inst self) {

@@ -109,10 +109,15 @@ enum class Clock : uint8_t {
     kFromCreation,  // timer grows every step
     kFromRelease,   // timer grows while ready is 1, and a row applies only in a step in which it
                     // moved (a form held again does not repeat the row it stands on)
+    kWhileReady,    // timer grows while ready is 1, and the row it stands on applies every step,
+                    // held or not
 };
 void run_timeline(Inst self, std::span<const Row> rows, Clock clock);
 // A row's routine: movement becomes one of the stations 2, 3 and 4.
 void choose_station(Inst self);
+// A row's routine at the end of a two-pass timeline: after the first pass (rep 0) the clock goes
+// back to 179 with rep 1; after the second, the time-out (user event 14).
+void second_pass_or_time_out(Inst self);
 
 // ---- Held by the dialogue ----
 

@@ -1,16 +1,24 @@
 #pragma once
-// The falling wrecks: they fly on along their launch heading gathering speed, shrink and fade,
-// trail a smoke puff every 10 steps at their size, and end in a blink at a quarter of their size.
+// The falling wrecks: they fly on gathering speed, along their launch heading or straight down,
+// shrink and fade, trail a smoke puff every 10 steps at their size, and end in a blink at a
+// quarter of their size.
+
+#include <cstdint>
 
 #include "game/common/game_code.h"
 
 namespace wreck {
+
+// What the gain is added to: the speed along the heading, or the downward speed.
+enum class Pull : uint8_t { kHeading, kDown };
 
 struct Design {
     double gain;    // speed added per step
     double shrink;  // scale taken per step
     int32_t smoke;  // puff object
     bool upright;   // drawn at 270 whatever the heading (else turned to it)
+    Pull pull = Pull::kHeading;
+    bool angled = true;  // false: the image angle is left as created (upright ignored)
 };
 
 // Size and opacity both follow the scale.
@@ -30,18 +38,24 @@ inline void create(Inst self) {
 }
 
 inline void step(Inst self, const Design& d) {
-    image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
+    if (d.angled) image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
     self[var::timer] += 1;
     if (self[var::timer] == 10) {
-        self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, choose(2, 3, 4, 5),
-                              direction(self) + irandom_range(-10, 10) - 180);
+        // The spread is drawn before the speed.
+        const ScriptValue spread = irandom_range(-10, 10);
+        const ScriptValue puff_speed = choose(2, 3, 4, 5);
+        self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, puff_speed,
+                              direction(self) + spread - 180);
         const Target puff = on(ScriptValue(self[var::a]));
         image_xscale(puff) = self[var::scale];
         image_yscale(puff) = self[var::scale];
         image_alpha(puff) = self[var::scale];
         self[var::timer] = 0;
     }
-    speed(self) += d.gain;
+    if (d.pull == Pull::kDown)
+        vspeed(self) += d.gain;
+    else
+        speed(self) += d.gain;
     self[var::scale] -= d.shrink;
     set_scale(self, self[var::scale]);
     if (self[var::scale] == 0.25) event_user(15);

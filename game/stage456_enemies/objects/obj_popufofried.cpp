@@ -1,0 +1,5 @@
+// The small saucers' wreck, flying on along their heading.
+
+#include "game/stage456_enemies/falling_wreck.h"
+
+FALLING_WRECK(obj_popufofried, falling_wreck::kAlongHeading)

@@ -1,0 +1,5 @@
+// The stage-4 boss: the first form's wreck, falling from rest.
+
+#include "game/stage456_enemies/falling_wreck.h"
+
+FALLING_WRECK(obj_bossufofried, falling_wreck::kDownward)

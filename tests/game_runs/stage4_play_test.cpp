@@ -1,0 +1,122 @@
+// Stage 4 played through the real program from boot: the title's STAGE SELECT, the first ship held
+// at its spawn with its shot held down, the saucer squadrons, the scenery saucer and the boss's three
+// forms with their dialogues, the stage clear, and (a stage-select run being one stage long) the end
+// of the run back to the title. The trace of the stage's own objects is kept as a fixture; the same
+// input played headless and drawn offscreen gives the same trace to the byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
+
+namespace {
+
+// From boot to stage 4 with the first ship, its lives raised so that it lasts. The stage clear comes
+// 15,900 steps into the stage and the game over 161 steps later; the shot let go and tapped again
+// there returns to the title, whose room begins 16,302 steps into the stage.
+const game_runs::RunScript kStart = game_runs::StartRun({.stage = 4, .lives = 99});
+const long long kSteps = kStart.at(16303);
+
+std::string Script() {
+    return kStart.script + std::to_string(kStart.at(20)) + " press z\n" + std::to_string(kStart.at(16200)) +
+           " release z\n" + std::to_string(kStart.at(16260)) + " press z\n" +
+           std::to_string(kStart.at(16263)) + " release z\n";
+}
+
+std::vector<std::string> Lines(const std::string& text, const char* kind) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(kind, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The rooms, the comings and goings of the controllers, the enemies, the boss forms with their
+// wrecks, the item carriers and the ship's deaths; shots, bullets, coins and effects are left out.
+std::string StageObjects(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        bool keep = what == "room" || what == "end";
+        if (what == "create" || what == "destroy")
+            for (const char* prefix :
+                 {"obj_ctrl_", "obj_popufo", "obj_midufo", "obj_bigufo", "obj_ufofake", "obj_musashi",
+                  "obj_bossufofried", "obj_bfo2", "obj_enpowerup", "obj_enbomb", "obj_player_dead"})
+                keep = keep || (name.rfind(prefix, 0) == 0 && name != "obj_popufofried");
+        if (keep) kept += line + "\n";
+    }
+    return kept;
+}
+
+// The boss chain's comings and goings, the stage clear and the game over, in order.
+std::vector<std::string> Chain(const std::string& trace) {
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        if ((what == "create" || what == "destroy") &&
+            (name.rfind("obj_musashi", 0) == 0 || name == "obj_bossufofried" ||
+             name.rfind("obj_bfo2", 0) == 0 || name == "obj_ctrl_clear" || name == "obj_ctrl_gameover"))
+            events.push_back(what + " " + name);
+    }
+    return events;
+}
+
+harness::RunResult Play(bool drawn) {
+    harness::RunOptions options;
+    options.drawn = drawn;
+    options.ownProgramFolder = true;
+    options.steps = kSteps;
+    options.script = Script();
+    // A small window: the drawn run stays quick.
+    options.saveFiles = {{"SkywardBarrage/config.ini",
+                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    return harness::Run(options);
+}
+
+TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHeadlessAsDrawn) {
+    auto first = std::async(std::launch::async, Play, false);
+    auto second = std::async(std::launch::async, Play, true);
+    const harness::RunResult run = first.get();
+    const harness::RunResult shown = second.get();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(shown.exitCode, 0) << shown.output;
+    EXPECT_TRUE(Lines(run.trace, "error ").empty()) << run.trace;
+    const std::string kept = StageObjects(run.trace);
+
+    const std::vector<std::string> rooms = Lines(run.trace, "room ");
+    const std::vector<std::string> expected = {"room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
+                                               "room " + std::to_string(kStart.begins) + " rm_stage4",
+                                               "room " + std::to_string(kSteps - 1) + " rm_menu"};
+    EXPECT_EQ(rooms, expected);
+    // Each form is shot down and hands over to the next beside its wrecks, each wreck blinks out,
+    // then come the stage clear and the end of the one-stage run.
+    const std::vector<std::string> chain = {
+        "create obj_musashi1",      "create obj_bossufofried",  "create obj_musashi2",
+        "destroy obj_musashi1",     "create obj_musashi2body",  "destroy obj_bossufofried",
+        "create obj_bfo2topfried",  "create obj_musashi3",      "create obj_bfo2bottomfried",
+        "destroy obj_musashi2",     "destroy obj_musashi2body", "destroy obj_bfo2bottomfried",
+        "destroy obj_bfo2topfried", "create obj_musashifried",  "destroy obj_musashi3",
+        "destroy obj_musashifried", "create obj_ctrl_clear",    "create obj_ctrl_gameover"};
+    EXPECT_EQ(Chain(run.trace), chain) << kept;
+    EXPECT_EQ(run.trace, shown.trace);
+    const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage4_play/trace.txt";
+    if (std::getenv("STAGE4_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
+    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+}
+
+}  // namespace
