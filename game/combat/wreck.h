@@ -7,14 +7,16 @@
 namespace wreck {
 
 struct Design {
-    double gain;    // speed added per step
-    double shrink;  // scale taken per step
-    int32_t smoke;  // puff object
-    bool upright;   // drawn at 270 whatever the heading (else turned to it)
+    double gain;               // speed added per step
+    double shrink;             // scale taken per step
+    int32_t smoke;             // puff object
+    bool upright;              // drawn at 270 whatever the heading (else turned to it)
+    bool keeps_angle = false;  // drawn at the angle it was made with, whatever the above
 };
 
-// Size and opacity both follow the scale.
-inline void set_scale(Inst target, const ScriptValue& scale) {
+// Size and opacity both follow the scale (of self or of another instance).
+template <class Who>
+void set_scale(Who target, const ScriptValue& scale) {
     image_xscale(target) = scale;
     image_yscale(target) = scale;
     image_alpha(target) = scale;
@@ -30,15 +32,12 @@ inline void create(Inst self) {
 }
 
 inline void step(Inst self, const Design& d) {
-    image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
+    if (!d.keeps_angle) image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
     self[var::timer] += 1;
     if (self[var::timer] == 10) {
         self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, choose(2, 3, 4, 5),
                               direction(self) + irandom_range(-10, 10) - 180);
-        const Target puff = on(ScriptValue(self[var::a]));
-        image_xscale(puff) = self[var::scale];
-        image_yscale(puff) = self[var::scale];
-        image_alpha(puff) = self[var::scale];
+        set_scale(on(ScriptValue(self[var::a])), self[var::scale]);
         self[var::timer] = 0;
     }
     speed(self) += d.gain;
@@ -47,6 +46,14 @@ inline void step(Inst self, const Design& d) {
     if (self[var::scale] == 0.25) event_user(15);
     if (script(pvl_Script_scr_isonscreen) == 0 && y(self) > global[var::yview] + sprite_width(self))
         instance_destroy();
+}
+
+// A coin at the wreck, as large as the wreck is now.
+inline void shed_coin(Inst self) {
+    self[var::a] = instance_create(x(self), y(self), obj_coin);
+    const Target coin = on(ScriptValue(self[var::a]));
+    image_xscale(coin) = self[var::scale];
+    image_yscale(coin) = self[var::scale];
 }
 
 inline void end(Inst self) {
