@@ -8,11 +8,11 @@
 
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -25,38 +25,8 @@ std::string Script() {
     return kStart.script + std::to_string(kStart.at(20)) + " press z\n";
 }
 
-// From stage 2's room on: the rooms, the watches and the comings and goings of the controllers,
-// enemies, bosses, wrecks and the ship's deaths; shots, bullets and effects are left out.
-std::string StageObjects(const std::string& trace) {
-    const size_t from = trace.find(" rm_stage2\n");
-    if (from == std::string::npos) return "";
-    std::istringstream in(trace.substr(trace.rfind('\n', from) + 1));
-    std::string line, kept;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string what, step, name;
-        words >> what >> step >> name;
-        bool keep = what == "room" || what == "end" || what == "watch" || what == "error";
-        if (what == "create" || what == "destroy")
-            for (const char* prefix :
-                 {"obj_ctrl_", "obj_tank", "obj_bigtank", "obj_bosozoku", "obj_en1", "obj_dragon",
-                  "obj_st2midboss", "obj_genbu", "obj_friedbike", "obj_player_dead"})
-                keep = keep || name.rfind(prefix, 0) == 0;
-        if (keep) kept += line + "\n";
-    }
-    return kept;
-}
-
 harness::RunResult Play(bool drawn) {
-    harness::RunOptions options;
-    options.drawn = drawn;
-    options.ownProgramFolder = true;
-    options.steps = kSteps;
-    options.script = Script();
-    // A small window: the drawn run stays quick.
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    return harness::Run(options);
+    return game_runs::PlaySmall(Script(), kSteps, drawn);
 }
 
 TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessAsDrawn) {
@@ -68,7 +38,13 @@ TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessA
     EXPECT_EQ(drawn.exitCode, 0) << drawn.output;
     const std::string& trace = headless.trace;
     EXPECT_EQ(trace.find("\nerror "), std::string::npos);
-    const std::string kept = StageObjects(trace);
+    // From stage 2's room on: the controllers, enemies, bosses, wrecks and the ship's deaths; shots,
+    // bullets and effects are left out.
+    const std::string kept = game_runs::StageLines(
+        trace,
+        {"obj_ctrl_", "obj_tank", "obj_bigtank", "obj_bosozoku", "obj_en1", "obj_dragon", "obj_st2midboss",
+         "obj_genbu", "obj_friedbike", "obj_player_dead"},
+        "rm_stage2");
     // The mid-boss, both forms in turn and their wrecks, then the clear and the next stage.
     size_t at = 0;
     for (const char* mark :
