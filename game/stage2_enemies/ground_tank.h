@@ -8,6 +8,7 @@
 
 #include "game/combat/volley.h"
 #include "game/common/game_code.h"
+#include "game/stage1_enemies/tank.h"
 
 namespace ground_tank {
 
@@ -37,14 +38,7 @@ inline void create(Inst self, const Design& d) {
     for (const int32_t v : {var::mode, var::timer, var::tar}) self[v] = 0;
     self[var::aim] = 270;
     self[var::num_of_shots] = d.shots;
-    image_index(self) = 0;
-    image_speed(self) = 0.125;
-    image_xscale(self) = 1.1;
-    image_yscale(self) = 1.1;
-    // The sway is left still: hover stays 0.
-    self[var::hover] = 0;
-    self[var::reverse] = choose(0, 1);
-    event_inherited();
+    tank::body(self);
 }
 
 inline void volley_time(Inst self, const Design& d) {
