@@ -21,8 +21,9 @@ struct Design {
     bool angled = true;  // false: the image angle is left as created (upright ignored)
 };
 
-// Size and opacity both follow the scale.
-inline void set_scale(Inst target, const ScriptValue& scale) {
+// Size and opacity both follow the scale (of self or of another instance).
+template <class Who>
+void set_scale(Who target, const ScriptValue& scale) {
     image_xscale(target) = scale;
     image_yscale(target) = scale;
     image_alpha(target) = scale;
@@ -46,10 +47,7 @@ inline void step(Inst self, const Design& d) {
         const ScriptValue puff_speed = choose(2, 3, 4, 5);
         self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, puff_speed,
                               direction(self) + spread - 180);
-        const Target puff = on(ScriptValue(self[var::a]));
-        image_xscale(puff) = self[var::scale];
-        image_yscale(puff) = self[var::scale];
-        image_alpha(puff) = self[var::scale];
+        set_scale(on(ScriptValue(self[var::a])), self[var::scale]);
         self[var::timer] = 0;
     }
     if (d.pull == Pull::kDown)
@@ -61,6 +59,14 @@ inline void step(Inst self, const Design& d) {
     if (self[var::scale] == 0.25) event_user(15);
     if (script(pvl_Script_scr_isonscreen) == 0 && y(self) > global[var::yview] + sprite_width(self))
         instance_destroy();
+}
+
+// A coin at the wreck, as large as the wreck is now.
+inline void shed_coin(Inst self) {
+    self[var::a] = instance_create(x(self), y(self), obj_coin);
+    const Target coin = on(ScriptValue(self[var::a]));
+    image_xscale(coin) = self[var::scale];
+    image_yscale(coin) = self[var::scale];
 }
 
 inline void end(Inst self) {

@@ -21,20 +21,25 @@ struct Design {
     double points;
 };
 
+// The body every ground tank starts with: the tread's first frame, drawn and collided 10 % larger,
+// the sway left still (hover stays 0); then the bases' Create.
+inline void body(Inst self) {
+    image_index(self) = 0;
+    image_speed(self) = 0.125;
+    image_xscale(self) = 1.1;
+    image_yscale(self) = 1.1;
+    self[var::hover] = 0;
+    self[var::reverse] = choose(0, 1);
+    event_inherited();
+}
+
 inline void create(Inst self, const Design& d) {
     self[var::enemyHP] = d.hp;
     direction(self) = 270;
     speed(self) = 0;
     for (const int32_t v : {var::mode, var::timer, var::tar, var::atk_angle}) self[v] = 0;
     self[var::num_of_shots] = 8;
-    image_index(self) = 0;
-    image_speed(self) = 0.125;
-    image_xscale(self) = 1.1;
-    image_yscale(self) = 1.1;
-    // The sway is left still: hover stays 0.
-    self[var::hover] = 0;
-    self[var::reverse] = choose(0, 1);
-    event_inherited();
+    body(self);
 }
 
 inline void volley(Inst self, const Design& d, int level) {

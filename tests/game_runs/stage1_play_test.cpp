@@ -7,11 +7,11 @@
 
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -24,35 +24,8 @@ std::string Script() {
     return kStart.script + std::to_string(kStart.at(20)) + " press z\n";
 }
 
-// The rooms, the watches and the comings and goings of the stage's controllers, enemies, bosses
-// and the ship's deaths; shots, bullets and effects are left out.
-std::string StageObjects(const std::string& trace) {
-    std::istringstream in(trace);
-    std::string line, kept;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string what, step, name;
-        words >> what >> step >> name;
-        bool keep = what == "room" || what == "end" || what == "watch";
-        if (what == "create" || what == "destroy")
-            for (const char* prefix : {"obj_ctrl_", "obj_tank", "obj_shigeru", "obj_en1", "obj_otaku",
-                                       "obj_dragon", "obj_bigtank", "obj_building", "obj_player_dead"})
-                keep = keep || name.rfind(prefix, 0) == 0;
-        if (keep) kept += line + "\n";
-    }
-    return kept;
-}
-
 std::string Play(bool drawn) {
-    harness::RunOptions options;
-    options.drawn = drawn;
-    options.ownProgramFolder = true;
-    options.steps = kSteps;
-    options.script = Script();
-    // A small window: the drawn run stays quick.
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    return harness::Run(options).trace;
+    return game_runs::PlaySmall(Script(), kSteps, drawn).trace;
 }
 
 TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAsDrawn) {
@@ -60,7 +33,11 @@ TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAs
     auto second = std::async(std::launch::async, Play, true);
     const std::string trace = first.get();
     const std::string drawn = second.get();
-    const std::string kept = StageObjects(trace);
+    // The stage's controllers, enemies, bosses and the ship's deaths; shots, bullets and effects
+    // are left out.
+    const std::string kept =
+        game_runs::StageLines(trace, {"obj_ctrl_", "obj_tank", "obj_shigeru", "obj_en1", "obj_otaku",
+                                      "obj_dragon", "obj_bigtank", "obj_building", "obj_player_dead"});
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage1_play/trace.txt";
     const size_t clear = kept.find(" obj_ctrl_clear ");
     ASSERT_NE(clear, std::string::npos) << kept;

@@ -39,3 +39,5 @@ Canvas Resize(const Canvas& canvas, int width, int height);
 bool DrawCraftArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawEffectArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
+// Stage 2's gang of bikers, their leader's bike, jet and head, the mid-boss, and their wrecks.
+bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);

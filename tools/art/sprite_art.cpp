@@ -3,5 +3,6 @@
 
 bool DrawSpriteArt(const ArtFrame& frame, Canvas& canvas) {
     if (frame.NameHas("reserved")) return true;  // placeholder slots stay empty
-    return DrawHudArt(frame, canvas) || DrawEffectArt(frame, canvas) || DrawCraftArt(frame, canvas);
+    return DrawHudArt(frame, canvas) || DrawEffectArt(frame, canvas) || DrawStage2Art(frame, canvas) ||
+           DrawCraftArt(frame, canvas);
 }

@@ -1,0 +1,49 @@
+#pragma once
+// What the stage play tests share: a run of the real program from a play script in a small window
+// (so that the drawn run stays quick), and the lines of its trace about a stage's own objects.
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include "tests/engine/harness/run_game.h"
+
+namespace game_runs {
+
+inline harness::RunResult PlaySmall(const std::string& script, long long steps, bool drawn) {
+    harness::RunOptions options;
+    options.drawn = drawn;
+    options.ownProgramFolder = true;
+    options.steps = steps;
+    options.script = script;
+    options.saveFiles = {{"SkywardBarrage/config.ini",
+                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    return harness::Run(options);
+}
+
+// From the trace's line that enters `room` on (the whole trace when `room` is empty): the rooms,
+// watches, errors and the end, and the comings and goings of the objects whose names start with
+// one of the prefixes.
+inline std::string StageLines(const std::string& trace, std::initializer_list<const char*> prefixes,
+                              const std::string& room = "") {
+    size_t from = 0;
+    if (!room.empty()) {
+        const size_t at = trace.find(" " + room + "\n");
+        if (at == std::string::npos) return "";
+        from = trace.rfind('\n', at) + 1;
+    }
+    std::istringstream in(trace.substr(from));
+    std::string line, kept;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        bool keep = what == "room" || what == "end" || what == "watch" || what == "error";
+        if (what == "create" || what == "destroy")
+            for (const char* prefix : prefixes) keep = keep || name.rfind(prefix, 0) == 0;
+        if (keep) kept += line + "\n";
+    }
+    return kept;
+}
+
+}  // namespace game_runs
