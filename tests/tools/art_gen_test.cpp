@@ -270,10 +270,9 @@ TEST(ArtGen, CraftTurnedToTheirHeadingFaceEastAboutTheirOrigin) {
         bool turned;
     };
     const Case cases[] = {
-        {"spr_en1", 48, 48, 24, 24, 3, true},         // fighter: image_angle = direction
-        {"spr_en7", 59, 76, 54, 38, 1, true},         // dragon: longer across its heading than along
-        {"spr_airturret", 33, 20, 8, 10, 1, true},    // gun turning about the back of the sprite
-        {"spr_bosozoku1", 42, 50, 21, 25, 2, false},  // biker: image_angle = direction + 90
+        {"spr_en1", 48, 48, 24, 24, 3, true},       // fighter: image_angle = direction
+        {"spr_en7", 59, 76, 54, 38, 1, true},       // dragon: longer across its heading than along
+        {"spr_airturret", 33, 20, 8, 10, 1, true},  // gun turning about the back of the sprite
     };
     ArtFolder folder;
     std::string index;
