@@ -1,16 +1,19 @@
 #pragma once
-// The falling wrecks: they fly on along their launch heading gathering speed, shrink and fade,
-// trail a smoke puff every 10 steps at their size, and end in a blink at a quarter of their size.
+// The falling wrecks: they fly on along their launch heading gathering speed (or sink ever
+// faster), shrink and fade, trail a smoke puff every 10 steps at their size, and end in a blink
+// at a quarter of their size.
 
 #include "game/common/game_code.h"
 
 namespace wreck {
 
 struct Design {
-    double gain;    // speed added per step
-    double shrink;  // scale taken per step
-    int32_t smoke;  // puff object
-    bool upright;   // drawn at 270 whatever the heading (else turned to it)
+    double gain;         // speed added per step
+    double shrink;       // scale taken per step
+    int32_t smoke;       // puff object
+    bool upright;        // drawn at 270 whatever the heading (else turned to it)
+    bool turns = true;   // the drawing angle is set each step (else it stays as it was made)
+    bool sinks = false;  // the gain goes to the downward speed (else to the speed along the heading)
 };
 
 // Size and opacity both follow the scale.
@@ -30,18 +33,23 @@ inline void create(Inst self) {
 }
 
 inline void step(Inst self, const Design& d) {
-    image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
+    if (d.turns) image_angle(self) = d.upright ? ScriptValue(270.0) : ScriptValue(direction(self));
     self[var::timer] += 1;
     if (self[var::timer] == 10) {
-        self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, choose(2, 3, 4, 5),
-                              direction(self) + irandom_range(-10, 10) - 180);
+        // The turn of the puff is drawn before its speed.
+        const ScriptValue heading = direction(self) + irandom_range(-10, 10) - 180;
+        const ScriptValue puff_speed = choose(2, 3, 4, 5);
+        self[var::a] = script(pvl_Script_scr_basicshot, x(self), y(self), d.smoke, puff_speed, heading);
         const Target puff = on(ScriptValue(self[var::a]));
         image_xscale(puff) = self[var::scale];
         image_yscale(puff) = self[var::scale];
         image_alpha(puff) = self[var::scale];
         self[var::timer] = 0;
     }
-    speed(self) += d.gain;
+    if (d.sinks)
+        vspeed(self) += d.gain;
+    else
+        speed(self) += d.gain;
     self[var::scale] -= d.shrink;
     set_scale(self, self[var::scale]);
     if (self[var::scale] == 0.25) event_user(15);
