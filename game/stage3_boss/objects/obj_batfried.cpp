@@ -1,0 +1,25 @@
+// The wreck of the stage-3 boss's battleship: sinks ever faster, turned to its heading, shrinking and
+// fading; it blinks out at a quarter of its size.
+
+#include "game/combat/wreck.h"
+
+namespace {
+constexpr wreck::Design kDesign{.gain = 0.01,
+                                .shrink = 0.005,
+                                .smoke = obj_emitsmokesmall,
+                                .upright = false,
+                                .turns = true,
+                                .sinks = true};
+}
+
+GAME_EVENT(obj_batfried, Create, 0) {
+    wreck::create(self);
+}
+
+GAME_EVENT(obj_batfried, Step, 0) {
+    wreck::step(self, kDesign);
+}
+
+GAME_EVENT(obj_batfried, Other, 25) {
+    wreck::end(self);
+}

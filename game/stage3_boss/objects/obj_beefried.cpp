@@ -1,0 +1,25 @@
+// The wreck of the stage-3 boss's second form: falls ever faster, turned to its heading, shrinking and
+// fading; it blinks out at a quarter of its size.
+
+#include "game/combat/wreck.h"
+
+namespace {
+constexpr wreck::Design kDesign{.gain = 0.01,
+                                .shrink = 0.005,
+                                .smoke = obj_emitsmokesmall,
+                                .upright = false,
+                                .turns = true,
+                                .sinks = false};
+}
+
+GAME_EVENT(obj_beefried, Create, 0) {
+    wreck::create(self);
+}
+
+GAME_EVENT(obj_beefried, Step, 0) {
+    wreck::step(self, kDesign);
+}
+
+GAME_EVENT(obj_beefried, Other, 25) {
+    wreck::end(self);
+}
