@@ -37,3 +37,5 @@ Canvas Resize(const Canvas& canvas, int width, int height);
 bool DrawCraftArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawEffectArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
+// A stage's own drawers (sprites and backgrounds).
+bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);

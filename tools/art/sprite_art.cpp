@@ -3,5 +3,6 @@
 
 bool DrawSpriteArt(const ArtFrame& frame, Canvas& canvas) {
     if (frame.NameHas("reserved")) return true;  // placeholder slots stay empty
+    if (DrawStageThreeArt(frame, canvas)) return true;
     return DrawHudArt(frame, canvas) || DrawEffectArt(frame, canvas) || DrawCraftArt(frame, canvas);
 }
