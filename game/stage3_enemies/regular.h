@@ -102,6 +102,41 @@ inline void turret_down(Inst self, double dy) {
     instance_destroy();
 }
 
+// The volleys of a hover or flying tank, on counts 5, 10 and 20 of a clock that runs to 50: each
+// with a clear target uses one volley of the budget while it lasts and plays the shot sound; with
+// the budget spent the tank is done (mode 2).
+inline void volley_clock(Inst self, void (*volley)(Inst self)) {
+    const ScriptValue clock = self[var::shot_timer];
+    if ((clock == 5 || clock == 10 || clock == 20) && target_clear(self)) {
+        if (self[var::num_of_shots] > 0) {
+            volley(self);
+            self[var::num_of_shots] -= 1;
+        }
+        volley::shot_sound(snd_en_shot1);
+    }
+    if (self[var::shot_timer] == 50) self[var::shot_timer] = 0;
+    if (self[var::num_of_shots] == 0) self[var::mode] = 2;
+}
+
+// A turret waits (mode 0) until it is 24 pixels inside the top of the view, and rests (mode 2)
+// looking at nothing from 200 pixels down until it is off the screen. True in mode 1.
+inline bool turret_awake(Inst self) {
+    if (mode_is(self, 1)) return true;
+    if (mode_is(self, 0)) {
+        if (y(self) > global[var::yview] + 24) self[var::mode] = 1;
+    } else if (mode_is(self, 2)) {
+        self[var::tar] = 0;
+        self[var::aim] = 270;
+        if (!on_screen()) instance_destroy();
+    }
+    return false;
+}
+
+// Mode 2 once 200 pixels below the view's top edge.
+inline void turret_low(Inst self) {
+    if (y(self) > global[var::yview] + 200) self[var::mode] = 2;
+}
+
 // The barrel's muzzle: half the turret's width out along its heading.
 inline void muzzle(Inst self) {
     const ScriptValue reach = sprite_width(self) / 2;

@@ -12,14 +12,4 @@ constexpr wreck::Design kDesign{.gain = 0.01,
                                 .sinks = true};
 }
 
-GAME_EVENT(obj_batfried, Create, 0) {
-    wreck::create(self);
-}
-
-GAME_EVENT(obj_batfried, Step, 0) {
-    wreck::step(self, kDesign);
-}
-
-GAME_EVENT(obj_batfried, Other, 25) {
-    wreck::end(self);
-}
+WRECK_OBJECT(obj_batfried, kDesign)

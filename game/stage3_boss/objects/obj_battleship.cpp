@@ -3,7 +3,7 @@
 // and fires from its centre and its two orbs; its end leaves its wreck, the second form and the
 // dialogue.
 
-#include "game/combat/boss_kit.h"
+#include "game/stage3_boss/chain.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -13,22 +13,11 @@ namespace {
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 60}, {.movement = 2, .dx = 90, .dy = 60},
                                  {.movement = 3, .dx = 150, .dy = 60}, {.movement = 4, .dx = 120, .dy = 40},
                                  {.movement = 5, .dx = 90, .dy = 32},  {.movement = 6, .dx = 150, .dy = 32}};
-constexpr Rest kRest{.line = 104, .reach = 6};
 
 // The orbs, aiming along orb1 and orb2, and the same points firing along fixed headings.
 constexpr Point kLeftOrb{var::orb1, -52, 90}, kRightOrb{var::orb2, 52, 90};
 constexpr Point kLeftPort{-1, -52, 90}, kRightPort{-1, 52, 90};
 constexpr Point kAimPoints[] = {volley::aim, kLeftOrb, kRightOrb};
-
-// At the end of a pass: the first goes back to 180, the second times out.
-void repeat_or_time_out(Inst self) {
-    if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    } else if (self[var::rep] == 1) {
-        event_user(14);
-    }
-}
 
 constexpr Row kTimeline[] = {
     {.at = 120, .set = {{var::atk_timer2, 0}}},
@@ -54,7 +43,7 @@ constexpr Row kTimeline[] = {
              {var::atk_phase2, 0},
              {var::atk_timer2, 0},
              {var::movement, 4}}},
-    {.at = 2600, .then = repeat_or_time_out},
+    {.at = 2600, .then = chain::repeat_or_time_out},
 };
 
 // ---- The attack routine ----
@@ -257,8 +246,8 @@ GAME_EVENT(obj_battleship, Step, 0) {
     take_aim(self, kAimPoints);
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromCreation);
-    brake(self, kRest);
-    bob(self, kRest);
+    brake(self, chain::kRest);
+    bob(self, chain::kRest);
     leave_view(self);
 }
 

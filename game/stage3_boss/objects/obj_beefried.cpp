@@ -12,14 +12,4 @@ constexpr wreck::Design kDesign{.gain = 0.01,
                                 .sinks = false};
 }
 
-GAME_EVENT(obj_beefried, Create, 0) {
-    wreck::create(self);
-}
-
-GAME_EVENT(obj_beefried, Step, 0) {
-    wreck::step(self, kDesign);
-}
-
-GAME_EVENT(obj_beefried, Other, 25) {
-    wreck::end(self);
-}
+WRECK_OBJECT(obj_beefried, kDesign)

@@ -2,7 +2,7 @@
 // timeline (twice, from 180 the second time) with twin fans at the player, aimed pairs with a ring,
 // and mirrored rotating crosses; its end leaves its wreck, the dialogue and the third form.
 
-#include "game/combat/boss_kit.h"
+#include "game/stage3_boss/chain.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -12,21 +12,11 @@ namespace {
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 60}, {.movement = 2, .dx = 90, .dy = 60},
                                  {.movement = 3, .dx = 150, .dy = 60}, {.movement = 4, .dx = 120, .dy = 100},
                                  {.movement = 5, .dx = 90, .dy = 80},  {.movement = 6, .dx = 150, .dy = 80}};
-constexpr Rest kRest{.line = 104, .reach = 6};
 
 // The left and right muzzles, aiming along orb1 and orb2, and the same points unaimed.
 constexpr Point kLeft{var::orb1, -27, 8}, kRight{var::orb2, 27, 8};
 constexpr Point kLeftPort{-1, -27, 8}, kRightPort{-1, 27, 8};
 constexpr Point kAimPoints[] = {volley::aim, kLeft, kRight};
-
-void repeat_or_time_out(Inst self) {
-    if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    } else if (self[var::rep] == 1) {
-        event_user(14);
-    }
-}
 
 constexpr Row kTimeline[] = {
     {.at = 1, .set = {{var::timer, 119}}},
@@ -51,7 +41,7 @@ constexpr Row kTimeline[] = {
     {.at = 2340, .set = {{var::movement, 1}}},
     {.at = 2580,
      .set = {{var::atk_phase, 0}, {var::atk_timer, 0}, {var::atk_angle, 0}},
-     .then = repeat_or_time_out},
+     .then = chain::repeat_or_time_out},
 };
 
 // ---- The attack routine ----
@@ -207,8 +197,8 @@ GAME_EVENT(obj_notthebees, Step, 0) {
     take_aim(self, kAimPoints);
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
-    brake(self, kRest);
-    bob(self, kRest);
+    brake(self, chain::kRest);
+    bob(self, chain::kRest);
     leave_view(self);
 }
 

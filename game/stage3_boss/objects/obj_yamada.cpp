@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/combat/boss_kit.h"
+#include "game/stage3_boss/chain.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -15,7 +15,6 @@ namespace {
 constexpr Station kStations[] = {{.movement = 1, .dx = 120, .dy = 120}, {.movement = 2, .dx = 48, .dy = 80},
                                  {.movement = 3, .dx = 192, .dy = 80},  {.movement = 4, .dx = 120, .dy = 80},
                                  {.movement = 5, .dx = 80, .dy = 60},   {.movement = 6, .dx = 160, .dy = 60}};
-constexpr Rest kRest{.line = 104, .reach = 6};
 // The muzzle, aiming along aim.
 constexpr Point kMuzzle{var::aim, -5, 20};
 constexpr Point kAimPoints[] = {kMuzzle};
@@ -27,15 +26,6 @@ void follow_player(Inst self) {
     if (movement < 7 || movement > 9 || !instance_exists(obj_hitbox)) return;
     const double step = movement == 7 ? 1 : movement == 8 ? 1.2 : 1.4;
     mp_linear_step(x(on(obj_hitbox)), global[var::yview] + 80, step, 0);
-}
-
-void repeat_or_time_out(Inst self) {
-    if (self[var::rep] == 1) {
-        event_user(14);
-    } else if (self[var::rep] == 0) {
-        self[var::rep] = 1;
-        self[var::timer] = 179;
-    }
 }
 
 constexpr Assign kStop[] = {{var::atk_phase, 0}, {var::atk_timer, 0}, {var::atk_angle, 0}};
@@ -65,7 +55,7 @@ constexpr Row kTimeline[] = {
     {.at = 2815, .set = {{var::atk_phase, 4}, {var::atk_timer, 0}, {var::atk_angle, 0}, {var::movement, 8}}},
     {.at = 3135, .set = {{var::atk_phase, 5}, {var::atk_timer, 0}, {var::atk_angle, 0}, {var::movement, 9}}},
     {.at = 3735, .set = {kStop[0], kStop[1], kStop[2], {var::movement, 1}}},
-    {.at = 3920, .then = repeat_or_time_out},
+    {.at = 3920, .then = chain::repeat_or_time_out},
 };
 
 // ---- The attack routine ----
@@ -249,8 +239,8 @@ GAME_EVENT(obj_yamada, Step, 0) {
     follow_player(self);
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
-    brake(self, kRest);
-    bob(self, kRest);
+    brake(self, chain::kRest);
+    bob(self, chain::kRest);
     leave_view(self);
 }
 

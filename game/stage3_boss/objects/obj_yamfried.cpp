@@ -12,14 +12,4 @@ constexpr wreck::Design kDesign{.gain = 0.01,
                                 .sinks = false};
 }
 
-GAME_EVENT(obj_yamfried, Create, 0) {
-    wreck::create(self);
-}
-
-GAME_EVENT(obj_yamfried, Step, 0) {
-    wreck::step(self, kDesign);
-}
-
-GAME_EVENT(obj_yamfried, Other, 25) {
-    wreck::end(self);
-}
+WRECK_OBJECT(obj_yamfried, kDesign)

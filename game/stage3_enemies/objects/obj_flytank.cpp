@@ -67,16 +67,7 @@ GAME_EVENT(obj_flytank, Step, 0) {
     if (regular::on_screen() && regular::below_line(self, 2)) self[var::shot_timer] += 1;
     self[var::tar] =
         instance_exists(obj_hitbox) ? instance_nearest(x(self), y(self), obj_hitbox) : ScriptValue(0.0);
-    const ScriptValue clock = self[var::shot_timer];
-    if ((clock == 5 || clock == 10 || clock == 20) && regular::target_clear(self)) {
-        if (self[var::num_of_shots] > 0) {
-            rings(self);
-            self[var::num_of_shots] -= 1;
-        }
-        volley::shot_sound(snd_en_shot1);
-    }
-    if (self[var::shot_timer] == 50) self[var::shot_timer] = 0;
-    if (self[var::num_of_shots] == 0) self[var::mode] = 2;
+    regular::volley_clock(self, rings);
 }
 
 // Carries the turret 8 pixels above its origin.

@@ -63,16 +63,7 @@ GAME_EVENT(obj_hovertank, Step, 0) {
     if (!regular::mode_is(self, 1)) return;
     if (regular::on_screen() && regular::below_line(self, 1)) self[var::shot_timer] += 1;
     regular::take_target(self);
-    const ScriptValue clock = self[var::shot_timer];
-    if ((clock == 5 || clock == 10 || clock == 20) && regular::target_clear(self)) {
-        if (self[var::num_of_shots] > 0) {
-            rings(self);
-            self[var::num_of_shots] -= 1;
-        }
-        volley::shot_sound(snd_en_shot1);
-    }
-    if (self[var::shot_timer] == 50) self[var::shot_timer] = 0;
-    if (self[var::num_of_shots] == 0) self[var::mode] = 2;
+    regular::volley_clock(self, rings);
 }
 
 GAME_EVENT(obj_hovertank, Other, 25) {

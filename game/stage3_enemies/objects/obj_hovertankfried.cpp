@@ -1,26 +1,5 @@
-// The wreck of a hover tank: drifts on as thrown while it sinks ever faster,
-// unturned, shrinking and fading; it blinks out at a quarter of its size.
+// The wreck of a hover tank.
 
-#include "game/combat/wreck.h"
+#include "game/stage3_enemies/sea_wreck.h"
 
-namespace {
-constexpr wreck::Design kDesign{.gain = 0.01,
-                                .shrink = 0.005,
-                                .smoke = obj_emitsmokesmall,
-                                .upright = false,
-                                .turns = false,
-                                .sinks = true};
-}
-
-GAME_EVENT(obj_hovertankfried, Create, 0) {
-    wreck::create(self);
-    self[var::bounce] = 0;
-}
-
-GAME_EVENT(obj_hovertankfried, Step, 0) {
-    wreck::step(self, kDesign);
-}
-
-GAME_EVENT(obj_hovertankfried, Other, 25) {
-    wreck::end(self);
-}
+WRECK_OBJECT(obj_hovertankfried, sea_wreck::kDesign)

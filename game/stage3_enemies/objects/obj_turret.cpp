@@ -43,26 +43,19 @@ GAME_EVENT(obj_turret, Step, 0) {
     image_speed(self) = image_index(self) > 0 ? -0.5 : 0;
     x(self) += self[var::hover];
     regular::muzzle(self);
-    if (regular::mode_is(self, 0)) {
-        if (y(self) > global[var::yview] + 24) self[var::mode] = 1;
-    } else if (regular::mode_is(self, 1)) {
-        regular::track(self);
-        self[var::timer] += 1;
-        const ScriptValue clock = self[var::timer];
-        if (clock == 20 || clock == 40 || clock == 50) {
-            if (regular::target_clear(self) && self[var::num_of_shots] > 0) {
-                pair(self);
-                volley::shot_sound(snd_en_shot1);
-                self[var::num_of_shots] -= 1;
-            }
-            if (self[var::timer] == 50) self[var::timer] = 0;
+    if (!regular::turret_awake(self)) return;
+    regular::track(self);
+    self[var::timer] += 1;
+    const ScriptValue clock = self[var::timer];
+    if (clock == 20 || clock == 40 || clock == 50) {
+        if (regular::target_clear(self) && self[var::num_of_shots] > 0) {
+            pair(self);
+            volley::shot_sound(snd_en_shot1);
+            self[var::num_of_shots] -= 1;
         }
-        if (y(self) > global[var::yview] + 200) self[var::mode] = 2;
-    } else if (regular::mode_is(self, 2)) {
-        self[var::tar] = 0;
-        self[var::aim] = 270;
-        if (!regular::on_screen()) instance_destroy();
+        if (self[var::timer] == 50) self[var::timer] = 0;
     }
+    regular::turret_low(self);
 }
 
 GAME_EVENT(obj_turret, Other, 25) {
