@@ -75,3 +75,15 @@ inline void end(Inst self) {
 }
 
 }  // namespace wreck
+
+// The three events of a wreck object of the given design.
+#define WRECK_OBJECT(object, design) \
+    GAME_EVENT(object, Create, 0) {  \
+        wreck::create(self);         \
+    }                                \
+    GAME_EVENT(object, Step, 0) {    \
+        wreck::step(self, design);   \
+    }                                \
+    GAME_EVENT(object, Other, 25) {  \
+        wreck::end(self);            \
+    }

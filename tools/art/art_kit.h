@@ -41,3 +41,5 @@ bool DrawEffectArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 // Stage 2's gang of bikers, their leader's bike, jet and head, the mid-boss, and their wrecks.
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
+// Stage 3's own drawers (sprites and backgrounds).
+bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);

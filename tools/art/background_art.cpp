@@ -243,6 +243,7 @@ void Wallpaper(const ArtFrame& f, Canvas& canvas) {
 }  // namespace
 
 bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
+    if (DrawStageThreeArt(f, canvas)) return true;
     const std::string& n = f.request.name;
     if (f.NameStarts("bkg_scanline")) {
         for (int y = 0; y < f.Height(); y += 2)
@@ -252,7 +253,7 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
         canvas.Clear(n == "bkg_black" ? RgbHex(0x000000) : RgbHex(0xFFFFFF));
     } else if (n == "bkg_sky") {
         Clouds(f, canvas, true);
-    } else if (n == "bkg_clouds" || n == "bkg_cloud") {
+    } else if (n == "bkg_clouds") {
         Clouds(f, canvas, false);
     } else if (n == "bkg_brickwall") {
         const Ramp brick = MakeRamp(0x9A5A40);

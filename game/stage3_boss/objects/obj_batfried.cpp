@@ -1,0 +1,15 @@
+// The wreck of the stage-3 boss's battleship: sinks ever faster, turned to its heading, shrinking and
+// fading; it blinks out at a quarter of its size.
+
+#include "game/combat/wreck.h"
+
+namespace {
+constexpr wreck::Design kDesign{.gain = 0.01,
+                                .shrink = 0.005,
+                                .smoke = obj_emitsmokesmall,
+                                .upright = false,
+                                .angled = true,
+                                .pull = wreck::Pull::kDown};
+}
+
+WRECK_OBJECT(obj_batfried, kDesign)
