@@ -9,6 +9,6 @@ inline constexpr wreck::Design kDesign{.gain = 0.01,
                                        .shrink = 0.005,
                                        .smoke = obj_emitsmokesmall,
                                        .upright = false,
-                                       .turns = false,
-                                       .sinks = true};
+                                       .pull = wreck::Pull::kDown,
+                                       .angled = false};
 }  // namespace sea_wreck

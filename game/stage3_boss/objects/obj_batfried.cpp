@@ -8,8 +8,8 @@ constexpr wreck::Design kDesign{.gain = 0.01,
                                 .shrink = 0.005,
                                 .smoke = obj_emitsmokesmall,
                                 .upright = false,
-                                .angled = true,
-                                .pull = wreck::Pull::kDown};
+                                .pull = wreck::Pull::kDown,
+                                .angled = true};
 }
 
 WRECK_OBJECT(obj_batfried, kDesign)
