@@ -416,7 +416,8 @@ void JS_String_prototype_split(ScriptValue& result, CInstance* self, CInstance*,
     int32_t p = 0;
     int32_t q = 0;
     while (q != s) {
-        if (!split_match_text(text.c_str(), q, separator.c_str(), &end) || end == p) {
+        if (!split_match_text(text.c_str(), text.size(), q, separator.c_str(), separator.size(), &end) ||
+            end == p) {
             ++q;
             continue;
         }

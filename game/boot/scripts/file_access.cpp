@@ -44,6 +44,8 @@ GAME_SCRIPT(nsfs_init) {
 // save folder, any other copies the save folder's file out; the copy's answer, or -1.
 GAME_SCRIPT(scr_file_trans) {
     ScriptValue result = -1;
+    // Without a save folder nothing is copied: the copy would land outside any save folder.
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return result;
     const ScriptValue name = call(builtin_fn::string, argument[0]);
     const ScriptValue beside = self[builtin_var::program_directory] + "\\" + name;
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
