@@ -25,9 +25,9 @@ const DefaultRow kDefaults[5] = {
     {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
 };
 
-// The file as read back holds every field just written.
+// The save folder's file as read back holds every field just written.
 bool reads_back(const ScriptValue& name) {
-    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    const double file = game::save_file_open_saved(name);
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kHiscoreFile) == ScriptValue(kHiscoreFile.check_phrase);
     for (const int32_t table : kTables)

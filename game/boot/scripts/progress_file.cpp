@@ -21,9 +21,9 @@ constexpr int32_t kProgress[28] = {
     var::bossrushexclear,
 };
 
-// The file as read back holds every value just written.
+// The save folder's file as read back holds every value just written.
 bool reads_back(const ScriptValue& name) {
-    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    const double file = game::save_file_open_saved(name);
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
     for (const int32_t value : kProgress)

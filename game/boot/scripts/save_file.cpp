@@ -107,6 +107,10 @@ double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind)
     return -1;
 }
 
+double save_file_open_saved(const ScriptValue& name) {
+    return real_of(call(builtin_fn::file_text_open_read, global[var::main_dir] + "\\" + name));
+}
+
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {
     const ScriptValue line =
         script(pvl_Script_scr_decrypt, call(builtin_fn::file_text_read_string, handle), kind.key);

@@ -25,6 +25,9 @@ bool save_file_present(const ScriptValue& name, const SaveFileKind& kind);
 // ends before its field lines are all there.
 double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind);
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind);
+// Opens the save folder's own file of the name for reading (never a copy beside the executable):
+// the handle, or -1.
+double save_file_open_saved(const ScriptValue& name);
 // Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);
