@@ -85,7 +85,7 @@ const char* SavePrefix_Get() {
     else if (home != nullptr && home[0] == '/')
         folder = std::string(home) + "/.local/share";
     else if (const std::string account = AccountHome(); !account.empty())
-        folder = account + "/.local/share";
+        folder = (account == "/" ? "" : account) + "/.local/share";
     if (folder.empty()) {
         // Without a folder of the user's the game saves nothing (never into the root or the
         // current folder).

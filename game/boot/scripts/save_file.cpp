@@ -65,6 +65,7 @@ bool read_beside(const ScriptValue& path, std::string* bytes) {
 // when the save folder has no file of the name (the load then keeps it aside and resets); else it
 // is kept in the save folder under a "broke_" name and the save folder's own file is loaded.
 void bring_in(const ScriptValue& name, const ScriptValue& beside, const SaveFileKind& kind) {
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
     std::string bytes;
     const bool whole =
         read_beside(beside, &bytes) &&

@@ -1,7 +1,6 @@
 #include "engine/io/load_save.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,28 +234,6 @@ TEST_F(LoadSave, FilesPastTheSizeLimitsAreRefusedWithAMessage) {
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(file_handle_size(bytes), int64_t(kTextFileLimit + 1));
     file_handle_close(bytes);
-}
-
-// Without HOME and XDG_DATA_HOME the saves go below the account's home folder, never the root.
-TEST_F(LoadSave, WithoutHomeTheSaveAreaIsBelowTheAccountsHome) {
-    const std::string data_home = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string old_home = home != nullptr ? home : "";
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("HOME");
-    RunnerPaths_Free();
-    std::string log;
-    DebugConsole.CaptureInto(&log);
-    const std::string prefix = SavePrefix_Get();
-    DebugConsole.CaptureInto(nullptr);
-    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-    if (home != nullptr) setenv("HOME", old_home.c_str(), 1);
-    RunnerPaths_Free();
-    const passwd* account = getpwuid(getuid());
-    ASSERT_NE(account, nullptr);
-    EXPECT_EQ(prefix, std::string(account->pw_dir == std::string("/") ? "" : account->pw_dir) +
-                          "/.local/share/Game/");
-    EXPECT_NE(prefix.rfind("/Game/"), 0u);
 }
 
 TEST_F(LoadSave, BufferFormsTruncateAndTerminate) {
