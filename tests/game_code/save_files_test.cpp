@@ -172,6 +172,7 @@ TEST_F(SaveFiles, SavesThatCannotBeWrittenAreToldToThePlayer) {
     DestroyAll("obj_trans");
     SetGlobal("levelend", 0.0);
     EnterRoom(res::rm_menu);
+    DestroyAll("obj_ctrl_menu");  // the keys are the options menu's alone
     const int config = CreateAt("obj_ctrl_config", 0, 0);
     RunFrames(2);
     const auto tap = [](SDL_Scancode key) {
