@@ -1,9 +1,9 @@
 // The game data loaders. The input is read as a container of its own, and as edits of the packed
 // game's container aimed at one of its chunks, which is then loaded through both passes, so that
 // every chunk loader reads mutated data. The rest of the container keeps its place (its texts are
-// referenced by absolute offsets); the texture and audio chunks, the slow ones, are loaded only
-// when they are the chunk edited.
+// referenced by absolute offsets).
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +13,8 @@
 #include "engine/runner/form_container.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_loader.h"
+#include "engine/runner/runner.h"
+#include "engine/sound/audio_main.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ void Load(const uint8_t* data, size_t size) {
     OutputConsole.CaptureInto(nullptr);
 }
 
+// What the last load holds is released at exit as the program's shut-down releases it.
+void ReleaseLoadedGame() {
+    std::string sink;
+    DebugConsole.CaptureInto(&sink);
+    ShutdownRunner();
+    Shutdown_FreeStrings();
+    // The sound assets of the new audio system, which a run without an audio device never starts.
+    Audio_SetNewAudioSelected(true);
+    Audio_Shutdown();
+    DebugConsole.CaptureInto(nullptr);
+}
+
 void SetTag(std::vector<uint8_t>& bytes, uint32_t offset, const char* tag) {
     for (int i = 0; i < 4; ++i) bytes[offset + uint32_t(i)] = uint8_t(tag[i]);
 }
@@ -38,6 +52,8 @@ void SetTag(std::vector<uint8_t>& bytes, uint32_t offset, const char* tag) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool release_at_exit = std::atexit(ReleaseLoadedGame) == 0;
+    (void)release_at_exit;
     FormContainer own;
     if (own.Open(data, size)) Load(data, size);
 
@@ -48,11 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size; ++i) pick = pick * 31 + data[i];
     const std::vector<FormChunk>& chunks = form.Chunks();
     const FormChunk& target = chunks[pick % chunks.size()];
+    // The chunks after the edited one are skipped (a loader relies on earlier chunks only), and
+    // so are the texture and audio chunks before it.
     std::vector<uint8_t> edited = seed;
-    for (const FormChunk& chunk : chunks)
-        if (&chunk != &target &&
-            (chunk.tag == gamedata::MakeTag("TXTR") || chunk.tag == gamedata::MakeTag("AUDO")))
-            SetTag(edited, chunk.offset, "HELP");
+    bool after = false;
+    for (const FormChunk& chunk : chunks) {
+        const bool slow = chunk.tag == gamedata::MakeTag("TXTR") || chunk.tag == gamedata::MakeTag("AUDO");
+        if (&chunk != &target && (after || slow)) SetTag(edited, chunk.offset, "HELP");
+        after = after || &chunk == &target;
+    }
     // Each four input bytes: a position in the chunk's body (24 bits) and the byte put there.
     if (target.length > 0) {
         for (size_t i = 0; i + 4 <= size; i += 4) {
