@@ -3,17 +3,17 @@
 // every chunk loader reads mutated data. The rest of the container keeps its place (its texts are
 // referenced by absolute offsets).
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/runner/form_container.h"
 #include "engine/runner/game_data_format.h"
 #include "engine/runner/game_loader.h"
-#include "engine/runner/runner.h"
+#include "engine/script_object/js_object.h"
 #include "engine/sound/audio_main.h"
 
 namespace {
@@ -29,20 +29,13 @@ void Load(const uint8_t* data, size_t size) {
     OutputConsole.CaptureInto(&sink);
     chunk_first_pass(data, size);
     chunk_dispatch(data, size);
-    DebugConsole.CaptureInto(nullptr);
-    OutputConsole.CaptureInto(nullptr);
-}
-
-// What the last load holds is released at exit as the program's shut-down releases it.
-void ReleaseLoadedGame() {
-    std::string sink;
-    DebugConsole.CaptureInto(&sink);
-    ShutdownRunner();
-    Shutdown_FreeStrings();
-    // The sound assets of the new audio system, which a run without an audio device never starts.
-    Audio_SetNewAudioSelected(true);
+    // What a load holds until the next one replaces it, released as the shut-down releases it.
+    code_table_free();
+    JS_FreeObjects();
+    Audio_SetNewAudioSelected(true);  // its sound assets, which a run without audio never starts
     Audio_Shutdown();
     DebugConsole.CaptureInto(nullptr);
+    OutputConsole.CaptureInto(nullptr);
 }
 
 void SetTag(std::vector<uint8_t>& bytes, uint32_t offset, const char* tag) {
@@ -52,8 +45,6 @@ void SetTag(std::vector<uint8_t>& bytes, uint32_t offset, const char* tag) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool release_at_exit = std::atexit(ReleaseLoadedGame) == 0;
-    (void)release_at_exit;
     FormContainer own;
     if (own.Open(data, size)) Load(data, size);
 
