@@ -151,6 +151,15 @@ TEST(SaveFaults, AFifoInPlaceOfASaveOrTheSettingsIsSkipped) {
     // The save replaced the FIFO with a whole file.
     ASSERT_NE(Find(run.savedFiles, kHiscoreFile), nullptr);
     EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 81);
+
+    // FIFOs beside the program are not copied: the save folder's files load.
+    harness::RunOptions beside;
+    beside.saveFiles = {{kHiscoreFile, game_runs::ModestHiscores()}};
+    beside.programFifos = {"score.qzr", "unlock.qzr", "config.ini"};
+    const harness::RunResult run_beside = Boot(beside, "2 watch global.hiscore[1,3]\n");
+    EXPECT_EQ(run_beside.exitCode, 0) << run_beside.output;
+    EXPECT_NE(run_beside.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos)
+        << run_beside.trace;
 }
 
 // Every save is flushed to the disk before it is renamed into place, and its folder after.

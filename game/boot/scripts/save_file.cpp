@@ -47,11 +47,14 @@ bool passes_check(double handle, const SaveFileKind& kind) {
     return passes;
 }
 
+bool regular_beside(const ScriptValue& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(native_path(path), error);
+}
+
 // The bytes of the copy beside the executable, when it is a regular file of a save file's size.
 bool read_beside(const ScriptValue& path, std::string* bytes) {
-    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
+    const std::string native = native_path(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error) ||
         std::filesystem::file_size(native, error) > kLongestSaveFile || error)
@@ -71,6 +74,7 @@ void bring_in(const ScriptValue& name, const ScriptValue& beside, const SaveFile
         read_beside(beside, &bytes) &&
         passes_check(real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str())), kind);
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
+    if (!whole && !regular_beside(beside)) return;  // a FIFO or a folder: nothing to bring or keep
     if (whole || !(call(builtin_fn::file_exists, saved) > 0.5)) {
         script(pvl_Script_scr_file_trans, name, 0);
         return;
@@ -82,6 +86,13 @@ void bring_in(const ScriptValue& name, const ScriptValue& beside, const SaveFile
 }
 
 }  // namespace
+
+std::string native_path(const ScriptValue& path) {
+    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
 
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     if (global[var::USE_EXT] > 0.5) {

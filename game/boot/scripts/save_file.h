@@ -2,6 +2,8 @@
 // The steps the hiscore and progress files share: finding the file (with its copy beside the
 // executable), the check, enciphered lines, and mirroring after a save.
 
+#include <string>
+
 #include "game/common/game_code.h"
 
 namespace game {
@@ -12,6 +14,9 @@ struct SaveFileKind {
     const char* check_phrase;
     int rows;
 };
+
+// A path the game built (joined with "\") as the file system takes it.
+std::string native_path(const ScriptValue& path);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
 // save folder first, and without one the save folder's own file still counts. A copy beside the

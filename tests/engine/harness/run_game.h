@@ -48,8 +48,9 @@ struct RunOptions {
     // Paths given to -play and -tracefile instead of the run's own script and trace ("" for those).
     std::string playPath;
     std::string tracePath;
-    // FIFOs made in the save area before the run (paths below it).
+    // FIFOs made in the save area (paths below it) and beside the program before the run.
     std::vector<std::string> saveFifos;
+    std::vector<std::string> programFifos;
     // A command the program runs under (its absolute path first, then its arguments).
     std::vector<std::string> wrapper;
     // A signal sent to the program once, this many milliseconds after it started (0: none).
