@@ -1,6 +1,7 @@
 #include "engine/base/ini_file.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/base/decimal_text.h"
 #include "engine/base/memory_manager.h"
@@ -45,11 +46,9 @@ void IniFile::Open(const char* fileName) {
     Destroy();
     if (fileName == nullptr) return;
     fileName_ = CopyText(fileName);
-    size_t size = 0;
-    void* bytes =
-        SaveFile_Exists(fileName) ? SaveFile_Load(fileName, &size) : BundleFile_Load(fileName, &size);
-    if (bytes != nullptr && size > 0) Parse(static_cast<const char*>(bytes), size);
-    MemFree(bytes);
+    const std::string path = SaveFile_Exists(fileName) ? SavePath_Map(fileName) : BundlePath_Map(fileName);
+    std::string bytes;
+    if (File_ReadRegular(path, &bytes, kTextFileLimit) && !bytes.empty()) Parse(bytes.data(), bytes.size());
 }
 
 void IniFile::OpenFromText(const char* text) {

@@ -19,6 +19,14 @@ inline int char_bytes(const char* p) {
     return size;
 }
 
+// The remembered cursor of utf8_skip_remembered.
+struct RememberedCursor {
+    const char* text = nullptr;
+    int index = 0;
+    const char* at = nullptr;
+};
+RememberedCursor g_cursor;
+
 inline int lower_ascii(uint16_t c) {
     return c < 0x80 ? std::tolower(c) : c;
 }
@@ -143,11 +151,32 @@ const char* utf8_skip(const char* text, int index) {
     return text;
 }
 
+const char* utf8_skip_remembered(const char* text, int index) {
+    if (text == nullptr) return "";
+    if (index < 0) index = 0;
+    // Characters are not walked backwards: their size is known from the lead byte only.
+    if (g_cursor.text != text || index < g_cursor.index) g_cursor = {text, 0, text};
+    int walked = g_cursor.index;
+    const char* at = g_cursor.at;
+    for (int size; walked < index && (size = char_bytes(at)) != 0; at += size) ++walked;
+    g_cursor.index = walked;
+    g_cursor.at = at;
+    return at;
+}
+
+void utf8_cursor_forget(const char* text) {
+    if (text != nullptr && g_cursor.text == text) g_cursor = {};
+}
+
 std::string utf8_substring(const char* text, int start, int count) {
-    const char* begin = utf8_skip(text, start < 0 ? 0 : start);
-    const char* end = begin;
+    return utf8_prefix(utf8_skip(text, start < 0 ? 0 : start), count);
+}
+
+std::string utf8_prefix(const char* text, int count) {
+    if (text == nullptr) return {};
+    const char* end = text;
     for (int size; count > 0 && (size = char_bytes(end)) != 0; end += size) --count;
-    return std::string(begin, size_t(end - begin));
+    return std::string(text, size_t(end - text));
 }
 
 void utf8_delete_chars(char* text, int position, int count) {

@@ -29,8 +29,15 @@ int utf8_find_index(const char* needle, const char* text);
 const char* utf8_find_last_of(const char* text, uint16_t c1, uint16_t c2);
 // The byte position of 0-based character index `index` (the end when the text is shorter).
 const char* utf8_skip(const char* text, int index);
+// utf8_skip that remembers where it stopped: the next call on the same text at the same or a later
+// index walks on from there, so visiting a text's characters in order is linear. Only for texts
+// that stay unchanged at their address until utf8_cursor_forget is called with that address.
+const char* utf8_skip_remembered(const char* text, int index);
+void utf8_cursor_forget(const char* text);
 // At most count characters from 0-based character position start.
 std::string utf8_substring(const char* text, int start, int count);
+// At most count characters from the start of the text.
+std::string utf8_prefix(const char* text, int count);
 // In place: deletes count characters from 1-based position.
 void utf8_delete_chars(char* text, int position, int count);
 // Replaces the first (or every) occurrence of the needle; an empty needle never matches.

@@ -16,6 +16,9 @@ namespace {
 struct ConsoleSettings {
     std::string output_file;
     std::string debug_output_file;
+    // A file that could not be written is told once on standard error.
+    bool output_failed = false;
+    bool debug_output_failed = false;
     bool print_suppressed = false;
     bool layer_mode = false;
 };
@@ -24,12 +27,14 @@ ConsoleSettings& settings() {
     return s;
 }
 
-void append_to_file(const std::string& path, const char* text) {
+void append_to_file(const std::string& path, const char* text, bool* failed) {
     if (path.empty()) return;
-    if (FILE* f = std::fopen(path.c_str(), "ab")) {
-        std::fputs(text, f);
-        std::fclose(f);
-    }
+    FILE* f = std::fopen(path.c_str(), "ab");
+    bool written = f != nullptr && std::fputs(text, f) >= 0;
+    if (f != nullptr) written = std::fclose(f) == 0 && written;
+    if (!written && !*failed)
+        std::fprintf(stderr, "%s: the console output cannot be written\n", path.c_str());
+    *failed = *failed || !written;
 }
 
 // Each CR LF or LF CR pair becomes one LF; the closing line end is replaced by one LF.
@@ -52,6 +57,7 @@ void print_layer_mode(const char* text) {
 void Console_SetOutputFiles(const char* output_file, const char* debug_output_file) {
     settings().output_file = output_file != nullptr ? output_file : "";
     settings().debug_output_file = debug_output_file != nullptr ? debug_output_file : "";
+    settings().output_failed = settings().debug_output_failed = false;
 }
 
 void Console_SetPrintSuppressed(bool suppressed) {
@@ -64,7 +70,7 @@ void Console_SetLayerMode(bool layer_mode) {
 
 void TConsole::Output(const char* format, ...) {
     if (format == nullptr || !enabled_) return;
-    const ConsoleSettings& s = settings();
+    ConsoleSettings& s = settings();
     char text[4096];
     va_list args;
     va_start(args, format);
@@ -74,7 +80,10 @@ void TConsole::Output(const char* format, ...) {
         *capture_ += text;
         return;
     }
-    append_to_file(file_ ? s.debug_output_file : s.output_file, text);
+    if (file_)
+        append_to_file(s.debug_output_file, text, &s.debug_output_failed);
+    else
+        append_to_file(s.output_file, text, &s.output_failed);
     if (!s.print_suppressed) {
         if (s.layer_mode)
             print_layer_mode(text);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/utf8_text.h"
 #include "engine/code/error_channel.h"
 
 namespace {
@@ -155,6 +156,7 @@ void text_set_from_record(ScriptValue* value, SharedText* record) {
 void text_release(SharedText* record) {
     if (record == nullptr) return;
     if (--record->ref_count > 0) return;
+    utf8_cursor_forget(record->text);
     MemFree(record->text);
     record->text = nullptr;
     record->length = 0;

@@ -156,6 +156,8 @@ void file_io_shutdown() {
         }
     }
     legacy_close();
+    // An INI file left open keeps its changes too.
+    ini_close_direct();
 }
 
 // --- Binary files -------------------------------------------------------------------------

@@ -13,8 +13,8 @@ std::string file_resolve_read(const char* name);
 std::string file_resolve_save(const char* name);
 // Creates the folder that holds the path (cut at the last "\" or "/"), with missing parents.
 void create_parent_directory(const char* path);
-// Closes every binary and text file the game left open (storing what was written) and the legacy
-// file.
+// Closes every binary and text file the game left open (storing what was written), the legacy
+// file and the open INI file (stored when changed).
 void file_io_shutdown();
 
 BUILTIN_ROUTINE(file_bin_open);

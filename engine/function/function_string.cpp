@@ -19,6 +19,16 @@ const char* text_arg(ScriptValue* args, int i) {
     return text != nullptr ? text : "";
 }
 
+// The character at 0-based position index of a text argument. A script text walked by position
+// keeps its cursor, so reading it character by character is linear; other arguments (converted
+// into buffers that may be reused) are walked from their start.
+const char* char_position(ScriptValue* args, int i, int index) {
+    const char* text = text_arg(args, i);
+    const bool script_text =
+        args[i].kind_of() == VALUE_STRING && args[i].text != nullptr && args[i].text->text == text;
+    return script_text ? utf8_skip_remembered(text, index) : utf8_skip(text, index);
+}
+
 // Longest result the repeating and formatting built-ins build.
 constexpr size_t kMaxResultBytes = 0x7FFFFFFE;
 
@@ -65,23 +75,21 @@ BUILTIN_ROUTINE(string_pos) {
 }
 
 BUILTIN_ROUTINE(string_copy) {
-    const char* s = text_arg(args, 0);
     int index = arg_int32(args, 1);
     const int count = arg_int32(args, 2);
     if (index <= 0) index = 1;
-    result_set_text(result, count <= 0 ? std::string() : utf8_substring(s, index - 1, count));
+    result_set_text(result,
+                    count <= 0 ? std::string() : utf8_prefix(char_position(args, 0, index - 1), count));
 }
 
 BUILTIN_ROUTINE(string_char_at) {
-    const char* s = text_arg(args, 0);
     const int index = arg_int32(args, 1);
-    result_set_text(result, utf8_substring(s, index - 1 < 0 ? 0 : index - 1, 1));
+    result_set_text(result, utf8_prefix(char_position(args, 0, index - 1 < 0 ? 0 : index - 1), 1));
 }
 
 BUILTIN_ROUTINE(string_ord_at) {
-    const char* s = text_arg(args, 0);
     const int index = arg_int32(args, 1);
-    const char* at = utf8_skip(s, index - 1 < 0 ? 0 : index - 1);
+    const char* at = char_position(args, 0, index - 1 < 0 ? 0 : index - 1);
     result_set_real(result, *at == 0 ? -1.0 : double(utf8_peek(at)));
 }
 

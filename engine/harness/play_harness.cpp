@@ -1,16 +1,17 @@
 #include "engine/harness/play_harness.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/utf8_text.h"
 #include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
 #include "engine/harness/play_trace.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -50,13 +51,21 @@ struct HarnessState {
 
 HarnessState g_state;
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    *text = content.str();
-    return true;
+// The play script: a regular file of at most the text limit; false with the reason on standard
+// error.
+bool ReadScript(const std::string& path, std::string* text) {
+    struct stat info;
+    const char* reason = nullptr;
+    if (stat(path.c_str(), &info) != 0)
+        reason = "the play script cannot be read";
+    else if (!S_ISREG(info.st_mode))
+        reason = "the play script is not a regular file";
+    else if (uint64_t(info.st_size) > kTextFileLimit)
+        reason = "the play script is too large";
+    else if (!File_ReadRegular(path, text, kTextFileLimit))
+        reason = "the play script cannot be read";
+    if (reason != nullptr) std::fprintf(stderr, "%s: %s\n", path.c_str(), reason);
+    return reason == nullptr;
 }
 
 // Shortest text that reads back as the same number.
@@ -202,10 +211,7 @@ bool PlayHarness_Begin() {
     }
     if (!options.playScriptFile.empty()) {
         std::string text;
-        if (!ReadFile(options.playScriptFile, &text)) {
-            std::fprintf(stderr, "%s: the play script cannot be read\n", options.playScriptFile.c_str());
-            return false;
-        }
+        if (!ReadScript(options.playScriptFile, &text)) return false;
         std::string error;
         if (!PlayScript_Parse(text, options.playScriptFile, &g_state.script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -224,15 +230,21 @@ bool PlayHarness_Begin() {
     return true;
 }
 
-void PlayHarness_Finish() {
+bool PlayHarness_Finish() {
+    bool written = true;
     if (g_state.trace != nullptr) {
         std::fprintf(g_state.trace, "end %lld\n", static_cast<long long>(g_state.step));
-        std::fclose(g_state.trace);
+        written = std::fflush(g_state.trace) == 0 && std::ferror(g_state.trace) == 0;
+        written = std::fclose(g_state.trace) == 0 && written;
+        if (!written)
+            std::fprintf(stderr, "%s: the trace could not be written\n",
+                         CommandLine_Options().traceFile.c_str());
     }
     g_playTraceOn = false;
     g_playScriptOn = false;
     g_playHarnessOn = false;
     g_state = HarnessState{};
+    return written;
 }
 
 void PlayHarness_StepBegin() {

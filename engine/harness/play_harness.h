@@ -27,8 +27,9 @@ extern bool g_playScriptOn;
 // Reads the options, the script and opens the trace; false (after printing why on standard error)
 // when the script or the trace file cannot be used.
 bool PlayHarness_Begin();
-// Writes the end line and closes the trace.
-void PlayHarness_Finish();
+// Writes the end line and closes the trace; false (after saying so on standard error) when the
+// trace could not be written whole.
+bool PlayHarness_Finish();
 
 // Around each frame step of the run loop: the step begins, and after the frame its watches are
 // written and, at the last step, the game is asked to end.

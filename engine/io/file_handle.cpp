@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,12 @@ struct FileHandle {
 
 namespace {
 
-bool load_file(const char* path, std::vector<uint8_t>& out) {
+// Only a regular file within the size a handle may hold; a text has the smaller limit.
+bool load_file(const char* path, bool text, std::vector<uint8_t>& out) {
     if (path == nullptr || *path == 0) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    if (!File_ReadRegular(path, &bytes, text ? kTextFileLimit : kWholeFileLimit)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -42,7 +41,7 @@ FileHandle* file_handle_open(const char* path, const char* mode) {
     // "wb" and "w" start empty; reading and appending opens load what is there.
     const bool truncate = std::strchr(mode, 'w') != nullptr && !read;
     if (!truncate && (read || append)) {
-        const bool loaded = load_file(path, handle->bytes);
+        const bool loaded = load_file(path, handle->text, handle->bytes);
         if (!loaded && !handle->write) {
             delete handle;
             return nullptr;

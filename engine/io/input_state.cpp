@@ -19,6 +19,8 @@ PointerRecord g_MessagePointers[kPointerRecordCount];
 namespace {
 
 FILE* g_recordFile = nullptr;
+// A failed write of the recording is told once.
+bool g_recordFailed = false;
 bool g_recording = false;
 bool g_playingBack = false;
 bool g_playbackEnded = false;
@@ -308,7 +310,12 @@ void IO_Init() {
         CloseRecordFile();
         if (g_playingBack) g_recording = false;
         g_recordFile = File_OpenUtf8(fileName.c_str(), g_playingBack ? "rb" : "w+b");
-        if (g_recordFile != nullptr) std::setvbuf(g_recordFile, nullptr, _IONBF, 0);
+        if (g_recordFile != nullptr)
+            std::setvbuf(g_recordFile, nullptr, _IONBF, 0);
+        else
+            std::fprintf(stderr, "%s: the input recording cannot be %s\n", fileName.c_str(),
+                         g_playingBack ? "read" : "written");
+        g_recordFailed = false;
     }
     IO_VirtualKeysInit();
 }
@@ -405,8 +412,12 @@ void Input_RecordFrame() {
     if (g_recordFile == nullptr) return;
     uint8_t record[kInputRecordSize];
     Input_EncodeRecord(g_InputState, record);
-    std::fwrite(record, 1, sizeof record, g_recordFile);
-    std::fflush(g_recordFile);
+    const bool written = std::fwrite(record, 1, sizeof record, g_recordFile) == sizeof record &&
+                         std::fflush(g_recordFile) == 0;
+    if (!written && !g_recordFailed)
+        std::fprintf(stderr, "%s: the input recording could not be written\n",
+                     CommandLine_Options().recordFile.c_str());
+    g_recordFailed = g_recordFailed || !written;
 }
 
 void Input_PlaybackFrame() {

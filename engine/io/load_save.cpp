@@ -1,8 +1,10 @@
 #include "engine/io/load_save.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,16 +56,34 @@ void CopyToBuffer(char* destination, size_t size, const std::string& text) {
     destination[length] = '\0';
 }
 
+// Opened without waiting: a FIFO without a writer would block a plain open for ever.
 FILE* OpenRegularFile(const std::string& path) {
     if (path.empty()) return nullptr;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return nullptr;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        DebugConsole.Output("Skipping '%s': not a regular file\n", path.c_str());
+        close(fd);
         return nullptr;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) close(fd);
     return file;
+}
+
+// The size of an open file, or -1; above the limit, -1 with a message.
+long SizeWithin(FILE* file, const std::string& path, size_t limit) {
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) return -1;
+    if (size_t(length) > limit) {
+        DebugConsole.Output("Refusing to read '%s': %ld bytes, more than the %zu a file may have\n",
+                            path.c_str(), length, limit);
+        return -1;
+    }
+    return length;
 }
 
 void* LoadWhole(const std::string& path, size_t* size) {
@@ -71,10 +91,9 @@ void* LoadWhole(const std::string& path, size_t* size) {
     FILE* file = OpenRegularFile(path);
     if (file == nullptr) return nullptr;
     std::setvbuf(file, nullptr, _IOFBF, 32 * 1024);
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    const long length = SizeWithin(file, path, kWholeFileLimit);
     void* block = nullptr;
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+    if (length >= 0) {
         block = MemAlloc(length > 0 ? size_t(length) : 1, __FILE__, __LINE__, true);
         if (block != nullptr && std::fread(block, 1, size_t(length), file) != size_t(length)) {
             MemFree(block);
@@ -85,6 +104,19 @@ void* LoadWhole(const std::string& path, size_t* size) {
     if (block != nullptr && size != nullptr) *size = size_t(length);
     return block;
 }
+
+// The folder's entries reach the disk (a rename is an entry of the folder).
+bool SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+// Set while a write has its temporary file open; the flag is what a signal handler tests.
+char g_partPath[4096];
+volatile sig_atomic_t g_partOpen = 0;
 
 }  // namespace
 
@@ -197,23 +229,48 @@ void* SaveFile_Load(const char* name, size_t* size) {
     return LoadWhole(SavePath_Map(name), size);
 }
 
+bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit) {
+    bytes->clear();
+    FILE* file = OpenRegularFile(path);
+    if (file == nullptr) return false;
+    const long length = SizeWithin(file, path, limit);
+    bool read = length >= 0;
+    if (read) {
+        bytes->resize(size_t(length));
+        read = length == 0 || std::fread(bytes->data(), 1, size_t(length), file) == size_t(length);
+    }
+    std::fclose(file);
+    if (!read) bytes->clear();
+    return read;
+}
+
 bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const std::string path = SavePath_Map(name);
     if (path.empty() || path.back() == '/') return false;
     const size_t separator = path.rfind('/');
-    if (separator > 0) File_CreateDirectoryTree(path.substr(0, separator).c_str());
+    const std::string folder = separator > 0 ? path.substr(0, separator) : "/";
+    if (separator > 0) File_CreateDirectoryTree(folder.c_str());
     // Written beside the target and renamed over it: a failed or interrupted write leaves the
     // old file whole.
     const std::string part = path + ".part";
     FILE* file = std::fopen(part.c_str(), "wb");
     if (file == nullptr) return false;
-    const bool written =
-        (count == 0 || std::fwrite(bytes, 1, count, file) == count) && std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
-        unlink(part.c_str());
-        return false;
-    }
+    std::snprintf(g_partPath, sizeof g_partPath, "%s", part.c_str());
+    g_partOpen = 1;
+    const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
+                         std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    const bool stored = closed && written && std::rename(part.c_str(), path.c_str()) == 0;
+    if (!stored) unlink(part.c_str());
+    g_partOpen = 0;
+    if (!stored) return false;
+    if (!SyncFolder(folder))
+        DebugConsole.Output("Warning! the folder of '%s' could not be flushed\n", path.c_str());
     return true;
+}
+
+const char* SaveFile_PartBeingWritten() {
+    return g_partOpen != 0 ? g_partPath : "";
 }
 
 bool SaveFile_Delete(const char* name) {

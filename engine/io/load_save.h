@@ -15,14 +15,28 @@ std::string SavePath_Map(const char* name);
 void BundlePath_Map(char* destination, size_t size, const char* name);
 void SavePath_Map(char* destination, size_t size, const char* name);
 
+// Files read whole are refused past these sizes: any file, and a text (a text file, an INI file, a
+// play script).
+constexpr size_t kWholeFileLimit = size_t(256) << 20;
+constexpr size_t kTextFileLimit = size_t(16) << 20;
+
+// Only regular files exist for the game: a folder, a FIFO or a device is skipped with a message on
+// the debug console (and never opened in a way that could wait for a writer).
 bool BundleFile_Exists(const char* name);
 bool SaveFile_Exists(const char* name);
 // The whole mapped file in a new memory-manager block (1 zero byte for an empty file); null when the
-// file cannot be read.
+// file cannot be read or is larger than kWholeFileLimit (refused with a message).
 void* BundleFile_Load(const char* name, size_t* size);
 void* SaveFile_Load(const char* name, size_t* size);
-// Creates the missing folders, then writes a new file; false when it cannot be written completely.
+// A regular file at a resolved path, whole; false (with a message on the debug console) when it is
+// missing, not a regular file, unreadable or larger than the limit.
+bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit);
+// Creates the missing folders, then writes a new file beside the target, flushes it to the disk,
+// renames it over the target and flushes the folder: a crash or power loss leaves the old file or
+// the new one, never a torn or empty one. False when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);
+// The temporary file a write has open, or ""; a signal handler ending the process removes it.
+const char* SaveFile_PartBeingWritten();
 bool SaveFile_Delete(const char* name);
 // True when the path (symbolic links resolved) lies strictly below the save area: the folders a game
 // may remove whole. The save area itself and everything outside it are refused.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/background/background_table.h"
 #include "engine/base/decimal_text.h"
@@ -39,6 +40,7 @@
 #include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
 #include "engine/runner/texture_chunk.h"
+#include "engine/runner/unflatten.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_runtime_library.h"
@@ -384,6 +386,20 @@ bool Sound_PrepareStep() {
     return true;
 }
 
+// The files the game's data lists (its extension files) that lie flattened beside the executable
+// move into their folders before the extensions are bound.
+bool UnflattenListedFiles() {
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < Extension_PackageCount(); ++i)
+        if (const CExtensionPackage* package = Extension_Package(i))
+            for (const CExtensionFile& file : package->files) listed.push_back(file.fileName);
+    const std::string executable = ExecutablePath_Get();
+    const size_t separator = executable.rfind('/');
+    if (separator != std::string::npos)
+        UnflattenBundleFolder(executable.substr(0, separator + 1).c_str(), listed);
+    return true;
+}
+
 }  // namespace
 
 bool prepare_game_steps() {
@@ -393,6 +409,7 @@ bool prepare_game_steps() {
         const char* failure;
     };
     static const Step steps[] = {
+        {"Unflatten \n", UnflattenListedFiles, nullptr},
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},

@@ -25,6 +25,7 @@
 #include "engine/graphics/vertex_format.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/input_state.h"
+#include "engine/io/load_save.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/networking/network_table.h"
@@ -37,7 +38,6 @@
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
-#include "engine/runner/unflatten.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
@@ -61,6 +61,45 @@ void CrashHandler(int) {
 void InstallHeadlessHandlers() {
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, CrashHandler);
     out_of_memory_set_headless(true);
+}
+
+// SIGTERM and SIGINT: the run loop ends the game in order (end of game, open files written, the
+// shut-down). A start-up that does not reach the run loop within kStopGraceSeconds, or a second
+// signal, ends the process at once: the save files are written by rename, so none is torn, and the
+// temporary file of a write in progress is removed.
+constexpr unsigned kStopGraceSeconds = 5;
+volatile sig_atomic_t g_stopSignal = 0;
+volatile sig_atomic_t g_inRunLoop = 0;
+
+void ForcedStop(int signal) {
+    const char* part = SaveFile_PartBeingWritten();
+    if (part[0] != '\0') unlink(part);
+    static const char kText[] = "Stopped by a signal before the game could end in order\n";
+    (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+    _exit(128 + (signal == SIGALRM ? int(g_stopSignal) : signal));
+}
+
+void StopHandler(int signal) {
+    if (g_stopSignal != 0) ForcedStop(signal);
+    g_stopSignal = signal;
+    if (g_inRunLoop == 0) alarm(kStopGraceSeconds);
+}
+
+void InstallStopHandlers() {
+    struct sigaction action = {};
+    action.sa_handler = StopHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = ForcedStop;
+    sigaction(SIGALRM, &action, nullptr);
+}
+
+// The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
+void EnterRunLoop() {
+    g_inRunLoop = 1;
+    if (g_stopSignal != 0) g_runState = 0;
 }
 
 }  // namespace
@@ -162,13 +201,9 @@ void Shutdown_FreeStrings() {
 }
 
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
+    // Before the window layer, which then leaves these signals to us.
+    InstallStopHandlers();
     g_commandLine = CommandLine_Join(argc, argv);
-    {
-        const std::string executable = ExecutablePath_Get();
-        const size_t separator = executable.rfind('/');
-        if (separator != std::string::npos)
-            UnflattenBundleFolder(executable.substr(0, separator + 1).c_str());
-    }
     bool restart = false;
     // A play script or trace file that cannot be used ends the run before the game starts.
     bool refused = false;
@@ -203,18 +238,23 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             break;
         }
         StartupSequence(descriptor);
+        EnterRunLoop();
         while (g_runState == 1) {
             run_main_tick();
             ProcessMessages();
+            if (g_stopSignal != 0) g_runState = 0;
         }
         if (g_runState == 0) end_game();
         ShutdownRunner();
-        restart = RestartWithGameChange();
+        g_inRunLoop = 0;
+        restart = g_stopSignal == 0 && RestartWithGameChange();
         Shutdown_FreeStrings();
         g_firstRun = false;
     } while (restart);
-    PlayHarness_Finish();
-    if (refused) return 1;
+    const bool traced = PlayHarness_Finish();
+    alarm(0);
+    if (g_stopSignal != 0) return 128 + g_stopSignal;
+    if (refused || !traced) return 1;
     // 0, or the exit code of a fatal error that ended the game through the pending room code.
     return error_state().exit_code;
 }

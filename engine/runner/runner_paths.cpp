@@ -1,7 +1,9 @@
 #include "engine/runner/runner_paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -30,6 +32,20 @@ std::string FolderOf(std::string path) {
 // A name that stays one folder inside the data folder.
 bool IsSingleFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// The home folder of the account the process runs as, from the user database; "" without one.
+std::string AccountHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return {};
+    std::string home = found->pw_dir;
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home;
 }
 
 }  // namespace
@@ -68,8 +84,19 @@ const char* SavePrefix_Get() {
         folder = dataHome;
     else if (home != nullptr && home[0] == '/')
         folder = std::string(home) + "/.local/share";
-    else
+    else if (const std::string account = AccountHome(); !account.empty())
+        folder = (account == "/" ? "" : account) + "/.local/share";
+    if (folder.empty()) {
+        // Without a folder of the user's the game saves nothing (never into the root or the
+        // current folder).
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr,
+                         "No folder for saved files: neither XDG_DATA_HOME nor HOME is set and the "
+                         "account has no home folder; nothing will be saved\n");
+        told = true;
         return g_savePrefix.c_str();
+    }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     g_savePrefix = folder + "/" + g_gameName + "/";
     DebugConsole.Output("SavePrePend = %s\n", g_savePrefix.c_str());

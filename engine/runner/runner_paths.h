@@ -6,8 +6,9 @@
 const char* ExecutablePath_Get();
 // The game file's folder with a trailing "/"; the executable's folder when no game path has one.
 const char* GameDirectory_Get();
-// The save area: $XDG_DATA_HOME (else ~/.local/share), "/", the game name, "/". Empty when the game
-// name is empty or cannot name a single folder.
+// The save area: $XDG_DATA_HOME (else ~/.local/share, with ~ from $HOME or else the account's home
+// folder in the user database), "/", the game name, "/". Empty when the game name is empty or
+// cannot name a single folder, and (said on standard error) when no folder of the user's is known.
 const char* SavePrefix_Get();
 
 // The game file path; null while none is known.

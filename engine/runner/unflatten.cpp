@@ -1,6 +1,5 @@
 #include "engine/runner/unflatten.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -44,21 +43,20 @@ bool UnflattenFileName(const char* folder, const char* name) {
     return std::rename((prefix + name).c_str(), target.c_str()) == 0;
 }
 
-void UnflattenBundleFolder(const char* folder) {
+void UnflattenBundleFolder(const char* folder, const std::vector<std::string>& listed) {
     if (folder == nullptr || *folder == '\0') return;
     const std::string prefix = FolderPrefix(folder);
-    DIR* directory = opendir(prefix.c_str());
-    if (directory == nullptr) return;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(directory)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.') continue;  // hidden
+    for (std::string name : listed) {
+        bool nested = false;
+        for (char& c : name) {
+            if (c != '/' && c != '\\') continue;
+            c = '@';
+            nested = true;
+        }
+        if (!nested || name[0] == '.') continue;  // nothing to unflatten; hidden
         struct stat info;
         if (lstat((prefix + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if ((info.st_mode & S_IWUSR) == 0) continue;  // read-only
-        names.emplace_back(name);
+        UnflattenFileName(prefix.c_str(), name.c_str());
     }
-    closedir(directory);
-    for (const std::string& name : names)
-        if (name.find('@') != std::string::npos) UnflattenFileName(prefix.c_str(), name.c_str());
 }

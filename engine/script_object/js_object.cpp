@@ -177,6 +177,19 @@ void JS_SetOwnValue(VQObjectBase* object, const char* name, const ScriptValue* v
     copy_with_attributes(&node->value, value, attributes);
 }
 
+void JS_AddOwnValue(VQObjectBase* object, const char* name, const ScriptValue* value, uint32_t attributes) {
+    if (object == nullptr || (object->flags & 1) == 0) return;
+    const int32_t slot = slot_of(object, name);
+    if (slot >= 0) {
+        JS_SetSlot(object, slot, value, attributes);
+        return;
+    }
+    if (object->variables == nullptr) object->variables = new CVariableList();
+    VariableNode* node = variable_node_new_name(name);
+    object->variables->add_node(node);
+    copy_with_attributes(&node->value, value, attributes);
+}
+
 void JS_SetOwnPointer(VQObjectBase* object, const char* name, const void* pointer) {
     ScriptValue value;
     JS_SetPointer(&value, pointer);

@@ -66,6 +66,9 @@ bool JS_IsIndexName(const char* name, int32_t* index);
 ScriptValue* JS_FindOwnValue(VQObjectBase* object, const char* name);
 // Stores a copy of the value with the attribute bits (nothing on an object that is not extensible).
 void JS_SetOwnValue(VQObjectBase* object, const char* name, const ScriptValue* value, uint32_t attributes);
+// JS_SetOwnValue for a name the object is known not to have yet: its list is not searched, so an
+// object is filled with n new names in time linear in n.
+void JS_AddOwnValue(VQObjectBase* object, const char* name, const ScriptValue* value, uint32_t attributes);
 void JS_SetOwnPointer(VQObjectBase* object, const char* name, const void* pointer);
 void JS_SetOwnInt(VQObjectBase* object, const char* name, int32_t number, uint32_t attributes);
 // A pointer property of the object itself (no prototype walk); null when absent or not a pointer.

@@ -173,17 +173,19 @@ void JS_String_Construct(ScriptValue& result, CInstance*, CInstance*, int argc, 
     object->class_name = "String";
     object->prototype = js_realm().string_prototype;
     object->own_property = JS_String_GetOwnProperty;
-    ScriptValue primitive(text.c_str());
-    JS_SetOwnValue(object, "[[PrimitiveValue]]", &primitive, 0);
+    // The index names of a new object are new: added without a search. The internal names come
+    // after them, at the head of their buckets, where every character read finds them at once.
     auto* units = new C_UTF16String(text.c_str());
-    JS_SetOwnPointer(object, "[[PrimitiveValue_UTF16]]", units);
-    JS_FindOwnValue(object, "[[PrimitiveValue_UTF16]]")->flags |= VALUE_FLAG_OWNED;
     ScriptValue placeholder;
     for (int32_t i = 0; i < units->length; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "%d", i);
-        JS_SetOwnValue(object, name, &placeholder, JS_ATTRIBUTES);
+        JS_AddOwnValue(object, name, &placeholder, JS_ATTRIBUTES);
     }
+    ScriptValue primitive(text.c_str());
+    JS_SetOwnValue(object, "[[PrimitiveValue]]", &primitive, 0);
+    JS_SetOwnPointer(object, "[[PrimitiveValue_UTF16]]", units);
+    JS_FindOwnValue(object, "[[PrimitiveValue_UTF16]]")->flags |= VALUE_FLAG_OWNED;
     JS_SetOwnInt(object, "length", units->length, 0);
     result = made;
 }
@@ -416,7 +418,8 @@ void JS_String_prototype_split(ScriptValue& result, CInstance* self, CInstance*,
     int32_t p = 0;
     int32_t q = 0;
     while (q != s) {
-        if (!split_match_text(text.c_str(), q, separator.c_str(), &end) || end == p) {
+        if (!split_match_text(text.c_str(), text.size(), q, separator.c_str(), separator.size(), &end) ||
+            end == p) {
             ++q;
             continue;
         }

@@ -140,9 +140,13 @@ int32_t C_UTF16String::index_of(const C_UTF16String& needle, int32_t start) cons
 }
 
 bool split_match_text(const char* s, int32_t q, const char* r, int32_t* end_index) {
+    if (s == nullptr || r == nullptr) return false;
+    return split_match_text(s, std::strlen(s), q, r, std::strlen(r), end_index);
+}
+
+bool split_match_text(const char* s, size_t s_length, int32_t q, const char* r, size_t r_length,
+                      int32_t* end_index) {
     if (s == nullptr || r == nullptr || q < 0) return false;
-    const size_t s_length = std::strlen(s);
-    const size_t r_length = std::strlen(r);
     if (s_length < size_t(q) + r_length) return false;
     if (std::memcmp(s + q, r, r_length) != 0) return false;
     if (end_index != nullptr) *end_index = q + int32_t(r_length);

@@ -43,6 +43,9 @@ std::string utf16_to_utf8(const uint16_t* units, int32_t count);
 // The literal match of split at byte position q of s: true with the end index when r's bytes are
 // there.
 bool split_match_text(const char* s, int32_t q, const char* r, int32_t* end_index);
+// The same with the byte lengths of s and r known (split's loop: no length count per position).
+bool split_match_text(const char* s, size_t s_length, int32_t q, const char* r, size_t r_length,
+                      int32_t* end_index);
 
 // A text built by appending; it grows as needed and always holds a terminated text.
 class JS_TextBuffer {

@@ -129,6 +129,8 @@ void ReadFill(VectorCursor& in, int32_t version, const std::vector<VectorStyle>&
         for (VectorGradientStop& stop : fill.stops) {
             stop.position = in.integer();
             stop.colour = in.colour();
+            if (in.ok() && (stop.position < 0 || stop.position > 255))
+                in.fail("gradient stop position " + std::to_string(stop.position) + " is outside 0 to 255");
         }
         if (in.ok()) create_gradient_texture(fill);
     } else if (fill.kind == 3) {

@@ -155,6 +155,46 @@ TEST_F(SaveFiles, AFirstSaveWritesFortyThreeKeysWithoutThePadInterface) {
     RunScript(pvl_Script_scr_config_load, {"config.ini"});
 }
 
+// A file that cannot be written (a folder holds its name, as a full disk refuses the new file):
+// the saves answer -1 and the options menu tells the player.
+TEST_F(SaveFiles, SavesThatCannotBeWrittenAreToldToThePlayer) {
+    fs::remove(SaveFile("blocked.ini"));
+    fs::create_directories(SaveFile("blocked.ini") / "inside");
+    EXPECT_EQ(RunScript(pvl_Script_scr_config_save, {"blocked.ini"}).real, -1.0);
+    fs::remove_all(SaveFile("blocked.ini"));
+    EXPECT_EQ(RunScript(pvl_Script_scr_config_save, {"blocked.ini"}).real, 0.0);
+    fs::remove(SaveFile("blocked.ini"));
+    fs::remove(fs::read_symlink("/proc/self/exe").parent_path() / "blocked.ini");
+
+    const std::string scores = Bytes(SaveFile("score.qzr"));
+    fs::remove(SaveFile("score.qzr"));
+    fs::create_directories(SaveFile("score.qzr") / "inside");
+    DestroyAll("obj_trans");
+    SetGlobal("levelend", 0.0);
+    EnterRoom(res::rm_menu);
+    DestroyAll("obj_ctrl_menu");  // the keys are the options menu's alone
+    const int config = CreateAt("obj_ctrl_config", 0, 0);
+    RunFrames(2);
+    const auto tap = [](SDL_Scancode key) {
+        Key(key, true);
+        RunFrames(2);
+        Key(key, false);
+        RunFrames(2);
+    };
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_Z,
+          SDL_SCANCODE_DOWN, SDL_SCANCODE_Z})  // MISC., HIGH SCORE RESET
+        tap(key);
+    EXPECT_EQ(Text(Get(config, "msg")), "Could not save!#");
+    fs::remove_all(SaveFile("score.qzr"));
+    tap(SDL_SCANCODE_Z);
+    EXPECT_EQ(Text(Get(config, "msg")), "HIGH SCORE RESET!#");
+    DestroyAll("obj_ctrl_config");
+    std::ofstream(SaveFile("score.qzr"), std::ios::binary | std::ios::trunc) << scores;
+    RunScript(pvl_Script_scr_hiscore_load, {"score.qzr"});
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+}
+
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
     EXPECT_EQ(Text(RunScript(pvl_Script_scr_checkstages)), "?");
 }

@@ -4,25 +4,18 @@
 #include <filesystem>
 #include <string>
 
-#include "game/common/game_code.h"
+#include "game/boot/scripts/save_file.h"
 
 namespace {
 
-// Paths the game builds join with "\"; the file system wants "/".
-std::filesystem::path native_path(const ScriptValue& path) {
-    std::string text = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    return text;
-}
-
-// A copy is worth making when the target is missing or older than the source: an older mirror
-// never overwrites newer progress.
+// A copy is worth making when the source is a regular file (a FIFO would hold the copy for ever)
+// and the target is missing or older than it: an older mirror never overwrites newer progress.
 bool copy_is_newer(const ScriptValue& source, const ScriptValue& target) {
     std::error_code error;
-    const auto target_time = std::filesystem::last_write_time(native_path(target), error);
+    if (!std::filesystem::is_regular_file(game::native_path(source), error)) return false;
+    const auto target_time = std::filesystem::last_write_time(game::native_path(target), error);
     if (error) return true;
-    const auto source_time = std::filesystem::last_write_time(native_path(source), error);
+    const auto source_time = std::filesystem::last_write_time(game::native_path(source), error);
     return !error && source_time > target_time;
 }
 
@@ -44,6 +37,8 @@ GAME_SCRIPT(nsfs_init) {
 // save folder, any other copies the save folder's file out; the copy's answer, or -1.
 GAME_SCRIPT(scr_file_trans) {
     ScriptValue result = -1;
+    // Without a save folder nothing is copied: the copy would land outside any save folder.
+    if (string_length(global[var::main_dir]) == 0) return result;
     const ScriptValue name = string(argument[0]);
     const ScriptValue beside = program_directory() + "\\" + name;
     const ScriptValue saved = global[var::main_dir] + "\\" + name;

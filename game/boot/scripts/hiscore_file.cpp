@@ -7,7 +7,7 @@
 namespace {
 
 const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
-                                      "Skyward Barrage hiscore tables written by this game v1."};
+                                      "Skyward Barrage hiscore tables written by this game v1.", 80};
 
 constexpr int32_t kTables[4] = {var::hiscore, var::hiscore2, var::hiscore3, var::hiscore4};
 
@@ -25,9 +25,9 @@ const DefaultRow kDefaults[5] = {
     {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
 };
 
-// The file as read back holds every field just written.
+// The save folder's file as read back holds every field just written.
 bool reads_back(const ScriptValue& name) {
-    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    const double file = game::save_file_open_saved(name);
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kHiscoreFile) == ScriptValue(kHiscoreFile.check_phrase);
     for (const int32_t table : kTables)
@@ -74,10 +74,11 @@ GAME_SCRIPT(scr_hiscore_save) {
     return reads_back(name) ? 0 : -1;
 }
 
-// scr_hiscore_load(name): 0, or -1 when the file failed its check line and was reset.
+// scr_hiscore_load(name): 0, or -1 when the file was damaged (its check line wrong, or cut short
+// before its 80 fields) and was reset.
 GAME_SCRIPT(scr_hiscore_load) {
     const ScriptValue name = argument[0];
-    if (!game::save_file_present(name)) {
+    if (!game::save_file_present(name, kHiscoreFile)) {
         script(pvl_Script_scr_hiscore_reset);
         script(pvl_Script_scr_hiscore_save, name);
         return 0;

@@ -6,7 +6,7 @@
 namespace {
 
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
-                                       "Skyward Barrage unlock progress written by the game v1."};
+                                       "Skyward Barrage unlock progress written by the game v1.", 28};
 
 constexpr int32_t kProgress[28] = {
     var::coins,           var::medaltotal,     var::axelunlocked,
@@ -21,9 +21,9 @@ constexpr int32_t kProgress[28] = {
     var::bossrushexclear,
 };
 
-// The file as read back holds every value just written.
+// The save folder's file as read back holds every value just written.
 bool reads_back(const ScriptValue& name) {
-    const double file = game::real_of(call(builtin_fn::file_text_open_read, name));
+    const double file = game::save_file_open_saved(name);
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
     for (const int32_t value : kProgress)
@@ -52,10 +52,11 @@ GAME_SCRIPT(scr_unlock_save) {
     return reads_back(name) ? 0 : -1;
 }
 
-// scr_unlock_load(name): 0, or -1 when the file failed its check line and was reset.
+// scr_unlock_load(name): 0, or -1 when the file was damaged (its check line wrong, or cut short
+// before its 28 values) and was reset.
 GAME_SCRIPT(scr_unlock_load) {
     const ScriptValue name = argument[0];
-    if (!game::save_file_present(name)) {
+    if (!game::save_file_present(name, kProgressFile)) {
         script(pvl_Script_scr_unlock_reset);
         script(pvl_Script_scr_unlock_save, name);
         return 0;

@@ -80,7 +80,8 @@ GAME_SCRIPT(scr_decrypt) {
         text = text + "=";
         ++padded;
     }
-    ScriptValue plain = "";
+    // Built up in place: a long line deciphers in time linear in its length.
+    std::string plain;
     for (int g = 0; g < m; g += 4) {
         int64_t d[4];
         for (int k = 0; k < 4; ++k)
@@ -92,8 +93,10 @@ GAME_SCRIPT(scr_decrypt) {
         values[count++] = ((d[0] & 63) << 2) | (d[1] >> 4);
         if (d[2] >= 0) values[count++] = ((d[1] & 15) << 4) | (d[2] >> 2);
         if (d[3] >= 0) values[count++] = ((d[2] & 3) << 6) | d[3];
-        for (int k = 0; k < count; ++k)
-            plain = plain + call(builtin_fn::chr, double(values[k] ^ stream.next()));
+        for (int k = 0; k < count; ++k) {
+            const ScriptValue character = call(builtin_fn::chr, double(values[k] ^ stream.next()));
+            if (const char* bytes = value_get_text(&character)) plain += bytes;
+        }
     }
-    return plain;
+    return plain.c_str();
 }

@@ -1,12 +1,104 @@
 #include "game/boot/scripts/save_file.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace game {
 
-bool save_file_present(const ScriptValue& name) {
+namespace {
+
+// A copy beside the executable longer than this is not one of the game's files.
+constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
+
+// Numbered names for the second and later damaged files: "broke_" + name, then "broke_2_" + name,
+// "broke_3_" + name and so on.
+ScriptValue broke_name(const ScriptValue& name, int number) {
+    if (number == 1) return "broke_" + name;
+    return "broke_" + call(builtin_fn::string, number) + "_" + name;
+}
+
+// The first "broke_" name of the save folder that no file has yet.
+ScriptValue free_broke_name(const ScriptValue& name) {
+    int number = 1;
+    while (call(builtin_fn::file_exists, broke_name(name, number)) > 0.5) ++number;
+    return broke_name(name, number);
+}
+
+// Reads the open text file through the check: the check line, then every field line present.
+// Closes the file.
+bool passes_check(double handle, const SaveFileKind& kind) {
+    if (handle < 0) return false;
+    const ScriptValue phrase = kind.check_phrase;
+    const ScriptValue first = call(builtin_fn::file_text_read_string, handle);
+    call(builtin_fn::file_text_readln, handle);
+    // A cipher text deciphers to at least one character per four: a longer line cannot hold the
+    // phrase, and is not deciphered.
+    const double phrase_length = real_of(call(builtin_fn::string_length, phrase));
+    bool passes = real_of(call(builtin_fn::string_length, first)) <= 4 * phrase_length + 4 &&
+                  script(pvl_Script_scr_decrypt, first, kind.key) == phrase;
+    for (int row = 0; passes && row < kind.rows; ++row) {
+        passes = !truth(call(builtin_fn::file_text_eof, handle));
+        call(builtin_fn::file_text_read_string, handle);
+        call(builtin_fn::file_text_readln, handle);
+    }
+    call(builtin_fn::file_text_close, handle);
+    return passes;
+}
+
+bool regular_beside(const ScriptValue& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(native_path(path), error);
+}
+
+// The bytes of the copy beside the executable, when it is a regular file of a save file's size.
+bool read_beside(const ScriptValue& path, std::string* bytes) {
+    const std::string native = native_path(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error) ||
+        std::filesystem::file_size(native, error) > kLongestSaveFile || error)
+        return false;
+    std::ifstream in(native, std::ios::binary);
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bool(in) || in.eof();
+}
+
+// Brings the copy beside the executable into the save folder. A damaged copy is brought in only
+// when the save folder has no file of the name (the load then keeps it aside and resets); else it
+// is kept in the save folder under a "broke_" name and the save folder's own file is loaded.
+void bring_in(const ScriptValue& name, const ScriptValue& beside, const SaveFileKind& kind) {
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
+    std::string bytes;
+    const bool whole =
+        read_beside(beside, &bytes) &&
+        passes_check(real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str())), kind);
+    const ScriptValue saved = global[var::main_dir] + "\\" + name;
+    if (!whole && !regular_beside(beside)) return;  // a FIFO or a folder: nothing to bring or keep
+    if (whole || !(call(builtin_fn::file_exists, saved) > 0.5)) {
+        script(pvl_Script_scr_file_trans, name, 0);
+        return;
+    }
+    const ScriptValue kept = free_broke_name(name);
+    call(builtin_fn::file_copy_ns, beside, global[var::main_dir] + "\\" + kept);
+    call(builtin_fn::show_debug_message,
+         "The copy of " + name + " beside the game is damaged and was not loaded; it is kept as " + kept);
+}
+
+}  // namespace
+
+std::string native_path(const ScriptValue& path) {
+    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
     if (global[var::USE_EXT] > 0.5) {
         const ScriptValue beside = self_var(builtin_var::working_directory) + name;
         if (call(builtin_fn::file_exists_ns, beside) > 0.5) {
-            script(pvl_Script_scr_file_trans, name, 0);
+            bring_in(name, beside, kind);
             return true;
         }
     }
@@ -14,16 +106,21 @@ bool save_file_present(const ScriptValue& name) {
 }
 
 double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind) {
-    const double handle = real_of(call(builtin_fn::file_text_open_read, name));
-    if (handle < 0) return -1;
-    const ScriptValue check =
-        script(pvl_Script_scr_decrypt, call(builtin_fn::file_text_read_string, handle), kind.key);
-    call(builtin_fn::file_text_readln, handle);
-    if (check == ScriptValue(kind.check_phrase)) return handle;
+    if (passes_check(real_of(call(builtin_fn::file_text_open_read, name)), kind)) {
+        const double handle = real_of(call(builtin_fn::file_text_open_read, name));
+        if (handle >= 0) {
+            call(builtin_fn::file_text_read_string, handle);
+            call(builtin_fn::file_text_readln, handle);
+            return handle;
+        }
+    }
     call(builtin_fn::show_message, "Error loading file, likely corrupted. Resetting " + name);
-    call(builtin_fn::file_text_close, handle);
-    call(builtin_fn::file_rename, name, "broke_" + name);
+    call(builtin_fn::file_rename, name, free_broke_name(name));
     return -1;
+}
+
+double save_file_open_saved(const ScriptValue& name) {
+    return real_of(call(builtin_fn::file_text_open_read, global[var::main_dir] + "\\" + name));
 }
 
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {

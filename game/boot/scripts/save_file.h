@@ -1,24 +1,38 @@
 #pragma once
 // The steps the hiscore and progress files share: finding the file (with its copy beside the
-// executable), the check line, enciphered lines, and mirroring after a save.
+// executable), the check, enciphered lines, and mirroring after a save.
+
+#include <string>
 
 #include "game/common/game_code.h"
 
 namespace game {
 
-// The key and check phrase of one save file.
+// The key, check phrase and number of field lines (after the check line) of one save file.
 struct SaveFileKind {
     const char* key;
     const char* check_phrase;
+    int rows;
 };
 
+// A path the game built (joined with "\") as the file system takes it.
+std::string native_path(const ScriptValue& path);
+
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
-// save folder first, and without one the save folder's own file still counts.
-bool save_file_present(const ScriptValue& name);
-// Opens the file and reads its check line: the handle, or -1 when the line is wrong (the player is
-// told, and the file is moved aside to "broke_" + name).
+// save folder first, and without one the save folder's own file still counts. A copy beside the
+// executable that fails the file's check never replaces a save-folder file that passes it: it is
+// kept in the save folder under a "broke_" name instead.
+bool save_file_present(const ScriptValue& name, const SaveFileKind& kind);
+// Opens the file, checks it and reads past its check line: the handle, or -1 when the file is
+// damaged (the player is told, and the file is moved aside to a "broke_" name).
+//
+// A damaged file: it cannot be read, its first line does not decipher to the check phrase, or it
+// ends before its field lines are all there.
 double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind);
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind);
+// Opens the save folder's own file of the name for reading (never a copy beside the executable):
+// the handle, or -1.
+double save_file_open_saved(const ScriptValue& name);
 // Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);

@@ -1,6 +1,8 @@
 // The player's settings: globals while the game runs, "config.ini" between runs.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/common/game_code.h"
 
@@ -85,6 +87,35 @@ double held_to_range(const Setting& setting, double value) {
     return value;
 }
 
+// The value a setting is written with: volumes floored.
+ScriptValue saved_value(const Setting& setting) {
+    const ScriptValue value = setting_var(setting);
+    if (setting.variable == var::music_volume || setting.variable == var::sfx_volume)
+        return call(builtin_fn::floor, value);
+    return value;
+}
+
+// The save folder's file as read back holds every setting just written (numbers as the INI text
+// keeps them).
+bool settings_read_back(const ScriptValue& name) {
+    call(builtin_fn::ini_open, global[var::main_dir] + "\\" + name);
+    bool same = true;
+    for (const Setting& setting : kSettings) {
+        if (setting.variable == var::joy_pref) continue;
+        if (is_text_setting(setting)) {
+            same = same && call(builtin_fn::ini_read_string, setting.section, setting.key, "") ==
+                               call(builtin_fn::string, global[var::music_ini]);
+            continue;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%f", game::real_of(saved_value(setting)));
+        same = same && game::real_of(call(builtin_fn::ini_read_real, setting.section, setting.key,
+                                          std::nan(""))) == std::strtod(text, nullptr);
+    }
+    call(builtin_fn::ini_close);
+    return same;
+}
+
 }  // namespace
 
 // scr_config_load(name): the settings from the file, a default for each missing key.
@@ -110,7 +141,8 @@ GAME_SCRIPT(scr_config_load) {
     return 0;
 }
 
-// scr_config_save(name): every setting but joy_pref, volumes floored.
+// scr_config_save(name): every setting but joy_pref, volumes floored; 0, or -1 when the file does
+// not read back as written.
 GAME_SCRIPT(scr_config_save) {
     const ScriptValue name = argument[0];
     call(builtin_fn::ini_open, name);
@@ -120,18 +152,15 @@ GAME_SCRIPT(scr_config_save) {
             call(builtin_fn::ini_write_string, setting.section, setting.key, global[var::music_ini]);
             continue;
         }
-        ScriptValue value = setting_var(setting);
-        if (setting.variable == var::music_volume || setting.variable == var::sfx_volume)
-            value = call(builtin_fn::floor, value);
-        call(builtin_fn::ini_write_real, setting.section, setting.key, value);
+        call(builtin_fn::ini_write_real, setting.section, setting.key, saved_value(setting));
     }
     call(builtin_fn::ini_close);
     if (global[var::USE_EXT] > 0.5) script(pvl_Script_scr_file_trans, name, 1);
-    return 0;
+    return settings_read_back(name) ? 0 : -1;
 }
 
 // scr_config_reset(name): deletes the file (and its copy beside the executable) and writes the
-// defaults; -1 when the file-access library refused a delete.
+// defaults; -1 when the file-access library refused a delete or the defaults could not be saved.
 GAME_SCRIPT(scr_config_reset) {
     const ScriptValue name = string(argument[0]);
     const ScriptValue saved = global[var::main_dir] + "\\" + name;
@@ -147,6 +176,5 @@ GAME_SCRIPT(scr_config_reset) {
         show_message("Error deleting " + saved);
     }
     script(pvl_Script_scr_config_load, name);
-    script(pvl_Script_scr_config_save, name);
-    return 0;
+    return script(pvl_Script_scr_config_save, name);
 }

@@ -441,13 +441,13 @@ GAME_EVENT(obj_ctrl_config, Other, 17) {
         case 2:
             self[var::timer] = 90;
             script(pvl_Script_scr_hiscore_reset);
-            script(pvl_Script_scr_hiscore_save, "score.qzr");
-            self[var::msg] = "HIGH SCORE RESET!#";
+            self[var::msg] = script(pvl_Script_scr_hiscore_save, "score.qzr") == 0 ? "HIGH SCORE RESET!#"
+                                                                                   : "Could not save!#";
             break;
         case 3:
             self[var::timer] = 90;
-            script(pvl_Script_scr_config_reset, "config.ini");
-            self[var::msg] = "CONFIG RESET!#";
+            self[var::msg] = script(pvl_Script_scr_config_reset, "config.ini") == 0 ? "CONFIG RESET!#"
+                                                                                    : "Could not save!#";
             break;
         case 4:
             self[var::timer] = 0;

@@ -1,4 +1,5 @@
 #include "engine/function/function_ini.h"
+#include "engine/function/function_file.h"
 
 #include <filesystem>
 
@@ -23,6 +24,15 @@ TEST_F(IniBuiltinsTest, WriteRealAndCloseStoresTheText) {
     EXPECT_EQ(ReadFile(save_ + "/settings.ini"), text);
     EXPECT_FALSE(std::filesystem::exists(bin_ + "/settings.ini"));
     EXPECT_TRUE(errors().empty());
+}
+
+// The shut-down closes every file the game left open, the INI file with them.
+TEST_F(IniBuiltinsTest, AnIniLeftOpenIsWrittenAtShutDown) {
+    call_builtin(F_ini_open, {"left_open.ini"});
+    call_builtin(F_ini_write_real, {"a", "b", 3.0});
+    file_io_shutdown();
+    EXPECT_EQ(ReadFile(save_ + "/left_open.ini"), "[a]\r\nb=\"3.000000\"\r\n");
+    EXPECT_EQ(call_text(F_ini_close, {}), "");  // nothing is open any more
 }
 
 TEST_F(IniBuiltinsTest, ReadsWithDefaults) {

@@ -49,6 +49,35 @@ TEST_F(StringTest, CharacterAccess) {
     EXPECT_EQ(call_real(F_ord, {""}), 0.0);
 }
 
+// A long text read character by character, as the save files' cipher reads a line: each access
+// walks on from the last one, so the whole walk is linear (from its start each time, a text of this
+// length would take hours). A freed text's cursor is forgotten: a new text at the same address is
+// walked from its own start.
+TEST_F(StringTest, ReadingALongTextInOrderWalksItOnce) {
+    std::string bytes;
+    for (int i = 0; i < 1000000; ++i) bytes += i % 3 == 0 ? "a" : (i % 3 == 1 ? kAccent : kEuro);
+    const ScriptValue text(bytes.c_str());
+    // Character i (from 1).
+    const auto at = [](int i) { return std::string(i % 3 == 1 ? "a" : (i % 3 == 2 ? kAccent : kEuro)); };
+    for (int i = 1; i <= 1000000; ++i) {
+        const ScriptValue position = double(i);
+        const double code = call_real(F_string_ord_at, {text, position});
+        const double expected = i % 3 == 1 ? 'a' : (i % 3 == 2 ? 0xE9 : 0x20AC);
+        if (code != expected) FAIL() << "character " << i << " reads " << code;
+        if (i % 99991 == 0) {
+            EXPECT_EQ(call_text(F_string_char_at, {text, position}), at(i)) << i;
+            EXPECT_EQ(call_text(F_string_copy, {text, position, 2.0}), at(i) + at(i + 1)) << i;
+        }
+    }
+    EXPECT_EQ(call_text(F_string_char_at, {text, 1.0}), "a");  // back to the start
+    for (const char* other : {"xyz",
+                              "\xC3\xA9"
+                              "bc"}) {
+        const ScriptValue fresh(other);
+        EXPECT_EQ(call_real(F_string_ord_at, {fresh, 2.0}), double(utf8_peek(utf8_skip(other, 1)))) << other;
+    }
+}
+
 TEST_F(StringTest, SetByteAt) {
     EXPECT_EQ(call_text(F_string_set_byte_at, {"abc", 2.0, double('X')}), "aXc");
     EXPECT_EQ(call_text(F_string_set_byte_at, {"abc", 4.0, double('X')}), "abc");

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,19 @@ struct RunOptions {
     // it): the game keeps copies of its save files beside the program, and runs side by side must
     // not read each other's.
     bool ownProgramFolder = false;
+    // Files placed beside the program before the run (with ownProgramFolder): name and bytes.
+    std::vector<std::pair<std::string, std::string>> programFiles;
+    // Paths given to -play and -tracefile instead of the run's own script and trace ("" for those).
+    std::string playPath;
+    std::string tracePath;
+    // FIFOs made in the save area (paths below it) and beside the program before the run.
+    std::vector<std::string> saveFifos;
+    std::vector<std::string> programFifos;
+    // A command the program runs under (its absolute path first, then its arguments).
+    std::vector<std::string> wrapper;
+    // A signal sent to the program once, this many milliseconds after it started (0: none).
+    int stopSignal = 0;
+    int stopAfterMilliseconds = 0;
 };
 
 struct RunResult {
@@ -54,6 +68,9 @@ struct RunResult {
     std::string scriptPath;
     // The save area's files after the run, as saveFiles takes them for the next run.
     std::vector<std::pair<std::string, std::string>> savedFiles;
+    // The files beside the program after the run (with ownProgramFolder), the program's own
+    // libraries and music left out.
+    std::vector<std::pair<std::string, std::string>> programFiles;
 };
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -78,6 +95,10 @@ inline RunResult Run(const RunOptions& options) {
         fs::create_directories((saves / name).parent_path());
         std::ofstream(saves / name, std::ios::binary) << bytes;
     }
+    for (const std::string& name : options.saveFifos) {
+        fs::create_directories((saves / name).parent_path());
+        ::mkfifo((saves / name).c_str(), 0644);
+    }
     std::ofstream(script, std::ios::binary) << options.script;
     result.scriptPath = script.string();
 
@@ -97,10 +118,15 @@ inline RunResult Run(const RunOptions& options) {
         fs::create_hard_link(options.program, linked, error);
         if (error) fs::copy_file(options.program, linked, error);
         program = linked.string();
+        for (const auto& [name, bytes] : options.programFiles)
+            std::ofstream(to / name, std::ios::binary) << bytes;
     }
-    std::vector<std::string> arguments = {program,         "-unpaced",   "-play",
-                                          script.string(), "-tracefile", trace.string()};
+    std::vector<std::string> arguments = {
+        program,      "-unpaced",
+        "-play",      options.playPath.empty() ? script.string() : options.playPath,
+        "-tracefile", options.tracePath.empty() ? trace.string() : options.tracePath};
     if (!options.drawn) arguments.insert(arguments.begin() + 1, "-headless");
+    arguments.insert(arguments.begin(), options.wrapper.begin(), options.wrapper.end());
     if (options.steps > 0) {
         arguments.push_back("-steps");
         arguments.push_back(std::to_string(options.steps));
@@ -136,10 +162,19 @@ inline RunResult Run(const RunOptions& options) {
     if (spawned == 0) {
         // A run that hangs is stopped after five minutes rather than holding the suite.
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        const auto started = std::chrono::steady_clock::now();
+        const auto deadline = started + std::chrono::minutes(5);
+        const auto stop_at = started + std::chrono::milliseconds(options.stopAfterMilliseconds);
+        bool stop_sent = options.stopSignal == 0;
         pid_t done = 0;
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            if (!stop_sent && std::chrono::steady_clock::now() >= stop_at) {
+                ::kill(pid, options.stopSignal);
+                stop_sent = true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (done == 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
@@ -154,6 +189,15 @@ inline RunResult Run(const RunOptions& options) {
         if (entry.is_regular_file())
             result.savedFiles.emplace_back(fs::relative(entry.path(), saves).string(),
                                            ReadWholeFile(entry.path()));
+    if (options.ownProgramFolder) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "program", ignored)) {
+            const std::string name = fs::relative(entry.path(), folder / "program").string();
+            if (!entry.is_regular_file() || entry.is_symlink() || name.rfind("lib", 0) == 0 ||
+                name == "music.ini" || name == fs::path(options.program).filename())
+                continue;
+            result.programFiles.emplace_back(name, ReadWholeFile(entry.path()));
+        }
+    }
     fs::remove_all(folder, ignored);
     return result;
 }

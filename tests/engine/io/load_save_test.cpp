@@ -1,6 +1,7 @@
 #include "engine/io/load_save.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/io/file_handle.h"
 #include "engine/runner/runner_paths.h"
 #include "tests/engine/io/save_area_fixture.h"
 
@@ -179,6 +182,58 @@ TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
     EXPECT_EQ(BundleFile_Load("folder", &size), nullptr);
     EXPECT_FALSE(BundleFile_Exists("/etc/hostname"));
     EXPECT_EQ(BundleFile_Load("/etc/hostname", &size), nullptr);
+}
+
+// A FIFO opened for reading waits for a writer: the file layer never opens one that way. FIFOs and
+// folders in either area are skipped with a message.
+TEST_F(LoadSave, FilesThatAreNotRegularAreSkippedWithoutWaiting) {
+    fs::create_directories(save_);
+    ASSERT_EQ(mkfifo((save_ + "/score.qzr").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((bin_ + "/config.ini").c_str(), 0644), 0);
+    fs::create_directories(save_ + "/folder.ini");
+    for (const char* name : {"score.qzr", "config.ini", "folder.ini"}) {
+        std::string log;
+        DebugConsole.CaptureInto(&log);
+        size_t size = 1;
+        EXPECT_FALSE(SaveFile_Exists(name)) << name;
+        EXPECT_FALSE(BundleFile_Exists(name)) << name;
+        EXPECT_EQ(SaveFile_Load(name, &size), nullptr) << name;
+        EXPECT_EQ(BundleFile_Load(name, &size), nullptr) << name;
+        EXPECT_EQ(file_handle_open(SavePath_Map(name).c_str(), "rt"), nullptr) << name;
+        EXPECT_EQ(file_handle_open(BundlePath_Map(name).c_str(), "rb"), nullptr) << name;
+        IniFile ini;
+        ini.Open(name);
+        EXPECT_EQ(ini.Sections(), nullptr) << name;
+        DebugConsole.CaptureInto(nullptr);
+        EXPECT_NE(log.find("not a regular file"), std::string::npos) << name << log;
+    }
+}
+
+// Sparse files: their size costs no disk.
+TEST_F(LoadSave, FilesPastTheSizeLimitsAreRefusedWithAMessage) {
+    fs::create_directories(save_);
+    const std::string text = save_ + "/long.txt", whole = save_ + "/huge.bin";
+    std::ofstream(text).close();
+    fs::resize_file(text, kTextFileLimit + 1);
+    std::ofstream(whole).close();
+    fs::resize_file(whole, kWholeFileLimit + 1);
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    size_t size = 1;
+    EXPECT_EQ(file_handle_open(text.c_str(), "rt"), nullptr);  // a text
+    IniFile ini;
+    ini.Open("long.txt");
+    EXPECT_EQ(ini.Sections(), nullptr);
+    EXPECT_EQ(SaveFile_Load("huge.bin", &size), nullptr);  // any file
+    EXPECT_EQ(file_handle_open(whole.c_str(), "rb"), nullptr);
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_NE(log.find("Refusing to read '" + text + "': 16777217 bytes"), std::string::npos) << log;
+    EXPECT_NE(log.find("Refusing to read '" + whole + "': 268435457 bytes"), std::string::npos) << log;
+    // Not a text: the smaller file is read as bytes.
+    FileHandle* bytes = file_handle_open(text.c_str(), "rb");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(file_handle_size(bytes), int64_t(kTextFileLimit + 1));
+    file_handle_close(bytes);
 }
 
 TEST_F(LoadSave, BufferFormsTruncateAndTerminate) {

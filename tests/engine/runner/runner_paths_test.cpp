@@ -2,6 +2,8 @@
 #include "engine/code/consoles.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,11 +111,14 @@ TEST_F(RunnerPaths, SavePrefixIsEmptyWithoutAUsableName) {
         GameName_Set(name);
         EXPECT_EQ(Prefix(), "") << name;
     }
+    // Without XDG_DATA_HOME and HOME the account's home folder stands in (never the root).
     RunnerPaths_Free();
     GameName_Set("Game");
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    EXPECT_EQ(Prefix(), "");
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(Prefix(), std::string(account->pw_dir) + "/.local/share/Game/");
 }
 
 }  // namespace

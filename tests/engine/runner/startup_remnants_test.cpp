@@ -46,7 +46,7 @@ protected:
     fs::path saved_, root_, bundle_, user_;
 };
 
-TEST_F(UnflattenTest, FlattenedNamesMoveIntoTheirFoldersInTheBundleOnly) {
+TEST_F(UnflattenTest, OnlyListedFlattenedNamesMoveIntoTheirFoldersInTheBundle) {
     Write(bundle_ / "music@tracks@one.ogg", "1");
     Write(bundle_ / "config@a.ini", "2");
     Write(bundle_ / "plain.txt", "3");
@@ -54,8 +54,12 @@ TEST_F(UnflattenTest, FlattenedNamesMoveIntoTheirFoldersInTheBundleOnly) {
     chmod((bundle_ / "locked@x.txt").c_str(), 0444);
     Write(bundle_ / ".hidden@y.txt", "5");
     fs::create_directory(bundle_ / "folder@z");
+    // Files the game did not ship: the user's, beside the program and in the current folder.
+    Write(bundle_ / "x@y.txt", "not the game's");
     Write(user_ / "me@example.com.txt", "mine");
-    UnflattenBundleFolder(bundle_.c_str());
+    UnflattenBundleFolder(bundle_.c_str(),
+                          {"music/tracks/one.ogg", "config\\a.ini", "plain.txt", "locked/x.txt",
+                           ".hidden/y.txt", "folder/z", "me/example.com.txt", "absent/file"});
     EXPECT_EQ(Read(bundle_ / "music/tracks/one.ogg"), "1");
     EXPECT_FALSE(fs::exists(bundle_ / "music@tracks@one.ogg"));
     EXPECT_EQ(Read(bundle_ / "config/a.ini"), "2");
@@ -64,9 +68,12 @@ TEST_F(UnflattenTest, FlattenedNamesMoveIntoTheirFoldersInTheBundleOnly) {
     EXPECT_FALSE(fs::exists(bundle_ / "locked"));
     EXPECT_TRUE(fs::exists(bundle_ / ".hidden@y.txt"));
     EXPECT_TRUE(fs::is_directory(bundle_ / "folder@z"));
+    EXPECT_EQ(Read(bundle_ / "x@y.txt"), "not the game's");
+    EXPECT_FALSE(fs::exists(bundle_ / "x"));
     // The user's own folder is not the game's.
     EXPECT_EQ(Read(user_ / "me@example.com.txt"), "mine");
     EXPECT_FALSE(fs::exists(user_ / "me"));
+    EXPECT_FALSE(fs::exists(bundle_ / "me"));
 }
 
 TEST_F(UnflattenTest, NamesThatWouldLeaveTheFolderOrReplaceAFileStay) {

@@ -56,6 +56,22 @@ TEST_F(JsStringLibraryTest, StringObjectsReadTheirCharacters) {
     EXPECT_EQ(AsText(Apply(Global("String"), g_GlobalObject, {ScriptValue(2.5)})), "2.5");
 }
 
+// A long text wrapped in a String object and split into its characters: each is one walk over the
+// text (searching the object's names for every index, or measuring the text at every position,
+// would take minutes at this length).
+TEST_F(JsStringLibraryTest, ALongTextIsWrappedAndSplitInOneWalk) {
+    std::string long_text;
+    for (int i = 0; i < 1000000; ++i) long_text += char('a' + i % 26);
+    ScriptValue wrapped = NewString({Text(long_text.c_str())});
+    EXPECT_EQ(Describe(wrapped.object, "length"), "0:1000000");
+    ScriptValue read;
+    JS_GetOwnProperty(wrapped.object, &read, "999999");
+    EXPECT_EQ(AsText(read), std::string(1, char('a' + 999999 % 26)));
+    const ScriptValue parts = Invoke(wrapped, "split", {Text("")});
+    ASSERT_EQ(Count(parts), 1000000);
+    EXPECT_EQ(AsText(JS_ElementStore(parts.object)->slots[999998]), std::string(1, char('a' + 999998 % 26)));
+}
+
 TEST_F(JsStringLibraryTest, FromCharCodeJoinsSurrogatesAndStopsAtZero) {
     struct Case {
         std::vector<ScriptValue> units;

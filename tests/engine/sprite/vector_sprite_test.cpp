@@ -113,6 +113,8 @@ TEST(VectorSpriteRead, CountsIndicesAndLengthsThatDoNotFitAreRefused) {
         {"instance of a missing style", first_instance + 1, 3, "instance names style 3"},
         {"negative style", first_instance + 1, uint32_t(-1), "instance names style -1"},
         {"huge stop count", stop_count, 0x10000000, "gradient stop count"},
+        {"stop far below 0", stop_count + 1, 0x80000001u, "gradient stop position -2147483647 is outside"},
+        {"stop past 255", stop_count + 3, 256, "gradient stop position 256 is outside"},
         {"huge style count", 2, 0x7FFFFFFF, "style record count"},
         {"huge table length", 0, 0xFFFFFFF0u, "byte block"},
     };

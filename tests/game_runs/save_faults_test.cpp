@@ -1,0 +1,215 @@
+// The save files of the real program under faults: damaged, cut short or very long files, a
+// damaged copy beside the program, FIFOs in their place, and how a save reaches the disk. Every
+// damaged file is kept for inspection; a valid save is never replaced by a damaged one.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
+
+namespace {
+
+using game_runs::kHiscoreFile;
+using game_runs::kUnlockFile;
+
+constexpr const char* kFolder = "SkywardBarrage/";
+
+// The file of that name after the run (save area or program folder), or nullptr.
+const std::string* Find(const std::vector<std::pair<std::string, std::string>>& files,
+                        const std::string& name) {
+    for (const auto& [path, bytes] : files)
+        if (path == name) return &bytes;
+    return nullptr;
+}
+
+int LineCount(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The first lines of a file, line ends kept.
+std::string FirstLines(const std::string& text, int lines) {
+    size_t end = 0;
+    for (int i = 0; i < lines; ++i) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+harness::RunResult Boot(harness::RunOptions options, const std::string& watches = "") {
+    options.script = watches;
+    options.steps = 3;
+    options.ownProgramFolder = true;
+    return harness::Run(options);
+}
+
+TEST(SaveFaults, ADamagedCopyBesideTheProgramNeverReplacesAValidSave) {
+    const std::string damaged = "not a save file\r\n";
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, game_runs::ModestHiscores()}};
+    // Written after the save area's file: the damaged copy is the newer one.
+    options.programFiles = {{"score.qzr", damaged}};
+    const harness::RunResult run = Boot(options, "2 watch global.hiscore[1,3]\n");
+    EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos) << run.trace;
+    ASSERT_NE(Find(run.savedFiles, kHiscoreFile), nullptr);
+    EXPECT_EQ(*Find(run.savedFiles, kHiscoreFile), game_runs::ModestHiscores());
+    ASSERT_NE(Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), nullptr);
+    EXPECT_EQ(*Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), damaged);
+    EXPECT_EQ(run.output.find("Error loading file"), std::string::npos) << run.output;
+}
+
+TEST(SaveFaults, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
+    const std::string older = "the first damaged file\r\n", newer = "the second damaged file\r\n";
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, newer}, {std::string(kFolder) + "broke_score.qzr", older}};
+    const harness::RunResult first = Boot(options, "2 watch global.hiscore[1,3]\n");
+    EXPECT_NE(first.output.find("Error loading file, likely corrupted. Resetting score.qzr"),
+              std::string::npos)
+        << first.output;
+    EXPECT_NE(first.trace.find("watch 2 global.hiscore[1,3] 1e+06\n"), std::string::npos) << first.trace;
+    EXPECT_EQ(*Find(first.savedFiles, std::string(kFolder) + "broke_score.qzr"), older);
+    ASSERT_NE(Find(first.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), nullptr);
+    EXPECT_EQ(*Find(first.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), newer);
+    EXPECT_EQ(LineCount(*Find(first.savedFiles, kHiscoreFile)), 81);
+
+    // A third one takes the next number.
+    harness::RunOptions again;
+    for (const auto& file : first.savedFiles)
+        if (file.first != kHiscoreFile) again.saveFiles.push_back(file);
+    again.saveFiles.emplace_back(kHiscoreFile, "the third\r\n");
+    const harness::RunResult second = Boot(again);
+    EXPECT_EQ(*Find(second.savedFiles, std::string(kFolder) + "broke_3_score.qzr"), "the third\r\n");
+    EXPECT_EQ(*Find(second.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), newer);
+}
+
+TEST(SaveFaults, AFileCutShortBeforeItsRowsAreCompleteIsDamaged) {
+    const struct {
+        const char* path;
+        std::string bytes;
+        const char* watch;  // the value the defaults give
+        int lines;
+    } cases[] = {
+        {kUnlockFile, FirstLines(game_runs::EverythingUnlocked(), 10), "watch 2 global.axelunlocked 0\n", 29},
+        {kHiscoreFile, FirstLines(game_runs::ModestHiscores(), 21), "watch 2 global.hiscore[1,3] 1e+06\n",
+         81},
+        {kHiscoreFile, FirstLines(game_runs::ModestHiscores(), 1), "watch 2 global.hiscore[1,3] 1e+06\n", 81},
+    };
+    for (const auto& c : cases) {
+        harness::RunOptions options;
+        options.saveFiles = {{c.path, c.bytes}};
+        const harness::RunResult run =
+            Boot(options, "2 watch global.axelunlocked\n2 watch global.hiscore[1,3]\n");
+        const std::string name = std::string(c.path).substr(std::string(kFolder).size());
+        EXPECT_NE(run.output.find("likely corrupted. Resetting " + name), std::string::npos)
+            << c.path << run.output;
+        EXPECT_NE(run.trace.find(c.watch), std::string::npos) << c.path << run.trace;
+        ASSERT_NE(Find(run.savedFiles, std::string(kFolder) + "broke_" + name), nullptr) << c.path;
+        EXPECT_EQ(*Find(run.savedFiles, std::string(kFolder) + "broke_" + name), c.bytes);
+        EXPECT_EQ(LineCount(*Find(run.savedFiles, c.path)), c.lines) << c.path;
+    }
+    // Complete files load, the last line's end missing or not.
+    std::string unended = game_runs::ModestHiscores();
+    unended.resize(unended.size() - 2);
+    harness::RunOptions whole;
+    whole.saveFiles = {{kUnlockFile, game_runs::EverythingUnlocked()}, {kHiscoreFile, unended}};
+    const harness::RunResult run = Boot(whole, "2 watch global.axelunlocked\n2 watch global.hiscore[1,3]\n");
+    EXPECT_EQ(run.output.find("Error loading file"), std::string::npos) << run.output;
+    EXPECT_NE(run.trace.find("watch 2 global.axelunlocked 1\n"), std::string::npos) << run.trace;
+    EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos) << run.trace;
+}
+
+TEST(SaveFaults, AVeryLongFirstLineIsDamagedAndStartUpGoesOn) {
+    // Under the size a text may have, and over it.
+    const std::string under(8u << 20, 'A'), over((20u << 20) + 1, 'B');
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, under + "\r\n"}, {kUnlockFile, over + "\r\n"}};
+    const harness::RunResult run = Boot(options, "2 watch global.hiscore[1,3]\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("room 0 rm_menu"), std::string::npos) << run.trace.substr(0, 2000);
+    EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 1e+06\n"), std::string::npos);
+    for (const char* name : {"score.qzr", "unlock.qzr"}) {
+        EXPECT_NE(run.output.find(std::string("Resetting ") + name), std::string::npos) << name;
+        const std::string* kept = Find(run.savedFiles, std::string(kFolder) + "broke_" + name);
+        ASSERT_NE(kept, nullptr) << name;
+        EXPECT_EQ(kept->size(), (std::string(name) == "score.qzr" ? under : over).size() + 2) << name;
+    }
+}
+
+TEST(SaveFaults, AFifoInPlaceOfASaveOrTheSettingsIsSkipped) {
+    harness::RunOptions options;
+    options.saveFifos = {kHiscoreFile, std::string(kFolder) + "config.ini"};
+    const harness::RunResult run = Boot(options, "2 watch global.hiscore[1,3]\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,3] 1e+06\n"), std::string::npos) << run.trace;
+    // The save replaced the FIFO with a whole file.
+    ASSERT_NE(Find(run.savedFiles, kHiscoreFile), nullptr);
+    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 81);
+
+    // FIFOs beside the program are not copied: the save folder's files load.
+    harness::RunOptions beside;
+    beside.saveFiles = {{kHiscoreFile, game_runs::ModestHiscores()}};
+    beside.programFifos = {"score.qzr", "unlock.qzr", "config.ini"};
+    const harness::RunResult run_beside = Boot(beside, "2 watch global.hiscore[1,3]\n");
+    EXPECT_EQ(run_beside.exitCode, 0) << run_beside.output;
+    EXPECT_NE(run_beside.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos)
+        << run_beside.trace;
+}
+
+// Every save is flushed to the disk before it is renamed into place, and its folder after.
+TEST(SaveFaults, ASaveIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    const char* strace = "/usr/bin/strace";
+    if (access(strace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("save_sync_" + std::to_string(getpid()))).string();
+    harness::RunOptions options;
+    options.wrapper = {strace, "-f", "-qq", "-o", log, "-e", "trace=openat,fsync,rename,renameat,renameat2"};
+    const harness::RunResult run = Boot(options);
+    std::ifstream in(log);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) calls.push_back(line);
+    std::filesystem::remove(log);
+    ASSERT_FALSE(calls.empty()) << run.output;
+    // The first start writes score.qzr: its temporary file, then the folder.
+    std::string part_fd, folder_fd;
+    bool part_synced = false, renamed = false, folder_synced = false;
+    for (const std::string& call : calls) {
+        const std::string result = call.substr(call.rfind('=') + 2);
+        if (call.find("openat(") != std::string::npos && call.find("score.qzr.part\"") != std::string::npos)
+            part_fd = result;
+        else if (!part_fd.empty() && !renamed && call.find("fsync(" + part_fd + ")") != std::string::npos)
+            part_synced = true;
+        else if (call.find("rename") != std::string::npos &&
+                 call.find("score.qzr.part\"") != std::string::npos)
+            renamed = part_synced;
+        else if (renamed && call.find("openat(") != std::string::npos &&
+                 call.find("O_DIRECTORY") != std::string::npos &&
+                 call.find("/SkywardBarrage\"") != std::string::npos)
+            folder_fd = result;
+        else if (!folder_fd.empty() && call.find("fsync(" + folder_fd + ")") != std::string::npos)
+            folder_synced = true;
+        if (folder_synced) break;
+    }
+    EXPECT_TRUE(part_synced) << part_fd;
+    EXPECT_TRUE(renamed);
+    EXPECT_TRUE(folder_synced) << folder_fd;
+}
+
+// Start-up moves into folders only the flattened names the game's data lists: the program
+// folder's other files stay as they are.
+TEST(SaveFaults, StartUpLeavesFilesItDidNotShipInTheProgramFolder) {
+    harness::RunOptions options;
+    options.programFiles = {{"x@y.txt", "the user's"}, {"notes@2024.txt", "also the user's"}};
+    const harness::RunResult run = Boot(options);
+    EXPECT_NE(Find(run.programFiles, "x@y.txt"), nullptr);
+    EXPECT_NE(Find(run.programFiles, "notes@2024.txt"), nullptr);
+    EXPECT_EQ(Find(run.programFiles, "x/y.txt"), nullptr);
+}
+
+}  // namespace
