@@ -128,7 +128,7 @@ TEST(FirstSession, FromTheTitleThroughTheTutorialAndStageOneToTheInitialsAndBack
     EXPECT_EQ(Watched(trace, kContinue + 200, "global.hiscore[1,3]"),
               Watched(trace, kContinue + 200, "global.myscore"));
 
-    EXPECT_EQ(trace, shown.trace);
+    EXPECT_EQ(harness::FirstDifference(trace, shown.trace), "");
 }
 
 }  // namespace

@@ -74,19 +74,6 @@ long long StepOf(const std::vector<TraceLine>& lines, const std::string& kind, c
     return -1;
 }
 
-// The first line where the traces part, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::istringstream in_a(a), in_b(b);
-    std::string line_a, line_b;
-    for (int line = 1;; ++line) {
-        const bool more_a = bool(std::getline(in_a, line_a)), more_b = bool(std::getline(in_b, line_b));
-        if (!more_a && !more_b) return "";
-        if (!more_a || !more_b || line_a != line_b)
-            return "line " + std::to_string(line) + ": headless \"" + (more_a ? line_a : "<end>") +
-                   "\", drawn \"" + (more_b ? line_b : "<end>") + "\"";
-    }
-}
-
 TEST(HeadlessDrawn, TheFirstMinuteFromBootToTheContinueScreenGivesOneTrace) {
     auto headless = std::async(std::launch::async, Play, false);
     auto drawn = std::async(std::launch::async, Play, true);
@@ -95,7 +82,7 @@ TEST(HeadlessDrawn, TheFirstMinuteFromBootToTheContinueScreenGivesOneTrace) {
     ASSERT_EQ(h.exitCode, 0) << h.output;
     ASSERT_EQ(d.exitCode, 0) << d.output;
     // Compared whole; the message names the first line where they part.
-    EXPECT_TRUE(h.trace == d.trace) << FirstDifference(h.trace, d.trace);
+    EXPECT_EQ(harness::FirstDifference(h.trace, d.trace), "");
 
     // The menus are left in order, and the stage is played until the lives run out.
     const std::vector<TraceLine> lines = Lines(h.trace);

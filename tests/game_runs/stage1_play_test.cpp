@@ -42,9 +42,9 @@ TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAs
     const size_t clear = kept.find(" obj_ctrl_clear ");
     ASSERT_NE(clear, std::string::npos) << kept;
     EXPECT_NE(kept.find(" rm_stage2\n", clear), std::string::npos) << kept;
-    EXPECT_EQ(trace, drawn);
+    EXPECT_EQ(harness::FirstDifference(trace, drawn), "");
     if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessA
         at = kept.find(mark, at);
         ASSERT_NE(at, std::string::npos) << mark << "\n" << kept;
     }
-    EXPECT_EQ(trace, drawn.trace);
+    EXPECT_EQ(harness::FirstDifference(trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage2_play/trace.txt";
     if (std::getenv("STAGE2_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
 }
 
 }  // namespace

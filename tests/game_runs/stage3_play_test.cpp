@@ -82,10 +82,10 @@ TEST(Stage3Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
         ASSERT_NE(found, std::string::npos) << mark << "\n" << kept;
         at = found + 1;
     }
-    EXPECT_EQ(headless.trace, drawn.trace);
+    EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage3_play/trace.txt";
     if (std::getenv("STAGE3_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
 }
 
 }  // namespace

@@ -113,10 +113,10 @@ TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHead
         "destroy obj_bfo2topfried", "create obj_musashifried",  "destroy obj_musashi3",
         "destroy obj_musashifried", "create obj_ctrl_clear",    "create obj_ctrl_gameover"};
     EXPECT_EQ(Chain(run.trace), chain) << kept;
-    EXPECT_EQ(run.trace, shown.trace);
+    EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage4_play/trace.txt";
     if (std::getenv("STAGE4_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(kept, harness::ReadWholeFile(fixture));
+    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
 }
 
 }  // namespace

@@ -160,10 +160,11 @@ inline RunResult Run(const RunOptions& options) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
-        // A run that hangs is stopped after five minutes rather than holding the suite.
+        // A run that hangs is stopped after fourteen minutes rather than holding the suite (a long
+        // drawn run on a small machine takes several).
         int status = 0;
         const auto started = std::chrono::steady_clock::now();
-        const auto deadline = started + std::chrono::minutes(5);
+        const auto deadline = started + std::chrono::minutes(14);
         const auto stop_at = started + std::chrono::milliseconds(options.stopAfterMilliseconds);
         bool stop_sent = options.stopSignal == 0;
         pid_t done = 0;
@@ -200,6 +201,20 @@ inline RunResult Run(const RunOptions& options) {
     }
     fs::remove_all(folder, ignored);
     return result;
+}
+
+// The first line where two texts part ("" when they are the same), for a failure message: long
+// traces are never compared by the test framework's own diff, which grows with their square.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream in_a(a), in_b(b);
+    std::string line_a, line_b;
+    for (int line = 1;; ++line) {
+        const bool more_a = bool(std::getline(in_a, line_a)), more_b = bool(std::getline(in_b, line_b));
+        if (!more_a && !more_b) return "";
+        if (!more_a || !more_b || line_a != line_b)
+            return "line " + std::to_string(line) + ": \"" + (more_a ? line_a : "<end>") + "\" against \"" +
+                   (more_b ? line_b : "<end>") + "\"";
+    }
 }
 
 // The trace of the real game run headless for the given steps under the script.
