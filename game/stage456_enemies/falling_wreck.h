@@ -20,15 +20,3 @@ inline constexpr wreck::Design kDownward{.gain = 0.01,
                                          .angled = false};
 
 }  // namespace falling_wreck
-
-// Create, Step and user event 15 of a wreck object with its design.
-#define FALLING_WRECK(object, design) \
-    GAME_EVENT(object, Create, 0) {   \
-        wreck::create(self);          \
-    }                                 \
-    GAME_EVENT(object, Step, 0) {     \
-        wreck::step(self, design);    \
-    }                                 \
-    GAME_EVENT(object, Other, 25) {   \
-        wreck::end(self);             \
-    }

@@ -15,6 +15,7 @@
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -34,34 +35,14 @@ std::string Script() {
 // objects, boss forms, wrecks, cloud layer and the ship's deaths; shots, bullets, coins and effects
 // are left out.
 std::string StageObjects(const std::string& trace) {
-    std::istringstream in(trace);
-    std::string line, kept;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string what, step, name;
-        words >> what >> step >> name;
-        bool keep = what == "room" || what == "end" || what == "watch";
-        if (what == "create" || what == "destroy")
-            for (const char* prefix :
-                 {"obj_ctrl_", "obj_hovertank", "obj_flytank", "obj_hoverturret", "obj_turret", "obj_sailor",
-                  "obj_box1", "obj_tank2", "obj_bigtank2", "obj_battleship", "obj_notthebees", "obj_yamada",
-                  "obj_batfried", "obj_beefried", "obj_yamfried", "obj_draw_cloud", "obj_player_dead"})
-                keep = keep || name.rfind(prefix, 0) == 0;
-        if (keep) kept += line + "\n";
-    }
-    return kept;
+    return game_runs::StageLines(
+        trace, {"obj_ctrl_", "obj_hovertank", "obj_flytank", "obj_hoverturret", "obj_turret", "obj_sailor",
+                "obj_box1", "obj_tank2", "obj_bigtank2", "obj_battleship", "obj_notthebees", "obj_yamada",
+                "obj_batfried", "obj_beefried", "obj_yamfried", "obj_draw_cloud", "obj_player_dead"});
 }
 
 harness::RunResult Play(bool drawn) {
-    harness::RunOptions options;
-    options.drawn = drawn;
-    options.ownProgramFolder = true;
-    options.steps = kSteps;
-    options.script = Script();
-    // A small window: the drawn run stays quick.
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    return harness::Run(options);
+    return game_runs::PlaySmall(Script(), kSteps, drawn);
 }
 
 TEST(Stage3Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHeadlessAsDrawn) {

@@ -15,6 +15,7 @@
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -77,15 +78,7 @@ std::vector<std::string> Chain(const std::string& trace) {
 }
 
 harness::RunResult Play(bool drawn) {
-    harness::RunOptions options;
-    options.drawn = drawn;
-    options.ownProgramFolder = true;
-    options.steps = kSteps;
-    options.script = Script();
-    // A small window: the drawn run stays quick.
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    return harness::Run(options);
+    return game_runs::PlaySmall(Script(), kSteps, drawn);
 }
 
 TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHeadlessAsDrawn) {

@@ -2,4 +2,4 @@
 
 #include "game/stage456_enemies/falling_wreck.h"
 
-FALLING_WRECK(obj_popufofried, falling_wreck::kAlongHeading)
+WRECK_OBJECT(obj_popufofried, falling_wreck::kAlongHeading)

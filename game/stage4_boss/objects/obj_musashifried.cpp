@@ -2,4 +2,4 @@
 
 #include "game/stage456_enemies/falling_wreck.h"
 
-FALLING_WRECK(obj_musashifried, falling_wreck::kDownward)
+WRECK_OBJECT(obj_musashifried, falling_wreck::kDownward)
