@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ std::string Script() {
 }
 
 harness::RunResult Play(bool drawn) {
-    harness::RunOptions options;
-    options.drawn = drawn;
-    options.ownProgramFolder = true;
-    options.steps = kSteps;
-    options.script = Script();
-    // A small window: the drawn run stays quick.
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
-    return harness::Run(options);
+    return game_runs::PlaySmall(Script(), kSteps, drawn);
 }
 
 struct TraceLine {
