@@ -3,6 +3,7 @@
 // created since the last look, in creation order.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/game_code/game_fixture.h"
@@ -30,5 +31,12 @@ private:
     int object_;
     int last_ = 0;
 };
+
+// Instances by object name, in the order of the ids given.
+inline std::vector<std::string> Names(const std::vector<int>& ids) {
+    std::vector<std::string> names;
+    for (const int id : ids) names.push_back(Text(Call("object_get_name", {Real(id, "object_index")})));
+    return names;
+}
 
 }  // namespace game_test

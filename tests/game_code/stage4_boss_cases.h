@@ -97,11 +97,4 @@ protected:
     int Target() { return int(FirstInstance(ObjectIndex("obj_hitbox"))); }
 };
 
-// The ids created since `look` took its last look, by object name, in creation order.
-inline std::vector<std::string> Names(const std::vector<int>& ids) {
-    std::vector<std::string> names;
-    for (const int id : ids) names.push_back(Text(Call("object_get_name", {Real(id, "object_index")})));
-    return names;
-}
-
 }  // namespace game_test

@@ -43,3 +43,5 @@ bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 // Stage 3's own drawers (sprites and backgrounds).
 bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);
+// The final boss's forms and wrecks, the warp tunnel's ring and backdrop.
+bool DrawFinalBossArt(const ArtFrame& frame, Canvas& canvas);

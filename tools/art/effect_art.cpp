@@ -256,9 +256,7 @@ bool DrawEffectArt(const ArtFrame& f, Canvas& canvas) {
         canvas.Fill(Ellipse(3, 3, 3, 3), RgbHex(0xFFFFFF));
         canvas.Fill(Ellipse(3, 3, 1.6f, 1.6f), RgbHex(0xFF3050));
     } else if (f.NameHas("pixel")) {
-        canvas.Clear(f.NameHas("white")   ? RgbHex(0xFFFFFF)
-                     : f.NameHas("dblue") ? RgbHex(0x102060)
-                                          : RgbHex(0x000000));
+        canvas.Clear(f.NameHas("white") ? RgbHex(0xFFFFFF) : RgbHex(0x000000));
     } else if (n == "spr_newmelee") {
         // A sword sweep: an arc that opens, then thins out.
         const float W = float(f.Width()), H = float(f.Height());

@@ -340,18 +340,6 @@ void DrawTransition(const ArtFrame& f, Canvas& canvas) {
         }
 }
 
-void DrawWarp(const ArtFrame& f, Canvas& canvas) {
-    const float cx = f.Width() / 2.0f, cy = f.Height() / 2.0f;
-    for (int y = 0; y < f.Height(); ++y)
-        for (int x = 0; x < f.Width(); ++x) {
-            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, r = std::hypot(dx, dy) / cx;
-            if (r >= 1) continue;
-            const float swirl = std::sin(std::atan2(dy, dx) * 4 + r * 12);
-            const float v = (0.5f + 0.5f * swirl) * (1 - r);
-            canvas.Set(x, y, RgbHex(0x60A0FF, uint8_t(255 * v)));
-        }
-}
-
 void DrawTile(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height());
     const uint64_t seed = HashName(f.request.name.c_str());
@@ -477,8 +465,6 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
         canvas.Clear(RgbHex(colours[(n.back() - '1') % 3]));
     } else if (n == "spr_trans") {
         DrawTransition(f, canvas);
-    } else if (n == "spr_warp2") {
-        DrawWarp(f, canvas);
     } else if (n == "ttlogfull_img" || n == "ttlogsect_img") {
         DrawLogo(canvas, H / 2, W >= 240 ? 3 : 2);
     } else if (f.NameStarts("ttmech")) {
