@@ -94,6 +94,30 @@ protected:
         return trace;
     }
 
+    // A form run for some steps from the variables set on it: the steps (1-based) on which it fired
+    // and the bullets of each; every volley goes to `look` with its step.
+    using Vars = std::vector<std::pair<const char*, double>>;
+    struct Firing {
+        std::vector<int> steps;
+        std::vector<size_t> counts;
+    };
+    Firing Fire(int form, const Vars& set, int steps, const std::function<void(int, const Volley&)>& look) {
+        for (const auto& [name, value] : set) Set(form, name, value);
+        Firing firing;
+        for (int s = 1; s <= steps; ++s) {
+            const Volley volley = Trace(form, 1)[0];
+            if (volley.empty()) continue;
+            firing.steps.push_back(s);
+            firing.counts.push_back(volley.size());
+            look(s, volley);
+        }
+        return firing;
+    }
+    void ExpectVars(int form, const Vars& want, const std::string& label) {
+        for (const auto& [name, value] : want)
+            EXPECT_NEAR(Real(form, name), value, 1e-6) << label << " " << name;
+    }
+
     // Each case on a fresh held form (ready 0), prepared by `prepare` before its variables are set.
     void ExpectPatterns(const std::vector<PatternCase>& cases,
                         const std::function<void(const PatternCase&, int form)>& prepare = {}) {
@@ -113,8 +137,7 @@ protected:
             EXPECT_EQ(firing, c.firing_steps) << label;
             if (!c.first.empty() && !firing.empty())
                 ExpectVolley(trace[size_t(firing[0]) - 1], c.first, label);
-            for (const auto& [name, value] : c.after)
-                EXPECT_NEAR(Real(form, name), value, 1e-6) << label << " " << name;
+            ExpectVars(form, c.after, label);
             TearDown();
         }
     }

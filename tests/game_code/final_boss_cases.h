@@ -85,22 +85,14 @@ protected:
             for (const auto& [name, value] : c.set)
                 label += std::string(" ") + name + "=" + std::to_string(value);
             const int form = HeldForm(c.form);
-            for (const auto& [name, value] : c.set) Set(form, name, value);
-            std::vector<int> firing;
-            std::vector<size_t> counts;
-            for (int s = 1; s <= c.steps; ++s) {
-                const Volley volley = Trace(form, 1)[0];
-                if (volley.empty()) continue;
-                firing.push_back(s);
-                counts.push_back(volley.size());
+            const Firing firing = Fire(form, c.set, c.steps, [&](int s, const Volley& volley) {
                 const auto want = c.volleys.find(s);
                 if (want != c.volleys.end())
                     ExpectBullets(form, volley, want->second, label + " step " + std::to_string(s));
-            }
-            EXPECT_EQ(firing, c.firing) << label;
-            EXPECT_EQ(counts, c.counts) << label;
-            for (const auto& [name, value] : c.after)
-                EXPECT_NEAR(Real(form, name), value, 1e-6) << label << " " << name;
+            });
+            EXPECT_EQ(firing.steps, c.firing) << label;
+            EXPECT_EQ(firing.counts, c.counts) << label;
+            ExpectVars(form, c.after, label);
             TearDown();
         }
     }

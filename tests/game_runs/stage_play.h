@@ -5,19 +5,24 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/harness/run_game.h"
 
 namespace game_runs {
 
-inline harness::RunResult PlaySmall(const std::string& script, long long steps, bool drawn) {
+// `saveFiles`: more files placed in the save area (a progress file, say).
+inline harness::RunResult PlaySmall(const std::string& script, long long steps, bool drawn,
+                                    std::vector<std::pair<std::string, std::string>> saveFiles = {}) {
     harness::RunOptions options;
     options.drawn = drawn;
     options.ownProgramFolder = true;
     options.steps = steps;
     options.script = script;
-    options.saveFiles = {{"SkywardBarrage/config.ini",
-                          "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    options.saveFiles = std::move(saveFiles);
+    options.saveFiles.push_back({"SkywardBarrage/config.ini",
+                                 "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"});
     return harness::Run(options);
 }
 
@@ -44,6 +49,27 @@ inline std::string StageLines(const std::string& trace, std::initializer_list<co
         if (keep) kept += line + "\n";
     }
     return kept;
+}
+
+// The comings and goings ("create name", "destroy name") of the objects whose names start with one
+// of the prefixes, in order.
+inline std::vector<std::string> Comings(const std::string& trace,
+                                        std::initializer_list<const char*> prefixes) {
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        if (what != "create" && what != "destroy") continue;
+        for (const char* prefix : prefixes)
+            if (name.rfind(prefix, 0) == 0) {
+                events.push_back(what + " " + name);
+                break;
+            }
+    }
+    return events;
 }
 
 }  // namespace game_runs
