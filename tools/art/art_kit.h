@@ -43,3 +43,5 @@ bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 // Stage 3's own drawers (sprites and backgrounds).
 bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);
+// Stage 6's mid-boss, the boss's two forms, the afterimage and their wrecks.
+bool DrawStage6Art(const ArtFrame& frame, Canvas& canvas);
