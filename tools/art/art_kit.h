@@ -45,3 +45,5 @@ bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);
 // The final boss's forms and wrecks, the warp tunnel's ring and backdrop.
 bool DrawFinalBossArt(const ArtFrame& frame, Canvas& canvas);
+// Stage 6's mid-boss, the boss's two forms, the afterimage and their wrecks.
+bool DrawStage6Art(const ArtFrame& frame, Canvas& canvas);
