@@ -5,12 +5,16 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/harness/run_game.h"
 
 namespace game_runs {
 
-inline harness::RunResult PlaySmall(const std::string& script, long long steps, bool drawn) {
+// Save files given are placed beside the small-window settings.
+inline harness::RunResult PlaySmall(const std::string& script, long long steps, bool drawn,
+                                    const std::vector<std::pair<std::string, std::string>>& saves = {}) {
     harness::RunOptions options;
     options.drawn = drawn;
     options.ownProgramFolder = true;
@@ -18,6 +22,7 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.script = script;
     options.saveFiles = {{"SkywardBarrage/config.ini",
                           "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"}};
+    options.saveFiles.insert(options.saveFiles.end(), saves.begin(), saves.end());
     return harness::Run(options);
 }
 
