@@ -199,12 +199,13 @@ inline void put_ground_to_sleep() {
 }
 
 // The end count: once the clock has passed the threshold, every step with no boss form and no
-// wreck anywhere in the room counts; the 300th creates the stage clear at the controller.
-inline bool count_to_clear(Inst self, double threshold) {
+// wreck anywhere in the room counts; the 300th (or the given count) creates the stage clear at the
+// controller.
+inline bool count_to_clear(Inst self, double threshold, double clear_at = 300) {
     if (self[var::stage_time] > threshold && !instance_exists(obj_en_boss_air) &&
         !instance_exists(obj_en_boss_gr) && !instance_exists(obj_en_dead))
         self[var::completedelay] += 1;
-    return game::is_number(self[var::completedelay]) && self[var::completedelay] == 300;
+    return game::is_number(self[var::completedelay]) && self[var::completedelay] == clear_at;
 }
 
 inline void create_clear(Inst self) {

@@ -235,8 +235,9 @@ TEST_F(Presentation, DepthScalingFollowsHeight) {
 }
 
 TEST_F(Presentation, CameraScrollsTheViewAndCarriesThePlayer) {
-    // A play room whose controller starts no camera of its own.
+    // A play room with the camera its controller started taken away.
     EnterRoom(res::rm_test1);
+    DestroyAll("obj_ctrl_camera");
     // The room's in-game controller put the run's ship and hitbox in; this test carries a bare
     // player base of its own, which only moves with the view while no hitbox exists.
     DestroyAll("obj_player");

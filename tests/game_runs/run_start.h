@@ -87,6 +87,8 @@ struct RunStart {
     // STAGE SELECT and that stage (the seventh only in expert mode with it unlocked).
     int stage = 0;
     bool tutorial = false;
+    // 1: BOSS RUSH, 2: EX BOSS RUSH (both need the progress file); the ship's confirm starts it.
+    int rush = 0;
     // Raised on the first step of the first room so that a still ship lasts; 0 keeps the game's own.
     int lives = 0;
 };
@@ -99,23 +101,26 @@ struct RunScript {
     long long at(long long steps) const { return begins + steps; }
 };
 
-// The title's intro skipped by SHOT, START or STAGE SELECT, then ship select once its wipe is over:
-// the ship, the mode, and the tutorial question or the stage. The wipe into the run's first room
-// takes 116 steps from the last tap's press.
+// The title's intro skipped by SHOT, START, STAGE SELECT or a boss rush, then ship select once its
+// wipe is over: the ship, then (outside the rushes) the mode, and the tutorial question or the
+// stage. The wipe into the run's first room takes 116 steps from the last tap's press.
 inline RunScript StartRun(const RunStart& run) {
     RunScript out;
     Taps({"z"}, 5, &out.script);
-    Taps(run.stage > 0 ? std::vector<std::string>{"vk_right", "z"} : std::vector<std::string>{"z"}, 30,
-         &out.script);
+    std::vector<std::string> title(size_t(run.rush > 0 ? run.rush + 1 : run.stage > 0 ? 1 : 0), "vk_right");
+    title.push_back("z");
+    Taps(title, 30, &out.script);
     std::vector<std::string> select(size_t(run.ship - 1), "vk_right");
     select.push_back("z");
-    if (run.expert) select.push_back("vk_right");
-    select.push_back("z");
-    if (run.stage > 0)
-        select.insert(select.end(), size_t(run.stage - 1), "vk_down");
-    else if (!run.tutorial)
-        select.push_back("vk_down");
-    select.push_back("z");
+    if (run.rush == 0) {
+        if (run.expert) select.push_back("vk_right");
+        select.push_back("z");
+        if (run.stage > 0)
+            select.insert(select.end(), size_t(run.stage - 1), "vk_down");
+        else if (!run.tutorial)
+            select.push_back("vk_down");
+        select.push_back("z");
+    }
     out.begins = Taps(select, 260, &out.script) - 10 + 116;
     if (run.lives > 0)
         out.script += std::to_string(out.at(1)) + " set global.lives " + std::to_string(run.lives) + "\n";
