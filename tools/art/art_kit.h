@@ -43,3 +43,5 @@ bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 // Stage 3's own drawers (sprites and backgrounds).
 bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);
+// Stage 5's boss forms and their wrecks.
+bool DrawStage5Art(const ArtFrame& frame, Canvas& canvas);
