@@ -35,9 +35,10 @@ void Walker(Canvas& c, float ox, float oy) {
     Barrel(c, ox - 44, oy + 4, 18, 4);
     c.FillShaded(Polygon({ox - 34, oy - 46, ox, oy - 48, ox, oy + 4, ox - 26, oy}), armour);  // torso
     c.Fill(Rect(ox - 26, oy - 20, ox, oy - 16), RgbHex(kGlow));
-    c.FillShaded(Polygon({ox - 12, oy - 40, ox, oy - 42, ox, oy - 14, ox - 10, oy - 16}), rust);  // head
     c.MirrorLeftToRight();
-    Glow(c, ox, oy - 26, 6, RgbHex(kGlow, 220));  // the head's eye
+    c.FillBall(ox, oy - 26, 12, 13, rust);  // the head
+    c.Fill(Rect(ox - 8, oy - 28, ox + 8, oy - 24), RgbHex(0x202020));
+    Glow(c, ox, oy - 26, 6, RgbHex(kGlow, 220));  // its visor
     c.Outline(dark[0]);
 }
 
