@@ -52,11 +52,15 @@ void take_aim(Inst self, std::span<const Point> points, Point nearest_from) {
         self[point.aim] = point_direction(x(self) + point.dx, y(self) + point.dy, x(tar), y(tar));
 }
 
-void go_to_station(Inst self, std::span<const Station> stations, double step) {
+void go_to_station(Inst self, std::span<const Station> stations, double step, bool floored) {
     const double movement = std::trunc(game::real_of(self[var::movement]));
     for (const Station& station : stations)
         if (double(station.movement) == movement) {
-            mp_linear_step(global[var::xview] + station.dx, global[var::yview] + station.dy, step, 0);
+            const ScriptValue tx = global[var::xview] + station.dx, ty = global[var::yview] + station.dy;
+            if (floored)
+                mp_linear_step(std::floor(game::real_of(tx)), std::floor(game::real_of(ty)), step, 0);
+            else
+                mp_linear_step(tx, ty, step, 0);
             return;
         }
 }

@@ -76,8 +76,9 @@ struct Station {
     double dx, dy;
 };
 // Steps toward the station of the current movement (its whole part) by at most `step` pixels;
-// a movement with no station leaves the form where it is.
-void go_to_station(Inst self, std::span<const Station> stations, double step);
+// a movement with no station leaves the form where it is. `floored`: the station's place is taken
+// down to whole pixels.
+void go_to_station(Inst self, std::span<const Station> stations, double step, bool floored = false);
 
 // The rest line yview + line and the bob's reach either side of it.
 struct Rest {

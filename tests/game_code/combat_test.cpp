@@ -133,16 +133,19 @@ TEST_F(Combat, ScoreCountsPointsOnceOrTimesTheGrownChain) {
 }
 
 TEST_F(Combat, BasicShotSlowsByNegativeRankOnlyWhenMoving) {
+    // The direction is kept within a turn; the image angle as given.
     struct Case {
-        double rank, speed, expected;
+        double rank, speed, expected, given = 270, direction = 270;
     };
-    for (const Case c : {Case{-0.5, 3, 2.5}, Case{-0.5, 0, 0}, Case{0.5, 3, 3}, Case{0, 3, 3}}) {
+    for (const Case c : {Case{-0.5, 3, 2.5}, Case{-0.5, 0, 0}, Case{0.5, 3, 3}, Case{0, 3, 3},
+                         Case{-0.5, 3, 2.5, 633, 273}}) {
         SetGlobal("rank", c.rank);
         const int shot =
-            RunScript(pvl_Script_scr_basicshot, {100, 100, ObjectIndex("obj_bullet3"), c.speed, 270}).real;
+            RunScript(pvl_Script_scr_basicshot, {100, 100, ObjectIndex("obj_bullet3"), c.speed, c.given})
+                .real;
         EXPECT_NEAR(Real(shot, "speed"), c.expected, 1e-6);
-        EXPECT_NEAR(Real(shot, "direction"), 270, 1e-6);
-        EXPECT_NEAR(Real(shot, "image_angle"), 270, 1e-6);
+        EXPECT_NEAR(Real(shot, "direction"), c.direction, 1e-6);
+        EXPECT_NEAR(Real(shot, "image_angle"), c.given, 1e-6);
     }
     // Without the angle: the object's own Create decides it (bullet 2 stands upright).
     SetGlobal("rank", -0.5);

@@ -43,6 +43,8 @@ bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 // Stage 3's own drawers (sprites and backgrounds).
 bool DrawStageThreeArt(const ArtFrame& frame, Canvas& canvas);
+// Stage 5's boss forms and their wrecks.
+bool DrawStage5Art(const ArtFrame& frame, Canvas& canvas);
 // The final boss's forms and wrecks, the warp tunnel's ring and backdrop.
 bool DrawFinalBossArt(const ArtFrame& frame, Canvas& canvas);
 // Stage 6's mid-boss, the boss's two forms, the afterimage and their wrecks.

@@ -1,0 +1,77 @@
+// Screenshots of stage 5 for a person to look at: the base with its tanks and boxes, the little
+// mechas, and each boss form with its health bar and the dialogue that follows it. Run by hand
+// (SDL_VIDEODRIVER=offscreen, or tests/xvfb/run_under_xvfb.sh) with
+// --gtest_also_run_disabled_tests; the pictures go into the build folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "generated/game_variables.h"
+#include "tests/game_code/game_fixture.h"
+
+namespace {
+
+using namespace game_test;
+
+// The game saves into its save area; the picture is copied out from there.
+void Shot(const std::string& name) {
+    const std::string file = "screenshot_" + name + ".png";
+    Call("screen_save", {file.c_str()});
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SaveFolder()))
+        if (entry.path().filename() == file) {
+            std::filesystem::copy_file(entry.path(), build / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return;
+        }
+    ADD_FAILURE() << file << " was not written";
+}
+
+// Runs the stage's own clock on to a stage time, the ship kept alive.
+void RunStageTo(double stage_time) {
+    const double controller = FirstInstance(res::obj_ctrl_st5);
+    while (InstanceVar(controller, "stage_time").real < stage_time) {
+        SetGlobal("lives", 9.0);
+        RunFrames(1);
+    }
+}
+
+// The current boss form shot down; its dialogue shown once its panels are at rest, then released
+// and the next form shown in its first pattern.
+void FormDown(const char* next_shot, const char* dialogue_shot) {
+    for (const char* form : {"obj_st5boss1", "obj_st5boss2", "obj_st5boss3"}) {
+        const double id = FirstInstance(ObjectIndex(form));
+        if (id > 0) SetInstanceVar(id, "enemyHP", 0.0);
+    }
+    RunFrames(70);
+    Shot(dialogue_shot);
+    RunFrames(400);
+    if (next_shot != nullptr) {
+        RunFrames(300);
+        Shot(next_shot);
+    }
+}
+
+TEST(Screenshots, DISABLED_StageFiveAndItsBossForms) {
+    StartGame();
+    SetGlobal("window_aspect", 0.0);
+    SetGlobal("window_size", 2.0);
+    SetGlobal("update", 1.0);  // the music controller leaves the room's track alone
+    EnterRoom(res::rm_stage5);
+    SetGlobal("update", 0.0);
+    SetGlobal("shipselect", 1.0);
+    Call("instance_activate_object", {double(res::obj_ctrl_st5)});
+    RunStageTo(1500);
+    Shot("stage5_base");
+    RunStageTo(4300);
+    Shot("stage5_little_mechas");
+    RunStageTo(7555 + 500);
+    Shot("stage5_first_form");
+    FormDown("stage5_second_form", "stage5_dialogue_2");
+    FormDown("stage5_third_form", "stage5_dialogue_3");
+    FormDown(nullptr, "stage5_dialogue_4");
+}
+
+}  // namespace

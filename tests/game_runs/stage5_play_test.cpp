@@ -1,0 +1,94 @@
+// Stage 5 played through the real program from boot: the title's stage select, the first ship held
+// at its spawn with its shot held down, through the base's tanks, boxes, little mechas and item
+// carriers and the boss's three forms with their dialogues to the stage clear; a run begun at the
+// stage select is one stage long, so SHOT then takes it back to the title. The trace of the stage's
+// own objects is kept as a fixture; the same input played headless and drawn offscreen gives the
+// same trace to the byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+#include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
+
+namespace {
+
+// The boss comes 7,555 steps into the stage, the stage clear 16,910 steps in and the run's end 161
+// steps later; the shot is let go, then SHOT goes back to the title, whose room begins 17,322 steps
+// into the stage.
+const game_runs::RunScript kStart = game_runs::StartRun({.stage = 5, .lives = 99});
+const long long kSteps = kStart.at(17323);
+
+std::string Script() {
+    std::string script = kStart.script + std::to_string(kStart.at(20)) + " press z\n";
+    script += std::to_string(kStart.at(17220)) + " release z\n";
+    game_runs::Taps({"z"}, int(kStart.at(17280)), &script);
+    return script;
+}
+
+// The rooms, the watches and the comings and goings of the stage's controllers, ground enemies,
+// little mechas, carriers, boss forms, wrecks and the ship's deaths; shots, bullets, coins and
+// effects are left out.
+std::string StageObjects(const std::string& trace) {
+    return game_runs::StageLines(
+        trace, {"obj_ctrl_", "obj_tank", "obj_bigtank", "obj_box1", "obj_littlemecha", "obj_enpowerup",
+                "obj_enbomb", "obj_st5boss", "obj_player_dead"});
+}
+
+// The boss chain's comings and goings, the dialogues, the stage clear and the run's end, in order.
+std::vector<std::string> Chain(const std::string& kept) {
+    std::vector<std::string> events;
+    std::istringstream in(kept);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string what, step, name;
+        words >> what >> step >> name;
+        if ((what == "create" || what == "destroy") &&
+            (name.rfind("obj_st5boss", 0) == 0 || name == "obj_ctrl_bosstext" || name == "obj_ctrl_clear" ||
+             name == "obj_ctrl_gameover"))
+            events.push_back(what + " " + name);
+    }
+    return events;
+}
+
+harness::RunResult Play(bool drawn) {
+    return game_runs::PlaySmall(Script(), kSteps, drawn);
+}
+
+TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHeadlessAsDrawn) {
+    auto first = std::async(std::launch::async, Play, false);
+    auto second = std::async(std::launch::async, Play, true);
+    const harness::RunResult headless = first.get();
+    const harness::RunResult drawn = second.get();
+    EXPECT_EQ(headless.exitCode, 0);
+    EXPECT_EQ(drawn.exitCode, 0);
+    EXPECT_EQ(headless.trace.find("\nerror "), std::string::npos);
+    const std::string kept = StageObjects(headless.trace);
+    // The warning's page, then each form hands over beside its wreck with the next form and a
+    // dialogue page; the last leaves its wreck and the closing page; then the clear and the run's end.
+    const std::vector<std::string> chain = {
+        "create obj_ctrl_bosstext",  "destroy obj_ctrl_bosstext", "create obj_st5boss1",
+        "create obj_st5boss1fried",  "create obj_st5boss2",       "create obj_ctrl_bosstext",
+        "destroy obj_st5boss1",      "destroy obj_st5boss1fried", "destroy obj_ctrl_bosstext",
+        "create obj_st5boss2fried",  "create obj_st5boss3",       "create obj_ctrl_bosstext",
+        "destroy obj_st5boss2",      "destroy obj_st5boss2fried", "destroy obj_ctrl_bosstext",
+        "create obj_st5boss3fried",  "create obj_ctrl_bosstext",  "destroy obj_st5boss3",
+        "destroy obj_st5boss3fried", "destroy obj_ctrl_bosstext", "create obj_ctrl_clear",
+        "create obj_ctrl_gameover"};
+    EXPECT_EQ(Chain(kept), chain) << kept;
+    EXPECT_NE(kept.find(" rm_menu\n"), std::string::npos) << kept;
+    EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
+    const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage5_play/trace.txt";
+    if (std::getenv("STAGE5_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
+    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+}
+
+}  // namespace
