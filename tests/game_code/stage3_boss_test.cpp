@@ -192,10 +192,13 @@ TEST_F(StageThreeBoss, EachFormTimesOutOnItsStepAndHandsOverInOrder) {
             ASSERT_EQ(fresh.size(), 1u) << c.form << " " << c.made[k];
             EXPECT_GT(fresh[0], last) << c.form << " " << c.made[k];  // created after the one before
             last = fresh[0];
-            if (std::string(c.made[k]) == "obj_ctrl_bosstext") EXPECT_EQ(Real(fresh[0], "phase"), c.phase);
+            if (std::string(c.made[k]) == "obj_ctrl_bosstext") {
+                EXPECT_EQ(Real(fresh[0], "phase"), c.phase);
+            }
             // A wreck left by a time-out is not marked.
-            if (std::string(c.made[k]).find("fried") != std::string::npos)
+            if (std::string(c.made[k]).find("fried") != std::string::npos) {
                 EXPECT_EQ(Get(fresh[0], "drop").kind_of(), VALUE_UNSET) << c.form;
+            }
         }
         // After a time-out the third form is made after the dialogue: held, but open to shots.
         if (std::string(c.form) == "obj_notthebees") {

@@ -340,8 +340,9 @@ TEST_F(StageThreeEnemies, WhatEachLeavesWhenItDies) {
         for (size_t k = 0; k < made.size(); ++k) {
             EXPECT_NEAR(Real(made[k], "x"), x0 + c.coins[k].dx, 1e-3) << c.enemy << " coin " << k;
             EXPECT_NEAR(Real(made[k], "y"), y0 + c.coins[k].dy, 1e-3) << c.enemy << " coin " << k;
-            if (!std::isnan(c.coins[k].hspeed))
+            if (!std::isnan(c.coins[k].hspeed)) {
                 EXPECT_NEAR(Real(made[k], "hspeed"), c.coins[k].hspeed, 1e-6) << c.enemy;
+            }
         }
         std::vector<std::string> wrecks;
         for (const int id : dead.Take())
@@ -407,8 +408,12 @@ TEST_F(StageThreeEnemies, TheWrecksSinkShrinkAndBlinkOutInTheir150thStep) {
         while (Alive(wreck) && step < 400) {
             RunFrames(1);
             ++step;
-            if (step == 1) EXPECT_EQ(Real(wreck, "image_angle"), c.angle) << c.wreck;
-            if (step == 50 && c.sinks) EXPECT_NEAR(Real(wreck, "vspeed"), 0, 1e-5) << c.wreck;
+            if (step == 1) {
+                EXPECT_EQ(Real(wreck, "image_angle"), c.angle) << c.wreck;
+            }
+            if (step == 50 && c.sinks) {
+                EXPECT_NEAR(Real(wreck, "vspeed"), 0, 1e-5) << c.wreck;
+            }
             for (const int puff : puffs.Take()) {
                 if (puff_steps.empty()) first_puff = Real(puff, "image_xscale");
                 puff_steps.push_back(step);
