@@ -11,6 +11,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
@@ -752,6 +753,7 @@ void GameSave_Apply(SavedGame& s) {
             return s.rooms[size_t(k)] != nullptr ? MakeRoom(k, *s.rooms[size_t(k)], k == s.room) : nullptr;
         },
         int32_t(s.rooms.size()), s.room);
+    Particle_SystemsAttachToLayers(true);
     Room_SetInstanceIdCounter(s.last_instance_id);
     Room_SetTileIdCounter(s.last_tile_id);
     if (VirtualKey* keys = IO_VirtualKeys())

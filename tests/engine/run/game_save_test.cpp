@@ -14,6 +14,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/camera.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_instances.h"
@@ -171,6 +172,7 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
     layer_insert_element(Run_Room, back, tile, true);
     layer_attach_instance(Run_Room, back, a_);
     layer_attach_instance(Run_Room, front, b_);
+    const int32_t system = part_system_create_direct(front->id, true);
     camera_manager_reset();
     CCamera* camera = camera_create_view(10, 20, 240, 320, 0, -1, 1, 2, 3, 4);
     camera->update_script = 5;
@@ -196,6 +198,11 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
         EXPECT_EQ(i->layer_id, layer);
         EXPECT_EQ(room_find_instance_layer_id(Run_Room, id), layer);
     }
+    // Particle systems are not saved, but those alive come back onto their layers.
+    CRoomLayer* shown_on = nullptr;
+    ASSERT_NE(room_find_element(Run_Room, ParticleSystem_Get(system)->element_id, &shown_on), nullptr);
+    EXPECT_EQ(shown_on->id, front_id);
+    Particle_Init();
     ASSERT_EQ(camera_manager_count(), 1);
     const CCamera* loaded = camera_manager_get(camera_id);
     ASSERT_NE(loaded, nullptr);
