@@ -945,6 +945,9 @@ bool GpuDevice::ReadTexturePixels(const GpuTexture& texture, int x, int y, int w
     if (!created_ || texture.gl_name == 0 || out == nullptr || w < 1 || h < 1 || x < 0 || y < 0 ||
         x + w > texture.width || y + h > texture.height || pitch < w)
         return false;
+    // Drawing into the texture through another framebuffer may still be under way in a threaded
+    // software rasteriser, which a read through this one does not wait for.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_name, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
