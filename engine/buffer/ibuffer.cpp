@@ -11,6 +11,7 @@
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
+#include "engine/function/function_http.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
@@ -405,8 +406,7 @@ bool IBuffer::Save(const char* name, int32_t offset, int32_t size) {
 }
 
 bool IBuffer::Load(const char* name, int32_t file_offset, int32_t size, int32_t buffer_offset) {
-    if (name == nullptr || std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0)
-        return false;
+    if (name == nullptr || http_url_allowed(name)) return false;
     size_t length = 0;
     void* bytes = nullptr;
     if (SaveFile_Exists(name))

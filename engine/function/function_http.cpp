@@ -1,5 +1,7 @@
 #include "engine/function/function_http.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -107,7 +109,7 @@ std::string HeaderText(int32_t map_handle, int32_t* length) {
 }  // namespace
 
 bool http_url_allowed(const char* url) {
-    return url != nullptr && (std::strncmp(url, "http://", 7) == 0 || std::strncmp(url, "https://", 8) == 0);
+    return url != nullptr && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
 }
 
 bool http_used_by_scripts() {

@@ -4,7 +4,7 @@
 
 #include "engine/function/function_common.h"
 
-// True for a URL that begins with "http://" or "https://" (case-sensitive).
+// True for a URL that begins with "http://" or "https://", in any letter case.
 bool http_url_allowed(const char* url);
 // True once a script has called an HTTP built-in (failed requests are then logged).
 bool http_used_by_scripts();

@@ -17,6 +17,8 @@ namespace {
 
 // Deeper nesting (or a structure that holds itself) is cut off as "none".
 constexpr int kMaxDepth = 64;
+// Whether the conversion running under the lock cut anything off.
+bool g_cut = false;
 
 char kNullTag;
 
@@ -54,7 +56,11 @@ json_object* map_to_json(const CDS_Map* map, int depth) {
 }
 
 json_object* to_json(const ScriptValue* value, int depth) {
-    if (value == nullptr || depth > kMaxDepth) return nullptr;
+    if (value == nullptr) return nullptr;
+    if (depth > kMaxDepth) {
+        g_cut = true;
+        return nullptr;
+    }
     if ((value->kind & VALUE_MARK_MAP) != 0) {
         const auto handle = static_cast<int32_t>(value->real);
         const CDS_Map* map = g_DsMaps.get(handle);
@@ -332,9 +338,11 @@ json_object* value_to_json_nested(const ScriptValue* value, int depth) {
     return to_json(value, depth);
 }
 
-std::string value_to_json_text(const ScriptValue* value) {
+std::string value_to_json_text(const ScriptValue* value, bool* cut) {
     DsLock lock;
+    g_cut = false;
     json_object* object = to_json(value, 0);
+    if (cut != nullptr) *cut = g_cut;
     std::string out;
     print(out, object);
     if (object != nullptr) json_object_put(object);

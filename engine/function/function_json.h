@@ -13,8 +13,9 @@ struct json_object;
 json_object* value_to_json(const ScriptValue* value);
 // The same, at a nesting depth, for converters already running under the lock (too deep: none).
 json_object* value_to_json_nested(const ScriptValue* value, int depth);
-// The JSON text of a value as json_encode lays it out ("null" for a value without a JSON form).
-std::string value_to_json_text(const ScriptValue* value);
+// The JSON text of a value as json_encode lays it out ("null" for a value without a JSON form);
+// cut, when given, tells whether anything nested too deeply was left out.
+std::string value_to_json_text(const ScriptValue* value, bool* cut = nullptr);
 // The JSON text of a map ("" when the handle names no map).
 std::string json_encode_map(int32_t map);
 // A new map from a JSON text (wrapped as the json_decode rules say); -1 when it does not parse.

@@ -1,6 +1,7 @@
 #include "engine/networking/http_client.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,7 @@ std::string EffectiveUrl(const std::string& url) {
         char* scheme = nullptr;
         if (curl_url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK &&
             curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::strcmp(port, "443") == 0 &&
-            std::strcmp(scheme, "http") == 0) {
+            strcasecmp(scheme, "http") == 0) {
             curl_url_set(u, CURLUPART_SCHEME, "https", 0);
             char* full = nullptr;
             if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK) result = full;

@@ -49,7 +49,12 @@ double CreateSocket(int32_t type, bool bound, int32_t port) {
         }
         socket->port = port;
     } else if (type == 1 || type == 4) {
-        socket->Open();
+        // A plain datagram socket listens where servers do: the bind address, at a port the system
+        // picks, never every interface.
+        if (socket->Open() && type == 1 && socket->Bind(0) != 0) {
+            network_destroy(handle);
+            return -1;
+        }
     }
     return handle;
 }

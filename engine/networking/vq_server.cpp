@@ -151,10 +151,8 @@ bool vqServer::ReadClient(vqSocket* client) {
 bool vqServer::Poll() {
     if (listener == nullptr || listener->fd < 0) return false;
     if (type == 1) {
-        if (net_pending(listener->fd) == 0) return false;
         ClientRead read{this};
-        listener->ReadDatagrams(ServerPacket, &read);
-        return true;
+        return listener->ReadDatagrams(ServerPacket, &read);
     }
     // Which sockets are readable, without waiting; the list may change while they are served.
     std::vector<pollfd> ready;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,6 +54,17 @@ sockaddr_in AddressOf(const in_addr& host, int32_t port) {
     a.sin_addr = host;
     a.sin_port = htons(uint16_t(port));
     return a;
+}
+
+// Whether the first count bytes (fewer than a header) could begin a packet header.
+bool IsHeaderStart(const uint8_t* bytes, int32_t count) {
+    uint8_t starts[2][8];
+    net_put_word(starts[0], kPacketMagic);
+    net_put_word(starts[0] + 4, 12);
+    net_put_word(starts[1], kDebuggerPacketMagic);
+    net_put_word(starts[1] + 4, 44);
+    const size_t n = size_t(count < 8 ? count : 8);
+    return std::memcmp(bytes, starts[0], n) == 0 || std::memcmp(bytes, starts[1], n) == 0;
 }
 
 bool Elapsed(int64_t since, int32_t ms) {
@@ -394,13 +406,16 @@ bool vqSocket::ReadStream(PacketHandler handler, void* context) {
             // A stream socket that selects readable with nothing pending has been closed by its peer.
             const int pending = net_pending(fd);
             if (pending <= 0) break;
-            const ssize_t n = recv(fd, receive.data(),
-                                   size_t(pending < kPacketHeaderSize ? pending : kPacketHeaderSize), 0);
+            const int32_t want = kPacketHeaderSize - received;
+            const ssize_t n =
+                recv(fd, &receive[size_t(received)], size_t(pending < want ? pending : want), 0);
             if (n <= 0) break;
             any = true;
-            received = int32_t(n);
+            received += int32_t(n);
+            // A header that arrives in pieces is kept until it is whole.
+            if (received < kPacketHeaderSize && IsHeaderStart(receive.data(), received)) continue;
             expected = -1;
-            if (n == kPacketHeaderSize) {
+            if (received == kPacketHeaderSize) {
                 const uint32_t magic = net_word(&receive[0]), header = net_word(&receive[4]);
                 if ((magic == kPacketMagic && header == 12) ||
                     (magic == kDebuggerPacketMagic && header == 44)) {
@@ -456,20 +471,25 @@ bool vqSocket::ReadStream(PacketHandler handler, void* context) {
     return any;
 }
 
-void vqSocket::ReadDatagrams(PacketHandler handler, void* context) {
+bool vqSocket::ReadDatagrams(PacketHandler handler, void* context) {
+    bool any = false;
     for (int guard = 0; guard < 4096; ++guard) {
+        // Readiness, not the pending count: an empty datagram leaves nothing pending yet must be read.
+        pollfd ready{fd, POLLIN, 0};
+        if (fd < 0 || poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) break;
         const int pending = net_pending(fd);
-        if (pending <= 0) return;
         if (receive.size() < size_t(pending)) receive.resize(receive.size() + 32 * 1024);
         sockaddr_in from{};
         socklen_t size = sizeof from;
-        const ssize_t n =
-            recvfrom(fd, receive.data(), receive.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
-        if (n < 0) return;
+        const ssize_t n = recvfrom(fd, receive.data(), receive.size(), MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &size);
+        if (n < 0) break;
+        any = true;
         address = net_address_text(from.sin_addr);
         port = ntohs(from.sin_port);
         handler(this, receive.data(), int32_t(n), context);
     }
+    return any;
 }
 
 void vqSocket::Close() {

@@ -74,8 +74,9 @@ public:
     // Reads what the stream has pending and hands over each whole packet; false when nothing was
     // read (the peer closed, or a packet announced more than the cap and the socket was closed).
     bool ReadStream(PacketHandler handler, void* context);
-    // Reads every pending datagram; each goes to the handler with the sender kept in the socket.
-    void ReadDatagrams(PacketHandler handler, void* context);
+    // Reads every waiting datagram (empty ones too); each goes to the handler with the sender kept in
+    // the socket. True when any was read.
+    bool ReadDatagrams(PacketHandler handler, void* context);
 
     void Close();
 

@@ -9,6 +9,9 @@
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_effects.h"
 #include "engine/particle/particle_system.h"
+#include "engine/room/layer_builtin_support.h"
+#include "engine/room/layer_model.h"
+#include "engine/runner/game_header.h"
 
 // Arguments are read from the last to the first, so a wrong kind names the highest argument.
 #define I(n) arg_int32(args, n)
@@ -120,6 +123,19 @@ BUILTIN_ROUTINE(part_type_blend) {
 
 BUILTIN_ROUTINE(part_system_create) {
     result_set_real(result, part_system_create_direct());
+}
+BUILTIN_ROUTINE(part_system_create_layer) {
+    const CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[0]);
+    const bool persistent = argc > 1 && B(1);
+    result_set_real(result, layer != nullptr ? part_system_create_direct(layer->id, persistent) : -1);
+}
+BUILTIN_ROUTINE(part_system_get_layer) {
+    result_set_real(result, part_system_get_layer_direct(I(0)));
+}
+BUILTIN_ROUTINE(part_system_layer) {
+    result_set_real(result, -1);
+    if (const CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[1]))
+        part_system_layer_direct(I(0), layer->id);
 }
 BUILTIN_ROUTINE(part_system_destroy) {
     part_system_destroy_direct(I(0));
@@ -268,6 +284,9 @@ void register_particle_functions() {
         {"part_system_automatic_draw", F_part_system_automatic_draw, 2, 1},
         {"part_system_update", F_part_system_update, 1, 1},
         {"part_system_drawit", F_part_system_drawit, 1, 1},
+        {"part_system_create_layer", F_part_system_create_layer, 2, 1},
+        {"part_system_get_layer", F_part_system_get_layer, 1, 1},
+        {"part_system_layer", F_part_system_layer, 2, 1},
         {"part_particles_create", F_part_particles_create, 5, 1},
         {"part_particles_create_color", F_part_particles_create_colour, 6, 1},
         {"part_particles_create_colour", F_part_particles_create_colour, 6, 1},
@@ -285,7 +304,13 @@ void register_particle_functions() {
         {"effect_create_above", F_effect_create_above, 5, 1},
         {"effect_clear", F_effect_clear, 0, 1},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    // The layer placements exist only for games of the layer room model.
+    const auto layer_only = [](TRoutine r) {
+        return r == F_part_system_create_layer || r == F_part_system_get_layer || r == F_part_system_layer;
+    };
+    for (const BuiltinEntry& e : kEntries)
+        if (GameHeader().layerMode || !layer_only(e.routine))
+            Function_Add(e.name, e.routine, e.argument_count, e.flag);
 }
 
 // ---- the action library's particle actions

@@ -16,6 +16,11 @@
 
 void (*g_particle_system_drawn)(int32_t system) = nullptr;
 
+void Particle_SystemDrawIfAuto(int32_t system) {
+    const CParticleSystem* s = ParticleSystem_Get(system);
+    if (s != nullptr && s->automatic_draw) part_system_drawit_direct(system);
+}
+
 void part_system_drawit_direct(int32_t system) {
     const CParticleSystem* s = ParticleSystem_Get(system);
     if (s == nullptr) return;

@@ -8,6 +8,8 @@ constexpr float kNoParticleDepth = -1e9f;
 
 // Draws one system's particles in its drawing order; nothing for a missing system.
 void part_system_drawit_direct(int32_t system);
+// The drawer of a system's layer element: the system when it exists and draws automatically.
+void Particle_SystemDrawIfAuto(int32_t system);
 // Draws the particles from index to end (exclusive) by step.
 void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_t step);
 // The largest depth of an automatically drawn system, or kNoParticleDepth.

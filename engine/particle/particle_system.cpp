@@ -10,6 +10,9 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/graphics/colour.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/room/layer_model.h"
+#include "engine/room/room.h"
+#include "engine/runner/game_header.h"
 
 namespace {
 
@@ -19,6 +22,33 @@ std::vector<std::unique_ptr<CParticleSystem>> g_systems;
 constexpr float kOneSixth = 0.16666667f;
 constexpr float kPi = 3.1415927f;
 constexpr float kRadians = kPi / 180.0f;
+
+bool LayerModel() {
+    return GameHeader().layerMode;
+}
+
+CParticleElement* ElementFor(int32_t system) {
+    auto* e = new CParticleElement;
+    e->system = system;
+    return e;
+}
+
+// The system's element leaves the room in play (its dynamic layer too when left empty).
+void RemoveElement(CParticleSystem& s) {
+    if (s.element_id != -1) layer_remove_element(Run_Room, s.element_id, true, false);
+    s.element_id = -1;
+}
+
+// A new element for the system on the layer when the room in play has it, else at its depth.
+void PlaceElement(int32_t system, CParticleSystem& s) {
+    s.element_id = -1;
+    if (Run_Room == nullptr) return;
+    if (s.layer_id != -1)
+        if (CRoomLayer* layer = room_find_layer_by_id(Run_Room, s.layer_id))
+            s.element_id = layer_insert_element(Run_Room, layer, ElementFor(system), true);
+    if (s.element_id == -1)
+        s.element_id = layer_add_element_at_depth(Run_Room, int32_t(s.depth), ElementFor(system), true, true);
+}
 
 float UnitDraw() {
     return float(Random_Real(1));
@@ -409,8 +439,27 @@ void ParticleType_FreeAll() {
 
 // ---- systems
 
-int32_t part_system_create_direct() {
-    return TakeSlot(g_systems);
+int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
+    if (!LayerModel()) return TakeSlot(g_systems);
+    CRoomLayer* layer = nullptr;
+    if (layer_id != -1) {
+        CRoom* room = layer_target_room();
+        layer = room != nullptr ? room_find_layer_by_id(room, layer_id) : nullptr;
+        if (layer == nullptr) return -1;
+        // A layer of another room: the system shows at depth 0 here until that room starts.
+        if (room != Run_Room) layer = nullptr;
+    }
+    const int32_t system = TakeSlot(g_systems);
+    CParticleSystem& s = *g_systems[size_t(system)];
+    s.element_id = s.layer_id = -1;
+    s.element_id = layer != nullptr ? layer_insert_element(Run_Room, layer, ElementFor(system), true)
+                                    : layer_add_element_at_depth(Run_Room, 0, ElementFor(system), true, true);
+    s.destroy_at_room_end = !persistent;
+    if (layer_id != -1) {
+        s.layer_id = layer_id;
+        if (layer != nullptr) s.depth = float(layer->depth);
+    }
+    return system;
 }
 
 bool part_system_exists_direct(int32_t system) {
@@ -418,24 +467,73 @@ bool part_system_exists_direct(int32_t system) {
 }
 
 void part_system_destroy_direct(int32_t system) {
-    if (part_system_exists_direct(system)) g_systems[size_t(system)].reset();
+    if (!part_system_exists_direct(system)) return;
+    part_system_clear_direct(system);
+    g_systems[size_t(system)].reset();
 }
 
 void part_system_destroy_all_direct() {
+    for (size_t i = 0; i < g_systems.size(); ++i) part_system_destroy_direct(int32_t(i));
     g_systems.clear();
 }
 
 void part_system_clear_direct(int32_t system) {
-    if (CParticleSystem* s = ParticleSystem_Get(system)) *s = CParticleSystem{};
+    CParticleSystem* s = ParticleSystem_Get(system);
+    if (s == nullptr) return;
+    const int32_t element = s->element_id;
+    *s = CParticleSystem{};
+    if (!LayerModel()) return;
+    s->element_id = element;
+    RemoveElement(*s);
+    s->layer_id = -1;
 }
 
 #define WITH_SYSTEM(system)                          \
     CParticleSystem* s = ParticleSystem_Get(system); \
     if (s == nullptr) return
 
+void part_system_layer_direct(int32_t system, int32_t layer_id) {
+    WITH_SYSTEM(system);
+    if (!LayerModel()) return;
+    RemoveElement(*s);
+    s->layer_id = layer_id;
+    CRoom* room = layer_target_room();
+    if (room == nullptr) return;
+    CRoomLayer* layer = room == Run_Room ? room_find_layer_by_id(room, layer_id) : nullptr;
+    if (layer != nullptr) s->element_id = layer_insert_element(room, layer, ElementFor(system), true);
+    if (s->element_id == -1)
+        s->element_id =
+            layer_add_element_at_depth(Run_Room, int32_t(s->depth), ElementFor(system), true, true);
+}
+
+int32_t part_system_get_layer_direct(int32_t system) {
+    const CParticleSystem* s = ParticleSystem_Get(system);
+    return s != nullptr ? s->layer_id : -1;
+}
+
+void Particle_SystemsAttachToLayers(bool replace_elements) {
+    if (!LayerModel()) return;
+    for (size_t i = 0; i < g_systems.size(); ++i)
+        if (g_systems[i] && (replace_elements || g_systems[i]->element_id == -1))
+            PlaceElement(int32_t(i), *g_systems[i]);
+}
+
+void Particle_SystemsRoomEnd() {
+    if (!LayerModel()) return;
+    for (size_t i = 0; i < g_systems.size(); ++i) {
+        if (!g_systems[i]) continue;
+        RemoveElement(*g_systems[i]);
+        if (g_systems[i]->destroy_at_room_end) part_system_destroy_direct(int32_t(i));
+    }
+}
+
 void part_system_depth_direct(int32_t system, float depth) {
     WITH_SYSTEM(system);
     s->depth = depth;
+    if (!LayerModel()) return;
+    RemoveElement(*s);
+    s->layer_id = -1;
+    PlaceElement(system, *s);
 }
 
 void part_system_position_direct(int32_t system, float x, float y) {

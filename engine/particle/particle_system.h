@@ -54,6 +54,10 @@ struct CParticleSystem {
     float x = 0, y = 0;
     bool automatic_update = true;
     bool automatic_draw = true;
+    // The layer room model's placement: the element showing the system and the layer asked for
+    // (-1 for none; 0 in the legacy model, which never places systems).
+    int32_t element_id = 0, layer_id = 0;
+    bool destroy_at_room_end = false;
 };
 
 // Types.
@@ -89,13 +93,24 @@ CParticleType* ParticleType_Get(int32_t type);
 // Frees every type; the effects make theirs again on their next use.
 void ParticleType_FreeAll();
 
-// Systems.
-int32_t part_system_create_direct();
+// Systems. In the layer room model a system is shown by an element: on the layer named (-1: at
+// depth 0 of the room in play), destroyed at room end unless persistent. -1 when the layer is not
+// found.
+int32_t part_system_create_direct(int32_t layer_id = -1, bool persistent = true);
 bool part_system_exists_direct(int32_t system);
 void part_system_destroy_direct(int32_t system);
 void part_system_destroy_all_direct();
 void part_system_clear_direct(int32_t system);
 void part_system_depth_direct(int32_t system, float depth);
+// Moves the system's element onto the layer (layer room model; the legacy model does nothing).
+void part_system_layer_direct(int32_t system, int32_t layer_id);
+// The layer id asked for; -1 for none or no such system.
+int32_t part_system_get_layer_direct(int32_t system);
+// Room start and end in the layer room model: every system back onto its layer (or at its depth),
+// and every system off its layer with those not persistent destroyed. Replacing places every system
+// anew (a loaded game's rooms hold none of the old elements).
+void Particle_SystemsAttachToLayers(bool replace_elements = false);
+void Particle_SystemsRoomEnd();
 void part_system_position_direct(int32_t system, float x, float y);
 void part_system_automatic_update_direct(int32_t system, bool on);
 void part_system_automatic_draw_direct(int32_t system, bool on);

@@ -203,6 +203,13 @@ int32_t physics_create_gear_joint(CPhysicsWorld* w, CPhysicsObject* a, CPhysicsO
         return j->kind == kJointRevolute || j->kind == kJointPrismatic;
     };
     if (!geared(j1) || !geared(j2)) return -1;
+    // The gear joins the joints' second bodies. The library stops the process unless both are
+    // dynamic, and one body at both ends (one joint named twice, say) puts the gear twice on that
+    // body's joint list, which destroying the body then frees twice: both are refused.
+    b2Body* first = j1->joint->GetBodyB();
+    b2Body* second = j2->joint->GetBodyB();
+    if (first == second || first->GetType() != b2_dynamicBody || second->GetType() != b2_dynamicBody)
+        return -1;
     wake_both(a, b);
     b2GearJointDef def;
     fill_common(&def, a, b, false);

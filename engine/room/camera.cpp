@@ -227,6 +227,26 @@ void camera_manager_reset() {
     t.script_instance.reset();
 }
 
+int32_t camera_manager_count() {
+    return int32_t(table().cameras.size());
+}
+
+const CCamera* camera_manager_at(int32_t slot) {
+    const CameraTable& t = table();
+    return slot >= 0 && size_t(slot) < t.cameras.size() ? t.cameras[size_t(slot)].get() : nullptr;
+}
+
+void camera_manager_replace_all(std::vector<std::unique_ptr<CCamera>> cameras) {
+    CameraTable& t = table();
+    t.cameras.clear();
+    t.active = nullptr;
+    t.last_found = 0;
+    for (auto& c : cameras) {
+        if (c->id == -1) c->id = t.next_id++;
+        t.cameras.push_back(std::move(c));
+    }
+}
+
 CCamera* camera_duplicate(int32_t id) {
     const CCamera* source = camera_manager_get(id);
     if (source == nullptr) return nullptr;

@@ -4,6 +4,8 @@
 // camera table that owns them, ordered by id.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CInstance;
 class CRoom;
@@ -49,6 +51,12 @@ CCamera* camera_manager_get_active();
 void camera_manager_destroy(int32_t id);
 // Frees every camera; the next id starts at 0 again.
 void camera_manager_reset();
+// The cameras in table order (ascending ids).
+int32_t camera_manager_count();
+const CCamera* camera_manager_at(int32_t slot);
+// A loaded game's table: every camera is destroyed, then these take their places in order; one
+// without an id (-1) takes the next id, the counter is otherwise left as it is.
+void camera_manager_replace_all(std::vector<std::unique_ptr<CCamera>> cameras);
 // A copy of a camera's rectangle, follow settings, scripts and matrices with a new id; null when
 // the id names no camera.
 CCamera* camera_duplicate(int32_t id);

@@ -13,6 +13,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/object/instance.h"
+#include "engine/particle/particle_draw.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
@@ -214,6 +215,9 @@ void draw_layers(const ViewBounds& bounds) {
                     break;
                 case kLayerTilemap:
                     draw_tilemap_direct(bounds, layer, *static_cast<CTilemapElement*>(e), 0, 0);
+                    break;
+                case kLayerParticle:
+                    Particle_SystemDrawIfAuto(static_cast<CParticleElement*>(e)->system);
                     break;
                 case kLayerTile:
                     DrawTileElement(bounds, *layer, *static_cast<CTileElement*>(e));

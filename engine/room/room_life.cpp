@@ -23,6 +23,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/particle/particle_system.h"
 #include "engine/physics/physics_instance.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
@@ -175,6 +176,7 @@ void start_room(int32_t index, bool first_room) {
     }
     if (GameHeader().layerMode) camera_script_instance_create();
     room_layers_start(room);
+    Particle_SystemsAttachToLayers();
     // Drawing is off in tests without a device.
     if (g_drawEnabled) room_fit_window();
     merge_carried_instances(room);
@@ -215,6 +217,7 @@ void end_room(bool game_end) {
         purge_deleted_instances(room);
     }
     g_pendingRoom = saved;
+    Particle_SystemsRoomEnd();
     IO_VirtualKeysClear();
     free_carried_instances();
     g_carried.reserve(10);

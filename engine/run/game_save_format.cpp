@@ -1,5 +1,6 @@
 #include "engine/run/game_save_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/random_generator.h"
@@ -10,6 +11,8 @@
 #include "engine/function/variable_names.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
+#include "engine/room/layer_instances.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
@@ -26,6 +29,12 @@ constexpr int32_t kTileBytes = 14 * 4;
 constexpr int32_t kInstanceBytes = 66 * 4;
 constexpr int32_t kRoomFlagBytes = 4;
 constexpr int32_t kVirtualKeyBytes = 2 * 2 + 10 * 4;
+constexpr int32_t kCameraBytes = 4 + 4 + 6 * 16 * 4 + 9 * 4 + 4 * 4 + 2 * 4;
+constexpr int32_t kLayerBytes = 11 * 4 + 4 + 4 * 4;  // fields, the shortest name, four counts
+constexpr int32_t kBackgroundDataBytes = 13 * 4;
+constexpr int32_t kTilemapBytes = 7 * 4 + 4 + 4;
+constexpr int32_t kSpriteElementBytes = 10 * 4;
+constexpr int32_t kTileElementBytes = 13 * 4;
 
 // ---- writing
 
@@ -98,6 +107,89 @@ void WriteInstances(Writer& w, const InstanceList& list) {
     for (CInstance* i = list.head; i != nullptr; i = i->next) WriteInstance(w, i);
 }
 
+// The elements of one kind, from the first of the layer's list to the last.
+template <typename Element>
+void WriteElements(Writer& w, const CRoomLayer& layer, int32_t kind, void (*write)(Writer&, const Element&)) {
+    int32_t n = 0;
+    for (const CLayerElement* e = layer.first; e != nullptr; e = e->next) n += e->kind == kind;
+    w.I(n);
+    for (const CLayerElement* e = layer.first; e != nullptr; e = e->next)
+        if (e->kind == kind) write(w, static_cast<const Element&>(*e));
+}
+
+void WriteLayer(Writer& w, const CRoomLayer& l) {
+    w.I(l.id);
+    w.T(l.name.c_str());
+    w.I(l.depth);
+    for (float f : {l.x, l.y, l.hspeed, l.vspeed}) w.F(f);
+    w.B(l.visible);
+    w.B(l.dynamic);
+    for (int32_t n : {l.begin_script, l.end_script, l.shader}) w.I(n);
+    WriteElements<CBackgroundElement>(w, l, kLayerBackground, [](Writer& w, const CBackgroundElement& e) {
+        const BackgroundElementData d = e.data != nullptr ? *e.data : BackgroundElementData{};
+        w.B(d.visible);
+        w.B(d.foreground);
+        w.I(d.sprite);
+        w.B(d.htiled);
+        w.B(d.vtiled);
+        w.F(d.xscale);
+        w.F(d.yscale);
+        w.B(d.stretch);
+        w.I(int32_t(d.blend));
+        for (float f : {d.alpha, d.image_index, d.image_speed}) w.F(f);
+        w.I(d.speed_type);
+    });
+    WriteElements<CTilemapElement>(w, l, kLayerTilemap, [](Writer& w, const CTilemapElement& e) {
+        w.I(e.tileset);
+        w.T(e.name.c_str());
+        w.F(e.x);
+        w.F(e.y);
+        w.I(e.width);
+        w.I(e.height);
+        w.F(e.frame);
+        for (uint32_t cell : e.cells) w.U(cell);
+        w.U(e.mask);
+    });
+    WriteElements<CSpriteElement>(w, l, kLayerSprite, [](Writer& w, const CSpriteElement& e) {
+        w.I(e.sprite);
+        w.F(e.image_speed);
+        w.I(e.speed_type);
+        for (float f : {e.xscale, e.yscale, e.angle}) w.F(f);
+        w.U(e.blend);
+        for (float f : {e.alpha, e.x, e.y}) w.F(f);
+    });
+    WriteElements<CTileElement>(w, l, kLayerTile, [](Writer& w, const CTileElement& e) {
+        w.B(e.visible);
+        w.I(e.sprite);
+        w.F(e.x);
+        w.F(e.y);
+        w.I(e.width);
+        w.I(e.height);
+        for (float f : {e.xscale, e.yscale, e.extra}) w.F(f);
+        w.U(e.blend);
+        w.F(e.alpha);
+        w.I(e.left);
+        w.I(e.top);
+    });
+}
+
+void WriteCameras(Writer& w) {
+    const int32_t count = camera_manager_count();
+    w.I(count);
+    for (int32_t k = 0; k < count; ++k) {
+        const CCamera& c = *camera_manager_at(k);
+        w.B(true);
+        w.I(c.id);
+        for (const float* m : {c.proj, c.view, c.view_proj, c.inv_proj, c.inv_view, c.inv_view_proj})
+            for (int e = 0; e < 16; ++e) w.F(m[e]);
+        for (float f : {c.x, c.y, c.width, c.height, c.speed_x, c.speed_y, c.border_x, c.border_y, c.angle})
+            w.F(f);
+        for (int32_t n : {c.target, c.begin_script, c.end_script, c.update_script}) w.I(n);
+        w.B(c.is_2d);
+        w.B(c.changed);
+    }
+}
+
 void WriteRoom(Writer& w, const CRoom& r) {
     w.T(r.caption.c_str());
     w.I(r.width);
@@ -146,7 +238,8 @@ void WriteRoom(Writer& w, const CRoom& r) {
         w.F(t.alpha);
         w.B(t.visible);
     }
-    w.I(0);  // layers: none in the legacy room model
+    w.I(r.layers.count);
+    for (const CRoomLayer* l = r.layers.first; l != nullptr; l = l->next) WriteLayer(w, *l);
     WriteInstances(w, r.active);
     WriteInstances(w, r.deactivated);
 }
@@ -249,6 +342,96 @@ bool ReadInstances(Reader& r, std::vector<SavedInstance>* out) {
     return r.ok();
 }
 
+bool ReadLayer(Reader& r, SavedLayer& saved) {
+    CRoomLayer& l = saved.layer;
+    l.id = r.I();
+    l.name = r.T();
+    l.named = !l.name.empty();
+    l.depth = r.I();
+    for (float* f : {&l.x, &l.y, &l.hspeed, &l.vspeed}) *f = r.F();
+    l.visible = r.B();
+    l.dynamic = r.B();
+    for (int32_t* n : {&l.begin_script, &l.end_script, &l.shader}) *n = r.I();
+    for (int32_t n = r.Count(kBackgroundDataBytes); n > 0 && r.ok(); --n) {
+        auto e = std::make_unique<CBackgroundElement>();
+        e->data = std::make_unique<BackgroundElementData>();
+        BackgroundElementData& d = *e->data;
+        d.visible = r.B();
+        d.foreground = r.B();
+        d.sprite = r.I();
+        d.htiled = r.B();
+        d.vtiled = r.B();
+        d.xscale = r.F();
+        d.yscale = r.F();
+        d.stretch = r.B();
+        d.blend = uint32_t(r.I());
+        for (float* f : {&d.alpha, &d.image_index, &d.image_speed}) *f = r.F();
+        d.speed_type = r.I();
+        saved.elements.push_back(std::move(e));
+    }
+    for (int32_t n = r.Count(kTilemapBytes); n > 0 && r.ok(); --n) {
+        auto e = std::make_unique<CTilemapElement>();
+        e->tileset = r.I();
+        e->set_name(r.T(), true);
+        e->x = r.F();
+        e->y = r.F();
+        e->width = r.I();
+        e->height = r.I();
+        e->frame = r.F();
+        const int64_t cells = int64_t(e->width) * e->height;
+        if (e->width < 0 || e->height < 0 || cells * 4 > r.left()) return false;
+        e->cells.resize(size_t(cells));
+        for (uint32_t& cell : e->cells) cell = r.U();
+        e->mask = r.U();
+        saved.elements.push_back(std::move(e));
+    }
+    for (int32_t n = r.Count(kSpriteElementBytes); n > 0 && r.ok(); --n) {
+        auto e = std::make_unique<CSpriteElement>();
+        e->sprite = r.I();
+        e->image_speed = r.F();
+        e->speed_type = r.I();
+        for (float* f : {&e->xscale, &e->yscale, &e->angle}) *f = r.F();
+        e->blend = r.U();
+        for (float* f : {&e->alpha, &e->x, &e->y}) *f = r.F();
+        saved.elements.push_back(std::move(e));
+    }
+    for (int32_t n = r.Count(kTileElementBytes); n > 0 && r.ok(); --n) {
+        auto e = std::make_unique<CTileElement>();
+        e->visible = r.B();
+        e->sprite = r.I();
+        e->x = r.F();
+        e->y = r.F();
+        e->width = r.I();
+        e->height = r.I();
+        for (float* f : {&e->xscale, &e->yscale, &e->extra}) *f = r.F();
+        e->blend = r.U();
+        e->alpha = r.F();
+        e->left = r.I();
+        e->top = r.I();
+        saved.elements.push_back(std::move(e));
+    }
+    return r.ok();
+}
+
+bool ReadCameras(Reader& r, std::vector<std::unique_ptr<CCamera>>* out) {
+    for (int32_t n = r.Count(4); n > 0 && r.ok(); --n) {
+        if (!r.B()) continue;
+        if (r.left() < kCameraBytes - 4) return false;
+        auto c = std::make_unique<CCamera>();
+        c->id = r.I();
+        for (float* m : {c->proj, c->view, c->view_proj, c->inv_proj, c->inv_view, c->inv_view_proj})
+            for (int e = 0; e < 16; ++e) m[e] = r.F();
+        for (float* f : {&c->x, &c->y, &c->width, &c->height, &c->speed_x, &c->speed_y, &c->border_x,
+                         &c->border_y, &c->angle})
+            *f = r.F();
+        for (int32_t* n : {&c->target, &c->begin_script, &c->end_script, &c->update_script}) *n = r.I();
+        c->is_2d = r.B();
+        c->changed = r.B();
+        out->push_back(std::move(c));
+    }
+    return r.ok();
+}
+
 bool ReadRoom(Reader& r, SavedRoom& room) {
     room.caption = r.T();
     room.width = r.I();
@@ -297,7 +480,9 @@ bool ReadRoom(Reader& r, SavedRoom& room) {
         t.alpha = r.F();
         t.visible = r.B();
     }
-    if (r.I() != 0) r.fail();  // layers belong to the layer room model
+    room.layers.resize(size_t(r.Count(kLayerBytes)));
+    for (SavedLayer& layer : room.layers)
+        if (!ReadLayer(r, layer)) return false;
     return r.ok() && ReadInstances(r, &room.active) && ReadInstances(r, &room.deactivated);
 }
 
@@ -370,11 +555,13 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
 
 CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
     auto* room = new CRoom;
+    uint32_t kept_flags = 0;  // the record holds only whether views are on
     if (const CRoom* resource = Room_Get(index)) {
         room->name = resource->name;
         room->code = resource->code;
         room->creation_code = resource->creation_code;
         room->physics = resource->physics;
+        kept_flags = resource->flags & ~1u;
     }
     room->caption = s.caption;
     room->width = s.width;
@@ -384,10 +571,18 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
     room->colour = s.colour;
     room->showColour = s.show_colour;
     room->code_text = s.code_text;
-    room->flags = s.views_enabled ? 1 : 0;
+    room->flags = kept_flags | (s.views_enabled ? 1u : 0u);
     room->background_state = s.backgrounds;
     room->view_state = s.views;
     room->tile_table = s.tiles;
+    // Each layer's elements go in at its front, as new elements with new ids.
+    for (SavedLayer& saved : s.layers) {
+        auto* layer = new CRoomLayer;
+        *layer = saved.layer;
+        room_insert_layer(room, layer);
+        g_layers.layer_id_counter = std::max(g_layers.layer_id_counter, layer->id);
+        for (auto& e : saved.elements) layer_insert_element(room, layer, e.release(), current);
+    }
     for (SavedInstance& si : s.active) {
         CInstance* i = MakeInstance(si, current);
         instance_list_insert_by_depth(&room->active, i);
@@ -403,6 +598,13 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
         room->deactivated.tail = i;
         ++room->deactivated.count;
         if (current) instance_map_insert(i->id, i);
+    }
+    // The instances of the room in play go back onto their layers; other rooms' go at their start.
+    if (current) {
+        for (InstanceList* list : {&room->active, &room->deactivated})
+            for (CInstance* i = list->head; i != nullptr; i = i->next) layer_place_instance(room, i);
+        for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
+            layer_move_deactivated_to_end(layer);
     }
     return room;
 }
@@ -437,7 +639,7 @@ bool GameSave_Write(IBuffer* buffer) {
     w.I(int32_t(g_frameCounter));
     w.B(g_drawEnabled);
     globals_save(buffer);
-    w.I(0);  // cameras: none in the legacy room model
+    WriteCameras(w);
     w.I(rooms);
     w.I(Room_LastInstanceId());
     w.I(Room_LastTileId());
@@ -486,7 +688,7 @@ std::unique_ptr<SavedGame> GameSave_Read(IBuffer* buffer) {
     s->step_counter = r.I();
     s->draw_enabled = r.B();
     if (!r.ok() || !globals_read(buffer, &s->globals, &s->global_flags)) return nullptr;
-    if (r.I() != 0) return nullptr;  // cameras
+    if (!ReadCameras(r, &s->cameras)) return nullptr;
     const int32_t rooms = r.Count(kRoomFlagBytes);
     s->last_instance_id = r.I();
     s->last_tile_id = r.I();
@@ -545,11 +747,13 @@ void GameSave_Apply(SavedGame& s) {
     g_frameCounter = s.step_counter;
     g_drawEnabled = s.draw_enabled;
     globals_apply(&s.globals, &s.global_flags);
+    camera_manager_replace_all(std::move(s.cameras));
     Room_ReplaceAllInPlay(
         [&](int32_t k) {
             return s.rooms[size_t(k)] != nullptr ? MakeRoom(k, *s.rooms[size_t(k)], k == s.room) : nullptr;
         },
         int32_t(s.rooms.size()), s.room);
+    Particle_SystemsAttachToLayers(true);
     Room_SetInstanceIdCounter(s.last_instance_id);
     Room_SetTileIdCounter(s.last_tile_id);
     if (VirtualKey* keys = IO_VirtualKeys())

@@ -14,6 +14,7 @@
 #include "engine/code/variable_list.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/object/instance.h"
+#include "engine/room/camera.h"
 #include "engine/room/room.h"
 
 class IBuffer;
@@ -46,6 +47,13 @@ struct SavedInstance {
     std::vector<ScriptValue> slots;
 };
 
+// A layer as saved: its own fields, then its background, tilemap, sprite and tile elements in the
+// order they were written.
+struct SavedLayer {
+    CRoomLayer layer;
+    std::vector<std::unique_ptr<CLayerElement>> elements;
+};
+
 struct SavedRoom {
     std::string caption, code_text;
     int32_t width = 0, height = 0, speed = 0;
@@ -54,6 +62,7 @@ struct SavedRoom {
     std::vector<CRoomBackground> backgrounds;
     std::vector<CRoomView> views;
     std::vector<CTile> tiles;
+    std::vector<SavedLayer> layers;
     std::vector<SavedInstance> active, deactivated;
 };
 
@@ -66,6 +75,7 @@ struct SavedGame {
     std::string caption_score, caption_lives, caption_health;
     std::vector<ScriptValue> globals;
     std::vector<uint8_t> global_flags;
+    std::vector<std::unique_ptr<CCamera>> cameras;
     int32_t last_instance_id = 0, last_tile_id = 0;
     std::vector<std::unique_ptr<SavedRoom>> rooms;  // null for an empty slot
     std::vector<VirtualKey> virtual_keys;

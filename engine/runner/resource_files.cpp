@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "engine/function/function_http.h"
 #include "engine/io/load_save.h"
 
 bool resource_name_is_web_address(const char* name) {
-    return name != nullptr &&
-           (std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0);
+    return http_url_allowed(name);
 }
 
 bool resource_file_found(const char* name) {

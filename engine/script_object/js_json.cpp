@@ -132,10 +132,15 @@ void JS_JSON_parse(ScriptValue& result, CInstance*, CInstance*, int argc, Script
 void JS_JSON_stringify(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     StringifyState& state = stringify_state();
     state = StringifyState();
-    const std::string text = value_to_json_text(&JS_Argument(argc, args, 0));
+    bool cut = false;
+    const std::string text = value_to_json_text(&JS_Argument(argc, args, 0), &cut);
     if (state.cycle) {
         state = StringifyState();
         JS_ThrowTypeError("JSON.stringify - cyclic object value");
+        return;
+    }
+    if (cut) {
+        JS_ThrowTypeError("JSON.stringify - value nested too deeply");
         return;
     }
     result = text.c_str();

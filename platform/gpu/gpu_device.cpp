@@ -130,7 +130,6 @@ bool GpuDevice::Create(SDL_Window* window) {
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
     caps_.max_samples = max_samples;
-    window_buffer_ = WindowFramebufferUsable();
 
     // The fixed-function defaults.
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -194,47 +193,12 @@ bool GpuDevice::Create(SDL_Window* window) {
     return true;
 }
 
-uint32_t GpuDevice::WindowFramebufferUsable() const {
-    // The window's own buffers serve as the back buffer when they hold what an off-screen one
-    // would: 8-bit colour with alpha, depth and stencil, no multisampling.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint buffer = GL_NONE, sample_buffers = 0;
-    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
-    if (buffer != GL_BACK && buffer != GL_FRONT) return GL_NONE;
-    const GLenum colour = buffer == GL_BACK ? GL_BACK_LEFT : GL_FRONT_LEFT;
-    const struct {
-        GLenum attachment, size;
-        GLint least;
-    } needs[] = {{colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, 8},
-                 {colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, 8},
-                 {GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, 24},
-                 {GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, 8}};
-    bool ok = sample_buffers == 0;
-    for (const auto& need : needs) {
-        GLint size = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, need.attachment, need.size, &size);
-        ok = ok && size >= need.least;
-    }
-    while (glGetError() != GL_NO_ERROR) {
-        ok = false;
-    }
-    return ok ? GLenum(buffer) : GL_NONE;
-}
-
 bool GpuDevice::CreateBackBuffer(int width, int height, int samples) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
     if (samples < 2) samples = 0;
     if (samples > caps_.max_samples) samples = caps_.max_samples < 2 ? 0 : caps_.max_samples;
     ReleaseBackBuffer();
-    if (samples == 0 && window_buffer_ != GL_NONE) {
-        // Drawn straight into the window: presenting reads nothing back.
-        back_w_ = width;
-        back_h_ = height;
-        RestoreFramebuffers();
-        return true;
-    }
     glGenFramebuffers(1, &back_fbo_);
     glGenRenderbuffers(1, &back_colour_);
     glGenRenderbuffers(1, &back_depth_);
@@ -948,8 +912,8 @@ void GpuDevice::ApplyTargets() {
         // The window's rows count from the bottom; an off-screen back buffer keeps its top row first.
         const bool window = back_fbo_ == 0;
         glBindFramebuffer(GL_FRAMEBUFFER, back_fbo_);
-        glDrawBuffer(window ? window_buffer_ : GL_COLOR_ATTACHMENT0);
-        glReadBuffer(window ? window_buffer_ : GL_COLOR_ATTACHMENT0);
+        glDrawBuffer(window ? GL_BACK : GL_COLOR_ATTACHMENT0);
+        glReadBuffer(window ? GL_BACK : GL_COLOR_ATTACHMENT0);
         SetTargetInfo(back_w_, back_h_, !window);
         return;
     }
@@ -981,6 +945,9 @@ bool GpuDevice::ReadTexturePixels(const GpuTexture& texture, int x, int y, int w
     if (!created_ || texture.gl_name == 0 || out == nullptr || w < 1 || h < 1 || x < 0 || y < 0 ||
         x + w > texture.width || y + h > texture.height || pitch < w)
         return false;
+    // Drawing into the texture through another framebuffer may still be under way in a threaded
+    // software rasteriser, which a read through this one does not wait for.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_name, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

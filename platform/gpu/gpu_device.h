@@ -211,14 +211,13 @@ public:
     bool CopyTextureRect(GpuTexture& destination, int dx, int dy, const GpuTexture& source, int sx, int sy,
                          int w, int h);
 
-    // Without multisampling the back buffer is the window's own framebuffer when that has 8-bit
-    // colour with alpha, depth and stencil; otherwise it is an off-screen framebuffer stored top
-    // row first (as texture targets are), presented by a blit to the window. Samples 0 or 1: no
-    // multisampling; other counts above the device's maximum are lowered to it. Follows the
-    // window's drawable size.
+    // The back buffer is an off-screen framebuffer stored top row first (as texture targets are),
+    // presented by a blit to the window: a window's own buffers need not follow a resize (a
+    // fixed-size surface, or one resized only later by the desktop), and rows counting upward would
+    // put lines on other pixels than in a texture. Samples 0 or 1: no multisampling; other counts
+    // above the device's maximum are lowered to it. Follows the window's drawable size.
     bool SetBackBufferSamples(int samples);
     int BackBufferSamples() const { return back_samples_; }
-    bool BackBufferIsWindow() const { return created_ && back_fbo_ == 0; }
     // Follows the window's drawable size while the back buffer is the target.
     void SyncWindowTarget();
     void BeginScene();
@@ -236,8 +235,6 @@ private:
     // nearest, whatever the scissor and colour write states; binds the current targets again.
     bool BlitIntoTexture(GpuTexture& destination, uint32_t source_framebuffer, const int source[4],
                          const int target[4]);
-    // The window framebuffer's draw buffer when it can serve as the back buffer, else GL_NONE.
-    uint32_t WindowFramebufferUsable() const;
     void ReleaseBackBuffer();
     // The back buffer's pixels in a single-sampled framebuffer (resolved when multisampled).
     uint32_t ResolvedBackBuffer();
@@ -275,7 +272,6 @@ private:
     uint32_t back_fbo_ = 0, back_colour_ = 0, back_depth_ = 0;
     uint32_t resolve_fbo_ = 0, resolve_colour_ = 0;
     int back_w_ = 0, back_h_ = 0, back_samples_ = 0;
-    uint32_t window_buffer_ = 0;  // GL_BACK or GL_FRONT when the window's buffers serve
 
     GpuFixedPrograms fixed_;
     GpuFixedVariant last_variant_ = GpuFixedVariant::None;

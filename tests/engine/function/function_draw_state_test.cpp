@@ -208,10 +208,9 @@ TEST_F(DrawStateBuiltinsTest, ShapesDrawTheirPixels) {
     }
 }
 
-// The window's rows count upward where a surface's count downward: points, lines and outlines
-// must still fall on the same pixels in both.
+// Points, lines (diagonal and steep ones too) and outlines fall on the same pixels in the window
+// and in a surface.
 TEST_F(DrawStateBuiltinsTest, ShapesFallOnTheSamePixelsInTheWindowAndInASurface) {
-    EXPECT_TRUE(g_gpu_device.BackBufferIsWindow());
     constexpr int kW = 120, kH = 100;
     const auto draw_shapes = [] {
         call_builtin(F_draw_clear, {0});
@@ -223,6 +222,11 @@ TEST_F(DrawStateBuiltinsTest, ShapesFallOnTheSamePixelsInTheWindowAndInASurface)
         call_builtin(F_draw_circle, {90, 70, 10.5, 1});
         call_builtin(F_draw_triangle, {10, 60, 50, 60, 10, 95, 0.5});
         call_builtin(F_draw_rectangle, {70.5, 20.5, 80.5, 30.5, 0});
+        call_builtin(F_draw_line, {0, 0, 119, 99});
+        call_builtin(F_draw_line, {100, 5, 70, 95});
+        call_builtin(F_draw_line, {3, 97, 57, 41});
+        call_builtin(F_draw_triangle, {60, 95, 110, 40, 117, 90, 1});
+        call_builtin(F_draw_triangle, {20.5, 30.5, 55.5, 45.5, 25.5, 75.5, 1});
     };
     const auto frame = [] {
         GraphicsFlush();

@@ -195,7 +195,7 @@ TEST_F(FileSystemBuiltinsTest, LoadCsvQuotingAndArgumentCheck) {
 
 TEST_F(FileSystemBuiltinsTest, HttpRefusesBadUrls) {
     EXPECT_TRUE(http_url_allowed("https://x"));
-    EXPECT_FALSE(http_url_allowed("HTTP://x"));
+    EXPECT_TRUE(http_url_allowed("HTTP://x"));  // any letter case
     EXPECT_FALSE(http_url_allowed("ftp://x"));
     EXPECT_EQ(call_real(F_http_get, {"ftp://host/"}), -1.0);
     EXPECT_TRUE(http_used_by_scripts());

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/memory_manager.h"
+#include "engine/graphics/draw_shapes.h"
+#include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_control.h"
 #include "engine/graphics/window_setup.h"
@@ -134,6 +137,49 @@ TEST_F(DisplayWindowBuiltins, SizeRequestIsAppliedThroughTheCountdown) {
         WindowReaches([] { return window_get_width_direct() == 200 && window_get_height_direct() == 150; }));
     EXPECT_EQ(CallReal("window_get_width"), 200);
     EXPECT_EQ(CallReal("window_get_height"), 150);
+}
+
+// After a resize the frame is drawn at the new size and every read gives it whole (the desktop may
+// apply a size a frame late, and a fixed-size window surface never follows it).
+TEST_F(DisplayWindowBuiltins, AFrameAfterAResizeIsWholeInEveryRead) {
+    constexpr int kW = 320, kH = 400;  // larger than the window the device was made for
+    call_builtin("window_set_size", {ScriptValue(kW), ScriptValue(kH)});
+    RunCountdown();
+    ASSERT_EQ(g_display_device.back_buffer_w, kW);
+    ASSERT_EQ(g_display_device.back_buffer_h, kH);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(Start_Frame());
+        RenderStateCache::reset();
+        render_state_defaults_apply();
+        set_viewport(0, 0, kW, kH);
+        set_view_area(0, 0, kW, kH, 0);
+        device_clear(0xFF604020, 1.0f, 0, 7);  // 0xAABBGGRR: the pixels read 0xFF204060
+        draw_colour_reset();
+        draw_set_colour_direct(0x0000FF);
+        draw_rectangle_direct(300, 380, 319, 399, false);
+        int w = kW, h = kH;
+        uint32_t* block = screen_read_pixels(kW, kH, 0, 0, &w, &h);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+        const struct {
+            int x, y;
+            uint32_t argb;
+        } cases[] = {{0, 0, 0xFF204060},
+                     {299, 399, 0xFF204060},
+                     {300, 380, 0xFFFF0000},
+                     {319, 399, 0xFFFF0000},
+                     {250, 10, 0xFF204060}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(block[size_t(c.y) * kW + size_t(c.x)], c.argb)
+                << c.x << ", " << c.y << " frame " << frame;
+            const uint32_t abgr = draw_getpixel_ext_direct(c.x, c.y);
+            EXPECT_EQ(abgr, (c.argb & 0xFF00FF00u) | (c.argb & 0xFF) << 16 | (c.argb >> 16 & 0xFF))
+                << c.x << ", " << c.y;
+        }
+        MemFree(block);
+        End_Frame(true);
+    }
 }
 
 TEST_F(DisplayWindowBuiltins, MinimumSizesReachTheWindowAndHoldAgainstSmallerRequests) {

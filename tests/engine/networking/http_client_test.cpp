@@ -224,9 +224,18 @@ TEST_F(HttpTest, GetPostAndNotFoundReachTheEventWithTheirFields) {
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAddressesAreFetched) {
-    for (const char* url : {"ftp://127.0.0.1/x", "HTTP://127.0.0.1/", "file:///etc/passwd", ""})
+    for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "httpx://127.0.0.1/", ""})
         EXPECT_EQ(Call(F_http_get, {url}), -1) << url;
     EXPECT_EQ(async_request_count(), 0);
+    // The scheme's letter case does not matter.
+    const std::string rest = server_.Url("/hello").substr(4);
+    for (const char* scheme : {"HTTP", "hTtP"}) {
+        events().clear();
+        Call(F_http_get, {(scheme + rest).c_str()});
+        ASSERT_TRUE(Await(1)) << scheme;
+        EXPECT_EQ(events()[0].at("result"), "hello") << scheme;
+    }
+    events().clear();
     // A redirect to another scheme is not followed.
     Call(F_http_get, {server_.Url("/to-ftp").c_str()});
     ASSERT_TRUE(Await(1));

@@ -250,6 +250,65 @@ TEST_F(NetworkTest, DatagramsCarryTheirSenderAndFramedOnesLoseTheirHeader) {
     EXPECT_EQ(Real("network_send_udp_raw", {1, "127.0.0.1", port_a, Buffer("xy"), 5000}), 2);
 }
 
+TEST_F(NetworkTest, AnEmptyDatagramHoldsNothingUpAndAPlainDatagramSocketListensOnTheBindAddress) {
+    const int port = FreePort(SOCK_DGRAM);
+    ASSERT_EQ(Real("network_create_server", {1, port, 4}), 0);
+    ASSERT_EQ(Real("network_create_socket", {1}), 1);
+    // Bound at creation, to the loopback address (no options name another), not to every interface.
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    ASSERT_EQ(getsockname(network_slot(1)->socket->fd, reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+    ASSERT_NE(bound.sin_port, 0);
+
+    // An empty datagram, then one with bytes, to the server and to the plain socket.
+    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+    for (const int to : {port, int(ntohs(bound.sin_port))}) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(to));
+        for (const std::string bytes : {"", "after"})
+            ASSERT_EQ(
+                sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a),
+                ssize_t(bytes.size()));
+    }
+    close(sender);
+    PollFor(2);
+    ASSERT_EQ(g_events.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_events[i].Real("id"), double(i));
+        EXPECT_EQ(g_events[i].bytes, "after");
+    }
+}
+
+TEST_F(NetworkTest, AFramedPacketWhoseHeaderArrivesInPiecesArrivesWhole) {
+    const int port = FreePort();
+    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
+    ASSERT_EQ(Real("network_create_socket", {0}), 1);
+    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
+    PollFor(1);
+    ASSERT_EQ(g_events.size(), 1u);
+    for (const size_t cut : {1, 4, 7, 11}) {
+        const std::string payload = "cut after " + std::to_string(cut);
+        const std::string packet = Framed(payload);
+        const size_t before = g_events.size();
+        EXPECT_EQ(Real("network_send_raw", {1, Buffer(packet.substr(0, cut)), double(cut)}), cut);
+        for (int i = 0; i < 5; ++i) network_poll();
+        EXPECT_EQ(g_events.size(), before) << cut;
+        EXPECT_EQ(Real("network_send_raw", {1, Buffer(packet.substr(cut)), double(packet.size() - cut)}),
+                  packet.size() - cut);
+        PollFor(before + 1);
+        ASSERT_EQ(g_events.size(), before + 1) << cut;
+        EXPECT_EQ(g_events.back().bytes, payload);
+    }
+    // A few bytes that cannot begin a header are raw data at once.
+    const std::string raw = "\xDE\xC0\xAD\x01";
+    EXPECT_EQ(Real("network_send_raw", {1, Buffer(raw), 4}), 4);
+    PollFor(g_events.size() + 1);
+    EXPECT_EQ(g_events.back().bytes, raw);
+}
+
 TEST_F(NetworkTest, ANonBlockingConnectReportsItsOutcomeLater) {
     const int port = FreePort();
     ASSERT_EQ(Real("network_create_server", {0, port, 4}), 0);

@@ -17,6 +17,7 @@
 #include "engine/particle/particle_system.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
+#include "engine/runner/game_header.h"
 
 namespace {
 
@@ -179,8 +180,22 @@ TEST_F(ParticleBuiltinsTest, RegistersEveryNameWithTwinsSharingARoutine) {
         EXPECT_EQ(Function_Entry(i)->routine, Function_Entry(j)->routine) << a;
         EXPECT_EQ(Function_Entry(i)->argument_count, Function_Entry(j)->argument_count) << a;
     }
-    int32_t i = -1;
-    EXPECT_FALSE(Function_Find("part_system_create_layer", &i));
+    // The three layer placements exist only for games of the layer room model.
+    for (const bool layer_mode : {false, true}) {
+        GameHeader().layerMode = layer_mode;
+        Function_Free();
+        register_particle_functions();
+        int32_t names = 0;
+        for (int32_t k = 0; k < Function_Count(); ++k)
+            names += std::strncmp(Function_Entry(k)->name, "part_", 5) == 0 ||
+                     std::strncmp(Function_Entry(k)->name, "effect_", 7) == 0;
+        EXPECT_EQ(names, layer_mode ? 64 : 61);
+        for (const char* name : {"part_system_create_layer", "part_system_get_layer", "part_system_layer"}) {
+            int32_t i = -1;
+            EXPECT_EQ(Function_Find(name, &i), layer_mode) << name;
+        }
+    }
+    GameHeader().layerMode = false;
 }
 
 TEST_F(ParticleBuiltinsTest, ScriptsDriveTypesSystemsAndEmitters) {

@@ -153,6 +153,32 @@ TEST_F(PhysicsJointTest, AGearJoinsOnlyRevoluteOrPrismaticJoints) {
     EXPECT_EQ(physics_reports(), (std::vector<std::string>{"A joint does not exist"}));
 }
 
+TEST_F(PhysicsJointTest, AGearTheLibraryCannotTakeIsRefused) {
+    Pair();
+    const auto revolute = [&](double first, double second, double x) {
+        return real("physics_joint_revolute_create", nullptr,
+                    {first, second, x, 100.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    };
+    const double onto_b = revolute(a(), b(), 150.0), onto_b_again = revolute(a(), b(), 160.0),
+                 onto_a = revolute(b(), a(), 150.0);
+    const struct {
+        double first, second;
+        bool a_static, made;
+    } cases[] = {
+        {onto_b, onto_b, false, false},        // one joint twice
+        {onto_b, onto_b_again, false, false},  // one body at both ends of the gear
+        {onto_b, onto_a, true, false},         // the second joint's second body is static
+        {onto_a, onto_b, true, false},         // the first joint's
+        {onto_b, onto_a, false, true},
+    };
+    for (const auto& c : cases) {
+        a_->physics_object->body->SetType(c.a_static ? b2_staticBody : b2_dynamicBody);
+        const double gear = real("physics_joint_gear_create", nullptr, {a(), b(), c.first, c.second, 1.0});
+        EXPECT_EQ(gear > 0, c.made) << c.first << " " << c.second << (c.a_static ? " static" : "");
+    }
+    run(10);  // and the room's end destroys the bodies with their joints
+}
+
 TEST_F(PhysicsJointTest, DestroyingABodyTakesItsJointsOutOfTheRegistry) {
     Pair();
     const double by_instance =

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/function/function_table.h"
+#include "engine/particle/particle_builtins.h"
+#include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_system.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_model.h"
+#include "engine/room/room_life.h"
 #include "engine/runner/game_header.h"
 #include "tests/engine/room/room_draw_fixture.h"
 
@@ -123,6 +128,87 @@ TEST_F(LayerDrawTest, ABackgroundLayerWithoutASpriteFillsTheTargetWithItsColour)
 
     for (auto [x, y] : {std::pair{0, 0}, std::pair{120, 160}, std::pair{239, 319}})
         EXPECT_TRUE(Near(Pixel(x, y), kYellow)) << x << "," << y;
+}
+
+// Scripts call a built-in of the layer model by name.
+double CallReal(const char* name, std::vector<ScriptValue> args) {
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, &index)) << name;
+    ScriptValue result;
+    if (index < 0) return -999;
+    Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
+    return result.real;
+}
+
+TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
+    const int32_t green = int32_t(sprite("spr_green", kGreen));
+    RoomLayer low = Layer(1, 3, 100);
+    low.name = "low";
+    RoomLayerSprite spr;
+    spr.sprite = green;
+    spr.x = spr.y = 100;  // 100 to 115
+    low.sprites = {spr};
+    RoomLayer high = Layer(2, 3, -10);
+    high.name = "high";
+    LayerRoom().layers = {low, high};
+    room("rm_next");
+    LoadLayerGame();
+    Particle_Init();
+    Particle_CreateShapeTextures();
+    Function_Free();
+    register_particle_functions();
+
+    // A square of 16 x 16 pixels about each particle.
+    const auto square = [](int32_t colour) {
+        const int32_t type = part_type_create_direct();
+        part_type_shape_direct(type, 2);
+        part_type_size_direct(type, 0.25f, 0.25f, 0, 0);
+        part_type_colour1_direct(type, colour);
+        return type;
+    };
+    const double below = CallReal("part_system_create_layer", {"low"});
+    const double above = CallReal("part_system_create_layer", {2.0, 1.0});
+    ASSERT_GE(below, 0);
+    ASSERT_GE(above, 0);
+    part_particles_create_direct(int32_t(below), 116, 108, square(0x0000FF), 1);  // red, 108 to 123
+    part_particles_create_direct(int32_t(above), 60, 60, square(0x00FFFF), 1);    // yellow
+    const int32_t systems = ParticleSystem_Count();
+    EXPECT_EQ(CallReal("part_system_create_layer", {"nope"}), -1);
+    EXPECT_EQ(ParticleSystem_Count(), systems);
+    const struct { double system, layer; } layers[] = {{below, 1}, {above, 2}, {99, -1}};
+    for (const auto& c : layers)
+        EXPECT_EQ(CallReal("part_system_get_layer", {c.system}), c.layer) << c.system;
+
+    const struct {
+        int x, y;
+        uint32_t before, after;  // before and after the red system moves up a layer
+        const char* what;
+    } points[] = {{104, 108, kGreen, kGreen, "the sprite alone"},
+                  {112, 108, kGreen, kRed, "the red system under the sprite, then over it"},
+                  {120, 108, kRed, kRed, "the red system alone"},
+                  {60, 60, kYellow, kYellow, "the upper layer's system"},
+                  {80, 60, 0xFF000000, 0xFF000000, "nothing"}};
+    DrawRoom();
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.before)) << p.what;
+    EXPECT_EQ(CallReal("part_system_layer", {below, "high"}), -1);
+    EXPECT_EQ(CallReal("part_system_get_layer", {below}), 2);
+    DrawRoom();
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.after)) << p.what;
+
+    // The room's end destroys the system made without persistence; the other one goes along to the
+    // next room, at its layer's depth since that room lacks the layer.
+    switch_room(1);
+    EXPECT_FALSE(part_system_exists_direct(int32_t(below)));
+    ASSERT_TRUE(part_system_exists_direct(int32_t(above)));
+    EXPECT_EQ(CallReal("part_system_get_layer", {above}), 2);
+    CRoomLayer* layer = nullptr;
+    const CLayerElement* element =
+        room_find_element(Run_Room, ParticleSystem_Get(int32_t(above))->element_id, &layer);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->kind, kLayerParticle);
+    EXPECT_EQ(layer->depth, -10);
+    Particle_Init();
+    Function_Free();
 }
 
 }  // namespace

@@ -14,12 +14,17 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/particle/particle_system.h"
+#include "engine/room/camera.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/layer_instances.h"
+#include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save_format.h"
 #include "engine/run/game_values.h"
+#include "engine/runner/game_header.h"
 #include "engine/variable/global_variables.h"
 #include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -61,6 +66,37 @@ protected:
             s += instance_map_find(i->id) == i ? " mapped" : " unmapped";
         }
         s += " next id " + std::to_string(Room_LastInstanceId());
+        return s;
+    }
+    // The current room's layers and their elements, saved fields only (ids of layers, not elements).
+    static std::string Describe() {
+        std::string s;
+        for (const CRoomLayer* l = Run_Room->layers.first; l != nullptr; l = l->next) {
+            s += "layer " + std::to_string(l->id) + " " + l->name + " d" + std::to_string(l->depth) + " h" +
+                 std::to_string(l->hspeed) + ":";
+            // By kind, as a load puts each kind back in a group of its own.
+            for (const int32_t kind : {kLayerBackground, kLayerTilemap, kLayerSprite, kLayerTile})
+                for (const CLayerElement* e = l->first; e != nullptr; e = e->next) {
+                    if (e->kind != kind) continue;
+                    s += " kind" + std::to_string(e->kind);
+                    if (e->kind == kLayerSprite) {
+                        const auto& p = static_cast<const CSpriteElement&>(*e);
+                        s += " sprite" + std::to_string(p.sprite) + " x" + std::to_string(p.x);
+                    } else if (e->kind == kLayerTilemap) {
+                        const auto& m = static_cast<const CTilemapElement&>(*e);
+                        s += " " + m.name + " " + std::to_string(m.width) + "x" + std::to_string(m.height) +
+                             " mask" + std::to_string(m.mask);
+                        for (uint32_t c : m.cells) s += " " + std::to_string(c);
+                    } else if (e->kind == kLayerBackground) {
+                        const auto& b = static_cast<const CBackgroundElement&>(*e);
+                        s += " sprite" + std::to_string(b.data->sprite) + " alpha" +
+                             std::to_string(b.data->alpha);
+                    } else if (e->kind == kLayerTile) {
+                        s += " left" + std::to_string(static_cast<const CTileElement&>(*e).left);
+                    }
+                }
+            s += "\n";
+        }
         return s;
     }
     int32_t SaveToBuffer() {
@@ -106,6 +142,77 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     EXPECT_EQ(own.empty() ? nullptr : own[0], a);
     EXPECT_EQ(Run_Room->create_instance(0, 0, 0)->id, 100002);
     EXPECT_FALSE(game_load_apply_queued());  // the queue is empty again
+}
+
+TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
+    GameHeader().layerMode = true;
+    Room_Get(g_roomIndex)->flags = Run_Room->flags = 0x5;
+    CRoomLayer* front = room_create_layer(Run_Room, -10, "front");
+    CRoomLayer* back = room_create_layer(Run_Room, 20, "back");
+    front->hspeed = 1.5f;
+    auto* sprite = new CSpriteElement;
+    sprite->sprite = 3;
+    sprite->x = 40;
+    sprite->image_index = 2;
+    layer_insert_element(Run_Room, front, sprite, true);
+    auto* map = new CTilemapElement;
+    map->set_name("ground", true);
+    map->width = 2;
+    map->height = 1;
+    map->cells = {7, 0x10000004};
+    map->mask = 0xFF;
+    layer_insert_element(Run_Room, back, map, true);
+    auto* background = new CBackgroundElement;
+    background->data = std::make_unique<BackgroundElementData>();
+    background->data->sprite = 1;
+    background->data->alpha = 0.5f;
+    layer_insert_element(Run_Room, back, background, true);
+    auto* tile = new CTileElement;
+    tile->left = 16;
+    layer_insert_element(Run_Room, back, tile, true);
+    layer_attach_instance(Run_Room, back, a_);
+    layer_attach_instance(Run_Room, front, b_);
+    const int32_t system = part_system_create_direct(front->id, true);
+    camera_manager_reset();
+    CCamera* camera = camera_create_view(10, 20, 240, 320, 0, -1, 1, 2, 3, 4);
+    camera->update_script = 5;
+    const int32_t camera_id = camera->id, back_id = back->id, front_id = front->id;
+    float view_proj[16];
+    std::memcpy(view_proj, camera->view_proj, sizeof view_proj);
+    const std::string layers_saved = Describe();
+
+    const int32_t buffer = SaveToBuffer();
+    room_destroy_layer(Run_Room, front->id);
+    camera_manager_reset();
+    Run_Room->flags = 0;
+    game_load_buffer(buffer);
+    ASSERT_TRUE(game_load_apply_queued());
+
+    EXPECT_EQ(Run_Room->flags, 0x5u);
+    EXPECT_EQ(Describe(), layers_saved);
+    // The instances are back on their layers.
+    for (const auto& [id, layer] : {std::pair{100000, back_id}, std::pair{100001, front_id}}) {
+        const CInstance* i = instance_map_find(id);
+        ASSERT_NE(i, nullptr);
+        EXPECT_TRUE(i->on_layer);
+        EXPECT_EQ(i->layer_id, layer);
+        EXPECT_EQ(room_find_instance_layer_id(Run_Room, id), layer);
+    }
+    // Particle systems are not saved, but those alive come back onto their layers.
+    CRoomLayer* shown_on = nullptr;
+    ASSERT_NE(room_find_element(Run_Room, ParticleSystem_Get(system)->element_id, &shown_on), nullptr);
+    EXPECT_EQ(shown_on->id, front_id);
+    Particle_Init();
+    ASSERT_EQ(camera_manager_count(), 1);
+    const CCamera* loaded = camera_manager_get(camera_id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->x, 10);
+    EXPECT_EQ(loaded->height, 320);
+    EXPECT_EQ(loaded->border_y, 4);
+    EXPECT_EQ(loaded->update_script, 5);
+    EXPECT_EQ(std::memcmp(loaded->view_proj, view_proj, sizeof view_proj), 0);
+    camera_manager_reset();
+    GameHeader().layerMode = false;
 }
 
 TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {

@@ -74,6 +74,29 @@ TEST_F(JsJsonTest, CyclicObjectIsATypeError) {
     EXPECT_EQ(Thrown(), "");
 }
 
+TEST_F(JsJsonTest, NestingPastTheDepthLimitIsATypeErrorNotASilentCut) {
+    for (const int levels : {64, 65}) {
+        JS_ExceptionReset();
+        VQObjectBase* inner = NewObject();
+        Define(inner, "leaf", ScriptValue(1.0), 7);
+        for (int level = 1; level < levels; ++level) {
+            VQObjectBase* outer = NewObject();
+            Define(outer, "in", ObjectValue(inner), 7);
+            inner = outer;
+        }
+        ScriptValue result(4.0);
+        ScriptValue argument = ObjectValue(inner);
+        JS_JSON_stringify(result, nullptr, nullptr, 1, &argument);
+        if (levels == 64) {
+            EXPECT_EQ(Thrown(), "");
+            EXPECT_NE(AsText(result).find("\"leaf\": 1"), std::string::npos);
+        } else {
+            EXPECT_EQ(Thrown(), "TypeError: JSON.stringify - value nested too deeply");
+            EXPECT_EQ(AsText(result), "4");
+        }
+    }
+}
+
 TEST_F(JsJsonTest, ParseIntAndParseFloatTable) {
     struct Case {
         const char* function;

@@ -89,10 +89,14 @@ TEST_F(JsNumberLibraryTest, NumberCallConstructAndConstants) {
     EXPECT_EQ(bits, 0x7FFFFFFFFFFFFFFFull);
     EXPECT_EQ(Member(number, "call").kind_of(), uint32_t(VALUE_UNSET));
     EXPECT_EQ(Describe(number.object, "MAX_VALUE").substr(0, 2), "0:");
-    for (const char* member : {"valueOf", "toLocaleString", "toFixed"}) {
-        JS_ExceptionReset();
-        Apply(Member(prototype, member), Wrapped(Text("s")).object, {});
-        EXPECT_EQ(Thrown(), "TypeError: NoMessage") << member;
+    // Every member that reads the number refuses a this that is not a Number object.
+    const ScriptValue not_numbers[] = {Wrapped(Text("s")), Wrapped(Bool(true)), ObjectValue(NewObject())};
+    for (const ScriptValue& self : not_numbers) {
+        for (const char* member : {"valueOf", "toLocaleString", "toFixed", "toExponential", "toPrecision"}) {
+            JS_ExceptionReset();
+            ScriptValue result = Apply(Member(prototype, member), self.object, {ScriptValue(2.0)});
+            EXPECT_EQ(Thrown(), "TypeError: NoMessage") << member << " on " << self.object->class_name;
+        }
     }
     JS_ExceptionReset();
     Apply(Member(prototype, "toString"), NewObject(), {});
@@ -208,4 +212,17 @@ TEST_F(JsNumberLibraryTest, ErrorConstructorsPrototypesAndToString) {
     }
     Apply(Member(error_prototype, "toString"), NewObject(), {});
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
+    // A name or message without a text form (an object with no prototype, so no toString or
+    // valueOf) is a TypeError, not a missing text.
+    VQObjectBase* bare = NewObject();
+    bare->prototype = nullptr;
+    for (const char* property : {"name", "message"}) {
+        JS_ExceptionReset();
+        Define(custom, "name", Text("Named"), 7);
+        Define(custom, "message", Text("text"), 7);
+        Define(custom, property, ObjectValue(bare), 7);
+        ScriptValue result(4.0);
+        result = Apply(Member(error_prototype, "toString"), custom, {});
+        EXPECT_EQ(Thrown().substr(0, 10), "TypeError:") << property;
+    }
 }
