@@ -33,8 +33,11 @@ enum ParticleFlag : uint32_t {
 
 // Group flag bits.
 enum ParticleGroupFlag : uint32_t {
-    kGroupSolid = 1u << 0,  // other groups' particles are kept out
-    kGroupRigid = 1u << 1,  // moves as one rigid body
+    kGroupSolid = 1u << 0,             // other groups' particles are kept out
+    kGroupRigid = 1u << 1,             // moves as one rigid body
+    kGroupCanBeEmpty = 1u << 2,        // kept, and its slot with it, when its last particle goes
+    kGroupWillBeDestroyed = 1u << 3,   // dissolved at the next step: its particles stay, ungrouped
+    kGroupNeedsUpdateDepth = 1u << 4,  // cleared at the next step
 };
 
 struct ParticleColour {
@@ -66,6 +69,11 @@ struct PhysicsParticle {
     // The spring, elastic and barrier flags its links were made for; one it gains links it anew.
     uint32_t linked_flags = 0;
 };
+
+// An empty group goes unless it may be empty and a slot still names it.
+inline bool particle_group_goes(const ParticleGroup& g) {
+    return g.count == 0 && (g.slot < 0 || (g.group_flags & kGroupCanBeEmpty) == 0);
+}
 
 // Statistics of a group's particles.
 struct ParticleGroupStats {
@@ -138,6 +146,8 @@ private:
     static constexpr float kStride = 0.75f;
 
     void remove_zombies();
+    // Groups flagged to be destroyed leave their particles ungrouped and their slots empty.
+    void dissolve_groups();
     // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
     void remap_links();
     // Links each particle that gained a link flag with its same-group neighbours, and each reactive

@@ -49,8 +49,9 @@ PhysicsParticleSystem::~PhysicsParticleSystem() = default;
 
 void PhysicsParticleSystem::step(float dt) {
     remove_zombies();
+    dissolve_groups();
     // Groups made empty (no shape, or a shape too small to hold a particle) go now.
-    if (std::any_of(groups_.begin(), groups_.end(), [](const auto& g) { return g->count == 0; }))
+    if (std::any_of(groups_.begin(), groups_.end(), [](const auto& g) { return particle_group_goes(*g); }))
         refresh_groups();
     if (!(dt > 0) || particles_.empty()) return;
     link_new();
