@@ -171,6 +171,11 @@ private:
     // Static pressure of each particle, in the units of the crowding pressure.
     void solve_static_pressure();
     void solve_rigid(float dt);
+    // Crowded past the largest weight at this step's contacts.
+    bool saturated(int32_t index) const;
+    // Saturated particles are kept half a diameter from their neighbours and from static outlines by
+    // a displacement of this step only, and stop approaching them; deep piles rest on this.
+    void solve_separation(float dt);
     void collide_and_move(float dt);
     // Calls visit(fixture, distance, normal) for every fixture child whose outline lies nearer than
     // reach to the point (distance negative inside it; normal pointing out).
@@ -225,9 +230,12 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Contact> contacts_;
     std::vector<float> weights_, static_pressure_, accumulation_;
+    // Each particle's crowding (the sum of its contacts' weights) before the pressure takes it.
+    std::vector<float> crowding_;
     std::vector<PhysicsParticle> reorder_;
     std::vector<int32_t> remap_;
     std::vector<b2Vec2> normals_;
+    std::vector<b2Vec2> separation_;  // displacement of the step, metres
     std::vector<RigidContact> rigid_contacts_;
     std::vector<BodyContact> body_contacts_;
     std::vector<Spring> springs_;
