@@ -33,7 +33,6 @@
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
-#include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
@@ -962,15 +961,8 @@ void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
     g_compiledCallStack = &record;
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
-    // Only the object runtime's intrinsics take a runtime object as self or other.
-    CInstance* self = instance_or_none(a.self);
-    CInstance* other = instance_or_none(a.other);
-    if ((self != a.self || other != a.other) && JS_IsIntrinsic(entry->routine)) {
-        self = a.self;
-        other = a.other;
-    }
     ScriptValue result;
-    call_builtin_by_id(self, other, result, int32_t(args.size()), id, pointers.data());
+    call_builtin_by_id(a.self, a.other, result, int32_t(args.size()), id, pointers.data());
     push(a, std::move(result));
 }
 

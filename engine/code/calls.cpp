@@ -7,6 +7,8 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/function/function_table.h"
+#include "engine/object/instance.h"
+#include "engine/script_object/js_intrinsics.h"
 
 namespace {
 // A contiguous argument array: on the stack for the common counts.
@@ -30,6 +32,14 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
     value_set_undefined(&result);
     const RFunction* entry = Function_Entry(id);
     if (entry == nullptr || entry->routine == nullptr) return result;
+    // A runtime object standing in for self or other (a with-block on a value, a method's self)
+    // reaches the object runtime's intrinsics as itself and every other built-in as no instance.
+    const bool stand_in =
+        (self != nullptr && !self->is_game_instance()) || (other != nullptr && !other->is_game_instance());
+    if (stand_in && !JS_IsIntrinsic(entry->routine)) {
+        if (self != nullptr && !self->is_game_instance()) self = nullptr;
+        if (other != nullptr && !other->is_game_instance()) other = nullptr;
+    }
     // Real copies, each holding its own reference: a routine that converts or overwrites an
     // argument releases the copy's reference, never the caller's.
     ArgumentCopies copies(argument_count);

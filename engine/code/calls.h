@@ -6,7 +6,9 @@
 #include "engine/code/script_value.h"
 #include "engine/runner/game_descriptor.h"
 
-// Calls function-table entry `id` with copies of the arguments; the result is released first.
+// Calls function-table entry `id` with copies of the arguments; the result is released first. A
+// runtime object as self or other reaches only the object runtime's intrinsics; other built-ins get
+// no instance in its place.
 ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& result,
                                 int32_t argument_count, int32_t id, ScriptValue** arguments);
 // Calls extension function `id` (a call number, 500000 + index); an unbound id leaves the result 0.

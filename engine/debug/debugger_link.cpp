@@ -68,6 +68,8 @@ std::unique_ptr<vqSocket> g_listener;
 std::unique_ptr<vqSocket> g_client;
 int32_t g_port = 0;
 bool g_connected = false;
+// Modal dialogs shown while a debugger is connected: profiling stays suspended while any is up.
+int g_dialogs = 0;
 bool g_at_breakpoint = false;
 bool g_last_left = false;
 // The UDP ping that announces the link until a debugger logs in.
@@ -135,7 +137,7 @@ void end_step() {
 }
 
 void resume() {
-    profiler_suspend(false);
+    profiler_suspend(g_dialogs > 0);
     g_state.paused = false;
     g_debugger_paused = false;
     end_step();
@@ -725,6 +727,29 @@ void serve_during_dialog() {
     serve_inside(false);
 }
 
+}  // namespace
+
+void debug_service_thread_start() {
+    ++g_dialogs;
+    profiler_suspend(true);
+}
+
+void debug_service_thread_stop() {
+    if (g_dialogs > 0) --g_dialogs;
+    // A pause the debugger asked for during the dialog keeps profiling suspended.
+    profiler_suspend(g_dialogs > 0 || g_state.paused);
+}
+
+DebuggerServedDialog::DebuggerServedDialog() : started_(g_connected) {
+    if (started_) debug_service_thread_start();
+}
+
+DebuggerServedDialog::~DebuggerServedDialog() {
+    if (started_) debug_service_thread_stop();
+}
+
+namespace {
+
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
     if (!g_connected) return;
     const Breakpoint* breakpoint = breakpoint_find(buffer, offset);
@@ -947,6 +972,7 @@ void debugger_link_reset() {
     g_debugger_paused = false;
     g_last_left = false;
     g_connected = false;
+    g_dialogs = 0;
     g_tags.clear();
     g_tags_warned = false;
     debug_output_reset();

@@ -10,7 +10,7 @@
 // count in a request is checked against the bytes it came with; a malformed request closes that
 // connection and nothing else. Requests are handled on the main thread only: once per frame, while
 // the debugger holds the game paused, every few thousand branches of interpreted code and while a
-// modal dialog of the engine's own waits.
+// modal dialog or a system message box waits.
 
 #include <cstdint>
 
@@ -42,6 +42,23 @@ void debug_service_frame();
 // Holds execution while the debugger keeps the game paused, serving the client; true when the
 // debugger asked for a step, false when it resumed or went away.
 bool debug_pause_loop();
+
+// Around a modal dialog of a built-in while a debugger is connected: profiling is suspended for the
+// dialog's duration. The link itself is served from the dialog's wait on this thread (the system's
+// message box waits on a thread of its own meanwhile), so no second thread touches the game.
+void debug_service_thread_start();
+void debug_service_thread_stop();
+// Both around the life of a scope, only while a debugger is connected at its start.
+class DebuggerServedDialog {
+public:
+    DebuggerServedDialog();
+    ~DebuggerServedDialog();
+    DebuggerServedDialog(const DebuggerServedDialog&) = delete;
+    DebuggerServedDialog& operator=(const DebuggerServedDialog&) = delete;
+
+private:
+    bool started_;
+};
 
 // From inside long-running interpreted code (every few thousand branches): serves a connected
 // debugger's requests and, when it asked for a pause, holds the run there until it lets go.

@@ -89,12 +89,14 @@ BUILTIN_ROUTINE(clear_input) {
 // Dialogs.
 BUILTIN_ROUTINE(show_message) {
     debug_add_event_tag(1, "Show modal dialog");
+    const DebuggerServedDialog served;
     show_message_box(hash_rule(value_text(&args[0])).c_str());
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_question) {
     const std::string text = hash_rule(value_text(&args[0]));
     debug_add_event_tag(1, "Show modal dialog");
+    const DebuggerServedDialog served;
     result_set_real(result, show_question_direct(g_dialogCaption.c_str(), text.c_str()) ? 1.0 : 0.0);
     IO_ClearState();
 }
@@ -110,6 +112,7 @@ BUILTIN_ROUTINE(show_question_async) {
 }
 BUILTIN_ROUTINE(show_error) {
     debug_add_event_tag(1, "Show error");
+    const DebuggerServedDialog served;
     ShowRuntimeError(value_text(&args[0]).c_str(), arg_bool(args, 1));
 }
 
@@ -119,6 +122,7 @@ bool ask_string(ScriptValue* args, std::string* answer) {
     const std::string defaultText = hash_rule(value_text(&args[1]));
     answer->clear();
     debug_add_event_tag(1, "Show modal dialog");
+    const DebuggerServedDialog served;
     const bool ok = get_string_direct(g_dialogCaption.c_str(), prompt.c_str(), defaultText.c_str(), answer);
     IO_ClearState();
     return ok;

@@ -408,12 +408,33 @@ void Input_DecodeRecord(const uint8_t* record, InputState* state) {
     s.rawY[0] = s.mouseY;
 }
 
+size_t Input_EncodeStep(const InputState& s, uint8_t* out) {
+    Input_EncodeRecord(s, out);
+    bool moved = false;
+    for (int d = 1; d < kMouseDeviceCount; ++d) moved = moved || s.rawX[d] != 0 || s.rawY[d] != 0;
+    if (!moved) return kInputRecordSize;
+    uint8_t* mark = out + kInputPointerMarkOffset;
+    PutU16(mark, kInputPointerMark);
+    uint8_t* p = out + kInputRecordSize;
+    for (int d = 1; d < kMouseDeviceCount; ++d) {
+        PutI32(p, s.rawX[d]);
+        PutI32(p, s.rawY[d]);
+    }
+    return kInputStepMaxSize;
+}
+
+void Input_DecodePointerBlock(const uint8_t* block, InputState* state) {
+    for (int d = 1; d < kMouseDeviceCount; ++d) {
+        state->rawX[d] = block != nullptr ? GetI32(block) : 0;
+        state->rawY[d] = block != nullptr ? GetI32(block) : 0;
+    }
+}
+
 void Input_RecordFrame() {
     if (g_recordFile == nullptr) return;
-    uint8_t record[kInputRecordSize];
-    Input_EncodeRecord(g_InputState, record);
-    const bool written = std::fwrite(record, 1, sizeof record, g_recordFile) == sizeof record &&
-                         std::fflush(g_recordFile) == 0;
+    uint8_t step[kInputStepMaxSize];
+    const size_t size = Input_EncodeStep(g_InputState, step);
+    const bool written = std::fwrite(step, 1, size, g_recordFile) == size && std::fflush(g_recordFile) == 0;
     if (!written && !g_recordFailed)
         std::fprintf(stderr, "%s: the input recording could not be written\n",
                      CommandLine_Options().recordFile.c_str());
@@ -422,11 +443,18 @@ void Input_RecordFrame() {
 
 void Input_PlaybackFrame() {
     if (g_recordFile == nullptr || g_playbackEnded) return;
-    uint8_t record[kInputRecordSize];
-    // A short last record is not applied: the file counts as exhausted.
-    if (std::fread(record, 1, sizeof record, g_recordFile) != sizeof record) {
+    uint8_t step[kInputStepMaxSize];
+    bool whole = std::fread(step, 1, kInputRecordSize, g_recordFile) == kInputRecordSize;
+    const uint8_t* mark = step + kInputPointerMarkOffset;
+    const bool marked = whole && GetU16(mark) == kInputPointerMark;
+    if (marked)
+        whole = std::fread(step + kInputRecordSize, 1, kInputPointerBlockSize, g_recordFile) ==
+                kInputPointerBlockSize;
+    // A short last step is not applied: the file counts as exhausted.
+    if (!whole) {
         g_playbackEnded = true;
         return;
     }
-    Input_DecodeRecord(record, &g_InputState);
+    Input_DecodeRecord(step, &g_InputState);
+    Input_DecodePointerBlock(marked ? step + kInputRecordSize : nullptr, &g_InputState);
 }

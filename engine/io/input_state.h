@@ -15,6 +15,14 @@ constexpr int kTypedTextMaxUnits = 1024;
 constexpr int kPointerRecordCount = 128;
 // One step of the "-record"/"-playback" file.
 constexpr size_t kInputRecordSize = 3034;
+// When any of devices 1..9 has a position off (0, 0), their positions follow the step's record as
+// nine pairs of 32-bit x, y, and the record's last typed-text unit, otherwise always the text's
+// terminating 0, holds the mark. Files without fingers beyond device 0 keep the plain layout, and
+// plain files play as before.
+constexpr uint16_t kInputPointerMark = 0x5054;
+constexpr size_t kInputPointerMarkOffset = 2050;
+constexpr size_t kInputPointerBlockSize = (kMouseDeviceCount - 1) * 8;
+constexpr size_t kInputStepMaxSize = kInputRecordSize + kInputPointerBlockSize;
 
 // A touch or pointer record: bit 31 of state is set while the pointer is pressed.
 struct PointerRecord {
@@ -106,3 +114,9 @@ void Input_PlaybackFrame();
 // The record of a step state, and back; reading ends the typed text within its buffer.
 void Input_EncodeRecord(const InputState& state, uint8_t* record);
 void Input_DecodeRecord(const uint8_t* record, InputState* state);
+// The bytes a step takes in the file (out holds kInputStepMaxSize): the record, marked and followed
+// by the other devices' positions when any is set. Returns their count.
+size_t Input_EncodeStep(const InputState& state, uint8_t* out);
+// The positions of devices 1..9 from a block that followed a marked record; null for a plain
+// record, whose devices 1..9 are at (0, 0).
+void Input_DecodePointerBlock(const uint8_t* block, InputState* state);

@@ -440,8 +440,23 @@ void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
     }
 }
 
+void PhysicsParticleSystem::dissolve_groups() {
+    bool dissolved = false;
+    for (auto& g : groups_) {
+        g->group_flags &= ~kGroupNeedsUpdateDepth;
+        if ((g->group_flags & kGroupWillBeDestroyed) == 0) continue;
+        for (PhysicsParticle& p : particles_)
+            if (p.group == g.get()) p.group = nullptr;
+        if (g->slot >= 0) slots_[size_t(g->slot)] = nullptr;
+        g->slot = -1;
+        g->group_flags = 0;
+        dissolved = true;
+    }
+    if (dissolved) refresh_groups();
+}
+
 // Each group's range from its particles; a group left without particles is dropped and its slot
-// emptied, so no slot names a group that is gone.
+// emptied (unless it can be empty), so no slot names a group that is gone.
 void PhysicsParticleSystem::refresh_groups() {
     for (auto& g : groups_) g->count = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
@@ -452,7 +467,7 @@ void PhysicsParticleSystem::refresh_groups() {
     }
     groups_.erase(std::remove_if(groups_.begin(), groups_.end(),
                                  [this](const std::unique_ptr<ParticleGroup>& g) {
-                                     if (g->count > 0) return false;
+                                     if (!particle_group_goes(*g)) return false;
                                      if (g->slot >= 0) slots_[size_t(g->slot)] = nullptr;
                                      return true;
                                  }),

@@ -33,8 +33,11 @@ enum ParticleFlag : uint32_t {
 
 // Group flag bits.
 enum ParticleGroupFlag : uint32_t {
-    kGroupSolid = 1u << 0,  // other groups' particles are kept out
-    kGroupRigid = 1u << 1,  // moves as one rigid body
+    kGroupSolid = 1u << 0,             // other groups' particles are kept out
+    kGroupRigid = 1u << 1,             // moves as one rigid body
+    kGroupCanBeEmpty = 1u << 2,        // kept, and its slot with it, when its last particle goes
+    kGroupWillBeDestroyed = 1u << 3,   // dissolved at the next step: its particles stay, ungrouped
+    kGroupNeedsUpdateDepth = 1u << 4,  // cleared at the next step
 };
 
 struct ParticleColour {
@@ -66,6 +69,11 @@ struct PhysicsParticle {
     // The spring, elastic and barrier flags its links were made for; one it gains links it anew.
     uint32_t linked_flags = 0;
 };
+
+// An empty group goes unless it may be empty and a slot still names it.
+inline bool particle_group_goes(const ParticleGroup& g) {
+    return g.count == 0 && (g.slot < 0 || (g.group_flags & kGroupCanBeEmpty) == 0);
+}
 
 // Statistics of a group's particles.
 struct ParticleGroupStats {
@@ -138,6 +146,8 @@ private:
     static constexpr float kStride = 0.75f;
 
     void remove_zombies();
+    // Groups flagged to be destroyed leave their particles ungrouped and their slots empty.
+    void dissolve_groups();
     // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
     void remap_links();
     // Links each particle that gained a link flag with its same-group neighbours, and each reactive
@@ -161,6 +171,11 @@ private:
     // Static pressure of each particle, in the units of the crowding pressure.
     void solve_static_pressure();
     void solve_rigid(float dt);
+    // Crowded past the largest weight at this step's contacts.
+    bool saturated(int32_t index) const;
+    // Saturated particles are kept half a diameter from their neighbours and from static outlines by
+    // a displacement of this step only, and stop approaching them; deep piles rest on this.
+    void solve_separation(float dt);
     void collide_and_move(float dt);
     // Calls visit(fixture, distance, normal) for every fixture child whose outline lies nearer than
     // reach to the point (distance negative inside it; normal pointing out).
@@ -215,9 +230,12 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Contact> contacts_;
     std::vector<float> weights_, static_pressure_, accumulation_;
+    // Each particle's crowding (the sum of its contacts' weights) before the pressure takes it.
+    std::vector<float> crowding_;
     std::vector<PhysicsParticle> reorder_;
     std::vector<int32_t> remap_;
     std::vector<b2Vec2> normals_;
+    std::vector<b2Vec2> separation_;  // displacement of the step, metres
     std::vector<RigidContact> rigid_contacts_;
     std::vector<BodyContact> body_contacts_;
     std::vector<Spring> springs_;

@@ -28,6 +28,11 @@ constexpr int32_t kColourMixing = 128;
 // Rigid groups: impulse passes over their contacts with fixtures, and the share of a push into a
 // fixture's radius corrected in one step.
 constexpr int32_t kRigidIterations = 8;
+// Particles crowded past the largest weight feel no more pressure: between two of them the motion
+// along their contact is stopped, and any pair with one of them is kept apart to a share of a
+// diameter (closing this share of the gap per pass) by passes over their displacements in the step.
+constexpr float kMinSeparation = 0.5f, kSeparationRelaxation = 0.5f;
+constexpr int32_t kSeparationIterations = 4;
 constexpr float kRigidCorrection = 0.2f;
 
 }  // namespace
@@ -49,8 +54,9 @@ PhysicsParticleSystem::~PhysicsParticleSystem() = default;
 
 void PhysicsParticleSystem::step(float dt) {
     remove_zombies();
+    dissolve_groups();
     // Groups made empty (no shape, or a shape too small to hold a particle) go now.
-    if (std::any_of(groups_.begin(), groups_.end(), [](const auto& g) { return g->count == 0; }))
+    if (std::any_of(groups_.begin(), groups_.end(), [](const auto& g) { return particle_group_goes(*g); }))
         refresh_groups();
     if (!(dt > 0) || particles_.empty()) return;
     link_new();
@@ -68,6 +74,7 @@ void PhysicsParticleSystem::step(float dt) {
     if (std::any_of(particles_.begin(), particles_.end(),
                     [](const PhysicsParticle& p) { return (p.flags & kParticleBarrier) != 0; }))
         solve_barrier(dt);
+    solve_separation(dt);
     solve_rigid(dt);
     collide_and_move(dt);
 }
@@ -144,6 +151,7 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
         weights_[size_t(c.b)] += c.weight;
     }
     for (const BodyContact& c : body_contacts_) weights_[size_t(c.index)] += c.weight;
+    crowding_.assign(weights_.begin(), weights_.end());
     uint32_t all_flags = 0;
     for (const PhysicsParticle& p : particles_) all_flags |= p.flags;
     if ((all_flags & kParticleStaticPressure) != 0) solve_static_pressure();
@@ -194,7 +202,10 @@ void PhysicsParticleSystem::solve_pairs(float dt) {
             apply((kSolidStrength * critical_velocity * w) * c.normal);
             continue;
         }
-        if (vn < 0) apply((-std::min(damping_factor * w, 0.5f) * vn) * c.normal);
+        if (saturated(c.a) && saturated(c.b))
+            apply((-0.5f * vn) * c.normal);
+        else if (vn < 0)
+            apply((-std::min(damping_factor * w, 0.5f) * vn) * c.normal);
         if ((either & kParticleViscous) != 0)
             apply((-0.5f * kViscousStrength * w) * (b.velocity - a.velocity));
     }
@@ -221,6 +232,62 @@ void PhysicsParticleSystem::solve_static_pressure() {
             const float h =
                 (accumulation_[i] + kStaticPerWeight * (w - kMinWeight)) / (w + kStaticRelaxation);
             static_pressure_[i] = b2Clamp(h, 0.0f, kMaxStaticPressure);
+        }
+    }
+}
+
+bool PhysicsParticleSystem::saturated(int32_t index) const {
+    return crowding_[size_t(index)] >= kMaxWeight;
+}
+
+void PhysicsParticleSystem::solve_separation(float dt) {
+    separation_.assign(particles_.size(), b2Vec2(0, 0));
+    if (std::none_of(crowding_.begin(), crowding_.end(), [](float w) { return w >= kMaxWeight; })) return;
+    const float closest = kMinSeparation * 2 * radius_;
+    // Walls and rigid groups' particles are not moved here: the other side takes all.
+    auto fixed = [](const PhysicsParticle& p) { return is_wall(p) || in_group_with(p, kGroupRigid); };
+    auto ahead = [&](int32_t i) {
+        const PhysicsParticle& p = particles_[size_t(i)];
+        return p.position + dt * p.velocity + separation_[size_t(i)];
+    };
+    for (int32_t pass = 0; pass < kSeparationIterations; ++pass) {
+        for (const Contact& c : contacts_) {
+            PhysicsParticle& a = particles_[size_t(c.a)];
+            PhysicsParticle& b = particles_[size_t(c.b)];
+            const bool fixed_a = fixed(a), fixed_b = fixed(b);
+            if (fixed_a && fixed_b) continue;
+            if (!saturated(c.a) && !saturated(c.b)) continue;
+            const b2Vec2 d = ahead(c.b) - ahead(c.a);
+            const float l = d.Length();
+            if (!(l < closest)) continue;
+            // Particles on one point part along the contact's normal, or sideways when it has none.
+            b2Vec2 n = l > b2_epsilon ? (1.0f / l) * d : c.normal;
+            if (n.LengthSquared() == 0) n.Set(1, 0);
+            const b2Vec2 gap = (kSeparationRelaxation * (closest - l)) * n;
+            const float vn = b2Dot(b.velocity - a.velocity, n);
+            const b2Vec2 stop = vn < 0 ? vn * n : b2Vec2(0, 0);
+            if (fixed_a) {
+                separation_[size_t(c.b)] += gap;
+                b.velocity -= stop;
+            } else if (fixed_b) {
+                separation_[size_t(c.a)] -= gap;
+                a.velocity += stop;
+            } else {
+                separation_[size_t(c.a)] -= 0.5f * gap;
+                separation_[size_t(c.b)] += 0.5f * gap;
+                a.velocity += 0.5f * stop;
+                b.velocity -= 0.5f * stop;
+            }
+        }
+        // The outlines near a particle hold it at its radius, so a pile rests on what it lies on.
+        for (const BodyContact& c : body_contacts_) {
+            PhysicsParticle& p = particles_[size_t(c.index)];
+            if (fixed(p) || !saturated(c.index) || c.fixture->GetBody()->GetType() != b2_staticBody) continue;
+            const float distance = b2Dot(ahead(c.index) - c.point, c.normal);
+            if (!(distance < radius_)) continue;
+            separation_[size_t(c.index)] += (radius_ - distance) * c.normal;
+            const float vn = b2Dot(p.velocity, c.normal);
+            if (vn < 0) p.velocity -= vn * c.normal;
         }
     }
 }
@@ -611,7 +678,7 @@ void PhysicsParticleSystem::collide_and_move(float dt) {
     for (PhysicsParticle& p : particles_) {
         if (is_wall(p) || (rigid_moved && in_group_with(p, kGroupRigid))) continue;
         const b2Vec2 from = p.position;
-        const b2Vec2 to = from + dt * p.velocity;
+        const b2Vec2 to = from + dt * p.velocity + separation_[size_t(&p - particles_.data())];
         if (!from.IsValid() || !to.IsValid()) continue;
         b2AABB box;
         box.lowerBound = b2Min(from, to) - b2Vec2(r, r);

@@ -5,7 +5,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -249,6 +251,24 @@ void DialogWindow::run_modal() {
 
 void dialog_set_modal_wait(void (*wait)()) {
     g_modalWait = wait;
+}
+
+void dialog_wait_while(void (*blocking)(void* context), void* context) {
+    void (*const wait)() = g_modalWait;
+    if (wait == nullptr) {
+        blocking(context);
+        return;
+    }
+    std::atomic<bool> done{false};
+    std::thread call([&] {
+        blocking(context);
+        done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire)) {
+        wait();
+        SDL_Delay(10);
+    }
+    call.join();
 }
 
 void dialog_window_open(std::unique_ptr<DialogWindow> dialog) {

@@ -112,5 +112,8 @@ void dialog_windows_close_all();
 // Runs on every pass of a modal dialog's wait (null: nothing), so that what must not wait for the
 // dialog is still served on this thread.
 void dialog_set_modal_wait(void (*wait)());
+// Runs the blocking call (the system's message box) on a thread of its own while this thread keeps
+// running the modal wait, when one is set; otherwise runs it here.
+void dialog_wait_while(void (*blocking)(void* context), void* context);
 // The window of an event (0 for events without one).
 uint32_t dialog_event_window(const SDL_Event& event);

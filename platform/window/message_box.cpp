@@ -8,6 +8,21 @@
 #include "platform/dialog/choice_dialog.h"
 #include "platform/dialog/dialog_window.h"
 
+namespace {
+
+struct SystemBox {
+    const SDL_MessageBoxData* data;
+    int pressed = -1;
+    bool shown = false;
+};
+
+void show_system_box(void* context) {
+    SystemBox& box = *static_cast<SystemBox*>(context);
+    box.shown = SDL_ShowMessageBox(box.data, &box.pressed) == 0;
+}
+
+}  // namespace
+
 bool message_box_available() {
     return dialog_window_available();
 }
@@ -33,9 +48,9 @@ int message_box_choose(const char* caption, const char* text, const char* const*
     // The offscreen driver has no display for the system's box.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool system = driver != nullptr && std::strcmp(driver, "offscreen") != 0;
-    int pressed = -1;
     // Where the system cannot show its box, the question is asked in a dialog window of our own.
-    if (!system || SDL_ShowMessageBox(&box, &pressed) != 0)
-        return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
-    return pressed >= 0 && pressed < count ? pressed : -1;
+    SystemBox shown{&box};
+    if (system) dialog_wait_while(show_system_box, &shown);
+    if (!shown.shown) return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
+    return shown.pressed >= 0 && shown.pressed < count ? shown.pressed : -1;
 }

@@ -7,6 +7,7 @@
 bool message_box_available();
 // Shows the text with the buttons (left to right); `defaultButton` answers Return, `escapeButton`
 // Escape (-1 none). Returns the index of the button pressed, or -1 when the box was refused or
-// closed without an answer.
+// closed without an answer. While it waits, the modal wait of dialog_window.h keeps running on this
+// thread (the system's box is then shown from a thread of its own).
 int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
                        int defaultButton, int escapeButton);

@@ -28,6 +28,8 @@
 #include "engine/code/value_conversions.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_writers.h"
+#include "engine/debug/frame_profiler.h"
+#include "engine/function/function_interaction.h"
 #include "engine/function/function_misc.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
@@ -48,11 +50,18 @@
 #include "engine/variable/global_variables.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/dialog/text_entry_dialog.h"
+#include "platform/window/message_box.h"
 #include "tests/engine/code/bytecode_fixture.h"
+#include "tests/engine/code/test_registrar.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/packer/bytecode_assembler.h"
+// Last: the X headers define short macro names.
+#ifdef TEST_HAVE_X11
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#endif
 
 namespace {
 
@@ -1224,6 +1233,114 @@ TEST_F(DebuggerLink, IsServedWhileAModalDialogWaits) {
     EXPECT_EQ(echo, 42u);
     // The resume sent during the dialog was served before it closed or at the next service.
     ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
+}
+
+#ifdef TEST_HAVE_X11
+// Presses and releases Return in the top-level window of this title on the X display (the system's
+// message box has one); false when none appears within two seconds.
+bool press_return_in_window(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    Window found = 0;
+    for (int tries = 0; tries < 200 && found == 0; ++tries) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+                    if (title == name) found = children[i];
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) XFree(children);
+        }
+        if (found == 0) poll(nullptr, 0, 10);
+    }
+    if (found != 0) {
+        XKeyEvent key{};
+        key.display = display;
+        key.window = found;
+        key.root = DefaultRootWindow(display);
+        key.keycode = XKeysymToKeycode(display, XK_Return);
+        key.same_screen = True;
+        for (int type : {KeyPress, KeyRelease}) {
+            key.type = type;
+            XEvent event{};
+            event.xkey = key;
+            XSendEvent(display, found, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return found != 0;
+}
+#endif
+
+// Return answers the box: under X11 through the display (the system's box, or ours where the system
+// shows none), elsewhere ours through the event queue.
+bool answer_box_with_return() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+#ifdef TEST_HAVE_X11
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) return press_return_in_window(dialog_caption());
+#endif
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    return SDL_PushEvent(&e) == 1;
+}
+
+TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspended) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    dialog_window_allow_offscreen(true);
+    if (!message_box_available()) {
+        dialog_window_allow_offscreen(false);
+        GTEST_SKIP() << "no dialog window";
+    }
+    collect_builtins(register_interaction_functions);
+    Client client(port_);
+    log_in(client);
+    struct Case {
+        const char* builtin;
+        double answer;  // Return presses the first button
+    };
+    for (const Case& c : {Case{"show_message", -100}, Case{"show_question", 1}}) {
+        SCOPED_TRACE(c.builtin);
+        ASSERT_FALSE(g_profiler.suspended);
+        // The debugger's side while the box waits: status, a pause and a resume are served; profiling
+        // stays suspended through the resume; then Return answers the box.
+        uint32_t echo = 0, held = 1, after = 1;
+        bool suspended_first = false, suspended_after_resume = false, answered = false;
+        std::thread debugger([&] {
+            client.send_bytes(request(1, {7, 0}));
+            ReplyReader first = read_reply(client, 1);
+            first.u32();
+            echo = first.u32();
+            suspended_first = g_profiler.suspended;
+            client.send_bytes(request(3));
+            client.send_bytes(request(1, {8, 0}));
+            held = read_reply(client, 1).u32();
+            client.send_bytes(request(4));
+            client.send_bytes(request(1, {9, 0}));
+            after = read_reply(client, 1).u32();
+            suspended_after_resume = g_profiler.suspended;
+            answered = answer_box_with_return();
+        });
+        const ScriptValue result = call_builtin(c.builtin, {ScriptValue("Go on?")});
+        debugger.join();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(echo, 7u);
+        EXPECT_EQ(held, 1u);
+        EXPECT_EQ(after, 0u);
+        EXPECT_TRUE(suspended_first);
+        EXPECT_TRUE(suspended_after_resume);
+        EXPECT_FALSE(g_profiler.suspended);
+        EXPECT_EQ(result.kind == VALUE_REAL ? result.real : -100, c.answer);
+    }
+    dialog_window_allow_offscreen(false);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST(DebuggerLinkSocket, ListensOnTheLoopbackAddressOnly) {

@@ -13,6 +13,7 @@
 #include "engine/base/string_hash.h"
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/touch_input.h"
 #include "engine/room/instance_create.h"
 #include "engine/runner/command_line.h"
 #include "tests/engine/io/input_test_support.h"
@@ -51,11 +52,24 @@ void FeedStep(int i) {
     if (i % 19 == 12) on_mouse_wheel_up();
 }
 
+// Fingers of step i: one held on device 0 as the mouse, a second dragged on device 1, a third
+// tapping on device 2.
+void FeedFingers(int i) {
+    if (i == 2) touch_finger_down(1, 100, 50, 60);
+    if (i == 4) touch_finger_down(1, 101, 200, 10);
+    if (i > 4 && i < 40) touch_finger_move(1, 101, 200 - 3 * i, 10 + 2 * i);
+    if (i == 40) touch_finger_up(1, 101, 80, 90);
+    if (i % 6 == 1 && i > 4) touch_finger_down(1, 102, i, 300 - i);
+    if (i % 6 == 3 && i > 4) touch_finger_up(1, 102, i, 300 - i);
+}
+
 // Input that playback must ignore.
 void FeedNoise(int i) {
     on_key_down(65 + i % 20, 0, false);
     on_mouse_move(i, i);
     on_mouse_button_down(2, i, i);
+    touch_finger_down(2, 7, 3 * i, 2 * i);
+    touch_finger_down(2, 8, i, 5 * i);
 }
 
 Record Snapshot() {
@@ -109,8 +123,9 @@ TEST_F(InputPlaybackTest, RecordingSixtyStepsWritesOneRecordPerStep) {
     EXPECT_EQ(std::filesystem::file_size(path_), 182040u);
 }
 
-// The game: the ship moves with the arrows and follows the mouse while the button is down; the
-// sided shift counts presses, typing counts characters, Z fires a shot that flies right.
+// The game: the ship moves with the arrows and follows the mouse while the button is down, and a
+// finger on device 1; the sided shift and taps on device 2 count presses, typing counts characters,
+// Z and a tap's release fire a shot that flies right.
 enum Slot { kPresses = 0, kTyped = 1, kWheel = 2 };
 int32_t g_shot_object = -1;
 
@@ -131,7 +146,12 @@ void ShipStep(CInstance* self, CInstance*) {
         self->x = float(g_InputState.mouseX);
         self->y = float(g_InputState.mouseY);
     }
-    if (IO_KeyPressed(90)) {
+    if (IO_MouseButtonDown(1, 1)) {
+        self->x = float(g_InputState.rawX[1]);
+        self->y = float(g_InputState.rawY[1]);
+    }
+    if (IO_MouseButtonPressed(1, 2)) *self->get_slot(kPresses) = self->get_slot(kPresses)->real + 1;
+    if (IO_KeyPressed(90) || IO_MouseButtonReleased(1, 2)) {
         CInstance* shot = create_instance(g_shot_object, self->x, self->y);
         if (shot != nullptr) shot->hspeed = 5;
     }
@@ -195,6 +215,23 @@ TEST_F(PlaybackGameTest, APlayedBackRunEndsInTheRecordedRunsState) {
     ResetInput();
     const uint32_t live_noise = Play(&FeedNoise);
     EXPECT_NE(live_noise, recorded) << "the noise input must change the game when it is not played back";
+}
+
+TEST_F(PlaybackGameTest, APlayedBackRunOfFingersEndsInTheRecordedRunsState) {
+    Build();
+    StartInput("game -record " + path_.string());
+    const uint32_t recorded = Play(&FeedFingers);
+    IO_End();
+    // The steps with fingers beyond device 0 carry their positions.
+    ASSERT_GT(std::filesystem::file_size(path_), size_t(kSteps) * kInputRecordSize);
+
+    StartInput("game -playback " + path_.string());
+    EXPECT_EQ(Play(&FeedNoise), recorded);
+
+    ParseCommandLine("");
+    ResetInput();
+    const uint32_t without_fingers = Play([](int) {});
+    EXPECT_NE(without_fingers, recorded) << "the fingers must change the game";
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/touch_input.h"
 #include "tests/engine/io/input_test_support.h"
 
 namespace {
@@ -38,8 +40,21 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    void WriteFile(const std::vector<std::vector<uint8_t>>& steps) {
+        std::ofstream out(path_, std::ios::binary);
+        for (const std::vector<uint8_t>& step : steps)
+            out.write(reinterpret_cast<const char*>(step.data()), std::streamsize(step.size()));
+    }
+
     std::filesystem::path path_;
 };
+
+// The bytes of the current step in the file, with the other devices' positions when they are set.
+std::vector<uint8_t> StepBytes() {
+    std::vector<uint8_t> bytes(kInputStepMaxSize);
+    bytes.resize(Input_EncodeStep(g_InputState, bytes.data()));
+    return bytes;
+}
 
 // Drives a few steps of varied input and returns each step's record.
 std::vector<Record> DriveSteps(const std::function<Record()>& snapshot) {
@@ -84,6 +99,86 @@ TEST_F(InputRecordTest, RecordThenPlaybackReproducesEveryStepByteForByte) {
         IO_Step();
         EXPECT_EQ(Snapshot(), recorded[i]) << "step " << i;
     }
+}
+
+TEST_F(InputRecordTest, FingersOnTheOtherDevicesAreRecordedAndPlayedBack) {
+    ResetInput(true, false, path_.string());
+    // Step by step: the first finger takes device 0 as the mouse, the next ones devices 1 and 2;
+    // device 1's finger moves and lifts, its position staying.
+    const std::vector<std::function<void()>> feed = {
+        [] { touch_finger_down(3, 10, 20, 30); },
+        [] { touch_finger_down(3, 11, 300, 40); },
+        [] {
+            touch_finger_move(3, 11, 310, 45);
+            touch_finger_down(3, 12, 7, 600);
+            on_key_down(37, 0, false);
+        },
+        [] { touch_finger_up(3, 11, 320, 50); },
+        [] {},
+    };
+    std::vector<std::vector<uint8_t>> recorded;
+    for (const auto& step : feed) {
+        step();
+        IO_Step();
+        recorded.push_back(StepBytes());
+    }
+    IO_End();
+    ASSERT_EQ(g_InputState.rawX[2], 7);
+    // Only device 0 was touched in the first step: its record is a plain one.
+    EXPECT_EQ(recorded[0].size(), kInputRecordSize);
+    EXPECT_EQ(recorded[1].size(), kInputStepMaxSize);
+    std::vector<uint8_t> written;
+    for (const std::vector<uint8_t>& step : recorded) written.insert(written.end(), step.begin(), step.end());
+    EXPECT_EQ(FileBytes(), written);
+
+    ResetInput(false, true, path_.string());
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        touch_finger_down(4, 1, 90, 90);  // real fingers are bypassed too
+        IO_Step();
+        EXPECT_EQ(StepBytes(), recorded[i]) << "step " << i;
+    }
+    EXPECT_EQ(g_InputState.rawX[1], 320);
+    EXPECT_EQ(g_InputState.rawY[2], 600);
+    EXPECT_TRUE(IO_MouseButtonDown(1, 2));
+    EXPECT_FALSE(IO_MouseButtonDown(1, 1));
+    // The typed text does not show the mark.
+    EXPECT_EQ(g_InputState.typedText[kTypedTextMaxUnits], 0);
+}
+
+TEST_F(InputRecordTest, PlainRecordsPlayWithTheOtherDevicesAtTheOrigin) {
+    InputState state{};
+    state.buttonDown[kMouseButtonCount] = 1;  // device 1, button 1
+    state.rawX[1] = 55;                       // not in a plain record
+    std::vector<uint8_t> first(kInputRecordSize), second(kInputRecordSize);
+    Input_EncodeRecord(state, first.data());
+    state.buttonDown[kMouseButtonCount] = 0;
+    state.keyDown[65] = 1;
+    Input_EncodeRecord(state, second.data());
+    WriteFile({first, second});
+
+    ResetInput(false, true, path_.string());
+    g_InputState.rawX[1] = g_InputState.rawY[4] = 9;
+    IO_Step();
+    EXPECT_TRUE(IO_MouseButtonDown(1, 1));
+    EXPECT_EQ(g_InputState.rawX[1], 0);
+    EXPECT_EQ(g_InputState.rawY[4], 0);
+    IO_Step();
+    EXPECT_FALSE(IO_MouseButtonDown(1, 1));
+    EXPECT_TRUE(IO_KeyDown(65));
+}
+
+TEST_F(InputRecordTest, AMarkedStepCutShortIsNotApplied) {
+    InputState state{};
+    state.keyDown[65] = 1;
+    state.rawX[3] = 12;
+    std::vector<uint8_t> step(kInputStepMaxSize);
+    ASSERT_EQ(Input_EncodeStep(state, step.data()), kInputStepMaxSize);
+    step.resize(kInputRecordSize + 8);
+    WriteFile({step});
+    ResetInput(false, true, path_.string());
+    IO_Step();
+    EXPECT_FALSE(IO_KeyDown(65));
+    EXPECT_EQ(g_InputState.rawX[3], 0);
 }
 
 TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {

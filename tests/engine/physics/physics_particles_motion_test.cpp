@@ -94,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(Pool, ParticlePoolTest,
                                            PoolCase{"heavy_box_sinks", 4.0f, true, 185, 194}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A deep column of small particles: 40 layers of radius 2 px at 30 px a metre, 120 px of water in a
+// channel 30 px wide, settles into the channel and comes to rest there.
+TEST_F(ParticleMotionTest, ADeepColumnOfSmallParticlesSettlesWithoutBlowingApart) {
+    object("obj_wall");
+    physics_room("rm", 0, 10, 30);
+    place(0, 0, 100, 210);
+    place(0, 0, 75, 100);
+    place(0, 0, 125, 100);
+    Load();
+    for (CInstance* i : active())
+        ASSERT_EQ(bind(i->x == 100 ? box_fixture(40, 10, 0) : box_fixture(10, 110, 0), i), 0);
+    call("physics_particle_set_radius", nullptr, {2.0});
+    begin(100, 139);
+    call("physics_particle_group_box", nullptr, {14.0, 60.0});
+    end();
+    const int32_t n = count();
+    ASSERT_GE(n, 350);
+    float top = 200;
+    for (int32_t i = 0; i < n; ++i) top = std::min(top, at(i).y);
+    for (int step = 0; step < 600; ++step) {
+        DoAStep();
+        for (int32_t i = 0; i < n; ++i) {
+            const b2Vec2 p = at(i);
+            // Nothing is thrown up out of the pile or out of the channel.
+            ASSERT_GT(p.y, top - 4) << "particle " << i << " at step " << step;
+            ASSERT_LT(p.y, 200) << "particle " << i << " at step " << step;
+            ASSERT_GT(p.x, 85) << "particle " << i << " at step " << step;
+            ASSERT_LT(p.x, 115) << "particle " << i << " at step " << step;
+        }
+    }
+    // At rest: the fastest particle moves less than a pixel a step.
+    float fastest = 0;
+    for (int32_t i = 0; i < n; ++i)
+        fastest = std::max(fastest, world()->particles().particle(i)->velocity.Length() * 30 / 60);
+    EXPECT_LT(fastest, 1.0f);
+}
+
 TEST_F(ParticleMotionTest, AStreamOfParticlesHandsItsMomentumToABody) {
     object("obj_box");
     physics_room("rm", 0, 0, 30);

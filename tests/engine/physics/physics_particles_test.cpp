@@ -205,6 +205,50 @@ TEST_F(PhysicsParticlesTest, DeletingAGroupLeavesNothingNamingIt) {
     EXPECT_EQ(end(), 0);
 }
 
+struct GroupFlagCase {
+    const char* what;
+    double begin_flags;
+    double set_flags;  // -1: left as made
+    bool delete_all;   // every particle deleted by a region
+    bool named;        // the slot still names the group after a step
+    int32_t particles, flags_after;
+};
+
+class ParticleGroupFlagTest : public PhysicsParticlesTest,
+                              public ::testing::WithParamInterface<GroupFlagCase> {};
+
+TEST_P(ParticleGroupFlagTest, TheGroupFlagsDecideWhatTheNextStepLeaves) {
+    const GroupFlagCase& c = GetParam();
+    Empty(0);
+    call("physics_particle_set_radius", nullptr, {4.0});
+    begin(0, 0, 0, 0, c.begin_flags);
+    call("physics_particle_group_box", nullptr, {15.0, 9.0});
+    ASSERT_EQ(end(), 0);
+    ASSERT_EQ(count(), 15);
+    if (c.set_flags >= 0) call("physics_particle_set_group_flags", nullptr, {0.0, c.set_flags});
+    if (c.delete_all) call("physics_particle_delete_region_box", nullptr, {0.0, 0.0, 100.0, 100.0});
+    steps(2);
+    EXPECT_EQ(count(), c.particles);
+    EXPECT_EQ(world()->particles().group(0) != nullptr, c.named);
+    EXPECT_EQ(real("physics_particle_get_group_flags", nullptr, {0.0}), c.flags_after);
+    EXPECT_EQ(real("physics_particle_group_count", nullptr, {0.0}), c.named ? c.particles : 0);
+    for (int32_t i = 0; i < count(); ++i)
+        EXPECT_EQ(world()->particles().particle(i)->group, world()->particles().group(0)) << i;
+    // The next group takes the slot when it is free.
+    EXPECT_EQ(end(), c.named ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, ParticleGroupFlagTest,
+    ::testing::Values(
+        GroupFlagCase{"emptied_group_goes", 0, -1, true, false, 0, 0},
+        GroupFlagCase{"emptied_group_that_can_be_empty_stays", kCanBeEmpty, -1, true, true, 0, 4},
+        GroupFlagCase{"group_made_empty_that_can_be_empty_stays", 0, kCanBeEmpty, true, true, 0, 4},
+        GroupFlagCase{"group_to_be_destroyed_leaves_its_particles_single", kSolid, kSolid + kWillBeDestroyed,
+                      false, false, 15, 0},
+        GroupFlagCase{"depth_update_request_is_cleared", 0, kSolid + kNeedsUpdateDepth, false, true, 15, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(PhysicsParticlesTest, TheWorldTakesItsParticlesAndGroupsWithIt) {
     Empty();
     call("physics_particle_set_radius", nullptr, {4.0});

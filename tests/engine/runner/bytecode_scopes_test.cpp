@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/code/bytecode_interpreter.h"
+#include "engine/code/compiled_code.h"
 #include "engine/code/gc_collect.h"
 #include "engine/function/function_instance.h"
+#include "engine/function/function_table.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"
@@ -360,6 +362,37 @@ TEST_F(BytecodeScopes, ARunHoldsItsArgumentsObjectInLocalZeroOnlyWhenItHasOne) {
     global_variable_get(VARIABLE_ID_BASE + Variable_FindGlobal("result"), ARRAY_INDEX_NONE, &local0);
     ASSERT_TRUE(JS_IsObjectValue(&local0));
     EXPECT_STREQ(local0.object->class_name, "Arguments");
+}
+
+// Compiled code running with a runtime object as self (as a script function called on the object
+// does) calls built-ins as bytecode does: they see no instance in the object's place, the object
+// runtime's intrinsics see the object.
+TEST_F(BytecodeScopes, BuiltInsCalledFromCompiledCodeSeeNoInstanceWhereSelfIsARuntimeObject) {
+    NameRecord variables[] = {{nullptr, 0}};
+    NameRecord functions[] = {{"probe", 0}, {"@@This@@", 0}, {"@@NewObject@@", 0}, {nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    enum { probe_fn, this_fn, new_object_fn };
+    CInstance* instance = make(0);
+    const ScriptValue object = code::call(code::Fn(new_object_fn));
+    ASSERT_TRUE(JS_IsObjectValue(&object));
+    CInstance* stand_in = static_cast<CInstance*>(object.object);
+    struct Case {
+        CInstance* self;
+        CInstance* other;
+        const char* seen;
+    };
+    for (const Case& c :
+         {Case{stand_in, instance, "none/instance"}, Case{instance, stand_in, "instance/none"},
+          Case{stand_in, stand_in, "none/none"}, Case{instance, instance, "instance/instance"}}) {
+        g_seen.clear();
+        code::Frame frame("pvl_Script_scr_fn", c.self, c.other, __LINE__);
+        code::call(code::Fn(probe_fn));
+        EXPECT_EQ(g_seen, c.seen);
+        const ScriptValue self = code::call(code::Fn(this_fn));
+        EXPECT_TRUE(JS_IsObjectValue(&self) && self.object == c.self) << c.seen;
+    }
+    EXPECT_EQ(first_error(), "");
+    code::bind_names(nullptr, 0, nullptr);
 }
 
 }  // namespace
