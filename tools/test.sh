@@ -16,5 +16,5 @@ cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build "$sanitize_dir" --target sanitized_tests
 # The whole-stage play runs (tens of thousands of drawn steps of the sanitized program) are left to
 # the run above.
-(cd "$sanitize_dir" && GTEST_FILTER='-Stage*Play.*:FirstSession.*' \
+(cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*' \
   ctest --output-on-failure --timeout 900 -j "$jobs" -E '^(program|xvfb)\.')

@@ -160,13 +160,11 @@ void PlayRush(const Rush& rush) {
     EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
 }
 
-// Disabled until the bosses of stages 5, 6 and 7 play: the rushes end only once every chain is
-// gone.
-TEST(BossRushPlay, DISABLED_FromTheTitleTheHeldShotClearsTheBossRushHeadlessAsDrawn) {
+TEST(BossRushPlay, FromTheTitleTheHeldShotClearsTheBossRushHeadlessAsDrawn) {
     PlayRush(kBossRush);
 }
 
-TEST(BossRushPlay, DISABLED_FromTheTitleTheHeldShotClearsTheExBossRushHeadlessAsDrawn) {
+TEST(BossRushPlay, FromTheTitleTheHeldShotClearsTheExBossRushHeadlessAsDrawn) {
     PlayRush(kExBossRush);
 }
 
