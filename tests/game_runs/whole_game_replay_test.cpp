@@ -141,7 +141,8 @@ public:
         } else if (at.what == "create" && at.name == "obj_ctrl_clear") {
             s_.Watch(t, {"myscore", "lives"});
         } else if (at.what == "create" && at.name == "obj_ctrl_continue") {
-            if (whole_game()) return "the ship ran out of lives at step " + std::to_string(t);
+            if (whole_game())
+                return "the ship ran out of lives at step " + std::to_string(t) + ": raise kLives";
             s_.Watch(t, {"coinrun", "continues"});
             s_.Add(t + 1, "release z");
             if (++continues_ == 1) {
@@ -158,8 +159,7 @@ public:
         } else if (at.what == "create" && at.name == "obj_ctrl_gameover") {
             s_.Watch(t, {"myscore", "continues"});
             // Without an entry SHOT goes back to the title; with one, down makes the first letter
-            // one later and SHOT takes the three letters.
-            // The entry waits 20 steps after each letter.
+            // one later and SHOT takes the three letters (the entry waits 20 steps after each).
             if (whole_game()) s_.Tap(t + 40, "vk_down");
             s_.Taps(t + 30,
                     whole_game() ? std::vector<std::string>{"z", "z", "z"} : std::vector<std::string>{"z"},
