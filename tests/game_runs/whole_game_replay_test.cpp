@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -186,24 +187,33 @@ private:
     int continues_ = 0;
 };
 
-// Plays the game moment by moment into a complete script (or one that ends where the game goes no
-// further); "" with the reason in `*error` when a run fails. The moments answered so far come first
-// in every later run, in the same order.
-std::string Steer(std::string* error) {
+// Plays the game moment by moment into a complete script, or one that ends where the game goes no
+// further (`*stopped` then says where and why); "" with the reason in `*error` when the game does
+// what the player cannot answer. The moments answered so far come first in every later run, in the
+// same order.
+std::string Steer(std::string* error, std::string* stopped) {
     Steering steering;
     Player player(&steering);
     size_t answered = 0;
     long long last = 0;
     for (;;) {
         std::vector<Line> moments;
+        // The run's first error line, or its end line.
+        std::string reason;
         for (const long long horizon : {kNear, kFar}) {
             moments.clear();
+            reason.clear();
             for (const std::string& text :
-                 Lines(harness::Run(Options(steering.Script(), last + horizon, false)).trace))
-                if (Player::IsMoment(Parse(text))) moments.push_back(Parse(text));
+                 Lines(harness::Run(Options(steering.Script(), last + horizon, false)).trace)) {
+                const Line line = Parse(text);
+                if (Player::IsMoment(line)) moments.push_back(line);
+                if ((line.what == "error" || line.what == "end") && reason.rfind("error", 0) != 0)
+                    reason = text;
+            }
             if (moments.size() > answered) break;
         }
         if (moments.size() <= answered) {
+            *stopped = "no moment after step " + std::to_string(last) + " (" + reason + ")";
             steering.Add(last + kTail, "end");
             return steering.Script();
         }
@@ -309,9 +319,10 @@ bool HasError(const std::string& trace) {
 
 TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr) {
-        std::string error;
-        const std::string script = Steer(&error);
+        std::string error, stopped;
+        const std::string script = Steer(&error, &stopped);
         ASSERT_EQ(error, "");
+        if (!stopped.empty()) std::cout << "The game went no further: " << stopped << "\n";
         std::ofstream(kFolder + "whole_game.play", std::ios::binary)
             << "# Written by tests/game_runs/whole_game_replay_test.cpp with WHOLE_GAME_WRITE=1; see "
                "README.md.\n"
