@@ -14,7 +14,7 @@ cmake --build "$build_dir"
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build "$sanitize_dir" --target sanitized_tests
-# The whole-stage play runs (tens of thousands of drawn steps of the sanitized program) are left to
-# the run above.
-(cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*' \
+# The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
+# of steps of the sanitized program each) are left to the run above.
+(cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*:WholeGameReplay.*:EveryShip.*' \
   ctest --output-on-failure --timeout 900 -j "$jobs" -E '^(program|xvfb)\.')
