@@ -375,7 +375,7 @@ TEST_F(BytecodeScopes, BuiltInsCalledFromCompiledCodeSeeNoInstanceWhereSelfIsARu
     CInstance* instance = make(0);
     const ScriptValue object = code::call(code::Fn(new_object_fn));
     ASSERT_TRUE(JS_IsObjectValue(&object));
-    CInstance* stand_in = static_cast<CInstance*>(object.object);
+    CInstance* stand_in = js_self(object.object);
     struct Case {
         CInstance* self;
         CInstance* other;
