@@ -9,10 +9,12 @@
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
 #include "engine/function/function_table.h"
+#include "engine/graphics/vertex_batch.h"
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/camera.h"
+#include "engine/room/layer_builtins.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
 #include "engine/runner/game_header.h"
@@ -136,6 +138,16 @@ TEST_F(LayerDrawTest, ABackgroundLayerWithoutASpriteFillsTheTargetWithItsColour)
         EXPECT_TRUE(Near(Pixel(x, y), kYellow)) << x << "," << y;
 }
 
+// Scripts call a built-in of the layer model by name.
+double CallReal(const char* name, std::vector<ScriptValue> args) {
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, &index)) << name;
+    ScriptValue result;
+    if (index < 0) return -999;
+    Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
+    return result.real;
+}
+
 TEST_F(LayerDrawTest, TilemapsOfAPackedTileSetDrawTheirCellsTurnedAsTheirWordsSay) {
     // Four 8 x 8 tiles in two columns, each with a white margin of 1 pixel: id 0 black, 1 red, 2 green
     // on the left and blue on the right, 3 yellow on top and cyan below.
@@ -207,6 +219,20 @@ TEST_F(LayerDrawTest, TilemapsOfAPackedTileSetDrawTheirCellsTurnedAsTheirWordsSa
             if (x >= 18 || y < 28) {
                 EXPECT_FALSE(Near(Pixel(x, y), kWhite)) << x << "," << y;
             }
+
+    // The built-ins draw the whole map where they are told, without a layer, and a single tile.
+    Function_Free();
+    register_layer_functions();
+    const double element = CallReal("layer_tilemap_get_id", {"layer1"});
+    CallReal("draw_tilemap", {element, 100.0, 200.0});
+    CallReal("draw_tile", {double(map.tileset), double(2 | kMirror), 0.0, 150.0, 250.0});
+    GraphicsFlush();
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } drawn[] = {{103, 203, kRed},   {126, 211, kBlue}, {129, 203, kYellow},
+                 {103, 211, kBlack}, {151, 253, kBlue}, {156, 253, kGreen}};
+    for (const auto& p : drawn) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.x << "," << p.y;
 }
 
 TEST_F(LayerDrawTest, AVectorSpriteOfThePackedGameDrawsItsFramesOnAnAssetLayer) {
@@ -242,16 +268,6 @@ TEST_F(LayerDrawTest, AVectorSpriteOfThePackedGameDrawsItsFramesOnAnAssetLayer) 
                   {145, 205, kBlue, "frame 1's square turned blue"},
                   {65, 225, kBlack, "below the sprite"}};
     for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
-}
-
-// Scripts call a built-in of the layer model by name.
-double CallReal(const char* name, std::vector<ScriptValue> args) {
-    int32_t index = -1;
-    EXPECT_TRUE(Function_Find(name, &index)) << name;
-    ScriptValue result;
-    if (index < 0) return -999;
-    Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
-    return result.real;
 }
 
 TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
