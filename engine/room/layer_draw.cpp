@@ -271,7 +271,8 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
                 const uint32_t index = word & 0x7FFFF;
                 if (index == 0) continue;
                 const uint32_t id = AnimatedId(*set, index, frame);
-                if (id != 0) DrawCell(*set, t, word, id, float(column * tw) + ox, float(row * th) + oy);
+                if (id != 0)
+                    DrawCell(*set, t, word, id, float(column) * float(tw) + ox, float(row) * float(th) + oy);
             }
         return;
     }
@@ -295,7 +296,7 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
             if (index == 0) continue;
             const uint32_t id = AnimatedId(*set, index, frame);
             if (id == 0) continue;
-            const float left = float(column * tw) + ox, top = float(row * th) + oy;
+            const float left = float(column) * float(tw) + ox, top = float(row) * float(th) + oy;
             writer.put(t, columns, word, id, left, top, left + float(tw), top + float(th), remaining);
         }
 }
