@@ -116,6 +116,10 @@ bool http_used_by_scripts() {
     return g_httpUsed;
 }
 
+void http_set_used_by_scripts() {
+    g_httpUsed = true;
+}
+
 BUILTIN_ROUTINE(http_post_string) {
     g_httpUsed = true;
     const char* body = arg_string(args, 1);

@@ -1,5 +1,6 @@
 #include "engine/room/layer_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/background/background.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_selection.h"
+#include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -133,10 +135,102 @@ uint32_t AnimatedId(const CBackground& set, uint32_t index, int32_t frame) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// One cell of a tilemap drawn through the background's part drawing at (cx, cy).
-void DrawCell(CBackground& set, uint32_t word, uint32_t id, float cx, float cy) {
+// Where a tile set's tiles lie on its texture, for the batched path.
+struct TilesetTexture {
+    DeviceTexture* texture = nullptr;  // null: nothing can be drawn
+    float u0 = 0, v0 = 0;              // the first tile's corner
+    float du = 0, dv = 0;              // one tile's size
+    float step_u = 0, step_v = 0;      // from one tile to the next
+    float xscale = 1, yscale = 1;      // the image's scale on its page
+    bool batched = false;              // false: a trimmed image, drawn tile by tile
+};
+
+TilesetTexture tileset_texture_info(const CBackground* set) {
+    TilesetTexture t;
+    if (set == nullptr) return t;
+    const float bx = float(set->tile_border_x), by = float(set->tile_border_y);
+    const float tw = float(set->tile_width), th = float(set->tile_height);
+    const TexturePageEntry* e = set->get_page_entry();
+    const TextureRecord* r = GR_Texture_GetRecord(e != nullptr ? e->texture : set->get_texture());
+    if (r == nullptr || r->texture == nullptr) return t;
+    t.texture = r->texture;
+    if (e == nullptr) {
+        t.du = tw * r->texel_w, t.dv = th * r->texel_h;
+        t.u0 = bx * r->texel_w, t.v0 = by * r->texel_h;
+    } else {
+        if (e->bounding_w > 0) t.xscale = float(e->source_w) / float(e->bounding_w);
+        if (e->bounding_h > 0) t.yscale = float(e->source_h) / float(e->bounding_h);
+        if (e->target_x != 0 || e->target_y != 0 || e->target_w != e->bounding_w ||
+            e->target_h != e->bounding_h)
+            return t;
+        t.du = tw * r->texel_w * t.xscale, t.dv = th * r->texel_h * t.yscale;
+        t.u0 = float(e->source_x) * r->texel_w + bx * r->texel_w * t.xscale;
+        t.v0 = float(e->source_y) * r->texel_h + by * r->texel_h * t.yscale;
+    }
+    t.step_u = 2 * bx * r->texel_w * t.xscale + t.du;
+    t.step_v = 2 * by * r->texel_h * t.yscale + t.dv;
+    t.batched = true;
+    return t;
+}
+
+// Reserves vertices for tiles in blocks and gives back what a block did not use.
+class TileWriter {
+public:
+    explicit TileWriter(DeviceTexture* texture) : texture_(texture) {}
+    ~TileWriter() {
+        if (left_ > 0) batch_unreserve_vertices(6 * left_);
+    }
+    TileWriter(const TileWriter&) = delete;
+    TileWriter& operator=(const TileWriter&) = delete;
+
+    // One tile of the id (cell word bits: 28 mirror, 29 flip, 30 rotate) over (x, y)-(x2, y2).
+    void put(const TilesetTexture& t, uint32_t columns, uint32_t word, uint32_t id, float x, float y,
+             float x2, float y2, int64_t remaining) {
+        if (left_ == 0) {
+            const int64_t n = std::min<int64_t>(std::max<int64_t>(remaining, 1), kMaxTiles);
+            v_ = static_cast<VertexTextured*>(
+                batch_alloc_vertices(kTriangleList, texture_, kVertexKindTextured, int(6 * n)));
+            if (v_ == nullptr) return;
+            left_ = int32_t(n);
+        }
+        const float ul = float(id % columns) * t.step_u + t.u0, ur = ul + t.du;
+        const float vt = float(id / columns) * t.step_v + t.v0, vb = vt + t.dv;
+        // Texture corners: top-left, top-right, bottom-left, bottom-right.
+        float u[4] = {ul, ur, ul, ur}, v[4] = {vt, vt, vb, vb};
+        const auto exchange = [&u, &v](int a, int b) { std::swap(u[a], u[b]), std::swap(v[a], v[b]); };
+        if ((word & 0x10000000u) != 0) exchange(0, 1), exchange(2, 3);
+        if ((word & 0x20000000u) != 0) exchange(0, 2), exchange(1, 3);
+        if ((word & 0x40000000u) != 0) {
+            // A quarter turn clockwise: each corner shows what the corner before it showed.
+            const float cu[4] = {u[2], u[0], u[3], u[1]}, cv[4] = {v[2], v[0], v[3], v[1]};
+            std::copy(cu, cu + 4, u), std::copy(cv, cv + 4, v);
+        }
+        const float z = g_3d_state.depth;
+        constexpr uint32_t kWhite = 0xFFFFFFFFu;
+        v_[0] = {x, y, z, kWhite, u[0], v[0]};
+        v_[1] = {x2, y, z, kWhite, u[1], v[1]};
+        v_[2] = {x, y2, z, kWhite, u[2], v[2]};
+        v_[3] = v_[2];
+        v_[4] = v_[1];
+        v_[5] = {x2, y2, z, kWhite, u[3], v[3]};
+        v_ += 6;
+        --left_;
+    }
+
+private:
+    static constexpr int kTriangleList = 4;
+    static constexpr int64_t kMaxTiles = 65536 / 6;
+    DeviceTexture* texture_;
+    VertexTextured* v_ = nullptr;
+    int32_t left_ = 0;
+};
+
+// One cell of a tilemap drawn through the background's part drawing at (cx, cy), the part scaled as
+// the image is on its page.
+void DrawCell(CBackground& set, const TilesetTexture& t, uint32_t word, uint32_t id, float cx, float cy) {
     const float tw = float(set.tile_width), th = float(set.tile_height);
-    const float bx = float(set.tile_border_x), by = float(set.tile_border_y);
+    const float ptw = tw * t.xscale, pth = th * t.yscale;
+    const float bx = float(set.tile_border_x) * t.xscale, by = float(set.tile_border_y) * t.yscale;
     const uint32_t columns = set.tile_columns > 0 ? uint32_t(set.tile_columns) : 1;
     const float column = float(id % columns), row = float(id / columns);
     const float m = (word & 0x10000000u) != 0 ? -1.0f : 1.0f;
@@ -144,8 +238,8 @@ void DrawCell(CBackground& set, uint32_t word, uint32_t id, float cx, float cy) 
     const bool rotate = (word & 0x40000000u) != 0;
     const float x = rotate ? cx + th / 2 * (1 + f) : cx + tw / 2 * (1 - m);
     const float y = rotate ? cy + tw / 2 * (1 - m) : cy + th / 2 * (1 - f);
-    set.draw_general(bx + (tw + 2 * bx) * column, by + (th + 2 * by) * row, tw, th, x, y, m, f,
-                     rotate ? -90.0f : 0.0f, -1, -1, -1, -1, 1.0f);
+    set.draw_general(bx + (ptw + 2 * bx) * column, by + (pth + 2 * by) * row, ptw, pth, x, y, m / t.xscale,
+                     f / t.yscale, rotate ? -90.0f : 0.0f, -1, -1, -1, -1, 1.0f);
 }
 
 }  // namespace
@@ -159,32 +253,70 @@ void run_layer_script(int32_t layer, int32_t script, int32_t type, int32_t numbe
     Script_Run(script, self, self, 0, &result, nullptr);
 }
 
-void draw_tilemap_direct(const ViewBounds&, const CRoomLayer* layer, const CTilemapElement& map, float x,
+void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTilemapElement& map, float x,
                          float y) {
     CBackground* set = Background_IsValid(map.tileset) ? Background_Get(map.tileset) : nullptr;
     if (set == nullptr || set->tile_width <= 0 || set->tile_height <= 0 || map.cells.empty()) return;
+    const TilesetTexture t = tileset_texture_info(set);
+    if (t.texture == nullptr) return;
     const float ox = layer != nullptr ? map.x + layer->x : x;
     const float oy = layer != nullptr ? map.y + layer->y : y;
     const uint32_t mask = map.mask & g_layers.global_tile_mask;
     const int32_t frame = int32_t(map.frame);
-    const float tw = float(set->tile_width), th = float(set->tile_height);
-    for (int32_t row = 0; row < map.height; ++row)
-        for (int32_t column = 0; column < map.width; ++column) {
+    const int32_t tw = set->tile_width, th = set->tile_height;
+    if (!t.batched) {
+        for (int32_t row = 0; row < map.height; ++row)
+            for (int32_t column = 0; column < map.width; ++column) {
+                const uint32_t word = map.cells[size_t(row) * size_t(map.width) + size_t(column)] & mask;
+                const uint32_t index = word & 0x7FFFF;
+                if (index == 0) continue;
+                const uint32_t id = AnimatedId(*set, index, frame);
+                if (id != 0)
+                    DrawCell(*set, t, word, id, float(column) * float(tw) + ox, float(row) * float(th) + oy);
+            }
+        return;
+    }
+    // Only the cells inside the view; the built-in without a layer draws them all.
+    int32_t first_column = 0, end_column = map.width, first_row = 0, end_row = map.height;
+    if (layer != nullptr) {
+        const int32_t ix = int32_t(ox), iy = int32_t(oy);
+        first_column = std::max(0, (b.left - ix) / tw);
+        end_column = std::min(map.width, (b.right + tw - ix) / tw);
+        first_row = std::max(0, (b.top - iy) / th);
+        end_row = std::min(map.height, (b.bottom + th - iy) / th);
+    }
+    if (end_column <= first_column || end_row <= first_row) return;
+    int64_t remaining = int64_t(end_row - first_row) * int64_t(end_column - first_column);
+    const uint32_t columns = set->tile_columns > 0 ? uint32_t(set->tile_columns) : 1;
+    TileWriter writer(t.texture);
+    for (int32_t row = first_row; row < end_row; ++row)
+        for (int32_t column = first_column; column < end_column; ++column, --remaining) {
             const uint32_t word = map.cells[size_t(row) * size_t(map.width) + size_t(column)] & mask;
             const uint32_t index = word & 0x7FFFF;
             if (index == 0) continue;
             const uint32_t id = AnimatedId(*set, index, frame);
-            if (id != 0) DrawCell(*set, word, id, float(column) * tw + ox, float(row) * th + oy);
+            if (id == 0) continue;
+            const float left = float(column) * float(tw) + ox, top = float(row) * float(th) + oy;
+            writer.put(t, columns, word, id, left, top, left + float(tw), top + float(th), remaining);
         }
 }
 
 void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, float x, float y) {
     if (set == nullptr || set->tile_frames <= 0) return;
+    const TilesetTexture t = tileset_texture_info(set);
+    if (t.texture == nullptr) return;
     data &= g_layers.global_tile_mask;
     const uint32_t index = data & 0x7FFFF;
     if (index == 0) return;
     const uint32_t id = AnimatedId(*set, index, frame % set->tile_frames);
-    if (id != 0) DrawCell(const_cast<CBackground&>(*set), data, id, x, y);
+    if (id == 0) return;
+    if (!t.batched) {
+        DrawCell(const_cast<CBackground&>(*set), t, data, id, x, y);
+        return;
+    }
+    const uint32_t columns = set->tile_columns > 0 ? uint32_t(set->tile_columns) : 1;
+    TileWriter writer(t.texture);
+    writer.put(t, columns, data, id, x, y, x + float(set->tile_width), y + float(set->tile_height), 1);
 }
 
 void draw_layers(const ViewBounds& bounds) {

@@ -88,6 +88,9 @@ public:
     // Run-time creation and editing.
     bool load_from_file(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
                         bool preload, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
+    // Image bytes by their signature: JPEG and GIF when they start as such, else PNG.
+    bool load_image_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,
+                         bool smooth, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
     bool load_png_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,
                        bool smooth, int32_t xorigin, int32_t yorigin, int32_t keep_alpha);
     bool load_jpeg_data(const uint8_t* data, size_t length, int32_t frames, bool precise, bool transparent,

@@ -54,7 +54,15 @@ bool CSprite::load_from_file(const char* path, int32_t frames, bool precise_arg,
     void* data = SaveFile_Exists(path) ? SaveFile_Load(path, &size) : nullptr;
     if (data == nullptr && BundleFile_Exists(path)) data = BundleFile_Load(path, &size);
     if (data == nullptr) return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
+    const bool loaded = load_image_data(static_cast<const uint8_t*>(data), size, frames, precise_arg,
+                                        transparent_arg, smooth_arg, xorigin_arg, yorigin_arg, keep_alpha);
+    MemFree(data);
+    return loaded;
+}
+
+bool CSprite::load_image_data(const uint8_t* bytes, size_t size, int32_t frames, bool precise_arg,
+                              bool transparent_arg, bool smooth_arg, int32_t xorigin_arg, int32_t yorigin_arg,
+                              int32_t keep_alpha) {
     bool loaded = false;
     if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         loaded = load_jpeg_data(bytes, size, frames, precise_arg, transparent_arg, smooth_arg, xorigin_arg,
@@ -65,7 +73,6 @@ bool CSprite::load_from_file(const char* path, int32_t frames, bool precise_arg,
     if (!loaded)
         loaded = load_png_data(bytes, size, frames, precise_arg, transparent_arg, smooth_arg, xorigin_arg,
                                yorigin_arg, keep_alpha);
-    MemFree(data);
     return loaded;
 }
 

@@ -27,7 +27,8 @@ bool sprite_delete_direct(int32_t sprite);
 int32_t Sprite_Append(std::unique_ptr<CSprite> sprite);
 
 // Workers of the resource built-ins. Files are looked for in the save area, then in the bundle.
-// A web address appends an empty sprite that stays empty: no request machinery fetches it.
+// A web address gives the sprite at once, empty, and fetches the image asynchronously: the sprite
+// is filled when the data arrives, and the image-loaded asynchronous event reports the download.
 int32_t Sprite_CreateEmpty();
 int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool transparent, bool smooth,
                           bool preload, int32_t xorigin, int32_t yorigin);

@@ -486,6 +486,47 @@ TEST(PackedResources, BackgroundsAndFonts) {
     EXPECT_EQ(r.U16(table + 2 * 200), '?');
 }
 
+TEST(PackedResources, TheLayerFormatAddsTileSetsVectorSpritesAndItsTextureAndHeaderWords) {
+    DataFolder data;
+    WriteSampleGame(data);
+    data.Write("game.json", R"({"project_name": "Sample", "major_version": 2, "game_speed": 50,
+        "room_order": ["rm_b", "rm_a"], "global_init": ["scr_init"]})");
+    data.Write("backgrounds/bg_a.json", R"({"image": "bg.png", "tile_set": {"tile_width": 7, "tile_height": 6,
+        "border_x": 1, "border_y": 2, "columns": 2, "frames": 2, "frame_time": "0x100000002",
+        "ids": [0, 0, 1, 3]}})");
+    data.Write("sprites/spr_b.json", R"({"vector": "b.vqs", "origin": [4, 5]})");
+    const std::string vector = "vector data!";
+    data.Write("sprites/b.vqs", vector);
+    const PackedReader r(PackGame(LoadGameProject(data.Path())));
+
+    EXPECT_EQ(r.I32(r.Chunk("GEN8") + 4 * gamedata::header::kMajorVersion), 2);
+    const uint32_t order = r.Chunk("GEN8") + 4 * uint32_t(gamedata::header::RoomOrderWord(16));
+    EXPECT_FLOAT_EQ(r.F32(order + 4 + 4 * 2 + 40), 50.0f);  // after the room order and 40 bytes
+
+    const std::vector<uint32_t> backgrounds = r.ChunkList("BGND");
+    const uint32_t set = backgrounds[0];
+    const int32_t words[] = {2, 7, 6, 1, 2, 2, 2, 2};  // version, sizes, borders, columns, frames, count
+    for (size_t i = 0; i < std::size(words); ++i) EXPECT_EQ(r.I32(set + 20 + 4 * i), words[i]) << i;
+    EXPECT_EQ(r.U32(set + 56), 2u);  // frame time, low and high words
+    EXPECT_EQ(r.U32(set + 60), 1u);
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(r.U32(set + 64 + 4 * i), (std::vector<uint32_t>{0, 0, 1, 3})[i]);
+    EXPECT_EQ(r.U32(backgrounds[1] + 20), 1u);  // not a tile set
+
+    const uint32_t sprite = r.ChunkList("SPRT")[1];
+    EXPECT_EQ(r.I32(sprite + 48), 4);
+    EXPECT_EQ(r.I32(sprite + 56), -1);  // frames: an extended entry
+    EXPECT_EQ(r.U32(sprite + 64), 1u);  // kind: vector
+    EXPECT_FLOAT_EQ(r.F32(sprite + 68), 1.0f);
+    EXPECT_EQ(r.U32(sprite + 76), 7u);  // layout without page entries
+    for (size_t i = 0; i < vector.size(); ++i) EXPECT_EQ(char(r.U16(sprite + 80 + i) & 0xFF), vector[i]);
+
+    // Texture records carry a further word before the data's offset.
+    const uint32_t texture = r.ChunkList("TXTR")[0];
+    EXPECT_EQ(r.U32(texture + 4), 0u);
+    EXPECT_EQ(r.U32(r.U32(texture + 8)), 0x474E5089u);  // the page's PNG
+}
+
 TEST(PackedResources, PathsScriptsGlobalInitShadersAndTimelines) {
     const Packed packed = PackSample();
     const PackedReader& r = packed.reader;
@@ -679,6 +720,12 @@ TEST(PackedResources, MalformedDescriptionsNameTheirFile) {
         {"sprites/spr_a.json", R"({"frames": ["a0.png"], "bbox_mode": "manual"})", "needs \"bbox\""},
         {"sprites/spr_a.json", R"({"frames": ["../a0.png"]})", "spr_a.json"},
         {"sprites/a0.png", "not an image", "a0.png"},
+        {"backgrounds/bg_a.json", R"({"image": "bg.png", "tile_set": {"tile_width": 8, "ids": [0]}})",
+         "tile sizes"},
+        {"backgrounds/bg_a.json",
+         R"({"image": "bg.png", "tile_set": {"tile_width": 8, "tile_height": 8, "frames": 2, "ids": [0, 1, 2]}})",
+         "whole frames"},
+        {"sprites/spr_a.json", R"({"vector": "missing.vqs"})", "missing.vqs"},
         {"timelines/tl_a.json", R"({"moments": [30, 0]})", "ascending"},
         {"fonts/fnt_a.json", R"({"glyphs": [{"char": 66}, {"char": 65}]})", "ascending"},
         {"sounds/snd_a.json", R"({"file": "a.wav", "group": "ag_none"})", "unknown audio group"},

@@ -128,7 +128,8 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
     std::vector<size_t> dataWords;
     for (size_t i = 0; i < packed.pages.size(); ++i) {
         textures.PointAt(pageList + 4 * i, textures.Size());
-        textures.U32(0);  // flags
+        textures.U32(0);                                        // flags
+        if (project.header.majorVersion >= 2) textures.U32(0);  // the layer format's further word
         dataWords.push_back(textures.OffsetPlaceholder());
     }
     for (size_t i = 0; i < packed.pages.size(); ++i) {
@@ -140,11 +141,30 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
     return out;
 }
 
-ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures) {
+ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures,
+                         bool layerFormat) {
     ChunkBuilder chunk("SPRT");
     size_t index = 0;
     PointerListOf(chunk, sprites, [&](const SpriteResource& sprite) {
         chunk.Text(sprite.name);
+        if (!sprite.vectorData.empty()) {
+            for (int32_t word : {sprite.width, sprite.height, sprite.bboxLeft, sprite.bboxRight,
+                                 sprite.bboxBottom, sprite.bboxTop, int32_t(sprite.transparent),
+                                 int32_t(sprite.smooth), int32_t(sprite.preload), sprite.bboxMode,
+                                 int32_t(sprite.precise), sprite.xOrigin, sprite.yOrigin, -1})
+                chunk.I32(word);
+            chunk.U32(1);  // extended entry version
+            chunk.U32(1);  // kind: vector
+            if (layerFormat) {
+                chunk.F32(1);  // playback: one frame per game frame
+                chunk.I32(1);
+            }
+            chunk.U32(7);  // vector layout without page entries
+            chunk.Raw(sprite.vectorData.data(), sprite.vectorData.size());
+            chunk.Align(4);
+            ++index;
+            return;
+        }
         for (int32_t word :
              {sprite.width, sprite.height, sprite.bboxLeft, sprite.bboxRight, sprite.bboxBottom,
               sprite.bboxTop, int32_t(sprite.transparent), int32_t(sprite.smooth), int32_t(sprite.preload),
@@ -176,7 +196,7 @@ ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const Textu
 }
 
 ChunkBuilder BackgroundChunk(const std::vector<BackgroundResource>& backgrounds,
-                             const TextureChunks& textures) {
+                             const TextureChunks& textures, bool layerFormat) {
     ChunkBuilder chunk("BGND");
     size_t index = 0;
     PointerListOf(chunk, backgrounds, [&](const BackgroundResource& background) {
@@ -185,6 +205,18 @@ ChunkBuilder BackgroundChunk(const std::vector<BackgroundResource>& backgrounds,
         chunk.U32(background.smooth ? 1 : 0);
         chunk.U32(background.preload ? 1 : 0);
         PageEntryOffset(chunk, textures.backgrounds[index++]);
+        if (!layerFormat) return;
+        // The tile-set version: 2 with the tile set's words and ids, 1 without.
+        chunk.U32(background.tileSet ? 2 : 1);
+        if (!background.tileSet) return;
+        for (int32_t word :
+             {background.tileWidth, background.tileHeight, background.borderX, background.borderY,
+              background.columns, background.framesPerTile, background.tileCount})
+            chunk.I32(word);
+        chunk.U32(0);
+        chunk.U32(uint32_t(background.frameTime));
+        chunk.U32(uint32_t(background.frameTime >> 32));
+        for (uint32_t id : background.ids) chunk.U32(id);
     });
     return chunk;
 }

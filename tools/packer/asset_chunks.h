@@ -19,9 +19,12 @@ struct TextureChunks {
 };
 
 TextureChunks BuildTextureChunks(const GameProject& project, int pageSize);
-ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures);
+// Vector sprites are written as entries of kind 1 with their data.
+ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures,
+                         bool layerFormat);
+// In the layer format every entry carries a tile-set version, and tile sets their words and ids.
 ChunkBuilder BackgroundChunk(const std::vector<BackgroundResource>& backgrounds,
-                             const TextureChunks& textures);
+                             const TextureChunks& textures, bool layerFormat);
 ChunkBuilder FontChunk(const GameProject& project, const TextureChunks& textures);
 ChunkBuilder SoundChunk(const std::vector<SoundResource>& sounds);
 ChunkBuilder AudioGroupChunk(const std::vector<std::string>& groups);

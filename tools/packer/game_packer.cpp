@@ -70,6 +70,10 @@ ChunkBuilder HeaderChunk(const GameProject& project) {
     }
     chunk.U32(uint32_t(h.roomOrder.size()));
     for (const std::string& room : h.roomOrder) chunk.U32(uint32_t(IndexOf(project.rooms, room)));
+    if (h.version >= 14 && h.majorVersion >= 2) {
+        for (int word = 0; word < 10; ++word) chunk.U32(0);
+        chunk.F32(h.gameSpeed);
+    }
     return chunk;
 }
 
@@ -101,9 +105,10 @@ std::vector<uint8_t> PackGame(const GameProject& project) {
         else if (tag == "AGRP")
             chunks.push_back(AudioGroupChunk(project.audioGroups));
         else if (tag == "SPRT")
-            chunks.push_back(SpriteChunk(project.sprites, textures));
+            chunks.push_back(SpriteChunk(project.sprites, textures, project.header.majorVersion >= 2));
         else if (tag == "BGND")
-            chunks.push_back(BackgroundChunk(project.backgrounds, textures));
+            chunks.push_back(
+                BackgroundChunk(project.backgrounds, textures, project.header.majorVersion >= 2));
         else if (tag == "PATH")
             chunks.push_back(PathChunk(project.paths));
         else if (tag == "SCPT")

@@ -60,7 +60,7 @@ void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
     const JsonNode root = document.Root();
     root.AllowOnly({"file_name", "config_name", "project_name", "display_name", "game_id", "version",
                     "major_version", "debugger_off", "window_width", "window_height", "info_flags",
-                    "room_order", "global_init"});
+                    "room_order", "global_init", "game_speed"});
     header.fileName = root.Text("file_name", header.fileName);
     header.configName = root.Text("config_name", header.configName);
     header.projectName = root.Text("project_name", header.projectName);
@@ -68,6 +68,7 @@ void ReadHeader(const fs::path& path, GameHeaderSettings& header) {
     header.gameId = root.Int32("game_id", header.gameId);
     header.version = int(root.Int("version", header.version));
     header.majorVersion = int(root.Int("major_version", header.majorVersion));
+    header.gameSpeed = float(root.Real("game_speed", header.gameSpeed));
     header.debuggerOff = int(root.Int("debugger_off", header.debuggerOff));
     header.windowWidth = root.Int32("window_width", header.windowWidth);
     header.windowHeight = root.Int32("window_height", header.windowHeight);

@@ -15,7 +15,8 @@ struct GameHeaderSettings {
     std::string displayName;
     int32_t gameId = 0;
     int version = 16;
-    int majorVersion = 1;
+    int majorVersion = 1;  // 2 and more: the layer room format's records
+    float gameSpeed = 60;  // frames per second of the layer room format
     int debuggerOff = 1;
     int32_t lastInstanceId = 100000;
     int32_t lastTileId = 10000000;
@@ -120,6 +121,8 @@ struct SpriteResource {
     int32_t xOrigin = 0;
     int32_t yOrigin = 0;
     std::vector<Image> frames;
+    // A vector sprite: the bytes of a ".vqs" file, written in place of frames.
+    std::vector<uint8_t> vectorData;
 };
 
 struct BackgroundResource {
@@ -128,6 +131,13 @@ struct BackgroundResource {
     bool smooth = false;
     bool preload = false;
     Image image;  // empty: no page entry
+    // A tile set of the layer room format: tiles of the size in columns, each with a margin of
+    // the border around it; ids lists, tile by tile, the tile shown at each of the frames.
+    bool tileSet = false;
+    int32_t tileWidth = 0, tileHeight = 0, borderX = 0, borderY = 0, columns = 1;
+    int32_t framesPerTile = 1, tileCount = 0;
+    uint64_t frameTime = 0;  // microseconds per animation frame
+    std::vector<uint32_t> ids;
 };
 
 struct PathPoint {

@@ -117,10 +117,22 @@ void CheckSize(const JsonNode& root, const Image& image) {
 }
 
 SpriteResource ReadSprite(const FileSource& source, const JsonNode& root, const std::string& name) {
-    root.AllowOnly(
-        {"frames", "size", "origin", "bbox_mode", "bbox", "transparent", "smooth", "preload", "precise"});
+    root.AllowOnly({"frames", "vector", "size", "origin", "bbox_mode", "bbox", "transparent", "smooth",
+                    "preload", "precise"});
     SpriteResource sprite;
     sprite.name = name;
+    if (root.Has("vector")) {
+        // Its size and frames are in the data; the entry's box is given or empty.
+        sprite.vectorData = ReadBytes(Locate(source, root, root.Text("vector", "")));
+        Numbers<int32_t, 2>(root, "origin", {&sprite.xOrigin, &sprite.yOrigin});
+        sprite.precise = root.Bool("precise", false);
+        if (root.Has("bbox")) {
+            sprite.bboxMode = 2;
+            Numbers<int32_t, 4>(root, "bbox",
+                                {&sprite.bboxLeft, &sprite.bboxTop, &sprite.bboxRight, &sprite.bboxBottom});
+        }
+        return sprite;
+    }
     for (const JsonNode& frame : root.Items("frames")) {
         sprite.frames.push_back(ReadArt(source, root, frame.AsText()));
         CheckSize(root, sprite.frames.back());
@@ -165,7 +177,7 @@ SpriteResource ReadSprite(const FileSource& source, const JsonNode& root, const 
 }
 
 BackgroundResource ReadBackground(const FileSource& source, const JsonNode& root, const std::string& name) {
-    root.AllowOnly({"image", "size", "transparent", "smooth", "preload"});
+    root.AllowOnly({"image", "size", "transparent", "smooth", "preload", "tile_set"});
     BackgroundResource background;
     background.name = name;
     if (root.Has("image")) {
@@ -177,6 +189,24 @@ BackgroundResource ReadBackground(const FileSource& source, const JsonNode& root
     background.transparent = root.Bool("transparent", false);
     background.smooth = root.Bool("smooth", false);
     background.preload = root.Bool("preload", false);
+    if (root.Has("tile_set")) {
+        const JsonNode set = root.Object("tile_set");
+        set.AllowOnly(
+            {"tile_width", "tile_height", "border_x", "border_y", "columns", "frames", "frame_time", "ids"});
+        background.tileSet = true;
+        background.tileWidth = set.Int32("tile_width", 0);
+        background.tileHeight = set.Int32("tile_height", 0);
+        background.borderX = set.Int32("border_x", 0);
+        background.borderY = set.Int32("border_y", 0);
+        background.columns = set.Int32("columns", 1);
+        background.framesPerTile = set.Int32("frames", 1);
+        background.frameTime = uint64_t(set.Int("frame_time", 0));
+        for (const JsonNode& id : set.Items("ids")) background.ids.push_back(uint32_t(id.AsInt()));
+        if (background.tileWidth <= 0 || background.tileHeight <= 0 || background.columns <= 0 ||
+            background.framesPerTile <= 0 || background.ids.size() % size_t(background.framesPerTile) != 0)
+            set.Fail("needs tile sizes, columns and frames above 0, and whole frames of ids");
+        background.tileCount = int32_t(background.ids.size() / size_t(background.framesPerTile));
+    }
     return background;
 }
 

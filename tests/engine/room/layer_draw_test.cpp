@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/background/background.h"
+#include "engine/background/background_table.h"
 #include "engine/function/function_table.h"
+#include "engine/graphics/vertex_batch.h"
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/camera.h"
+#include "engine/room/layer_builtins.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
 #include "engine/runner/game_header.h"
 #include "tests/engine/room/room_draw_fixture.h"
+#include "tests/engine/sprite/vector_test_data.h"
 
 namespace {
 
@@ -23,10 +28,13 @@ protected:
     void TearDown() override {
         RoomDrawTest::TearDown();
         GameHeader().layerMode = false;
+        GameHeader().gameSpeed = 0;  // read from a layer-format header
         camera_manager_reset();
     }
-    // Loads the packed game, then takes the layer model as loading a layer-format game does.
+    // Loads the packed game, then takes the layer model as loading a layer-format game does. A game
+    // packed in the layer format has it from the first pass over its header already.
     void LoadLayerGame() {
+        GameHeader().layerMode = project_.header.majorVersion >= 2;
         Load(false);
         GameHeader().layerMode = true;
         camera_manager_reset();
@@ -138,6 +146,128 @@ double CallReal(const char* name, std::vector<ScriptValue> args) {
     if (index < 0) return -999;
     Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
     return result.real;
+}
+
+TEST_F(LayerDrawTest, TilemapsOfAPackedTileSetDrawTheirCellsTurnedAsTheirWordsSay) {
+    // Four 8 x 8 tiles in two columns, each with a white margin of 1 pixel: id 0 black, 1 red, 2 green
+    // on the left and blue on the right, 3 yellow on top and cyan below.
+    BackgroundResource set;
+    set.name = "ts_four";
+    set.image = Solid(20, 20, kWhite);
+    const auto paint = [&set](int id, int x, int y, uint32_t argb) {
+        const size_t at = (size_t(10 * (id / 2) + 1 + y) * 20 + size_t(10 * (id % 2) + 1 + x)) * 4;
+        set.image.rgba[at] = uint8_t(argb >> 16), set.image.rgba[at + 1] = uint8_t(argb >> 8);
+        set.image.rgba[at + 2] = uint8_t(argb);
+    };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            paint(0, x, y, kBlack);
+            paint(1, x, y, kRed);
+            paint(2, x, y, x < 4 ? kGreen : kBlue);
+            paint(3, x, y, y < 4 ? kYellow : kCyan);
+        }
+    set.tileSet = true;
+    set.tileWidth = set.tileHeight = 8;
+    set.borderX = set.borderY = 1;
+    set.columns = 2;
+    set.framesPerTile = 1;
+    set.tileCount = 4;
+    set.ids = {0, 1, 2, 3};
+    project_.backgrounds.push_back(set);
+    project_.header.majorVersion = 2;
+
+    constexpr uint32_t kMirror = 0x10000000u, kFlip = 0x20000000u, kRotate = 0x40000000u;
+    RoomLayer map = Layer(1, 4, 0);
+    map.x = 10;
+    map.y = 20;
+    map.tileset = int32_t(project_.backgrounds.size() - 1);
+    map.width = 4;
+    map.height = 2;
+    map.cells = {1, 2, 2 | kMirror, 3 | kRotate, 0, 3, 3 | kFlip, 2 | kMirror | kFlip};
+    LayerRoom().layers = {map};
+    LoadLayerGame();
+    ASSERT_EQ(Background_Get(map.tileset)->tile_count, 4);
+
+    DrawRoom();
+
+    // Cells of 8 x 8 from (10, 20), moved by the layer's offsets.
+    const struct {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } points[] = {{13, 23, kRed, "tile 1"},
+                  {19, 23, kGreen, "tile 2, left"},
+                  {24, 23, kBlue, "tile 2, right"},
+                  {27, 23, kBlue, "tile 2 mirrored, left"},
+                  {32, 23, kGreen, "tile 2 mirrored, right"},
+                  {35, 23, kCyan, "tile 3 turned clockwise, left"},
+                  {40, 23, kYellow, "tile 3 turned clockwise, right"},
+                  {13, 31, kBlack, "an empty cell"},
+                  {21, 29, kYellow, "tile 3, top"},
+                  {21, 34, kCyan, "tile 3, bottom"},
+                  {29, 29, kCyan, "tile 3 flipped, top"},
+                  {29, 34, kYellow, "tile 3 flipped, bottom"},
+                  {35, 31, kBlue, "tile 2 half turned, left"},
+                  {40, 31, kGreen, "tile 2 half turned, right"},
+                  {9, 23, kBlack, "left of the map"},
+                  {42, 23, kBlack, "right of the map"},
+                  {13, 36, kBlack, "below the map"}};
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
+    // No margin shows at any cell's edge.
+    for (int x = 10; x < 42; ++x)
+        for (int y : {20, 27, 28, 35})
+            if (x >= 18 || y < 28) {
+                EXPECT_FALSE(Near(Pixel(x, y), kWhite)) << x << "," << y;
+            }
+
+    // The built-ins draw the whole map where they are told, without a layer, and a single tile.
+    Function_Free();
+    register_layer_functions();
+    const double element = CallReal("layer_tilemap_get_id", {"layer1"});
+    CallReal("draw_tilemap", {element, 100.0, 200.0});
+    CallReal("draw_tile", {double(map.tileset), double(2 | kMirror), 0.0, 150.0, 250.0});
+    GraphicsFlush();
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } drawn[] = {{103, 203, kRed},   {126, 211, kBlue}, {129, 203, kYellow},
+                 {103, 211, kBlack}, {151, 253, kBlue}, {156, 253, kGreen}};
+    for (const auto& p : drawn) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
+TEST_F(LayerDrawTest, AVectorSpriteOfThePackedGameDrawsItsFramesOnAnAssetLayer) {
+    SpriteResource vector;
+    vector.name = "spr_vector";
+    vector.vectorData = TestVectorData();  // 40 x 20: frame 0 a red square on the left, frame 1 a
+                                           // gradient square and a blue one on the right
+    project_.sprites.push_back(vector);
+    project_.header.majorVersion = 2;
+    RoomLayer assets = Layer(1, 3, 0);
+    RoomLayerSprite first, second;
+    first.sprite = second.sprite = int32_t(project_.sprites.size() - 1);
+    first.x = 60, first.y = 200;
+    second.x = 120, second.y = 200;
+    second.imageIndex = 1;
+    assets.sprites = {first, second};
+    LayerRoom().layers = {assets};
+    LoadLayerGame();
+    const CSprite* loaded = Sprite_Get(first.sprite);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->kind, 1);
+    EXPECT_EQ(loaded->frame_count, 3);
+    EXPECT_EQ(loaded->width, 40);
+
+    DrawRoom();
+
+    const struct {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } points[] = {{65, 205, kRed, "frame 0's square"},
+                  {85, 205, kBlack, "frame 0 has nothing on the right"},
+                  {145, 205, kBlue, "frame 1's square turned blue"},
+                  {65, 225, kBlack, "below the sprite"}};
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
 }
 
 TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {

@@ -4,19 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/code/consoles.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/png_file.h"
 #include "engine/graphics/surface.h"
+#include "engine/io/async_request.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/support/ds_map.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/networking/test_http_server.h"
 #include "tests/engine/sprite/vector_test_data.h"
 
 namespace {
@@ -360,6 +372,123 @@ TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {
         EXPECT_EQ(Sprite_Get(2)->bitmaps[size_t(i)]->get_pixels().second[3],
                   0xFF000000u | uint32_t(40 * (i + 1)) << 16)
             << i;
+    EXPECT_TRUE(errors().empty());
+}
+
+// The image-loaded events seen, each as its map's keys and values.
+std::vector<std::map<std::string, std::string>>& image_events() {
+    static std::vector<std::map<std::string, std::string>> seen;
+    return seen;
+}
+
+void RecordImageEvent(int32_t subtype) {
+    if (subtype != 60) return;
+    std::map<std::string, std::string> entries;
+    DsLock lock;
+    CDS_Map* map = ds_map_lookup(async_load_get());
+    if (map == nullptr) return;
+    for (DsMapNode* n = map->first(); n != nullptr; n = map->next(n)) {
+        const char* value = value_get_text(&n->value);
+        entries[value_get_text(&n->key)] = value != nullptr ? value : std::to_string(int64_t(n->value.real));
+    }
+    image_events().push_back(entries);
+}
+
+class SpriteFromTheWebTest : public SpriteBuiltinsTest {
+protected:
+    void SetUp() override {
+        SpriteBuiltinsTest::SetUp();
+        async_requests_clear();
+        ds_tables_reset();
+        image_events().clear();
+        previous_ = async_set_event_runner(RecordImageEvent);
+        DebugConsole.CaptureInto(&console_);
+    }
+    void TearDown() override {
+        DebugConsole.CaptureInto(nullptr);
+        async_requests_clear();
+        async_set_event_runner(previous_);
+        ds_tables_reset();
+        SpriteBuiltinsTest::TearDown();
+    }
+    // Pumps as the frame step does until n events came (at most ten seconds).
+    static bool Await(size_t n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (image_events().size() < n && std::chrono::steady_clock::now() < deadline) {
+            process_http_requests();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return image_events().size() >= n;
+    }
+    std::string console_;
+    AsyncEventRunner previous_ = nullptr;
+    HttpTestServer server_;
+};
+
+TEST_F(SpriteFromTheWebTest, TheSpriteIsThereAtOnceAndFilledWhenTheDataArrives) {
+    WriteStrip("strip.png", 2);
+    std::ifstream png(save_ + "/strip.png", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+    server_.pages["/strip.png"] = {"200 OK", bytes};
+    server_.pages["/junk.png"] = {"200 OK", "not an image"};
+    server_.pages["/gone.png"] = {"200 OK", bytes};
+    const struct {
+        const char* path;
+        const char* http_status;
+        int frames;  // after the event
+        bool decode_failure;
+    } cases[] = {
+        {"/strip.png", "200", 2, false},
+        {"/missing.png", "404", 0, false},  // data came: status 0, but no image
+        {"/junk.png", "200", 0, true},
+    };
+    for (const auto& c : cases) {
+        image_events().clear();
+        console_.clear();
+        const std::string url = server_.Url(c.path);
+        const double index = Add(url.c_str(), 2, 1, 1);
+        ASSERT_GE(index, 0) << c.path;
+        EXPECT_EQ(CallReal("sprite_exists", {Real(index)}), 1) << c.path;
+        EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), 0) << c.path;
+        ASSERT_TRUE(Await(1)) << c.path;
+        const auto& event = image_events()[0];
+        EXPECT_EQ(event.at("filename"), url) << c.path;
+        EXPECT_EQ(event.at("id"), std::to_string(int(index))) << c.path;
+        EXPECT_EQ(event.at("http_status"), c.http_status) << c.path;
+        EXPECT_EQ(event.at("status"), "0") << c.path;
+        EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), c.frames) << c.path;
+        EXPECT_EQ(console_, c.decode_failure ? "Failed to decode data in Sprite_Add " + url + "\n" : "")
+            << c.path;
+        EXPECT_STREQ(Sprite_GetName(int32_t(index)), ("__newsprite" + std::to_string(int(index))).c_str());
+    }
+    const CSprite* filled = Sprite_Get(0);
+    ASSERT_EQ(filled->bitmap_count(), 2);
+    EXPECT_EQ(filled->bitmaps[1]->get_pixels().second[5], 0xFF500000u);  // frame 1: red 80
+    EXPECT_EQ(filled->xorigin, 1);
+
+    // Replacing from the web answers false at once and fills the sprite later; the slot keeps its
+    // name. A scheme in capitals is a web address too.
+    image_events().clear();
+    const std::string upper = "HTTP" + server_.Url("/strip.png").substr(4);
+    EXPECT_EQ(CallReal("sprite_replace",
+                       {Real(1), Text(upper.c_str()), Real(1), Real(0), Real(0), Real(0), Real(0)}),
+              0);
+    ASSERT_TRUE(Await(1));
+    EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
+    EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 8);
+    EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
+
+    // A sprite deleted before its data came stays deleted; the event still comes.
+    image_events().clear();
+    const double gone = Add(server_.Url("/gone.png").c_str(), 1);
+    ASSERT_EQ(CallReal("sprite_delete", {Real(gone)}), 1);
+    ASSERT_TRUE(Await(1));
+    EXPECT_EQ(CallReal("sprite_exists", {Real(gone)}), 0);
+    EXPECT_EQ(Sprite_FindByName(("__newsprite" + std::to_string(int(gone))).c_str()), -1);
+
+    // Other schemes are file names, and no such file is found.
+    EXPECT_EQ(Add("ftp://127.0.0.1/strip.png", 1), -1);
+    EXPECT_EQ(async_request_count(), 0);
     EXPECT_TRUE(errors().empty());
 }
 
