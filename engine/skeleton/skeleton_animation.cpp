@@ -20,15 +20,34 @@ int32_t KeyAt(const std::vector<TimelineKey>& keys, float time) {
     return int32_t(after - keys.begin()) - 1;
 }
 
-// The timeline's values at the time (linear between keys unless the key is stepped).
+// The progress along a key's Bézier curve at the share f of the time to the next key: the curve's
+// x (monotonic, its handles' x lying within 0 to 1) is solved for f by halving, then y is taken.
+float BezierProgress(const float handles[4], float f) {
+    const auto cubic = [](float p1, float p2, float t) {
+        const float u = 1 - t;
+        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+    };
+    float low = 0, high = 1, t = f;
+    for (int i = 0; i < 24; ++i) {
+        t = (low + high) / 2;
+        if (cubic(handles[0], handles[2], t) < f)
+            low = t;
+        else
+            high = t;
+    }
+    return cubic(handles[1], handles[3], (low + high) / 2);
+}
+
+// The timeline's values at the time, along the key's curve towards the next key.
 void ValuesAt(const Timeline& t, int32_t i, float time, float out[4], bool angle) {
     const TimelineKey& k = t.keys[size_t(i)];
     std::copy(k.value, k.value + 4, out);
-    if (size_t(i) + 1 >= t.keys.size() || k.stepped) return;
+    if (size_t(i) + 1 >= t.keys.size() || k.curve == KeyCurve::Stepped) return;
     const TimelineKey& next = t.keys[size_t(i) + 1];
     const float span = next.time - k.time;
     if (span <= 0) return;
-    const float f = (time - k.time) / span;
+    float f = (time - k.time) / span;
+    if (k.curve == KeyCurve::Bezier) f = BezierProgress(k.handles, f);
     for (int j = 0; j < 4; ++j) {
         const float delta = angle ? Wrap180(next.value[j] - k.value[j]) : next.value[j] - k.value[j];
         out[j] = k.value[j] + delta * f;

@@ -5,14 +5,18 @@
 //   "slots": [{"name" (required), "bone" (required), "color": "rrggbbaa", "attachment"}]
 //   "skins": {skin: {slot: {attachment: {"type": "region" | "mesh" | "boundingbox", "path",
 //             region: "x", "y", "rotation", "scaleX", "scaleY", "width", "height";
-//             mesh: "vertices" (x, y pairs), "uvs" (u, v per vertex, 0-1 in the region),
-//                   "triangles" (vertex indices); boundingbox: "vertices"}}}}
+//             mesh: "vertices", "uvs" (u, v per vertex, 0-1 in the region),
+//                   "triangles" (vertex indices); boundingbox: "vertexCount", "vertices"}}}}
+//             Vertices are x, y pairs, or weighted: per vertex a bone count, then for each of
+//             those bones its index, an x, y in its space and a weight. A list longer than two
+//             numbers a vertex (a mesh's "uvs", a bounding box's "vertexCount") is weighted.
 //   "events": {name: {"int", "float", "string"}}
 //   "animations": {name: {"bones": {bone: {"rotate": [{"time", "angle"}], "translate" and
 //             "scale": [{"time", "x", "y"}]}}, "slots": {slot: {"attachment": [{"time", "name"}],
 //             "color": [{"time", "color"}]}}, "events": [{"time", "name", "int", "float",
 //             "string"}]}}
-// Keys take "curve": "stepped" (hold until the next key) or "linear" (the default).
+// Keys take "curve": "stepped" (hold until the next key), "linear" (the default) or a Bézier's
+// handles [x1, y1, x2, y2] with x1 and x2 within 0 to 1.
 #include "engine/skeleton/skeleton_data.h"
 
 #include <json-c/json.h>
@@ -127,15 +131,56 @@ bool Colour(Reader& r, const std::string& text, float out[4]) {
     return true;
 }
 
-bool Stepped(Reader& r, json_object* key) {
+bool ReadCurve(Reader& r, json_object* key, TimelineKey& out) {
     json_object* curve = Member(key, "curve");
-    if (curve == nullptr) return false;
+    if (curve == nullptr) return true;
     if (json_object_is_type(curve, json_type_string)) {
         const char* s = json_object_get_string(curve);
-        if (std::strcmp(s, "stepped") == 0) return true;
-        if (std::strcmp(s, "linear") == 0) return false;
+        if (std::strcmp(s, "stepped") == 0) {
+            out.curve = KeyCurve::Stepped;
+            return true;
+        }
+        if (std::strcmp(s, "linear") == 0) return true;
+    } else if (json_object_is_type(curve, json_type_array)) {
+        const std::vector<float> handles = Numbers(r, key, "curve");
+        if (!r.ok) return false;
+        if (handles.size() == 4 && handles[0] >= 0 && handles[0] <= 1 && handles[2] >= 0 && handles[2] <= 1) {
+            out.curve = KeyCurve::Bezier;
+            std::copy(handles.begin(), handles.end(), out.handles);
+            return true;
+        }
     }
-    return r.fail("only linear and stepped curves are supported");
+    return r.fail("a curve is \"linear\", \"stepped\" or four Bezier handles with x within 0 to 1");
+}
+
+// The vertex list of a mesh or bounding box of count vertices: x, y pairs, or weighted.
+bool ReadVertices(Reader& r, const std::string& what, json_object* map, size_t count, size_t bone_count,
+                  SkeletonAttachment& a) {
+    std::vector<float> list = Numbers(r, map, "vertices");
+    if (!r.ok) return false;
+    a.vertex_count = int32_t(count);
+    if (list.size() == count * 2) {
+        a.vertices = std::move(list);
+        return true;
+    }
+    const auto whole = [](float v, size_t below) { return v >= 0 && v < float(below) && v == std::floor(v); };
+    a.vertices.clear();
+    a.weight_bones.clear();
+    size_t at = 0;
+    for (size_t v = 0; v < count; ++v) {
+        if (at >= list.size() || !whole(list[at], bone_count + 1) || list[at] < 1)
+            return r.fail(what + " has a weighted vertex with a bad bone count");
+        const size_t bones = size_t(list[at++]);
+        a.weight_bones.push_back(int32_t(bones));
+        for (size_t b = 0; b < bones; ++b, at += 4) {
+            if (at + 4 > list.size()) return r.fail(what + " has too few weighted vertices");
+            if (!whole(list[at], bone_count)) return r.fail(what + " weights an unknown bone");
+            a.weight_bones.push_back(int32_t(list[at]));
+            a.vertices.insert(a.vertices.end(), {list[at + 1], list[at + 2], list[at + 3]});
+        }
+    }
+    if (at != list.size()) return r.fail(what + " has numbers past its last vertex");
+    return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -299,7 +344,7 @@ const SkeletonSkin* SkeletonData::find_skin(const std::string& name) const {
 namespace {
 
 std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string& name, json_object* map,
-                                                   const SkeletonAtlas& atlas) {
+                                                   size_t bone_count, const SkeletonAtlas& atlas) {
     auto a = std::make_unique<SkeletonAttachment>();
     a->name = name;
     a->path = Text(r, map, "path", false);
@@ -316,9 +361,13 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
         return nullptr;
     }
     if (a->kind == AttachmentKind::BoundingBox) {
-        a->vertices = Numbers(r, map, "vertices");
-        if (r.ok && (a->vertices.size() < 6 || a->vertices.size() % 2 != 0))
+        json_object* list = Array(r, map, "vertices");
+        const size_t floats = list != nullptr ? json_object_array_length(list) : 0;
+        const float count = Number(r, map, "vertexCount", float(floats / 2));
+        if (r.ok && (count < 3 || count != std::floor(count) || float(floats) < count * 2 ||
+                     (Member(map, "vertexCount") == nullptr && floats % 2 != 0)))
             r.fail("bounding box \"" + name + "\" needs at least three x, y pairs");
+        if (r.ok) ReadVertices(r, "bounding box \"" + name + "\"", map, size_t(count), bone_count, *a);
         return r.ok ? std::move(a) : nullptr;
     }
     const AtlasRegion* region = atlas.find_region(a->path);
@@ -347,19 +396,20 @@ std::unique_ptr<SkeletonAttachment> ReadAttachment(Reader& r, const std::string&
         a->update_region_offset();
         return r.ok ? std::move(a) : nullptr;
     }
-    a->vertices = Numbers(r, map, "vertices");
     const std::vector<float> uvs = Numbers(r, map, "uvs");
     const std::vector<float> triangles = Numbers(r, map, "triangles");
+    json_object* list = Array(r, map, "vertices");
     if (!r.ok) return nullptr;
-    if (a->vertices.size() < 6 || a->vertices.size() % 2 != 0 || uvs.size() != a->vertices.size()) {
+    const size_t count = uvs.size() / 2;
+    if (count < 3 || uvs.size() % 2 != 0 || list == nullptr || json_object_array_length(list) < uvs.size()) {
         r.fail("mesh \"" + name + "\" needs matching x, y and u, v pairs");
         return nullptr;
     }
+    if (!ReadVertices(r, "mesh \"" + name + "\"", map, count, bone_count, *a)) return nullptr;
     if (triangles.empty() || triangles.size() % 3 != 0) {
         r.fail("mesh \"" + name + "\" needs whole triangles");
         return nullptr;
     }
-    const size_t count = a->vertices.size() / 2;
     for (float t : triangles) {
         if (t < 0 || t >= float(count) || t != std::floor(t)) {
             r.fail("mesh \"" + name + "\" names a vertex it lacks");
@@ -399,7 +449,7 @@ void ReadKeys(Reader& r, json_object* list, Timeline& t, const char* what) {
             r.fail(std::string("key times of \"") + what + "\" go backwards");
             return;
         }
-        key.stepped = Stepped(r, k);
+        ReadCurve(r, k, key);
         switch (t.kind) {
             case TimelineKind::Rotate:
                 key.value[0] = Number(r, k, "angle", 0);
@@ -414,7 +464,7 @@ void ReadKeys(Reader& r, json_object* list, Timeline& t, const char* what) {
                 break;
             case TimelineKind::Attachment:
                 key.name = Text(r, k, "name", false);
-                key.stepped = true;
+                key.curve = KeyCurve::Stepped;
                 break;
             case TimelineKind::Colour: {
                 const std::string c = Text(r, k, "color", false);
@@ -572,7 +622,7 @@ bool ReadSkeleton(Reader& r, SkeletonData& d, json_object* root, const SkeletonA
                 json_object_object_foreach(attachments, attachment_name, map) {
                     if (!json_object_is_type(map, json_type_object))
                         return r.fail(std::string("attachment \"") + attachment_name + "\" is not an object");
-                    auto a = ReadAttachment(r, attachment_name, map, atlas);
+                    auto a = ReadAttachment(r, attachment_name, map, d.bones.size(), atlas);
                     if (a == nullptr) return false;
                     skin->entries.push_back(SkinEntry{slot, std::move(a)});
                 }

@@ -57,9 +57,14 @@ struct SkeletonAttachment {
     float x = 0, y = 0, rotation = 0, scale_x = 1, scale_y = 1, width = 0, height = 0;
     float offset[8] = {};
     float uvs[8] = {};
-    // Mesh: bone-space vertices, their page texture coordinates and triangles (vertex indices,
-    // three per triangle). Bounding box: the polygon's bone-space vertices.
+    // Mesh: vertices, their page texture coordinates and triangles (vertex indices, three per
+    // triangle). Bounding box: the polygon's vertices. Unweighted vertices are x, y pairs in the
+    // slot's bone space. Weighted ones hang on several bones: weight_bones holds, per vertex, a
+    // bone count and that many bone indices, and vertices an x, y in that bone's space and a
+    // weight for each.
     std::vector<float> vertices;
+    std::vector<int32_t> weight_bones;
+    int32_t vertex_count = 0;
     std::vector<float> mesh_uvs;
     std::vector<uint16_t> triangles;
 
@@ -101,10 +106,15 @@ struct EventData {
 // Keys of one timeline: times ascending; each key's values and whether it holds until the next.
 enum class TimelineKind { Rotate, Translate, Scale, Attachment, Colour, Event };
 
+// How the values go from a key to the next: straight, held, or along a cubic Bézier from (0, 0)
+// to (1, 1) whose handles (x1, y1, x2, y2, x within 0 to 1) map time to progress.
+enum class KeyCurve : uint8_t { Linear, Stepped, Bezier };
+
 struct TimelineKey {
     float time = 0;
     float value[4] = {};  // angle; x, y; r, g, b, a
-    bool stepped = false;
+    KeyCurve curve = KeyCurve::Linear;
+    float handles[4] = {};
     std::string name;       // attachment name (empty: none) or the event's string
     int32_t event = -1;     // event data index
     int32_t int_value = 0;  // event values

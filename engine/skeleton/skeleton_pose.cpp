@@ -110,12 +110,29 @@ void SkeletonPose::region_world_vertices(const SkeletonSlot& slot, float out[8])
     }
 }
 
-void SkeletonPose::vertices_world(const SkeletonSlot& slot, const std::vector<float>& local,
+void SkeletonPose::vertices_world(const SkeletonSlot& slot, const SkeletonAttachment& attachment,
                                   float* out) const {
-    const SkeletonBone& bone = bones[size_t(slot.bone)];
-    for (size_t i = 0; i + 1 < local.size(); i += 2) {
-        out[i] = local[i] * bone.a + local[i + 1] * bone.b + bone.world_x;
-        out[i + 1] = local[i] * bone.c + local[i + 1] * bone.d + bone.world_y;
+    const std::vector<float>& v = attachment.vertices;
+    if (attachment.weight_bones.empty()) {
+        const SkeletonBone& bone = bones[size_t(slot.bone)];
+        for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            out[i] = v[i] * bone.a + v[i + 1] * bone.b + bone.world_x;
+            out[i + 1] = v[i] * bone.c + v[i + 1] * bone.d + bone.world_y;
+        }
+        return;
+    }
+    const std::vector<int32_t>& w = attachment.weight_bones;
+    for (size_t b = 0, at = 0, o = 0; b < w.size(); o += 2) {
+        const int32_t count = w[b++];
+        float wx = 0, wy = 0;
+        for (int32_t k = 0; k < count; ++k, ++b, at += 3) {
+            const SkeletonBone& bone = bones[size_t(w[b])];
+            const float x = v[at], y = v[at + 1], weight = v[at + 2];
+            wx += (x * bone.a + y * bone.b + bone.world_x) * weight;
+            wy += (x * bone.c + y * bone.d + bone.world_y) * weight;
+        }
+        out[o] = wx;
+        out[o + 1] = wy;
     }
 }
 
@@ -129,8 +146,8 @@ void SkeletonBounds::update(const SkeletonPose& pose) {
         if (size_t(count_) == polygons_.size()) polygons_.push_back(Polygon{});
         Polygon& p = polygons_[size_t(count_++)];
         p.attachment = a;
-        p.points.resize(a->vertices.size());
-        pose.vertices_world(slot, a->vertices, p.points.data());
+        p.points.resize(size_t(a->vertex_count) * 2);
+        pose.vertices_world(slot, *a, p.points.data());
         for (size_t i = 0; i < p.points.size(); i += 2) {
             min_x = std::min(min_x, p.points[i]);
             max_x = std::max(max_x, p.points[i]);

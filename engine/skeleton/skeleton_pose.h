@@ -50,8 +50,9 @@ public:
 
     // The four world corners of a region attachment on a slot's bone (x, y pairs).
     void region_world_vertices(const SkeletonSlot& slot, float out[8]) const;
-    // The world vertices of a mesh or bounding-box attachment (x, y pairs, as many as it has).
-    void vertices_world(const SkeletonSlot& slot, const std::vector<float>& local, float* out) const;
+    // The world vertices of a mesh or bounding-box attachment (vertex_count x, y pairs): on the
+    // slot's bone, or weighted over their bones.
+    void vertices_world(const SkeletonSlot& slot, const SkeletonAttachment& attachment, float* out) const;
 
     std::vector<SkeletonBone> bones;
     std::vector<SkeletonSlot> slots;  // in data order, which is also the draw order

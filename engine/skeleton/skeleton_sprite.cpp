@@ -106,9 +106,10 @@ void DrawMesh(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colou
     const SkeletonAttachment& a = *slot.attachment;
     const int n = int(a.triangles.size());
     if (n > batch_max_vertices()) return;
-    auto* world = static_cast<float*>(MemAlloc(a.vertices.size() * sizeof(float), __FILE__, __LINE__, false));
+    auto* world =
+        static_cast<float*>(MemAlloc(size_t(a.vertex_count) * 2 * sizeof(float), __FILE__, __LINE__, false));
     if (world == nullptr) return;
-    pose.vertices_world(slot, a.vertices, world);
+    pose.vertices_world(slot, a, world);
     auto* v = static_cast<VertexTextured*>(
         batch_alloc_vertices(kTriangleList, GR_Texture_GetDevice(a.texture), kVertexKindTextured, n));
     if (v != nullptr) {

@@ -603,18 +603,19 @@ std::unordered_map<uint32_t, std::vector<GpuVertexElement>>& Declarations() {
     return declarations;
 }
 
+// Locations past the fixed-function four that a declared layout left enabled.
+bool g_extra_attributes_enabled = false;
+
 void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
-    // Attribute locations of the programs: 0 position, 1 normal, 2 colour, 3 texture coordinate.
-    bool bound[4] = {};
+    bool bound[kGpuAttributeCount] = {};
     const auto found = Declarations().find(code);
     if (found != Declarations().end()) {
         for (const GpuVertexElement& e : found->second) {
-            int location = -1;
-            if (e.usage == 1 && e.usage_index == 0) location = 0;
-            if (e.usage == 3 && e.usage_index == 0) location = 1;
-            if (e.usage == 2 && e.usage_index == 0) location = 2;
-            if (e.usage == 4 && e.usage_index == 0) location = 3;
-            if (location < 0 || bound[location]) continue;
+            int location = 0;
+            while (location < kGpuAttributeCount && (kGpuAttributes[location].usage != e.usage ||
+                                                     kGpuAttributes[location].usage_index != e.usage_index))
+                ++location;
+            if (location == kGpuAttributeCount || bound[location]) continue;
             bound[location] = true;
             const void* at = reinterpret_cast<const void*>(offset + e.offset);
             glEnableVertexAttribArray(GLuint(location));
@@ -626,12 +627,14 @@ void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
                 glVertexAttribPointer(GLuint(location), e.type, GL_FLOAT, GL_FALSE, stride, at);
         }
     }
-    // What a layout leaves out: position 0, normal 0, colour opaque white, texture coordinate 0.
-    const float defaults[4][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
-    for (int location = 0; location < 4; ++location) {
-        if (bound[location]) continue;
+    g_extra_attributes_enabled = false;
+    for (int location = 0; location < kGpuAttributeCount; ++location) {
+        if (bound[location]) {
+            g_extra_attributes_enabled |= location >= 4;
+            continue;
+        }
         glDisableVertexAttribArray(GLuint(location));
-        glVertexAttrib4fv(GLuint(location), defaults[location]);
+        glVertexAttrib4fv(GLuint(location), kGpuAttributes[location].fallback);
     }
 }
 
@@ -639,6 +642,13 @@ void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
 
 void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
     if (fvf & kGpuFvfDeclared) return BindDeclaredLayout(offset, fvf, stride);
+    if (g_extra_attributes_enabled) {
+        for (int location = 4; location < kGpuAttributeCount; ++location) {
+            glDisableVertexAttribArray(GLuint(location));
+            glVertexAttrib4fv(GLuint(location), kGpuAttributes[location].fallback);
+        }
+        g_extra_attributes_enabled = false;
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += 12;

@@ -157,10 +157,7 @@ bool gpu_program_build(GpuProgram& program, const char* vertex_source, const cha
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
-    glBindAttribLocation(p, 0, "in_Position");
-    glBindAttribLocation(p, 1, "in_Normal");
-    glBindAttribLocation(p, 2, "in_Colour");
-    glBindAttribLocation(p, 3, "in_TextureCoord");
+    for (int i = 0; i < kGpuAttributeCount; ++i) glBindAttribLocation(p, GLuint(i), kGpuAttributes[i].name);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);

@@ -1,13 +1,28 @@
 #pragma once
 // Programs built from the game's own GLSL sources. The vertex stage's main is wrapped so that
 // its gl_Position gets the same pixel-centre, target-flip and depth-range adjustment as the
-// fixed-function emulation. Attributes bind to the device's vertex layout by name: in_Position,
-// in_Normal, in_Colour and in_TextureCoord. Sampler uniforms get texture units 0, 1, 2 … in the
-// order of the uniform list.
+// fixed-function emulation. Attributes bind to the device's vertex layout by name (the table
+// below). Sampler uniforms get texture units 0, 1, 2 … in the order of the uniform list.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// A program input (its location is its place in the table) and the element of a declared layout
+// that feeds it (usage and usage index as declared: 1 position, 2 colour, 3 normal, 4 texture
+// coordinate, 5 blend weight, 8 tangent). Inputs a layout lacks read their fallback.
+struct GpuAttribute {
+    const char* name;
+    uint8_t usage, usage_index;
+    float fallback[4];
+};
+inline constexpr GpuAttribute kGpuAttributes[] = {
+    {"in_Position", 1, 0, {0, 0, 0, 1}},      {"in_Normal", 3, 0, {0, 0, 0, 1}},
+    {"in_Colour", 2, 0, {1, 1, 1, 1}},        {"in_TextureCoord", 4, 0, {0, 0, 0, 1}},
+    {"in_TextureCoord1", 4, 1, {0, 0, 0, 1}}, {"in_BlendWeight", 5, 0, {0, 0, 0, 1}},
+    {"in_Tangent", 8, 0, {0, 0, 0, 1}},
+};
+constexpr int kGpuAttributeCount = int(sizeof(kGpuAttributes) / sizeof(kGpuAttributes[0]));
 
 struct GpuUniform {
     std::string name;  // without the "[0]" of arrays

@@ -21,6 +21,7 @@
 #include "engine/run/current_event.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/game_descriptor.h"
+#include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
@@ -75,6 +76,7 @@ private:
         builtin_variables_free();
         Function_Free();
         Script_Finish();
+        GlobalInit_Reset();  // a loaded game's codes would run at the next script preparation
         Extension_Reset();
         DLL_Reset();
         code_table_free();

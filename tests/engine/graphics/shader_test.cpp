@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/graphics/vertex_format.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/gpu/gpu_program.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -395,6 +397,79 @@ TEST_F(ShaderTest, LightStateReachesTheBuiltInUniformsWhenTheShaderIsApplied) {
     Rect(0, 0, 20, 20, 0xFFFFFFFF);
     EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFF0000));
     d3d_light_define_ambient_direct(0);
+}
+
+// Shows one vertex input of the program as the colour (the input's name replaces ATTRIBUTE).
+std::string InputAsColourVertex(const std::string& input) {
+    return R"(
+in vec3 in_Position;
+in vec4 )" +
+           input + R"(;
+uniform mat4 pv_Matrices[5];
+out vec4 v_colour;
+void main() {
+    gl_Position = pv_Matrices[4] * vec4(in_Position, 1.0);
+    v_colour = vec4()" +
+           input + R"(.rgb, 1.0);
+})";
+}
+const char* const kPlainFragment = R"(
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+    o_colour = v_colour;
+})";
+
+TEST_F(ShaderTest, DeclaredElementsReachTheProgramInputsOfTheirUsage) {
+    const struct {
+        const char* input;
+        std::vector<std::pair<int, int>> elements;  // (type, usage) after a 2-D position
+        std::vector<float> values;                  // the elements' floats, the same for each vertex
+        uint32_t expected;
+    } cases[] = {
+        {"in_BlendWeight", {{4, 5}}, {0.2f, 0.4f, 0.6f, 0.8f}, 0xFF336699},
+        {"in_Tangent", {{3, 8}}, {1.0f, 0.5f, 0.0f}, 0xFFFF8000},
+        {"in_TextureCoord1", {{2, 4}, {2, 4}}, {0.9f, 0.9f, 0.25f, 0.75f}, 0xFF40BF00},
+        {"in_TextureCoord", {{2, 4}, {2, 4}}, {0.9f, 0.1f, 0.25f, 0.75f}, 0xFFE61A00},
+        {"in_Tangent", {{4, 5}}, {1.0f, 1.0f, 1.0f, 1.0f}, 0xFF000000},  // not in the layout
+    };
+    for (const auto& c : cases) {
+        Shader_Reset();
+        ShaderRecord* shader = Add("shd_input", InputAsColourVertex(c.input).c_str(), kPlainFragment);
+        ASSERT_FALSE(shader->has_error) << shader->error;
+        Call(F_vertex_format_begin, {});
+        Call(F_vertex_format_add_position, {});
+        for (const auto& [type, usage] : c.elements) Call(F_vertex_format_add_custom, {type, usage});
+        const int32_t format = int32_t(Call(F_vertex_format_end, {}).real);
+        ASSERT_EQ(size_t(vertex_format_vertex_size(uint32_t(format))), (2 + c.values.size()) * sizeof(float));
+
+        Call(shader_set, {0});
+        auto* v = static_cast<float*>(batch_alloc_vertices(4, nullptr, format, 3));
+        const float corners[3][2] = {{0, 0}, {40, 0}, {0, 40}};
+        for (const auto& corner : corners) {
+            *v++ = corner[0], *v++ = corner[1];
+            for (float value : c.values) *v++ = value;
+        }
+        EXPECT_TRUE(ColourNear(Pixel(5, 5), c.expected)) << c.input;
+        Call(shader_reset, {});
+        Call(F_vertex_format_delete, {format});
+    }
+    // The batch's own kinds lack the declared-only inputs: they read zero after a layout fed them.
+    Add("shd_weight", InputAsColourVertex("in_BlendWeight").c_str(), kPlainFragment);
+    Call(F_vertex_format_begin, {});
+    Call(F_vertex_format_add_position, {});
+    Call(F_vertex_format_add_custom, {4, 5});
+    const int32_t format = int32_t(Call(F_vertex_format_end, {}).real);
+    Call(shader_set, {Shader_FindByName("shd_weight")});
+    auto* w = static_cast<float*>(batch_alloc_vertices(4, nullptr, format, 3));
+    const float weighted[3][6] = {{0, 0, 1, 1, 1, 1}, {40, 0, 1, 1, 1, 1}, {0, 40, 1, 1, 1, 1}};
+    std::copy(&weighted[0][0], &weighted[0][0] + 18, w);
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFFFFFFFF));
+    Rect(0, 0, 40, 40, 0xFFFFFFFF);
+    EXPECT_TRUE(ColourNear(Pixel(5, 5), 0xFF000000));
+    Call(shader_reset, {});
+    Call(F_vertex_format_delete, {format});
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST(ShaderBuiltinsTest, RegisterInTableOrderWithTheirArgumentCounts) {

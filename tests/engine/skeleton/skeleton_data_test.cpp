@@ -44,6 +44,26 @@ TEST(SkeletonData, FixtureReadsWithItsNamesInOrder) {
     EXPECT_EQ(d.events[0].int_value, 7);
 }
 
+TEST(SkeletonData, WeightedVerticesAndBezierKeysRead) {
+    auto sprite = LoadFixtureSkeleton("flag.json");
+    ASSERT_TRUE(sprite->is_loaded()) << sprite->error();
+    const SkeletonAttachment* flag = sprite->data()->default_skin->find(0, "flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->vertex_count, 6);
+    EXPECT_EQ(flag->weight_bones, (std::vector<int32_t>{1, 0, 1, 0, 2, 0, 1, 2, 0, 1, 1, 1, 1, 1}));
+    ASSERT_EQ(flag->vertices.size(), 8u * 3);
+    EXPECT_FLOAT_EQ(flag->vertices[6 + 3], -20);  // the first middle vertex on the tip: x, y, weight
+    EXPECT_FLOAT_EQ(flag->vertices[6 + 5], 0.5f);
+    const SkeletonAttachment* box = sprite->data()->default_skin->find(1, "box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->vertex_count, 3);
+    EXPECT_EQ(box->weight_bones.size(), 6u);
+    const TimelineKey& key = sprite->data()->animations[0].timelines[0].keys[0];
+    EXPECT_EQ(key.curve, KeyCurve::Bezier);
+    EXPECT_FLOAT_EQ(key.handles[0], 1);
+    EXPECT_FLOAT_EQ(key.handles[3], 0);
+}
+
 TEST(SkeletonData, BadDataIsRefusedWithAMessage) {
     struct Case {
         const char* json;
@@ -74,6 +94,30 @@ TEST(SkeletonData, BadDataIsRefusedWithAMessage) {
          "{\"default\": {\"s\": {\"b\": {\"type\": \"boundingbox\", \"vertices\": [0,0,1,1]}}}}}",
          "three x, y pairs"},
         {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
+         "{\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"red\", \"vertices\": [1,0,0,0,1, "
+         "1,1,0,0,1, 1,0,1,1,1], "
+         "\"uvs\": [0,0,1,0,1,1], \"triangles\": [0,1,2]}}}}}",
+         "weights an unknown bone"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
+         "{\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"red\", \"vertices\": [1,0,0,0,1, "
+         "1,0,1,0,1, 0,0,1,1,1], "
+         "\"uvs\": [0,0,1,0,1,1], \"triangles\": [0,1,2]}}}}}",
+         "bad bone count"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
+         "{\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"red\", \"vertices\": [1,0,0,0,1, "
+         "1,0,1,0,1, 1,0,1,1], "
+         "\"uvs\": [0,0,1,0,1,1], \"triangles\": [0,1,2]}}}}}",
+         "too few weighted vertices"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
+         "{\"default\": {\"s\": {\"m\": {\"type\": \"mesh\", \"path\": \"red\", \"vertices\": [1,0,0,0,1, "
+         "1,0,1,0,1, 1,0,1,1,1, 9], "
+         "\"uvs\": [0,0,1,0,1,1], \"triangles\": [0,1,2]}}}}}",
+         "past its last vertex"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
+         "{\"default\": {\"s\": {\"b\": {\"type\": \"boundingbox\", \"vertexCount\": 4, "
+         "\"vertices\": [0,0,1,0,1,1]}}}}}",
+         "three x, y pairs"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}], \"skins\": "
          "{\"default\": {\"s\": {\"b\": {\"type\": \"clipping\"}}}}}",
          "unsupported type"},
         {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"z\": {}}}}}",
@@ -82,8 +126,14 @@ TEST(SkeletonData, BadDataIsRefusedWithAMessage) {
          "[{\"time\": 1}, {\"time\": 0.5}]}}}}}",
          "go backwards"},
         {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
-         "[{\"time\": 0, \"curve\": [0.25, 0, 0.75, 1]}]}}}}}",
-         "linear and stepped"},
+         "[{\"time\": 0, \"curve\": [1.25, 0, 0.75, 1]}]}}}}}",
+         "four Bezier handles"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
+         "[{\"time\": 0, \"curve\": [0.25, 0, 0.75]}]}}}}}",
+         "four Bezier handles"},
+        {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
+         "[{\"time\": 0, \"curve\": \"smooth\"}]}}}}}",
+         "four Bezier handles"},
         {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"events\": [{\"time\": 0, \"name\": "
          "\"e\"}]}}}",
          "unknown event"},

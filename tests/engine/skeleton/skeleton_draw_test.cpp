@@ -47,6 +47,19 @@ TEST_F(SkeletonDrawTest, TheArmSwingsUpBetweenTwoTimes) {
     Check({{100, 220, kRed}, {100, 190, kGreen}, {130, 220, kBlack}, {75, 220, kBlue}}, "time 0.5");
 }
 
+TEST_F(SkeletonDrawTest, AWeightedMeshBendsWithItsBonesAlongTheCurve) {
+    auto flag = LoadFixtureSkeleton("flag.json");
+    ASSERT_TRUE(flag->is_loaded()) << flag->error();
+    // At 0.25 s the curve has hardly begun (a straight key would be halfway): the strip is flat.
+    flag->draw_time("lift", nullptr, 0.25f, 60, 100, 1, 1, 0, int32_t(kWhite), 1);
+    Check({{62, 100, kBlue}, {80, 100, kBlue}, {98, 100, kBlue}, {80, 80, kBlack}, {98, 62, kBlack}},
+          "time 0.25");
+    // At 0.5 s the tip is up 40 and the middle, half on each bone, up 20.
+    flag->draw_time("lift", nullptr, 0.5f, 60, 220, 1, 1, 0, int32_t(kWhite), 1);
+    Check({{62, 220, kBlue}, {80, 200, kBlue}, {98, 182, kBlue}, {80, 220, kBlack}, {98, 220, kBlack}},
+          "time 0.5");
+}
+
 TEST_F(SkeletonDrawTest, PlacementScaleAngleSkinAndColour) {
     // Turned a quarter counter-clockwise: the hand is above the root.
     sprite_->draw(nullptr, nullptr, 0, 60, 60, 1, 1, 90, int32_t(kWhite), 1, nullptr);

@@ -1,6 +1,9 @@
 // Skeleton states: posing by frame, tracks, skins, attachments, bone maps, bounds and collisions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/code/consoles.h"
 #include "engine/sprite/sprite.h"
 #include "engine/support/ds_map.h"
@@ -242,6 +245,26 @@ TEST(SkeletonAnimation, SteppedKeysHoldAndLinearKeysBlend) {
     EXPECT_FLOAT_EQ(pose.bones[0].y, 15);
     animation_apply(blink, pose, 1.5f, 2.25f, true, 1, nullptr);  // looped: 0.25 s
     EXPECT_NE(body.attachment, nullptr);
+}
+
+TEST(SkeletonAnimation, BezierKeysFollowTheirCurveAndWeightedBoundsTheirBones) {
+    auto sprite = LoadFixtureSkeleton("flag.json");
+    ASSERT_TRUE(sprite->is_loaded()) << sprite->error();
+    SkeletonPose pose(*sprite->data());
+    SkeletonBounds bounds;
+    const SkeletonAnimation& lift = sprite->data()->animations[0];
+    for (float time : {0.0f, 0.05f, 0.2f, 0.35f, 0.45f, 0.5f, 0.75f}) {
+        animation_apply(lift, pose, -1, time, false, 1, nullptr);
+        const float f = std::min(time / 0.5f, 1.0f);
+        const float progress = std::pow(1 - std::cbrt(1 - f), 3.0f);
+        EXPECT_NEAR(pose.bones[1].y, 40 * progress, 1e-3) << time;
+        pose.update_world_transform();
+        bounds.update(pose);
+        ASSERT_EQ(bounds.count(), 1);
+        // The triangle's third corner rides on the tip: (40, 0) up to (40, -40) in the room.
+        EXPECT_NEAR(bounds.min_y, -40 * progress, 1e-3) << time;
+        EXPECT_EQ(bounds.contains_point(35, -10) != nullptr, progress > 0.3f) << time;
+    }
 }
 
 TEST(SkeletonAnimation, EventsFireOncePerPassIncludingOverTheLoop) {

@@ -5,6 +5,12 @@
 // "handbox" (x 22 to 38, y -4 to 4). "swing" turns the arm from 0 to 90 degrees in 0.5 s and
 // holds it to 1 s, with the event "step" at 0.25 s; "blink" hides the body at 0.5 s and moves the
 // root up 20 over 2 s. Skins "default" and "alt" (the hand shows the blue region).
+//
+// The flag skeleton (flag.json, the same atlas): a root and a bone "tip" 40 along it; a blue
+// weighted mesh "flag" 40 x 10 from the root to the tip whose middle vertices hang half on each
+// bone, and a weighted bounding triangle "box" (root, (40, 0) on the root, the tip). "lift" moves
+// the tip up 40 from 0 to 0.5 s along the Bezier [1, 0, 1, 0] (progress (1 - cbrt(1 - f))^3 at
+// the share f of the time), then holds it to 1 s.
 
 #include <cstdint>
 #include <cstring>
@@ -45,9 +51,10 @@ inline std::vector<uint8_t> SkeletonEntryData(const std::string& json, const std
     return out;
 }
 
-// The fixture skeleton loaded as from the game data.
-inline std::unique_ptr<CSkeletonSprite> LoadHero(std::vector<uint8_t>* keep = nullptr) {
-    const std::string json = SkeletonFixture("hero.json"), atlas = SkeletonFixture("hero.atlas");
+// A fixture skeleton on the hero's atlas, loaded as from the game data.
+inline std::unique_ptr<CSkeletonSprite> LoadFixtureSkeleton(const char* json_name,
+                                                            std::vector<uint8_t>* keep = nullptr) {
+    const std::string json = SkeletonFixture(json_name), atlas = SkeletonFixture("hero.atlas");
     const std::string png = SkeletonFixture("hero.png");
     std::vector<uint8_t> data = SkeletonEntryData(json, atlas, png);
     auto sprite = std::make_unique<CSkeletonSprite>();
@@ -55,4 +62,8 @@ inline std::unique_ptr<CSkeletonSprite> LoadHero(std::vector<uint8_t>* keep = nu
                            uint32_t(png.size()), 64, 64);
     if (keep != nullptr) *keep = std::move(data);
     return sprite;
+}
+
+inline std::unique_ptr<CSkeletonSprite> LoadHero(std::vector<uint8_t>* keep = nullptr) {
+    return LoadFixtureSkeleton("hero.json", keep);
 }
