@@ -44,19 +44,8 @@ std::string StageObjects(const std::string& trace) {
 
 // The boss chain's comings and goings, the dialogues, the stage clear and the run's end, in order.
 std::vector<std::string> Chain(const std::string& kept) {
-    std::vector<std::string> events;
-    std::istringstream in(kept);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string what, step, name;
-        words >> what >> step >> name;
-        if ((what == "create" || what == "destroy") &&
-            (name.rfind("obj_st5boss", 0) == 0 || name == "obj_ctrl_bosstext" || name == "obj_ctrl_clear" ||
-             name == "obj_ctrl_gameover"))
-            events.push_back(what + " " + name);
-    }
-    return events;
+    return game_runs::Comings(kept,
+                              {"obj_st5boss", "obj_ctrl_bosstext", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
 
 harness::RunResult Play(bool drawn) {

@@ -32,15 +32,6 @@ std::string Script() {
            std::to_string(kStart.at(20319)) + " release z\n";
 }
 
-std::vector<std::string> Lines(const std::string& text, const char* kind) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(kind, 0) == 0) lines.push_back(line);
-    return lines;
-}
-
 // The rooms, the comings and goings of the controllers, the enemies, the boss forms with their
 // wrecks, the item carriers and the ship's deaths; shots, bullets, coins and effects are left out.
 std::string StageObjects(const std::string& trace) {
@@ -51,19 +42,8 @@ std::string StageObjects(const std::string& trace) {
 
 // The boss chain's comings and goings, the stage clear and the game over, in order.
 std::vector<std::string> Chain(const std::string& trace) {
-    std::vector<std::string> events;
-    std::istringstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string what, step, name;
-        words >> what >> step >> name;
-        if ((what == "create" || what == "destroy") &&
-            (name.rfind("obj_brannic", 0) == 0 || name.rfind("obj_onishin", 0) == 0 ||
-             name == "obj_ctrl_bosstext" || name == "obj_ctrl_clear" || name == "obj_ctrl_gameover"))
-            events.push_back(what + " " + name);
-    }
-    return events;
+    return game_runs::Comings(
+        trace, {"obj_brannic", "obj_onishin", "obj_ctrl_bosstext", "obj_ctrl_clear", "obj_ctrl_gameover"});
 }
 
 harness::RunResult Play(bool drawn) {
@@ -77,10 +57,10 @@ TEST(Stage6Play, FromStageSelectTheHeldShotClearsTheStageThroughTheMidBossAndBot
     const harness::RunResult shown = second.get();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
-    EXPECT_TRUE(Lines(run.trace, "error ").empty());
+    EXPECT_TRUE(game_runs::LinesStartingWith(run.trace, "error ").empty());
     const std::string kept = StageObjects(run.trace);
 
-    const std::vector<std::string> rooms = Lines(run.trace, "room ");
+    const std::vector<std::string> rooms = game_runs::LinesStartingWith(run.trace, "room ");
     const std::vector<std::string> expected = {"room 0 rm_init", "room 0 rm_menu", "room 161 rm_shipselect",
                                                "room " + std::to_string(kStart.begins) + " rm_stage6",
                                                "room " + std::to_string(kSteps - 1) + " rm_menu"};

@@ -72,4 +72,14 @@ inline std::vector<std::string> Comings(const std::string& trace,
     return events;
 }
 
+// The lines of `text` that start with `kind` ("error ", "room "...).
+inline std::vector<std::string> LinesStartingWith(const std::string& text, const char* kind) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(kind, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace game_runs

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/combat/boss_kit.h"
+#include "game/stage5_boss/attack_slots.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -20,52 +21,46 @@ constexpr Point kMiddle{};
 constexpr Station kStations[] = {{1, 120, 40}, {2, 60, 60}, {3, 180, 60}, {4, 120, 80}};
 constexpr Rest kRest{.line = 104, .reach = 6};
 
-// A pattern starts (or the first channel stops) with its counter and angle at 0.
-#define PATTERN(n)                              \
-    {var::atk_phase, n}, {var::atk_angle, 0}, { \
-        var::atk_timer, 0                       \
-    }
-
 constexpr Row kTimeline[] = {
-    {.at = 180, .set = {PATTERN(0), {var::movement, 1}}},
-    {.at = 300, .set = {PATTERN(1), {var::movement, 1}}},
+    {.at = 180, .set = {SLOT1(0), {var::movement, 1}}},
+    {.at = 300, .set = {SLOT1(1), {var::movement, 1}}},
     {.at = 360, .set = {{var::movement, 2}}},
     {.at = 420, .set = {{var::movement, 3}}},
     {.at = 480, .set = {{var::movement, 2}}},
     {.at = 540, .set = {{var::movement, 3}}},
-    {.at = 600, .set = {PATTERN(0), {var::movement, 1}}},
-    {.at = 700, .set = {PATTERN(2)}},
+    {.at = 600, .set = {SLOT1(0), {var::movement, 1}}},
+    {.at = 700, .set = {SLOT1(2)}},
     {.at = 820, .set = {{var::movement, 4}}},
     {.at = 940, .set = {{var::movement, 1}}},
-    {.at = 1060, .set = {PATTERN(0)}},
-    {.at = 1120, .set = {PATTERN(3)}},
+    {.at = 1060, .set = {SLOT1(0)}},
+    {.at = 1120, .set = {SLOT1(3)}},
     {.at = 1300, .set = {{var::movement, 2}}},
     {.at = 1420, .set = {{var::movement, 3}}},
     {.at = 1560, .set = {{var::movement, 1}}},
     {.at = 1680, .set = {{var::movement, 3}}},
     {.at = 1800, .set = {{var::movement, 2}}},
-    {.at = 1920, .set = {PATTERN(0)}},
+    {.at = 1920, .set = {SLOT1(0)}},
     {.at = 1980, .set = {{var::movement, 2}}},
-    {.at = 2000, .set = {{var::atk_phase2, 1}, {var::atk_timer2, 0}, PATTERN(4)}},
+    {.at = 2000, .set = {{var::atk_phase2, 1}, {var::atk_timer2, 0}, SLOT1(4)}},
     {.at = 2060, .set = {{var::movement, 3}}},
-    {.at = 2180, .set = {PATTERN(5)}},
+    {.at = 2180, .set = {SLOT1(5)}},
     {.at = 2240, .set = {{var::movement, 2}}},
-    {.at = 2360, .set = {PATTERN(6)}},
+    {.at = 2360, .set = {SLOT1(6)}},
     {.at = 2420, .set = {{var::movement, 3}}},
-    {.at = 2480, .set = {PATTERN(7)}},
+    {.at = 2480, .set = {SLOT1(7)}},
     {.at = 2540, .set = {{var::movement, 2}}},
-    {.at = 2600, .set = {PATTERN(8)}},
+    {.at = 2600, .set = {SLOT1(8)}},
     {.at = 2660, .set = {{var::movement, 3}}},
-    {.at = 2720, .set = {PATTERN(9)}},
+    {.at = 2720, .set = {SLOT1(9)}},
     {.at = 2780, .set = {{var::movement, 2}}},
-    {.at = 2840, .set = {PATTERN(10)}},
+    {.at = 2840, .set = {SLOT1(10)}},
     {.at = 2900, .set = {{var::movement, 3}}},
     {.at = 3000,
-     .set = {{var::atk_phase2, 0}, {var::atk_timer2, 0}, PATTERN(0), {var::movement, 1}},
+     .set = {{var::atk_phase2, 0}, {var::atk_timer2, 0}, SLOT1(0), {var::movement, 1}},
      .then = second_pass_or_time_out},
 };
 
-#undef PATTERN
+#undef SLOT1
 
 // Pattern 2: from each gun a row of five, a row of three and one more, each row at its speed.
 struct Wheel {

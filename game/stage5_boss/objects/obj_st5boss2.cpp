@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/combat/boss_kit.h"
+#include "game/stage5_boss/attack_slots.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -19,16 +20,6 @@ constexpr Point kAimPoints[] = {kHead, kLeftGun, kRightGun, kLeftOrb, kRightOrb}
 constexpr Station kStations[] = {{1, 120, 40}, {2, 60, 60}, {3, 180, 60},
                                  {4, 120, 80}, {5, 90, 96}, {6, 150, 96}};
 constexpr Rest kBob{.line = 104, .reach = 6};
-
-// A pattern starts (or a slot stops) with its counter and angle at 0.
-#define SLOT1(n)                                \
-    {var::atk_phase, n}, {var::atk_angle, 0}, { \
-        var::atk_timer, 0                       \
-    }
-#define SLOT2(n)                                  \
-    {var::atk_phase2, n}, {var::atk_angle2, 0}, { \
-        var::atk_timer2, 0                        \
-    }
 
 // The first released step jumps the clock to 179: row 1 comes once, rows 180 to 3000 twice.
 constexpr Row kTimeline[] = {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/combat/boss_kit.h"
+#include "game/stage5_boss/attack_slots.h"
 
 using namespace boss_kit;
 using namespace volley;
@@ -19,16 +20,6 @@ constexpr Point kAimPoints[] = {aim, kLeftGun, kRightGun, kLeftOrb, kRightOrb};
 constexpr Station kStations[] = {{1, 120, 24}, {2, 60, 24}, {3, 180, 24},
                                  {4, 120, 48}, {5, 90, 40}, {6, 150, 40}};
 constexpr Rest kBob{.line = 64, .reach = 6};
-
-// A pattern starts (or a slot stops) with its counter and angle at 0.
-#define SLOT1(n)                                \
-    {var::atk_phase, n}, {var::atk_angle, 0}, { \
-        var::atk_timer, 0                       \
-    }
-#define SLOT2(n)                                  \
-    {var::atk_phase2, n}, {var::atk_angle2, 0}, { \
-        var::atk_timer2, 0                        \
-    }
 
 // The first released step jumps the clock to 179: row 1 comes once, rows 180 to 3610 twice.
 constexpr Row kTimeline[] = {
