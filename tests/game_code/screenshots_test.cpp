@@ -14,25 +14,14 @@
 #include "engine/variable/variable_access.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
+#include "tests/game_code/screenshot_files.h"
 
 namespace {
 
 using namespace game_test;
 
-std::string BuildFolderFile(const char* name) {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / name).string();
-}
-
-// The game saves into its save area; the picture is copied out from there.
 void Shot(const char* name) {
-    Call("screen_save", {name});
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(SaveFolder()))
-        if (entry.path().filename() == name) {
-            std::filesystem::copy_file(entry.path(), BuildFolderFile(name),
-                                       std::filesystem::copy_options::overwrite_existing);
-            return;
-        }
-    ADD_FAILURE() << name << " was not written";
+    SaveScreenshot(name);
 }
 
 TEST(Screenshots, DISABLED_TitleAnimationAndPausedStage) {

@@ -10,32 +10,18 @@
 
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
+#include "tests/game_code/screenshot_files.h"
 
 namespace {
 
 using namespace game_test;
 
-// The game saves into its save area; the picture is copied out from there.
 void Shot(const std::string& name) {
-    const std::string file = "screenshot_" + name + ".png";
-    Call("screen_save", {file.c_str()});
-    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(SaveFolder()))
-        if (entry.path().filename() == file) {
-            std::filesystem::copy_file(entry.path(), build / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-            return;
-        }
-    ADD_FAILURE() << file << " was not written";
+    SaveScreenshot("screenshot_" + name + ".png");
 }
 
-// Runs the stage's own clock on to a stage time, the ship kept alive.
 void RunStageTo(double stage_time) {
-    const double controller = FirstInstance(res::obj_ctrl_st5);
-    while (InstanceVar(controller, "stage_time").real < stage_time) {
-        SetGlobal("lives", 9.0);
-        RunFrames(1);
-    }
+    game_test::RunStageTo(res::obj_ctrl_st5, stage_time);
 }
 
 // The current boss form shot down; its dialogue shown once its panels are at rest, then released
