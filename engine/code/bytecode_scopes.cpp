@@ -10,10 +10,10 @@
 
 namespace {
 
-// The slot of an object with a slot array, null past its count.
+// The slot of an object with numbered slots, null past its count or when it has none.
 ScriptValue* slot_of_id(VQObjectBase* o, int32_t id) {
     const int64_t slot = int64_t(id) - VARIABLE_ID_BASE;
-    return slot >= 0 && slot < o->slot_count ? o->get_slot(int32_t(slot)) : nullptr;
+    return slot >= 0 && slot < o->slot_count ? o->held_slot(int32_t(slot)) : nullptr;
 }
 
 const char* name_of(const ScopeChain& chain, int32_t id) {
@@ -24,7 +24,7 @@ const char* name_of(const ScopeChain& chain, int32_t id) {
 // else its named property; null when unset or absent.
 ScriptValue* held_by(const ScopeChain& chain, VQObjectBase* o, int32_t id) {
     ScriptValue* v = nullptr;
-    if (o->slots != nullptr) {
+    if (o->has_numbered_slots()) {
         v = slot_of_id(o, id);
     } else if (const char* name = name_of(chain, id)) {
         v = JS_FindOwnValue(o, name);
@@ -97,7 +97,7 @@ ScopeDelete scope_chain_delete(const ScopeChain& chain, int32_t id) {
     ScriptValue* found = find_holder(chain, id, &holder);
     if (found == nullptr) return ScopeDelete::kNoHolder;
     if ((found->flags & JS_CONFIGURABLE) == 0) return ScopeDelete::kRefused;
-    if (found == chain.own || holder->slots != nullptr) {
+    if (found == chain.own || holder->has_numbered_slots()) {
         JS_SetUnset(found);
         return ScopeDelete::kDeleted;
     }

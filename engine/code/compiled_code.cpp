@@ -87,12 +87,16 @@ Frame::~Frame() {
 
 // ---- Var ----
 
-ScriptValue* Var::direct() const {
+VQObjectBase* Var::direct_owner() const {
     if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_userCount) return nullptr;
-    const int32_t slot = g_variables[record_].id;
-    if (mode_ == kInstance) return instance_ != nullptr ? instance_->get_slot(slot) : nullptr;
-    if (mode_ == kGlobal) return g_GlobalObject != nullptr ? g_GlobalObject->get_slot(slot) : nullptr;
+    if (mode_ == kInstance) return instance_;
+    if (mode_ == kGlobal) return g_GlobalObject;
     return nullptr;
+}
+
+ScriptValue* Var::direct() const {
+    VQObjectBase* owner = direct_owner();
+    return owner != nullptr ? owner->get_slot(g_variables[record_].id) : nullptr;
 }
 
 namespace {
@@ -119,7 +123,8 @@ const RVariableRoutine* Var::builtin_entry() const {
 }
 
 ScriptValue Var::get() const {
-    if (const ScriptValue* slot = direct()) return *slot;
+    if (VQObjectBase* owner = direct_owner())
+        if (const ScriptValue* slot = owner->read_slot(g_variables[record_].id)) return *slot;
     ScriptValue result;
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (entry->getter != nullptr) entry->getter(instance_, index_, &result);

@@ -110,7 +110,10 @@ public:
     Var& operator--() { return *this -= 1.0; }
 
 private:
-    // The slot itself for a whole user variable of an instance or the global object, else null.
+    // The instance or global object holding a whole user variable, else null.
+    VQObjectBase* direct_owner() const;
+    // The slot itself (to write) for a whole user variable of an instance or the global object,
+    // else null.
     ScriptValue* direct() const;
     // The built-in table's entry of an instance built-in, else null.
     const RVariableRoutine* builtin_entry() const;

@@ -298,7 +298,7 @@ void value_set_indexed(ScriptValue* variable, const ScriptValue* source, int32_t
     value_unpin(&pin);
 }
 
-bool value_get_indexed(ScriptValue* target, ScriptValue* variable, int32_t index) {
+bool value_get_indexed(ScriptValue* target, const ScriptValue* variable, int32_t index) {
     if (variable->kind_of() != VALUE_ARRAY) {
         if (index != ARRAY_INDEX_NONE) runtime_error("trying to index a variable which is not an array");
         value_assign(target, variable);

@@ -243,6 +243,6 @@ SharedArray* shared_array_clone(SharedArray* record, const ScriptValue* new_owne
 ScriptValue* array_slot_for_write(ScriptValue* value, int32_t index);
 void array_set_element(ScriptValue* target, const ScriptValue* source, int32_t index);
 void value_set_indexed(ScriptValue* variable, const ScriptValue* source, int32_t index);
-bool value_get_indexed(ScriptValue* target, ScriptValue* variable, int32_t index);
+bool value_get_indexed(ScriptValue* target, const ScriptValue* variable, int32_t index);
 ScriptValue* value_array2d_read(ScriptValue* value, int32_t index);
 ScriptValue* array_element_peek(ScriptValue* value, int32_t index);

@@ -61,7 +61,7 @@ private:
     }
     void object(const VQObjectBase* o) {
         if (o == nullptr || found_ != nullptr || !objects_.insert(o).second) return;
-        values(o->slots, o->slot_capacity);
+        o->for_each_slot([this](int32_t, const ScriptValue& v) { value(&v); });
         if (o->variables == nullptr) return;
         for (const VariableNode* bucket : o->variables->buckets)
             for (const VariableNode* node = bucket; node != nullptr; node = node->next) {

@@ -258,11 +258,12 @@ void debug_write_ds_counts(IBuffer* buffer) {
 void debug_write_slots(IBuffer* buffer, const VQObjectBase* object, bool flag, int32_t key_base) {
     CountedList list(buffer);
     if (!flag || object == nullptr) return;
-    for (int32_t i = 0; i < object->slot_count && i < object->slot_capacity; ++i) {
-        if (!is_set(&object->slots[i])) continue;
-        write_entry(buffer, key_base + i, &object->slots[i]);
+    const int32_t count = object->id_count();
+    object->for_each_slot([&](int32_t id, const ScriptValue& value) {
+        if (id >= count || !is_set(&value)) return;
+        write_entry(buffer, key_base + id, &value);
         list.add();
-    }
+    });
 }
 
 void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, bool flag, int32_t key_base) {

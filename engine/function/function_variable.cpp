@@ -12,8 +12,7 @@ namespace {
 
 // The slot's value when the object has that slot, else null (reading never adds a slot).
 ScriptValue* existing_slot(VQObjectBase* object, int32_t slot) {
-    if (object == nullptr || slot < 0 || slot >= object->slot_capacity) return nullptr;
-    return object->get_slot(slot);
+    return object != nullptr ? object->held_slot(slot) : nullptr;
 }
 
 bool is_set(const ScriptValue* value) {
@@ -173,7 +172,8 @@ BUILTIN_ROUTINE(variable_instance_get_names) {
                 append(result, &count, Variable_GetName(nullptr, SCOPE_INSTANCE, node->key.i32));
         }
     }
-    for (int32_t slot = 0; slot < instance->slot_capacity; ++slot)
-        if (is_set(&instance->slots[slot]))
+    instance->for_each_slot([&](int32_t slot, const ScriptValue& value) {
+        if (is_set(&value))
             append(result, &count, Variable_GetName(nullptr, SCOPE_INSTANCE, VARIABLE_ID_BASE + slot));
+    });
 }

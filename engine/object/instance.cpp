@@ -18,7 +18,9 @@ uint64_t g_passCounter = 0;
 void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
-    : VQObjectBase(Variable_InstanceCount(), VALUE_UNSET) {
+    : VQObjectBase(0, VALUE_UNSET) {
+    use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
+               Variable_InstanceCount());
     alarm.fill(-1);
     creation_pass = g_passCounter;
     object_index = -1;

@@ -28,8 +28,9 @@ constexpr int kInstanceAlarms = 12;
 
 class CInstance : public VQObjectBase {
 public:
-    // Slots for every instance variable of the name registry, all unset. With add_to_lists the
-    // instance joins its object's instance lists.
+    // Its variables are kept by the layout of the object it is made of, which it keeps when its
+    // object changes; it has no slot until it writes one, and counts the name registry's instance
+    // variables as its own. With add_to_lists the instance joins its object's instance lists.
     CInstance(float x, float y, int32_t id, int32_t object_index, bool add_to_lists);
     ~CInstance() override;
 

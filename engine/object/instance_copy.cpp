@@ -33,14 +33,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     if (add && object != nullptr) object->add_instance(this);
     alarm = s.alarm;
     // Variables: every slot of the source, strings and arrays shared with their counts raised.
-    for (int32_t i = 0; i < s.slot_capacity; ++i) {
-        ScriptValue* slot = get_slot(i);
-        if (slot != nullptr) value_assign(slot, &s.slots[i]);
-    }
-    for (int32_t i = s.slot_capacity; i < slot_capacity; ++i) {
-        value_release(&slots[i]);
-        slots[i].kind = new_slot_kind;
-    }
+    copy_slots_from(s);
     marked = s.marked;
     deactivated = s.deactivated;
     path_index = s.path_index, path_position = s.path_position,

@@ -1,5 +1,6 @@
 #include "engine/object/script_object.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
@@ -33,15 +34,61 @@ VQObjectBase::~VQObjectBase() {
     free_slots(slots, slot_capacity);
 }
 
-// A slot past the count (a name registered while the game runs): the values move to a larger array.
+const ScriptValue& VQObjectBase::unset_slot_value() {
+    static const ScriptValue unset = [] {
+        ScriptValue v;
+        v.kind = VALUE_UNSET;
+        return v;
+    }();
+    return unset;
+}
+
+// A slot the object lacks. A plain object's values move to an array past the id (a name registered
+// while the game runs); an object with a layout takes the id into the layout if need be and makes
+// room for every local index the layout has given, since its siblings' variables are likely its own.
 ScriptValue* VQObjectBase::grow_to(int slot) {
     if (slot < 0) return nullptr;
-    set_capacity(slot + 1 > slot_capacity * 2 ? slot + 1 : slot_capacity * 2);
+    uint32_t at = uint32_t(slot);
+    if (layout == nullptr) {
+        set_capacity(slot + 1 > slot_capacity * 2 ? slot + 1 : slot_capacity * 2);
+    } else {
+        at = layout->add(slot);
+        resize_slots(std::max(int32_t(at) + 1, layout->size()));
+    }
     if (slot_count < slot + 1) slot_count = slot + 1;
-    return &slots[slot];
+    return &slots[at];
+}
+
+int32_t VQObjectBase::id_count() const {
+    int32_t count = slot_count;
+    if (layout != nullptr)
+        for_each_slot([&count](int32_t id, const ScriptValue& value) {
+            if (id >= count && value.kind_of() != VALUE_UNSET) count = id + 1;
+        });
+    return count;
+}
+
+void VQObjectBase::use_layout(SlotLayout* slot_layout, int32_t count) {
+    layout = slot_layout;
+    slot_count = count < 0 ? 0 : count;
+}
+
+void VQObjectBase::copy_slots_from(const VQObjectBase& source) {
+    if (&source == this) return;
+    resize_slots(0);
+    layout = source.layout;
+    resize_slots(source.slot_capacity);
+    for (int32_t i = 0; i < slot_capacity; ++i) value_assign(&slots[i], &source.slots[i]);
+    if (slot_count < source.slot_count) slot_count = source.slot_count;
 }
 
 void VQObjectBase::set_capacity(int32_t capacity) {
+    if (capacity < 0 || capacity == slot_capacity) return;
+    resize_slots(capacity);
+    if (slot_count > capacity) slot_count = capacity;
+}
+
+void VQObjectBase::resize_slots(int32_t capacity) {
     if (capacity < 0 || capacity == slot_capacity) return;
     ScriptValue* resized = capacity > 0 ? new_slots(capacity, new_slot_kind) : nullptr;
     const int32_t kept = capacity < slot_capacity ? capacity : slot_capacity;
@@ -52,7 +99,6 @@ void VQObjectBase::set_capacity(int32_t capacity) {
     free_slots(slots, slot_capacity);
     slots = resized;
     slot_capacity = capacity;
-    if (slot_count > capacity) slot_count = capacity;
 }
 
 namespace {

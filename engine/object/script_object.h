@@ -1,11 +1,12 @@
 #pragma once
 // Script objects: a bag of variable slots. Instances and the global-variables object are script
 // objects; the object runtime (engine/script_object/) adds named properties, a class and an
-// own-property hook.
+// own-property hook. An instance's slots are reached only through the slot calls below.
 
 #include <cstdint>
 
 #include "engine/code/script_value.h"
+#include "engine/object/slot_layout.h"
 
 class CVariableList;
 class VQObjectBase;
@@ -27,35 +28,77 @@ public:
     VQObjectBase(const VQObjectBase&) = delete;
     VQObjectBase& operator=(const VQObjectBase&) = delete;
 
+    // Slots are numbered by variable id. A plain object keeps slot n at slots[n]. An object with a
+    // layout (a game instance) keeps only the variables it wrote, at the layout's local indices:
+    // its slot array holds local indices 0 to slot_capacity - 1, and slot_count is the number of
+    // ids it counts as its own (the name registry's when it was made, and any id it added since).
+
     ScriptValue* get_slot_ref(int slot) override { return get_slot(slot); }
-    // Address of value n; a slot past the count is added (unset) on first use, which moves the
-    // slots: addresses stay valid until the object gains a slot.
+    // The slot to write value n into; one the object lacks is added (unset), which may move the
+    // slots: addresses stay valid until the object gains a slot. Null for a negative n.
     ScriptValue* get_slot(int slot) {
-        if (uint32_t(slot) < uint32_t(slot_capacity)) return &slots[slot];
+        if (ScriptValue* held = held_slot(slot)) return held;
         return grow_to(slot);
     }
+    // The slot when the object has it, else null; never adds one.
+    ScriptValue* held_slot(int slot) {
+        const uint32_t at = layout == nullptr ? uint32_t(slot) : layout->local_of(slot);
+        return at < uint32_t(slot_capacity) ? &slots[at] : nullptr;
+    }
+    // The value a read of slot n sees. An object with a layout adds no slot: one it lacks reads as
+    // unset. A plain object adds it, as a write would. Null for a negative n.
+    const ScriptValue* read_slot(int slot) {
+        if (ScriptValue* held = held_slot(slot)) return held;
+        if (layout == nullptr) return grow_to(slot);
+        return slot >= 0 ? &unset_slot_value() : nullptr;
+    }
+    // Calls f(id, value) for every slot the object has, by increasing id.
+    template <class F>
+    void for_each_slot(F&& f) const {
+        if (layout == nullptr) {
+            for (int32_t i = 0; i < slot_capacity; ++i) f(i, static_cast<const ScriptValue&>(slots[i]));
+            return;
+        }
+        for (int32_t id = 0, limit = layout->id_limit(); id < limit; ++id)
+            if (const uint32_t at = layout->local_of(id); at < uint32_t(slot_capacity))
+                f(id, static_cast<const ScriptValue&>(slots[at]));
+    }
+    // The ids below this are the object's: slot_count, or past it the highest id holding a value.
+    int32_t id_count() const;
 
+    // Keeps the object's variables by the layout from now on; for an object without slots. It
+    // counts `count` ids as its own.
+    void use_layout(SlotLayout* slot_layout, int32_t count);
+    // The object's variables become copies of the source's (strings and arrays shared, their
+    // counts raised), kept by the source's layout; ids past the source's are unset.
+    void copy_slots_from(const VQObjectBase& source);
     // Makes room for exactly `capacity` slots: new slots take the new-slot kind, values above the
-    // capacity are released and the count is clamped to it.
+    // capacity are released and the count is clamped to it. For plain objects.
     void set_capacity(int32_t capacity);
     // A game instance, not a plain object of the object runtime.
     bool is_game_instance() const { return kind == 1; }
+    // Whether variables live in numbered slots (a slot array or a layout) rather than by name.
+    bool has_numbered_slots() const { return slots != nullptr || layout != nullptr; }
 
     ScriptValue* slots = nullptr;
+    SlotLayout* layout = nullptr;  // null: slots by id
+    int32_t slot_count = 0;
+    int32_t slot_capacity = 0;
     VQObjectBase* scope = nullptr;
     VQObjectBase* prototype = nullptr;
-    int32_t slot_count = 0;
-    uint32_t flags = 1;
-    int32_t slot_capacity = 0;
     CVariableList* variables = nullptr;
-    int32_t table_index = -1;
     const char* class_name = nullptr;
-    int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     OwnPropertyHook own_property = nullptr;
+    uint32_t flags = 1;
+    int32_t table_index = -1;
+    int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     uint32_t new_slot_kind = VALUE_UNSET;
 
 private:
+    static const ScriptValue& unset_slot_value();
     ScriptValue* grow_to(int slot);
+    // Moves the values into an array of exactly `capacity` slots.
+    void resize_slots(int32_t capacity);
 };
 
 // The global object table: every registered script object by its table_index. Starts with room

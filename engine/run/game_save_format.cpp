@@ -96,10 +96,11 @@ void WriteInstance(Writer& w, CInstance* i) {
     // A flag ahead of the list says whether there is one, so a reader never has to guess.
     w.B(i->variables != nullptr);
     if (i->variables != nullptr) i->variables->serialise(w.buffer());
-    // Every slot the instance has: those of the name registry and any it gained since.
-    const int32_t n = i->slot_count;
+    // Every variable id the instance counts: those of the name registry and any it gained since,
+    // unset where it holds no value.
+    const int32_t n = i->id_count();
     w.I(n);
-    for (int32_t k = 0; k < n; ++k) value_serialise(i->get_slot(k), w.buffer());
+    for (int32_t k = 0; k < n; ++k) value_serialise(i->read_slot(k), w.buffer());
 }
 
 void WriteInstances(Writer& w, const InstanceList& list) {
@@ -549,7 +550,11 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
         if (i->variables == nullptr) i->variables = new CVariableList;
         i->variables->copy_from(s.variables.get());
     }
-    for (size_t k = 0; k < s.slots.size(); ++k) *i->get_slot(int(k)) = std::move(s.slots[k]);
+    // An unset value needs no slot: the instance reads it as unset already.
+    for (size_t k = 0; k < s.slots.size(); ++k)
+        if (s.slots[k].kind != VALUE_UNSET || i->held_slot(int(k)) != nullptr)
+            *i->get_slot(int(k)) = std::move(s.slots[k]);
+    if (i->slot_count < int32_t(s.slots.size())) i->slot_count = int32_t(s.slots.size());
     return i;
 }
 

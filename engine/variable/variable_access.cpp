@@ -16,7 +16,7 @@ bool variable_get(CInstance* instance, int32_t id, int32_t array_index, ScriptVa
         return entry != nullptr && entry->getter != nullptr && entry->getter(instance, array_index, result);
     }
     if (instance == nullptr) return false;
-    ScriptValue* slot = instance->get_slot(id - VARIABLE_ID_BASE);
+    const ScriptValue* slot = instance->read_slot(id - VARIABLE_ID_BASE);
     return slot != nullptr && value_get_indexed(result, slot, array_index);
 }
 
@@ -104,7 +104,7 @@ bool variable_get_on_target(int32_t target, int32_t id, int32_t array_index, Scr
 
 bool slot_get_on_target(int32_t target, int32_t slot, int32_t array_index, ScriptValue* result) {
     CInstance* instance = first_of_target(target, true);
-    return instance != nullptr && value_get_indexed(result, instance->get_slot(slot), array_index);
+    return instance != nullptr && value_get_indexed(result, instance->read_slot(slot), array_index);
 }
 
 bool variable_set_on_target(int32_t target, int32_t id, int32_t array_index, ScriptValue* value) {

@@ -128,9 +128,20 @@ protected:
         }
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
-        const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_compiledCallStack};
+        names_.clear();
+        if (name_instance_variables_)
+            for (const std::string& name : project_.instanceVariables)
+                names_.push_back({name.c_str(), int32_t(names_.size())});
+        names_.push_back({nullptr, 0});
+        const GameDescriptor descriptor{bytes_.data(),
+                                        uint32_t(bytes_.size()),
+                                        0,
+                                        int32_t(names_.size()) - 1,
+                                        int32_t(compiled_.size()),
+                                        names_.data(),
+                                        none,
+                                        compiled_.data(),
+                                        &g_compiledCallStack};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();
@@ -149,6 +160,10 @@ protected:
         EventRoutine fn;
     };
     GameProject project_;
+    // Whether the descriptor names the project's instance variables (slots 0, 1, ...), as the
+    // game's generated descriptor does.
+    bool name_instance_variables_ = false;
+    std::vector<NameRecord> names_;
     std::map<std::string, EventRoutine> routines_;
     std::vector<PendingCode> pending_instance_codes_;
     std::vector<CompiledFunction> compiled_;

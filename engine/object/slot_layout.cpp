@@ -1,0 +1,19 @@
+#include "engine/object/slot_layout.h"
+
+#include <memory>
+
+uint32_t SlotLayout::add(int32_t id) {
+    const uint32_t found = local_of(id);
+    if (found != kAbsent) return found;
+    if (size_t(id) >= locals_.size()) locals_.resize(size_t(id) + 1, kAbsent);
+    locals_[size_t(id)] = uint32_t(size_);
+    return uint32_t(size_++);
+}
+
+SlotLayout* slot_layout_of_object(int32_t object_index) {
+    static std::vector<std::unique_ptr<SlotLayout>> layouts;
+    const size_t at = object_index < 0 ? 0 : size_t(object_index) + 1;
+    if (at >= layouts.size()) layouts.resize(at + 1);
+    if (layouts[at] == nullptr) layouts[at] = std::make_unique<SlotLayout>();
+    return layouts[at].get();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where an instance keeps its variables. A layout gives each variable id that one of its instances
+// wrote a local index, in the order the ids were first written; the instances made of one object
+// share one, so their slot arrays hold only the variables that object's instances use. A layout
+// only grows: a local index, once given, stays.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class SlotLayout {
+public:
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+
+    // The local index of the id; kAbsent when none was given.
+    uint32_t local_of(int32_t id) const {
+        return uint32_t(id) < locals_.size() ? locals_[size_t(uint32_t(id))] : kAbsent;
+    }
+    // The local index of the id (0 or more), giving it the next one when it has none.
+    uint32_t add(int32_t id);
+    // How many local indices are given.
+    int32_t size() const { return size_; }
+    // Every id with a local index is below this.
+    int32_t id_limit() const { return int32_t(locals_.size()); }
+
+private:
+    std::vector<uint32_t> locals_;  // by id
+    int32_t size_ = 0;
+};
+
+// The layout that instances of the object are made with; one more serves instances of no object.
+// Layouts live as long as the program.
+SlotLayout* slot_layout_of_object(int32_t object_index);
