@@ -9,6 +9,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
+#include "engine/code/compiled_code.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_variable.h"
@@ -124,6 +125,8 @@ TEST_F(InstanceSlotsTest, ReadsOfVariablesNeverWrittenAnswerUnsetAndAddNoSlot) {
         const char* expected;
     } reads[] = {
         {"variable_get", [&] { return Describe(Read(a_, "timer")); }, "unset"},
+        {"compiled self[var]",
+         [&] { return Describe(code::Var(code::Var::kInstance, a_, 0, Slot("timer")).get()); }, "unset"},
         {"targeted read",
          [&] {
              ScriptValue v;
