@@ -76,7 +76,7 @@ bool JS_ForInIteratorStep(ForInIterator* it, ScriptValue* name, ScriptValue* val
                 const char* slot_name =
                     Variable_GetName(nullptr, SCOPE_INSTANCE, it->position + VARIABLE_ID_BASE);
                 text_set(name, slot_name != nullptr ? slot_name : "");
-                value_assign(value, object->get_slot(it->position));
+                value_assign(value, object->read_slot(it->position));
                 ++it->position;
             }
             if (it->position >= object->slot_count) {
