@@ -92,9 +92,14 @@ public:
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
-    // What every frame's passes read for every instance comes first, within two cache lines.
+private:
+    // Links of the room list the instance is on, reached through InstanceList only.
+    friend class InstanceList;
     CInstance* next = nullptr;
     CInstance* prev = nullptr;
+
+public:
+    // What every frame's passes read for every instance comes first, within two cache lines.
     float x = 0, y = 0, xprevious = 0, yprevious = 0;
     float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
     int32_t sprite_index = -1;

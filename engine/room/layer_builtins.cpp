@@ -34,7 +34,7 @@ CRoomLayer* LayerArg(ScriptValue& result, double fallback, int argc, ScriptValue
 void Deactivate(CInstance* i, bool flag) {
     i->set_deactivated(flag);
     layer_reorder_instance_element(Run_Room, i);
-    g_pendingActivations.push_back(i);
+    InstanceStore::queue_activation(i);
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ BUILTIN_ROUTINE(layer_depth) {
         if (e->kind == kLayerInstance)
             if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance) {
                 i->depth = float(depth);
-                queue_depth_change(i);
+                InstanceStore::queue_depth_change(i);
             }
 }
 

@@ -214,7 +214,7 @@ void room_layers_start(CRoom* room) {
             e = next;
         }
     for (InstanceList* list : {&room->active, &room->deactivated})
-        for (CInstance* i = list->head; i != nullptr; i = i->next) layer_place_instance(room, i);
+        for (CInstance* i : *list) layer_place_instance(room, i);
     if (ScriptInstance() == nullptr) ScriptInstance() = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1, false);
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
         layer_move_deactivated_to_end(layer);

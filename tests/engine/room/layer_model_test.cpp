@@ -232,7 +232,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     Load(false);
     GameHeader().layerMode = true;
     start_game();
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
     EXPECT_EQ(a->layer_id, 6);
@@ -275,7 +275,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
 
     room_destroy_layer(Run_Room, 6);
-    EXPECT_TRUE(instance_map_find(100001)->marked) << "destroying a layer destroys its instances";
+    EXPECT_TRUE(InstanceStore::find(100001)->marked) << "destroying a layer destroys its instances";
 }
 
 TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
@@ -295,14 +295,14 @@ TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
     const std::vector<int32_t> before = LayerIds(*Run_Room);
 
     switch_room(1);
-    EXPECT_FALSE(instance_map_find(100000) != nullptr && instance_map_find(100000)->on_layer);
+    EXPECT_FALSE(InstanceStore::find(100000) != nullptr && InstanceStore::find(100000)->on_layer);
     switch_room(0);
     EXPECT_EQ(LayerIds(*Run_Room), before);
     EXPECT_NE(room_find_layer_by_id(Run_Room, added_id), nullptr);
     EXPECT_EQ(static_cast<CTilemapElement*>(room_find_layer_by_id(Run_Room, 5)->first)->cells[0],
               0x10000004u);
     EXPECT_EQ(room_find_layer_by_id(Run_Room, 3)->x, 12.5f);
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
     EXPECT_EQ(a->layer_id, 6);
