@@ -5,6 +5,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/harness/play_trace.h"
 #include "engine/motion/spatial_index.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/physics/physics_instance.h"
@@ -19,6 +20,7 @@ void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
     : VQObjectBase(Variable_InstanceCount(), VALUE_UNSET) {
+    InstanceStore::enter(this);
     alarm.fill(-1);
     creation_pass = g_passCounter;
     object_index = -1;
@@ -33,6 +35,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
+    InstanceStore::leave(this);
     physics_instance_release(this);
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.

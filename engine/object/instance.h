@@ -147,6 +147,7 @@ public:
     float list_depth = 0;
     InstanceLink moved_link;
     InstanceLink dirty_link;
+    uint32_t store_slot = 0;  // the instance store's slot, for handles
 };
 
 // The engine's pass counter: every event pass over instances first increases it.

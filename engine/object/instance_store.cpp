@@ -19,6 +19,22 @@ std::unordered_map<int32_t, CInstance*>& id_map() {
     return map;
 }
 
+struct HandleSlot {
+    CInstance* instance = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slot 0 stands for no instance. Kept for the whole run: instances held by statics are deleted
+// at exit, after a table of static lifetime would be gone.
+struct HandleSlots {
+    std::vector<HandleSlot> slots{1};
+    std::vector<uint32_t> free;
+};
+HandleSlots& handle_slots() {
+    static auto* table = new HandleSlots;
+    return *table;
+}
+
 void drop(std::vector<CInstance*>& list, const CInstance* instance) {
     auto it = std::find(list.begin(), list.end(), instance);
     if (it != list.end()) list.erase(it);
@@ -115,6 +131,39 @@ void InstanceList::unlink(CInstance* instance) {
     instance->next = instance->prev = nullptr;
     --count_;
     version_ = ++g_listVersions;
+}
+
+void InstanceStore::enter(CInstance* instance) {
+    HandleSlots& t = handle_slots();
+    if (t.free.empty()) {
+        instance->store_slot = uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    } else {
+        instance->store_slot = t.free.back();
+        t.free.pop_back();
+    }
+    t.slots[instance->store_slot].instance = instance;
+}
+
+void InstanceStore::leave(CInstance* instance) {
+    HandleSlots& t = handle_slots();
+    HandleSlot& slot = t.slots[instance->store_slot];
+    slot.instance = nullptr;
+    ++slot.generation;
+    t.free.push_back(instance->store_slot);
+    instance->store_slot = 0;
+}
+
+InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
+    if (instance == nullptr) return {};
+    return {instance->store_slot, handle_slots().slots[instance->store_slot].generation};
+}
+
+CInstance* InstanceStore::resolve(InstanceHandle handle) {
+    const HandleSlots& t = handle_slots();
+    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
+    const HandleSlot& slot = t.slots[handle.slot];
+    return slot.generation == handle.generation ? slot.instance : nullptr;
 }
 
 CInstance* InstanceStore::find(int32_t id) {

@@ -136,8 +136,25 @@ void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CIn
 CInstance* with_iterator_current(TargetIterator* it);
 void with_iterator_next(TargetIterator* it);
 
+// A reference to an instance held across frames: the store's slot of the instance and the slot's
+// generation when the reference was taken. Deleting the instance moves the generation on, so a
+// stale handle finds nothing instead of a freed or reused instance.
+struct InstanceHandle {
+    uint32_t slot = 0;  // 0: none
+    uint32_t generation = 0;
+    bool operator==(const InstanceHandle&) const = default;
+};
+
 class InstanceStore {
 public:
+    // Every instance has a slot from its construction to its deletion.
+    static void enter(CInstance* instance);
+    static void leave(CInstance* instance);
+    // The handle of the instance (none for null), and the instance a handle names: null for none
+    // or a stale one.
+    static InstanceHandle handle_of(const CInstance* instance);
+    static CInstance* resolve(InstanceHandle handle);
+
     // The id map of the current room.
     static CInstance* find(int32_t id);
     static void map_id(int32_t id, CInstance* instance);

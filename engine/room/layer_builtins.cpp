@@ -134,7 +134,7 @@ BUILTIN_ROUTINE(layer_has_instance) {
     }
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next) {
         if (e->kind != kLayerInstance) continue;
-        const CInstance* i = static_cast<const CInstanceElement*>(e)->instance;
+        const CInstance* i = static_cast<const CInstanceElement*>(e)->instance();
         if (i == nullptr) continue;
         if (i->object_index == value || (i->object != nullptr && i->object->has_ancestor(value)))
             return result_set_real(result, 1);
@@ -233,7 +233,7 @@ BUILTIN_ROUTINE(layer_depth) {
     room_set_layer_depth(room, layer, depth, false);
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next)
         if (e->kind == kLayerInstance)
-            if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance) {
+            if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance()) {
                 i->depth = float(depth);
                 InstanceStore::queue_depth_change(i);
             }
@@ -292,7 +292,7 @@ BUILTIN_ROUTINE(instance_deactivate_layer) {
     result_set_real(result, 0);
     for (CLayerElement* e = layer->first; e != nullptr;) {
         CLayerElement* next = e->next;
-        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance : nullptr;
+        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
             if (i->deactivated) break;
             Deactivate(i, true);
@@ -307,7 +307,7 @@ BUILTIN_ROUTINE(instance_activate_layer) {
     result_set_real(result, 0);
     for (CLayerElement* e = layer->last; e != nullptr;) {
         CLayerElement* prev = e->prev;
-        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance : nullptr;
+        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
             if (!i->deactivated) break;
             Deactivate(i, false);

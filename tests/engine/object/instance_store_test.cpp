@@ -103,4 +103,17 @@ TEST_F(InstanceStoreTest, ADeletedInstanceLeavesTheQueuesAndItsObjectsLists) {
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(1)).empty());
 }
 
+TEST_F(InstanceStoreTest, AHandleOutlivingItsInstanceFindsNothingEvenInAReusedSlot) {
+    auto* first = new CInstance(0, 0, 100600, -1, false);
+    const InstanceHandle held = InstanceStore::handle_of(first);
+    EXPECT_EQ(InstanceStore::resolve(held), first);
+    delete first;
+    EXPECT_EQ(InstanceStore::resolve(held), nullptr);
+    CInstance second(0, 0, 100601, -1, false);
+    EXPECT_EQ(InstanceStore::handle_of(&second).slot, held.slot);
+    EXPECT_EQ(InstanceStore::resolve(held), nullptr);
+    EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(&second)), &second);
+    EXPECT_EQ(InstanceStore::resolve(InstanceStore::handle_of(nullptr)), nullptr);
+}
+
 }  // namespace

@@ -266,13 +266,13 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     // Deactivated instances go to the end of their layer, active ones to the front.
     CRoomLayer* assets = room_find_layer_by_id(Run_Room, 4);
     CInstance* b = create_instance_on_layer(0, 1, 1, 4);
-    ASSERT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+    ASSERT_EQ(static_cast<CInstanceElement*>(assets->first)->instance(), b);
     b->set_deactivated(true);
     layer_reorder_instance_element(Run_Room, b);
-    EXPECT_EQ(static_cast<CInstanceElement*>(assets->last)->instance, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->last)->instance(), b);
     b->set_deactivated(false);
     layer_reorder_instance_element(Run_Room, b);
-    EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance(), b);
 
     room_destroy_layer(Run_Room, 6);
     EXPECT_TRUE(InstanceStore::find(100001)->marked) << "destroying a layer destroys its instances";
