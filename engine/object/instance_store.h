@@ -17,16 +17,26 @@ class CRoom;
 // Instances ordered by depth, smallest first, linked through the instances themselves.
 class InstanceList {
 public:
-    // Walks by the link read after each visit: the visited instance must stay on the list.
+    // Walks the list. By default the link to the next instance is read after each visit, so the
+    // visited instance must stay on the list. Taking the next link first, the visited instance may
+    // leave the list or move within it; the one after it must stay.
+    template <bool kNextFirst>
     class Iterator {
     public:
         using value_type = CInstance*;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
-        explicit Iterator(CInstance* at) : at_(at) {}
+        explicit Iterator(CInstance* at) : at_(at) {
+            if constexpr (kNextFirst) next_ = at != nullptr ? at->next : nullptr;
+        }
         CInstance* operator*() const { return at_; }
         Iterator& operator++() {
-            at_ = at_->next;
+            if constexpr (kNextFirst) {
+                at_ = next_;
+                next_ = at_ != nullptr ? at_->next : nullptr;
+            } else {
+                at_ = at_->next;
+            }
             return *this;
         }
         Iterator operator++(int) {
@@ -38,37 +48,12 @@ public:
 
     private:
         CInstance* at_ = nullptr;
+        CInstance* next_ = nullptr;
     };
-
-    // Walks by the link read before each visit: the visited instance may leave the list or move
-    // within it; the one after it must stay.
     class TakingNext {
     public:
-        class Iterator {
-        public:
-            using value_type = CInstance*;
-            using difference_type = std::ptrdiff_t;
-            Iterator() = default;
-            explicit Iterator(CInstance* at) : at_(at), next_(at != nullptr ? at->next : nullptr) {}
-            CInstance* operator*() const { return at_; }
-            Iterator& operator++() {
-                at_ = next_;
-                next_ = at_ != nullptr ? at_->next : nullptr;
-                return *this;
-            }
-            Iterator operator++(int) {
-                Iterator old = *this;
-                ++*this;
-                return old;
-            }
-            bool operator==(std::default_sentinel_t) const { return at_ == nullptr; }
-
-        private:
-            CInstance* at_ = nullptr;
-            CInstance* next_ = nullptr;
-        };
         explicit TakingNext(CInstance* first) : first_(first) {}
-        Iterator begin() const { return Iterator(first_); }
+        Iterator<true> begin() const { return Iterator<true>(first_); }
         std::default_sentinel_t end() const { return {}; }
 
     private:
@@ -79,7 +64,7 @@ public:
     InstanceList(const InstanceList&) = delete;
     InstanceList& operator=(const InstanceList&) = delete;
 
-    Iterator begin() const { return Iterator(head_); }
+    Iterator<false> begin() const { return Iterator<false>(head_); }
     std::default_sentinel_t end() const { return {}; }
     TakingNext taking_next() const { return TakingNext(head_); }
 
