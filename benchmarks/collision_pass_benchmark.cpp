@@ -77,7 +77,7 @@ public:
         Object_Finish();
         object_lists_free();
         GameData_Unload();
-        instance_map_clear();
+        InstanceStore::clear_ids();
         spatial_index_reset();
         GameOptions_Get().spatialCollisions = false;
         g_pendingRoom = ROOM_NONE;

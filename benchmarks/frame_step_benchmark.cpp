@@ -49,15 +49,15 @@ public:
         for (int i = 0; i < kInstances; ++i) {
             auto instance =
                 std::make_unique<CInstance>(float(i % 100) * 8, float(i / 100) * 8, 100000 + i, 0, true);
-            instance_list_insert_by_depth(&room_.active, instance.get());
-            instance_map_insert(instance->id, instance.get());
+            room_.active.insert_by_depth(instance.get());
+            InstanceStore::map_id(instance->id, instance.get());
             instances_.push_back(std::move(instance));
         }
     }
     ~BenchRoom() {
         Run_Room = nullptr;
         instances_.clear();
-        instance_map_clear();
+        InstanceStore::clear_ids();
         object_lists_free();
         Object_Finish();
         Code_SetCompiledFunctions(nullptr, 0);

@@ -59,9 +59,9 @@ int32_t single(WithIterator* it, CInstance** self, CInstance** other, CInstance*
 
 int32_t with_collect_object(WithIterator* it, CInstance** self, CInstance** other, int32_t object_index) {
     if (const CObject* o = Object_Get(object_index))
-        for (CInstance* i : o->all_instances)
+        for (CInstance* i : InstanceStore::of_object_tree(o))
             if (i->is_live()) collect(i);
-    for (const auto* pending : {&g_pendingObjectChanges, &g_pendingActivations})
+    for (const auto* pending : {&InstanceStore::object_changes(), &InstanceStore::activations()})
         for (CInstance* i : *pending)
             if (i->is_live() && i->object_index == object_index) collect(i);
     return take_list(it, self, other, collection());
@@ -78,12 +78,12 @@ int32_t with_begin(WithIterator* it, CInstance** self, CInstance** other, int32_
     if (target == TARGET_ALL) {
         std::vector<CInstance*>& gathered = collection();
         if (Run_Room != nullptr)
-            for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+            for (CInstance* i : Run_Room->active)
                 if (i->is_live()) gathered.push_back(i);
         return take_list(it, self, other, gathered);
     }
     if (target >= INSTANCE_ID_BASE) {
-        CInstance* i = instance_map_find(target);
+        CInstance* i = InstanceStore::find(target);
         return single(it, self, other, i != nullptr && i->is_live() ? i : nullptr);
     }
     if (target >= 0) return with_collect_object(it, self, other, target);

@@ -190,7 +190,7 @@ void write_instances(IBuffer* reply, DebugRequest& request) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t id = request.s32();
         debug_write_u32(reply, uint32_t(id));
-        CInstance* instance = id >= 0 ? instance_map_find(id) : nullptr;
+        CInstance* instance = id >= 0 ? InstanceStore::find(id) : nullptr;
         if (instance == nullptr) {
             debug_write_u32(reply, 0);
             continue;
@@ -499,7 +499,7 @@ void update_pick() {
     if (Run_Room == nullptr) return;
     int x = 0, y = 0;
     window_to_room_coords(window_mouse_get_x_direct(), window_mouse_get_y_direct(), &x, &y);
-    for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+    for (CInstance* i : Run_Room->active)
         if (i->is_live() && i->collision_point(float(x), float(y), true)) {
             g_state.picked_instance = i->id;
             return;

@@ -304,7 +304,7 @@ void debug_write_object_members(IBuffer* buffer, VQObjectBase* object, bool flag
 void debug_write_instance_list(IBuffer* buffer, bool flag) {
     CountedList list(buffer);
     if (!flag || Run_Room == nullptr) return;
-    for (const CInstance* i = Run_Room->active.head; i != nullptr; i = i->next) {
+    for (const CInstance* i : Run_Room->active) {
         debug_write_u32(buffer, uint32_t(i->id));
         debug_write_u32(buffer, uint32_t(i->object_index));
         list.add();

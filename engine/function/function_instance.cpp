@@ -35,13 +35,13 @@ Region g_region;
 void deactivate(CInstance* instance) {
     instance->set_deactivated(true);
     layer_reorder_instance_element(Run_Room, instance);
-    g_pendingActivations.push_back(instance);
+    InstanceStore::queue_activation(instance);
 }
 
 void activate(CInstance* instance) {
     instance->set_deactivated(false);
     layer_reorder_instance_element(Run_Room, instance);
-    g_pendingActivations.push_back(instance);
+    InstanceStore::queue_activation(instance);
 }
 
 void set_instance_result(ScriptValue& result, CInstance* instance, double none) {
@@ -104,8 +104,7 @@ const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivat
     if (g_collected.capacity() < 32) g_collected.reserve(32);
     if (Run_Room == nullptr) return g_collected;
     for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated}) {
-        for (CInstance* i = list->head; i != nullptr;) {
-            CInstance* next = i->next;
+        for (CInstance* i : list->taking_next()) {
             if (!deactivated) {
                 if (!i->marked && !i->deactivated) {
                     if (callback != nullptr)
@@ -117,7 +116,6 @@ const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivat
                 if (callback != nullptr) callback(i);
                 g_collected.push_back(i);
             }
-            i = next;
         }
     }
     return g_collected;
@@ -255,7 +253,7 @@ BUILTIN_ROUTINE(instance_copy) {
     const int32_t id = copy->id;
     copy->assign(*self, true);
     copy->id = id;
-    queue_depth_change(copy);
+    InstanceStore::queue_depth_change(copy);
     if (perform_events) {
         perform_event_on_instance(copy, copy, EV_PRECREATE, 0);
         perform_event_on_instance(copy, copy, EV_CREATE, 0);
@@ -284,8 +282,8 @@ BUILTIN_ROUTINE(instance_id_get) {
     CInstance* found = nullptr;
     if (Run_Room != nullptr && n >= 0) {
         int32_t counter = 0;
-        for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next, ++counter)
-            if (counter == n) {
+        for (CInstance* i : Run_Room->active)
+            if (counter++ == n) {
                 found = i;
                 break;
             }
@@ -325,7 +323,7 @@ BUILTIN_ROUTINE(instance_deactivate_object) {
         current->set_deactivated(true);
         layer_reorder_instance_element(Run_Room, current);
     }
-    for (CInstance* instance : chosen) g_pendingActivations.push_back(instance);
+    for (CInstance* instance : chosen) InstanceStore::queue_activation(instance);
 }
 
 BUILTIN_ROUTINE(instance_deactivate_region) {
@@ -359,7 +357,7 @@ BUILTIN_ROUTINE(instance_activate_object) {
     } else if (target == TARGET_ALL) {
         for (CInstance* instance : collect_deactivated_instances(nullptr)) activate(instance);
     } else if (target >= INSTANCE_ID_BASE) {
-        CInstance* instance = instance_map_find(target);
+        CInstance* instance = InstanceStore::find(target);
         if (instance != nullptr && !instance->marked && instance->deactivated) activate(instance);
     } else {
         for (CInstance* instance : collect_deactivated_instances(nullptr))

@@ -46,22 +46,6 @@ int32_t find_shader(const char* name) {
 
 constexpr int kMaxScriptArguments = 16;
 
-// The object's instances (its own and its descendants') leave or join the all-instances lists of
-// its ancestors, so that those lists follow a changed parent chain.
-void ancestors_drop_instances(CObject* object) {
-    for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        for (CInstance* instance : object->all_instances)
-            if (auto it = std::find(o->all_instances.begin(), o->all_instances.end(), instance);
-                it != o->all_instances.end())
-                o->all_instances.erase(it);
-}
-
-void ancestors_add_instances(CObject* object) {
-    for (CObject* o = object->parent; o != nullptr; o = o->parent)
-        o->all_instances.insert(o->all_instances.end(), object->all_instances.begin(),
-                                object->all_instances.end());
-}
-
 }  // namespace
 
 int32_t asset_type_by_name(const char* name) {
@@ -211,7 +195,7 @@ BUILTIN_ROUTINE(object_set_parent) {
     CObject* object = Object_Get(index);
     if (object == nullptr) return;
     if (parent_index < 0) {
-        ancestors_drop_instances(object);
+        InstanceStore::leave_ancestors(object);
         object->parentIndex = -1;
         object->parent = nullptr;
         event_handlers_changed();
@@ -226,9 +210,9 @@ BUILTIN_ROUTINE(object_set_parent) {
         builtin_error("Creating a cycle in the parent relation.");
         return;
     }
-    ancestors_drop_instances(object);
+    InstanceStore::leave_ancestors(object);
     object->set_parent_index(parent_index);
-    ancestors_add_instances(object);
+    InstanceStore::join_ancestors(object);
     object_lists_build();
 }
 
@@ -245,10 +229,10 @@ BUILTIN_ROUTINE(object_delete) {
     }
     // Instances keep no pointer to the deleted object, and its ancestors' lists no instance of it.
     CObject* object = Object_Get(index);
-    ancestors_drop_instances(object);
+    InstanceStore::leave_ancestors(object);
     if (Run_Room != nullptr)
         for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
-            for (CInstance* i = list->head; i != nullptr; i = i->next) {
+            for (CInstance* i : *list) {
                 if (i->object == object) i->object = nullptr;
                 if (i->old_object == object) i->old_object = nullptr;
             }

@@ -282,7 +282,7 @@ BUILTIN_ROUTINE(draw_skeleton_collision) {
 BUILTIN_ROUTINE(draw_skeleton_instance) {
     result_set_real(result, -1);
     const int32_t id = arg_int32(args, 0);
-    CInstance* instance = id >= 0 ? instance_map_find(id) : nullptr;
+    CInstance* instance = id >= 0 ? InstanceStore::find(id) : nullptr;
     if (instance == nullptr) {
         DebugConsole.Output("skeleton_draw_instance: could not find specified instance %d\n", id);
         return;

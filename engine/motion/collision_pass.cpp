@@ -7,6 +7,7 @@
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/sprite/sprite.h"
@@ -43,8 +44,8 @@ bool visible_before(const CInstance* i, uint64_t snapshot) {
 void pair_list_pass() {
     for (const CollisionPair& pair : collision_pairs()) {
         if (!pair.active || pair.object_a == nullptr || pair.object_b == nullptr) continue;
-        const std::vector<CInstance*>& as = pair.object_a->own_instances;
-        const std::vector<CInstance*>& bs = pair.object_b->own_instances;
+        const std::vector<CInstance*>& as = InstanceStore::of_object(pair.object_a);
+        const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         if (as.empty()) continue;
         const uint64_t snapshot = g_passCounter++;
         // Indices, not iterators: events may add instances to the lists.

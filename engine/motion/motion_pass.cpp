@@ -13,15 +13,13 @@
 bool motion_pass(bool) {
     if (Run_Room == nullptr) return false;
     const uint64_t pass = g_passCounter++;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         if (i->friction != 0.0f || i->gravity != 0.0f) i->apply_friction_gravity();
         if (i->path_index >= 0 && i->path_step() && i->creation_pass <= pass)
             perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
         // A still instance keeps its place; a NaN place is written again (and marks the box).
         if (i->hspeed != 0.0f || i->vspeed != 0.0f || std::isnan(i->x) || std::isnan(i->y))
             i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
-        i = next;
     }
     return false;
 }

@@ -125,7 +125,7 @@ void rtree_remove_instance(CInstance* instance) {
 void rtree_rebuild() {
     g_tree = std::make_unique<RTree>();
     if (Run_Room == nullptr) return;
-    for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next) {
+    for (CInstance* i : Run_Room->active) {
         if (i->marked || i->deactivated || !collisions_on(i)) continue;
         if (i->bbox_dirty)
             Compute_BoundingBox(i, true);

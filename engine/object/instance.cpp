@@ -5,6 +5,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/harness/play_trace.h"
 #include "engine/motion/spatial_index.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/physics/physics_instance.h"
@@ -21,6 +22,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     : VQObjectBase(0, VALUE_UNSET) {
     use_layout(slot_layout_of_object(Object_Get(object_index_) != nullptr ? object_index_ : -1),
                Variable_InstanceCount());
+    InstanceStore::enter(this);
     alarm.fill(-1);
     creation_pass = g_passCounter;
     object_index = -1;
@@ -35,15 +37,16 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
 }
 
 CInstance::~CInstance() {
+    InstanceStore::leave(this);
     physics_instance_release(this);
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
     if (!off_object_lists) {
-        if (old_object != nullptr) old_object->remove_instance(this);
-        if (object != nullptr) object->remove_instance(this);
+        if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
+        if (object != nullptr) InstanceStore::leave_object(object, this);
     }
     object_table_remove(this);
-    forget_pending_instance(this);
+    InstanceStore::forget_queued(this);
 }
 
 void CInstance::mark_bbox_dirty() {
@@ -53,10 +56,10 @@ void CInstance::mark_bbox_dirty() {
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {
     object_index = index == -1 ? 0 : index;
-    if (object != nullptr) object->remove_instance(this);
+    if (object != nullptr) InstanceStore::leave_object(object, this);
     object = Object_Get(index);
     if (object == nullptr) return;
-    if (add_to_lists) object->add_instance(this);
+    if (add_to_lists) InstanceStore::join_object(object, this);
     mask_index = object->mask;
     depth = float(object->depth);
     solid = object->solid;
@@ -67,7 +70,7 @@ void CInstance::set_object_index(int32_t index, bool add_to_lists) {
 }
 
 void CInstance::change_object(int32_t index) {
-    g_pendingObjectChanges.push_back(this);
+    InstanceStore::queue_object_change(this);
     object_index = index;
     if (old_object == nullptr) old_object = object;
     object = Object_Get(index);
@@ -78,19 +81,19 @@ void CInstance::change_object(int32_t index) {
         persistent = object->persistent;
         set_sprite_index(object->sprite);
         depth = float(object->depth);
-        queue_depth_change(this);
+        InstanceStore::queue_depth_change(this);
     }
     mark_bbox_dirty();
     physics_instance_object_changed(this);
 }
 
 void CInstance::apply_object_change() {
-    if (old_object != nullptr) old_object->remove_instance(this);
+    if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
     old_object = nullptr;
-    if (object != nullptr) object->add_instance(this);
+    if (object != nullptr) InstanceStore::join_object(object, this);
     if (!deactivated && Run_Room != nullptr) {
-        instance_list_unlink(&Run_Room->active, this);
-        instance_list_insert_by_depth(&Run_Room->active, this);
+        Run_Room->active.unlink(this);
+        Run_Room->active.insert_by_depth(this);
     }
 }
 

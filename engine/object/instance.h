@@ -93,9 +93,15 @@ public:
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
-    // What every frame's passes read for every instance comes first, within two cache lines.
+private:
+    // Links of the room list the instance is on, reached through InstanceList only.
+    friend class InstanceList;
     CInstance* next = nullptr;
     CInstance* prev = nullptr;
+
+public:
+    // With the links, what every frame's passes read for every instance comes first, within two
+    // cache lines.
     float x = 0, y = 0, xprevious = 0, yprevious = 0;
     float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
     int32_t sprite_index = -1;
@@ -143,6 +149,7 @@ public:
     float list_depth = 0;
     InstanceLink moved_link;
     InstanceLink dirty_link;
+    uint32_t store_slot = 0;  // the instance store's slot, for handles
 };
 
 // The engine's pass counter: every event pass over instances first increases it.

@@ -1,11 +1,12 @@
 // The instance copy: one instance takes over another's state, id and variables.
 
 #include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/skeleton/skeleton_sprite.h"
 
 void CInstance::assign(const CInstance& s, bool add) {
-    if (object != nullptr) object->remove_instance(this);
+    if (object != nullptr) InstanceStore::leave_object(object, this);
     object = nullptr;
     carried_over = false;
     id = s.id;
@@ -30,7 +31,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     visible = s.visible, solid = s.solid, persistent = s.persistent;
     object_index = s.object_index;
     object = s.object;
-    if (add && object != nullptr) object->add_instance(this);
+    if (add && object != nullptr) InstanceStore::join_object(object, this);
     alarm = s.alarm;
     // Variables: every slot of the source, strings and arrays shared with their counts raised.
     copy_slots_from(s);

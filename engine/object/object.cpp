@@ -73,26 +73,6 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int3
     return reader.Ok();
 }
 
-void CObject::add_instance(CInstance* instance) {
-    own_instances.push_back(instance);
-    for (CObject* o = this; o != nullptr; o = o->parent) o->all_instances.push_back(instance);
-}
-
-void CObject::remove_instance(CInstance* instance) {
-    auto drop = [instance](std::vector<CInstance*>& list) {
-        auto it = std::find(list.begin(), list.end(), instance);
-        if (it != list.end()) list.erase(it);
-    };
-    drop(own_instances);
-    for (CObject* o = this; o != nullptr; o = o->parent) drop(o->all_instances);
-}
-
-void CObject::remove_instances_off_lists() {
-    const auto off = [](const CInstance* i) { return i->off_object_lists; };
-    std::erase_if(own_instances, off);
-    std::erase_if(all_instances, off);
-}
-
 CEvent::~CEvent() {
     delete code;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // An object resource as the OBJT chunk gives it: its properties, physics settings and, per event
-// type, the events with the code indices of their actions; and the instances of the object.
+// type, the events with the code indices of their actions; and the lists of its instances.
 
 #include <array>
 #include <cstdint>
@@ -78,9 +78,6 @@ public:
     std::array<std::vector<ObjectEventRecord>, kObjectEventTypes> events;
     // Per event type the handlers by subtype; a slot may be null.
     std::array<std::vector<CEvent*>, kObjectEventTypes> event_table;
-    // Instances in the order they joined: the object's own, and its own plus its descendants'.
-    std::vector<CInstance*> own_instances;
-    std::vector<CInstance*> all_instances;
 
     // Fills the object from its record; headerVersion decides the physics fields. A negative event
     // subtype, or one beyond its bound (a collision: the larger of objectCount and
@@ -101,10 +98,10 @@ public:
     // Stores the parent index and, for 0 to 999999, links the parent object (null when missing).
     void set_parent_index(int32_t index);
 
-    // Appends to the own list and to the all-instances list of this object and every ancestor.
-    void add_instance(CInstance* instance);
-    // Removes from every list add_instance put it on.
-    void remove_instance(CInstance* instance);
-    // Takes every instance marked off_object_lists off both lists, keeping the others' order.
-    void remove_instances_off_lists();
+private:
+    // Instances in the order they joined: the object's own, and its own plus its descendants';
+    // kept by the instance store.
+    friend class InstanceStore;
+    std::vector<CInstance*> own_instances_;
+    std::vector<CInstance*> all_instances_;
 };

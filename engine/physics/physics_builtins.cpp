@@ -287,7 +287,9 @@ CInstance* resolve_instance(int32_t value, CInstance* self, CInstance* other) {
     if (value == -2) return other;
     if (value >= 0 && value < 100000) {
         const CObject* object = object_find_by_index(value);
-        return object != nullptr && !object->all_instances.empty() ? object->all_instances.front() : nullptr;
+        if (object == nullptr) return nullptr;
+        const std::vector<CInstance*>& instances = InstanceStore::of_object_tree(object);
+        return instances.empty() ? nullptr : instances.front();
     }
     return value >= 100000 ? instance_find_by_id(value) : nullptr;
 }

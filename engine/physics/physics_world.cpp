@@ -172,8 +172,7 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     if (frame_rate <= 0) return;
     if (run_paths && Run_Room != nullptr) {
         const uint64_t pass = g_passCounter++;
-        for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-            CInstance* next = i->next;
+        for (CInstance* i : Run_Room->active.taking_next()) {
             if (i->path_index >= 0) {
                 CPhysicsObject* p = i->physics_object;
                 const bool ended = i->path_step();
@@ -184,7 +183,6 @@ void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
                 if (p != nullptr && p->body->GetType() != b2_dynamicBody)
                     p->set_position(i->x * scale, i->y * scale);
             }
-            i = next;
         }
     }
     if (paused) return;

@@ -34,7 +34,7 @@ CRoomLayer* LayerArg(ScriptValue& result, double fallback, int argc, ScriptValue
 void Deactivate(CInstance* i, bool flag) {
     i->set_deactivated(flag);
     layer_reorder_instance_element(Run_Room, i);
-    g_pendingActivations.push_back(i);
+    InstanceStore::queue_activation(i);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ BUILTIN_ROUTINE(layer_has_instance) {
     }
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next) {
         if (e->kind != kLayerInstance) continue;
-        const CInstance* i = static_cast<const CInstanceElement*>(e)->instance;
+        const CInstance* i = static_cast<const CInstanceElement*>(e)->instance();
         if (i == nullptr) continue;
         if (i->object_index == value || (i->object != nullptr && i->object->has_ancestor(value)))
             return result_set_real(result, 1);
@@ -233,9 +233,9 @@ BUILTIN_ROUTINE(layer_depth) {
     room_set_layer_depth(room, layer, depth, false);
     for (const CLayerElement* e = layer->first; e != nullptr; e = e->next)
         if (e->kind == kLayerInstance)
-            if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance) {
+            if (CInstance* i = static_cast<const CInstanceElement*>(e)->instance()) {
                 i->depth = float(depth);
-                queue_depth_change(i);
+                InstanceStore::queue_depth_change(i);
             }
 }
 
@@ -292,7 +292,7 @@ BUILTIN_ROUTINE(instance_deactivate_layer) {
     result_set_real(result, 0);
     for (CLayerElement* e = layer->first; e != nullptr;) {
         CLayerElement* next = e->next;
-        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance : nullptr;
+        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
             if (i->deactivated) break;
             Deactivate(i, true);
@@ -307,7 +307,7 @@ BUILTIN_ROUTINE(instance_activate_layer) {
     result_set_real(result, 0);
     for (CLayerElement* e = layer->last; e != nullptr;) {
         CLayerElement* prev = e->prev;
-        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance : nullptr;
+        CInstance* i = e->kind == kLayerInstance ? static_cast<CInstanceElement*>(e)->instance() : nullptr;
         if (i != nullptr) {
             if (!i->deactivated) break;
             Deactivate(i, false);

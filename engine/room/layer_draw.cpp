@@ -335,7 +335,7 @@ void draw_layers(const ViewBounds& bounds) {
                         DrawBackgroundElement(bounds, *layer, *d);
                     break;
                 case kLayerInstance: {
-                    CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+                    CInstance* i = static_cast<CInstanceElement*>(e)->instance();
                     if (i != nullptr && i->deactivated)
                         e = layer->last;
                     else
@@ -375,7 +375,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
         run_layer_script(layer->id, layer->begin_script, kEventDraw, subtype);
         for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {
             if (e->kind != kLayerInstance) continue;
-            CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+            CInstance* i = static_cast<CInstanceElement*>(e)->instance();
             if (i == nullptr) continue;
             if (i->deactivated) break;
             if (i->destroyed || i->marked || !i->visible) continue;

@@ -23,7 +23,7 @@ CInstanceElement* InstanceElement(CRoom* room, int32_t id) {
 }
 
 void Bind(CInstanceElement* element, CRoomLayer* layer, CInstance* instance) {
-    element->instance = instance;
+    element->bound = InstanceStore::handle_of(instance);
     instance->layer_id = layer->id;
     instance->on_layer = true;
     element->runtime_ready = true;
@@ -59,7 +59,7 @@ void layer_place_instance(CRoom* room, CInstance* instance) {
 void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) {
     if (room == nullptr || layer == nullptr || instance == nullptr || instance->on_layer) return;
     CInstanceElement* element = InstanceElement(room, instance->id);
-    if (element != nullptr && element->instance != nullptr) {
+    if (element != nullptr && element->instance() != nullptr) {
         DebugConsole.Output("Attempting to add instance %d multiple times to a layer", instance->id);
         return;
     }
@@ -166,7 +166,7 @@ void layer_move_deactivated_to_end(CRoomLayer* layer) {
     for (CLayerElement* e = layer->last; e != nullptr;) {
         CLayerElement* prev = e->prev;
         if (e->kind == kLayerInstance && e != tail) {
-            const CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+            const CInstance* i = static_cast<CInstanceElement*>(e)->instance();
             if (i != nullptr && i->deactivated) {
                 layer_unlink_element(layer, e);
                 ++layer->count;
@@ -185,7 +185,7 @@ void instance_element_bind(CRoom* room, CRoomLayer* layer, CInstanceElement* ele
     if (instance->layer_id != -1 && instance->on_layer) {
         for (CRoomLayer* l = room->layers.first; l != nullptr; l = l->next)
             for (CLayerElement* e = l->first; e != nullptr; e = e->next)
-                if (e->kind == kLayerInstance && static_cast<CInstanceElement*>(e)->instance == instance) {
+                if (e->kind == kLayerInstance && static_cast<CInstanceElement*>(e)->instance() == instance) {
                     Drop(room, static_cast<CInstanceElement*>(e));
                     l = room->layers.last;
                     break;
@@ -197,12 +197,12 @@ void instance_element_bind(CRoom* room, CRoomLayer* layer, CInstanceElement* ele
 void instance_element_unbind(CInstanceElement* element) {
     // Only a bound element lets go of its instance: an unbound one (a room resource's) must not
     // take a live instance off the layer that holds it.
-    if (element->instance == nullptr) return;
+    if (element->instance() == nullptr) return;
     if (CInstance* instance = instance_find_by_id(element->instance_id)) {
         instance->on_layer = false;
         instance->layer_id = -1;
     }
-    element->instance = nullptr;
+    element->bound = {};
 }
 
 void room_layers_start(CRoom* room) {
@@ -214,7 +214,7 @@ void room_layers_start(CRoom* room) {
             e = next;
         }
     for (InstanceList* list : {&room->active, &room->deactivated})
-        for (CInstance* i = list->head; i != nullptr; i = i->next) layer_place_instance(room, i);
+        for (CInstance* i : *list) layer_place_instance(room, i);
     if (ScriptInstance() == nullptr) ScriptInstance() = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1, false);
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
         layer_move_deactivated_to_end(layer);

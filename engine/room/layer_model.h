@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/slot_map.h"
+#include "engine/object/instance_store.h"
 
 class CInstance;
 class CRoom;
@@ -61,8 +62,10 @@ struct CBackgroundElement : CLayerElement {
 
 struct CInstanceElement : CLayerElement {
     int32_t instance_id = -1;
-    CInstance* instance = nullptr;
+    InstanceHandle bound;  // none while unbound
     CInstanceElement() : CLayerElement(kLayerInstance) {}
+    // The bound instance; null while unbound or once the instance is gone.
+    CInstance* instance() const { return InstanceStore::resolve(bound); }
 };
 
 struct CSpriteElement : CLayerElement {

@@ -63,7 +63,7 @@ void room_update_layers(CRoom* room) {
                 const double step = (1000000.0 / double(frame_time)) / double(fps);
                 t->frame = float(std::fmod(double(t->frame) + step, double(set->tile_frames)));
             } else if (e->kind == kLayerInstance) {
-                const CInstance* i = static_cast<CInstanceElement*>(e)->instance;
+                const CInstance* i = static_cast<CInstanceElement*>(e)->instance();
                 if (i != nullptr && i->deactivated) break;
             }
         }

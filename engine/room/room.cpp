@@ -1,7 +1,5 @@
 #include "engine/room/room.h"
 
-#include <unordered_map>
-
 #include "engine/code/code_object.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
@@ -13,8 +11,6 @@
 #include "engine/runner/game_header.h"
 
 CRoom* Run_Room = nullptr;
-std::vector<CInstance*> g_pendingObjectChanges;
-std::vector<CInstance*> g_pendingActivations;
 
 namespace {
 
@@ -100,63 +96,4 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
         record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;
     }
     return room;
-}
-
-namespace {
-uint64_t g_listVersions = 0;
-}  // namespace
-
-void instance_list_insert_by_depth(InstanceList* list, CInstance* instance) {
-    ++list->count;
-    list->version = ++g_listVersions;
-    instance->list_depth = instance->depth;
-    CInstance* after = list->tail;
-    while (after != nullptr && after->list_depth > instance->depth) after = after->prev;
-    instance->prev = after;
-    instance->next = after != nullptr ? after->next : list->head;
-    if (instance->next != nullptr)
-        instance->next->prev = instance;
-    else
-        list->tail = instance;
-    if (after != nullptr)
-        after->next = instance;
-    else
-        list->head = instance;
-}
-
-void instance_list_unlink(InstanceList* list, CInstance* instance) {
-    if (instance->prev != nullptr)
-        instance->prev->next = instance->next;
-    else if (list->head == instance)
-        list->head = instance->next;
-    else
-        return;  // not on this list
-    if (instance->next != nullptr)
-        instance->next->prev = instance->prev;
-    else
-        list->tail = instance->prev;
-    instance->next = instance->prev = nullptr;
-    --list->count;
-    list->version = ++g_listVersions;
-}
-
-namespace {
-std::unordered_map<int32_t, CInstance*>& id_map() {
-    static std::unordered_map<int32_t, CInstance*> map;
-    return map;
-}
-}  // namespace
-
-void instance_map_insert(int32_t id, CInstance* instance) {
-    id_map()[id] = instance;
-}
-void instance_map_remove(int32_t id) {
-    id_map().erase(id);
-}
-CInstance* instance_map_find(int32_t id) {
-    auto it = id_map().find(id);
-    return it != id_map().end() ? it->second : nullptr;
-}
-void instance_map_clear() {
-    id_map().clear();
 }

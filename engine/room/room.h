@@ -1,13 +1,13 @@
 #pragma once
 // A room of the legacy room model as the ROOM chunk gives it: properties, 8 backgrounds, 8 views,
-// placed instances and tiles; and, while it is played, its active and deactivated instance lists,
-// the instance-id map and the queued object-change and activation lists.
+// placed instances and tiles; and, while it is played, its active and deactivated instance lists.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/object/instance_store.h"
 #include "engine/room/layer_model.h"
 
 class ChunkReader;
@@ -83,21 +83,6 @@ struct CRoomView {
     int32_t object = -1;  // instance id or object index followed; -1 none
     int32_t surface_id = -1, camera = -1;
 };
-
-// {head, tail, count}, linked through the instances' next and prev.
-struct InstanceList {
-    CInstance* head = nullptr;
-    CInstance* tail = nullptr;
-    int32_t count = 0;
-    // Stamped from a process-wide counter by every insert and unlink: an unchanged stamp means an
-    // unchanged order (zero: nothing was ever inserted).
-    uint64_t version = 0;
-};
-
-// Inserts after the last instance whose list depth is at most the instance's depth (instances of
-// equal depth keep their insertion order); list_depth becomes depth.
-void instance_list_insert_by_depth(InstanceList* list, CInstance* instance);
-void instance_list_unlink(InstanceList* list, CInstance* instance);
 
 class CRoom {
 public:
@@ -177,13 +162,3 @@ public:
 
 // The room being played, or null.
 extern CRoom* Run_Room;
-
-// Instances with a queued object change and with a queued activation change.
-extern std::vector<CInstance*> g_pendingObjectChanges;
-extern std::vector<CInstance*> g_pendingActivations;
-
-// Instance-id map of the current room.
-void instance_map_insert(int32_t id, CInstance* instance);
-void instance_map_remove(int32_t id);
-CInstance* instance_map_find(int32_t id);
-void instance_map_clear();

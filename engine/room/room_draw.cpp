@@ -56,20 +56,23 @@ class DrawOrder {
 public:
     explicit DrawOrder(const CRoom& room) : level_(depth_++), order_(Level(level_)) {
         if (level_ == 0) {
-            if (taken_ == &room.active && takenVersion_ == room.active.version && room.active.version != 0)
+            if (taken_ == &room.active && takenVersion_ == room.active.version() &&
+                room.active.version() != 0)
                 return;
             taken_ = &room.active;
-            takenVersion_ = room.active.version;
+            takenVersion_ = room.active.version();
         }
         order_.clear();
-        for (CInstance* last = room.active.tail; last != nullptr;) {
+        for (CInstance* last = room.active.last(); last != nullptr;) {
             CInstance* first = last;
-            while (first->prev != nullptr && first->prev->list_depth == last->list_depth) first = first->prev;
-            for (CInstance* i = first;; i = i->next) {
+            for (CInstance* p = InstanceList::prev(first); p != nullptr && p->list_depth == last->list_depth;
+                 p = InstanceList::prev(p))
+                first = p;
+            for (CInstance* i = first;; i = InstanceList::next(i)) {
                 order_.push_back(i);
                 if (i == last) break;
             }
-            last = first->prev;
+            last = InstanceList::prev(first);
         }
     }
     ~DrawOrder() { --depth_; }
@@ -441,7 +444,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
     d3d_set_depth_direct(12000);
     DrawBackgrounds(*room, false, bounds);
     const bool tiles = !room->tile_table.empty();
-    const int32_t instances = room->active.count;
+    const int32_t instances = room->active.count();
     if (tiles || instances == 0)
         draw_depth_merged(bounds);
     else if (Particle_SystemsMaxDepth() > kNoParticleDepth)

@@ -47,7 +47,6 @@ namespace {
 
 std::vector<CRoom*> g_roomsInPlay;
 std::vector<CInstance*> g_carried;
-std::vector<CInstance*> g_pendingDepthChanges;
 
 void destroy_room(CRoom* room) {
     if (room == nullptr) return;
@@ -61,15 +60,18 @@ void destroy_room(CRoom* room) {
 void merge_carried_instances(CRoom* room) {
     for (CInstance*& copy : g_carried) {
         CInstance* found = nullptr;
-        for (CInstance* i = room->active.head; i != nullptr && found == nullptr; i = i->next)
-            if (i->id == copy->id) found = i;
+        for (CInstance* i : room->active)
+            if (i->id == copy->id) {
+                found = i;
+                break;
+            }
         if (found != nullptr) {
             found->assign(*copy, true);
         } else {
             found = new CInstance(copy->x, copy->y, copy->id, copy->object_index, false);
             found->assign(*copy, true);
-            instance_list_insert_by_depth(&room->active, found);
-            instance_map_insert(found->id, found);
+            room->active.insert_by_depth(found);
+            InstanceStore::map_id(found->id, found);
             found->layer_id = -1;
             layer_place_instance(room, found);
         }
@@ -85,7 +87,7 @@ void merge_carried_instances(CRoom* room) {
 
 void run_creation_order(CRoom* room) {
     for (int32_t id : room->creation_order) {
-        CInstance* instance = instance_map_find(id);
+        CInstance* instance = InstanceStore::find(id);
         if (instance == nullptr) continue;
         if (instance->carried_over) {
             instance->carried_over = false;
@@ -116,9 +118,9 @@ CRoom* Room_InPlay(int32_t index) {
 void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t count, int32_t current) {
     // The current room's instances leave their objects' lists and the id map as they are deleted.
     for (CRoom* room : g_roomsInPlay) destroy_room(room);
-    instance_map_clear();
+    InstanceStore::clear_ids();
     free_carried_instances();
-    clear_pending_instance_lists();
+    InstanceStore::clear_queues();
     g_roomsInPlay.assign(size_t(count), nullptr);
     for (int32_t k = 0; k < count; ++k) g_roomsInPlay[size_t(k)] = make(k);
     g_roomIndex = current;
@@ -163,9 +165,9 @@ void start_room(int32_t index, bool first_room) {
     CRoom* room = g_roomsInPlay[size_t(index)];
     const bool kept = room != nullptr;
     if (kept) {
-        for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
-            if (i->object != nullptr) i->object->add_instance(i);
-            instance_map_insert(i->id, i);
+        for (CInstance* i : room->active) {
+            if (i->object != nullptr) InstanceStore::join_object(i->object, i);
+            InstanceStore::map_id(i->id, i);
         }
         Room_SetCurrent(room);
     } else {
@@ -221,7 +223,7 @@ void end_room(bool game_end) {
     IO_VirtualKeysClear();
     free_carried_instances();
     g_carried.reserve(10);
-    for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
+    for (CInstance* i : room->active) {
         if (!i->persistent || !i->is_live()) continue;
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
         copy->assign(*i, false);
@@ -231,10 +233,10 @@ void end_room(bool game_end) {
     }
     purge_deleted_instances(room);
     if (room->persistent) {
-        for (CInstance* i = room->active.head; i != nullptr; i = i->next) {
+        for (CInstance* i : room->active) {
             if (i->marked || i->deactivated || i->persistent) continue;
-            if (i->object != nullptr) i->object->remove_instance(i);
-            instance_map_remove(i->id);
+            if (i->object != nullptr) InstanceStore::leave_object(i->object, i);
+            InstanceStore::unmap_id(i->id);
         }
     } else {
         if (g_roomIndex >= 0 && size_t(g_roomIndex) < g_roomsInPlay.size() &&
@@ -243,7 +245,7 @@ void end_room(bool game_end) {
         destroy_room(room);
         Run_Room = nullptr;
     }
-    g_pendingActivations.clear();
+    InstanceStore::clear_activations();
 }
 
 void switch_room(int32_t index) {
@@ -263,7 +265,7 @@ void end_game() {
     Run_Room = nullptr;
     g_roomIndex = -1;
     free_carried_instances();
-    clear_pending_instance_lists();
+    InstanceStore::clear_queues();
     if (!Extension_RunFinalFunctions()) return;
     // What the game changed in the window and the drawing state does not outlive it (a restart
     // begins as the first start did).
@@ -283,58 +285,18 @@ void purge_deleted_instances(CRoom* room) {
     if (rebuild) rtree_drop();
     // So do one pass over each object's instance lists.
     if (mass) {
-        for (CInstance* i = room->active.head; i != nullptr; i = i->next)
+        for (CInstance* i : room->active)
             if (i->marked) i->off_object_lists = true;
         for (int32_t o = 0; o < Object_Count(); ++o)
-            if (CObject* object = Object_Get(o)) object->remove_instances_off_lists();
+            if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
     }
-    for (CInstance* i = room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : room->active.taking_next()) {
         if (i->marked) {
             room->remove_instance(i);
         }
-        i = next;
     }
     if (rebuild) rtree_rebuild();
     g_deletionCount = 0;
-}
-
-void apply_object_changes() {
-    for (size_t n = 0; n < g_pendingObjectChanges.size(); ++n)
-        g_pendingObjectChanges[n]->apply_object_change();
-    g_pendingObjectChanges.clear();
-}
-
-void queue_depth_change(CInstance* instance) {
-    if (std::find(g_pendingDepthChanges.begin(), g_pendingDepthChanges.end(), instance) ==
-        g_pendingDepthChanges.end())
-        g_pendingDepthChanges.push_back(instance);
-}
-
-void apply_depth_changes() {
-    if (Run_Room != nullptr) {
-        for (CInstance* i : g_pendingDepthChanges)
-            if (!i->deactivated) instance_list_unlink(&Run_Room->active, i);
-        for (CInstance* i : g_pendingDepthChanges)
-            if (!i->deactivated) instance_list_insert_by_depth(&Run_Room->active, i);
-    }
-    g_pendingDepthChanges.clear();
-}
-
-bool depth_changes_pending() {
-    return !g_pendingDepthChanges.empty();
-}
-
-void forget_pending_instance(CInstance* instance) {
-    for (std::vector<CInstance*>* list :
-         {&g_pendingObjectChanges, &g_pendingDepthChanges, &g_pendingActivations})
-        if (!list->empty()) list->erase(std::remove(list->begin(), list->end(), instance), list->end());
-}
-
-void clear_pending_instance_lists() {
-    g_pendingObjectChanges.clear();
-    g_pendingDepthChanges.clear();
-    g_pendingActivations.clear();
 }
 
 void free_carried_instances() {

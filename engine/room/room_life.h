@@ -27,14 +27,6 @@ CRoom* Room_InPlay(int32_t index);
 void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t count, int32_t current);
 
 void purge_deleted_instances(CRoom* room);
-void apply_object_changes();
-void apply_depth_changes();
-// Puts the instance once on the pending depth-change list.
-void queue_depth_change(CInstance* instance);
-void clear_pending_instance_lists();
-// Takes a deleted instance off every pending list.
-void forget_pending_instance(CInstance* instance);
 // Deletes the copies of persistent instances waiting for the next room.
 void free_carried_instances();
 int32_t carried_instance_count();
-bool depth_changes_pending();

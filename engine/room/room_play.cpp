@@ -21,19 +21,17 @@
 
 namespace {
 void unmap(CInstance* instance) {
-    if (instance_map_find(instance->id) == instance) instance_map_remove(instance->id);
+    if (InstanceStore::find(instance->id) == instance) InstanceStore::unmap_id(instance->id);
 }
 }  // namespace
 
 void CRoom::delete_instances() {
     for (InstanceList* list : {&active, &deactivated}) {
-        for (CInstance* i = list->head; i != nullptr;) {
-            CInstance* next = i->next;
+        for (CInstance* i : list->taking_next()) {
             unmap(i);
             delete i;
-            i = next;
         }
-        *list = InstanceList{};
+        list->forget();
     }
 }
 
@@ -130,8 +128,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             instance->image_alpha = float(record.colour >> 24) / 255.0f;
             instance->set_image_angle(record.angle);
             g_currentEvent.object = record.object;
-            instance_list_insert_by_depth(&active, instance);
-            instance_map_insert(instance->id, instance);
+            active.insert_by_depth(instance);
+            InstanceStore::map_id(instance->id, instance);
             rtree_add_instance(instance);
             physics_instance_build_body(instance, physics_world.get());
             creation_order.push_back(instance->id);
@@ -142,32 +140,26 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
                                   float(t.depth), t.id, t.xScale, t.yScale, t.colour & 0xFFFFFF,
                                   float(t.colour >> 24) / 255.0f, true});
     }
-    for (CInstance* i = source.active.head; i != nullptr; i = i->next) {
+    for (CInstance* i : source.active) {
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
         copy->assign(*i, true);
-        instance_list_insert_by_depth(&active, copy);
-        instance_map_insert(copy->id, copy);
+        active.insert_by_depth(copy);
+        InstanceStore::map_id(copy->id, copy);
         rtree_add_instance(copy);
         physics_instance_build_body(copy, physics_world.get());
     }
-    for (CInstance* i = source.deactivated.head; i != nullptr; i = i->next) {
+    for (CInstance* i : source.deactivated) {
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
         copy->assign(*i, false);
-        copy->prev = deactivated.tail;
-        if (deactivated.tail != nullptr)
-            deactivated.tail->next = copy;
-        else
-            deactivated.head = copy;
-        deactivated.tail = copy;
-        ++deactivated.count;
-        instance_map_insert(copy->id, copy);
+        deactivated.append(copy);
+        InstanceStore::map_id(copy->id, copy);
     }
 }
 
 CInstance* CRoom::create_instance(float x, float y, int32_t object) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
-    instance_list_insert_by_depth(&active, instance);
-    instance_map_insert(instance->id, instance);
+    active.insert_by_depth(instance);
+    InstanceStore::map_id(instance->id, instance);
     rtree_add_instance(instance);
     layer_place_instance(this, instance);
     physics_instance_build_body(instance, physics_world.get());
@@ -177,8 +169,8 @@ CInstance* CRoom::create_instance(float x, float y, int32_t object) {
 CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_t object, bool place) {
     auto* instance = new CInstance(x, y, Room_NextInstanceId(), object, true);
     instance->depth = depth;
-    instance_list_insert_by_depth(&active, instance);
-    instance_map_insert(instance->id, instance);
+    active.insert_by_depth(instance);
+    InstanceStore::map_id(instance->id, instance);
     rtree_add_instance(instance);
     if (place) layer_place_instance(this, instance);
     physics_instance_build_body(instance, physics_world.get());
@@ -188,44 +180,32 @@ CInstance* CRoom::create_instance_at_depth(float x, float y, float depth, int32_
 void CRoom::remove_instance(CInstance* instance) {
     layer_remove_instance(this, instance);
     unmap(instance);
-    instance_list_unlink(instance->deactivated ? &deactivated : &active, instance);
+    (instance->deactivated ? deactivated : active).unlink(instance);
     delete instance;
 }
 
 void CRoom::apply_activation() {
-    for (CInstance* i = deactivated.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : deactivated.taking_next()) {
         if (!i->deactivated) {
-            instance_list_unlink(&deactivated, i);
-            instance_list_insert_by_depth(&active, i);
-            if (i->object != nullptr) i->object->add_instance(i);
+            deactivated.unlink(i);
+            active.insert_by_depth(i);
+            if (i->object != nullptr) InstanceStore::join_object(i->object, i);
             // Destroyed while deactivated: the next purge of the active list removes it.
             if (i->marked) ++g_deletionCount;
         }
-        i = next;
     }
-    for (CInstance* i = active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : active.taking_next()) {
         if (i->deactivated) {
-            instance_list_unlink(&active, i);
-            i->prev = deactivated.tail;
-            if (deactivated.tail != nullptr)
-                deactivated.tail->next = i;
-            else
-                deactivated.head = i;
-            deactivated.tail = i;
-            ++deactivated.count;
-            if (i->object != nullptr) i->object->remove_instance(i);
+            active.unlink(i);
+            deactivated.append(i);
+            if (i->object != nullptr) InstanceStore::leave_object(i->object, i);
         }
-        i = next;
     }
 }
 
 void CRoom::cleanup_persistent() {
-    for (CInstance* i = active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : active.taking_next()) {
         if (i->persistent) perform_event_on_instance(i, i, EV_CLEANUP, 0);
-        i = next;
     }
 }
 

@@ -29,7 +29,7 @@ CInstance* view_find_target(int32_t target) {
     }
     CObject* object = object_find_by_index(target);
     if (object == nullptr) return nullptr;
-    for (CInstance* i : object->all_instances)
+    for (CInstance* i : InstanceStore::of_object_tree(object))
         if (Followable(i)) return i;
     return nullptr;
 }

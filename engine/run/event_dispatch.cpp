@@ -57,7 +57,7 @@ CObject* object_find_by_index(int32_t index) {
 }
 
 CInstance* instance_find_by_id(int32_t id) {
-    return id < 0 ? nullptr : instance_map_find(id);
+    return id < 0 ? nullptr : InstanceStore::find(id);
 }
 
 int32_t event_depth() {
@@ -172,10 +172,8 @@ void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t ty
 
 void perform_event_all(int32_t type, int32_t subtype) {
     if (g_pendingRoom != ROOM_NONE || Run_Room == nullptr) return;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
-        i = next;
     }
 }
 
@@ -225,116 +223,4 @@ void object_lists_free() {
     for (auto& type : g_lists)
         for (auto& list : type) std::vector<int32_t>().swap(list);
     std::vector<CollisionPair>().swap(g_pairs);
-}
-
-namespace {
-
-bool is_object_or_descendant(const CInstance* i, const CObject* object) {
-    return i->object == object || (i->object != nullptr && i->object->has_ancestor(object->index));
-}
-
-// Moves on to the first position of the iterator's state or the states after it that holds an
-// instance.
-void settle(TargetIterator* it) {
-    for (;;) {
-        switch (it->state) {
-            case TargetIterator::kDone:
-            case TargetIterator::kSingle:
-            case TargetIterator::kAll:
-                return;
-            case TargetIterator::kObjectList:
-                if (it->position < it->object->all_instances.size()) return;
-                it->state = TargetIterator::kObjectChanges;
-                it->position = 0;
-                break;
-            case TargetIterator::kObjectChanges:
-            case TargetIterator::kActivations: {
-                const std::vector<CInstance*>& list = it->state == TargetIterator::kObjectChanges
-                                                          ? g_pendingObjectChanges
-                                                          : g_pendingActivations;
-                while (it->position < list.size() && list[it->position]->object_index != it->target)
-                    ++it->position;
-                if (it->position < list.size()) return;
-                it->position = 0;
-                if (it->state == TargetIterator::kObjectChanges) {
-                    it->state = TargetIterator::kActivations;
-                } else if (it->include_deactivated && Run_Room != nullptr) {
-                    it->state = TargetIterator::kDeactivated;
-                    it->cursor = Run_Room->deactivated.head;
-                } else {
-                    it->state = TargetIterator::kDone;
-                }
-                break;
-            }
-            case TargetIterator::kDeactivated:
-                while (it->cursor != nullptr && !is_object_or_descendant(it->cursor, it->object))
-                    it->cursor = it->cursor->next;
-                if (it->cursor == nullptr) it->state = TargetIterator::kDone;
-                return;
-        }
-    }
-}
-
-}  // namespace
-
-void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CInstance* other,
-                        bool include_deactivated) {
-    *it = TargetIterator{};
-    it->target = target;
-    it->include_deactivated = include_deactivated;
-    if (target == -1 || target == -2 || target >= 100000) {
-        it->single = target == -1 ? self : target == -2 ? other : instance_find_by_id(target);
-        it->state = it->single != nullptr ? TargetIterator::kSingle : TargetIterator::kDone;
-        return;
-    }
-    if (target == -3) {
-        it->cursor = Run_Room != nullptr ? Run_Room->active.head : nullptr;
-        it->state = it->cursor != nullptr ? TargetIterator::kAll : TargetIterator::kDone;
-        return;
-    }
-    it->object = target >= 0 ? Object_Get(target) : nullptr;
-    if (it->object == nullptr) return;
-    it->state = TargetIterator::kObjectList;
-    settle(it);
-}
-
-CInstance* with_iterator_current(TargetIterator* it) {
-    switch (it->state) {
-        case TargetIterator::kSingle:
-            return it->single;
-        case TargetIterator::kAll:
-        case TargetIterator::kDeactivated:
-            return it->cursor;
-        case TargetIterator::kObjectList:
-            return it->object->all_instances[it->position];
-        case TargetIterator::kObjectChanges:
-            return g_pendingObjectChanges[it->position];
-        case TargetIterator::kActivations:
-            return g_pendingActivations[it->position];
-        default:
-            return nullptr;
-    }
-}
-
-void with_iterator_next(TargetIterator* it) {
-    switch (it->state) {
-        case TargetIterator::kSingle:
-            it->state = TargetIterator::kDone;
-            return;
-        case TargetIterator::kAll:
-            it->cursor = it->cursor->next;
-            if (it->cursor == nullptr) it->state = TargetIterator::kDone;
-            return;
-        case TargetIterator::kDeactivated:
-            it->cursor = it->cursor->next;
-            break;
-        case TargetIterator::kObjectList:
-        case TargetIterator::kObjectChanges:
-        case TargetIterator::kActivations:
-            ++it->position;
-            break;
-        default:
-            return;
-    }
-    settle(it);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/instance_store.h"
+
 class CInstance;
 class CObject;
 class CEvent;
@@ -88,24 +90,3 @@ const std::vector<CollisionPair>& collision_pairs();
 
 // Nesting depth of performed events.
 int32_t event_depth();
-
-// The engine's walk over the instances a target names: -1 self, -2 other, -3 all active
-// instances, 100000 and more one instance by id, otherwise an object: its all-instances list, then
-// the pending object-change and activation lists' instances of that object, then (when asked) the
-// deactivated instances of the object or its descendants. Instances are given as they are; the
-// callers test whether they are visible.
-struct TargetIterator {
-    enum State : uint8_t { kDone, kSingle, kAll, kObjectList, kObjectChanges, kActivations, kDeactivated };
-    State state = kDone;
-    int32_t target = 0;
-    CObject* object = nullptr;
-    CInstance* single = nullptr;
-    CInstance* cursor = nullptr;  // active or deactivated list position
-    size_t position = 0;          // position in the object's or a pending list
-    bool include_deactivated = false;
-};
-void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CInstance* other,
-                        bool include_deactivated);
-// The current instance, null at the end.
-CInstance* with_iterator_current(TargetIterator* it);
-void with_iterator_next(TargetIterator* it);

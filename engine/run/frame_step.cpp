@@ -57,7 +57,7 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
         if (object == nullptr) continue;
         auto deliver = for_object(index);
         // The list may change under the handlers: walk by position, re-reading the size.
-        const std::vector<CInstance*>& list = object->own_instances;
+        const std::vector<CInstance*>& list = InstanceStore::of_object(object);
         for (size_t n = 0; n < list.size(); ++n) {
             CInstance* instance = list[n];
             if (!instance->is_live() || instance->creation_pass > pass) continue;
@@ -135,12 +135,9 @@ void event_pass(int32_t type, int32_t subtype) {
 
 void UpdateActiveLists() {
     ProfileScope profile(kProfileGroupSection, kProfileUpdateActiveLists);
-    if (Run_Room != nullptr && !g_pendingActivations.empty()) {
-        Run_Room->apply_activation();
-        g_pendingActivations.clear();
-    }
-    if (!g_pendingObjectChanges.empty()) apply_object_changes();
-    if (depth_changes_pending()) apply_depth_changes();
+    InstanceStore::apply_activations();
+    if (!InstanceStore::object_changes().empty()) InstanceStore::apply_object_changes();
+    if (InstanceStore::depth_changes_pending()) InstanceStore::apply_depth_changes();
 }
 
 void update_image_index(CInstance* instance, HandlerCache& animation_end) {
@@ -242,10 +239,8 @@ bool HandleInstanceMovement(bool any_path) {
     if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
     ++g_passCounter;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
-        i = next;
     }
     return false;
 }
@@ -269,8 +264,7 @@ void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t time
 void run_timelines() {
     if (Run_Room == nullptr) return;
     const uint64_t pass = g_passCounter++;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
                                  ? TimeLine_Get(i->timeline_index)
                                  : nullptr;
@@ -299,7 +293,6 @@ void run_timelines() {
                 if (s < 0 && i->timeline_position < 0) i->timeline_position = last;
             }
         }
-        i = next;
     }
 }
 
@@ -348,7 +341,7 @@ void mouse_enter_leave() {
                 continue;
             CObject* object = Object_Get(index);
             if (object == nullptr) continue;
-            for (CInstance* i : object->own_instances)
+            for (CInstance* i : InstanceStore::of_object(object))
                 if (i->is_live()) check_mouse_over(i, x, y);
         }
     }
@@ -364,7 +357,7 @@ void instances_under(int room_x, int room_y, int type, int subtype, std::vector<
     for (int32_t index : object_list_for(type, subtype)) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
-        for (CInstance* i : object->own_instances) {
+        for (CInstance* i : InstanceStore::of_object(object)) {
             if (!i->is_live() || !i->collision_point(float(room_x), float(room_y), true)) continue;
             if (std::find(ids->begin(), ids->end(), i->id) == ids->end()) ids->push_back(i->id);
         }
@@ -407,15 +400,13 @@ bool update_passes() {
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
     HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
-    for (CInstance* i = room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : room->active.taking_next()) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
         update_image_index(i, animation_end);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
-        i = next;
     }
     room_update_layers(room);
     HandleStep(1);

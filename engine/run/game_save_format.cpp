@@ -10,6 +10,7 @@
 #include "engine/code/value_serialise.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_instances.h"
@@ -104,8 +105,8 @@ void WriteInstance(Writer& w, CInstance* i) {
 }
 
 void WriteInstances(Writer& w, const InstanceList& list) {
-    w.I(list.count);
-    for (CInstance* i = list.head; i != nullptr; i = i->next) WriteInstance(w, i);
+    w.I(list.count());
+    for (CInstance* i : list) WriteInstance(w, i);
 }
 
 // The elements of one kind, from the first of the layer's list to the last.
@@ -590,24 +591,18 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
     }
     for (SavedInstance& si : s.active) {
         CInstance* i = MakeInstance(si, current);
-        instance_list_insert_by_depth(&room->active, i);
-        if (current) instance_map_insert(i->id, i);
+        room->active.insert_by_depth(i);
+        if (current) InstanceStore::map_id(i->id, i);
     }
     for (SavedInstance& si : s.deactivated) {
         CInstance* i = MakeInstance(si, false);
-        i->prev = room->deactivated.tail;
-        if (room->deactivated.tail != nullptr)
-            room->deactivated.tail->next = i;
-        else
-            room->deactivated.head = i;
-        room->deactivated.tail = i;
-        ++room->deactivated.count;
-        if (current) instance_map_insert(i->id, i);
+        room->deactivated.append(i);
+        if (current) InstanceStore::map_id(i->id, i);
     }
     // The instances of the room in play go back onto their layers; other rooms' go at their start.
     if (current) {
         for (InstanceList* list : {&room->active, &room->deactivated})
-            for (CInstance* i = list->head; i != nullptr; i = i->next) layer_place_instance(room, i);
+            for (CInstance* i : *list) layer_place_instance(room, i);
         for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
             layer_move_deactivated_to_end(layer);
     }

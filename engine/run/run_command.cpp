@@ -41,17 +41,17 @@ template <class Test>
 CInstance* first_of_target(int32_t target, Test&& test) {
     if (target == TARGET_ALL) {
         if (Run_Room == nullptr) return nullptr;
-        for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+        for (CInstance* i : Run_Room->active)
             if (i->is_live() && test(i)) return i;
         return nullptr;
     }
     if (target >= 100000) {
-        CInstance* i = instance_map_find(target);
+        CInstance* i = InstanceStore::find(target);
         return i != nullptr && i->is_live() && test(i) ? i : nullptr;
     }
     const CObject* object = object_find_by_index(target);
     if (object == nullptr) return nullptr;
-    for (CInstance* i : object->all_instances)
+    for (CInstance* i : InstanceStore::of_object_tree(object))
         if (i->is_live() && test(i)) return i;
     return nullptr;
 }
@@ -220,7 +220,7 @@ int32_t choose_rtree_query(int32_t target) {
     if (object == nullptr) return -1;
     const RTree* tree = rtree_get();
     const int32_t level = tree != nullptr ? tree->root_level() : 0;
-    return int32_t(object->all_instances.size()) < level ? 2 : 1;
+    return int32_t(InstanceStore::of_object_tree(object).size()) < level ? 2 : 1;
 }
 
 bool rtree_hit_matches(CInstance* hit, int32_t target) {
@@ -299,7 +299,7 @@ CInstance* find_furthest_instance(float x, float y, int32_t target) {
 
 int32_t count_instances(int32_t target) {
     if (target >= 100000) {
-        const CInstance* i = instance_map_find(target);
+        const CInstance* i = InstanceStore::find(target);
         return i != nullptr && i->is_live() ? 1 : 0;
     }
     int32_t n = 0;
@@ -308,7 +308,7 @@ int32_t count_instances(int32_t target) {
         return false;
     });
     if (target >= 0)
-        for (const CInstance* i : g_pendingObjectChanges)
+        for (const CInstance* i : InstanceStore::object_changes())
             if (i->object_index == target && i->is_live()) ++n;
     return n;
 }
@@ -344,10 +344,8 @@ bool place_meeting_at(CInstance* self, int32_t target, float x, float y) {
 
 void destroy_instances_at_point(float x, float y) {
     if (Run_Room == nullptr) return;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         if (i->collision_point(x, y, true) && !i->destroyed) destroy_instance(i);
-        i = next;
     }
 }
 
@@ -357,10 +355,8 @@ void change_instances_at_point(float x, float y, int32_t object, bool perform_ev
         return;
     }
     if (Run_Room == nullptr) return;
-    for (CInstance* i = Run_Room->active.head; i != nullptr;) {
-        CInstance* next = i->next;
+    for (CInstance* i : Run_Room->active.taking_next()) {
         if (i->collision_point(x, y, true)) change_instance_object(i, object, perform_events);
-        i = next;
     }
 }
 

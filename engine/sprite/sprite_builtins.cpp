@@ -33,7 +33,7 @@ bool FlagArg(ScriptValue* args, int i) {
 void MarkInstancesOf(int32_t sprite) {
     if (Run_Room == nullptr) return;
     for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
-        for (CInstance* inst = list->head; inst != nullptr; inst = inst->next)
+        for (CInstance* inst : *list)
             if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
 }
 

@@ -117,14 +117,14 @@ bool get_delta_time(I*, int32_t, V* r) {
 // ---- instances of the room ----
 
 bool get_instance_count(I*, int32_t, V* r) {
-    return give(r, Run_Room != nullptr ? double(Run_Room->active.count) : 0.0);
+    return give(r, Run_Room != nullptr ? double(Run_Room->active.count()) : 0.0);
 }
 
 bool get_instance_id(I*, int32_t index, V* r) {
-    const int32_t count = Run_Room != nullptr ? Run_Room->active.count : 0;
+    const int32_t count = Run_Room != nullptr ? Run_Room->active.count() : 0;
     if (index < 0 || index >= count) return give(r, double(TARGET_NOONE));
-    CInstance* i = Run_Room->active.head;
-    for (int32_t k = 0; k < index && i != nullptr; ++k) i = i->next;
+    CInstance* i = Run_Room->active.first();
+    for (int32_t k = 0; k < index && i != nullptr; ++k) i = InstanceList::next(i);
     return give(r, i != nullptr ? double(i->id) : double(TARGET_NOONE));
 }
 

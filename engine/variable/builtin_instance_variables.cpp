@@ -157,7 +157,7 @@ bool set_depth(I* i, int32_t, V* v) {
     if (depth == i->depth) return true;
     i->depth = depth;
     layer_instance_depth_changed(Run_Room, i);
-    queue_depth_change(i);
+    InstanceStore::queue_depth_change(i);
     return true;
 }
 

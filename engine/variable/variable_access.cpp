@@ -33,7 +33,7 @@ bool variable_set(CInstance* instance, int32_t id, int32_t array_index, ScriptVa
 }
 
 CInstance* instance_find_live(int32_t id) {
-    CInstance* instance = instance_map_find(id);
+    CInstance* instance = InstanceStore::find(id);
     return instance != nullptr && !instance->marked ? instance : nullptr;
 }
 
@@ -47,7 +47,7 @@ bool is_member(const CInstance* instance, int32_t object_index) {
 
 CInstance* first_live_in_room() {
     if (Run_Room == nullptr) return nullptr;
-    for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+    for (CInstance* i : Run_Room->active)
         if (i->is_live()) return i;
     return nullptr;
 }
@@ -59,9 +59,9 @@ CInstance* first_of_target(int32_t target, bool exact) {
     if (target >= INSTANCE_ID_BASE) return instance_find_live(target);
     if (target < 0) return nullptr;
     if (const CObject* o = Object_Get(target))
-        for (CInstance* i : o->all_instances)
+        for (CInstance* i : InstanceStore::of_object_tree(o))
             if (i->is_live()) return i;
-    for (const auto* list : {&g_pendingObjectChanges, &g_pendingActivations})
+    for (const auto* list : {&InstanceStore::object_changes(), &InstanceStore::activations()})
         for (CInstance* i : *list)
             if (i->is_live() && (exact ? i->object_index == target : is_member(i, target))) return i;
     return nullptr;
@@ -73,18 +73,18 @@ int for_each_target(int32_t target, bool include_activations, F&& f) {
     int count = 0;
     if (target == TARGET_ALL) {
         if (Run_Room != nullptr)
-            for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next)
+            for (CInstance* i : Run_Room->active)
                 if (i->is_live()) f(i), ++count;
     } else if (target >= INSTANCE_ID_BASE) {
         if (CInstance* i = instance_find_live(target)) f(i), ++count;
     } else if (target >= 0) {
         if (const CObject* o = Object_Get(target))
-            for (CInstance* i : o->all_instances)
+            for (CInstance* i : InstanceStore::of_object_tree(o))
                 if (i->is_live()) f(i), ++count;
-        for (CInstance* i : g_pendingObjectChanges)
+        for (CInstance* i : InstanceStore::object_changes())
             if (i->is_live() && is_member(i, target)) f(i), ++count;
         if (include_activations)
-            for (CInstance* i : g_pendingActivations)
+            for (CInstance* i : InstanceStore::activations())
                 if (i->is_live() && is_member(i, target)) f(i), ++count;
     }
     return count;

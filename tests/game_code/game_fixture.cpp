@@ -125,7 +125,7 @@ void EnterRoom(int room) {
 }
 
 void RunEvent(double instance, void (*event)(CInstance*, CInstance*)) {
-    CInstance* self = instance_map_find(int32_t(instance));
+    CInstance* self = InstanceStore::find(int32_t(instance));
     ASSERT_NE(self, nullptr) << instance;
     event(self, self);
 }

@@ -60,7 +60,7 @@ TEST(Screenshots, DISABLED_StageOneScrolls) {
     EnterRoom(res::rm_stage1);
     ScriptValue hp = 10.0;
     for (int id = 100000; id <= Room_LastInstanceId(); ++id) {
-        CInstance* instance = instance_map_find(id);
+        CInstance* instance = InstanceStore::find(id);
         if (instance != nullptr &&
             Truth(Call("object_is_ancestor", {double(instance->object_index), double(res::obj_en_parent)})))
             for (const char* name : {"enemyHP", "enemyHP_max"})

@@ -50,7 +50,7 @@ public:
         const double xv = Global("xview").real, yv = Global("yview").real;
         const int time = int(Real(int(controller_), "stage_time"));
         for (int id = last_id_ + 1; id <= Room_LastInstanceId(); ++id) {
-            CInstance* instance = instance_map_find(id);
+            CInstance* instance = InstanceStore::find(id);
             if (instance == nullptr) continue;
             const std::string object = Object_GetName(instance->object_index);
             // The camera and the music fade come from the scripts the schedule calls.
@@ -85,7 +85,7 @@ public:
 private:
     static double FirstInstanceAny(int object) {
         for (int id = 100000; id <= Room_LastInstanceId(); ++id) {
-            CInstance* instance = instance_map_find(id);
+            CInstance* instance = InstanceStore::find(id);
             if (instance != nullptr &&
                 Truth(Call("object_is_ancestor", {double(instance->object_index), double(object)})))
                 return id;

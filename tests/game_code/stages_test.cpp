@@ -370,7 +370,7 @@ TEST_F(Stages, SleepingGroundObjectsWakeNearTheViewAndAPauseWakesNoMore) {
     int nearest = -1, farthest = -1;
     double nearest_y = -1e9, farthest_y = 1e9;
     for (int id = 100000; id <= Room_LastInstanceId(); ++id) {
-        CInstance* instance = instance_map_find(id);
+        CInstance* instance = InstanceStore::find(id);
         if (instance == nullptr || instance->object_index != res::obj_box1) continue;
         if (instance->y > nearest_y) nearest_y = instance->y, nearest = id;
         if (instance->y < farthest_y) farthest_y = instance->y, farthest = id;

@@ -149,8 +149,8 @@ TEST_F(BytecodeParity, CompiledAndBytecodeAgree) {
     bind_names(variables_, 2, functions_);
     for (const ParityCase& c : cases) {
         instances_.clear();
-        instance_map_clear();
-        room_.active = {};
+        InstanceStore::clear_ids();
+        room_.active.forget();
         next_id_ = 100000;
         CInstance* self = make(0);
         make(0);

@@ -55,8 +55,8 @@ protected:
     CInstance* make(int32_t object_index, float depth = 0) {
         auto instance = std::make_unique<CInstance>(0.f, 0.f, next_id_++, object_index, true);
         instance->depth = depth;
-        instance_list_insert_by_depth(&room_.active, instance.get());
-        instance_map_insert(instance->id, instance.get());
+        room_.active.insert_by_depth(instance.get());
+        InstanceStore::map_id(instance->id, instance.get());
         instances_.push_back(std::move(instance));
         return instances_.back().get();
     }
@@ -68,8 +68,8 @@ protected:
 private:
     static void reset() {
         Run_Room = nullptr;
-        instance_map_clear();
-        clear_pending_instance_lists();
+        InstanceStore::clear_ids();
+        InstanceStore::clear_queues();
         Object_Finish();
         global_object_free();
         Variable_NamesFree();

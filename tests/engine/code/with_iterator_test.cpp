@@ -63,8 +63,8 @@ TEST_F(WithIteratorTest, ObjectIncludesDescendantsButNotDeadOrInactive) {
 TEST_F(WithIteratorTest, InstanceOnObjectAndPendingListsIsVisitedOnce) {
     CInstance* a = make(0);
     CInstance* b = make(0);
-    g_pendingObjectChanges.push_back(a);
-    g_pendingActivations.push_back(a);
+    InstanceStore::queue_object_change(a);
+    InstanceStore::queue_activation(a);
     // Gathering moves a repeated instance to the end: a is gathered last, so visited first.
     EXPECT_EQ(visit(0), (std::vector<CInstance*>{a, b}));
 }

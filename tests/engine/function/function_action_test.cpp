@@ -38,7 +38,7 @@ protected:
         place(0, 0, 50, 50);
         LoadGame();
         event_log().clear();
-        self_ = instance_map_find(100000);
+        self_ = InstanceStore::find(100000);
     }
     CInstance* self_ = nullptr;
 };
@@ -79,7 +79,7 @@ TEST_F(ActionTest, TheRelativeFlagAddsToCurrentValues) {
     EXPECT_EQ(self_->get_alarm(0), 35);
     call(F_action_set_alarm, {30, 12}, self_);  // outside 0..11: ignored
     call(F_action_create_object, {1, 5, 5}, self_);
-    CInstance* made = instance_map_find(100002);
+    CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->x, 25);
     EXPECT_EQ(made->y, 25);
@@ -90,7 +90,7 @@ TEST_F(ActionTest, TheRelativeFlagAddsToCurrentValues) {
 TEST_F(ActionTest, CreateWithMotionSetsSpeedAndDirectionBeforeCreate) {
     Build();
     call(F_action_create_object_motion, {0, 1, 2, 3, 90});
-    CInstance* made = instance_map_find(100002);
+    CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->speed, 3);
     EXPECT_EQ(made->direction, 90);

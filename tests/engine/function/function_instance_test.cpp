@@ -31,7 +31,7 @@ protected:
         LoadGame();
         event_log().clear();
     }
-    CInstance* by_id(int32_t id) { return instance_map_find(id); }
+    CInstance* by_id(int32_t id) { return InstanceStore::find(id); }
 };
 
 TEST_F(InstanceBuiltinsTest, CreateRunsPreCreateAndCreateAndRefusesMissingObjects) {
@@ -147,7 +147,7 @@ TEST_F(InstanceBuiltinsTest, DeactivationTakesEffectAtOnceAndActivationRestores)
     EXPECT_EQ(real(F_instance_exists, {-3}), 1);  // self kept
     EXPECT_EQ(real(F_instance_number, {-3}), 1);
     UpdateActiveLists();
-    EXPECT_EQ(Run_Room->deactivated.count, 2);
+    EXPECT_EQ(Run_Room->deactivated.count(), 2);
     call(F_instance_activate_object, {0});  // obj_base and its descendant obj_child
     EXPECT_EQ(real(F_instance_exists, {1}), 1);
     EXPECT_EQ(real(F_instance_exists, {2}), 0);
@@ -157,7 +157,7 @@ TEST_F(InstanceBuiltinsTest, DeactivationTakesEffectAtOnceAndActivationRestores)
     EXPECT_EQ(real(F_instance_number, {-3}), 1);
     UpdateActiveLists();
     EXPECT_EQ(real(F_instance_number, {-3}), 3);
-    EXPECT_EQ(Run_Room->deactivated.count, 0);
+    EXPECT_EQ(Run_Room->deactivated.count(), 0);
     call(F_instance_deactivate_object, {0});
     EXPECT_EQ(real(F_instance_number, {-3}), 1);
     call(F_instance_activate_all, {});
@@ -289,8 +289,8 @@ protected:
 
 TEST_F(RegionWithSpriteTest, ActivationTestsTheBoxOfAnInstanceWithASpriteAndThePositionOtherwise) {
     Build();
-    CInstance* box = instance_map_find(100000);
-    CInstance* dot = instance_map_find(100001);
+    CInstance* box = InstanceStore::find(100000);
+    CInstance* dot = InstanceStore::find(100001);
     ASSERT_NE(box, nullptr);
     ASSERT_NE(dot, nullptr);
     call(F_instance_deactivate_all, {0});

@@ -79,17 +79,17 @@ TEST_F(ObjectBuiltinsTest, SetParentMovesExistingInstancesToTheNewAncestorsLists
     Build();
     CInstance* leaf = create_instance(2, 0, 0);
     ASSERT_NE(leaf, nullptr);
-    ASSERT_EQ(Object_Get(0)->all_instances.size(), 1u);
+    ASSERT_EQ(InstanceStore::of_object_tree(Object_Get(0)).size(), 1u);
     call(F_object_set_parent, {1, 3});  // obj_mid (with obj_leaf below) now under obj_other
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(real(F_object_is_ancestor, {2, 3}), 1);
     EXPECT_EQ(real(F_object_is_ancestor, {2, 0}), 0);
-    EXPECT_TRUE(Object_Get(0)->all_instances.empty());
-    EXPECT_EQ(Object_Get(3)->all_instances, std::vector<CInstance*>{leaf});
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(3)), std::vector<CInstance*>{leaf});
     call(F_object_set_parent, {1, -1});
     EXPECT_EQ(real(F_object_get_parent, {1}), -1);
-    EXPECT_TRUE(Object_Get(3)->all_instances.empty());
-    EXPECT_EQ(Object_Get(1)->all_instances, std::vector<CInstance*>{leaf});
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(3)).empty());
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)), std::vector<CInstance*>{leaf});
 }
 
 TEST_F(ObjectBuiltinsTest, SettersChangeTheResourceNotExistingInstances) {
@@ -139,20 +139,20 @@ TEST_F(ObjectBuiltinsTest, DeletingAnObjectLeavesItsInstancesWithoutIt) {
     Build();
     CInstance* mid = create_instance(1, 0, 0);
     CInstance* leaf = create_instance(2, 0, 0);
-    ASSERT_EQ(Object_Get(0)->all_instances.size(), 2u);
+    ASSERT_EQ(InstanceStore::of_object_tree(Object_Get(0)).size(), 2u);
     EXPECT_EQ(real(F_object_delete, {1}), 1);
     EXPECT_EQ(mid->object, nullptr);
     EXPECT_EQ(leaf->object, Object_Get(2));
     // obj_leaf lost its parent; obj_base keeps neither instance.
-    EXPECT_TRUE(Object_Get(0)->all_instances.empty());
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());
     EXPECT_EQ(real(F_object_is_ancestor, {2, 0}), 0);
     // Both are freed without touching the deleted object.
     call(F_object_set_parent, {2, 0});
-    EXPECT_EQ(Object_Get(0)->all_instances, std::vector<CInstance*>{leaf});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), std::vector<CInstance*>{leaf});
     Run_Room->remove_instance(mid);
     Run_Room->remove_instance(leaf);
-    EXPECT_TRUE(Object_Get(0)->all_instances.empty());
-    EXPECT_TRUE(Object_Get(2)->all_instances.empty());
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(0)).empty());
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(2)).empty());
 }
 
 std::vector<double>& script_seen() {

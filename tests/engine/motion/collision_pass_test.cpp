@@ -88,7 +88,7 @@ protected:
         o.solid = solid;
         return o;
     }
-    CInstance* find(int32_t id) { return instance_map_find(id); }
+    CInstance* find(int32_t id) { return InstanceStore::find(id); }
     std::set<std::pair<int32_t, int32_t>> unordered_hits() const {
         std::set<std::pair<int32_t, int32_t>> out;
         for (auto [a, b] : hits()) out.insert({std::min(a, b), std::max(a, b)});

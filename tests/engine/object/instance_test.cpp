@@ -34,7 +34,7 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     EXPECT_FLOAT_EQ(i.timeline_speed, 1);
     EXPECT_EQ(i.mouse_state, 2u);
     EXPECT_EQ(i.get_alarm(0), -1);
-    EXPECT_EQ(o->own_instances.size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object(o).size(), 1u);
     CInstance none(0, 0, 100124, -1, true);
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
@@ -73,14 +73,14 @@ TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
     CInstance* j = make(0, -1);
     i->change_object(1);
     EXPECT_EQ(i->object_index, 1);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 2u);  // not yet moved
-    EXPECT_EQ(g_pendingObjectChanges.size(), 1u);
-    g_pendingObjectChanges.front()->apply_object_change();
-    clear_pending_instance_lists();
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
-    EXPECT_EQ(b->own_instances.size(), 1u);
-    EXPECT_EQ(room_.active.head, i);  // depth -3 now before j at -1
-    EXPECT_EQ(i->next, j);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 2u);  // not yet moved
+    EXPECT_EQ(InstanceStore::object_changes().size(), 1u);
+    InstanceStore::object_changes().front()->apply_object_change();
+    InstanceStore::clear_queues();
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object(b).size(), 1u);
+    EXPECT_EQ(room_.active.first(), i);  // depth -3 now before j at -1
+    EXPECT_EQ(InstanceList::next(i), j);
     EXPECT_EQ(i->old_object, nullptr);
 }
 

@@ -25,8 +25,8 @@ TEST_F(ObjectTableTest, AParentChainThatLoopsIsCutWhereItCloses) {
     EXPECT_EQ(Object_Get(3)->parent, nullptr);
     // Instances of a looped family are listed once per object.
     CInstance* instance = make(0);
-    for (int32_t i = 0; i < 3; ++i) EXPECT_LE(Object_Get(i)->all_instances.size(), 1u);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_LE(InstanceStore::of_object_tree(Object_Get(i)).size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 1u);
     (void)instance;
 }
 

@@ -249,7 +249,7 @@ TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) 
     ASSERT_GT(joint, 0);
     for (int n = 0; n < 5; ++n) DoAStep();
     switch_room(1);
-    CInstance* carried = instance_map_find(id);
+    CInstance* carried = InstanceStore::find(id);
     ASSERT_NE(carried, nullptr);
     ASSERT_NE(carried->physics_object, nullptr);
     EXPECT_EQ(carried->physics_object->world, world());
@@ -258,11 +258,11 @@ TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) 
     EXPECT_GT(carried->y, 100);  // falling in the new world
     // Into a room without a world: no body; and back into one: a body again.
     switch_room(2);
-    EXPECT_EQ(instance_map_find(id)->physics_object, nullptr);
+    EXPECT_EQ(InstanceStore::find(id)->physics_object, nullptr);
     DoAStep();
     switch_room(0);
-    ASSERT_NE(instance_map_find(id)->physics_object, nullptr);
-    EXPECT_EQ(instance_map_find(id)->physics_object->body->GetWorld(), &world()->library());
+    ASSERT_NE(InstanceStore::find(id)->physics_object, nullptr);
+    EXPECT_EQ(InstanceStore::find(id)->physics_object->body->GetWorld(), &world()->library());
 }
 
 TEST_F(PhysicsObjectBodyTest, OverlapIsTestedAtTheGivenPlaceAgainstTheTargetsBodies) {

@@ -175,7 +175,7 @@ protected:
         r.height = 300;
         place(0, 0, 50, 50);
         Load();
-        ship_ = instance_map_find(100000);
+        ship_ = InstanceStore::find(100000);
         ASSERT_NE(ship_, nullptr);
     }
     void TearDown() override {

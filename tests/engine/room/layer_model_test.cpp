@@ -232,7 +232,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     Load(false);
     GameHeader().layerMode = true;
     start_game();
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
     EXPECT_EQ(a->layer_id, 6);
@@ -266,16 +266,16 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     // Deactivated instances go to the end of their layer, active ones to the front.
     CRoomLayer* assets = room_find_layer_by_id(Run_Room, 4);
     CInstance* b = create_instance_on_layer(0, 1, 1, 4);
-    ASSERT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+    ASSERT_EQ(static_cast<CInstanceElement*>(assets->first)->instance(), b);
     b->set_deactivated(true);
     layer_reorder_instance_element(Run_Room, b);
-    EXPECT_EQ(static_cast<CInstanceElement*>(assets->last)->instance, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->last)->instance(), b);
     b->set_deactivated(false);
     layer_reorder_instance_element(Run_Room, b);
-    EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance, b);
+    EXPECT_EQ(static_cast<CInstanceElement*>(assets->first)->instance(), b);
 
     room_destroy_layer(Run_Room, 6);
-    EXPECT_TRUE(instance_map_find(100001)->marked) << "destroying a layer destroys its instances";
+    EXPECT_TRUE(InstanceStore::find(100001)->marked) << "destroying a layer destroys its instances";
 }
 
 TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
@@ -295,14 +295,14 @@ TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
     const std::vector<int32_t> before = LayerIds(*Run_Room);
 
     switch_room(1);
-    EXPECT_FALSE(instance_map_find(100000) != nullptr && instance_map_find(100000)->on_layer);
+    EXPECT_FALSE(InstanceStore::find(100000) != nullptr && InstanceStore::find(100000)->on_layer);
     switch_room(0);
     EXPECT_EQ(LayerIds(*Run_Room), before);
     EXPECT_NE(room_find_layer_by_id(Run_Room, added_id), nullptr);
     EXPECT_EQ(static_cast<CTilemapElement*>(room_find_layer_by_id(Run_Room, 5)->first)->cells[0],
               0x10000004u);
     EXPECT_EQ(room_find_layer_by_id(Run_Room, 3)->x, 12.5f);
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->on_layer);
     EXPECT_EQ(a->layer_id, 6);

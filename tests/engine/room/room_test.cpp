@@ -11,11 +11,11 @@ namespace {
 
 std::vector<CInstance*> order(const InstanceList& list) {
     std::vector<CInstance*> out;
-    for (CInstance* i = list.head; i != nullptr; i = i->next) out.push_back(i);
+    for (CInstance* i : list) out.push_back(i);
     std::vector<CInstance*> back;
-    for (CInstance* i = list.tail; i != nullptr; i = i->prev) back.insert(back.begin(), i);
+    for (CInstance* i = list.last(); i != nullptr; i = InstanceList::prev(i)) back.insert(back.begin(), i);
     EXPECT_EQ(out, back);
-    EXPECT_EQ(int32_t(out.size()), list.count);
+    EXPECT_EQ(int32_t(out.size()), list.count());
     return out;
 }
 
@@ -28,11 +28,11 @@ TEST_F(RoomListTest, DepthOrderKeepsInsertionOrderAmongEquals) {
     CInstance* d = make(0, 100);
     CInstance* e = make(0, -50);
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{e, b, a, c, d}));
-    instance_list_unlink(&room_.active, a);
-    instance_list_unlink(&room_.active, e);
-    instance_list_unlink(&room_.active, d);
+    room_.active.unlink(a);
+    room_.active.unlink(e);
+    room_.active.unlink(d);
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
-    instance_list_unlink(&room_.active, a);  // not on the list: nothing changes
+    room_.active.unlink(a);  // not on the list: nothing changes
     EXPECT_EQ(order(room_.active), (std::vector<CInstance*>{b, c}));
 }
 
@@ -43,13 +43,13 @@ TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {
     Object_LinkParents();
     CInstance* leaf = make(2);
     CInstance* mid = make(1);
-    EXPECT_EQ(Object_Get(0)->all_instances, (std::vector<CInstance*>{leaf, mid}));
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 0u);
-    EXPECT_EQ(Object_Get(2)->own_instances, (std::vector<CInstance*>{leaf}));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{leaf, mid}));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 0u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(2)), (std::vector<CInstance*>{leaf}));
     leaf->set_object_index(0, true);
-    EXPECT_EQ(Object_Get(0)->all_instances, (std::vector<CInstance*>{mid, leaf}));
-    EXPECT_TRUE(Object_Get(2)->all_instances.empty());
-    EXPECT_TRUE(Object_Get(1)->all_instances == std::vector<CInstance*>{mid});
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{mid, leaf}));
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(2)).empty());
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(1)) == std::vector<CInstance*>{mid});
     EXPECT_STREQ(Object_GetName(7), "<undefined>");
 }
 

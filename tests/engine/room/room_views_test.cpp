@@ -23,7 +23,7 @@ protected:
         place(0, 1, 300, 200);
         Load();
         ASSERT_NE(Run_Room, nullptr);
-        ship_ = instance_map_find(100000);
+        ship_ = InstanceStore::find(100000);
         ASSERT_NE(ship_, nullptr);
     }
     void TearDown() override {

@@ -45,8 +45,8 @@ protected:
         place(0, 0, 10, 20);
         place(0, 1, 50, 60);
         Load();
-        a_ = instance_map_find(100000);
-        b_ = instance_map_find(100001);
+        a_ = InstanceStore::find(100000);
+        b_ = InstanceStore::find(100001);
         ASSERT_NE(a_, nullptr);
         ASSERT_NE(b_, nullptr);
     }
@@ -63,7 +63,7 @@ protected:
                  std::to_string(i->alarm[3]) + " p" + std::to_string(i->path_position) + " hp" +
                  std::to_string(i->get_slot(0)->real);
             if (const char* t = value_get_text(i->get_slot(1))) s += std::string(" ") + t;
-            s += instance_map_find(i->id) == i ? " mapped" : " unmapped";
+            s += InstanceStore::find(i->id) == i ? " mapped" : " unmapped";
         }
         s += " next id " + std::to_string(Room_LastInstanceId());
         return s;
@@ -135,9 +135,9 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     EXPECT_EQ(Snapshot(), saved);
     EXPECT_EQ(Random_Next(), draw_after_save);
     // The loaded instances are on their objects' lists, and new ids follow the saved counter.
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
-    const std::vector<CInstance*>& own = Object_Get(0)->own_instances;
+    const std::vector<CInstance*>& own = InstanceStore::of_object(Object_Get(0));
     EXPECT_EQ(own.size(), 1u);
     EXPECT_EQ(own.empty() ? nullptr : own[0], a);
     EXPECT_EQ(Run_Room->create_instance(0, 0, 0)->id, 100002);
@@ -192,7 +192,7 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
     EXPECT_EQ(Describe(), layers_saved);
     // The instances are back on their layers.
     for (const auto& [id, layer] : {std::pair{100000, back_id}, std::pair{100001, front_id}}) {
-        const CInstance* i = instance_map_find(id);
+        const CInstance* i = InstanceStore::find(id);
         ASSERT_NE(i, nullptr);
         EXPECT_TRUE(i->on_layer);
         EXPECT_EQ(i->layer_id, layer);
@@ -223,7 +223,7 @@ TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
     game_load_buffer(buffer);
     DoAStep();
     // Loaded first (x back at 10), then one step of motion ran on the loaded state.
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->x, 12);
 }
@@ -240,7 +240,7 @@ TEST_F(GameSaveTest, AnInstanceDestroyedBeforeTheSaveIsPurgedAfterTheLoad) {
     const std::vector<CInstance*> left = active();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->id, 100000);
-    EXPECT_EQ(instance_map_find(100001), nullptr);
+    EXPECT_EQ(InstanceStore::find(100001), nullptr);
 }
 
 TEST_F(GameSaveTest, DamagedOrForeignDataIsRefusedWithoutTouchingTheGame) {
@@ -322,7 +322,7 @@ TEST_F(GameSaveTest, FilesLoadOnceAQueueAndTheFirstOfTwoWins) {
               std::string::npos);
     EXPECT_NE(log.find("WARNING: Game load failed, "), std::string::npos);
     ASSERT_TRUE(game_load_apply_queued());
-    EXPECT_EQ(instance_map_find(100000)->x, 1);
+    EXPECT_EQ(InstanceStore::find(100000)->x, 1);
     EXPECT_EQ(buffer_table_length() > 0 ? buffer_get(buffer_table_length() - 1) : nullptr, nullptr);
 }
 

@@ -52,7 +52,7 @@ protected:
         g_pendingRoom = ROOM_NONE;
         g_passCounter = 0;
         g_drawEnabled = false;
-        clear_pending_instance_lists();
+        InstanceStore::clear_queues();
     }
 
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
         Object_Finish();
         object_lists_free();
         GameData_Unload();
-        instance_map_clear();
+        InstanceStore::clear_ids();
         g_pendingRoom = ROOM_NONE;
         g_currentEvent = CurrentEvent{};
         ErrorChannelState& e = error_state();
@@ -151,7 +151,7 @@ protected:
     std::vector<CInstance*> active() const {
         std::vector<CInstance*> out;
         if (Run_Room != nullptr)
-            for (CInstance* i = Run_Room->active.head; i != nullptr; i = i->next) out.push_back(i);
+            for (CInstance* i : Run_Room->active) out.push_back(i);
         return out;
     }
 

@@ -71,9 +71,9 @@ TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObjec
     EXPECT_TRUE(Object_Get(2)->has_ancestor(0));
     EXPECT_FALSE(Object_Get(0)->has_ancestor(2));
     // The grandchild's instance is on three all-instances lists and one own list.
-    EXPECT_EQ(Object_Get(0)->all_instances.size(), 1u);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 0u);
-    EXPECT_EQ(Object_Get(2)->own_instances.size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)).size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 0u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(2)).size(), 1u);
 }
 
 TEST_F(RoomFlowTest, KeyEventListsHoldEveryKeyCode) {
@@ -178,21 +178,21 @@ TEST_F(RoomFlowTest, ARoomSwitchCarriesPersistentInstancesWithoutCreationEvents)
     place(0, 1);
     place(1, 1);
     Load();
-    CInstance* keeper = instance_map_find(100000);
+    CInstance* keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
     keeper->x = 77;
     event_log().clear();
     switch_room(1);
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "7.4@obj_keeper:100000"}));
     EXPECT_EQ(g_roomIndex, 1);
-    keeper = instance_map_find(100000);
+    keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
     EXPECT_FLOAT_EQ(keeper->x, 77);
     EXPECT_EQ(keeper->get_slot(0)->real, 42.0);
     EXPECT_TRUE(keeper->carried_over);  // only the creation order of a room clears it
-    EXPECT_EQ(instance_map_find(100001), nullptr);
+    EXPECT_EQ(InstanceStore::find(100001), nullptr);
     EXPECT_EQ(active().size(), 2u);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 1u);
     EXPECT_EQ(carried_instance_count(), 0);
 }
 
@@ -221,12 +221,12 @@ TEST_F(RoomFlowTest, APersistentRoomKeepsItsInstancesAndRunsNoCreationAgain) {
     Load();
     active()[0]->x = 12;
     switch_room(1);
-    EXPECT_EQ(instance_map_find(100000), nullptr);
-    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
+    EXPECT_EQ(InstanceStore::find(100000), nullptr);
+    EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
     switch_room(0);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000", "7.4@obj_a:100000", "7.4@obj_a:100000"}));
-    ASSERT_NE(instance_map_find(100000), nullptr);
-    EXPECT_FLOAT_EQ(instance_map_find(100000)->x, 12);
+    ASSERT_NE(InstanceStore::find(100000), nullptr);
+    EXPECT_FLOAT_EQ(InstanceStore::find(100000)->x, 12);
 }
 
 TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
@@ -249,8 +249,8 @@ TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
     EXPECT_EQ(event_log(), (Log{"3.0@obj_a:100001"}));
     purge_deleted_instances(Run_Room);
     EXPECT_EQ(active().size(), 1u);
-    EXPECT_EQ(instance_map_find(100000), nullptr);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
+    EXPECT_EQ(InstanceStore::find(100000), nullptr);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 1u);
 }
 
 // Past 250 deletions the purge takes the instances off their objects' lists in one pass per
@@ -277,12 +277,12 @@ TEST_F(RoomFlowTest, AMassPurgeLeavesTheSurvivorsOnEveryListInOrder) {
         std::sort(list.begin(), list.end(), [](CInstance* a, CInstance* b) { return a->id < b->id; });
         return list;
     };
-    EXPECT_EQ(Object_Get(0)->own_instances, by_id(parents));
-    EXPECT_EQ(Object_Get(1)->own_instances, by_id(children));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)), by_id(parents));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)), by_id(children));
     std::vector<CInstance*> everyone = parents;
     everyone.insert(everyone.end(), children.begin(), children.end());
-    EXPECT_EQ(Object_Get(0)->all_instances, by_id(everyone));
-    EXPECT_EQ(Object_Get(1)->all_instances, by_id(children));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), by_id(everyone));
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(1)), by_id(children));
     for (CInstance* i : active()) EXPECT_FALSE(i->off_object_lists);
 }
 
@@ -371,9 +371,9 @@ TEST_F(RoomFlowTest, WithOverAnObjectVisitsItsDescendantsButNotMarkedInstances) 
     place(0, 0);
     place(0, 1);
     Load();
-    destroy_instance(instance_map_find(100002));
+    destroy_instance(InstanceStore::find(100002));
     event_log().clear();
-    CInstance* base = instance_map_find(100001);
+    CInstance* base = InstanceStore::find(100001);
     PerformEvent(base, base, 0, EV_STEP, 2);
     Log seen = event_log();
     std::sort(seen.begin(), seen.end());
@@ -401,11 +401,11 @@ TEST_F(RoomFlowTest, InstanceCopyTakesStateIdAndVariables) {
     EXPECT_FLOAT_EQ(copy.hspeed, 2);
     EXPECT_FALSE(copy.carried_over);
     EXPECT_EQ(source->get_slot(0)->text->ref_count, refs + 1);
-    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
-    EXPECT_EQ(Object_Get(1)->own_instances.size(), 2u);
+    EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).size(), 2u);
     CInstance detached(0, 0, 6, 0, false);
     detached.assign(*source, false);
-    EXPECT_EQ(Object_Get(1)->own_instances.size(), 2u);
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)).size(), 2u);
 }
 
 }  // namespace
@@ -516,7 +516,7 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     F_instance_create(result, nullptr, nullptr, 3, args);
     error_set_report_handler(saved);
     EXPECT_EQ(result.real, 100002.0);
-    CInstance* made = instance_map_find(100002);
+    CInstance* made = InstanceStore::find(100002);
     ASSERT_NE(made, nullptr);
     EXPECT_FLOAT_EQ(made->y, 2);
     EXPECT_TRUE(made->created);
@@ -577,8 +577,8 @@ TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenG
                                 "7.3@obj_keeper:100000", "7.3@obj_local:100001"}));
     EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);  // put back after the events
     EXPECT_EQ(Run_Room, nullptr);
-    EXPECT_EQ(instance_map_find(100000), nullptr);
-    EXPECT_TRUE(Object_Get(0)->own_instances.empty());
+    EXPECT_EQ(InstanceStore::find(100000), nullptr);
+    EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
     g_pendingRoom = ROOM_NONE;
 }
 
@@ -742,7 +742,7 @@ void DestroySelf(CInstance* self, CInstance* other) {
     destroy_instance(self);
 }
 void DrawHook() {
-    event_log().push_back("draw " + std::to_string(Run_Room->active.count));
+    event_log().push_back("draw " + std::to_string(Run_Room->active.count()));
 }
 bool MotionHook(bool) {
     event_log().push_back("motion");
@@ -794,8 +794,8 @@ TEST_F(RoomFlowTest, AChangeQueuedByAnInstanceLeftBehindDoesNotOutliveIt) {
     switch_room(1);  // obj_b's instance queues a change, then goes with its room
     UpdateActiveLists();
     EXPECT_EQ(active().size(), 1u);
-    EXPECT_EQ(Object_Get(0)->own_instances.size(), 1u);
-    EXPECT_TRUE(Object_Get(1)->own_instances.empty());
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(0)).size(), 1u);
+    EXPECT_TRUE(InstanceStore::of_object(Object_Get(1)).empty());
 }
 
 }  // namespace

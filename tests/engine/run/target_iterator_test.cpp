@@ -36,18 +36,17 @@ TEST_F(TargetIteratorTest, AnObjectTargetVisitsDescendantsChangedAndDeactivatedI
     // Changed into the base object during this step: found through the pending list.
     other->change_object(0);
     EXPECT_EQ(walk(0, base), (std::vector<CInstance*>{base, child, other}));
-    g_pendingObjectChanges.clear();
+    InstanceStore::clear_queues();
     other->object_index = 2;
     // A deactivated child, reached only when asked.
     CInstance* sleeper = make(1);
-    instance_list_unlink(&room_.active, sleeper);
-    room_.deactivated.head = room_.deactivated.tail = sleeper;
-    room_.deactivated.count = 1;
-    Object_Get(1)->remove_instance(sleeper);
+    room_.active.unlink(sleeper);
+    room_.deactivated.append(sleeper);
+    InstanceStore::leave_object(Object_Get(1), sleeper);
     sleeper->deactivated = true;
     EXPECT_EQ(walk(0, base), (std::vector<CInstance*>{base, child}));
     EXPECT_EQ(walk(0, base, true), (std::vector<CInstance*>{base, child, sleeper}));
-    room_.deactivated = InstanceList{};
+    room_.deactivated.forget();
 }
 
 TEST_F(TargetIteratorTest, SingleAndAllTargets) {

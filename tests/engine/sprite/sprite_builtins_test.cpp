@@ -329,9 +329,9 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
         other(0, 0, 100003, 0, false);
     active.sprite_index = deactivated.sprite_index = 0;
     other.sprite_index = 1;
-    instance_list_insert_by_depth(&room.active, &active);
-    instance_list_insert_by_depth(&room.active, &other);
-    instance_list_insert_by_depth(&room.deactivated, &deactivated);
+    room.active.insert_by_depth(&active);
+    room.active.insert_by_depth(&other);
+    room.deactivated.insert_by_depth(&deactivated);
     CRoom* const previous = Run_Room;
     Run_Room = &room;
     const struct {
@@ -353,9 +353,9 @@ TEST_F(SpriteBuiltinsTest, BoxChangesMarkEveryInstanceShowingTheSpriteInTheCurre
     EXPECT_EQ(CallReal("sprite_get_bbox_right", {Real(0)}), 2);
     EXPECT_EQ(CallReal("sprite_get_precise", {Real(0)}), 1);
     Run_Room = previous;
-    instance_list_unlink(&room.active, &active);
-    instance_list_unlink(&room.active, &other);
-    instance_list_unlink(&room.deactivated, &deactivated);
+    room.active.unlink(&active);
+    room.active.unlink(&other);
+    room.deactivated.unlink(&deactivated);
 }
 
 TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {

@@ -17,11 +17,11 @@ protected:
         BuiltinVariablesTest::SetUp();
         Sprite_Reset();
         Object_Add(0, "obj", -1);
-        clear_pending_instance_lists();
+        InstanceStore::clear_queues();
         self_ = make(0);
     }
     void TearDown() override {
-        clear_pending_instance_lists();
+        InstanceStore::clear_queues();
         BuiltinVariablesTest::TearDown();
         spatial_index_reset();
         Sprite_Reset();
@@ -199,9 +199,9 @@ TEST_F(InstanceVariables, TheBoundingBoxFollowsTheLatestWrites) {
 TEST_F(InstanceVariables, DepthQueuesAResortOnlyWhenItChanges) {
     self_->depth = 5;
     EXPECT_TRUE(set(self_, "depth", 5.0));
-    EXPECT_FALSE(depth_changes_pending());
+    EXPECT_FALSE(InstanceStore::depth_changes_pending());
     EXPECT_TRUE(set(self_, "depth", -5.0));
-    EXPECT_TRUE(depth_changes_pending());
+    EXPECT_TRUE(InstanceStore::depth_changes_pending());
     EXPECT_EQ(self_->depth, -5.0f);
 }
 

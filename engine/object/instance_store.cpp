@@ -1,0 +1,334 @@
+#include "engine/object/instance_store.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/object/object.h"
+#include "engine/object/object_table.h"
+#include "engine/room/room.h"
+
+namespace {
+
+uint64_t g_listVersions = 0;
+std::vector<CInstance*> g_objectChanges;
+std::vector<CInstance*> g_depthChanges;
+std::vector<CInstance*> g_activations;
+
+std::unordered_map<int32_t, CInstance*>& id_map() {
+    static std::unordered_map<int32_t, CInstance*> map;
+    return map;
+}
+
+struct HandleSlot {
+    CInstance* instance = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slot 0 stands for no instance. Kept for the whole run: instances held by statics are deleted
+// at exit, after a table of static lifetime would be gone.
+struct HandleSlots {
+    std::vector<HandleSlot> slots{1};
+    std::vector<uint32_t> free;
+};
+HandleSlots& handle_slots() {
+    static auto* table = new HandleSlots;
+    return *table;
+}
+
+void drop(std::vector<CInstance*>& list, const CInstance* instance) {
+    auto it = std::find(list.begin(), list.end(), instance);
+    if (it != list.end()) list.erase(it);
+}
+
+bool is_object_or_descendant(const CInstance* i, const CObject* object) {
+    return i->object == object || (i->object != nullptr && i->object->has_ancestor(object->index));
+}
+
+// Moves on to the first position of the iterator's state or the states after it that holds an
+// instance.
+void settle(TargetIterator* it) {
+    for (;;) {
+        switch (it->state) {
+            case TargetIterator::kDone:
+            case TargetIterator::kSingle:
+            case TargetIterator::kAll:
+                return;
+            case TargetIterator::kObjectList:
+                if (it->position < InstanceStore::of_object_tree(it->object).size()) return;
+                it->state = TargetIterator::kObjectChanges;
+                it->position = 0;
+                break;
+            case TargetIterator::kObjectChanges:
+            case TargetIterator::kActivations: {
+                const std::vector<CInstance*>& list =
+                    it->state == TargetIterator::kObjectChanges ? g_objectChanges : g_activations;
+                while (it->position < list.size() && list[it->position]->object_index != it->target)
+                    ++it->position;
+                if (it->position < list.size()) return;
+                it->position = 0;
+                if (it->state == TargetIterator::kObjectChanges) {
+                    it->state = TargetIterator::kActivations;
+                } else if (it->include_deactivated && Run_Room != nullptr) {
+                    it->state = TargetIterator::kDeactivated;
+                    it->cursor = Run_Room->deactivated.first();
+                } else {
+                    it->state = TargetIterator::kDone;
+                }
+                break;
+            }
+            case TargetIterator::kDeactivated:
+                while (it->cursor != nullptr && !is_object_or_descendant(it->cursor, it->object))
+                    it->cursor = InstanceList::next(it->cursor);
+                if (it->cursor == nullptr) it->state = TargetIterator::kDone;
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void InstanceList::insert_by_depth(CInstance* instance) {
+    ++count_;
+    version_ = ++g_listVersions;
+    instance->list_depth = instance->depth;
+    CInstance* after = tail_;
+    while (after != nullptr && after->list_depth > instance->depth) after = after->prev;
+    instance->prev = after;
+    instance->next = after != nullptr ? after->next : head_;
+    if (instance->next != nullptr)
+        instance->next->prev = instance;
+    else
+        tail_ = instance;
+    if (after != nullptr)
+        after->next = instance;
+    else
+        head_ = instance;
+}
+
+void InstanceList::append(CInstance* instance) {
+    instance->prev = tail_;
+    instance->next = nullptr;
+    if (tail_ != nullptr)
+        tail_->next = instance;
+    else
+        head_ = instance;
+    tail_ = instance;
+    ++count_;
+    version_ = ++g_listVersions;
+}
+
+void InstanceList::unlink(CInstance* instance) {
+    if (instance->prev != nullptr)
+        instance->prev->next = instance->next;
+    else if (head_ == instance)
+        head_ = instance->next;
+    else
+        return;  // not on this list
+    if (instance->next != nullptr)
+        instance->next->prev = instance->prev;
+    else
+        tail_ = instance->prev;
+    instance->next = instance->prev = nullptr;
+    --count_;
+    version_ = ++g_listVersions;
+}
+
+void InstanceStore::enter(CInstance* instance) {
+    HandleSlots& t = handle_slots();
+    if (t.free.empty()) {
+        instance->store_slot = uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    } else {
+        instance->store_slot = t.free.back();
+        t.free.pop_back();
+    }
+    t.slots[instance->store_slot].instance = instance;
+}
+
+void InstanceStore::leave(CInstance* instance) {
+    HandleSlots& t = handle_slots();
+    HandleSlot& slot = t.slots[instance->store_slot];
+    slot.instance = nullptr;
+    ++slot.generation;
+    t.free.push_back(instance->store_slot);
+    instance->store_slot = 0;
+}
+
+InstanceHandle InstanceStore::handle_of(const CInstance* instance) {
+    if (instance == nullptr) return {};
+    return {instance->store_slot, handle_slots().slots[instance->store_slot].generation};
+}
+
+CInstance* InstanceStore::resolve(InstanceHandle handle) {
+    const HandleSlots& t = handle_slots();
+    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
+    const HandleSlot& slot = t.slots[handle.slot];
+    return slot.generation == handle.generation ? slot.instance : nullptr;
+}
+
+CInstance* InstanceStore::find(int32_t id) {
+    auto it = id_map().find(id);
+    return it != id_map().end() ? it->second : nullptr;
+}
+void InstanceStore::map_id(int32_t id, CInstance* instance) {
+    id_map()[id] = instance;
+}
+void InstanceStore::unmap_id(int32_t id) {
+    id_map().erase(id);
+}
+void InstanceStore::clear_ids() {
+    id_map().clear();
+}
+
+const std::vector<CInstance*>& InstanceStore::of_object(const CObject* object) {
+    return object->own_instances_;
+}
+const std::vector<CInstance*>& InstanceStore::of_object_tree(const CObject* object) {
+    return object->all_instances_;
+}
+
+void InstanceStore::join_object(CObject* object, CInstance* instance) {
+    object->own_instances_.push_back(instance);
+    for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
+}
+
+void InstanceStore::leave_object(CObject* object, CInstance* instance) {
+    drop(object->own_instances_, instance);
+    for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
+}
+
+void InstanceStore::drop_off_list_instances(CObject* object) {
+    const auto off = [](const CInstance* i) { return i->off_object_lists; };
+    std::erase_if(object->own_instances_, off);
+    std::erase_if(object->all_instances_, off);
+}
+
+void InstanceStore::leave_ancestors(CObject* object) {
+    for (CObject* o = object->parent; o != nullptr; o = o->parent)
+        for (CInstance* instance : object->all_instances_) drop(o->all_instances_, instance);
+}
+
+void InstanceStore::join_ancestors(CObject* object) {
+    for (CObject* o = object->parent; o != nullptr; o = o->parent)
+        o->all_instances_.insert(o->all_instances_.end(), object->all_instances_.begin(),
+                                 object->all_instances_.end());
+}
+
+void InstanceStore::queue_object_change(CInstance* instance) {
+    g_objectChanges.push_back(instance);
+}
+void InstanceStore::queue_activation(CInstance* instance) {
+    g_activations.push_back(instance);
+}
+void InstanceStore::queue_depth_change(CInstance* instance) {
+    if (std::find(g_depthChanges.begin(), g_depthChanges.end(), instance) == g_depthChanges.end())
+        g_depthChanges.push_back(instance);
+}
+const std::vector<CInstance*>& InstanceStore::object_changes() {
+    return g_objectChanges;
+}
+const std::vector<CInstance*>& InstanceStore::activations() {
+    return g_activations;
+}
+bool InstanceStore::depth_changes_pending() {
+    return !g_depthChanges.empty();
+}
+
+void InstanceStore::apply_object_changes() {
+    for (size_t n = 0; n < g_objectChanges.size(); ++n) g_objectChanges[n]->apply_object_change();
+    g_objectChanges.clear();
+}
+
+void InstanceStore::apply_depth_changes() {
+    if (Run_Room != nullptr) {
+        for (CInstance* i : g_depthChanges)
+            if (!i->deactivated) Run_Room->active.unlink(i);
+        for (CInstance* i : g_depthChanges)
+            if (!i->deactivated) Run_Room->active.insert_by_depth(i);
+    }
+    g_depthChanges.clear();
+}
+
+void InstanceStore::apply_activations() {
+    if (Run_Room != nullptr && !g_activations.empty()) {
+        Run_Room->apply_activation();
+        g_activations.clear();
+    }
+}
+
+void InstanceStore::forget_queued(CInstance* instance) {
+    for (std::vector<CInstance*>* list : {&g_objectChanges, &g_depthChanges, &g_activations})
+        if (!list->empty()) list->erase(std::remove(list->begin(), list->end(), instance), list->end());
+}
+
+void InstanceStore::clear_activations() {
+    g_activations.clear();
+}
+
+void InstanceStore::clear_queues() {
+    g_objectChanges.clear();
+    g_depthChanges.clear();
+    g_activations.clear();
+}
+
+void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CInstance* other,
+                        bool include_deactivated) {
+    *it = TargetIterator{};
+    it->target = target;
+    it->include_deactivated = include_deactivated;
+    if (target == -1 || target == -2 || target >= 100000) {
+        it->single = target == -1 ? self : target == -2 ? other : InstanceStore::find(target);
+        it->state = it->single != nullptr ? TargetIterator::kSingle : TargetIterator::kDone;
+        return;
+    }
+    if (target == -3) {
+        it->cursor = Run_Room != nullptr ? Run_Room->active.first() : nullptr;
+        it->state = it->cursor != nullptr ? TargetIterator::kAll : TargetIterator::kDone;
+        return;
+    }
+    it->object = target >= 0 ? Object_Get(target) : nullptr;
+    if (it->object == nullptr) return;
+    it->state = TargetIterator::kObjectList;
+    settle(it);
+}
+
+CInstance* with_iterator_current(TargetIterator* it) {
+    switch (it->state) {
+        case TargetIterator::kSingle:
+            return it->single;
+        case TargetIterator::kAll:
+        case TargetIterator::kDeactivated:
+            return it->cursor;
+        case TargetIterator::kObjectList:
+            return InstanceStore::of_object_tree(it->object)[it->position];
+        case TargetIterator::kObjectChanges:
+            return g_objectChanges[it->position];
+        case TargetIterator::kActivations:
+            return g_activations[it->position];
+        default:
+            return nullptr;
+    }
+}
+
+void with_iterator_next(TargetIterator* it) {
+    switch (it->state) {
+        case TargetIterator::kSingle:
+            it->state = TargetIterator::kDone;
+            return;
+        case TargetIterator::kAll:
+            it->cursor = InstanceList::next(it->cursor);
+            if (it->cursor == nullptr) it->state = TargetIterator::kDone;
+            return;
+        case TargetIterator::kDeactivated:
+            it->cursor = InstanceList::next(it->cursor);
+            break;
+        case TargetIterator::kObjectList:
+        case TargetIterator::kObjectChanges:
+        case TargetIterator::kActivations:
+            ++it->position;
+            break;
+        default:
+            return;
+    }
+    settle(it);
+}
