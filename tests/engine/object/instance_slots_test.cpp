@@ -14,6 +14,7 @@
 #include "engine/function/function_instance.h"
 #include "engine/function/function_variable.h"
 #include "engine/function/variable_names.h"
+#include "engine/object/instance_store.h"
 #include "engine/run/game_save.h"
 #include "engine/variable/variable_access.h"
 #include "tests/engine/debug/debugger_reply.h"
@@ -79,9 +80,9 @@ protected:
         place(0, 0);
         place(0, 1);
         Load();
-        a_ = instance_map_find(100000);
-        b_ = instance_map_find(100001);
-        c_ = instance_map_find(100002);
+        a_ = InstanceStore::find(100000);
+        b_ = InstanceStore::find(100001);
+        c_ = InstanceStore::find(100002);
         ASSERT_NE(a_, nullptr);
         ASSERT_NE(b_, nullptr);
         ASSERT_NE(c_, nullptr);
@@ -207,7 +208,7 @@ TEST_F(InstanceSlotsTest, ACopyHasTheSourcesVariablesAndNoneOfItsOwn) {
     carried.assign(*a_, false);
     // The builtin's copy, a new instance of the source's object.
     const double id = Call(F_instance_copy, a_, {0.0}).real;
-    CInstance* copy = instance_map_find(int32_t(id));
+    CInstance* copy = InstanceStore::find(int32_t(id));
     ASSERT_NE(copy, nullptr);
     for (CInstance* i : {&carried, copy})
         EXPECT_EQ(Describe(Read(i, "hp")) + " " + Describe(Read(i, "tag")) + " " + Describe(Read(i, "aim")) +
@@ -267,7 +268,7 @@ TEST_F(InstanceSlotsTest, ALoadedGameSavesTheBytesItWasLoadedFrom) {
     Write(c_, "spare", 9.0);
     const std::vector<uint8_t> first = Saved();
     LoadSaved(first);
-    CInstance* a = instance_map_find(100000);
+    CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(Describe(Read(a, "tag")) + " " + Describe(Read(a, "hp")) + " " + Describe(Read(a, "aim")),
               "\"x\" 2 unset");
@@ -291,8 +292,8 @@ TEST_F(InstanceSlotsTest, VariablesNamedWhileTheGameRunsAreSavedAndLoaded) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CInstance* a = instance_map_find(100000);
-        CInstance* b = instance_map_find(100001);
+        CInstance* a = InstanceStore::find(100000);
+        CInstance* b = InstanceStore::find(100001);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
         if (c.sibling_first) {
@@ -303,7 +304,7 @@ TEST_F(InstanceSlotsTest, VariablesNamedWhileTheGameRunsAreSavedAndLoaded) {
         set(a, c.first, 1);
         set(a, c.second, 2);
         LoadSaved(Saved());
-        a = instance_map_find(100000);
+        a = InstanceStore::find(100000);
         ASSERT_NE(a, nullptr);
         for (const auto& [name, expected] : {std::pair{c.first, 1.0}, std::pair{c.second, 2.0}})
             EXPECT_EQ(Describe(Call(F_variable_instance_get, nullptr, {double(a->id), name})),
