@@ -2,6 +2,7 @@
 // started in-process from its embedded data, then the scene's instances made as the game code
 // makes them.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,11 +64,10 @@ void ClearObject(int32_t object) {
     while (CInstance* instance = find_nearest_instance(0, 0, object)) destroy_instance(instance);
 }
 
-// 5,000 enemy bullets drifting down over the view around the ship, whose hitbox they touch (it is
-// kept invincible, so the hits are tested and the scene stays). Argument 1 draws the frames too,
-// 0 runs the step alone.
-void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
-    const bool drawing = state.range(0) != 0;
+// Enemy bullets drifting down over the view around the ship, whose hitbox they touch (it is kept
+// invincible, so the hits are tested and the scene stays). Reports the heap bytes each bullet
+// instance holds as it is made.
+void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     if (!StartGame()) {
         state.SkipWithError("the game did not start");
         return;
@@ -81,12 +81,13 @@ void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
     create_instance(Object_FindByName("obj_makoto"), 120, 280);
     SetVar(hitbox, "invincible", 1e9);
     const int32_t bullet = Object_FindByName("obj_bullet1");
-    constexpr int kBullets = 5000;
-    for (int i = 0; i < kBullets; ++i) {
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < bullets; ++i) {
         CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
         SetVar(b, "speed", 0.25);
         SetVar(b, "direction", 240 + (i * 7) % 60);
     }
+    const size_t heapAfter = mallinfo2().uordblks;
     Frames(1);
     g_drawEnabled = drawing;
     const uint64_t allocations = allocation_count();
@@ -94,18 +95,34 @@ void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
     g_drawEnabled = true;
     const int64_t left = count_instances(bullet);
     state.counters["bullets_left"] = double(left);
+    state.counters["bytes_per_bullet"] = double(heapAfter - heapBefore) / double(bullets);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocation_count() - allocations), benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBullets);
+    state.SetItemsProcessed(int64_t(state.iterations()) * bullets);
     ClearObject(bullet);
     ClearObject(Object_FindByName("obj_player"));
     ClearObject(Object_FindByName("obj_player_shot"));
     ClearObject(Object_FindByName("obj_hitbox"));
     Frames(1);
 }
+
+// 5,000 bullets; argument 1 draws the frames too, 0 runs the step alone.
+void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
+    BulletsAgainstTheShip(state, 5000, state.range(0) != 0);
+}
 BENCHMARK(BM_BulletSceneFiveThousandAgainstTheShip)
     ->Arg(1)
     ->Arg(0)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same scene at 1k to 100k bullets, so the cost per bullet can be read across the counts.
+void BM_BulletSceneAgainstTheShip(benchmark::State& state) {
+    BulletsAgainstTheShip(state, int(state.range(0)), state.range(1) != 0);
+}
+BENCHMARK(BM_BulletSceneAgainstTheShip)
+    ->ArgNames({"bullets", "draw"})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {1, 0}})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 

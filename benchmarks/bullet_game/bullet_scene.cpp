@@ -1,8 +1,10 @@
 // The bullet scene through the real frame (step, motion, collisions, drawing) of a small packed
 // game: a player sweeping the bottom of a 240 x 320 room and N bullets of 8 x 8 sprites drawn by
-// the default drawing, each colliding with the player. Arguments: bullets, drawing (1) or the step
-// alone (0), and the form: 0 moves each bullet in its step event, 1 by built-in speed and direction.
-// Reports the time per frame and the heap bytes each bullet instance holds.
+// the default drawing, leaving an emitter, each colliding with the player and going back to the
+// emitter when it leaves the room's surroundings. Arguments: bullets, drawn (1) or invisible (0,
+// the frame is still cleared and presented), and the form: 0 moves each bullet in its step event,
+// 1 by built-in motion. Reports the time per frame, the hits and the heap bytes each bullet
+// instance holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -54,6 +56,20 @@ void SetVar(CInstance* instance, const char* name, double value) {
     variable_set(instance, Variable_IdFromName(name), ARRAY_INDEX_NONE, &v);
 }
 
+// The player seeds the scene's generator, so it comes before the bullets.
+CInstance* MakePlayer() {
+    return create_instance(Object_FindByName("obj_player"), 120, 280);
+}
+
+// Each bullet draws its own start in its create event.
+std::vector<CInstance*> MakeBullets(const char* bullet, int count) {
+    std::vector<CInstance*> made;
+    made.reserve(size_t(count));
+    const int32_t object = Object_FindByName(bullet);
+    for (int i = 0; i < count; ++i) made.push_back(create_instance(object, 0, 0));
+    return made;
+}
+
 void BM_BulletScene(benchmark::State& state) {
     const int bullets = int(state.range(0));
     const bool drawing = state.range(1) != 0;
@@ -63,31 +79,23 @@ void BM_BulletScene(benchmark::State& state) {
         return;
     }
     Frames(2);
-    const int32_t object = Object_FindByName(motion ? "obj_bullet_motion" : "obj_bullet");
-    std::vector<CInstance*> made;
-    made.reserve(size_t(bullets));
+    CInstance* player = MakePlayer();
     const size_t heapBefore = mallinfo2().uordblks;
-    for (int i = 0; i < bullets; ++i) {
-        CInstance* b = create_instance(object, float((i * 37) % 240), float((i * 53) % 320));
-        if (motion) {
-            SetVar(b, "speed", 0.5);
-            SetVar(b, "direction", (i * 7) % 360);
-        }
-        made.push_back(b);
-    }
+    const std::vector<CInstance*> made = MakeBullets(motion ? "obj_bullet_motion" : "obj_bullet", bullets);
     const size_t heapAfter = mallinfo2().uordblks;
-    Frames(1);
-    g_drawEnabled = drawing;
+    if (!drawing)
+        for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();
     for (auto _ : state) Frames(1);
-    g_drawEnabled = true;
     ScriptValue hits;
     global_variable_get(Variable_IdFromName("hits"), ARRAY_INDEX_NONE, &hits);
     if (hits.kind_of() != VALUE_REAL || hits.real <= 0) state.SkipWithError("no bullet met the player");
+    state.counters["hits"] = hits.real;
     state.counters["bytes_per_instance"] = double(heapAfter - heapBefore) / double(bullets);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocation_count() - allocations), benchmark::Counter::kAvgIterations);
     for (CInstance* b : made) destroy_instance(b);
+    destroy_instance(player);
     Frames(1);
 }
 // A screen cleared of its bullets at once: every bullet destroyed, then the frame that removes them.
@@ -98,21 +106,19 @@ void BM_BulletClear(benchmark::State& state) {
         return;
     }
     Frames(2);
-    const int32_t object = Object_FindByName("obj_bullet");
-    std::vector<CInstance*> made;
-    made.reserve(size_t(bullets));
+    CInstance* player = MakePlayer();
     g_drawEnabled = false;
     for (auto _ : state) {
         state.PauseTiming();
-        made.clear();
-        for (int i = 0; i < bullets; ++i)
-            made.push_back(create_instance(object, float((i * 37) % 240), float((i * 53) % 320)));
+        const std::vector<CInstance*> made = MakeBullets("obj_bullet", bullets);
         Frames(1);
         state.ResumeTiming();
         for (CInstance* b : made) destroy_instance(b);
         Frames(1);
     }
     g_drawEnabled = true;
+    destroy_instance(player);
+    Frames(1);
 }
 
 BENCHMARK(BM_BulletClear)
@@ -122,10 +128,11 @@ BENCHMARK(BM_BulletClear)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
+// As many frames as the other side of the comparison runs, so the hits can be compared too.
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
     ->ArgsProduct({{1000, 10000, 50000}, {1, 0}, {0, 1}})
-    ->Iterations(300)
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
