@@ -100,8 +100,8 @@ private:
     CInstance* prev = nullptr;
 
 public:
-    // With the links, what every frame's passes read for every instance comes first, within two
-    // cache lines.
+    // With the links, what every frame's passes read for every instance comes first: after the
+    // 88-byte script-object header, up to `id` (bytes 88 to 244, three cache lines).
     float x = 0, y = 0, xprevious = 0, yprevious = 0;
     float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
     int32_t sprite_index = -1;
