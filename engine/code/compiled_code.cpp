@@ -14,6 +14,7 @@
 #include "engine/support/value_compare.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
+#include "engine/variable/instance_float_fields.h"
 #include "engine/variable/variable_access.h"
 
 namespace code {
@@ -28,6 +29,8 @@ const ScriptValue kUndefined;
 // The built-in table's entry of each built-in record (null for user records and unknown names),
 // so that instance built-ins are read and written without the id look-up.
 std::vector<const RVariableRoutine*> g_builtinEntries;
+// The float field of each built-in record that names one, read and written in place.
+std::vector<InstanceFloatField> g_floatFields;
 }  // namespace
 
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
@@ -36,6 +39,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_userCount = user_count;
     g_variableCount = g_functionCount = 0;
     g_builtinEntries.clear();
+    g_floatFields.clear();
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
@@ -44,12 +48,15 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     };
     for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
         const RVariableRoutine* entry = nullptr;
+        InstanceFloatField field;
         if (g_variableCount >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
+            field = instance_float_field(r->id);
             if (r->id < 0) refuse("variable", r->name);
         }
         g_builtinEntries.push_back(entry);
+        g_floatFields.push_back(field);
     }
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
@@ -122,7 +129,25 @@ const RVariableRoutine* Var::builtin_entry() const {
                : nullptr;
 }
 
+const InstanceFloatField* Var::float_field() const {
+    if (mode_ != kInstance || index_ != ARRAY_INDEX_NONE || instance_ == nullptr || record_ < g_userCount ||
+        record_ >= g_variableCount)
+        return nullptr;
+    const InstanceFloatField& field = g_floatFields[size_t(record_)];
+    return field ? &field : nullptr;
+}
+
+template <class Op>
+bool Var::update_field(const ScriptValue& value, Op op) {
+    if (value.kind_of() != VALUE_REAL) return false;
+    const InstanceFloatField* field = float_field();
+    if (field == nullptr) return false;
+    field->set(*instance_, float(op(field->get(*instance_), value.real)));
+    return true;
+}
+
 ScriptValue Var::get() const {
+    if (const InstanceFloatField* field = float_field()) return ScriptValue(field->get(*instance_));
     if (VQObjectBase* owner = direct_owner())
         if (const ScriptValue* slot = owner->read_slot(g_variables[record_].id)) return *slot;
     ScriptValue result;
@@ -149,6 +174,8 @@ ScriptValue Var::get() const {
 }
 
 void Var::set(const ScriptValue& value) const {
+    if (value.kind_of() == VALUE_REAL)
+        if (const InstanceFloatField* field = float_field()) return field->set(*instance_, float(value.real));
     ScriptValue copy(value);
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (!entry->settable || !entry->setter(instance_, index_, &copy))
@@ -175,11 +202,13 @@ void Var::set(const ScriptValue& value) const {
 }
 
 double Var::real() const {
+    if (const InstanceFloatField* field = float_field()) return field->get(*instance_);
     ScriptValue v = get();
     return value_to_real(&v);
 }
 
 Var& Var::operator+=(const ScriptValue& value) {
+    if (update_field(value, [](double a, double b) { return a + b; })) return *this;
     if (ScriptValue* slot = direct(); slot != nullptr && mode_ == kInstance) {
         *slot += value;
     } else {
@@ -191,6 +220,7 @@ Var& Var::operator+=(const ScriptValue& value) {
 }
 
 Var& Var::operator-=(const ScriptValue& value) {
+    if (update_field(value, [](double a, double b) { return a - b; })) return *this;
     ScriptValue v = get();
     v -= value;
     set(v);
@@ -198,6 +228,7 @@ Var& Var::operator-=(const ScriptValue& value) {
 }
 
 Var& Var::operator*=(const ScriptValue& value) {
+    if (update_field(value, [](double a, double b) { return a * b; })) return *this;
     ScriptValue v = get();
     v *= value;
     set(v);
@@ -205,6 +236,7 @@ Var& Var::operator*=(const ScriptValue& value) {
 }
 
 Var& Var::operator/=(const ScriptValue& value) {
+    if (update_field(value, [](double a, double b) { return a / b; })) return *this;
     ScriptValue v = get();
     v /= value;
     set(v);

@@ -31,6 +31,7 @@
 #include "engine/runner/game_descriptor.h"
 
 struct RVariableRoutine;
+struct InstanceFloatField;
 
 namespace code {
 
@@ -117,6 +118,12 @@ private:
     ScriptValue* direct() const;
     // The built-in table's entry of an instance built-in, else null.
     const RVariableRoutine* builtin_entry() const;
+    // The float field of self's or other's built-in read or written whole, else null.
+    const InstanceFloatField* float_field() const;
+    // A real operand combined with a float field in place, as a read, the operator on the two
+    // reals and a write would; false when the variable is no such field or the operand no real.
+    template <class Op>
+    bool update_field(const ScriptValue& value, Op op);
 
     CInstance* instance_;
     int32_t target_;
