@@ -33,6 +33,11 @@ std::vector<const RVariableRoutine*> g_builtinEntries;
 std::vector<InstanceFloatField> g_floatFields;
 }  // namespace
 
+namespace detail {
+const InstanceFloatField* g_recordFields = nullptr;
+int32_t g_recordFieldCount = 0;
+}  // namespace detail
+
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
     g_variables = variables;
     g_functions = functions;
@@ -40,6 +45,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_variableCount = g_functionCount = 0;
     g_builtinEntries.clear();
     g_floatFields.clear();
+    detail::g_recordFieldCount = 0;
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
@@ -58,6 +64,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         g_builtinEntries.push_back(entry);
         g_floatFields.push_back(field);
     }
+    detail::g_recordFields = g_floatFields.data();
+    detail::g_recordFieldCount = int32_t(g_floatFields.size());
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
     if (!unknown.empty())
@@ -129,25 +137,7 @@ const RVariableRoutine* Var::builtin_entry() const {
                : nullptr;
 }
 
-const InstanceFloatField* Var::float_field() const {
-    if (mode_ != kInstance || index_ != ARRAY_INDEX_NONE || instance_ == nullptr || record_ < g_userCount ||
-        record_ >= g_variableCount)
-        return nullptr;
-    const InstanceFloatField& field = g_floatFields[size_t(record_)];
-    return field ? &field : nullptr;
-}
-
-template <class Op>
-bool Var::update_field(const ScriptValue& value, Op op) {
-    if (value.kind_of() != VALUE_REAL) return false;
-    const InstanceFloatField* field = float_field();
-    if (field == nullptr) return false;
-    field->set(*instance_, float(op(field->get(*instance_), value.real)));
-    return true;
-}
-
-ScriptValue Var::get() const {
-    if (const InstanceFloatField* field = float_field()) return ScriptValue(field->get(*instance_));
+ScriptValue Var::get_variable() const {
     if (VQObjectBase* owner = direct_owner())
         if (const ScriptValue* slot = owner->read_slot(g_variables[record_].id)) return *slot;
     ScriptValue result;
@@ -173,9 +163,7 @@ ScriptValue Var::get() const {
     return result;
 }
 
-void Var::set(const ScriptValue& value) const {
-    if (value.kind_of() == VALUE_REAL)
-        if (const InstanceFloatField* field = float_field()) return field->set(*instance_, float(value.real));
+void Var::set_variable(const ScriptValue& value) const {
     ScriptValue copy(value);
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (!entry->settable || !entry->setter(instance_, index_, &copy))
@@ -201,14 +189,12 @@ void Var::set(const ScriptValue& value) const {
     }
 }
 
-double Var::real() const {
-    if (const InstanceFloatField* field = float_field()) return field->get(*instance_);
+double Var::real_of_variable() const {
     ScriptValue v = get();
     return value_to_real(&v);
 }
 
-Var& Var::operator+=(const ScriptValue& value) {
-    if (update_field(value, [](double a, double b) { return a + b; })) return *this;
+void Var::add_to_variable(const ScriptValue& value) {
     if (ScriptValue* slot = direct(); slot != nullptr && mode_ == kInstance) {
         *slot += value;
     } else {
@@ -216,31 +202,24 @@ Var& Var::operator+=(const ScriptValue& value) {
         v += value;
         set(v);
     }
-    return *this;
 }
 
-Var& Var::operator-=(const ScriptValue& value) {
-    if (update_field(value, [](double a, double b) { return a - b; })) return *this;
+void Var::subtract_from_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v -= value;
     set(v);
-    return *this;
 }
 
-Var& Var::operator*=(const ScriptValue& value) {
-    if (update_field(value, [](double a, double b) { return a * b; })) return *this;
+void Var::multiply_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v *= value;
     set(v);
-    return *this;
 }
 
-Var& Var::operator/=(const ScriptValue& value) {
-    if (update_field(value, [](double a, double b) { return a / b; })) return *this;
+void Var::divide_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v /= value;
     set(v);
-    return *this;
 }
 
 // ---- targets, calls, arguments ----
