@@ -14,6 +14,7 @@
 #include "engine/support/value_compare.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
+#include "engine/variable/instance_float_fields.h"
 #include "engine/variable/variable_access.h"
 
 namespace code {
@@ -28,7 +29,14 @@ const ScriptValue kUndefined;
 // The built-in table's entry of each built-in record (null for user records and unknown names),
 // so that instance built-ins are read and written without the id look-up.
 std::vector<const RVariableRoutine*> g_builtinEntries;
+// The float field of each built-in record that names one, read and written in place.
+std::vector<InstanceFloatField> g_floatFields;
 }  // namespace
+
+namespace detail {
+const InstanceFloatField* g_recordFields = nullptr;
+int32_t g_recordFieldCount = 0;
+}  // namespace detail
 
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
     g_variables = variables;
@@ -36,6 +44,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_userCount = user_count;
     g_variableCount = g_functionCount = 0;
     g_builtinEntries.clear();
+    g_floatFields.clear();
+    detail::g_recordFieldCount = 0;
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
@@ -44,13 +54,18 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     };
     for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
         const RVariableRoutine* entry = nullptr;
+        InstanceFloatField field;
         if (g_variableCount >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
+            field = instance_float_field(r->id);
             if (r->id < 0) refuse("variable", r->name);
         }
         g_builtinEntries.push_back(entry);
+        g_floatFields.push_back(field);
     }
+    detail::g_recordFields = g_floatFields.data();
+    detail::g_recordFieldCount = int32_t(g_floatFields.size());
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
     if (!unknown.empty())
@@ -122,7 +137,7 @@ const RVariableRoutine* Var::builtin_entry() const {
                : nullptr;
 }
 
-ScriptValue Var::get() const {
+ScriptValue Var::get_variable() const {
     if (VQObjectBase* owner = direct_owner())
         if (const ScriptValue* slot = owner->read_slot(g_variables[record_].id)) return *slot;
     ScriptValue result;
@@ -148,7 +163,7 @@ ScriptValue Var::get() const {
     return result;
 }
 
-void Var::set(const ScriptValue& value) const {
+void Var::set_variable(const ScriptValue& value) const {
     ScriptValue copy(value);
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (!entry->settable || !entry->setter(instance_, index_, &copy))
@@ -174,12 +189,12 @@ void Var::set(const ScriptValue& value) const {
     }
 }
 
-double Var::real() const {
+double Var::real_of_variable() const {
     ScriptValue v = get();
     return value_to_real(&v);
 }
 
-Var& Var::operator+=(const ScriptValue& value) {
+void Var::add_to_variable(const ScriptValue& value) {
     if (ScriptValue* slot = direct(); slot != nullptr && mode_ == kInstance) {
         *slot += value;
     } else {
@@ -187,28 +202,24 @@ Var& Var::operator+=(const ScriptValue& value) {
         v += value;
         set(v);
     }
-    return *this;
 }
 
-Var& Var::operator-=(const ScriptValue& value) {
+void Var::subtract_from_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v -= value;
     set(v);
-    return *this;
 }
 
-Var& Var::operator*=(const ScriptValue& value) {
+void Var::multiply_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v *= value;
     set(v);
-    return *this;
 }
 
-Var& Var::operator/=(const ScriptValue& value) {
+void Var::divide_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v /= value;
     set(v);
-    return *this;
 }
 
 // ---- targets, calls, arguments ----

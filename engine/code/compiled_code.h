@@ -29,6 +29,7 @@
 #include "engine/code/value_operators.h"
 #include "engine/code/with_iterator.h"
 #include "engine/runner/game_descriptor.h"
+#include "engine/variable/instance_float_fields.h"
 
 struct RVariableRoutine;
 
@@ -42,6 +43,12 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
 // The run-time variable id of a variable record (100000 + slot for user variables).
 int32_t variable_id(int32_t record);
 int32_t function_id(int32_t record);
+
+namespace detail {
+// The float field each variable record names (empty for the rest), as bind_names found them.
+extern const InstanceFloatField* g_recordFields;
+extern int32_t g_recordFieldCount;
+}  // namespace detail
 
 // The running routine: its call-stack record and its self and other. The routine's source file is
 // where the frame is made.
@@ -86,10 +93,21 @@ public:
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE)
         : instance_(instance), target_(target), record_(record), index_(index), mode_(mode) {}
 
-    ScriptValue get() const;
-    void set(const ScriptValue& value) const;
+    ScriptValue get() const {
+        if (const InstanceFloatField* field = float_field()) return ScriptValue(field->get(*instance_));
+        return get_variable();
+    }
+    void set(const ScriptValue& value) const {
+        if (value.kind_of() == VALUE_REAL)
+            if (const InstanceFloatField* field = float_field())
+                return field->set(*instance_, float(value.real));
+        set_variable(value);
+    }
     operator ScriptValue() const { return get(); }
-    double real() const;
+    double real() const {
+        if (const InstanceFloatField* field = float_field()) return field->get(*instance_);
+        return real_of_variable();
+    }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element); }
 
@@ -102,10 +120,22 @@ public:
         return *this;
     }
     Var(const Var&) = default;
-    Var& operator+=(const ScriptValue& value);
-    Var& operator-=(const ScriptValue& value);
-    Var& operator*=(const ScriptValue& value);
-    Var& operator/=(const ScriptValue& value);
+    Var& operator+=(const ScriptValue& value) {
+        if (!update_field(value, [](double a, double b) { return a + b; })) add_to_variable(value);
+        return *this;
+    }
+    Var& operator-=(const ScriptValue& value) {
+        if (!update_field(value, [](double a, double b) { return a - b; })) subtract_from_variable(value);
+        return *this;
+    }
+    Var& operator*=(const ScriptValue& value) {
+        if (!update_field(value, [](double a, double b) { return a * b; })) multiply_variable(value);
+        return *this;
+    }
+    Var& operator/=(const ScriptValue& value) {
+        if (!update_field(value, [](double a, double b) { return a / b; })) divide_variable(value);
+        return *this;
+    }
     Var& operator++() { return *this += 1.0; }
     Var& operator--() { return *this -= 1.0; }
 
@@ -117,6 +147,32 @@ private:
     ScriptValue* direct() const;
     // The built-in table's entry of an instance built-in, else null.
     const RVariableRoutine* builtin_entry() const;
+    // The float field of self's or other's built-in read or written whole, else null.
+    const InstanceFloatField* float_field() const {
+        if (mode_ != kInstance || index_ != ARRAY_INDEX_NONE || instance_ == nullptr ||
+            uint32_t(record_) >= uint32_t(detail::g_recordFieldCount))
+            return nullptr;
+        const InstanceFloatField& field = detail::g_recordFields[record_];
+        return field ? &field : nullptr;
+    }
+    // A real operand combined with a float field in place, as a read, the operator on the two
+    // reals and a write would; false when the variable is no such field or the operand no real.
+    template <class Op>
+    bool update_field(const ScriptValue& value, Op op) {
+        if (value.kind_of() != VALUE_REAL) return false;
+        const InstanceFloatField* field = float_field();
+        if (field == nullptr) return false;
+        field->set(*instance_, float(op(field->get(*instance_), value.real)));
+        return true;
+    }
+    // Any other variable, through slots, the table's routines or a target.
+    ScriptValue get_variable() const;
+    void set_variable(const ScriptValue& value) const;
+    double real_of_variable() const;
+    void add_to_variable(const ScriptValue& value);
+    void subtract_from_variable(const ScriptValue& value);
+    void multiply_variable(const ScriptValue& value);
+    void divide_variable(const ScriptValue& value);
 
     CInstance* instance_;
     int32_t target_;
