@@ -13,6 +13,7 @@
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
+#include "tests/game_runs/stage_play.h"
 
 namespace {
 
@@ -60,19 +61,10 @@ harness::RunResult Play(bool drawn) {
     return harness::Run(options);
 }
 
-std::vector<std::string> Lines(const std::string& text, const char* kind) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(kind, 0) == 0) lines.push_back(line);
-    return lines;
-}
-
 // The step of the first trace line of that kind naming the object, from the given step on, or -1.
 long long FirstStep(const std::string& trace, const std::string& kind, const std::string& object,
                     long long from = 0) {
-    for (const std::string& line : Lines(trace, kind.c_str())) {
+    for (const std::string& line : game_runs::LinesStartingWith(trace, kind.c_str())) {
         std::istringstream words(line);
         std::string what, name;
         long long step = -1;
@@ -84,7 +76,8 @@ long long FirstStep(const std::string& trace, const std::string& kind, const std
 
 std::string Watched(const std::string& trace, long long step, const std::string& what) {
     const std::string head = "watch " + std::to_string(step) + " " + what + " ";
-    for (const std::string& line : Lines(trace, head.c_str())) return line.substr(head.size());
+    for (const std::string& line : game_runs::LinesStartingWith(trace, head.c_str()))
+        return line.substr(head.size());
     return "(none)";
 }
 
@@ -96,9 +89,9 @@ TEST(FirstSession, FromTheTitleThroughTheTutorialAndStageOneToTheInitialsAndBack
     const std::string& trace = run.trace;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
-    EXPECT_TRUE(Lines(trace, "error ").empty()) << trace;
+    EXPECT_TRUE(game_runs::LinesStartingWith(trace, "error ").empty()) << trace;
 
-    const std::vector<std::string> rooms = Lines(trace, "room ");
+    const std::vector<std::string> rooms = game_runs::LinesStartingWith(trace, "room ");
     const std::vector<std::string> expected = {"room 0 rm_init",
                                                "room 0 rm_menu",
                                                "room 151 rm_shipselect",
