@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks that each area of the engine includes only the areas below it.
+
+The order of the areas, lowest first, is the table under "## Layers" in docs/code-map.md. An
+include of an area above the including one fails the check unless the pair is listed in
+EXCEPTIONS below, with the number of include lines it may hold and why; a pair listed that now
+holds fewer lines fails too, so that the list shrinks as the code does. SDL may be included only
+under platform/. `engine/base` may include nothing of the project.
+
+    python3 tools/check_layers.py           check (exit status 1 on a violation)
+    python3 tools/check_layers.py --list    print every upward pair with its count
+"""
+
+import os
+import re
+import sys
+from collections import Counter, defaultdict
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TOPS = ("engine", "platform")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|platform)/([a-z0-9_]+)/[^"]+)"')
+SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
+
+# (including area, included area above it): (include lines allowed, why).
+EXCEPTIONS = {
+}
+
+
+def read_order():
+    path = os.path.join(ROOT, "docs", "code-map.md")
+    order = []
+    in_section = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                in_section = line.strip() == "## Layers"
+                continue
+            if not in_section:
+                continue
+            match = re.match(r"^\|\s*(\d+)\s*\|\s*`([a-z0-9_/]+)/?`\s*\|", line)
+            if match:
+                order.append(match.group(2))
+    if not order:
+        sys.exit("check_layers: no layer table under '## Layers' in docs/code-map.md")
+    return order
+
+
+def area_of(relative_path):
+    parts = relative_path.split("/")
+    if len(parts) < 3 or parts[0] not in TOPS:
+        return None
+    return parts[0] + "/" + parts[1]
+
+
+def scan():
+    """Yields (file, area, included area or None, is SDL) for every include line."""
+    for top in TOPS:
+        for directory, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
+                area = area_of(relative)
+                if area is None:
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for line in f:
+                        match = PROJECT_INCLUDE.match(line)
+                        if match:
+                            yield relative, area, match.group(2) + "/" + match.group(3), False
+                        elif SDL_INCLUDE.match(line):
+                            yield relative, area, None, True
+
+
+def main():
+    order = read_order()
+    rank = {area: n for n, area in enumerate(order)}
+    upward = Counter()
+    files_of = defaultdict(set)
+    problems = []
+    for relative, area, target, is_sdl in scan():
+        if is_sdl:
+            if not area.startswith("platform/"):
+                problems.append(f"{relative}: includes SDL outside platform/")
+            continue
+        if target == area:
+            continue
+        for name in (area, target):
+            if name not in rank:
+                problems.append(f"{relative}: area {name} is not in the layer table")
+        if area not in rank or target not in rank:
+            continue
+        if area == "engine/base":
+            problems.append(f"{relative}: engine/base includes {target}")
+            continue
+        if rank[target] > rank[area]:
+            upward[(area, target)] += 1
+            files_of[(area, target)].add(relative)
+
+    if "--list" in sys.argv:
+        for (area, target), count in sorted(upward.items()):
+            print(f'    ("{area}", "{target}"): ({count}, ""),')
+        print(f"{sum(upward.values())} upward include lines in {len(upward)} pairs")
+        return 0
+
+    for pair, count in sorted(upward.items()):
+        allowed = EXCEPTIONS.get(pair, (0, ""))[0]
+        if count > allowed:
+            where = ", ".join(sorted(files_of[pair]))
+            problems.append(f"{pair[0]} includes {pair[1]} above it ({count} lines, "
+                            f"{allowed} allowed): {where}")
+    for pair, (allowed, why) in sorted(EXCEPTIONS.items()):
+        if pair[0] == "engine/base":
+            problems.append(f"exception for engine/base: base may include nothing")
+        elif not why:
+            problems.append(f"exception {pair[0]} -> {pair[1]} gives no reason")
+        elif upward.get(pair, 0) < allowed:
+            problems.append(f"exception {pair[0]} -> {pair[1]} allows {allowed} lines but "
+                            f"{upward.get(pair, 0)} remain: lower it")
+
+    for problem in problems:
+        print("check_layers: " + problem)
+    if problems:
+        return 1
+    print(f"check_layers: {len(order)} areas in order; {sum(upward.values())} upward include "
+          f"lines in {len(upward)} listed pairs")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
