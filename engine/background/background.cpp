@@ -317,18 +317,24 @@ bool CBackground::load_from_file(const char* path, bool transparent_arg, bool sm
 
 bool CBackground::load_data(const char* name, const uint8_t* data, size_t length, bool transparent_arg,
                             bool smooth_arg, bool preload_arg, bool keep_alpha) {
-    if (data != nullptr) {
-        if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF &&
-            load_jpeg_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha))
-            return true;
-        if (length >= 4 && std::memcmp(data, "GIF8", 4) == 0 &&
-            load_gif_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha))
-            return true;
-        if (length >= 4 && data[0] == 0x89 && std::memcmp(data + 1, "PNG", 3) == 0 &&
-            load_png_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha))
-            return true;
-    }
+    if (decode_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha)) return true;
     DebugConsole.Output("Failed to decode background data in %s\n", name != nullptr ? name : "");
+    return false;
+}
+
+bool CBackground::decode_data(const uint8_t* data, size_t length, bool transparent_arg, bool smooth_arg,
+                              bool preload_arg, bool keep_alpha) {
+    if (data == nullptr) return false;
+    switch (image_format_of(data, length)) {
+        case ImageFormat::Jpeg:
+            return load_jpeg_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha);
+        case ImageFormat::Gif:
+            return load_gif_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha);
+        case ImageFormat::Png:
+            return load_png_data(data, length, transparent_arg, smooth_arg, preload_arg, keep_alpha);
+        case ImageFormat::Unknown:
+            break;
+    }
     return false;
 }
 

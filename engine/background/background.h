@@ -68,8 +68,12 @@ public:
 
     bool load_from_file(const char* path, bool transparent_arg, bool smooth_arg, bool preload_arg,
                         bool keep_alpha);
+    // Decodes a JPEG, GIF or PNG by its first bytes; a failure is reported with the name.
     bool load_data(const char* name, const uint8_t* data, size_t length, bool transparent_arg,
                    bool smooth_arg, bool preload_arg, bool keep_alpha);
+    // The same without the report.
+    bool decode_data(const uint8_t* data, size_t length, bool transparent_arg, bool smooth_arg,
+                     bool preload_arg, bool keep_alpha);
     bool load_png_data(const uint8_t* data, size_t length, bool transparent_arg, bool smooth_arg,
                        bool preload_arg, bool keep_alpha);
     bool load_jpeg_data(const uint8_t* data, size_t length, bool transparent_arg, bool smooth_arg,

@@ -28,6 +28,20 @@ int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preloa
     }
     return index;
 }
+
+// A downloaded image goes into the background; its name stays.
+WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
+    CBackground* background = g_backgrounds.Get(w.index);
+    if (background == nullptr) return WebImageFill::NoSlot;
+    return background->decode_data(data, size, w.transparent, w.smooth, w.preload, !w.transparent)
+               ? WebImageFill::Decoded
+               : WebImageFill::Failed;
+}
+
+// Starts the download that fills the background later.
+void RequestFromWeb(int32_t index, const char* url, bool transparent, bool smooth, bool preload) {
+    resource_request_web_image(url, {index, 1, false, transparent, smooth, preload, 0, 0}, FillFromWeb);
+}
 }  // namespace
 
 void Background_Reset() {
@@ -90,7 +104,11 @@ int32_t Background_CreateEmpty() {
 
 int32_t background_add_direct(const char* file, bool transparent, bool smooth, bool preload) {
     if (file == nullptr) return -1;
-    if (resource_name_is_web_address(file)) return Background_CreateEmpty();
+    if (resource_name_is_web_address(file)) {
+        const int32_t index = Background_CreateEmpty();
+        RequestFromWeb(index, file, transparent, smooth, preload);
+        return index;
+    }
     return AddFromFile(file, transparent, smooth, preload, !transparent);
 }
 
@@ -99,6 +117,7 @@ bool background_replace_direct(int32_t background, const char* file, bool transp
     if (background < 0 || background >= g_backgrounds.Count() || file == nullptr) return false;
     if (resource_name_is_web_address(file)) {
         FillSlot(background);
+        RequestFromWeb(background, file, transparent, smooth, preload);
         return false;
     }
     if (!resource_file_found(file)) return false;

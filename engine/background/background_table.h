@@ -24,7 +24,8 @@ CBackground* Background_Get(int32_t index);
 bool background_delete_direct(int32_t background);
 
 // Workers of the resource built-ins. Files are looked for in the save area, then in the bundle.
-// A web address appends an empty background that stays empty: no request machinery fetches it.
+// A web address appends an empty background (or keeps the slot) and starts its download; the image
+// arrives later, with the image-loaded event.
 int32_t Background_CreateEmpty();
 int32_t background_add_direct(const char* file, bool transparent, bool smooth, bool preload);
 bool background_replace_direct(int32_t background, const char* file, bool transparent, bool smooth,

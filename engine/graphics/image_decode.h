@@ -6,6 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+enum class ImageFormat { Unknown, Jpeg, Gif, Png };
+
+// The format its first bytes name.
+inline ImageFormat image_format_of(const uint8_t* data, size_t length) {
+    if (length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFormat::Jpeg;
+    if (length >= 4 && std::memcmp(data, "GIF8", 4) == 0) return ImageFormat::Gif;
+    if (length >= 4 && data[0] == 0x89 && std::memcmp(data + 1, "PNG", 3) == 0) return ImageFormat::Png;
+    return ImageFormat::Unknown;
+}
 
 uint32_t* jpeg_read_from_memory(const uint8_t* data, size_t length, int* width, int* height);
 // First frame; the transparent colour comes from its graphic-control extension.

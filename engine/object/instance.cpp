@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/code/gc_collect.h"
+#include "engine/code/variable_list.h"
 #include "engine/function/variable_names.h"
 #include "engine/harness/play_trace.h"
 #include "engine/motion/spatial_index.h"
@@ -11,6 +13,7 @@
 #include "engine/physics/physics_instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -33,6 +36,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
+    if (g_scriptObjectMode) JS_InitInstanceProperties(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 
@@ -47,6 +51,8 @@ CInstance::~CInstance() {
     }
     object_table_remove(this);
     InstanceStore::forget_queued(this);
+    delete variables;
+    variables = nullptr;
 }
 
 void CInstance::mark_bbox_dirty() {

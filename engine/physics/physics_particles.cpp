@@ -24,10 +24,6 @@ bool linkable(const PhysicsParticle& p) {
             (p.group != nullptr && (p.group->group_flags & kGroupRigid) != 0));
 }
 
-uint64_t pair_key(int32_t a, int32_t b) {
-    return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
-}
-
 }  // namespace
 
 ParticleColour particle_colour(int32_t colour, float alpha) {
@@ -43,7 +39,7 @@ ParticleColour particle_colour(int32_t colour, float alpha) {
 // ---- particles
 
 int32_t PhysicsParticleSystem::create_particle(const PhysicsParticle& p) {
-    if (max_count > 0 && count() >= max_count) return -1;
+    if (stepping_ || (max_count > 0 && count() >= max_count)) return -1;
     particles_.push_back(p);
     return count() - 1;
 }
@@ -95,6 +91,7 @@ void PhysicsParticleSystem::add_point(float x, float y) {
 }
 
 int32_t PhysicsParticleSystem::group_end() {
+    if (stepping_) return -1;
     const b2Shape* shape = nullptr;
     b2PolygonShape polygon;
     switch (shape_kind_) {
@@ -203,7 +200,7 @@ ParticleGroup* PhysicsParticleSystem::create_group(const b2Shape* shape) {
 void PhysicsParticleSystem::join_groups(int32_t a, int32_t b) {
     ParticleGroup* ga = group(a);
     ParticleGroup* gb = group(b);
-    if (ga == nullptr || gb == nullptr || ga == gb) return;
+    if (stepping_ || ga == nullptr || gb == nullptr || ga == gb) return;
     // Keep each group's particles together: B's move to just after A's.
     reorder_.clear();
     remap_.assign(particles_.size(), -1);
@@ -320,6 +317,10 @@ void PhysicsParticleSystem::write_data(IBuffer* buffer, uint32_t fields, int32_t
 void PhysicsParticleSystem::remove_zombies() {
     const auto dead = [](const PhysicsParticle& p) { return (p.flags & kParticleZombie) != 0; };
     if (std::none_of(particles_.begin(), particles_.end(), dead)) return;
+    if (destruction_listener_ != nullptr)
+        for (size_t i = 0; i < particles_.size(); ++i)
+            if (dead(particles_[i]) && (particles_[i].flags & kParticleDestructionListener) != 0)
+                destruction_listener_->say_goodbye(*this, int32_t(i));
     remap_.resize(particles_.size());
     int32_t next = 0;
     for (size_t i = 0; i < particles_.size(); ++i) remap_[i] = dead(particles_[i]) ? -1 : next++;
@@ -342,6 +343,26 @@ void PhysicsParticleSystem::remap_links() {
                                      return !(a && b && c);
                                  }),
                   triads_.end());
+    const auto gone = [](const auto& heard) { return heard.first < 0; };
+    for (auto& t : heard_touches_) t.first = remap_[size_t(t.first)];
+    heard_touches_.erase(std::remove_if(heard_touches_.begin(), heard_touches_.end(), gone),
+                         heard_touches_.end());
+    std::sort(heard_touches_.begin(), heard_touches_.end());
+    heard_pairs_.erase(std::remove_if(heard_pairs_.begin(), heard_pairs_.end(),
+                                      [&](uint64_t& key) {
+                                          int32_t a = int32_t(key >> 32), b = int32_t(key & 0xFFFFFFFFu);
+                                          if (!moved(a) || !moved(b)) return true;
+                                          key = particle_pair_key(a, b);
+                                          return false;
+                                      }),
+                       heard_pairs_.end());
+    std::sort(heard_pairs_.begin(), heard_pairs_.end());
+}
+
+void PhysicsParticleSystem::forget_fixture(const b2Fixture* fixture) {
+    heard_touches_.erase(std::remove_if(heard_touches_.begin(), heard_touches_.end(),
+                                        [fixture](const auto& t) { return t.second == fixture; }),
+                         heard_touches_.end());
 }
 
 void PhysicsParticleSystem::link_new() {
@@ -382,7 +403,7 @@ void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
     }
     std::sort(cells.begin(), cells.end());
     std::vector<uint64_t> pairs;
-    for (const Spring& s : springs_) pairs.push_back(pair_key(s.a, s.b));
+    for (const Spring& s : springs_) pairs.push_back(particle_pair_key(s.a, s.b));
     std::sort(pairs.begin(), pairs.end());
     std::vector<std::array<int32_t, 3>> triples;
     for (const Triad& t : triads_) {
@@ -419,7 +440,7 @@ void PhysicsParticleSystem::make_links(Permitted permitted, Fresh fresh) {
             const int32_t j = around[x];
             const uint32_t fj = particles_[size_t(j)].flags;
             if (((fi | fj) & kPairFlags) != 0 && fresh(i, j) &&
-                !std::binary_search(pairs.begin(), pairs.end(), pair_key(i, j)))
+                !std::binary_search(pairs.begin(), pairs.end(), particle_pair_key(i, j)))
                 springs_.push_back({i, j, b2Distance(pi, particles_[size_t(j)].position),
                                     std::min(strength(i), strength(j))});
             for (size_t y = x + 1; y < around.size(); ++y) {
@@ -469,6 +490,9 @@ void PhysicsParticleSystem::refresh_groups() {
                                  [this](const std::unique_ptr<ParticleGroup>& g) {
                                      if (!particle_group_goes(*g)) return false;
                                      if (g->slot >= 0) slots_[size_t(g->slot)] = nullptr;
+                                     g->slot = -1;
+                                     if (destruction_listener_ != nullptr)
+                                         destruction_listener_->say_goodbye(*g);
                                      return true;
                                  }),
                   groups_.end());

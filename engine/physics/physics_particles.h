@@ -23,12 +23,17 @@ enum ParticleFlag : uint32_t {
     kParticleElastic = 1u << 4,  // its group's triangles keep their shape
     kParticleViscous = 1u << 5,
     kParticlePowder = 1u << 6,
-    kParticleTensile = 1u << 7,          // drawn to its neighbours
-    kParticleColourMixing = 1u << 8,     // trades colour with mixing neighbours
-    kParticleBarrier = 1u << 10,         // its links with other barrier particles let no particle through
-    kParticleStaticPressure = 1u << 11,  // pressure passed on through its neighbours, so it hardly packs
-    kParticleReactive = 1u << 12,        // links with the particles it touches at the next step, once
-    kParticleRepulsive = 1u << 13,       // pushes hard on particles of other groups and single ones
+    kParticleTensile = 1u << 7,              // drawn to its neighbours
+    kParticleColourMixing = 1u << 8,         // trades colour with mixing neighbours
+    kParticleDestructionListener = 1u << 9,  // the destruction listener hears it go
+    kParticleBarrier = 1u << 10,             // its links with other barrier particles let no particle through
+    kParticleStaticPressure = 1u << 11,      // pressure passed on through its neighbours, so it hardly packs
+    kParticleReactive = 1u << 12,            // links with the particles it touches at the next step, once
+    kParticleRepulsive = 1u << 13,           // pushes hard on particles of other groups and single ones
+    kParticleFixtureContactListener = 1u << 14,   // the contact listener hears its fixture contacts
+    kParticleParticleContactListener = 1u << 15,  // ... and its contacts with other particles
+    kParticleFixtureContactFilter = 1u << 16,     // the contact filter decides its fixture contacts
+    kParticleParticleContactFilter = 1u << 17,    // ... and its contacts with other particles
 };
 
 // Group flag bits.
@@ -81,6 +86,56 @@ struct ParticleGroupStats {
     b2Vec2 centre{0, 0}, linear_velocity{0, 0};
 };
 
+class PhysicsParticleSystem;
+
+// A particle within a diameter of a fixture.
+struct ParticleBodyContact {
+    int32_t index;
+    b2Fixture* fixture;
+    b2Vec2 normal;  // out of the fixture
+    float weight;   // 1 on the outline, 0 a diameter away
+};
+
+// Two particles within a diameter of each other.
+struct ParticleContact {
+    int32_t a, b;
+    b2Vec2 normal;  // from a to b
+    float weight;   // 1 on one point, 0 a diameter apart
+};
+
+// The particle side of the world's contact listener, contact filter and destruction listener. The
+// system asks them only about particles whose flags say so; the defaults hear nothing and let
+// everything collide. While the system steps they may mark particles for removal, but not make,
+// join or reorder particles, nor destroy bodies or fixtures.
+class ParticleContactListener {
+public:
+    virtual ~ParticleContactListener() = default;
+    // A flagged particle came within a diameter of a fixture, or left it.
+    virtual void begin_contact(PhysicsParticleSystem&, const ParticleBodyContact&) {}
+    virtual void end_contact(b2Fixture*, PhysicsParticleSystem&, int32_t) {}
+    // Two particles, either flagged, came within a diameter of each other, or parted.
+    virtual void begin_contact(PhysicsParticleSystem&, const ParticleContact&) {}
+    virtual void end_contact(PhysicsParticleSystem&, int32_t, int32_t) {}
+};
+
+class ParticleContactFilter {
+public:
+    virtual ~ParticleContactFilter() = default;
+    // False keeps the fixture and the particle from touching.
+    virtual bool should_collide(b2Fixture*, PhysicsParticleSystem&, int32_t) { return true; }
+    // False keeps the two particles from touching.
+    virtual bool should_collide(PhysicsParticleSystem&, int32_t, int32_t) { return true; }
+};
+
+class ParticleDestructionListener {
+public:
+    virtual ~ParticleDestructionListener() = default;
+    // A group is about to go; no slot names it any more.
+    virtual void say_goodbye(ParticleGroup&) {}
+    // A flagged particle is about to be removed; its index is still the one it had.
+    virtual void say_goodbye(PhysicsParticleSystem&, int32_t) {}
+};
+
 class PhysicsParticleSystem {
 public:
     explicit PhysicsParticleSystem(b2World* world);
@@ -93,7 +148,7 @@ public:
         return index >= 0 && index < count() ? &particles_[size_t(index)] : nullptr;
     }
 
-    // The new particle's index, or -1 when the maximum count is reached.
+    // The new particle's index, or -1 when the maximum count is reached or the system is stepping.
     int32_t create_particle(const PhysicsParticle& p);
     // Marks the particle; the next step removes it.
     void destroy_particle(int32_t index);
@@ -117,7 +172,7 @@ public:
     void shape_polygon();
     // Appended to a pending polygon of fewer than 8 points; ignored otherwise.
     void add_point(float x, float y);
-    // Makes a group from the pending definition and shape; its slot.
+    // Makes a group from the pending definition and shape; its slot, or -1 while stepping.
     int32_t group_end();
 
     // Group slots. A slot that names no group gives null.
@@ -125,7 +180,7 @@ public:
         return slot >= 0 && slot < int32_t(slots_.size()) ? slots_[size_t(slot)] : nullptr;
     }
     int32_t slot_count() const { return int32_t(slots_.size()); }
-    // B's particles join A and B's slot is emptied.
+    // B's particles join A and B's slot is emptied (not while stepping).
     void join_groups(int32_t a, int32_t b);
     // Marks the group's particles and empties its slot.
     void delete_group(int32_t slot);
@@ -141,6 +196,13 @@ public:
     // The mass of one particle: its density over a fill grid cell.
     float particle_mass() const;
 
+    // The world's listeners and filter (null: none); the system does not own them.
+    void set_contact_listener(ParticleContactListener* l) { contact_listener_ = l; }
+    void set_contact_filter(ParticleContactFilter* f) { contact_filter_ = f; }
+    void set_destruction_listener(ParticleDestructionListener* l) { destruction_listener_ = l; }
+    // A fixture about to be destroyed leaves the remembered contacts without an end call.
+    void forget_fixture(const b2Fixture* fixture);
+
 private:
     // Grid spacing of the particles a shape is filled with, in particle diameters.
     static constexpr float kStride = 0.75f;
@@ -148,7 +210,8 @@ private:
     void remove_zombies();
     // Groups flagged to be destroyed leave their particles ungrouped and their slots empty.
     void dissolve_groups();
-    // Particle links after particles moved: remap_[old index] is the new one, or -1 when gone.
+    // Particle links and heard contacts after particles moved: remap_[old index] is the new one, or
+    // -1 when gone.
     void remap_links();
     // Links each particle that gained a link flag with its same-group neighbours, and each reactive
     // particle with every neighbour, then clears the reactive flags.
@@ -161,6 +224,10 @@ private:
     ParticleGroup* create_group(const b2Shape* shape);
     int32_t alloc_slot();
     void find_contacts();
+    // Whether the filter lets the particle and the fixture touch.
+    bool collides(b2Fixture* fixture, int32_t index);
+    // Begin and end calls for the flagged contacts of this step against those of the last.
+    void report_contacts();
     // Particles within a diameter of a fixture: they crowd as neighbours do, and their pressure
     // pushes them off it and pushes a dynamic body away.
     void find_body_contacts();
@@ -178,9 +245,9 @@ private:
     void solve_separation(float dt);
     void collide_and_move(float dt);
     // Calls visit(fixture, distance, normal) for every fixture child whose outline lies nearer than
-    // reach to the point (distance negative inside it; normal pointing out).
+    // reach to particle index's point (distance negative inside it; normal pointing out).
     template <class Visit>
-    void for_each_outline_within(b2Vec2 point, float reach, Visit visit);
+    void for_each_outline_within(int32_t index, b2Vec2 point, float reach, Visit visit);
 
     struct Contact {
         int32_t a, b;
@@ -218,6 +285,11 @@ private:
     class FixtureQuery;
 
     b2World* world_;
+    ParticleContactListener* contact_listener_ = nullptr;
+    ParticleContactFilter* contact_filter_ = nullptr;
+    ParticleDestructionListener* destruction_listener_ = nullptr;
+    // Set while the system steps: nothing may be made, joined or reordered then.
+    bool stepping_ = false;
     float radius_ = 1;
     std::vector<PhysicsParticle> particles_;
     std::vector<std::unique_ptr<ParticleGroup>> groups_;
@@ -238,6 +310,12 @@ private:
     std::vector<b2Vec2> separation_;  // displacement of the step, metres
     std::vector<RigidContact> rigid_contacts_;
     std::vector<BodyContact> body_contacts_;
+    // The flagged contacts the listener has heard begin, sorted: particle pairs by pair key, and
+    // particle and fixture; this step's beside them.
+    std::vector<uint64_t> heard_pairs_, pairs_now_;
+    std::vector<std::pair<int32_t, b2Fixture*>> heard_touches_, touches_now_;
+    // Rigid groups' flagged particles within a diameter of a fixture, this step.
+    std::vector<ParticleBodyContact> rigid_touches_;
     std::vector<Spring> springs_;
     std::vector<Triad> triads_;
     std::unique_ptr<FixtureQuery> query_;

@@ -37,22 +37,32 @@ constexpr float kRigidCorrection = 0.2f;
 
 }  // namespace
 
-// The fixtures near a particle, gathered by the world's tree.
+// The fixtures near a particle that it may touch, gathered by the world's tree.
 class PhysicsParticleSystem::FixtureQuery : public b2QueryCallback {
 public:
+    explicit FixtureQuery(PhysicsParticleSystem* system) : system_(system) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (!fixture->IsSensor()) found.push_back(fixture);
+        if (!fixture->IsSensor() && system_->collides(fixture, index)) found.push_back(fixture);
         return true;
     }
+    int32_t index = 0;  // the particle
     std::vector<b2Fixture*> found;
+
+private:
+    PhysicsParticleSystem* system_;
 };
 
 PhysicsParticleSystem::PhysicsParticleSystem(b2World* world)
-    : world_(world), query_(std::make_unique<FixtureQuery>()) {}
+    : world_(world), query_(std::make_unique<FixtureQuery>(this)) {}
 
 PhysicsParticleSystem::~PhysicsParticleSystem() = default;
 
 void PhysicsParticleSystem::step(float dt) {
+    stepping_ = true;
+    struct Done {
+        bool& stepping;
+        ~Done() { stepping = false; }
+    } done{stepping_};
     remove_zombies();
     dissolve_groups();
     // Groups made empty (no shape, or a shape too small to hold a particle) go now.
@@ -77,6 +87,57 @@ void PhysicsParticleSystem::step(float dt) {
     solve_separation(dt);
     solve_rigid(dt);
     collide_and_move(dt);
+    report_contacts();
+}
+
+bool PhysicsParticleSystem::collides(b2Fixture* fixture, int32_t index) {
+    return contact_filter_ == nullptr ||
+           (particles_[size_t(index)].flags & kParticleFixtureContactFilter) == 0 ||
+           contact_filter_->should_collide(fixture, *this, index);
+}
+
+void PhysicsParticleSystem::report_contacts() {
+    if (contact_listener_ == nullptr) {
+        heard_pairs_.clear();
+        heard_touches_.clear();
+        return;
+    }
+    ParticleContactListener& listener = *contact_listener_;
+    auto flags = [this](int32_t i) { return particles_[size_t(i)].flags; };
+    pairs_now_.clear();
+    for (const Contact& c : contacts_) {
+        if (((flags(c.a) | flags(c.b)) & kParticleParticleContactListener) == 0) continue;
+        const uint64_t key = particle_pair_key(c.a, c.b);
+        pairs_now_.push_back(key);
+        // Told lower index first, as the end is.
+        if (!std::binary_search(heard_pairs_.begin(), heard_pairs_.end(), key))
+            listener.begin_contact(*this, c.a < c.b ? ParticleContact{c.a, c.b, c.normal, c.weight}
+                                                    : ParticleContact{c.b, c.a, -c.normal, c.weight});
+    }
+    std::sort(pairs_now_.begin(), pairs_now_.end());
+    for (const uint64_t key : heard_pairs_)
+        if (!std::binary_search(pairs_now_.begin(), pairs_now_.end(), key))
+            listener.end_contact(*this, int32_t(key >> 32), int32_t(key & 0xFFFFFFFFu));
+    heard_pairs_.swap(pairs_now_);
+    // A particle near several children of one fixture touches it once. Each list holds a
+    // particle's contacts together.
+    touches_now_.clear();
+    auto touch = [&](const ParticleBodyContact& c) {
+        if ((flags(c.index) & kParticleFixtureContactListener) == 0) return;
+        const std::pair<int32_t, b2Fixture*> key(c.index, c.fixture);
+        for (size_t k = touches_now_.size(); k-- > 0 && touches_now_[k].first == c.index;)
+            if (touches_now_[k] == key) return;
+        touches_now_.push_back(key);
+        if (!std::binary_search(heard_touches_.begin(), heard_touches_.end(), key))
+            listener.begin_contact(*this, c);
+    };
+    for (const BodyContact& c : body_contacts_) touch({c.index, c.fixture, c.normal, c.weight});
+    for (const ParticleBodyContact& c : rigid_touches_) touch(c);
+    std::sort(touches_now_.begin(), touches_now_.end());
+    for (const auto& [index, fixture] : heard_touches_)
+        if (!std::binary_search(touches_now_.begin(), touches_now_.end(), std::make_pair(index, fixture)))
+            listener.end_contact(fixture, *this, index);
+    heard_touches_.swap(touches_now_);
 }
 
 void PhysicsParticleSystem::find_contacts() {
@@ -97,6 +158,11 @@ void PhysicsParticleSystem::find_contacts() {
         const b2Vec2 d = particles_[size_t(b)].position - particles_[size_t(a)].position;
         const float l2 = b2Dot(d, d);
         if (!(l2 < d2)) return;
+        if (contact_filter_ != nullptr &&
+            ((particles_[size_t(a)].flags | particles_[size_t(b)].flags) & kParticleParticleContactFilter) !=
+                0 &&
+            !contact_filter_->should_collide(*this, a, b))
+            return;
         const float l = std::sqrt(l2);
         const b2Vec2 n = l > b2_epsilon ? (1.0f / l) * d : b2Vec2(0, 0);
         contacts_.push_back({a, b, 1 - l * inverse, n});
@@ -527,12 +593,13 @@ void PhysicsParticleSystem::solve_barrier(float dt) {
 }
 
 template <class Visit>
-void PhysicsParticleSystem::for_each_outline_within(b2Vec2 point, float reach, Visit visit) {
+void PhysicsParticleSystem::for_each_outline_within(int32_t index, b2Vec2 point, float reach, Visit visit) {
     std::vector<b2Fixture*>& found = query_->found;
     b2AABB box;
     box.lowerBound = point - b2Vec2(reach, reach);
     box.upperBound = point + b2Vec2(reach, reach);
     found.clear();
+    query_->index = index;
     world_->QueryAABB(query_.get(), box);
     for (b2Fixture* f : found)
         for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -550,10 +617,11 @@ void PhysicsParticleSystem::find_body_contacts() {
     for (size_t i = 0; i < particles_.size(); ++i) {
         const PhysicsParticle& p = particles_[i];
         if (is_wall(p) || in_group_with(p, kGroupRigid) || !p.position.IsValid()) continue;
-        for_each_outline_within(p.position, diameter, [&](b2Fixture* f, float distance, b2Vec2 normal) {
-            body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
-                                      1 - std::max(distance, 0.0f) / diameter});
-        });
+        for_each_outline_within(
+            int32_t(i), p.position, diameter, [&](b2Fixture* f, float distance, b2Vec2 normal) {
+                body_contacts_.push_back({int32_t(i), f, normal, p.position - distance * normal,
+                                          1 - std::max(distance, 0.0f) / diameter});
+            });
     }
 }
 
@@ -586,6 +654,8 @@ void PhysicsParticleSystem::solve_rigid(float dt) {
     const float m = particle_mass();
     if (!(m > 0)) return;
     const float r = radius_;
+    rigid_touches_.clear();
+    const bool heard = contact_listener_ != nullptr;
     for (auto& owned : groups_) {
         ParticleGroup& g = *owned;
         if ((g.group_flags & kGroupRigid) == 0 || g.count <= 0) continue;
@@ -600,8 +670,12 @@ void PhysicsParticleSystem::solve_rigid(float dt) {
             const b2Vec2 p = particles_[size_t(i)].position;
             const b2Vec2 v = velocity + b2Cross(spin, p - centre);
             const float reach = r + dt * v.Length() + b2_linearSlop;
-            for_each_outline_within(p, reach, [&](b2Fixture* f, float distance, b2Vec2 normal) {
+            const bool flagged =
+                heard && (particles_[size_t(i)].flags & kParticleFixtureContactListener) != 0;
+            for_each_outline_within(i, p, reach, [&](b2Fixture* f, float distance, b2Vec2 normal) {
                 rigid_contacts_.push_back({i, f, normal, p - distance * normal, distance - r, 0, 0});
+                if (flagged && distance < 2 * r)
+                    rigid_touches_.push_back({i, f, normal, 1 - std::max(distance, 0.0f) / (2 * r)});
             });
         }
         for (int32_t pass = 0; pass < kRigidIterations && !rigid_contacts_.empty(); ++pass)
@@ -684,6 +758,7 @@ void PhysicsParticleSystem::collide_and_move(float dt) {
         box.lowerBound = b2Min(from, to) - b2Vec2(r, r);
         box.upperBound = b2Max(from, to) + b2Vec2(r, r);
         found.clear();
+        query_->index = int32_t(&p - particles_.data());
         world_->QueryAABB(query_.get(), box);
         // The path's first crossing of a fixture's outline stops the particle just outside it.
         b2RayCastInput ray;

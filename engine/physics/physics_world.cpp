@@ -59,7 +59,8 @@ size_t for_each_partner(int32_t object_index, Visit visit) {
 
 // ---- library callbacks
 
-class CPhysicsWorld::ContactListener : public b2ContactListener {
+// Particle contacts are not heard.
+class CPhysicsWorld::ContactListener : public b2ContactListener, public ParticleContactListener {
 public:
     explicit ContactListener(CPhysicsWorld* world) : world_(world) {}
     void BeginContact(b2Contact* contact) override {
@@ -72,8 +73,8 @@ private:
     CPhysicsWorld* world_;
 };
 
-// The library's default rule over 32-bit categories and masks.
-class CPhysicsWorld::ContactFilter : public b2ContactFilter {
+// The library's default rule over 32-bit categories and masks; particles collide with everything.
+class CPhysicsWorld::ContactFilter : public b2ContactFilter, public ParticleContactFilter {
 public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const int16 group_a = a->GetFilterData().groupIndex, group_b = b->GetFilterData().groupIndex;
@@ -82,9 +83,10 @@ public:
     }
 };
 
-// Joints and fixtures that the library destroys with a body leave the registry and the contact
-// stack, so nothing names them afterwards.
-class CPhysicsWorld::DestructionListener : public b2DestructionListener {
+// Joints and fixtures that the library destroys with a body leave the registry, the contact stack
+// and the particles' contacts, so nothing names them afterwards. Particles and particle groups go
+// unheard: a group's slot is emptied by the particles themselves.
+class CPhysicsWorld::DestructionListener : public b2DestructionListener, public ParticleDestructionListener {
 public:
     explicit DestructionListener(CPhysicsWorld* world) : world_(world) {}
     void SayGoodbye(b2Joint* joint) override { joint_registry_forget(joint); }
@@ -129,6 +131,9 @@ void CPhysicsWorld::init_callbacks() {
     world_->SetDebugDraw(renderer_.get());
     renderer_->SetFlags(0);
     particles_ = std::make_unique<PhysicsParticleSystem>(world_.get());
+    particles_->set_contact_listener(listener_.get());
+    particles_->set_contact_filter(filter_.get());
+    particles_->set_destruction_listener(destruction_.get());
     // Forces stay for every sub-step of a frame; the update clears them after the last.
     world_->SetAutoClearForces(false);
     for (CollisionCategory& c : categories) c = CollisionCategory{};
@@ -379,6 +384,7 @@ void CPhysicsWorld::add_contact(b2Contact* contact) {
 }
 
 void CPhysicsWorld::forget_fixture(const b2Fixture* fixture) {
+    if (particles_ != nullptr) particles_->forget_fixture(fixture);
     // The whole array: the entry whose events are running has already left the count.
     for (PhysicsContactEntry& e : contacts_) {
         if (e.fixture_a == fixture) e.fixture_a = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/background/background_table.h"
 #include "engine/code/constants.h"
@@ -179,11 +180,20 @@ void fill_builtins(VQObjectBase* builtins) {
     for (int32_t i = 0; constant_entry(i, &name, &value); ++i) {
         if (std::strcmp(name, "global") != 0) JS_SetOwnValue(builtins, name, value, JS_ENUMERABLE);
     }
+    // The global built-in variables live here; the others are every instance's own, one pair per
+    // variable shared by all instances (a getter or setter is told the instance it runs for).
+    std::vector<JSInstanceAccessor>& per_instance = js_realm().instance_accessors;
+    per_instance.clear();
     for (int32_t i = 0; i < builtin_variable_count(); ++i) {
         const RVariableRoutine* entry = builtin_variable_entry(i);
-        if (entry == nullptr || entry->name == nullptr || !is_global_builtin_variable(entry->name)) continue;
+        if (entry == nullptr || entry->name == nullptr) continue;
+        VQObjectBase* pair = JS_MakeNativeAccessor(entry->getter, entry->setter);
+        if (!is_global_builtin_variable(entry->name)) {
+            per_instance.push_back({ScriptValue(entry->name), pair});
+            continue;
+        }
         ScriptValue accessor;
-        JS_SetObject(&accessor, JS_MakeNativeAccessor(entry->getter, entry->setter));
+        JS_SetObject(&accessor, pair);
         JS_SetOwnValue(builtins, entry->name, &accessor, JS_ENUMERABLE);
     }
 }
@@ -206,6 +216,18 @@ bool is_global_builtin_variable(const char* name) {
     for (const char* global : GLOBAL_BUILTIN_VARIABLES)
         if (std::strcmp(global, name) == 0) return true;
     return false;
+}
+
+void JS_InitInstanceProperties(VQObjectBase* instance) {
+    if (instance->variables == nullptr) instance->variables = new CVariableList();
+    instance->own_property = JS_OrdinaryGetOwnProperty;
+    for (const JSInstanceAccessor& accessor : js_realm().instance_accessors) {
+        // The node shares the name's text.
+        VariableNode* node = variable_node_new_value_key(&accessor.name);
+        JS_SetObject(&node->value, accessor.pair);
+        node->value.flags = JS_ENUMERABLE;
+        instance->variables->add_node(node);
+    }
 }
 
 VQObjectBase* JS_BuiltinsObject() {

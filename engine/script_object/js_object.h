@@ -5,6 +5,7 @@
 // reference of their own); a missing property reads as a value of kind unset.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/code/script_value.h"
 #include "engine/object/script_object.h"
@@ -26,6 +27,13 @@ using DeleteRoutine = void (*)(VQObjectBase* object, ScriptValue* out, const cha
 // Writes element `index` of an array from a descriptor (value and attribute bits).
 using ArrayPutElementRoutine = void (*)(VQObjectBase* array, int32_t index, const ScriptValue* descriptor);
 
+// A per-instance built-in variable: its name as a shared text and the accessor pair every instance
+// holds under it.
+struct JSInstanceAccessor {
+    ScriptValue name;
+    VQObjectBase* pair = nullptr;
+};
+
 // The objects the library builds and the core refers to; none until built.
 struct JSRealm {
     VQObjectBase* object_prototype = nullptr;
@@ -40,6 +48,8 @@ struct JSRealm {
     VQObjectBase* builtins = nullptr;
     // The array library's element write; the core's plain element store write without it.
     ArrayPutElementRoutine array_put_element = nullptr;
+    // The built-in variables each new instance gets as accessor properties, in table order.
+    std::vector<JSInstanceAccessor> instance_accessors;
 };
 JSRealm& js_realm();
 

@@ -14,6 +14,9 @@ void JS_InitGlobalObject();
 VQObjectBase* JS_BuiltinsObject();
 // True for the built-in variables that live on the built-ins object rather than on each instance.
 bool is_global_builtin_variable(const char* name);
+// A new instance in the full mode: its property list, the ordinary own-property lookup and an
+// enumerable accessor property for each built-in variable that is not global.
+void JS_InitInstanceProperties(VQObjectBase* instance);
 
 void JS_Function_Init();
 void JS_Object_Init();

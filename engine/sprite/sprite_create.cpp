@@ -1,8 +1,6 @@
 // Run-time sprite creation and editing: frames become the sprite's own 32-bit bitmaps.
 #include <strings.h>
 
-#include <cstring>
-
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
@@ -64,10 +62,11 @@ bool CSprite::load_image_data(const uint8_t* bytes, size_t size, int32_t frames,
                               bool transparent_arg, bool smooth_arg, int32_t xorigin_arg, int32_t yorigin_arg,
                               int32_t keep_alpha) {
     bool loaded = false;
-    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+    const ImageFormat format = image_format_of(bytes, size);
+    if (format == ImageFormat::Jpeg)
         loaded = load_jpeg_data(bytes, size, frames, precise_arg, transparent_arg, smooth_arg, xorigin_arg,
                                 yorigin_arg, keep_alpha);
-    else if (size >= 4 && std::memcmp(bytes, "GIF8", 4) == 0)
+    else if (format == ImageFormat::Gif)
         loaded = load_gif_data(bytes, size, frames, precise_arg, transparent_arg, smooth_arg, xorigin_arg,
                                yorigin_arg, keep_alpha);
     if (!loaded)

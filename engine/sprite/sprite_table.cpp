@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "engine/base/slot_map.h"
-#include "engine/code/consoles.h"
-#include "engine/function/function_http.h"
-#include "engine/io/async_request.h"
-#include "engine/networking/http_client.h"
 #include "engine/runner/chunk_reader.h"
 #include "engine/runner/resource_files.h"
 #include "engine/runner/resource_table.h"
-#include "engine/support/ds_tables.h"
 
 namespace {
 
@@ -56,53 +51,15 @@ bool LoadAlpha(CSprite* sprite, const char* file, int32_t frames, bool precise, 
     return sprite->load_from_file(file, frames, precise, true, false, preload, xorigin, yorigin, 1);
 }
 
-// What a download needs to fill its sprite when the data arrives.
-struct WebImage {
-    int32_t sprite;
-    int32_t frames;
-    bool precise, transparent, smooth;
-    int32_t xorigin, yorigin;
-};
-
-constexpr int32_t kImageLoadedEvent = 60;
-
-// JPEG, GIF or PNG by the first bytes.
-bool HasImageSignature(const uint8_t* d, size_t n) {
-    return (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) ||
-           (n >= 4 && std::memcmp(d, "GIF8", 4) == 0) ||
-           (n >= 4 && d[0] == 0x89 && std::memcmp(d + 1, "PNG", 3) == 0);
-}
-
-int32_t WebImageCompletion(HTTP_REQ_CONTEXT* r, void* user, int32_t* async_load) {
-    const auto& w = *static_cast<const WebImage*>(user);
-    const int32_t received = r->data_received.load();
-    const DsPair pairs[] = {
-        {"filename", 0, r->url.c_str()},
-        {"id", double(w.sprite), nullptr},
-        {"http_status", double(r->http_status), nullptr},
-        {"status", received > 0 ? 0.0 : -1.0, nullptr},
-    };
-    *async_load = ds_map_from_pairs(pairs, 4);
-    CSprite* sprite = g_sprites.Get(w.sprite);
-    if (r->http_status != 200 || received <= 0 || sprite == nullptr) return kImageLoadedEvent;
-    if (!HasImageSignature(r->data, size_t(received)) ||
-        !sprite->load_image_data(r->data, size_t(received), w.frames, w.precise, w.transparent, w.smooth,
-                                 w.xorigin, w.yorigin, w.transparent ? 0 : 1))
-        DebugConsole.Output("Failed to decode data in Sprite_Add %s\n", r->url.c_str());
-    Register(w.sprite);
-    return kImageLoadedEvent;
-}
-
-void WebImageCleanup(HTTP_REQ_CONTEXT* r) {
-    delete static_cast<WebImage*>(r->user_data);
-    r->user_data = nullptr;
-}
-
-// Starts the download that fills the sprite later.
-void RequestWebImage(const char* url, const WebImage& image) {
-    http_set_used_by_scripts();
-    auto* user = new WebImage(image);
-    if (Http_StartGet(url, WebImageCompletion, WebImageCleanup, user) == nullptr) delete user;
+// A downloaded image goes into the sprite's frames; the sprite receives its index and name again.
+WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
+    CSprite* sprite = g_sprites.Get(w.index);
+    if (sprite == nullptr) return WebImageFill::NoSlot;
+    const bool decoded =
+        data != nullptr && sprite->load_image_data(data, size, w.frames, w.precise, w.transparent, w.smooth,
+                                                   w.xorigin, w.yorigin, w.transparent ? 0 : 1);
+    Register(w.index);
+    return decoded ? WebImageFill::Decoded : WebImageFill::Failed;
 }
 
 }  // namespace
@@ -187,7 +144,8 @@ int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool t
     if (file == nullptr) return -1;
     if (resource_name_is_web_address(file)) {
         const int32_t index = Sprite_CreateEmpty();
-        RequestWebImage(file, {index, frames, precise, transparent, smooth, xorigin, yorigin});
+        resource_request_web_image(
+            file, {index, frames, precise, transparent, smooth, preload, xorigin, yorigin}, FillFromWeb);
         return index;
     }
     if (!resource_file_found(file)) return -1;
@@ -211,7 +169,8 @@ bool sprite_replace_direct(int32_t sprite, const char* file, int32_t frames, boo
     if (resource_name_is_web_address(file)) {
         FillSlot(sprite);
         Register(sprite);
-        RequestWebImage(file, {sprite, frames, precise, transparent, smooth, xorigin, yorigin});
+        resource_request_web_image(
+            file, {sprite, frames, precise, transparent, smooth, preload, xorigin, yorigin}, FillFromWeb);
         return false;
     }
     if (!resource_file_found(file)) return false;

@@ -11,6 +11,8 @@
 
 #include "engine/runner/form_container.h"
 #include "engine/runner/game_data_format.h"
+#include "engine/sprite/vector_sprite.h"
+#include "tests/engine/sprite/vector_test_data.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 #include "tools/packer/png_image.h"
@@ -495,8 +497,8 @@ TEST(PackedResources, TheLayerFormatAddsTileSetsVectorSpritesAndItsTextureAndHea
         "border_x": 1, "border_y": 2, "columns": 2, "frames": 2, "frame_time": "0x100000002",
         "ids": [0, 0, 1, 3]}})");
     data.Write("sprites/spr_b.json", R"({"vector": "b.vqs", "origin": [4, 5]})");
-    const std::string vector = "vector data!";
-    data.Write("sprites/b.vqs", vector);
+    const std::vector<uint8_t> vector = TestVectorData();
+    data.Write("sprites/b.vqs", std::string(vector.begin(), vector.end()));
     const PackedReader r(PackGame(LoadGameProject(data.Path())));
 
     EXPECT_EQ(r.I32(r.Chunk("GEN8") + 4 * gamedata::header::kMajorVersion), 2);
@@ -519,12 +521,110 @@ TEST(PackedResources, TheLayerFormatAddsTileSetsVectorSpritesAndItsTextureAndHea
     EXPECT_EQ(r.U32(sprite + 64), 1u);  // kind: vector
     EXPECT_FLOAT_EQ(r.F32(sprite + 68), 1.0f);
     EXPECT_EQ(r.U32(sprite + 76), 7u);  // layout without page entries
-    for (size_t i = 0; i < vector.size(); ++i) EXPECT_EQ(char(r.U16(sprite + 80 + i) & 0xFF), vector[i]);
+    for (size_t i = 0; i < vector.size(); ++i) EXPECT_EQ(r.U16(sprite + 80 + i) & 0xFF, vector[i]) << i;
 
     // Texture records carry a further word before the data's offset.
     const uint32_t texture = r.ChunkList("TXTR")[0];
     EXPECT_EQ(r.U32(texture + 4), 0u);
     EXPECT_EQ(r.U32(r.U32(texture + 8)), 0x474E5089u);  // the page's PNG
+}
+
+// The bytes of a vector sprite file as a data folder holds them.
+std::string VectorFile(const std::vector<uint8_t>& data) {
+    return std::string(data.begin(), data.end());
+}
+
+TEST(PackedResources, VectorSpriteImagesLieOnTexturePagesThatTheirRecordsName) {
+    // One 3 x 2 image in each form the packer decodes, in data of each version before 8.
+    Image image;
+    image.width = 3;
+    image.height = 2;
+    image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255, 0, 255, 255, 128, 0, 0, 0, 0};
+    const std::vector<uint8_t> indices = {0, 1, 2, 0, 3, 4, 5, 0};  // rows padded to 4 bytes
+    const struct {
+        int32_t version, format;
+        std::vector<uint8_t> data, table;
+    } cases[] = {{4, 6, image.rgba, {}}, {5, 5, indices, image.rgba}, {6, 3, EncodePng(image), {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version) + ", format " + std::to_string(c.format));
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("sprites/spr_b.json", R"({"vector": "b.vqs"})");
+        data.Write("sprites/b.vqs",
+                   VectorFile(TestBitmapVectorData(c.version, c.format, 3, 2, c.data, c.table)));
+        const PackedReader r(PackGame(LoadGameProject(data.Path())));
+
+        const uint32_t sprite = r.ChunkList("SPRT")[1];
+        EXPECT_EQ(r.U32(sprite + 64), 1u);  // kind: vector
+        EXPECT_EQ(r.U32(sprite + 68), 8u);  // layout with page entries
+        ASSERT_EQ(r.U32(sprite + 72), 1u);
+        const uint32_t entry = r.U32(sprite + 76);
+        EXPECT_EQ(EntryPixels(r, entry).rgba, image.rgba);
+        EXPECT_EQ(r.U16(entry + 8), 0u);  // placed whole: no cut
+        EXPECT_EQ(r.U16(entry + 16), 3u);
+
+        // The engine's reader takes the data as written: the image names entry 0, the fills and
+        // meshes come through, gradients gain their page-entry word and meshes their fringe counts.
+        std::string error;
+        const auto vector =
+            vector_sprite_read(r.Bytes().data() + sprite + 80, r.Bytes().size() - sprite - 80, error);
+        ASSERT_NE(vector, nullptr) << error;
+        EXPECT_EQ(vector->version, 8);
+        ASSERT_EQ(vector->styles.size(), 3u);
+        const VectorStyle& record = vector->styles[0];
+        EXPECT_EQ(record.type, 2);
+        EXPECT_EQ(record.id, 7);
+        EXPECT_EQ(record.page_entry, 0);
+        EXPECT_EQ(record.width, 3);
+        EXPECT_EQ(record.height, 2);
+        const VectorFillStyle& bitmap = vector->styles[1].subshapes[0].fills[0];
+        EXPECT_EQ(bitmap.kind, 3);
+        EXPECT_EQ(bitmap.fill_mode, 1);
+        EXPECT_EQ(bitmap.bitmap_record, 0);
+        EXPECT_FLOAT_EQ(bitmap.matrix.d, 2 / kSquareTwips);
+        const VectorFillStyle& gradient = vector->styles[2].subshapes[0].fills[0];
+        EXPECT_EQ(gradient.page_entry, -1);
+        EXPECT_EQ(gradient.stops.size(), 2u);
+        const VectorMesh& mesh = vector->styles[2].subshapes[0].meshes[0];
+        EXPECT_EQ(mesh.triangles, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+        EXPECT_EQ(mesh.fill_edges.size(), c.version >= 5 ? 8u : 0u);
+        ASSERT_EQ(vector->frames.size(), 1u);
+        ASSERT_EQ(vector->frames[0].instances.size(), 2u);
+        EXPECT_EQ(vector->frames[0].instances[1].style, 2);
+    }
+}
+
+TEST(PackedResources, VectorSpriteDataThePackerCannotPutOnPagesIsRefused) {
+    const std::vector<uint8_t> pixels(3 * 2 * 4, 255);
+    std::vector<uint8_t> cut = TestBitmapVectorData(6, 6, 3, 2, pixels);
+    cut.resize(200);
+    const struct {
+        std::vector<uint8_t> data;
+        const char* expected;
+    } cases[] = {
+        {TestBitmapVectorData(6, 1, 3, 2, pixels), "format 1"},          // JPEG
+        {TestBitmapVectorData(6, 6, 3, 3, pixels), "fewer than its 9"},  // pixels missing
+        {TestBitmapVectorData(6, 5, 3, 7, pixels), "fewer than its 7 rows"},
+        {TestBitmapVectorData(6, 6, 0, 2, pixels), "size 0 x 2"},
+        {TestBitmapVectorData(6, 3, 3, 2, pixels), "not a readable PNG"},
+        {TestBitmapVectorData(8, 6, 3, 2, pixels), "as a page entry"},
+        {cut, "ends inside"},
+    };
+    for (const auto& c : cases) {
+        DataFolder data;
+        WriteSampleGame(data);
+        data.Write("sprites/spr_b.json", R"({"vector": "b.vqs"})");
+        data.Write("sprites/b.vqs", VectorFile(c.data));
+        const GameProject project = LoadGameProject(data.Path());
+        try {
+            PackGame(project);
+            ADD_FAILURE() << c.expected << ": no error";
+        } catch (const std::runtime_error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find("spr_b"), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(PackedResources, PathsScriptsGlobalInitShadersAndTimelines) {

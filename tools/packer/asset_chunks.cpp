@@ -5,6 +5,7 @@
 #include "engine/runner/game_data_format.h"
 #include "tools/packer/png_image.h"
 #include "tools/packer/texture_packer.h"
+#include "tools/packer/vector_data.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
             images.push_back(&trimmed[frameIndex++].image);
             originals.push_back(&frame);
         }
+    // Vector sprites' images go whole, after the frames.
+    std::vector<PreparedVectorData> vectors;
+    for (const SpriteResource& sprite : project.sprites)
+        vectors.push_back(sprite.vectorData.empty() ? PreparedVectorData{}
+                                                    : PrepareVectorData(sprite.vectorData, sprite.name));
+    for (const PreparedVectorData& vector : vectors)
+        for (const Image& image : vector.images) images.push_back(&image);
     for (const BackgroundResource& background : project.backgrounds)
         if (!background.image.rgba.empty()) images.push_back(&background.image);
     for (const FontResource& font : project.fonts)
@@ -98,6 +106,11 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
         out.spriteFrames.emplace_back();
         for (size_t frame = 0; frame < sprite.frames.size(); ++frame)
             out.spriteFrames.back().push_back(entryAt(next++));
+    }
+    for (const PreparedVectorData& vector : vectors) {
+        out.vectorImages.emplace_back();
+        for (size_t image = 0; image < vector.images.size(); ++image)
+            out.vectorImages.back().push_back(entryAt(next++));
     }
     for (const BackgroundResource& background : project.backgrounds)
         out.backgrounds.push_back(background.image.rgba.empty() ? TextureChunks::kNone : entryAt(next++));
@@ -122,6 +135,8 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
         entries.U16(frame ? uint16_t(originals[i]->height) : at.height);
         entries.U16(uint16_t(at.page));
     }
+
+    for (PreparedVectorData& vector : vectors) out.vectorData.push_back(std::move(vector.bytes));
 
     ChunkBuilder& textures = out.textures;
     const size_t pageList = textures.PointerList(packed.pages.size());
@@ -159,8 +174,16 @@ ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const Textu
                 chunk.F32(1);  // playback: one frame per game frame
                 chunk.I32(1);
             }
-            chunk.U32(7);  // vector layout without page entries
-            chunk.Raw(sprite.vectorData.data(), sprite.vectorData.size());
+            const std::vector<size_t>& entries = textures.vectorImages[index];
+            if (entries.empty()) {
+                chunk.U32(7);  // vector layout without page entries
+            } else {
+                chunk.U32(8);
+                chunk.U32(uint32_t(entries.size()));
+                for (size_t position : entries) chunk.ChunkOffset("TPAG", position);
+            }
+            const std::vector<uint8_t>& data = textures.vectorData[index];
+            chunk.Raw(data.data(), data.size());
             chunk.Align(4);
             ++index;
             return;

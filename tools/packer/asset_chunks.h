@@ -8,18 +8,23 @@
 #include "tools/packer/chunk_builder.h"
 #include "tools/packer/game_project.h"
 
-// Texture page entries of every sprite frame, background and font page, laid out on pages.
+// Texture page entries of every sprite frame, vector sprite image, background and font page, laid
+// out on pages.
 struct TextureChunks {
     ChunkBuilder entries{"TPAG"};
     ChunkBuilder textures{"TXTR"};
     static constexpr size_t kNone = size_t(-1);
     std::vector<std::vector<size_t>> spriteFrames;  // position of each frame's entry in TPAG
-    std::vector<size_t> backgrounds;                // kNone: no image
+    // Per sprite: the vector data as written (empty for bitmap sprites) and its images' entries.
+    std::vector<std::vector<uint8_t>> vectorData;
+    std::vector<std::vector<size_t>> vectorImages;
+    std::vector<size_t> backgrounds;  // kNone: no image
     std::vector<size_t> fonts;
 };
 
 TextureChunks BuildTextureChunks(const GameProject& project, int pageSize);
-// Vector sprites are written as entries of kind 1 with their data.
+// Vector sprites are written as entries of kind 1 with their data, and the page entries of their
+// images when they have any.
 ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const TextureChunks& textures,
                          bool layerFormat);
 // In the layer format every entry carries a tile-set version, and tile sets their words and ids.

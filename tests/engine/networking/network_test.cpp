@@ -25,6 +25,7 @@
 #include "engine/support/ds_tables.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/code/test_registrar.h"
+#include "tests/engine/networking/free_port.h"
 
 namespace {
 
@@ -59,19 +60,6 @@ void RecordEvent(int32_t subtype) {
             event.bytes.assign(reinterpret_cast<const char*>(buffer->m_data), size_t(buffer->m_size));
     }
     g_events.push_back(event);
-}
-
-// A port nothing listens on right now.
-int FreePort(int type = SOCK_STREAM) {
-    const int fd = socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    close(fd);
-    return ntohs(a.sin_port);
 }
 
 class NetworkTest : public ErrorCaptureTest {

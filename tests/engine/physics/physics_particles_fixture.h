@@ -15,7 +15,9 @@
 // Particle flags, then group flags.
 inline constexpr double kZombie = 2, kWall = 4, kSpring = 8, kElastic = 16, kViscous = 32, kPowder = 64,
                         kTensile = 128, kColourMixing = 256, kBarrier = 1024, kStaticPressure = 2048,
-                        kReactive = 4096, kRepulsive = 8192;
+                        kReactive = 4096, kRepulsive = 8192, kDestructionListener = 512,
+                        kFixtureContactListener = 16384, kParticleContactListener = 32768,
+                        kFixtureContactFilter = 65536, kParticleContactFilter = 131072;
 inline constexpr double kSolid = 1, kRigid = 2, kCanBeEmpty = 4, kWillBeDestroyed = 8, kNeedsUpdateDepth = 16;
 
 class PhysicsParticlesTest : public PhysicsTest {

@@ -18,6 +18,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
 #include "engine/runner/game_header.h"
+#include "engine/sprite/vector_sprite.h"
 #include "tests/engine/room/room_draw_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"
 
@@ -268,6 +269,53 @@ TEST_F(LayerDrawTest, AVectorSpriteOfThePackedGameDrawsItsFramesOnAnAssetLayer) 
                   {145, 205, kBlue, "frame 1's square turned blue"},
                   {65, 225, kBlack, "below the sprite"}};
     for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
+}
+
+TEST_F(LayerDrawTest, AVectorSpriteOfThePackedGameDrawsItsBitmapFillFromTheTexturePages) {
+    // An 8 x 8 image of four colours in quadrants, spread over the 20-pixel square of the sprite's
+    // left half; a gradient square beside it.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint32_t argb = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kYellow);
+            pixels.insert(pixels.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 255});
+        }
+    SpriteResource vector;
+    vector.name = "spr_filled";
+    vector.vectorData = TestBitmapVectorData(6, 6, 8, 8, pixels);
+    project_.sprites.push_back(vector);
+    project_.header.majorVersion = 2;
+    RoomLayer assets = Layer(1, 3, 0);
+    RoomLayerSprite element;
+    element.sprite = int32_t(project_.sprites.size() - 1);
+    element.x = 60, element.y = 200;
+    assets.sprites = {element};
+    LayerRoom().layers = {assets};
+    LoadLayerGame();
+    const CSprite* loaded = Sprite_Get(element.sprite);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->kind, 1);
+    // The image is drawn from its page entry: the record holds no texture of its own.
+    EXPECT_EQ(loaded->page_entries.size(), 1u);
+    ASSERT_NE(loaded->vector_data, nullptr);
+    EXPECT_EQ(loaded->vector_data->styles[0].page_entry, 0);
+    EXPECT_EQ(loaded->vector_data->styles[0].texture, -1);
+
+    DrawRoom();
+
+    const struct {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } points[] = {{64, 204, kRed, "the image's top left"},
+                  {76, 204, kGreen, "its top right"},
+                  {64, 216, kBlue, "its bottom left"},
+                  {76, 216, kYellow, "its bottom right"},
+                  {64, 222, kBlack, "below the sprite"}};
+    for (const auto& p : points) EXPECT_TRUE(Near(Pixel(p.x, p.y), p.colour)) << p.what;
+    // The gradient square beside it still goes from black to white.
+    EXPECT_LT(Pixel(81, 210) & 0xFF, 0x30u);
+    EXPECT_GT(Pixel(98, 210) & 0xFF, 0xC0u);
 }
 
 TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {

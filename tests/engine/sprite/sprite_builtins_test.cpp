@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/code/consoles.h"
@@ -22,12 +20,10 @@
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/sprite/sprite_table.h"
-#include "engine/support/ds_map.h"
-#include "engine/support/ds_mutex.h"
-#include "engine/support/ds_tables.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/networking/image_event_recorder.h"
 #include "tests/engine/networking/test_http_server.h"
 #include "tests/engine/sprite/vector_test_data.h"
 
@@ -375,53 +371,17 @@ TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsLoadBackWithTheSamePixels) {
     EXPECT_TRUE(errors().empty());
 }
 
-// The image-loaded events seen, each as its map's keys and values.
-std::vector<std::map<std::string, std::string>>& image_events() {
-    static std::vector<std::map<std::string, std::string>> seen;
-    return seen;
-}
-
-void RecordImageEvent(int32_t subtype) {
-    if (subtype != 60) return;
-    std::map<std::string, std::string> entries;
-    DsLock lock;
-    CDS_Map* map = ds_map_lookup(async_load_get());
-    if (map == nullptr) return;
-    for (DsMapNode* n = map->first(); n != nullptr; n = map->next(n)) {
-        const char* value = value_get_text(&n->value);
-        entries[value_get_text(&n->key)] = value != nullptr ? value : std::to_string(int64_t(n->value.real));
-    }
-    image_events().push_back(entries);
-}
-
 class SpriteFromTheWebTest : public SpriteBuiltinsTest {
 protected:
     void SetUp() override {
         SpriteBuiltinsTest::SetUp();
-        async_requests_clear();
-        ds_tables_reset();
-        image_events().clear();
-        previous_ = async_set_event_runner(RecordImageEvent);
-        DebugConsole.CaptureInto(&console_);
+        recorder_.emplace();
     }
     void TearDown() override {
-        DebugConsole.CaptureInto(nullptr);
-        async_requests_clear();
-        async_set_event_runner(previous_);
-        ds_tables_reset();
+        recorder_.reset();
         SpriteBuiltinsTest::TearDown();
     }
-    // Pumps as the frame step does until n events came (at most ten seconds).
-    static bool Await(size_t n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (image_events().size() < n && std::chrono::steady_clock::now() < deadline) {
-            process_http_requests();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return image_events().size() >= n;
-    }
-    std::string console_;
-    AsyncEventRunner previous_ = nullptr;
+    std::optional<ImageEventRecorder> recorder_;
     HttpTestServer server_;
 };
 
@@ -443,21 +403,21 @@ TEST_F(SpriteFromTheWebTest, TheSpriteIsThereAtOnceAndFilledWhenTheDataArrives) 
         {"/junk.png", "200", 0, true},
     };
     for (const auto& c : cases) {
-        image_events().clear();
-        console_.clear();
+        recorder_->Clear();
         const std::string url = server_.Url(c.path);
         const double index = Add(url.c_str(), 2, 1, 1);
         ASSERT_GE(index, 0) << c.path;
         EXPECT_EQ(CallReal("sprite_exists", {Real(index)}), 1) << c.path;
         EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), 0) << c.path;
-        ASSERT_TRUE(Await(1)) << c.path;
-        const auto& event = image_events()[0];
+        ASSERT_TRUE(recorder_->Await(1)) << c.path;
+        const auto& event = recorder_->events[0];
         EXPECT_EQ(event.at("filename"), url) << c.path;
         EXPECT_EQ(event.at("id"), std::to_string(int(index))) << c.path;
         EXPECT_EQ(event.at("http_status"), c.http_status) << c.path;
         EXPECT_EQ(event.at("status"), "0") << c.path;
         EXPECT_EQ(CallReal("sprite_get_number", {Real(index)}), c.frames) << c.path;
-        EXPECT_EQ(console_, c.decode_failure ? "Failed to decode data in Sprite_Add " + url + "\n" : "")
+        EXPECT_EQ(recorder_->console,
+                  c.decode_failure ? "Failed to decode data in Sprite_Add " + url + "\n" : "")
             << c.path;
         EXPECT_STREQ(Sprite_GetName(int32_t(index)), ("__newsprite" + std::to_string(int(index))).c_str());
     }
@@ -468,21 +428,21 @@ TEST_F(SpriteFromTheWebTest, TheSpriteIsThereAtOnceAndFilledWhenTheDataArrives) 
 
     // Replacing from the web answers false at once and fills the sprite later; the slot keeps its
     // name. A scheme in capitals is a web address too.
-    image_events().clear();
+    recorder_->Clear();
     const std::string upper = "HTTP" + server_.Url("/strip.png").substr(4);
     EXPECT_EQ(CallReal("sprite_replace",
                        {Real(1), Text(upper.c_str()), Real(1), Real(0), Real(0), Real(0), Real(0)}),
               0);
-    ASSERT_TRUE(Await(1));
+    ASSERT_TRUE(recorder_->Await(1));
     EXPECT_EQ(CallReal("sprite_get_number", {Real(1)}), 1);
     EXPECT_EQ(CallReal("sprite_get_width", {Real(1)}), 8);
     EXPECT_EQ(Sprite_FindByName("__newsprite1"), 1);
 
     // A sprite deleted before its data came stays deleted; the event still comes.
-    image_events().clear();
+    recorder_->Clear();
     const double gone = Add(server_.Url("/gone.png").c_str(), 1);
     ASSERT_EQ(CallReal("sprite_delete", {Real(gone)}), 1);
-    ASSERT_TRUE(Await(1));
+    ASSERT_TRUE(recorder_->Await(1));
     EXPECT_EQ(CallReal("sprite_exists", {Real(gone)}), 0);
     EXPECT_EQ(Sprite_FindByName(("__newsprite" + std::to_string(int(gone))).c_str()), -1);
 

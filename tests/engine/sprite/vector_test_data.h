@@ -52,6 +52,17 @@ public:
         }
         return *this;
     }
+    // An image record holding its pixels (data before version 8): the data block and the colour
+    // table of palette formats, without alpha data.
+    VectorDataWriter& image(int32_t id, int32_t format, int32_t width, int32_t height,
+                            const std::vector<uint8_t>& data, const std::vector<uint8_t>& table = {}) {
+        word(2).word(uint32_t(id)).word(uint32_t(format)).word(uint32_t(width)).word(uint32_t(height));
+        word(uint32_t(data.size())).word(0).word(uint32_t(table.size()));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), table.begin(), table.end());
+        while (bytes.size() % 4 != 0) bytes.push_back(0);
+        return *this;
+    }
     // One instance (25 words) at a translation in twips.
     VectorDataWriter& instance(int32_t style, int32_t depth, int32_t clip_depth, float tx, float ty,
                                const int32_t multiply[4] = nullptr, const int32_t add[4] = nullptr) {
@@ -77,6 +88,16 @@ inline uint32_t FloatWord(float f) {
     return w;
 }
 
+// The fill words of a black-to-white linear gradient along x over a square of kSquareTwips.
+inline std::vector<uint32_t> GradientFill(int32_t version) {
+    // u = x / side.
+    std::vector<uint32_t> gradient = {2, 0};
+    if (version >= 8) gradient.push_back(uint32_t(-1));
+    for (float f : {1.0f / kSquareTwips, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}) gradient.push_back(FloatWord(f));
+    gradient.insert(gradient.end(), {0, 0, 0, 2, 0, RgbaWord(0, 0, 0), 255, RgbaWord(255, 255, 255)});
+    return gradient;
+}
+
 // Styles: 0 a red square (id 1), 1 a black-to-white gradient square (id 2), 2 a green 10-pixel
 // square (id 3). Frames: 0 the red square at (0, 0); 1 the gradient square at (0, 0) and the red
 // square turned blue by its colour transform at (20, 0); 2 the red square clipped by the green one
@@ -86,12 +107,7 @@ inline std::vector<uint8_t> TestVectorData(int32_t version = 6, uint32_t masks =
     w.header(version);
     w.word(3);
     w.square_shape(1, version, {1, RgbaWord(255, 0, 0)}, kSquareTwips);
-    // Linear gradient, black to white along x: u = x / side.
-    std::vector<uint32_t> gradient = {2, 0};
-    if (version >= 8) gradient.push_back(uint32_t(-1));
-    for (float f : {1.0f / kSquareTwips, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}) gradient.push_back(FloatWord(f));
-    gradient.insert(gradient.end(), {0, 0, 0, 2, 0, RgbaWord(0, 0, 0), 255, RgbaWord(255, 255, 255)});
-    w.square_shape(2, version, gradient, kSquareTwips);
+    w.square_shape(2, version, GradientFill(version), kSquareTwips);
     w.square_shape(3, version, {1, RgbaWord(0, 255, 0)}, kSquareTwips / 2);
     w.word(0).word(3).real(0).real(800).real(0).real(400);  // kept word, frames, bounds
     w.word(masks).word(40).word(20);
@@ -113,5 +129,29 @@ inline std::vector<uint8_t> TestVectorData(int32_t version = 6, uint32_t masks =
         w.bytes.insert(w.bytes.end(), runs.begin(), runs.end());
         while (w.bytes.size() % 4 != 0) w.bytes.push_back(0);
     }
+    return w.bytes;
+}
+
+// Styles: 0 an image (id 7) of the given format and size, 1 a square (id 1) filled with it clamped,
+// the image spread over the square, 2 the gradient square (id 2). One 40 x 20 frame: the image
+// square at (0, 0), the gradient square at (20, 0).
+inline std::vector<uint8_t> TestBitmapVectorData(int32_t version, int32_t format, int32_t width,
+                                                 int32_t height, const std::vector<uint8_t>& data,
+                                                 const std::vector<uint8_t>& table = {}) {
+    VectorDataWriter w;
+    w.header(version);
+    w.word(3);
+    w.image(7, format, width, height, data, table);
+    std::vector<uint32_t> fill = {3, 1, 7};
+    for (float f : {float(width) / kSquareTwips, 0.0f, 0.0f, 0.0f, float(height) / kSquareTwips, 0.0f})
+        fill.push_back(FloatWord(f));
+    fill.insert(fill.end(), {0, 0, 0});
+    w.square_shape(1, version, fill, kSquareTwips);
+    w.square_shape(2, version, GradientFill(version), kSquareTwips);
+    w.word(0).word(1).real(0).real(800).real(0).real(400);  // kept word, frames, bounds
+    w.word(0).word(40).word(20);
+    w.word(2).real(0).real(800).real(0).real(400);
+    w.instance(1, 1, 0, 0, 0);
+    w.instance(2, 2, 0, kSquareTwips, 0);
     return w.bytes;
 }
