@@ -1,11 +1,9 @@
 #include "engine/base/ini_file.h"
 
 #include <cstring>
-#include <string>
 
 #include "engine/base/decimal_text.h"
 #include "engine/base/memory_manager.h"
-#include "engine/io/load_save.h"
 
 namespace {
 
@@ -42,13 +40,11 @@ void FreeSection(IniFile::Section* section) {
 
 }  // namespace
 
-void IniFile::Open(const char* fileName) {
+void IniFile::OpenFromBytes(const char* bytes, size_t length, const char* fileName, Writer writer) {
     Destroy();
-    if (fileName == nullptr) return;
-    fileName_ = CopyText(fileName);
-    const std::string path = SaveFile_Exists(fileName) ? SavePath_Map(fileName) : BundlePath_Map(fileName);
-    std::string bytes;
-    if (File_ReadRegular(path, &bytes, kTextFileLimit) && !bytes.empty()) Parse(bytes.data(), bytes.size());
+    if (fileName != nullptr) fileName_ = CopyText(fileName);
+    writer_ = writer;
+    if (bytes != nullptr && length != 0) Parse(bytes, length);
 }
 
 void IniFile::OpenFromText(const char* text) {
@@ -280,7 +276,8 @@ char* IniFile::ToText() {
     }
     *out = '\0';
     // Kept as changed when the file could not be written, so a later flush tries again.
-    if (changed_ && fileName_ != nullptr && SaveFile_Write(fileName_, text, length)) changed_ = false;
+    if (changed_ && fileName_ != nullptr && writer_ != nullptr && writer_(fileName_, text, length))
+        changed_ = false;
     return text;
 }
 
@@ -293,6 +290,7 @@ void IniFile::Destroy() {
     sections_ = nullptr;
     MemFree(fileName_);
     fileName_ = nullptr;
+    writer_ = nullptr;
     length_ = 0;
     position_ = 0;
     text_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// An INI text held in memory: sections of (key, value) texts. Read from the save area, else from the
-// bundle, or from a text; changed in memory; written back as a whole to the save area. Lists run
+// An INI text held in memory: sections of (key, value) texts. Read from bytes or a text; changed in
+// memory; a named INI is written back as a whole through the writer it was opened with. Lists run
 // newest first, so a file that was read is written with its sections and keys in reverse order.
 
 #include <cstddef>
@@ -18,13 +18,18 @@ public:
         char* name;
     };
 
+    // Writes a named INI's serialised text; true when it was written.
+    using Writer = bool (*)(const char* fileName, const void* text, size_t length);
+
     IniFile() = default;
     ~IniFile() { Destroy(); }
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    // Replaces any content; a missing file gives an empty INI.
-    void Open(const char* fileName);
+    // Replaces any content with the INI in `length` bytes (no terminator needed; none gives an empty
+    // INI). With a name and a writer, changes are written back under that name.
+    void OpenFromBytes(const char* bytes, size_t length, const char* fileName = nullptr,
+                       Writer writer = nullptr);
     void OpenFromText(const char* text);
 
     Section* FindSection(const char* name) const;
@@ -38,8 +43,8 @@ public:
     bool DeleteKey(const char* section, const char* key);
     bool DeleteSection(const char* name);
 
-    // The serialised INI as a new memory-manager text; when changed and named, also written to the
-    // save area.
+    // The serialised INI as a new memory-manager text; when changed and named, also handed to the
+    // writer.
     char* ToText();
     void Destroy();
 
@@ -56,6 +61,7 @@ private:
     static Key* AddKey(Section* section, char* name, char* value);
 
     char* fileName_ = nullptr;
+    Writer writer_ = nullptr;
     size_t length_ = 0;
     Section* sections_ = nullptr;
     size_t position_ = 0;

@@ -7,12 +7,11 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "engine/base/base_report.h"
+#include "engine/base/mutex.h"
+#include "engine/base/process_command_line.h"
 #include "engine/base/slot_map.h"
-#include "engine/code/consoles.h"
-#include "engine/support/mutex.h"
-#include "engine/support/out_of_memory.h"
-#include "engine/support/process_command_line.h"
-#include "engine/support/thread.h"
+#include "engine/base/thread.h"
 
 namespace {
 
@@ -40,17 +39,42 @@ struct Pool {
     void* free_list;  // each free block's first word links to the next
 };
 
-Pool g_pools[] = {
-    {8, 128 * 1024, nullptr, nullptr},   {16, 256 * 1024, nullptr, nullptr},
-    {32, 256 * 1024, nullptr, nullptr},  {64, 512 * 1024, nullptr, nullptr},
-    {128, 512 * 1024, nullptr, nullptr}, {256, 1024 * 1024, nullptr, nullptr},
+// Sizes of the memory log.
+constexpr size_t kLogBufferSize = 1024 * 1024;
+constexpr size_t kPayloadSize = 16384;
+constexpr int kNameStackSize = 32;
+constexpr int kMaxLoggedFrames = int((kPayloadSize - 24) / 8);
+
+// Everything the manager keeps between calls. Constant-initialised: other static initialisers
+// allocate before any dynamic initialisation of this file could run.
+struct MemoryManagerState {
+    Pool pools[6] = {
+        {8, 128 * 1024, nullptr, nullptr},   {16, 256 * 1024, nullptr, nullptr},
+        {32, 256 * 1024, nullptr, nullptr},  {64, 512 * 1024, nullptr, nullptr},
+        {128, 512 * 1024, nullptr, nullptr}, {256, 1024 * 1024, nullptr, nullptr},
+    };
+    int64_t bytesInUse = 0;
+    // Live large blocks. A pointer found here carries the header; a pointer that is not is never
+    // read in front of its start.
+    std::unordered_set<const void*>* largeBlocks = nullptr;
+
+    // The log.
+    bool logging = false;
+    bool inLog = false;
+    char logFileName[2048] = {};
+    uint8_t* logBuffer = nullptr;
+    size_t logFill = 0;
+    uint8_t* payload = nullptr;
+    size_t payloadFill = 0;
+    const char* frameNames[kMaxLoggedFrames] = {};
+    int32_t frameLines[kMaxLoggedFrames] = {};
+    const char* nameStack[kNameStackSize] = {};
+    int nameDepth = 0;
+    SlotMap* nameTable = nullptr;  // keys are general-heap copies
+    int32_t nextNameId = 0;
+    MemLogContext context;
 };
-
-int64_t g_bytesInUse = 0;
-
-// Live large blocks. A pointer found here carries the header; a pointer that is not is never read
-// in front of its start.
-std::unordered_set<const void*>* g_largeBlocks = nullptr;
+constinit MemoryManagerState g_state;
 
 CMutex& ManagerLock() {
     static CMutex* lock = new CMutex("MemoryManagerMutex");
@@ -59,7 +83,7 @@ CMutex& ManagerLock() {
 
 void* HeapAlloc(size_t size) {
     void* p = std::malloc(size);
-    if (p == nullptr) out_of_memory_handler(size);
+    if (p == nullptr) base_out_of_memory(size);
     return p;
 }
 
@@ -68,7 +92,7 @@ uint8_t* ChunkArea(PoolChunk* chunk) {
 }
 
 Pool& PoolForSize(size_t size) {
-    Pool* pool = g_pools;
+    Pool* pool = g_state.pools;
     while (pool->block_size < size) ++pool;
     return *pool;
 }
@@ -91,14 +115,14 @@ void AddChunk(Pool& pool) {
 
 Pool* PoolContaining(const void* p) {
     const auto* at = static_cast<const uint8_t*>(p);
-    for (Pool& pool : g_pools)
+    for (Pool& pool : g_state.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
             if (at >= ChunkArea(chunk) && at < ChunkArea(chunk) + pool.area_size) return &pool;
     return nullptr;
 }
 
 bool IsLargeBlock(const void* p) {
-    return g_largeBlocks != nullptr && g_largeBlocks->count(p) != 0;
+    return g_state.largeBlocks != nullptr && g_state.largeBlocks->count(p) != 0;
 }
 
 LargeHeader* HeaderOf(void* p) {
@@ -118,9 +142,9 @@ void* AllocateLocked(size_t size, bool zero) {
     auto* header = static_cast<LargeHeader*>(HeapAlloc(size + sizeof(LargeHeader)));
     *header = {uint32_t(size), kMark1, kMark2, 0};
     void* block = header + 1;
-    if (g_largeBlocks == nullptr) g_largeBlocks = new std::unordered_set<const void*>();
-    g_largeBlocks->insert(block);
-    g_bytesInUse += int64_t(size);
+    if (g_state.largeBlocks == nullptr) g_state.largeBlocks = new std::unordered_set<const void*>();
+    g_state.largeBlocks->insert(block);
+    g_state.bytesInUse += int64_t(size);
     if (zero) std::memset(block, 0, size);
     return block;
 }
@@ -132,9 +156,9 @@ void ReleaseLocked(void* p) {
         return;
     }
     if (IsLargeBlock(p)) {
-        g_largeBlocks->erase(p);
+        g_state.largeBlocks->erase(p);
         LargeHeader* header = HeaderOf(p);
-        g_bytesInUse -= int64_t(header->size);
+        g_state.bytesInUse -= int64_t(header->size);
         std::free(header);
         return;
     }
@@ -154,37 +178,19 @@ void DebugBreakIfAttached() {
 
 // ---- Memory log ----
 
-constexpr size_t kLogBufferSize = 1024 * 1024;
-constexpr size_t kPayloadSize = 16384;
-constexpr int kNameStackSize = 32;
-constexpr int kMaxLoggedFrames = int((kPayloadSize - 24) / 8);
-
-bool g_logging = false;
-bool g_inLog = false;
-char g_logFileName[2048];
-uint8_t* g_logBuffer = nullptr;
-size_t g_logFill = 0;
-uint8_t* g_payload = nullptr;
-size_t g_payloadFill = 0;
-const char* g_nameStack[kNameStackSize];
-int g_nameDepth = 0;
-SlotMap* g_nameTable = nullptr;  // keys are general-heap copies
-int32_t g_nextNameId = 0;
-MemLogContext g_context;
-
 void FlushLog() {
-    if (g_logFill == 0) return;
-    if (std::FILE* file = std::fopen(g_logFileName, "ab")) {
-        std::fwrite(g_logBuffer, 1, g_logFill, file);
+    if (g_state.logFill == 0) return;
+    if (std::FILE* file = std::fopen(g_state.logFileName, "ab")) {
+        std::fwrite(g_state.logBuffer, 1, g_state.logFill, file);
         std::fclose(file);
     }
-    g_logFill = 0;
+    g_state.logFill = 0;
 }
 
 void WriteLog(const void* data, size_t count) {
-    if (g_logFill + count >= kLogBufferSize) FlushLog();
-    std::memcpy(g_logBuffer + g_logFill, data, count);
-    g_logFill += count;
+    if (g_state.logFill + count >= kLogBufferSize) FlushLog();
+    std::memcpy(g_state.logBuffer + g_state.logFill, data, count);
+    g_state.logFill += count;
 }
 
 void PutU32(uint8_t* at, uint32_t value) {
@@ -200,12 +206,12 @@ void WriteRecord(const char tag[4], const void* payload, size_t length) {
 }
 
 bool PayloadAppend(const void* data, size_t count) {
-    if (g_payloadFill + count > kPayloadSize) {
-        DebugConsole.Output("block too big (> 16384 bytes)\n");
+    if (g_state.payloadFill + count > kPayloadSize) {
+        base_log("block too big (> 16384 bytes)\n");
         return false;
     }
-    std::memcpy(g_payload + g_payloadFill, data, count);
-    g_payloadFill += count;
+    std::memcpy(g_state.payload + g_state.payloadFill, data, count);
+    g_state.payloadFill += count;
     return true;
 }
 
@@ -221,74 +227,74 @@ void PayloadU64(uint64_t value) {
 }
 
 void ForgetNames() {
-    if (g_nameTable == nullptr) return;
-    for (uint32_t p = 0; p < g_nameTable->capacity; ++p)
-        if (g_nameTable->at(int(p)).hash != 0) std::free(const_cast<char*>(g_nameTable->at(int(p)).key));
-    g_nameTable->clear();
-    g_nextNameId = 0;
+    if (g_state.nameTable == nullptr) return;
+    for (uint32_t p = 0; p < g_state.nameTable->capacity; ++p)
+        if (g_state.nameTable->at(int(p)).hash != 0)
+            std::free(const_cast<char*>(g_state.nameTable->at(int(p)).key));
+    g_state.nameTable->clear();
+    g_state.nextNameId = 0;
 }
 
 // The name's id; a new name gets the next id and its NAME record at once.
 int32_t NameId(const char* name) {
     if (name == nullptr) return -1;
-    if (g_nameTable == nullptr) g_nameTable = new SlotMap(8);
-    if (const int32_t* id = g_nameTable->find_value(name)) return *id;
+    if (g_state.nameTable == nullptr) g_state.nameTable = new SlotMap(8);
+    if (const int32_t* id = g_state.nameTable->find_value(name)) return *id;
     const size_t length = std::strlen(name);
     auto* copy = static_cast<char*>(HeapAlloc(length + 1));
     std::memcpy(copy, name, length + 1);
-    const int32_t id = g_nextNameId++;
-    g_nameTable->insert(copy, id);
+    const int32_t id = g_state.nextNameId++;
+    g_state.nameTable->insert(copy, id);
     WriteRecord("NAME", name, length);
     return id;
 }
 
 int32_t AllocationNameId() {
     if (!IsMainThread()) return -1;
-    if (g_context.current_builtin != nullptr)
-        if (const char* builtin = g_context.current_builtin()) return NameId(builtin);
-    if (g_nameDepth >= 1 && g_nameDepth < kNameStackSize) return NameId(g_nameStack[g_nameDepth]);
+    if (g_state.context.current_builtin != nullptr)
+        if (const char* builtin = g_state.context.current_builtin()) return NameId(builtin);
+    if (g_state.nameDepth >= 1 && g_state.nameDepth < kNameStackSize)
+        return NameId(g_state.nameStack[g_state.nameDepth]);
     return -1;
 }
 
 void LogAllocation(const void* block, size_t size) {
-    if (!g_logging || g_inLog || block == nullptr) return;
-    g_inLog = true;
-    if (g_payload == nullptr) g_payload = static_cast<uint8_t*>(HeapAlloc(kPayloadSize));
-    g_payloadFill = 0;
+    if (!g_state.logging || g_state.inLog || block == nullptr) return;
+    g_state.inLog = true;
+    if (g_state.payload == nullptr) g_state.payload = static_cast<uint8_t*>(HeapAlloc(kPayloadSize));
+    g_state.payloadFill = 0;
     // The address field holds the full 64-bit address.
     PayloadU64(reinterpret_cast<uintptr_t>(block));
     PayloadU64(size);
     PayloadU32(uint32_t(AllocationNameId()));
-    static const char* frameNames[kMaxLoggedFrames];
-    static int32_t frameLines[kMaxLoggedFrames];
     int frames = 0;
-    if (IsMainThread() && g_context.call_stack != nullptr)
-        frames = g_context.call_stack(frameNames, frameLines, kMaxLoggedFrames);
+    if (IsMainThread() && g_state.context.call_stack != nullptr)
+        frames = g_state.context.call_stack(g_state.frameNames, g_state.frameLines, kMaxLoggedFrames);
     if (frames < 0) frames = 0;
     if (frames > kMaxLoggedFrames) frames = kMaxLoggedFrames;
     PayloadU32(uint32_t(frames));
     for (int i = 0; i < frames; ++i) {
-        PayloadU32(uint32_t(NameId(frameNames[i])));
-        PayloadU32(uint32_t(frameLines[i]));
+        PayloadU32(uint32_t(NameId(g_state.frameNames[i])));
+        PayloadU32(uint32_t(g_state.frameLines[i]));
     }
-    WriteRecord("ALLC", g_payload, g_payloadFill);
-    g_inLog = false;
+    WriteRecord("ALLC", g_state.payload, g_state.payloadFill);
+    g_state.inLog = false;
 }
 
 void LogFree(const void* block) {
-    if (!g_logging || g_inLog) return;
-    g_inLog = true;
+    if (!g_state.logging || g_state.inLog) return;
+    g_state.inLog = true;
     uint8_t payload[8];
     const uint64_t address = reinterpret_cast<uintptr_t>(block);
     PutU32(payload, uint32_t(address));
     PutU32(payload + 4, uint32_t(address >> 32));
     WriteRecord("FREE", payload, sizeof(payload));
-    g_inLog = false;
+    g_state.inLog = false;
 }
 
 // Runs before every other static initialiser of the engine.
 struct MemoryInstaller {
-    MemoryInstaller() { memory_handlers_install(); }
+    MemoryInstaller() { MemInit(); }
 };
 __attribute__((init_priority(101))) MemoryInstaller g_installer;
 
@@ -318,7 +324,7 @@ void* MemRealloc(void* p, size_t size, const char* file, int line) {
     } else if (IsLargeBlock(p)) {
         capacity = HeaderOf(p)->size;
     } else {
-        DebugConsole.Output("Why are we reallocing a block that we didn't alloc?!\n");
+        base_log("Why are we reallocing a block that we didn't alloc?!\n");
         DebugBreakIfAttached();
         return nullptr;
     }
@@ -345,60 +351,68 @@ void MemReportTotal() {
     int64_t total;
     {
         CMutexLock lock(ManagerLock());
-        total = g_bytesInUse;
+        total = g_state.bytesInUse;
     }
-    DebugConsole.Output("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
+    base_log("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
 }
 
 int MemLog_PushName(const char* name) {
     if (g_MainThreadTlsSlot < 0) return -1;
     if (!IsMainThread()) return 0;
-    ++g_nameDepth;
-    if (g_nameDepth < kNameStackSize) g_nameStack[g_nameDepth] = name;
-    return g_nameDepth;
+    ++g_state.nameDepth;
+    if (g_state.nameDepth < kNameStackSize) g_state.nameStack[g_state.nameDepth] = name;
+    return g_state.nameDepth;
 }
 
 void MemLog_PopName() {
-    if (IsMainThread() && g_nameDepth > 0) --g_nameDepth;
+    if (IsMainThread() && g_state.nameDepth > 0) --g_state.nameDepth;
 }
 
 void MemLog_Event(const char* format, ...) {
     CMutexLock lock(ManagerLock());
-    if (!g_logging || g_inLog) return;
+    if (!g_state.logging || g_state.inLog) return;
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    g_inLog = true;
+    g_state.inLog = true;
     WriteRecord("EVNT", text, std::strlen(text));
-    g_inLog = false;
+    g_state.inLog = false;
 }
 
 void MemLog_SetContext(const MemLogContext& context) {
     CMutexLock lock(ManagerLock());
-    g_context = context;
+    g_state.context = context;
 }
 
 bool MemLog_Open(const char* file_name) {
     CMutexLock lock(ManagerLock());
-    if (g_logging) MemLog_Close();
-    std::snprintf(g_logFileName, sizeof(g_logFileName), "%s", file_name);
-    std::FILE* file = std::fopen(g_logFileName, "wb");
+    if (g_state.logging) MemLog_Close();
+    std::snprintf(g_state.logFileName, sizeof(g_state.logFileName), "%s", file_name);
+    std::FILE* file = std::fopen(g_state.logFileName, "wb");
     if (file == nullptr) return false;
     std::fclose(file);
-    if (g_logBuffer == nullptr) g_logBuffer = static_cast<uint8_t*>(HeapAlloc(kLogBufferSize));
-    g_logFill = 0;
+    if (g_state.logBuffer == nullptr) g_state.logBuffer = static_cast<uint8_t*>(HeapAlloc(kLogBufferSize));
+    g_state.logFill = 0;
     ForgetNames();
-    g_logging = true;
+    g_state.logging = true;
     return true;
+}
+
+void MemLog_Reset() {
+    CMutexLock lock(ManagerLock());
+    MemLog_Close();
+    ForgetNames();
+    g_state.nameDepth = 0;
+    g_state.context = MemLogContext{};
 }
 
 void MemLog_Close() {
     CMutexLock lock(ManagerLock());
-    if (!g_logging) return;
+    if (!g_state.logging) return;
     FlushLog();
-    g_logging = false;
+    g_state.logging = false;
 }
 
 void MemInit() {

@@ -16,7 +16,7 @@ void* MemRealloc(void* p, size_t size, const char* file, int line);
 void* MemReallocInPlace(void** p, size_t size, const char* file, int line);
 // True for a live large block of the manager (pool blocks answer false).
 bool MemIsAllocated(const void* p);
-// "Total memory used = ..." (bytes in live large blocks) on the debug console.
+// "Total memory used = ..." (bytes in live large blocks) through the base log.
 void MemReportTotal();
 
 // Loading-phase names for the log; main thread only. Push returns the new depth (-1 before the
@@ -42,3 +42,5 @@ void MemInit();
 bool MemLog_Open(const char* file_name);
 // Appends the buffered records to the log file and stops logging.
 void MemLog_Close();
+// Closes the log and forgets its names, the name stack and the context.
+void MemLog_Reset();

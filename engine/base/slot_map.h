@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/base_report.h"
 #include "engine/base/string_hash.h"
-#include "engine/support/out_of_memory.h"
 
 struct SlotMapTextKey {
     static uint32_t Hash(const char* key) { return StringHash(key); }
@@ -123,7 +123,7 @@ private:
         mask = size - 1;
         threshold = uint32_t(float(size) * 0.8f);
         entries = static_cast<Entry*>(std::calloc(size, sizeof(Entry)));
-        if (entries == nullptr) out_of_memory_handler(size * sizeof(Entry));
+        if (entries == nullptr) base_out_of_memory(size * sizeof(Entry));
     }
 
     void place(Entry carried) {

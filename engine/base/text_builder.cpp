@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/support/out_of_memory.h"
+#include "engine/base/base_report.h"
 
 void TextBuilder_Reserve(TextBuilder* builder, int32_t extra) {
     int32_t capacity = (builder->capacity == 0 ? extra : builder->capacity) * 3 / 2;
     capacity = std::max(capacity, (builder->length + extra) * 3 / 2);
     auto* buffer = static_cast<char*>(std::calloc(size_t(capacity), 1));
-    if (buffer == nullptr) out_of_memory_handler(size_t(capacity));
+    if (buffer == nullptr) base_out_of_memory(size_t(capacity));
     if (builder->buffer != nullptr) std::memcpy(buffer, builder->buffer, size_t(builder->capacity));
     std::free(builder->buffer);
     builder->buffer = buffer;

@@ -1,7 +1,5 @@
 #include "engine/code/bytecode_interpreter.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -37,6 +35,8 @@
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "platform/window/game_window.h"
+#include "platform/window/message_box.h"
 
 using namespace bytecode;
 
@@ -123,9 +123,8 @@ void overflow(const char* name) {
     stop_all();
     DebugConsole.Output("Stack overflow...\n%s\n", name != nullptr ? name : "");
     const ErrorChannelState& e = error_state();
-    if (!e.headless && e.dialogs_enabled && SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Stack overflow...", name != nullptr ? name : "",
-                                 nullptr);
+    if (!e.headless && e.dialogs_enabled && window_video_started())
+        message_box_show_error("Stack overflow...", name != nullptr ? name : "");
 }
 
 // ---- stack ----
@@ -767,7 +766,7 @@ bool jump(Activation& a, uint32_t word) {
 
 void count_branch() {
     if ((++g_branches & 4095u) != 0) return;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
+    if (window_video_started()) ProcessMessages();
     debug_service_interpreted();
 }
 

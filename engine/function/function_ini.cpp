@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_type.h"
+#include "engine/io/ini_load.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void ini_open_direct(const char* name) {
     if (name == nullptr) return;
     ini_close_direct();
     g_CurrentIni = new IniFile();
-    g_CurrentIni->Open(name);
+    IniFile_Load(*g_CurrentIni, name);
 }
 
 double ini_read_real_direct(const char* section, const char* key, double defaultValue) {

@@ -1,6 +1,5 @@
 #include "engine/io/clock.h"
 
-#include <SDL2/SDL.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "engine/code/result_values.h"
 #include "engine/graphics/display_device.h"
 #include "engine/runner/command_line.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -114,20 +114,15 @@ void set_application_title(const char* title) {
 }
 
 bool clipboard_has_text() {
-    return SDL_HasClipboardText() == SDL_TRUE;
+    return window_clipboard_has_text();
 }
 
 std::string clipboard_get_text() {
-    if (!clipboard_has_text()) return {};
-    char* text = SDL_GetClipboardText();
-    if (text == nullptr) return {};
-    std::string result = text;
-    SDL_free(text);
-    return result;
+    return window_clipboard_text();
 }
 
 void clipboard_set_text(const char* text) {
-    SDL_SetClipboardText(text != nullptr ? text : "");
+    window_clipboard_set_text(text);
 }
 
 void* window_handle() {

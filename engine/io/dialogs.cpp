@@ -1,7 +1,5 @@
 #include "engine/io/dialogs.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,8 @@
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/choice_dialog.h"
 #include "platform/dialog/text_entry_dialog.h"
+#include "platform/system/system_delay.h"
+#include "platform/window/game_window.h"
 #include "platform/window/message_box.h"
 
 namespace {
@@ -381,8 +381,8 @@ int show_error_code_dialog() {
     const int refused = g_errorRecord.allowIgnore ? 0 : 1;
     if (!boxes_allowed()) return refused;
     for (int pause = 0; pause < 2; ++pause) {
-        SDL_Delay(100);
-        SDL_PumpEvents();
+        system_delay_ms(100);
+        window_gather_events();
     }
     for (;;) {
         const char* buttons[4];

@@ -1,6 +1,6 @@
 #include "engine/io/keyboard_direct.h"
 
-#include <SDL2/SDL.h>
+#include <cstdint>
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
@@ -8,12 +8,13 @@
 #include "engine/io/pending_input.h"
 #include "engine/runner/command_line.h"
 #include "platform/input/key_state.h"
+#include "platform/system/system_delay.h"
 #include "platform/window/game_window.h"
 
 namespace {
 
 constexpr int kNumLockKey = 144;
-constexpr Uint32 kWaitStepMs = 50;
+constexpr uint32_t kWaitStepMs = 50;
 
 // Pumps the window's events; false when waiting must stop (no window, headless, closing).
 bool pump_while_waiting() {
@@ -33,7 +34,7 @@ double keyboard_get_numlock() {
 
 void keyboard_set_numlock(bool on) {
     if (on == (keyboard_get_numlock() != 0.0)) return;
-    // The desktop does not take injected lock keys: the toggle is made in SDL's own key state.
+    // The desktop does not take injected lock keys: the toggle is made in the platform's own key state.
     KeyState_SetNumLock(on);
 }
 
@@ -50,7 +51,7 @@ void keyboard_wait() {
     for (;;) {
         if (!pump_while_waiting()) return;
         if (g_PendingInput.lastKey != 0) return;
-        SDL_Delay(kWaitStepMs);
+        system_delay_ms(kWaitStepMs);
     }
 }
 
@@ -60,7 +61,7 @@ void mouse_wait() {
     for (;;) {
         if (!pump_while_waiting()) return;
         if (g_PendingInput.lastButton != 0) return;
-        SDL_Delay(kWaitStepMs);
+        system_delay_ms(kWaitStepMs);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "engine/io/touch_input.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
 #include "platform/window/game_window.h"
@@ -110,38 +108,16 @@ void Up(int device, int32_t x, int32_t y) {
 
 }  // namespace
 
-bool touch_is_synthetic(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            return event.motion.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            return event.button.which == SDL_TOUCH_MOUSEID;
-        case SDL_MOUSEWHEEL:
-            return event.wheel.which == SDL_TOUCH_MOUSEID;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            return event.tfinger.touchId == SDL_MOUSE_TOUCHID;
-        default:
-            return false;
-    }
-}
-
-bool touch_handle_event(const SDL_Event& event) {
-    if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP)
-        return false;
-    const SDL_TouchFingerEvent& e = event.tfinger;
+void touch_handle_finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y) {
     int width = 0, height = 0;
     window_read_client_size(width, height);
-    const int32_t x = Pixel(e.x, width), y = Pixel(e.y, height);
-    if (event.type == SDL_FINGERDOWN)
-        touch_finger_down(e.touchId, e.fingerId, x, y);
-    else if (event.type == SDL_FINGERMOTION)
-        touch_finger_move(e.touchId, e.fingerId, x, y);
+    const int32_t px = Pixel(x, width), py = Pixel(y, height);
+    if (phase == FingerPhase::Down)
+        touch_finger_down(touch, finger, px, py);
+    else if (phase == FingerPhase::Move)
+        touch_finger_move(touch, finger, px, py);
     else
-        touch_finger_up(e.touchId, e.fingerId, x, y);
-    return true;
+        touch_finger_up(touch, finger, px, py);
 }
 
 void touch_finger_down(int64_t touch, int64_t finger, int32_t x, int32_t y) {

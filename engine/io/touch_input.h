@@ -7,18 +7,14 @@
 
 #include <cstdint>
 
-union SDL_Event;
+#include "platform/input/input_events.h"
 
-// Handles a finger event, its normalised coordinates taken to the game window's pixels; false for
-// any other event.
-bool touch_handle_event(const SDL_Event& event);
+// A finger event with its normalised coordinates taken to the game window's pixels.
+void touch_handle_finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y);
 // A finger of a touch device going down, moving and lifting at a window point.
 void touch_finger_down(int64_t touch, int64_t finger, int32_t x, int32_t y);
 void touch_finger_move(int64_t touch, int64_t finger, int32_t x, int32_t y);
 void touch_finger_up(int64_t touch, int64_t finger, int32_t x, int32_t y);
-// True for the mouse events SDL makes up from fingers and the finger events it makes up from the
-// mouse: the fingers and the mouse already arrive as themselves.
-bool touch_is_synthetic(const SDL_Event& event);
 // True while a finger has device 0; the mouse's own events then leave that device alone.
 bool touch_holds_device_zero();
 // Moves devices 1..9 into the step state (from latch_input_state).

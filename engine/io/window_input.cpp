@@ -1,7 +1,5 @@
 #include "engine/io/window_input.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/graphics/window_control.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
@@ -41,22 +39,19 @@ public:
         directinput_rescan_devices();
         joystick_legacy_refresh();
     }
+    // Full screen switches when the game allows it; the keys still reach the game.
+    void AltEnter() override {
+        if (GameOptions_Get().altEnter) window_set_fullscreen_direct(!window_get_fullscreen_direct());
+    }
+    void Finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y) override {
+        touch_handle_finger(phase, touch, finger, x, y);
+    }
 };
 
 }  // namespace
 
-bool is_alt_enter(const SDL_Event& event) {
-    return event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-           (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
-           (event.key.keysym.mod & KMOD_ALT) != 0;
-}
-
 void IO_HandleWindowEvent(const SDL_Event& event, void*) {
     static PendingInputSink sink;
-    // Alt+Enter switches full screen when the game allows it; the keys still reach the game.
-    if (GameOptions_Get().altEnter && is_alt_enter(event))
-        window_set_fullscreen_direct(!window_get_fullscreen_direct());
-    if (touch_is_synthetic(event) || touch_handle_event(event)) return;
     InputEvents_Dispatch(event, sink);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/function/variable_names.h"
 #include "engine/graphics/embedded_image_list.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/io/ini_load.h"
 #include "engine/io/load_save.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_draw.h"
@@ -219,7 +220,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
         VerboseConsole.Output("INIFile %s Exists, loading....\n", iniPath.c_str());
         delete g_optionsIni;
         g_optionsIni = new IniFile();
-        g_optionsIni->Open(iniPath.c_str());
+        IniFile_Load(*g_optionsIni, iniPath.c_str());
         Options_ReadIni(g_optionsIni);
     }
 

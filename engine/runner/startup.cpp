@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/background/background_builtins.h"
+#include "engine/base/base_report.h"
 #include "engine/base/random_generator.h"
+#include "engine/base/thread.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
@@ -74,8 +76,8 @@
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/missing_services.h"
+#include "engine/support/out_of_memory.h"
 #include "engine/support/platform_services.h"
-#include "engine/support/thread.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
@@ -106,7 +108,14 @@ void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, 
 
 }  // namespace
 
+void Startup_RouteBaseLog() {
+    base_log_set_sink([](const char* text) { DebugConsole.Output("%s", text); });
+}
+
 bool Startup_EarlyInit() {
+    Startup_RouteBaseLog();
+    // Installed at static start-up already; naming it here keeps it in every program that starts.
+    base_out_of_memory_set_handler(out_of_memory_handler);
     constants_register_builtin();
     g_runState = 0;
     g_pendingRoom = ROOM_NONE;

@@ -3,6 +3,8 @@
 
 struct GameDescriptor;
 
+// Sends the base code's messages to the debug console (the first step of Startup_EarlyInit).
+void Startup_RouteBaseLog();
 // Module start-up before the game data is read; always true.
 bool Startup_EarlyInit();
 // Banner, loading, window, graphics, input, splash, first frame, VM, PrepareGame. A failed step

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/mutex.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/load_save.h"
-#include "engine/support/mutex.h"
 
 namespace {
 

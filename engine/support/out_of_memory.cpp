@@ -1,14 +1,13 @@
 #include "engine/support/out_of_memory.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "engine/base/memory_manager.h"
-#include "engine/support/process_command_line.h"
+#include "engine/base/base_report.h"
+#include "engine/base/process_command_line.h"
+#include "platform/window/message_box.h"
 
 namespace {
 bool g_headless = false;
@@ -28,6 +27,12 @@ bool HasHeadlessOption() {
 void ObjectAllocatorFailed() {
     out_of_memory_handler(0);
 }
+
+// Runs with the memory manager's own start, before every other static initialiser of the engine.
+struct HandlerInstaller {
+    HandlerInstaller() { memory_handlers_install(); }
+};
+__attribute__((init_priority(101))) HandlerInstaller g_installer;
 }  // namespace
 
 void out_of_memory_set_headless(bool headless) {
@@ -35,8 +40,7 @@ void out_of_memory_set_headless(bool headless) {
 }
 
 void out_of_memory_handler(size_t requested) {
-    if (!g_headless)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Memory Error", "Out of Memory!", nullptr);
+    if (!g_headless) message_box_show_error("Fatal Memory Error", "Out of Memory!");
     std::printf("Out of Memory allocating %zu bytes\n", requested);
     std::fflush(stdout);
     std::exit(-1);
@@ -45,5 +49,5 @@ void out_of_memory_handler(size_t requested) {
 void memory_handlers_install() {
     g_headless = HasHeadlessOption();
     std::set_new_handler(ObjectAllocatorFailed);
-    MemInit();
+    base_out_of_memory_set_handler(out_of_memory_handler);
 }

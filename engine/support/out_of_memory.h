@@ -7,6 +7,6 @@
 [[noreturn]] void out_of_memory_handler(size_t requested);
 // Whether the report skips the message box; set from "-headless" at install.
 void out_of_memory_set_headless(bool headless);
-// Installs the handler for the object allocator, then runs MemInit. Runs before any other static
-// initialiser of the engine.
+// Installs the handler for the object allocator and for the base code's heap requests. Runs at
+// static start-up, before any other static initialiser of the engine.
 void memory_handlers_install();

@@ -1,7 +1,6 @@
 #include "engine/support/platform_services.h"
 #include "engine/script_object/js_intrinsics.h"
 
-#include <SDL2/SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
@@ -39,7 +39,6 @@
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/missing_services.h"
-#include "engine/support/mutex.h"
 #include "platform/system/browser_launch.h"
 #include "platform/window/game_window.h"
 
@@ -656,7 +655,6 @@ void register_platform_functions(BuiltinRegistrar add) {
 
 double display_dpi_direct(bool horizontal) {
     float h = 0, v = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0)
-        return horizontal ? h : v;
+    if (window_display_dpi(h, v)) return horizontal ? h : v;
     return 96.0;
 }

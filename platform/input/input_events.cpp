@@ -39,6 +39,19 @@ int ButtonNumber(Uint8 sdlButton) {
     }
 }
 
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+    return key.repeat == 0 && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+           (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void SendFinger(const SDL_TouchFingerEvent& e, InputEventSink& sink) {
+    if (e.touchId == SDL_MOUSE_TOUCHID) return;
+    const FingerPhase phase = e.type == SDL_FINGERDOWN     ? FingerPhase::Down
+                              : e.type == SDL_FINGERMOTION ? FingerPhase::Move
+                                                           : FingerPhase::Up;
+    sink.Finger(phase, e.touchId, e.fingerId, e.x, e.y);
+}
+
 void SendText(const char* text, InputEventSink& sink) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p != 0) {
@@ -63,6 +76,7 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && IsAltEnter(event.key)) sink.AltEnter();
             const int key = VirtualKeyFromScancode(event.key.keysym.scancode);
             if (key == 0) return true;
             const int modifiers = ModifierBits(event.key.keysym.mod);
@@ -83,6 +97,7 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
             const int button = ButtonNumber(event.button.button);
             if (button == 0) return true;
             if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -92,13 +107,20 @@ bool InputEvents_Dispatch(const SDL_Event& event, InputEventSink& sink) {
             return true;
         }
         case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
             int delta = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
             if (delta != 0) sink.MouseWheel(delta > 0);
             return true;
         }
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             sink.MouseMove(event.motion.x, event.motion.y);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            SendFinger(event.tfinger, sink);
             return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||

@@ -2,11 +2,14 @@
 // Turns the window's SDL events into the calls of the engine's input handlers: key codes from the
 // scancode table (a sided modifier arrives as the generic code, then the sided one), typed text as
 // UTF-16 units (Backspace, Tab, Enter and Escape also as their control characters), buttons 1 left,
-// 2 right, 3 middle.
+// 2 right, 3 middle. Fingers arrive as themselves; the mouse events the system makes up from fingers
+// and the finger events it makes up from the mouse are dropped.
 
 #include <cstdint>
 
 union SDL_Event;
+
+enum class FingerPhase { Down, Move, Up };
 
 class InputEventSink {
 public:
@@ -23,6 +26,10 @@ public:
     virtual void FocusChanged() = 0;
     // A joystick or game controller was attached or removed.
     virtual void DevicesChanged() = 0;
+    // A first key-down of Enter (either one) with Alt held; its key calls follow.
+    virtual void AltEnter() {}
+    // A finger (touch device, finger id) at a point given as fractions of the window's size.
+    virtual void Finger(FingerPhase, int64_t, int64_t, float, float) {}
 };
 
 // Returns true when the event was an input event.

@@ -169,6 +169,14 @@ void window_set_event_listener(WindowEventListener listener, void* context) {
     event_listener_context = context;
 }
 
+bool window_video_started() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+void window_gather_events() {
+    SDL_PumpEvents();
+}
+
 bool window_pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -272,6 +280,10 @@ void window_apply_cursor(int entry) {
 
 void window_warp_mouse(int x, int y) {
     if (g_game_window.handle != nullptr) SDL_WarpMouseInWindow(g_game_window.handle, x, y);
+}
+
+bool window_display_dpi(float& horizontal, float& vertical) {
+    return window_video_started() && SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) == 0;
 }
 
 bool window_monitor_work_area(int index, int& left, int& top, int& right, int& bottom) {

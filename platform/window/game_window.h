@@ -59,6 +59,10 @@ void window_get_display_size(int& width, int& height);
 // Window events: close, focus and size changes. Returns false once the window was asked to close.
 void window_handle_event(const SDL_Event& event);
 bool window_pump_events();
+// True once the video subsystem has been started (a window may still be missing).
+bool window_video_started();
+// Moves the system's pending events into the event queue without handling them.
+void window_gather_events();
 // Every pumped event is also offered to the listener (input handling); null removes it.
 using WindowEventListener = void (*)(const SDL_Event& event, void* context);
 void window_set_event_listener(WindowEventListener listener, void* context);
@@ -84,6 +88,8 @@ void window_apply_size_limits();
 void window_apply_cursor(int entry);
 // Moves the pointer to a client-area point.
 void window_warp_mouse(int x, int y);
+// Dots per inch of the first display; false before video is started or when they cannot be read.
+bool window_display_dpi(float& horizontal, float& vertical);
 // The usable area of display `index` as left, top, right, bottom; false when it cannot be read.
 bool window_monitor_work_area(int index, int& left, int& top, int& right, int& bottom);
 

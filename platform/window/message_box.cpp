@@ -54,3 +54,7 @@ int message_box_choose(const char* caption, const char* text, const char* const*
     if (!shown.shown) return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
     return shown.pressed >= 0 && shown.pressed < count ? shown.pressed : -1;
 }
+
+void message_box_show_error(const char* caption, const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}

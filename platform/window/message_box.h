@@ -11,3 +11,6 @@ bool message_box_available();
 // thread (the system's box is then shown from a thread of its own).
 int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
                        int defaultButton, int escapeButton);
+// The system's error box with one OK button, from the calling thread and with or without video
+// started; nothing when the system cannot show it.
+void message_box_show_error(const char* caption, const char* text);

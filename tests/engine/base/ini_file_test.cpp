@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/io/ini_load.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/runner_paths.h"
 
@@ -70,7 +72,23 @@ TEST(IniFile, ParsingTable) {
         IniFile ini;
         ini.OpenFromText(c.text);
         EXPECT_EQ(Layout(ini), c.layout) << c.text;
+        // The same bytes without a terminator: a read past them is caught by the address sanitizer.
+        const std::vector<char> bytes(c.text, c.text + std::strlen(c.text));
+        ini.OpenFromBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(Layout(ini), c.layout) << c.text;
     }
+}
+
+TEST(IniFile, BytesEndAtTheirLengthAndKeepTheirName) {
+    const std::string text = "[s]\nk=v\n[t]\nx=1\n";
+    IniFile ini;
+    ini.OpenFromBytes(text.data(), 8, "named.ini");
+    EXPECT_EQ(Layout(ini), "[s]k=<v>");
+    EXPECT_STREQ(ini.FileName(), "named.ini");
+    // With no writer the flush writes nothing and the change stays pending.
+    EXPECT_TRUE(ini.Write("s", "k", "w"));
+    EXPECT_TRUE(ini.Write("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
+    EXPECT_TRUE(ini.Changed());
 }
 
 TEST(IniFile, ReadsTextsAndNumbers) {
@@ -151,23 +169,23 @@ protected:
 TEST_F(IniFileOnDisk, ReadsTheSaveAreaBeforeTheBundle) {
     std::ofstream(root_ / "bin" / "options.ini") << "[s]\nfrom=bundle\n";
     IniFile ini;
-    ini.Open("options.ini");
+    IniFile_Load(ini, "options.ini");
     EXPECT_STREQ(ini.ReadString("s", "from", ""), "bundle");
     fs::create_directories(root_ / "data" / "Game");
     std::ofstream(root_ / "data" / "Game" / "options.ini") << "[s]\nfrom=save\n";
-    ini.Open("options.ini");
+    IniFile_Load(ini, "options.ini");
     EXPECT_STREQ(ini.ReadString("s", "from", ""), "save");
     EXPECT_STREQ(ini.FileName(), "options.ini");
 
-    ini.Open("missing.ini");
+    IniFile_Load(ini, "missing.ini");
     EXPECT_EQ(ini.Sections(), nullptr);
 }
 
 TEST_F(IniFileOnDisk, FlushCommandWritesTheSaveArea) {
     std::ofstream(root_ / "bin" / "settings.ini") << "[v]\na=1\nb=2\n";
     IniFile ini;
-    ini.Open("sub\\settings.ini");
-    ini.Open("settings.ini");
+    IniFile_Load(ini, "sub\\settings.ini");
+    IniFile_Load(ini, "settings.ini");
     EXPECT_TRUE(ini.Write("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
     EXPECT_FALSE(ini.Changed());
     EXPECT_EQ(Read(root_ / "data" / "Game" / "settings.ini"), "[v]\r\nb=\"2\"\r\na=\"1\"\r\n");
@@ -176,7 +194,7 @@ TEST_F(IniFileOnDisk, FlushCommandWritesTheSaveArea) {
 
     ini.Write("w", "k", "v");
     ini.Destroy();
-    ini.Open("deep/folder/new.ini");
+    IniFile_Load(ini, "deep/folder/new.ini");
     ini.Write("n", "k", "v");
     MemFree(ini.ToText());
     EXPECT_EQ(Read(root_ / "data" / "Game" / "deep" / "folder" / "new.ini"), "[n]\r\nk=\"v\"\r\n");
@@ -184,7 +202,7 @@ TEST_F(IniFileOnDisk, FlushCommandWritesTheSaveArea) {
 
 TEST_F(IniFileOnDisk, NamesOutsideTheSaveAreaAreNotWritten) {
     IniFile ini;
-    ini.Open("../escape.ini");
+    IniFile_Load(ini, "../escape.ini");
     ini.Write("s", "k", "v");
     std::string log;
     DebugConsole.CaptureInto(&log);

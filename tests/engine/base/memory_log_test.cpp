@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/base/memory_manager.h"
-#include "engine/support/thread.h"
+#include "engine/base/thread.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ protected:
         main_thread_mark();
     }
     void TearDown() override {
-        MemLog_Close();
-        MemLog_SetContext(MemLogContext{});
+        MemLog_Reset();
         std::remove(path_.c_str());
     }
 

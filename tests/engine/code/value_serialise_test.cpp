@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/thread.h"
 #include "engine/buffer/ibuffer.h"
-#include "engine/support/thread.h"
 #include "tests/engine/code/error_capture.h"
 
 namespace {

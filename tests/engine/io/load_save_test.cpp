@@ -13,6 +13,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/io/file_handle.h"
+#include "engine/io/ini_load.h"
 #include "engine/runner/runner_paths.h"
 #include "tests/engine/io/save_area_fixture.h"
 
@@ -202,7 +203,7 @@ TEST_F(LoadSave, FilesThatAreNotRegularAreSkippedWithoutWaiting) {
         EXPECT_EQ(file_handle_open(SavePath_Map(name).c_str(), "rt"), nullptr) << name;
         EXPECT_EQ(file_handle_open(BundlePath_Map(name).c_str(), "rb"), nullptr) << name;
         IniFile ini;
-        ini.Open(name);
+        IniFile_Load(ini, name);
         EXPECT_EQ(ini.Sections(), nullptr) << name;
         DebugConsole.CaptureInto(nullptr);
         EXPECT_NE(log.find("not a regular file"), std::string::npos) << name << log;
@@ -222,7 +223,7 @@ TEST_F(LoadSave, FilesPastTheSizeLimitsAreRefusedWithAMessage) {
     size_t size = 1;
     EXPECT_EQ(file_handle_open(text.c_str(), "rt"), nullptr);  // a text
     IniFile ini;
-    ini.Open("long.txt");
+    IniFile_Load(ini, "long.txt");
     EXPECT_EQ(ini.Sections(), nullptr);
     EXPECT_EQ(SaveFile_Load("huge.bin", &size), nullptr);  // any file
     EXPECT_EQ(file_handle_open(whole.c_str(), "rb"), nullptr);

@@ -23,6 +23,12 @@ public:
     void MouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
     void FocusChanged() override { Add("focus"); }
     void DevicesChanged() override { Add("devices"); }
+    void AltEnter() override { Add("alt enter"); }
+    void Finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y) override {
+        const char* names[] = {"finger down", "finger move", "finger up"};
+        Add(std::string(names[int(phase)]) + " " + std::to_string(touch) + "/" + std::to_string(finger) +
+            " " + std::to_string(x).substr(0, 4) + "," + std::to_string(y).substr(0, 4));
+    }
     std::vector<std::string> calls;
 
 private:
@@ -99,6 +105,53 @@ TEST(InputEvents, FocusAndDeviceChanges) {
     SDL_Event added{};
     added.type = SDL_CONTROLLERDEVICEADDED;
     EXPECT_EQ(Dispatch({focus, added}), (Calls{"focus", "devices"}));
+}
+
+TEST(InputEvents, AltEnterComesFirstOnceAKeyGoesDown) {
+    const auto enter = [](Uint32 type, SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+        SDL_Event e =
+            Key(type, sym == SDLK_KP_ENTER ? SDL_SCANCODE_KP_ENTER : SDL_SCANCODE_RETURN, mod, repeat);
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    const struct {
+        SDL_Event event;
+        Calls calls;
+    } cases[] = {
+        {enter(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), {"alt enter", "down 13 2", "char 13"}},
+        {enter(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), {"alt enter", "down 13 2", "char 13"}},
+        {enter(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 1), {"down 13 2 repeat", "char 13"}},
+        {enter(SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL), {"down 13 4", "char 13"}},
+        {enter(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), {"up 13"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Dispatch({c.event}), c.calls) << c.event.key.keysym.scancode;
+}
+
+TEST(InputEvents, FingersArriveAndMadeUpEventsAreDropped) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 3;
+    finger.tfinger.fingerId = 8;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    SDL_Event moved = finger, lifted = finger;
+    moved.type = SDL_FINGERMOTION;
+    lifted.type = SDL_FINGERUP;
+    SDL_Event fromMouse = finger;
+    fromMouse.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = SDL_TOUCH_MOUSEID;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    EXPECT_EQ(Dispatch({finger, moved, lifted, fromMouse, press, motion, wheel}),
+              (Calls{"finger down 3/8 0.25,0.75", "finger move 3/8 0.25,0.75", "finger up 3/8 0.25,0.75"}));
 }
 
 }  // namespace
