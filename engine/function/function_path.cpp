@@ -187,8 +187,8 @@ BUILTIN_ROUTINE(path_shift) {
     if (CPath* path = PathArg(args)) path->shift(arg_float(args, 1), arg_float(args, 2));
 }
 
-void register_path_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_path_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"path_exists", F_path_exists, 1, 0},
         {"path_get_name", F_path_get_name, 1, 0},
         {"path_name", F_path_get_name, 1, 0},
@@ -224,5 +224,5 @@ void register_path_functions() {
         {"path_rescale", F_path_rescale, 3, 1},
         {"path_shift", F_path_shift, 3, 1},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

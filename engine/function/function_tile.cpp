@@ -220,8 +220,8 @@ BUILTIN_ROUTINE(tile_layer_find) {
     result_set_real(result, index >= 0 ? Run_Room->tile_table[size_t(index)].id : -1);
 }
 
-void register_tile_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_tile_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"tile_get_x", F_tile_get_x, 1},
         {"tile_get_y", F_tile_get_y, 1},
         {"tile_get_left", F_tile_get_left, 1},
@@ -258,5 +258,5 @@ void register_tile_functions() {
         {"tile_layer_depth", F_tile_layer_depth, 2},
         {"tile_layer_find", F_tile_layer_find, 3},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

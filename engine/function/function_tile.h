@@ -2,22 +2,43 @@
 // The tile built-ins (group "Graphic.."): the tiles of the current room by id, and tile layers
 // (all tiles of one depth).
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
-#define TILE_BUILTINS(X)                                                                                   \
-    X(tile_get_x)                                                                                          \
-    X(tile_get_y)                                                                                          \
-    X(tile_get_left) X(tile_get_top) X(tile_get_width) X(tile_get_height) X(tile_get_depth)                \
-        X(tile_get_visible) X(tile_get_xscale) X(tile_get_yscale) X(tile_get_blend) X(tile_get_alpha)      \
-            X(tile_get_background) X(tile_set_position) X(tile_set_visible) X(tile_set_background)         \
-                X(tile_set_region) X(tile_set_depth) X(tile_set_scale) X(tile_set_blend) X(tile_set_alpha) \
-                    X(tile_add) X(tile_delete) X(tile_exists) X(tile_get_count) X(tile_get_id)             \
-                        X(tile_get_ids) X(tile_get_ids_at_depth) X(tile_layer_hide) X(tile_layer_show)     \
-                            X(tile_layer_delete) X(tile_layer_shift) X(tile_layer_delete_at)               \
-                                X(tile_layer_depth) X(tile_layer_find)
+BUILTIN_ROUTINE(tile_get_x);
+BUILTIN_ROUTINE(tile_get_y);
+BUILTIN_ROUTINE(tile_get_left);
+BUILTIN_ROUTINE(tile_get_top);
+BUILTIN_ROUTINE(tile_get_width);
+BUILTIN_ROUTINE(tile_get_height);
+BUILTIN_ROUTINE(tile_get_depth);
+BUILTIN_ROUTINE(tile_get_visible);
+BUILTIN_ROUTINE(tile_get_xscale);
+BUILTIN_ROUTINE(tile_get_yscale);
+BUILTIN_ROUTINE(tile_get_blend);
+BUILTIN_ROUTINE(tile_get_alpha);
+BUILTIN_ROUTINE(tile_get_background);
+BUILTIN_ROUTINE(tile_set_position);
+BUILTIN_ROUTINE(tile_set_visible);
+BUILTIN_ROUTINE(tile_set_background);
+BUILTIN_ROUTINE(tile_set_region);
+BUILTIN_ROUTINE(tile_set_depth);
+BUILTIN_ROUTINE(tile_set_scale);
+BUILTIN_ROUTINE(tile_set_blend);
+BUILTIN_ROUTINE(tile_set_alpha);
+BUILTIN_ROUTINE(tile_add);
+BUILTIN_ROUTINE(tile_delete);
+BUILTIN_ROUTINE(tile_exists);
+BUILTIN_ROUTINE(tile_get_count);
+BUILTIN_ROUTINE(tile_get_id);
+BUILTIN_ROUTINE(tile_get_ids);
+BUILTIN_ROUTINE(tile_get_ids_at_depth);
+BUILTIN_ROUTINE(tile_layer_hide);
+BUILTIN_ROUTINE(tile_layer_show);
+BUILTIN_ROUTINE(tile_layer_delete);
+BUILTIN_ROUTINE(tile_layer_shift);
+BUILTIN_ROUTINE(tile_layer_delete_at);
+BUILTIN_ROUTINE(tile_layer_depth);
+BUILTIN_ROUTINE(tile_layer_find);
 
-#define DECLARE_TILE_BUILTIN(name) BUILTIN_ROUTINE(name);
-TILE_BUILTINS(DECLARE_TILE_BUILTIN)
-#undef DECLARE_TILE_BUILTIN
-
-void register_tile_functions();
+struct BuiltinContext;
+void register_tile_functions(const BuiltinContext& builtins);

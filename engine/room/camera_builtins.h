@@ -3,7 +3,7 @@
 // follow settings, scripts) and the function forms of the view variables. Registered as one group,
 // first in the function table.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 #define CAMERA_BUILTINS(X)      \
     X(camera_create)            \
@@ -58,4 +58,5 @@
 CAMERA_BUILTINS(DECLARE_CAMERA_BUILTIN)
 #undef DECLARE_CAMERA_BUILTIN
 
-void register_camera_functions();
+struct BuiltinContext;
+void register_camera_functions(const BuiltinContext& builtins);

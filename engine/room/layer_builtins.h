@@ -3,7 +3,7 @@
 // background, sprite, tile and tilemap elements, tile data and the instances on layers. Registered
 // as one group whose order fixes their function-table indices.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 #define LAYER_BUILTINS(X)           \
     X(layer_get_id)                 \
@@ -162,4 +162,5 @@
 LAYER_BUILTINS(DECLARE_LAYER_BUILTIN)
 #undef DECLARE_LAYER_BUILTIN
 
-void register_layer_functions();
+struct BuiltinContext;
+void register_layer_functions(const BuiltinContext& builtins);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_sound_resource.h"
 #include "engine/function/function_table.h"
@@ -119,8 +120,8 @@ TEST_F(SoundResourceBuiltinsTest, TheLegacySystemReportsDeletingAMissingSound) {
 
 TEST(ResourceRegistrationTest, SharedRoutinesAndCounts) {
     Function_Free();
-    register_timeline_functions();
-    register_sound_resource_functions();
+    register_timeline_functions({Function_Add});
+    register_sound_resource_functions({Function_Add});
     const struct {
         const char* name;
         int32_t argc;

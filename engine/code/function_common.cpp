@@ -1,4 +1,4 @@
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 #include <cstdarg>
 #include <cstdio>
