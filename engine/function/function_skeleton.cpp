@@ -10,7 +10,6 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
-#include "engine/function/function_texture.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/skeleton/skeleton_sprite.h"

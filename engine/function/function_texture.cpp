@@ -17,12 +17,6 @@
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"
 
-void result_set_real_array(ScriptValue& result, const double* values, int count) {
-    value_set_undefined(&result);
-    for (int i = count - 1; i >= 0; --i)
-        if (ScriptValue* slot = array_slot_for_write(&result, i)) value_set_real(slot, values[i]);
-}
-
 namespace {
 
 // The sprite and frame of the first two arguments, reported when the sprite is missing.

@@ -25,6 +25,3 @@ BUILTIN_ROUTINE(texture_global_scale);
 
 struct BuiltinContext;
 void register_texture_functions(const BuiltinContext& builtins);
-
-// A one-row array of reals as a built-in's result.
-void result_set_real_array(ScriptValue& result, const double* values, int count);

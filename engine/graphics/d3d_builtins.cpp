@@ -7,7 +7,6 @@
 #include "engine/code/function_common.h"
 #include "engine/code/script_value.h"
 #include "engine/debug/debugger_link.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/gpu_state_builtins.h"
 #include "engine/graphics/light_builtins.h"

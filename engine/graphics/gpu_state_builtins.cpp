@@ -10,7 +10,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/support/ds_map.h"

@@ -3,7 +3,6 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 

@@ -7,7 +7,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"

@@ -13,7 +13,7 @@
 #include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
-#include "engine/function/function_tile.h"
+#include "engine/room/tile_builtins.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 

@@ -1,5 +1,5 @@
-#include "engine/function/function_path.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/path/path_builtins.h"
 
 #include "engine/function/function_table.h"
 #include "engine/path/path_table.h"

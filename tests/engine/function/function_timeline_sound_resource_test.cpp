@@ -2,11 +2,11 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_sound_resource.h"
 #include "engine/function/function_table.h"
-#include "engine/function/function_timeline.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
+#include "engine/sound/sound_resource_builtins.h"
+#include "engine/timeline/timeline_builtins.h"
 #include "engine/timeline/timeline_table.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/sound/sound_chunk_builder.h"

@@ -9,8 +9,8 @@
 #include "engine/code/constants.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_room_resource.h"
 #include "engine/function/function_table.h"
+#include "engine/room/room_resource_builtins.h"
 
 namespace {
 

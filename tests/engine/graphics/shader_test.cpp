@@ -9,11 +9,11 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_shader.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"

@@ -1,9 +1,8 @@
-#include "engine/function/function_path.h"
+#include "engine/path/path_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_table.h"
 #include "engine/path/path_table.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "engine/function/function_sound_resource.h"
+#include "engine/sound/sound_resource_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
 

@@ -1,6 +1,6 @@
 // Tile built-ins over the current room's tile table.
 
-#include "engine/function/function_tile.h"
+#include "engine/room/tile_builtins.h"
 #include "engine/code/builtin_registrar.h"
 
 #include <vector>
@@ -8,8 +8,6 @@
 #include "engine/background/background_table.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
-#include "engine/function/function_texture.h"
 #include "engine/room/room.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/function/function_shader.h"
+#include "engine/graphics/shader_builtins.h"
 
 #include <vector>
 

@@ -1,9 +1,8 @@
-#include "engine/function/function_room_resource.h"
+#include "engine/room/room_resource_builtins.h"
 
 #include "engine/background/background_table.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
-#include "engine/function/function_table.h"
 #include "engine/room/room_table.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "engine/function/function_timeline.h"
+#include "engine/timeline/timeline_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_table.h"
 #include "engine/timeline/timeline_table.h"
 
 BUILTIN_ROUTINE(timeline_exists) {
