@@ -6,7 +6,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
@@ -195,31 +195,34 @@ BUILTIN_ROUTINE(background_unsupported) {
 
 }  // namespace
 
-void register_background_functions(BuiltinRegistrar add) {
-    add("background_exists", F_background_exists, 1, 0);
-    add("background_get_name", F_background_get_name, 1, 0);
-    add("background_name", F_background_get_name, 1, 0);
-    add("background_get_width", F_background_get_width, 1, 0);
-    add("background_get_height", F_background_get_height, 1, 0);
-    add("background_get_transparent", F_background_get_transparent, 1, 0);
-    add("background_get_smooth", F_background_get_smooth, 1, 0);
-    add("background_get_preload", F_background_get_preload, 1, 0);
-    add("background_set_alpha_from_background", F_background_set_alpha_from_background, 2, 1);
-    add("background_create_from_screen", F_background_create_from_screen, 6, 1);
-    add("background_create_from_surface", F_background_create_from_surface, 7, 1);
-    add("background_create_color", F_background_create_color, 3, 1);
-    add("background_create_colour", F_background_create_color, 3, 1);
-    add("background_create_gradient", F_background_create_gradient, 5, 1);
-    add("background_add", F_background_add, 3, 1);
-    add("background_replace", F_background_replace, 4, 1);
-    add("background_delete", F_background_delete, 1, 1);
-    add("background_duplicate", F_background_duplicate, 1, 1);
-    add("background_assign", F_background_assign, 2, 1);
-    add("background_save", F_background_save, 2, 1);
-    add("background_prefetch", F_background_prefetch, 1, 1);
-    add("background_flush", F_background_prefetch, 1, 1);
-    add("background_prefetch_multi", F_background_prefetch_multi, 1, 1);
-    add("background_flush_multi", F_background_prefetch_multi, 1, 1);
-    add("background_add_background", F_background_unsupported, 1, 1);
-    add("background_replace_background", F_background_unsupported, 2, 1);
+void register_background_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"background_exists", F_background_exists, 1, 0},
+        {"background_get_name", F_background_get_name, 1, 0},
+        {"background_name", F_background_get_name, 1, 0},
+        {"background_get_width", F_background_get_width, 1, 0},
+        {"background_get_height", F_background_get_height, 1, 0},
+        {"background_get_transparent", F_background_get_transparent, 1, 0},
+        {"background_get_smooth", F_background_get_smooth, 1, 0},
+        {"background_get_preload", F_background_get_preload, 1, 0},
+        {"background_set_alpha_from_background", F_background_set_alpha_from_background, 2, 1},
+        {"background_create_from_screen", F_background_create_from_screen, 6, 1},
+        {"background_create_from_surface", F_background_create_from_surface, 7, 1},
+        {"background_create_color", F_background_create_color, 3, 1},
+        {"background_create_colour", F_background_create_color, 3, 1},
+        {"background_create_gradient", F_background_create_gradient, 5, 1},
+        {"background_add", F_background_add, 3, 1},
+        {"background_replace", F_background_replace, 4, 1},
+        {"background_delete", F_background_delete, 1, 1},
+        {"background_duplicate", F_background_duplicate, 1, 1},
+        {"background_assign", F_background_assign, 2, 1},
+        {"background_save", F_background_save, 2, 1},
+        {"background_prefetch", F_background_prefetch, 1, 1},
+        {"background_flush", F_background_prefetch, 1, 1},
+        {"background_prefetch_multi", F_background_prefetch_multi, 1, 1},
+        {"background_flush_multi", F_background_prefetch_multi, 1, 1},
+        {"background_add_background", F_background_unsupported, 1, 1},
+        {"background_replace_background", F_background_unsupported, 2, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -3,4 +3,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_background_functions(BuiltinRegistrar add);
+void register_background_functions(const BuiltinContext& builtins);

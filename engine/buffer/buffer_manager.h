@@ -57,5 +57,6 @@ BUFFER_BUILTIN(buffer_create_from_vertex_buffer_ext);
 BUFFER_BUILTIN(buffer_copy_from_vertex_buffer);
 #undef BUFFER_BUILTIN
 
+struct BuiltinContext;
 // Registers the buffer built-ins in the function table (the "Buffers.." group).
-void register_buffer_functions();
+void register_buffer_functions(const BuiltinContext& builtins);

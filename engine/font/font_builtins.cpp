@@ -2,8 +2,8 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_common.h"
 #include "engine/font/font_table.h"
-#include "engine/function/function_common.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -117,23 +117,26 @@ BUILTIN_ROUTINE(font_set_cache_size) {
 
 }  // namespace
 
-void register_font_functions(BuiltinRegistrar add) {
-    add("font_exists", F_font_exists, 1, 0);
-    add("font_get_name", F_font_get_name, 1, 0);
-    add("font_name", F_font_get_name, 1, 0);
-    add("font_get_fontname", F_font_get_fontname, 1, 0);
-    add("font_get_size", F_font_get_size, 1, 0);
-    add("font_get_bold", F_font_get_bold, 1, 0);
-    add("font_get_italic", F_font_get_italic, 1, 0);
-    add("font_get_first", F_font_get_first, 1, 0);
-    add("font_get_last", F_font_get_last, 1, 0);
-    add("font_add", F_font_add, 6, 1);
-    add("font_add_sprite", F_font_add_sprite, 4, 1);
-    add("font_add_sprite_ext", F_font_add_sprite_ext, 4, 1);
-    add("font_replace_sprite", F_font_replace_sprite, 5, 1);
-    add("font_replace_sprite_ext", F_font_replace_sprite_ext, 5, 1);
-    add("font_delete", F_font_delete, 1, 1);
-    add("font_set_dynamic_texture_size", F_font_set_dynamic_texture_size, 1, 1);
-    add("font_get_dynamic_texture_size", F_font_get_dynamic_texture_size, 0, 1);
-    add("font_set_cache_size", F_font_set_cache_size, 2, 0);
+void register_font_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"font_exists", F_font_exists, 1, 0},
+        {"font_get_name", F_font_get_name, 1, 0},
+        {"font_name", F_font_get_name, 1, 0},
+        {"font_get_fontname", F_font_get_fontname, 1, 0},
+        {"font_get_size", F_font_get_size, 1, 0},
+        {"font_get_bold", F_font_get_bold, 1, 0},
+        {"font_get_italic", F_font_get_italic, 1, 0},
+        {"font_get_first", F_font_get_first, 1, 0},
+        {"font_get_last", F_font_get_last, 1, 0},
+        {"font_add", F_font_add, 6, 1},
+        {"font_add_sprite", F_font_add_sprite, 4, 1},
+        {"font_add_sprite_ext", F_font_add_sprite_ext, 4, 1},
+        {"font_replace_sprite", F_font_replace_sprite, 5, 1},
+        {"font_replace_sprite_ext", F_font_replace_sprite_ext, 5, 1},
+        {"font_delete", F_font_delete, 1, 1},
+        {"font_set_dynamic_texture_size", F_font_set_dynamic_texture_size, 1, 1},
+        {"font_get_dynamic_texture_size", F_font_get_dynamic_texture_size, 0, 1},
+        {"font_set_cache_size", F_font_set_cache_size, 2, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

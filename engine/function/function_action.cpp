@@ -956,9 +956,9 @@ BUILTIN_ROUTINE(action_font) {
     text_set_halign(arg_int32(args, 1));
 }
 
-void register_action_functions() {
+void register_action_functions(const BuiltinContext& builtins) {
     g_relative = false;
-    static const BuiltinEntry kEntries[] = {
+    static constexpr BuiltinEntry kEntries[] = {
         {"action_path_old", F_action_nothing, 3},
         {"action_draw_font", F_action_nothing, 1},
         {"action_draw_font_old", F_action_nothing, 6},
@@ -1080,6 +1080,6 @@ void register_action_functions() {
         {"action_colour", F_action_color, 1},
         {"action_font", F_action_font, 2},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
-    register_particle_action_functions();
+    add_builtins(builtins, kEntries);
+    register_particle_action_functions(builtins);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // The relative flag (read by the built-in variable argument_relative).
 bool action_relative();
@@ -138,5 +138,6 @@ BUILTIN_ROUTINE(action_draw_arrow);
 BUILTIN_ROUTINE(action_color);
 BUILTIN_ROUTINE(action_font);
 
+struct BuiltinContext;
 // Clears the relative flag and adds every action to the function table.
-void register_action_functions();
+void register_action_functions(const BuiltinContext& builtins);

@@ -1,7 +1,7 @@
 #pragma once
 // Archive and CSV built-ins of the "File.." group.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(zip_unzip);
 BUILTIN_ROUTINE(load_csv);

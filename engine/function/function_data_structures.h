@@ -151,6 +151,7 @@ DS_BUILTIN(ds_grid_read);
 // Release mode switches ds_grid_set and ds_grid_get to their unguarded forms; the flag is on
 // (guarded access, mixed-kind warnings) until then.
 extern bool g_DsGridCheckMode;
+struct BuiltinContext;
 // Registers every ds_ built-in in the function table (the "DS.." group).
-void register_ds_functions();
+void register_ds_functions(const BuiltinContext& builtins);
 #undef DS_BUILTIN

@@ -468,8 +468,8 @@ BUILTIN_ROUTINE(string_height_ext) {
     MeasureText(result, args, [&](char* t) { return text_measure_height(t, sep, w); });
 }
 
-void register_draw_resource_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_draw_resource_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"draw_self", F_draw_self, 0},
         {"draw_sprite", F_draw_sprite, 4},
         {"draw_sprite_ext", F_draw_sprite_ext, 9},
@@ -510,5 +510,5 @@ void register_draw_resource_functions() {
         {"string_width_ext", F_string_width_ext, 3},
         {"string_height_ext", F_string_height_ext, 3},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -4,30 +4,49 @@
 
 #include <cstdint>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 class CInstance;
 class CSprite;
 
-#define DRAW_RESOURCE_BUILTINS(X)                                                                            \
-    X(draw_self)                                                                                             \
-    X(draw_sprite)                                                                                           \
-    X(draw_sprite_ext)                                                                                       \
-    X(draw_sprite_stretched) X(draw_sprite_stretched_ext) X(draw_sprite_part) X(draw_sprite_part_ext)        \
-        X(draw_sprite_general) X(draw_sprite_tiled) X(draw_sprite_tiled_ext) X(draw_sprite_pos)              \
-            X(collision_shape) X(draw_shape) X(draw_shape_string) X(draw_background) X(draw_background_ext)  \
-                X(draw_background_stretched) X(draw_background_stretched_ext) X(draw_background_part)        \
-                    X(draw_background_part_ext) X(draw_background_general) X(draw_background_tiled)          \
-                        X(draw_background_tiled_ext) X(draw_text) X(draw_text_ext) X(draw_text_transformed)  \
-                            X(draw_text_ext_transformed) X(draw_text_colour) X(draw_text_transformed_colour) \
-                                X(draw_text_ext_colour) X(draw_text_ext_transformed_colour) X(string_width)  \
-                                    X(string_height) X(string_width_ext) X(string_height_ext)
+BUILTIN_ROUTINE(draw_self);
+BUILTIN_ROUTINE(draw_sprite);
+BUILTIN_ROUTINE(draw_sprite_ext);
+BUILTIN_ROUTINE(draw_sprite_stretched);
+BUILTIN_ROUTINE(draw_sprite_stretched_ext);
+BUILTIN_ROUTINE(draw_sprite_part);
+BUILTIN_ROUTINE(draw_sprite_part_ext);
+BUILTIN_ROUTINE(draw_sprite_general);
+BUILTIN_ROUTINE(draw_sprite_tiled);
+BUILTIN_ROUTINE(draw_sprite_tiled_ext);
+BUILTIN_ROUTINE(draw_sprite_pos);
+BUILTIN_ROUTINE(collision_shape);
+BUILTIN_ROUTINE(draw_shape);
+BUILTIN_ROUTINE(draw_shape_string);
+BUILTIN_ROUTINE(draw_background);
+BUILTIN_ROUTINE(draw_background_ext);
+BUILTIN_ROUTINE(draw_background_stretched);
+BUILTIN_ROUTINE(draw_background_stretched_ext);
+BUILTIN_ROUTINE(draw_background_part);
+BUILTIN_ROUTINE(draw_background_part_ext);
+BUILTIN_ROUTINE(draw_background_general);
+BUILTIN_ROUTINE(draw_background_tiled);
+BUILTIN_ROUTINE(draw_background_tiled_ext);
+BUILTIN_ROUTINE(draw_text);
+BUILTIN_ROUTINE(draw_text_ext);
+BUILTIN_ROUTINE(draw_text_transformed);
+BUILTIN_ROUTINE(draw_text_ext_transformed);
+BUILTIN_ROUTINE(draw_text_colour);
+BUILTIN_ROUTINE(draw_text_transformed_colour);
+BUILTIN_ROUTINE(draw_text_ext_colour);
+BUILTIN_ROUTINE(draw_text_ext_transformed_colour);
+BUILTIN_ROUTINE(string_width);
+BUILTIN_ROUTINE(string_height);
+BUILTIN_ROUTINE(string_width_ext);
+BUILTIN_ROUTINE(string_height_ext);
 
-#define DECLARE_DRAW_RESOURCE_BUILTIN(name) BUILTIN_ROUTINE(name);
-DRAW_RESOURCE_BUILTINS(DECLARE_DRAW_RESOURCE_BUILTIN)
-#undef DECLARE_DRAW_RESOURCE_BUILTIN
-
-void register_draw_resource_functions();
+struct BuiltinContext;
+void register_draw_resource_functions(const BuiltinContext& builtins);
 
 // The floor of a value without a library call (2^52 rounding with the value's sign).
 double floor_by_rounding(double x);

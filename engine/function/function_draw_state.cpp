@@ -339,8 +339,8 @@ BUILTIN_ROUTINE(draw_primitive_end) {
     draw_primitive_end_direct();
 }
 
-void register_draw_state_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_draw_state_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"draw_set_colour", F_draw_set_colour, 1},
         {"draw_set_color", F_draw_set_colour, 1},
         {"draw_set_alpha", F_draw_set_alpha, 1},
@@ -427,5 +427,5 @@ void register_draw_state_functions() {
         {"draw_vertex_texture_color", F_draw_vertex_texture_colour, 6},
         {"draw_primitive_end", F_draw_primitive_end, 0},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -4,38 +4,71 @@
 
 #include <cstdint>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
-#define DRAW_STATE_BUILTINS(X)                                                                               \
-    X(draw_set_colour)                                                                                       \
-    X(draw_set_alpha)                                                                                        \
-    X(draw_get_colour) X(draw_get_alpha) X(make_colour_rgb) X(make_colour_hsv) X(colour_get_red) X(          \
-        colour_get_green) X(colour_get_blue) X(colour_get_hue) X(colour_get_saturation) X(colour_get_value)  \
-        X(merge_colour) X(draw_set_blend_mode) X(draw_set_blend_mode_ext) X(draw_set_colour_write_enable)    \
-            X(draw_set_alpha_test) X(draw_set_alpha_test_ref_value) X(draw_get_alpha_test)                   \
-                X(draw_get_alpha_test_ref_value) X(draw_clear) X(draw_clear_alpha) X(draw_enable_drawevent)  \
-                    X(draw_enable_swf_aa) X(draw_set_swf_aa_level) X(draw_get_swf_aa_level)                  \
-                        X(shader_enable_corner_id) X(draw_set_circle_precision) X(draw_set_font)             \
-                            X(draw_set_halign) X(draw_set_valign) X(draw_point) X(draw_point_colour)         \
-                                X(draw_line) X(draw_line_width) X(draw_line_colour)                          \
-                                    X(draw_line_width_colour) X(draw_rectangle) X(draw_rectangle_colour)     \
-                                        X(draw_roundrect) X(draw_roundrect_ext) X(draw_roundrect_colour)     \
-                                            X(draw_roundrect_colour_ext) X(draw_triangle)                    \
-                                                X(draw_triangle_colour) X(draw_circle) X(draw_circle_colour) \
-                                                    X(draw_ellipse) X(draw_ellipse_colour) X(draw_arrow)     \
-                                                        X(draw_button) X(draw_healthbar) X(draw_path)        \
-                                                            X(draw_primitive_begin)                          \
-                                                                X(draw_primitive_begin_texture)              \
-                                                                    X(draw_vertex) X(draw_vertex_colour)     \
-                                                                        X(draw_vertex_texture)               \
-                                                                            X(draw_vertex_texture_colour)    \
-                                                                                X(draw_primitive_end)
+BUILTIN_ROUTINE(draw_set_colour);
+BUILTIN_ROUTINE(draw_set_alpha);
+BUILTIN_ROUTINE(draw_get_colour);
+BUILTIN_ROUTINE(draw_get_alpha);
+BUILTIN_ROUTINE(make_colour_rgb);
+BUILTIN_ROUTINE(make_colour_hsv);
+BUILTIN_ROUTINE(colour_get_red);
+BUILTIN_ROUTINE(colour_get_green);
+BUILTIN_ROUTINE(colour_get_blue);
+BUILTIN_ROUTINE(colour_get_hue);
+BUILTIN_ROUTINE(colour_get_saturation);
+BUILTIN_ROUTINE(colour_get_value);
+BUILTIN_ROUTINE(merge_colour);
+BUILTIN_ROUTINE(draw_set_blend_mode);
+BUILTIN_ROUTINE(draw_set_blend_mode_ext);
+BUILTIN_ROUTINE(draw_set_colour_write_enable);
+BUILTIN_ROUTINE(draw_set_alpha_test);
+BUILTIN_ROUTINE(draw_set_alpha_test_ref_value);
+BUILTIN_ROUTINE(draw_get_alpha_test);
+BUILTIN_ROUTINE(draw_get_alpha_test_ref_value);
+BUILTIN_ROUTINE(draw_clear);
+BUILTIN_ROUTINE(draw_clear_alpha);
+BUILTIN_ROUTINE(draw_enable_drawevent);
+BUILTIN_ROUTINE(draw_enable_swf_aa);
+BUILTIN_ROUTINE(draw_set_swf_aa_level);
+BUILTIN_ROUTINE(draw_get_swf_aa_level);
+BUILTIN_ROUTINE(shader_enable_corner_id);
+BUILTIN_ROUTINE(draw_set_circle_precision);
+BUILTIN_ROUTINE(draw_set_font);
+BUILTIN_ROUTINE(draw_set_halign);
+BUILTIN_ROUTINE(draw_set_valign);
+BUILTIN_ROUTINE(draw_point);
+BUILTIN_ROUTINE(draw_point_colour);
+BUILTIN_ROUTINE(draw_line);
+BUILTIN_ROUTINE(draw_line_width);
+BUILTIN_ROUTINE(draw_line_colour);
+BUILTIN_ROUTINE(draw_line_width_colour);
+BUILTIN_ROUTINE(draw_rectangle);
+BUILTIN_ROUTINE(draw_rectangle_colour);
+BUILTIN_ROUTINE(draw_roundrect);
+BUILTIN_ROUTINE(draw_roundrect_ext);
+BUILTIN_ROUTINE(draw_roundrect_colour);
+BUILTIN_ROUTINE(draw_roundrect_colour_ext);
+BUILTIN_ROUTINE(draw_triangle);
+BUILTIN_ROUTINE(draw_triangle_colour);
+BUILTIN_ROUTINE(draw_circle);
+BUILTIN_ROUTINE(draw_circle_colour);
+BUILTIN_ROUTINE(draw_ellipse);
+BUILTIN_ROUTINE(draw_ellipse_colour);
+BUILTIN_ROUTINE(draw_arrow);
+BUILTIN_ROUTINE(draw_button);
+BUILTIN_ROUTINE(draw_healthbar);
+BUILTIN_ROUTINE(draw_path);
+BUILTIN_ROUTINE(draw_primitive_begin);
+BUILTIN_ROUTINE(draw_primitive_begin_texture);
+BUILTIN_ROUTINE(draw_vertex);
+BUILTIN_ROUTINE(draw_vertex_colour);
+BUILTIN_ROUTINE(draw_vertex_texture);
+BUILTIN_ROUTINE(draw_vertex_texture_colour);
+BUILTIN_ROUTINE(draw_primitive_end);
 
-#define DECLARE_DRAW_STATE_BUILTIN(name) BUILTIN_ROUTINE(name);
-DRAW_STATE_BUILTINS(DECLARE_DRAW_STATE_BUILTIN)
-#undef DECLARE_DRAW_STATE_BUILTIN
-
-void register_draw_state_functions();
+struct BuiltinContext;
+void register_draw_state_functions(const BuiltinContext& builtins);
 
 // Vector-sprite antialiasing: the switch (off at start) and the level 0..1 (1 at start).
 extern bool g_swf_aa_enabled;

@@ -3,7 +3,7 @@
 // another object, a user event or the parent's handler of the running event; the calling
 // instance's alarms.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(event_inherited);
 BUILTIN_ROUTINE(event_perform);

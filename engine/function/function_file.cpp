@@ -495,14 +495,14 @@ BUILTIN_ROUTINE(file_writeln) {
 
 // --- Registration -------------------------------------------------------------------------
 
-void register_file_functions() {
+void register_file_functions(const BuiltinContext& builtins) {
     file_io_shutdown();
     for (int i = 0; i < kSlots; ++i) {
         file_handle_close(g_TextFiles[i].handle);
         g_TextFiles[i] = TextFile();
         g_TextState[i] = 0;
     }
-    static const BuiltinEntry kEntries[] = {
+    static constexpr BuiltinEntry kEntries[] = {
         {"file_bin_open", F_file_bin_open, 2},
         {"file_bin_rewrite", F_file_bin_rewrite, 1},
         {"file_bin_close", F_file_bin_close, 1},
@@ -575,8 +575,7 @@ void register_file_functions() {
         {"json_encode", F_json_encode, 1},
         {"json_decode", F_json_decode, 1},
         {"zip_unzip", F_zip_unzip, 2},
-        {"load_csv", F_load_csv, 1},
+        {"load_csv", F_load_csv, 1, 1},
     };
-    for (const BuiltinEntry& e : kEntries)
-        Function_Add(e.name, e.routine, e.argument_count, e.routine == F_load_csv ? 1 : 0);
+    add_builtins(builtins, kEntries);
 }

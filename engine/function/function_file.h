@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // Read resolution: the save-area path when the file is there, else the bundle path, else "".
 std::string file_resolve_read(const char* name);
@@ -50,5 +50,6 @@ BUILTIN_ROUTINE(file_write_string);
 BUILTIN_ROUTINE(file_write_real);
 BUILTIN_ROUTINE(file_writeln);
 
+struct BuiltinContext;
 // Clears the file tables and adds the "File.." group to the function table.
-void register_file_functions();
+void register_file_functions(const BuiltinContext& builtins);

@@ -2,7 +2,7 @@
 // File-system built-ins of the "File.." group: file and folder tests, copies, the file search, file
 // name parts, starting programs, the command line and the environment.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(file_exists);
 BUILTIN_ROUTINE(file_delete);

@@ -7,13 +7,13 @@
 #include "engine/function/function_room_game.h"
 #include "engine/function/function_table.h"
 
-void register_game_functions(bool layer_mode) {
-    static const BuiltinEntry kInstances[] = {
+void register_game_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kInstances[] = {
         {"instance_find", F_instance_find, 2, 0},         {"instance_exists", F_instance_exists, 1, 0},
         {"instance_number", F_instance_number, 1, 0},     {"instance_nearest", F_instance_nearest, 3, 0},
         {"instance_furthest", F_instance_furthest, 3, 0},
     };
-    static const BuiltinEntry kCreation[] = {
+    static constexpr BuiltinEntry kCreation[] = {
         {"instance_create_depth", F_instance_create_depth, 4, 0},
         {"instance_create_layer", F_instance_create_layer, 4, 0},
         {"instance_copy", F_instance_copy, 1, 0},
@@ -50,7 +50,7 @@ void register_game_functions(bool layer_mode) {
         {"rectangle_in_triangle", F_rectangle_in_triangle, 10, 1},
         {"rectangle_in_circle", F_rectangle_in_circle, 7, 1},
     };
-    for (const BuiltinEntry& e : kInstances) Function_Add(e.name, e.routine, e.argument_count, e.flag);
-    if (!layer_mode) Function_Add("instance_create", F_instance_create, 3, 0);
-    for (const BuiltinEntry& e : kCreation) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kInstances);
+    if (!builtins.layer_mode) builtins.add("instance_create", F_instance_create, 3, 0);
+    add_builtins(builtins, kCreation);
 }

@@ -2,6 +2,7 @@
 // The "Game.." group of built-ins: instances, rooms, the game and the geometry tests (the motion
 // and collision members are registered by their own family).
 
+struct BuiltinContext;
 // Adds the group's instance, room, game and geometry built-ins in the group's order;
 // instance_create is left out in the layer room model.
-void register_game_functions(bool layer_mode);
+void register_game_functions(const BuiltinContext& builtins);

@@ -112,11 +112,14 @@ BUILTIN_ROUTINE(rectangle_in_circle) {
     result_set_real(result, all ? 1.0 : 2.0);
 }
 
-void register_geometry_functions(BuiltinRegistrar add) {
-    add("point_in_rectangle", F_point_in_rectangle, 6, 1);
-    add("point_in_triangle", F_point_in_triangle, 8, 1);
-    add("point_in_circle", F_point_in_circle, 5, 1);
-    add("rectangle_in_rectangle", F_rectangle_in_rectangle, 8, 1);
-    add("rectangle_in_triangle", F_rectangle_in_triangle, 10, 1);
-    add("rectangle_in_circle", F_rectangle_in_circle, 7, 1);
+void register_geometry_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"point_in_rectangle", F_point_in_rectangle, 6, 1},
+        {"point_in_triangle", F_point_in_triangle, 8, 1},
+        {"point_in_circle", F_point_in_circle, 5, 1},
+        {"rectangle_in_rectangle", F_rectangle_in_rectangle, 8, 1},
+        {"rectangle_in_triangle", F_rectangle_in_triangle, 10, 1},
+        {"rectangle_in_circle", F_rectangle_in_circle, 7, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

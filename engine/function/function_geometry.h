@@ -3,7 +3,7 @@
 // ("Game.." group).
 
 #include "engine/code/builtin_registrar.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // 1 when the point lies in the triangle (edges P1-P2 and P1-P3 inside, P2-P3 outside), else 0.
 int point_in_triangle_direct(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);
@@ -16,4 +16,4 @@ BUILTIN_ROUTINE(rectangle_in_triangle);
 BUILTIN_ROUTINE(rectangle_in_circle);
 
 // The six tests, last of the "Game.." group, flag 1.
-void register_geometry_functions(BuiltinRegistrar add);
+void register_geometry_functions(const BuiltinContext& builtins);

@@ -2,7 +2,7 @@
 // HTTP built-ins of the "File.." group: each answers the request id, whose result later reaches the
 // asynchronous HTTP event, or -1 when no request was made.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // True for a URL that begins with "http://" or "https://", in any letter case.
 bool http_url_allowed(const char* url);

@@ -1,7 +1,7 @@
 #pragma once
 // INI built-ins: one INI file at a time, held in memory and stored into the save area on close.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 void ini_open_direct(const char* name);
 double ini_read_real_direct(const char* section, const char* key, double defaultValue);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // Direct forms for the compiled game.
 int32_t instance_create_direct(float x, float y, int32_t object);

@@ -16,4 +16,4 @@ const char* dialog_caption();
 // Sets the dialog caption, then adds the group's built-ins in their order; the input unit's own
 // members (key state, mouse checks, joysticks, waits) are handed to their families through `add`,
 // which replaces an already listed name in place.
-void register_interaction_functions(BuiltinRegistrar add);
+void register_interaction_functions(const BuiltinContext& builtins);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 struct json_object;
 

@@ -528,8 +528,8 @@ BUILTIN_ROUTINE(math_get_epsilon) {
 
 // --- Registration -------------------------------------------------------------------------
 
-void register_math_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_math_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"is_bool", F_is_bool, 1},
         {"is_real", F_is_real, 1},
         {"is_string", F_is_string, 1},
@@ -602,8 +602,8 @@ void register_math_functions() {
         {"mean", F_mean, -1},
         {"median", F_median, -1},
         {"choose", F_choose, -1},
-        {"clamp", F_clamp, 3},
-        {"lerp", F_lerp, 3},
+        {"clamp", F_clamp, 3, 1},
+        {"lerp", F_lerp, 3, 1},
         {"real", F_real, 1},
         {"string", F_string, 1},
         {"int64", F_int64, 1},
@@ -647,8 +647,5 @@ void register_math_functions() {
         {"math_get_epsilon", F_math_get_epsilon, 0},
         {"angle_difference", F_angle_difference, 2},
     };
-    for (const BuiltinEntry& e : kEntries) {
-        const bool flagged = e.routine == F_clamp || e.routine == F_lerp;
-        Function_Add(e.name, e.routine, e.argument_count, flagged ? 1 : 0);
-    }
+    add_builtins(builtins, kEntries);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 constexpr float kPiSingle = 3.14159265358979f;
 
@@ -86,6 +86,7 @@ BUILTIN_ROUTINE(angle_difference);
 BUILTIN_ROUTINE(math_set_epsilon);
 BUILTIN_ROUTINE(math_get_epsilon);
 
+struct BuiltinContext;
 // Adds the "Math.." group (types, arrays, random numbers, maths, strings, vectors) to the
 // function table.
-void register_math_functions();
+void register_math_functions(const BuiltinContext& builtins);

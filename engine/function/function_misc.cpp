@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/base/memory_manager.h"
@@ -200,9 +201,8 @@ static void F_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, i
     }
 }
 
-void register_misc_functions() {
-    const TRoutine none = F_misc_unavailable;
-    static const BuiltinEntry kEntries[] = {
+void register_misc_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"event_inherited", F_event_inherited, 0, 0},
         {"event_perform", F_event_perform, 2, 0},
         {"event_user", F_event_user, 1, 0},
@@ -228,14 +228,14 @@ void register_misc_functions() {
         {"external_call7", F_external_call7, 8, 1},
         {"external_define8", F_external_define8, 3, 1},
         {"external_call8", F_external_call8, 9, 1},
-        {"window_handle", none, 0, 0},
-        {"window_device", none, 0, 0},
+        {"window_handle", F_misc_unavailable, 0, 0},
+        {"window_device", F_misc_unavailable, 0, 0},
         {"show_debug_message", F_show_debug_message, 1, 0},
         {"show_debug_overlay", F_show_debug_overlay, 1, 0},
         {"debug_event", F_debug_event, 1, 0},
         {"debug_get_callstack", F_debug_get_callstack, 0, 0},
-        {"set_program_priority", none, 1, 0},
-        {"set_application_title", none, 1, 0},
+        {"set_program_priority", F_misc_unavailable, 1, 0},
+        {"set_application_title", F_misc_unavailable, 1, 0},
         {"alarm_set", F_alarm_set, 2, 0},
         {"alarm_get", F_alarm_get, 1, 0},
         {"variable_global_exists", F_variable_global_exists, 1, 0},
@@ -245,43 +245,17 @@ void register_misc_functions() {
         {"variable_instance_get", F_variable_instance_get, 2, 0},
         {"variable_instance_set", F_variable_instance_set, 3, 0},
         {"variable_instance_get_names", F_variable_instance_get_names, 1, 0},
-        {"clipboard_has_text", none, 0, 0},
-        {"clipboard_set_text", none, 1, 0},
-        {"clipboard_get_text", none, 0, 0},
-        {"date_current_datetime", F_date_current_datetime, 0, 0},
-        {"date_current_date", F_date_current_datetime, 0, 0},
-        {"date_current_time", F_date_current_datetime, 0, 0},
-#define DATE_ENTRY(name, count) {#name, F_##name, count, 0},
-        DATE_ENTRY(date_create_datetime, 6) DATE_ENTRY(date_create_date, 3) DATE_ENTRY(date_create_time, 3)
-            DATE_ENTRY(date_valid_datetime, 6) DATE_ENTRY(date_valid_date, 3) DATE_ENTRY(date_valid_time, 3)
-                DATE_ENTRY(date_inc_year, 2) DATE_ENTRY(date_inc_month, 2) DATE_ENTRY(date_inc_week, 2)
-                    DATE_ENTRY(date_inc_day, 2) DATE_ENTRY(date_inc_hour, 2) DATE_ENTRY(
-                        date_inc_minute, 2) DATE_ENTRY(date_inc_second, 2) DATE_ENTRY(date_get_year, 1)
-                        DATE_ENTRY(date_get_month, 1) DATE_ENTRY(date_get_week, 1) DATE_ENTRY(
-                            date_get_day, 1) DATE_ENTRY(date_get_hour, 1) DATE_ENTRY(date_get_minute, 1)
-                            DATE_ENTRY(date_get_second, 1) DATE_ENTRY(date_get_weekday, 1) DATE_ENTRY(
-                                date_get_day_of_year, 1) DATE_ENTRY(date_get_hour_of_year, 1)
-                                DATE_ENTRY(date_get_minute_of_year, 1) DATE_ENTRY(date_get_second_of_year, 1)
-                                    DATE_ENTRY(date_year_span, 2) DATE_ENTRY(date_month_span, 2)
-                                        DATE_ENTRY(date_week_span, 2) DATE_ENTRY(date_day_span, 2) DATE_ENTRY(
-                                            date_hour_span, 2) DATE_ENTRY(date_minute_span, 2)
-                                            DATE_ENTRY(date_second_span, 2) DATE_ENTRY(
-                                                date_compare_datetime, 2) DATE_ENTRY(date_compare_date, 2)
-                                                DATE_ENTRY(date_compare_time, 2) DATE_ENTRY(
-                                                    date_date_of, 1) DATE_ENTRY(date_time_of, 1)
-                                                    DATE_ENTRY(date_datetime_string, 1) DATE_ENTRY(
-                                                        date_date_string, 1) DATE_ENTRY(date_time_string, 1)
-                                                        DATE_ENTRY(date_days_in_month, 1)
-                                                            DATE_ENTRY(date_days_in_year, 1)
-                                                                DATE_ENTRY(date_leap_year, 1)
-                                                                    DATE_ENTRY(date_is_today, 1)
-                                                                        DATE_ENTRY(date_set_timezone, 1)
-                                                                            DATE_ENTRY(date_get_timezone, 0)
-#undef DATE_ENTRY
-                                                                                {"game_set_speed",
-                                                                                 F_game_set_speed, 2, 1},
+        {"clipboard_has_text", F_misc_unavailable, 0, 0},
+        {"clipboard_set_text", F_misc_unavailable, 1, 0},
+        {"clipboard_get_text", F_misc_unavailable, 0, 0},
+    };
+    static constexpr BuiltinEntry kSpeed[] = {
+        {"game_set_speed", F_game_set_speed, 2, 1},
         {"game_get_speed", F_game_get_speed, 1, 1},
     };
-    static_assert(sizeof(kEntries) / sizeof(kEntries[0]) == 96, "the Misc.. group has 96 members");
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    static_assert(std::size(kEntries) + kDateBuiltinCount + std::size(kSpeed) == 96,
+                  "the Misc.. group has 96 members");
+    add_builtins(builtins, kEntries);
+    register_date_functions(builtins);
+    add_builtins(builtins, kSpeed);
 }

@@ -3,7 +3,7 @@
 // machinery does not exist yet (events, alarms, variables by name, window, clipboard) are
 // registered in their places and do nothing until it does.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 void show_debug_message_direct(const ScriptValue* value);
 
@@ -14,5 +14,6 @@ BUILTIN_ROUTINE(show_debug_message);
 BUILTIN_ROUTINE(game_set_speed);
 BUILTIN_ROUTINE(game_get_speed);
 
+struct BuiltinContext;
 // Adds the 96 built-ins of the group to the function table.
-void register_misc_functions();
+void register_misc_functions(const BuiltinContext& builtins);

@@ -11,7 +11,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/function/function_table.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
@@ -461,8 +461,8 @@ BUILTIN_ROUTINE(mp_grid_to_ds_grid) {
     motion_grid_to_ds_grid(arg_int32(args, 0), arg_int32(args, 1));
 }
 
-void register_motion_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_motion_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"move_random", F_move_random, 2},
         {"place_free", F_place_free, 2},
         {"place_empty", F_place_empty, 2},
@@ -490,22 +490,22 @@ void register_motion_functions() {
         {"mp_potential_step", F_mp_potential_step, 4},
         {"mp_potential_step_object", F_mp_potential_step_object, 4},
         {"mp_potential_settings", F_mp_potential_settings, 4},
-        {"mp_linear_path", F_mp_linear_path, 5},
-        {"mp_linear_path_object", F_mp_linear_path_object, 5},
-        {"mp_potential_path", F_mp_potential_path, 6},
-        {"mp_potential_path_object", F_mp_potential_path_object, 6},
-        {"mp_grid_create", F_mp_grid_create, 6},
-        {"mp_grid_destroy", F_mp_grid_destroy, 1},
-        {"mp_grid_clear_all", F_mp_grid_clear_all, 1},
-        {"mp_grid_clear_cell", F_mp_grid_clear_cell, 3},
-        {"mp_grid_clear_rectangle", F_mp_grid_clear_rectangle, 5},
-        {"mp_grid_add_cell", F_mp_grid_add_cell, 3},
-        {"mp_grid_get_cell", F_mp_grid_get_cell, 3},
-        {"mp_grid_add_rectangle", F_mp_grid_add_rectangle, 5},
-        {"mp_grid_add_instances", F_mp_grid_add_instances, 3},
-        {"mp_grid_path", F_mp_grid_path, 7},
-        {"mp_grid_draw", F_mp_grid_draw, 1},
-        {"mp_grid_to_ds_grid", F_mp_grid_to_ds_grid, 2},
+        {"mp_linear_path", F_mp_linear_path, 5, 1},
+        {"mp_linear_path_object", F_mp_linear_path_object, 5, 1},
+        {"mp_potential_path", F_mp_potential_path, 6, 1},
+        {"mp_potential_path_object", F_mp_potential_path_object, 6, 1},
+        {"mp_grid_create", F_mp_grid_create, 6, 1},
+        {"mp_grid_destroy", F_mp_grid_destroy, 1, 1},
+        {"mp_grid_clear_all", F_mp_grid_clear_all, 1, 1},
+        {"mp_grid_clear_cell", F_mp_grid_clear_cell, 3, 1},
+        {"mp_grid_clear_rectangle", F_mp_grid_clear_rectangle, 5, 1},
+        {"mp_grid_add_cell", F_mp_grid_add_cell, 3, 1},
+        {"mp_grid_get_cell", F_mp_grid_get_cell, 3, 1},
+        {"mp_grid_add_rectangle", F_mp_grid_add_rectangle, 5, 1},
+        {"mp_grid_add_instances", F_mp_grid_add_instances, 3, 1},
+        {"mp_grid_path", F_mp_grid_path, 7, 1},
+        {"mp_grid_draw", F_mp_grid_draw, 1, 1},
+        {"mp_grid_to_ds_grid", F_mp_grid_to_ds_grid, 2, 1},
         {"collision_point", F_collision_point, 5},
         {"collision_rectangle", F_collision_rectangle, 7},
         {"collision_ellipse", F_collision_ellipse, 7},
@@ -518,11 +518,5 @@ void register_motion_functions() {
         {"position_destroy", F_position_destroy, 2},
         {"position_change", F_position_change, 4},
     };
-    for (const BuiltinEntry& e : kEntries) {
-        // The path planners and the grid built-ins carry the flag.
-        const std::string_view name = e.name;
-        const bool flagged = name.starts_with("mp_grid_") ||
-                             (name.starts_with("mp_") && name.find("_path") != std::string_view::npos);
-        Function_Add(e.name, e.routine, e.argument_count, flagged ? 1 : 0);
-    }
+    add_builtins(builtins, kEntries);
 }

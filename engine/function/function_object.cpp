@@ -4,6 +4,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/font/font_table.h"
@@ -288,37 +289,43 @@ BUILTIN_ROUTINE(asset_get_type) {
     result_set_real(result, asset_type_by_name(arg_string(args, 0)));
 }
 
-void register_object_functions(bool layer_mode) {
+void register_object_functions(const BuiltinContext& builtins) {
     asset_lookup_wire();
-    Function_Add("object_exists", F_object_exists, 1, 0);
-    Function_Add("object_get_name", F_object_get_name, 1, 0);
-    Function_Add("object_name", F_object_get_name, 1, 0);
-    Function_Add("object_get_sprite", F_object_get_sprite, 1, 0);
-    Function_Add("object_get_solid", F_object_get_solid, 1, 0);
-    Function_Add("object_get_visible", F_object_get_visible, 1, 0);
-    if (!layer_mode) Function_Add("object_get_depth", F_object_get_depth, 1, 0);
-    Function_Add("object_get_persistent", F_object_get_persistent, 1, 0);
-    Function_Add("object_get_mask", F_object_get_mask, 1, 0);
-    Function_Add("object_get_parent", F_object_get_parent, 1, 0);
-    Function_Add("object_get_physics", F_object_get_physics, 1, 0);
-    Function_Add("object_is_ancestor", F_object_is_ancestor, 2, 0);
-    Function_Add("object_set_sprite", F_object_set_sprite, 2, 1);
-    Function_Add("object_set_solid", F_object_set_solid, 2, 1);
-    Function_Add("object_set_visible", F_object_set_visible, 2, 1);
-    if (!layer_mode) Function_Add("object_set_depth", F_object_set_depth, 2, 1);
-    Function_Add("object_set_persistent", F_object_set_persistent, 2, 1);
-    Function_Add("object_set_mask", F_object_set_mask, 2, 1);
-    Function_Add("object_set_collisions", F_object_set_collisions, 2, 1);
-    Function_Add("object_set_parent", F_object_set_parent, 2, 1);
-    Function_Add("object_add", F_object_add, 0, 1);
-    Function_Add("object_delete", F_object_delete, 1, 1);
-    Function_Add("object_event_clear", F_object_event_clear, 3, 1);
-    Function_Add("object_event_add", F_object_event_add, 4, 1);
-    Function_Add("script_exists", F_script_exists, 1, 0);
-    Function_Add("script_get_name", F_script_get_name, 1, 0);
-    Function_Add("script_name", F_script_get_name, 1, 0);
-    Function_Add("script_get_text", F_script_get_text, 1, 0);
-    Function_Add("script_execute", F_script_execute, -1, 0);
-    Function_Add("asset_get_index", F_asset_get_index, 1, 1);
-    Function_Add("asset_get_type", F_asset_get_type, 1, 1);
+    static constexpr BuiltinEntry kEntries[] = {
+        {"object_exists", F_object_exists, 1, 0},       {"object_get_name", F_object_get_name, 1, 0},
+        {"object_name", F_object_get_name, 1, 0},       {"object_get_sprite", F_object_get_sprite, 1, 0},
+        {"object_get_solid", F_object_get_solid, 1, 0}, {"object_get_visible", F_object_get_visible, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
+    if (!builtins.layer_mode) builtins.add("object_get_depth", F_object_get_depth, 1, 0);
+    static constexpr BuiltinEntry kEntries2[] = {
+        {"object_get_persistent", F_object_get_persistent, 1, 0},
+        {"object_get_mask", F_object_get_mask, 1, 0},
+        {"object_get_parent", F_object_get_parent, 1, 0},
+        {"object_get_physics", F_object_get_physics, 1, 0},
+        {"object_is_ancestor", F_object_is_ancestor, 2, 0},
+        {"object_set_sprite", F_object_set_sprite, 2, 1},
+        {"object_set_solid", F_object_set_solid, 2, 1},
+        {"object_set_visible", F_object_set_visible, 2, 1},
+    };
+    add_builtins(builtins, kEntries2);
+    if (!builtins.layer_mode) builtins.add("object_set_depth", F_object_set_depth, 2, 1);
+    static constexpr BuiltinEntry kEntries3[] = {
+        {"object_set_persistent", F_object_set_persistent, 2, 1},
+        {"object_set_mask", F_object_set_mask, 2, 1},
+        {"object_set_collisions", F_object_set_collisions, 2, 1},
+        {"object_set_parent", F_object_set_parent, 2, 1},
+        {"object_add", F_object_add, 0, 1},
+        {"object_delete", F_object_delete, 1, 1},
+        {"object_event_clear", F_object_event_clear, 3, 1},
+        {"object_event_add", F_object_event_add, 4, 1},
+        {"script_exists", F_script_exists, 1, 0},
+        {"script_get_name", F_script_get_name, 1, 0},
+        {"script_name", F_script_get_name, 1, 0},
+        {"script_get_text", F_script_get_text, 1, 0},
+        {"script_execute", F_script_execute, -1, 0},
+        {"asset_get_index", F_asset_get_index, 1, 1},
+        {"asset_get_type", F_asset_get_type, 1, 1},
+    };
+    add_builtins(builtins, kEntries3);
 }

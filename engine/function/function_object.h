@@ -2,7 +2,7 @@
 // Object, script and asset built-ins of the "Resource.." group: object queries and changes,
 // running a script by index, and finding any resource by name.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // Asset type codes of asset_get_type.
 constexpr int32_t ASSET_TYPE_NONE = -1, ASSET_TYPE_OBJECT = 0, ASSET_TYPE_SPRITE = 1, ASSET_TYPE_SOUND = 2,
@@ -45,6 +45,7 @@ BUILTIN_ROUTINE(script_execute);
 BUILTIN_ROUTINE(asset_get_index);
 BUILTIN_ROUTINE(asset_get_type);
 
+struct BuiltinContext;
 // Adds the object, script and asset built-ins to the function table; the depth pair only in the
 // legacy room model.
-void register_object_functions(bool layer_mode);
+void register_object_functions(const BuiltinContext& builtins);

@@ -3,7 +3,7 @@
 // saves and loads, and sleeping. None acts at once: each sets the pending room code that the main
 // loop acts on after the frame.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 // game_end and game_restart for the compiled game (game_end_direct is the run state's).
 void game_restart_direct();

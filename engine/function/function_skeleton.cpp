@@ -10,7 +10,6 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
-#include "engine/function/function_texture.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/skeleton/skeleton_sprite.h"
@@ -314,8 +313,8 @@ BUILTIN_ROUTINE(skeleton_slot_data) {
         s->slot_data(arg_int32(args, 1));
 }
 
-void register_skeleton_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_skeleton_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"skeleton_animation_set", F_skeleton_animation_set, 1},
         {"skeleton_animation_set_ext", F_skeleton_animation_set_ext, 2},
         {"skeleton_animation_get", F_skeleton_animation_get, 0},
@@ -347,5 +346,5 @@ void register_skeleton_functions() {
         {"skeleton_skin_list", F_skeleton_skin_list, 2},
         {"skeleton_slot_data", F_skeleton_slot_data, 2},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -2,7 +2,7 @@
 // String built-ins of the "Math.." group. Positions count UTF-8 characters from 1; the byte forms
 // count bytes.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(string_length);
 BUILTIN_ROUTINE(string_byte_length);

@@ -312,8 +312,8 @@ BUILTIN_ROUTINE(draw_getpixel) {
     result_set_real(result, double(uint32_t(FramePixel(args)) & 0xFFFFFF));
 }
 
-void register_surface_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_surface_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"surface_create", F_surface_create, 2},
         {"surface_create_special", F_surface_create_special, 3},
         {"surface_create_ext", F_surface_create_ext, 3},
@@ -346,5 +346,5 @@ void register_surface_functions() {
         {"draw_getpixel_ext", F_draw_getpixel_ext, 2},
         {"draw_getpixel", F_draw_getpixel, 2},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -2,25 +2,42 @@
 // The surface and screen built-ins (group "Graphic.."): surface lifetime, targets, drawing,
 // copies, PNG saves of surfaces and of the frame, and single-pixel reads.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
-#define SURFACE_BUILTINS(X)                                                                                 \
-    X(surface_create)                                                                                       \
-    X(surface_create_special)                                                                               \
-    X(surface_create_ext) X(surface_resize) X(surface_free) X(surface_exists) X(surface_get_width)          \
-        X(surface_get_height) X(surface_get_texture) X(surface_set_target) X(surface_set_target_ext)        \
-            X(surface_reset_target) X(draw_surface) X(draw_surface_ext) X(draw_surface_stretched)           \
-                X(draw_surface_stretched_ext) X(draw_surface_part) X(draw_surface_part_ext)                 \
-                    X(draw_surface_general) X(draw_surface_tiled) X(draw_surface_tiled_ext) X(surface_copy) \
-                        X(surface_copy_part) X(surface_save) X(surface_save_part) X(surface_getpixel_ext)   \
-                            X(surface_getpixel) X(screen_save) X(screen_save_part) X(draw_getpixel_ext)     \
-                                X(draw_getpixel)
+BUILTIN_ROUTINE(surface_create);
+BUILTIN_ROUTINE(surface_create_special);
+BUILTIN_ROUTINE(surface_create_ext);
+BUILTIN_ROUTINE(surface_resize);
+BUILTIN_ROUTINE(surface_free);
+BUILTIN_ROUTINE(surface_exists);
+BUILTIN_ROUTINE(surface_get_width);
+BUILTIN_ROUTINE(surface_get_height);
+BUILTIN_ROUTINE(surface_get_texture);
+BUILTIN_ROUTINE(surface_set_target);
+BUILTIN_ROUTINE(surface_set_target_ext);
+BUILTIN_ROUTINE(surface_reset_target);
+BUILTIN_ROUTINE(draw_surface);
+BUILTIN_ROUTINE(draw_surface_ext);
+BUILTIN_ROUTINE(draw_surface_stretched);
+BUILTIN_ROUTINE(draw_surface_stretched_ext);
+BUILTIN_ROUTINE(draw_surface_part);
+BUILTIN_ROUTINE(draw_surface_part_ext);
+BUILTIN_ROUTINE(draw_surface_general);
+BUILTIN_ROUTINE(draw_surface_tiled);
+BUILTIN_ROUTINE(draw_surface_tiled_ext);
+BUILTIN_ROUTINE(surface_copy);
+BUILTIN_ROUTINE(surface_copy_part);
+BUILTIN_ROUTINE(surface_save);
+BUILTIN_ROUTINE(surface_save_part);
+BUILTIN_ROUTINE(surface_getpixel_ext);
+BUILTIN_ROUTINE(surface_getpixel);
+BUILTIN_ROUTINE(screen_save);
+BUILTIN_ROUTINE(screen_save_part);
+BUILTIN_ROUTINE(draw_getpixel_ext);
+BUILTIN_ROUTINE(draw_getpixel);
 
-#define DECLARE_SURFACE_BUILTIN(name) BUILTIN_ROUTINE(name);
-SURFACE_BUILTINS(DECLARE_SURFACE_BUILTIN)
-#undef DECLARE_SURFACE_BUILTIN
-
-void register_surface_functions();
+struct BuiltinContext;
+void register_surface_functions(const BuiltinContext& builtins);
 
 // surface_target_push(0, id); the compiled game pops with surface_target_pop.
 bool surface_set_target_direct(int id);

@@ -17,12 +17,6 @@
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"
 
-void result_set_real_array(ScriptValue& result, const double* values, int count) {
-    value_set_undefined(&result);
-    for (int i = count - 1; i >= 0; --i)
-        if (ScriptValue* slot = array_slot_for_write(&result, i)) value_set_real(slot, values[i]);
-}
-
 namespace {
 
 // The sprite and frame of the first two arguments, reported when the sprite is missing.
@@ -158,8 +152,8 @@ BUILTIN_ROUTINE(texture_global_scale) {
     g_TextureGlobalScale = scale;
 }
 
-void register_texture_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_texture_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"sprite_get_texture", F_sprite_get_texture, 2},
         {"sprite_get_uvs", F_sprite_get_uvs, 2},
         {"background_get_texture", F_background_get_texture, 1},
@@ -179,5 +173,5 @@ void register_texture_functions() {
         {"texture_set_blending", F_texture_set_blending, 1},
         {"texture_global_scale", F_texture_global_scale, 1},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Type, conversion and array built-ins of the "Math.." group.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(is_bool);
 BUILTIN_ROUTINE(is_real);

@@ -1,7 +1,7 @@
 #pragma once
 // Variables by name: globals and the variables of instances ("Misc.." group).
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(variable_global_exists);
 BUILTIN_ROUTINE(variable_global_get);

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/function_common.h"
 #include "engine/code/script_value.h"
 #include "engine/debug/debugger_link.h"
-#include "engine/function/function_common.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/gpu_state_builtins.h"
 #include "engine/graphics/light_builtins.h"
@@ -199,34 +198,24 @@ constexpr BuiltinEntry kTransformEntries[] = {
     {"d3d_transform_vertex", F_d3d_transform_vertex, 3, 1},
 };
 
-void AddAll(BuiltinRegistrar add, const BuiltinEntry* entries, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        add(entries[i].name, entries[i].routine, entries[i].argument_count, entries[i].flag);
-}
-
-template <size_t N>
-void AddAll(BuiltinRegistrar add, const BuiltinEntry (&entries)[N]) {
-    AddAll(add, entries, N);
-}
-
 }  // namespace
 
-void register_3d_functions(bool layerMode, BuiltinRegistrar add) {
-    if (!layerMode) {
-        AddAll(add, kModeEntries);
-        AddAll(add, kTransformEntries);
-        register_d3d_light_functions(add);
-        add("Quoxa_EnableAlphaBlend", F_draw_enable_alphablend, 1, 0);
-        add("draw_enable_alphablend", F_draw_enable_alphablend, 1, 0);
+void register_3d_functions(const BuiltinContext& builtins) {
+    if (!builtins.layer_mode) {
+        add_builtins(builtins, kModeEntries);
+        add_builtins(builtins, kTransformEntries);
+        register_d3d_light_functions(builtins);
+        builtins.add("Quoxa_EnableAlphaBlend", F_draw_enable_alphablend, 1, 0);
+        builtins.add("draw_enable_alphablend", F_draw_enable_alphablend, 1, 0);
     }
-    register_matrix_functions(add);
-    add("draw_texture_flush", F_draw_texture_flush, 0, 0);
-    add("draw_flush", F_draw_flush, 0, 0);
-    if (layerMode) {
+    register_matrix_functions(builtins);
+    builtins.add("draw_texture_flush", F_draw_texture_flush, 0, 0);
+    builtins.add("draw_flush", F_draw_flush, 0, 0);
+    if (builtins.layer_mode) {
         g_draw_colour = 0xFFFFFFFF;
-        register_matrix_stack_functions(add);
-        register_gpu_state_functions(add);
-        register_draw_light_functions(add);
+        register_matrix_stack_functions(builtins);
+        register_gpu_state_functions(builtins);
+        register_draw_light_functions(builtins);
         matrix_stack_clear_direct();
     }
 }

@@ -7,4 +7,4 @@
 // Registers the group: the d3d_ names only for the legacy room model, the matrix stack, gpu_ and
 // draw_light_ names only for the layer model (which also makes the drawing colour opaque white
 // and the matrix stack's base the identity).
-void register_3d_functions(bool layerMode, BuiltinRegistrar add = Function_Add);
+void register_3d_functions(const BuiltinContext& builtins);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_control.h"
@@ -189,67 +189,70 @@ BUILTIN_ROUTINE(window_views_mouse_get_y) {
 
 }  // namespace
 
-void register_display_functions(BuiltinRegistrar add) {
-    add("display_get_width", F_display_get_width, 0, 0);
-    add("display_get_height", F_display_get_height, 0, 0);
-    add("display_get_colordepth", F_display_get_colordepth, 0, 0);
-    add("display_get_frequency", F_display_get_frequency, 0, 0);
-    add("display_get_orientation", F_display_get_orientation, 0, 0);
-    add("display_set_size", F_display_set_size, 2, 0);
-    add("display_set_colordepth", F_display_set_colordepth, 1, 0);
-    add("display_set_frequency", F_display_set_frequency, 1, 0);
-    add("display_set_all", F_display_set_all, 4, 0);
-    add("display_test_all", F_display_test_all, 4, 0);
-    add("display_reset", F_display_reset, 2, 0);
-    add("display_mouse_get_x", F_display_mouse_get_x, 0, 0);
-    add("display_mouse_get_y", F_display_mouse_get_y, 0, 0);
-    add("display_mouse_set", F_display_mouse_set, 2, 0);
-    add("display_get_windows_vertex_buffer_method", F_display_get_windows_vertex_buffer_method, 0, 0);
-    add("display_set_windows_vertex_buffer_method", F_display_set_windows_vertex_buffer_method, 1, 0);
-    add("display_get_windows_alternate_sync", F_display_get_windows_alternate_sync, 0, 0);
-    add("display_set_windows_alternate_sync", F_display_set_windows_alternate_sync, 1, 0);
-    add("display_set_ui_visibility", F_display_zero, 1, 0);
-    add("window_set_fullscreen", F_window_set_fullscreen, 1, 0);
-    add("window_get_fullscreen", F_window_get_fullscreen, 0, 0);
-    add("window_get_visible", F_window_get_visible, 0, 0);
-    add("window_set_visible", F_window_nothing, 1, 0);
-    add("window_set_showborder", F_window_nothing, 1, 0);
-    add("window_set_showicons", F_window_nothing, 1, 0);
-    add("window_set_stayontop", F_window_nothing, 1, 0);
-    add("window_set_sizeable", F_window_nothing, 1, 0);
-    add("window_get_showborder", F_window_zero, 0, 0);
-    add("window_get_showicons", F_window_zero, 0, 0);
-    add("window_get_stayontop", F_window_zero, 0, 0);
-    add("window_get_sizeable", F_window_zero, 0, 0);
-    add("window_default", F_window_nothing, 0, 0);
-    add("window_set_caption", F_window_set_caption, 1, 0);
-    add("window_get_caption", F_window_get_caption, 0, 0);
-    add("window_set_cursor", F_window_set_cursor, 1, 0);
-    add("window_get_cursor", F_window_get_cursor, 0, 0);
-    add("window_set_colour", F_window_set_colour, 1, 0);
-    add("window_set_color", F_window_set_colour, 1, 0);
-    add("window_get_colour", F_window_get_colour, 0, 0);
-    add("window_get_color", F_window_get_colour, 0, 0);
-    add("window_set_min_width", F_window_set_min_width, 1, 0);
-    add("window_set_max_width", F_window_set_max_width, 1, 0);
-    add("window_set_min_height", F_window_set_min_height, 1, 0);
-    add("window_set_max_height", F_window_set_max_height, 1, 0);
-    add("window_set_position", F_window_set_position, 2, 0);
-    add("window_set_size", F_window_set_size, 2, 0);
-    add("window_set_rectangle", F_window_set_rectangle, 4, 0);
-    add("window_center", F_window_center, 0, 0);
-    add("window_get_x", F_window_get_x, 0, 0);
-    add("window_get_y", F_window_get_y, 0, 0);
-    add("window_get_width", F_window_get_width, 0, 0);
-    add("window_get_height", F_window_get_height, 0, 0);
-    add("window_get_visible_rects", F_window_get_visible_rects, 4, 0);
-    add("window_mouse_get_x", F_window_mouse_get_x, 0, 0);
-    add("window_mouse_get_y", F_window_mouse_get_y, 0, 0);
-    add("window_mouse_set", F_window_mouse_set, 2, 0);
-    add("window_view_mouse_get_x", F_window_view_mouse_get_x, 1, 0);
-    add("window_view_mouse_get_y", F_window_view_mouse_get_y, 1, 0);
-    add("window_views_mouse_get_x", F_window_views_mouse_get_x, 0, 0);
-    add("window_views_mouse_get_y", F_window_views_mouse_get_y, 0, 0);
-    add("window_view_mouse_set", F_window_nothing, 3, 0);
-    add("window_views_mouse_set", F_window_nothing, 2, 0);
+void register_display_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"display_get_width", F_display_get_width, 0, 0},
+        {"display_get_height", F_display_get_height, 0, 0},
+        {"display_get_colordepth", F_display_get_colordepth, 0, 0},
+        {"display_get_frequency", F_display_get_frequency, 0, 0},
+        {"display_get_orientation", F_display_get_orientation, 0, 0},
+        {"display_set_size", F_display_set_size, 2, 0},
+        {"display_set_colordepth", F_display_set_colordepth, 1, 0},
+        {"display_set_frequency", F_display_set_frequency, 1, 0},
+        {"display_set_all", F_display_set_all, 4, 0},
+        {"display_test_all", F_display_test_all, 4, 0},
+        {"display_reset", F_display_reset, 2, 0},
+        {"display_mouse_get_x", F_display_mouse_get_x, 0, 0},
+        {"display_mouse_get_y", F_display_mouse_get_y, 0, 0},
+        {"display_mouse_set", F_display_mouse_set, 2, 0},
+        {"display_get_windows_vertex_buffer_method", F_display_get_windows_vertex_buffer_method, 0, 0},
+        {"display_set_windows_vertex_buffer_method", F_display_set_windows_vertex_buffer_method, 1, 0},
+        {"display_get_windows_alternate_sync", F_display_get_windows_alternate_sync, 0, 0},
+        {"display_set_windows_alternate_sync", F_display_set_windows_alternate_sync, 1, 0},
+        {"display_set_ui_visibility", F_display_zero, 1, 0},
+        {"window_set_fullscreen", F_window_set_fullscreen, 1, 0},
+        {"window_get_fullscreen", F_window_get_fullscreen, 0, 0},
+        {"window_get_visible", F_window_get_visible, 0, 0},
+        {"window_set_visible", F_window_nothing, 1, 0},
+        {"window_set_showborder", F_window_nothing, 1, 0},
+        {"window_set_showicons", F_window_nothing, 1, 0},
+        {"window_set_stayontop", F_window_nothing, 1, 0},
+        {"window_set_sizeable", F_window_nothing, 1, 0},
+        {"window_get_showborder", F_window_zero, 0, 0},
+        {"window_get_showicons", F_window_zero, 0, 0},
+        {"window_get_stayontop", F_window_zero, 0, 0},
+        {"window_get_sizeable", F_window_zero, 0, 0},
+        {"window_default", F_window_nothing, 0, 0},
+        {"window_set_caption", F_window_set_caption, 1, 0},
+        {"window_get_caption", F_window_get_caption, 0, 0},
+        {"window_set_cursor", F_window_set_cursor, 1, 0},
+        {"window_get_cursor", F_window_get_cursor, 0, 0},
+        {"window_set_colour", F_window_set_colour, 1, 0},
+        {"window_set_color", F_window_set_colour, 1, 0},
+        {"window_get_colour", F_window_get_colour, 0, 0},
+        {"window_get_color", F_window_get_colour, 0, 0},
+        {"window_set_min_width", F_window_set_min_width, 1, 0},
+        {"window_set_max_width", F_window_set_max_width, 1, 0},
+        {"window_set_min_height", F_window_set_min_height, 1, 0},
+        {"window_set_max_height", F_window_set_max_height, 1, 0},
+        {"window_set_position", F_window_set_position, 2, 0},
+        {"window_set_size", F_window_set_size, 2, 0},
+        {"window_set_rectangle", F_window_set_rectangle, 4, 0},
+        {"window_center", F_window_center, 0, 0},
+        {"window_get_x", F_window_get_x, 0, 0},
+        {"window_get_y", F_window_get_y, 0, 0},
+        {"window_get_width", F_window_get_width, 0, 0},
+        {"window_get_height", F_window_get_height, 0, 0},
+        {"window_get_visible_rects", F_window_get_visible_rects, 4, 0},
+        {"window_mouse_get_x", F_window_mouse_get_x, 0, 0},
+        {"window_mouse_get_y", F_window_mouse_get_y, 0, 0},
+        {"window_mouse_set", F_window_mouse_set, 2, 0},
+        {"window_view_mouse_get_x", F_window_view_mouse_get_x, 1, 0},
+        {"window_view_mouse_get_y", F_window_view_mouse_get_y, 1, 0},
+        {"window_views_mouse_get_x", F_window_views_mouse_get_x, 0, 0},
+        {"window_views_mouse_get_y", F_window_views_mouse_get_y, 0, 0},
+        {"window_view_mouse_set", F_window_nothing, 3, 0},
+        {"window_views_mouse_set", F_window_nothing, 2, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

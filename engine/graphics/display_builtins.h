@@ -4,4 +4,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_display_functions(BuiltinRegistrar add);
+void register_display_functions(const BuiltinContext& builtins);

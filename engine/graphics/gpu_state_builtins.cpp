@@ -8,9 +8,8 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_common.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_common.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/support/ds_map.h"
@@ -701,6 +700,6 @@ constexpr BuiltinEntry kEntries[] = {
 
 }  // namespace
 
-void register_gpu_state_functions(BuiltinRegistrar add) {
-    for (const BuiltinEntry& e : kEntries) add(e.name, e.routine, e.argument_count, e.flag);
+void register_gpu_state_functions(const BuiltinContext& builtins) {
+    add_builtins(builtins, kEntries);
 }

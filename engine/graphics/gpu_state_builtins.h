@@ -4,4 +4,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_gpu_state_functions(BuiltinRegistrar add);
+void register_gpu_state_functions(const BuiltinContext& builtins);

@@ -2,8 +2,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
-#include "engine/function/function_texture.h"
+#include "engine/code/function_common.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 
@@ -66,21 +65,27 @@ BUILTIN_ROUTINE(draw_light_get) {
 
 }  // namespace
 
-void register_d3d_light_functions(BuiltinRegistrar add) {
-    add("d3d_light_define_ambient", F_light_define_ambient, 1, 1);
-    add("d3d_light_define_direction", F_light_define_direction, 5, 1);
-    add("d3d_light_define_point", F_light_define_point, 6, 1);
-    add("d3d_light_enable", F_light_enable, 2, 1);
-    add("d3d_set_lighting", F_set_lighting, 1, 1);
+void register_d3d_light_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"d3d_light_define_ambient", F_light_define_ambient, 1, 1},
+        {"d3d_light_define_direction", F_light_define_direction, 5, 1},
+        {"d3d_light_define_point", F_light_define_point, 6, 1},
+        {"d3d_light_enable", F_light_enable, 2, 1},
+        {"d3d_set_lighting", F_set_lighting, 1, 1},
+    };
+    add_builtins(builtins, kEntries);
 }
 
-void register_draw_light_functions(BuiltinRegistrar add) {
-    add("draw_light_define_ambient", F_light_define_ambient, 1, 1);
-    add("draw_light_define_direction", F_light_define_direction, 5, 1);
-    add("draw_light_define_point", F_light_define_point, 6, 1);
-    add("draw_light_enable", F_light_enable, 2, 1);
-    add("draw_set_lighting", F_set_lighting, 1, 1);
-    add("draw_light_get_ambient", F_draw_light_get_ambient, 0, 1);
-    add("draw_light_get", F_draw_light_get, 1, 1);
-    add("draw_get_lighting", F_draw_get_lighting, 0, 1);
+void register_draw_light_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries2[] = {
+        {"draw_light_define_ambient", F_light_define_ambient, 1, 1},
+        {"draw_light_define_direction", F_light_define_direction, 5, 1},
+        {"draw_light_define_point", F_light_define_point, 6, 1},
+        {"draw_light_enable", F_light_enable, 2, 1},
+        {"draw_set_lighting", F_set_lighting, 1, 1},
+        {"draw_light_get_ambient", F_draw_light_get_ambient, 0, 1},
+        {"draw_light_get", F_draw_light_get, 1, 1},
+        {"draw_get_lighting", F_draw_get_lighting, 0, 1},
+    };
+    add_builtins(builtins, kEntries2);
 }

@@ -4,5 +4,5 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_d3d_light_functions(BuiltinRegistrar add);
-void register_draw_light_functions(BuiltinRegistrar add);
+void register_d3d_light_functions(const BuiltinContext& builtins);
+void register_draw_light_functions(const BuiltinContext& builtins);

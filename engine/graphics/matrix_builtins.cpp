@@ -5,9 +5,8 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_common.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_common.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
@@ -246,26 +245,32 @@ void matrix_stack_clear_direct() {
     g_matrix_stack_top = 0;
 }
 
-void register_matrix_functions(BuiltinRegistrar add) {
-    add("matrix_get", F_matrix_get, 1, 1);
-    add("matrix_set", F_matrix_set, 2, 1);
-    add("matrix_build_identity", F_matrix_build_identity, 0, 1);
-    add("matrix_build", F_matrix_build, 9, 1);
-    add("matrix_build_lookat", F_matrix_build_lookat, 9, 1);
-    add("matrix_build_projection_ortho", F_matrix_build_projection_ortho, 4, 1);
-    add("matrix_build_projection_perspective", F_matrix_build_projection_perspective, 4, 1);
-    add("matrix_build_projection_perspective_fov", F_matrix_build_projection_perspective_fov, 4, 1);
-    add("matrix_multiply", F_matrix_multiply, 2, 1);
-    add("matrix_transform_vertex", F_matrix_transform_vertex, 4, 1);
-    add("frustum_build", F_frustum_build, 0, 1);
-    add("frustum_test_sphere", F_frustum_test_sphere, 4, 1);
+void register_matrix_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"matrix_get", F_matrix_get, 1, 1},
+        {"matrix_set", F_matrix_set, 2, 1},
+        {"matrix_build_identity", F_matrix_build_identity, 0, 1},
+        {"matrix_build", F_matrix_build, 9, 1},
+        {"matrix_build_lookat", F_matrix_build_lookat, 9, 1},
+        {"matrix_build_projection_ortho", F_matrix_build_projection_ortho, 4, 1},
+        {"matrix_build_projection_perspective", F_matrix_build_projection_perspective, 4, 1},
+        {"matrix_build_projection_perspective_fov", F_matrix_build_projection_perspective_fov, 4, 1},
+        {"matrix_multiply", F_matrix_multiply, 2, 1},
+        {"matrix_transform_vertex", F_matrix_transform_vertex, 4, 1},
+        {"frustum_build", F_frustum_build, 0, 1},
+        {"frustum_test_sphere", F_frustum_test_sphere, 4, 1},
+    };
+    add_builtins(builtins, kEntries);
 }
 
-void register_matrix_stack_functions(BuiltinRegistrar add) {
-    add("matrix_stack_push", F_matrix_stack_push, 0, 1);
-    add("matrix_stack_pop", F_matrix_stack_pop, 0, 1);
-    add("matrix_stack_set", F_matrix_stack_set, 1, 1);
-    add("matrix_stack_clear", F_matrix_stack_clear, 0, 1);
-    add("matrix_stack_top", F_matrix_stack_top, 0, 1);
-    add("matrix_stack_is_empty", F_matrix_stack_is_empty, 0, 1);
+void register_matrix_stack_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries2[] = {
+        {"matrix_stack_push", F_matrix_stack_push, 0, 1},
+        {"matrix_stack_pop", F_matrix_stack_pop, 0, 1},
+        {"matrix_stack_set", F_matrix_stack_set, 1, 1},
+        {"matrix_stack_clear", F_matrix_stack_clear, 0, 1},
+        {"matrix_stack_top", F_matrix_stack_top, 0, 1},
+        {"matrix_stack_is_empty", F_matrix_stack_is_empty, 0, 1},
+    };
+    add_builtins(builtins, kEntries2);
 }

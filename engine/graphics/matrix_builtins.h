@@ -8,9 +8,9 @@
 constexpr int kMatrixStackSize = 51;
 
 // matrix_get .. frustum_test_sphere.
-void register_matrix_functions(BuiltinRegistrar add);
+void register_matrix_functions(const BuiltinContext& builtins);
 // matrix_stack_push .. matrix_stack_is_empty.
-void register_matrix_stack_functions(BuiltinRegistrar add);
+void register_matrix_stack_functions(const BuiltinContext& builtins);
 
 // The base entry becomes the identity and the stack holds only it.
 void matrix_stack_clear_direct();

@@ -53,5 +53,6 @@ GraphicsRecorder* primitives_3d_recorder();
 int primitives_3d_vertex_count();
 const VertexNormal* primitives_3d_vertices();
 
+struct BuiltinContext;
 // Registers the d3d primitive, shape and model built-ins (older game data only).
-void register_3d_primitive_functions();
+void register_3d_primitive_functions(const BuiltinContext& builtins);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_file.h"
 #include "engine/function/function_table.h"
@@ -199,65 +200,59 @@ BUILTIN(F_d3d_model_draw) {
 
 #undef BUILTIN
 
-struct Entry {
-    const char* name;
-    TRoutine routine;
-    int argc;
-};
-
 }  // namespace
 
-void register_3d_primitive_functions() {
-    static const Entry kEntries[] = {
-        {"d3d_primitive_begin", F_d3d_primitive_begin, 1},
-        {"d3d_primitive_begin_texture", F_d3d_primitive_begin_texture, 2},
-        {"d3d_primitive_end", F_d3d_primitive_end, 0},
-        {"d3d_vertex", F_d3d_vertex, 3},
-        {"d3d_vertex_color", F_d3d_vertex_colour, 5},
-        {"d3d_vertex_colour", F_d3d_vertex_colour, 5},
-        {"d3d_vertex_texture", F_d3d_vertex_texture, 5},
-        {"d3d_vertex_texture_color", F_d3d_vertex_texture_colour, 7},
-        {"d3d_vertex_texture_colour", F_d3d_vertex_texture_colour, 7},
-        {"d3d_vertex_normal", F_d3d_vertex_normal, 6},
-        {"d3d_vertex_normal_color", F_d3d_vertex_normal_colour, 8},
-        {"d3d_vertex_normal_colour", F_d3d_vertex_normal_colour, 8},
-        {"d3d_vertex_normal_texture", F_d3d_vertex_normal_texture, 8},
-        {"d3d_vertex_normal_texture_color", F_d3d_vertex_normal_texture_colour, 10},
-        {"d3d_vertex_normal_texture_colour", F_d3d_vertex_normal_texture_colour, 10},
-        {"d3d_draw_block", F_d3d_draw_block, 9},
-        {"d3d_draw_cylinder", F_d3d_draw_cylinder, 11},
-        {"d3d_draw_cone", F_d3d_draw_cone, 11},
-        {"d3d_draw_ellipsoid", F_d3d_draw_ellipsoid, 10},
-        {"d3d_draw_wall", F_d3d_draw_wall, 9},
-        {"d3d_draw_floor", F_d3d_draw_floor, 9},
-        {"d3d_model_create", F_d3d_model_create, 0},
-        {"d3d_model_destroy", F_d3d_model_destroy, 1},
-        {"d3d_model_clear", F_d3d_model_clear, 1},
-        {"d3d_model_load", F_d3d_model_load, 2},
-        {"d3d_model_save", F_d3d_model_save, 2},
-        {"d3d_model_load_buffer", F_d3d_model_load_buffer, 2},
-        {"d3d_model_save_buffer", F_d3d_model_save_buffer, 2},
-        {"d3d_model_draw", F_d3d_model_draw, 5},
-        {"d3d_model_primitive_begin", F_d3d_model_primitive_begin, 2},
-        {"d3d_model_primitive_end", F_d3d_model_primitive_end, 1},
-        {"d3d_model_vertex", F_d3d_model_vertex, 4},
-        {"d3d_model_vertex_color", F_d3d_model_vertex_colour, 6},
-        {"d3d_model_vertex_colour", F_d3d_model_vertex_colour, 6},
-        {"d3d_model_vertex_texture", F_d3d_model_vertex_texture, 6},
-        {"d3d_model_vertex_texture_color", F_d3d_model_vertex_texture_colour, 8},
-        {"d3d_model_vertex_texture_colour", F_d3d_model_vertex_texture_colour, 8},
-        {"d3d_model_vertex_normal", F_d3d_model_vertex_normal, 7},
-        {"d3d_model_vertex_normal_color", F_d3d_model_vertex_normal_colour, 9},
-        {"d3d_model_vertex_normal_colour", F_d3d_model_vertex_normal_colour, 9},
-        {"d3d_model_vertex_normal_texture", F_d3d_model_vertex_normal_texture, 9},
-        {"d3d_model_vertex_normal_texture_color", F_d3d_model_vertex_normal_texture_colour, 11},
-        {"d3d_model_vertex_normal_texture_colour", F_d3d_model_vertex_normal_texture_colour, 11},
-        {"d3d_model_block", F_d3d_model_block, 9},
-        {"d3d_model_cylinder", F_d3d_model_cylinder, 11},
-        {"d3d_model_cone", F_d3d_model_cone, 11},
-        {"d3d_model_ellipsoid", F_d3d_model_ellipsoid, 10},
-        {"d3d_model_wall", F_d3d_model_wall, 9},
-        {"d3d_model_floor", F_d3d_model_floor, 9},
+void register_3d_primitive_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"d3d_primitive_begin", F_d3d_primitive_begin, 1, 1},
+        {"d3d_primitive_begin_texture", F_d3d_primitive_begin_texture, 2, 1},
+        {"d3d_primitive_end", F_d3d_primitive_end, 0, 1},
+        {"d3d_vertex", F_d3d_vertex, 3, 1},
+        {"d3d_vertex_color", F_d3d_vertex_colour, 5, 1},
+        {"d3d_vertex_colour", F_d3d_vertex_colour, 5, 1},
+        {"d3d_vertex_texture", F_d3d_vertex_texture, 5, 1},
+        {"d3d_vertex_texture_color", F_d3d_vertex_texture_colour, 7, 1},
+        {"d3d_vertex_texture_colour", F_d3d_vertex_texture_colour, 7, 1},
+        {"d3d_vertex_normal", F_d3d_vertex_normal, 6, 1},
+        {"d3d_vertex_normal_color", F_d3d_vertex_normal_colour, 8, 1},
+        {"d3d_vertex_normal_colour", F_d3d_vertex_normal_colour, 8, 1},
+        {"d3d_vertex_normal_texture", F_d3d_vertex_normal_texture, 8, 1},
+        {"d3d_vertex_normal_texture_color", F_d3d_vertex_normal_texture_colour, 10, 1},
+        {"d3d_vertex_normal_texture_colour", F_d3d_vertex_normal_texture_colour, 10, 1},
+        {"d3d_draw_block", F_d3d_draw_block, 9, 1},
+        {"d3d_draw_cylinder", F_d3d_draw_cylinder, 11, 1},
+        {"d3d_draw_cone", F_d3d_draw_cone, 11, 1},
+        {"d3d_draw_ellipsoid", F_d3d_draw_ellipsoid, 10, 1},
+        {"d3d_draw_wall", F_d3d_draw_wall, 9, 1},
+        {"d3d_draw_floor", F_d3d_draw_floor, 9, 1},
+        {"d3d_model_create", F_d3d_model_create, 0, 1},
+        {"d3d_model_destroy", F_d3d_model_destroy, 1, 1},
+        {"d3d_model_clear", F_d3d_model_clear, 1, 1},
+        {"d3d_model_load", F_d3d_model_load, 2, 1},
+        {"d3d_model_save", F_d3d_model_save, 2, 1},
+        {"d3d_model_load_buffer", F_d3d_model_load_buffer, 2, 1},
+        {"d3d_model_save_buffer", F_d3d_model_save_buffer, 2, 1},
+        {"d3d_model_draw", F_d3d_model_draw, 5, 1},
+        {"d3d_model_primitive_begin", F_d3d_model_primitive_begin, 2, 1},
+        {"d3d_model_primitive_end", F_d3d_model_primitive_end, 1, 1},
+        {"d3d_model_vertex", F_d3d_model_vertex, 4, 1},
+        {"d3d_model_vertex_color", F_d3d_model_vertex_colour, 6, 1},
+        {"d3d_model_vertex_colour", F_d3d_model_vertex_colour, 6, 1},
+        {"d3d_model_vertex_texture", F_d3d_model_vertex_texture, 6, 1},
+        {"d3d_model_vertex_texture_color", F_d3d_model_vertex_texture_colour, 8, 1},
+        {"d3d_model_vertex_texture_colour", F_d3d_model_vertex_texture_colour, 8, 1},
+        {"d3d_model_vertex_normal", F_d3d_model_vertex_normal, 7, 1},
+        {"d3d_model_vertex_normal_color", F_d3d_model_vertex_normal_colour, 9, 1},
+        {"d3d_model_vertex_normal_colour", F_d3d_model_vertex_normal_colour, 9, 1},
+        {"d3d_model_vertex_normal_texture", F_d3d_model_vertex_normal_texture, 9, 1},
+        {"d3d_model_vertex_normal_texture_color", F_d3d_model_vertex_normal_texture_colour, 11, 1},
+        {"d3d_model_vertex_normal_texture_colour", F_d3d_model_vertex_normal_texture_colour, 11, 1},
+        {"d3d_model_block", F_d3d_model_block, 9, 1},
+        {"d3d_model_cylinder", F_d3d_model_cylinder, 11, 1},
+        {"d3d_model_cone", F_d3d_model_cone, 11, 1},
+        {"d3d_model_ellipsoid", F_d3d_model_ellipsoid, 10, 1},
+        {"d3d_model_wall", F_d3d_model_wall, 9, 1},
+        {"d3d_model_floor", F_d3d_model_floor, 9, 1},
     };
-    for (const Entry& e : kEntries) Function_Add(e.name, e.routine, e.argc, 1);
+    add_builtins(builtins, kEntries);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
@@ -456,15 +457,21 @@ void F_vertex_create_buffer_from_buffer_ext(ScriptValue& result, CInstance*, CIn
     value_set_real(&result, double(index));
 }
 
-void register_vertex_buffer_functions() {
-    Function_Add("vertex_create_buffer", F_vertex_create_buffer, 0, 0);
-    Function_Add("vertex_create_buffer_ext", F_vertex_create_buffer_ext, 1, 0);
-    Function_Add("vertex_delete_buffer", F_vertex_delete_buffer, 1, 0);
-    Function_Add("vertex_begin", F_vertex_begin, 2, 0);
-    Function_Add("vertex_end", F_vertex_end, 1, 0);
-    for (const WriterBinding& w : kBindings) Function_Add(w.name, w.validating, w.argc, 0);
-    Function_Add("vertex_get_number", F_vertex_get_number, 1, 0);
-    Function_Add("vertex_get_buffer_size", F_vertex_get_buffer_size, 1, 0);
-    Function_Add("vertex_create_buffer_from_buffer", F_vertex_create_buffer_from_buffer, 2, 0);
-    Function_Add("vertex_create_buffer_from_buffer_ext", F_vertex_create_buffer_from_buffer_ext, 4, 0);
+void register_vertex_buffer_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"vertex_create_buffer", F_vertex_create_buffer, 0, 0},
+        {"vertex_create_buffer_ext", F_vertex_create_buffer_ext, 1, 0},
+        {"vertex_delete_buffer", F_vertex_delete_buffer, 1, 0},
+        {"vertex_begin", F_vertex_begin, 2, 0},
+        {"vertex_end", F_vertex_end, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
+    for (const WriterBinding& w : kBindings) builtins.add(w.name, w.validating, w.argc, 0);
+    static constexpr BuiltinEntry kEntries2[] = {
+        {"vertex_get_number", F_vertex_get_number, 1, 0},
+        {"vertex_get_buffer_size", F_vertex_get_buffer_size, 1, 0},
+        {"vertex_create_buffer_from_buffer", F_vertex_create_buffer_from_buffer, 2, 0},
+        {"vertex_create_buffer_from_buffer_ext", F_vertex_create_buffer_from_buffer_ext, 4, 0},
+    };
+    add_builtins(builtins, kEntries2);
 }

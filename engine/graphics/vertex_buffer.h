@@ -64,5 +64,6 @@ VERTEX_BUFFER_BUILTIN(F_vertex_create_buffer_from_buffer);
 VERTEX_BUFFER_BUILTIN(F_vertex_create_buffer_from_buffer_ext);
 #undef VERTEX_BUFFER_BUILTIN
 
+struct BuiltinContext;
 // Registers the vertex buffer built-ins (the "Buffers.." group, after the byte-buffer ones).
-void register_vertex_buffer_functions();
+void register_vertex_buffer_functions(const BuiltinContext& builtins);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/script_value.h"
@@ -183,16 +184,19 @@ void F_vertex_format_delete(ScriptValue&, CInstance*, CInstance*, int, ScriptVal
     t.formats.erase(found);
 }
 
-void register_vertex_format_functions() {
-    Function_Add("vertex_format_begin", F_vertex_format_begin, 0, 0);
-    Function_Add("vertex_format_add_position", F_vertex_format_add_position, 0, 0);
-    Function_Add("vertex_format_add_position_3d", F_vertex_format_add_position_3d, 0, 0);
-    Function_Add("vertex_format_add_colour", F_vertex_format_add_colour, 0, 0);
-    Function_Add("vertex_format_add_color", F_vertex_format_add_colour, 0, 0);
-    Function_Add("vertex_format_add_normal", F_vertex_format_add_normal, 0, 0);
-    Function_Add("vertex_format_add_textcoord", F_vertex_format_add_textcoord, 0, 0);
-    Function_Add("vertex_format_add_texcoord", F_vertex_format_add_textcoord, 0, 0);
-    Function_Add("vertex_format_add_custom", F_vertex_format_add_custom, 2, 0);
-    Function_Add("vertex_format_end", F_vertex_format_end, 0, 0);
-    Function_Add("vertex_format_delete", F_vertex_format_delete, 1, 0);
+void register_vertex_format_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"vertex_format_begin", F_vertex_format_begin, 0, 0},
+        {"vertex_format_add_position", F_vertex_format_add_position, 0, 0},
+        {"vertex_format_add_position_3d", F_vertex_format_add_position_3d, 0, 0},
+        {"vertex_format_add_colour", F_vertex_format_add_colour, 0, 0},
+        {"vertex_format_add_color", F_vertex_format_add_colour, 0, 0},
+        {"vertex_format_add_normal", F_vertex_format_add_normal, 0, 0},
+        {"vertex_format_add_textcoord", F_vertex_format_add_textcoord, 0, 0},
+        {"vertex_format_add_texcoord", F_vertex_format_add_textcoord, 0, 0},
+        {"vertex_format_add_custom", F_vertex_format_add_custom, 2, 0},
+        {"vertex_format_end", F_vertex_format_end, 0, 0},
+        {"vertex_format_delete", F_vertex_format_delete, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

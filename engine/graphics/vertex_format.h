@@ -51,5 +51,6 @@ VERTEX_FORMAT_BUILTIN(F_vertex_format_end);
 VERTEX_FORMAT_BUILTIN(F_vertex_format_delete);
 #undef VERTEX_FORMAT_BUILTIN
 
+struct BuiltinContext;
 // Registers the vertex_format built-ins (the "Shaders.." group, after the shader built-ins).
-void register_vertex_format_functions();
+void register_vertex_format_functions(const BuiltinContext& builtins);

@@ -169,12 +169,15 @@ void F_WindowDevice(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
 
 }  // namespace
 
-void register_misc_helper_functions(BuiltinRegistrar add) {
-    add("set_program_priority", F_SetProgramPriority, 1, 0);
-    add("set_application_title", F_SetApplicationTitle, 1, 0);
-    add("clipboard_has_text", F_ClipboardHasText, 0, 0);
-    add("clipboard_get_text", F_ClipboardGetText, 0, 0);
-    add("clipboard_set_text", F_ClipboardSetText, 1, 0);
-    add("window_handle", F_WindowHandle, 0, 0);
-    add("window_device", F_WindowDevice, 0, 0);
+void register_misc_helper_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"set_program_priority", F_SetProgramPriority, 1, 0},
+        {"set_application_title", F_SetApplicationTitle, 1, 0},
+        {"clipboard_has_text", F_ClipboardHasText, 0, 0},
+        {"clipboard_get_text", F_ClipboardGetText, 0, 0},
+        {"clipboard_set_text", F_ClipboardSetText, 1, 0},
+        {"window_handle", F_WindowHandle, 0, 0},
+        {"window_device", F_WindowDevice, 0, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -38,4 +38,4 @@ void* window_handle();
 void* window_device();
 
 // The "Misc.." built-ins of this family, in registration order.
-void register_misc_helper_functions(BuiltinRegistrar add);
+void register_misc_helper_functions(const BuiltinContext& builtins);

@@ -201,27 +201,27 @@ gamepad_set_colour(PAD_DEVICE, arg_int32(args, 1));
 
 }  // namespace
 
-void register_gamepad_functions() {
-    static const BuiltinEntry kEntries[] = {
-        {"gamepad_is_supported", F_gamepad_is_supported, 0},
-        {"gamepad_get_device_count", F_gamepad_get_device_count, 0},
-        {"gamepad_is_connected", F_gamepad_is_connected, 1},
-        {"gamepad_get_description", F_gamepad_get_description, 1},
-        {"gamepad_get_button_threshold", F_gamepad_get_button_threshold, 1},
-        {"gamepad_set_button_threshold", F_gamepad_set_button_threshold, 2},
-        {"gamepad_get_axis_deadzone", F_gamepad_get_axis_deadzone, 1},
-        {"gamepad_set_axis_deadzone", F_gamepad_set_axis_deadzone, 2},
-        {"gamepad_button_count", F_gamepad_button_count, 1},
-        {"gamepad_button_check", F_gamepad_button_check, 2},
-        {"gamepad_button_check_pressed", F_gamepad_button_check_pressed, 2},
-        {"gamepad_button_check_released", F_gamepad_button_check_released, 2},
-        {"gamepad_button_value", F_gamepad_button_value, 2},
-        {"gamepad_axis_count", F_gamepad_axis_count, 1},
-        {"gamepad_axis_value", F_gamepad_axis_value, 2},
-        {"gamepad_set_vibration", F_gamepad_set_vibration, 3},
-        {"gamepad_set_color", F_gamepad_set_color, 2},
-        {"gamepad_set_colour", F_gamepad_set_colour, 2},
+void register_gamepad_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"gamepad_is_supported", F_gamepad_is_supported, 0, 1},
+        {"gamepad_get_device_count", F_gamepad_get_device_count, 0, 1},
+        {"gamepad_is_connected", F_gamepad_is_connected, 1, 1},
+        {"gamepad_get_description", F_gamepad_get_description, 1, 1},
+        {"gamepad_get_button_threshold", F_gamepad_get_button_threshold, 1, 1},
+        {"gamepad_set_button_threshold", F_gamepad_set_button_threshold, 2, 1},
+        {"gamepad_get_axis_deadzone", F_gamepad_get_axis_deadzone, 1, 1},
+        {"gamepad_set_axis_deadzone", F_gamepad_set_axis_deadzone, 2, 1},
+        {"gamepad_button_count", F_gamepad_button_count, 1, 1},
+        {"gamepad_button_check", F_gamepad_button_check, 2, 1},
+        {"gamepad_button_check_pressed", F_gamepad_button_check_pressed, 2, 1},
+        {"gamepad_button_check_released", F_gamepad_button_check_released, 2, 1},
+        {"gamepad_button_value", F_gamepad_button_value, 2, 1},
+        {"gamepad_axis_count", F_gamepad_axis_count, 1, 1},
+        {"gamepad_axis_value", F_gamepad_axis_value, 2, 1},
+        {"gamepad_set_vibration", F_gamepad_set_vibration, 3, 1},
+        {"gamepad_set_color", F_gamepad_set_color, 2, 1},
+        {"gamepad_set_colour", F_gamepad_set_colour, 2, 1},
     };
-    for (const auto& entry : kEntries) Function_Add(entry.name, entry.routine, entry.argument_count, 1);
+    add_builtins(builtins, kEntries);
     gamepad_init_library();
 }

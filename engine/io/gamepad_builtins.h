@@ -21,5 +21,6 @@ void gamepad_set_vibration(int device, float left, float right);
 void gamepad_set_color(int device, int colour);
 void gamepad_set_colour(int device, int colour);
 
+struct BuiltinContext;
 // Registers the gamepad_* built-ins (flag 1), then loads the pad library.
-void register_gamepad_functions();
+void register_gamepad_functions(const BuiltinContext& builtins);

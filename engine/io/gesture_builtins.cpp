@@ -1,7 +1,7 @@
 #include "engine/io/gesture_builtins.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/io/gestures.h"
 
 namespace {
@@ -84,7 +84,7 @@ BUILTIN_ROUTINE(gesture_get_tap_count) {
 
 }  // namespace
 
-void register_gesture_functions(BuiltinRegistrar add) {
+void register_gesture_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
         {"gesture_drag_time", F_gesture_drag_time, 1},
         {"gesture_drag_distance", F_gesture_drag_distance, 1},
@@ -109,5 +109,5 @@ void register_gesture_functions(BuiltinRegistrar add) {
         {"gesture_get_rotate_angle", F_gesture_get_rotate_angle, 0},
         {"gesture_get_tap_count", F_gesture_get_tap_count, 0},
     };
-    for (const BuiltinEntry& e : kEntries) add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

@@ -177,19 +177,22 @@ void F_JoystickCheckButton(ScriptValue& result, CInstance*, CInstance*, int, Scr
 
 }  // namespace
 
-void register_joystick_functions(BuiltinRegistrar add) {
-    add("joystick_exists", joystick_routine<joystick_exists>, 1, 0);
-    add("joystick_direction", joystick_routine<joystick_direction>, 1, 0);
-    add("joystick_name", F_JoystickName, 1, 0);
-    add("joystick_axes", joystick_routine<joystick_axes>, 1, 0);
-    add("joystick_buttons", joystick_routine<joystick_buttons>, 1, 0);
-    add("joystick_has_pov", joystick_routine<joystick_has_pov>, 1, 0);
-    add("joystick_check_button", F_JoystickCheckButton, 2, 0);
-    add("joystick_xpos", joystick_routine<joystick_xpos>, 1, 0);
-    add("joystick_ypos", joystick_routine<joystick_ypos>, 1, 0);
-    add("joystick_zpos", joystick_routine<joystick_zpos>, 1, 0);
-    add("joystick_rpos", joystick_routine<joystick_rpos>, 1, 0);
-    add("joystick_upos", joystick_routine<joystick_upos>, 1, 0);
-    add("joystick_vpos", joystick_routine<joystick_vpos>, 1, 0);
-    add("joystick_pov", joystick_routine<joystick_pov>, 1, 0);
+void register_joystick_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"joystick_exists", joystick_routine<joystick_exists>, 1, 0},
+        {"joystick_direction", joystick_routine<joystick_direction>, 1, 0},
+        {"joystick_name", F_JoystickName, 1, 0},
+        {"joystick_axes", joystick_routine<joystick_axes>, 1, 0},
+        {"joystick_buttons", joystick_routine<joystick_buttons>, 1, 0},
+        {"joystick_has_pov", joystick_routine<joystick_has_pov>, 1, 0},
+        {"joystick_check_button", F_JoystickCheckButton, 2, 0},
+        {"joystick_xpos", joystick_routine<joystick_xpos>, 1, 0},
+        {"joystick_ypos", joystick_routine<joystick_ypos>, 1, 0},
+        {"joystick_zpos", joystick_routine<joystick_zpos>, 1, 0},
+        {"joystick_rpos", joystick_routine<joystick_rpos>, 1, 0},
+        {"joystick_upos", joystick_routine<joystick_upos>, 1, 0},
+        {"joystick_vpos", joystick_routine<joystick_vpos>, 1, 0},
+        {"joystick_pov", joystick_routine<joystick_pov>, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

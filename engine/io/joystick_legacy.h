@@ -40,4 +40,4 @@ void joystick_legacy_devices_changed();
 void dispatch_joystick_events();
 
 // The joystick_* built-ins, in registration order.
-void register_joystick_functions(BuiltinRegistrar add);
+void register_joystick_functions(const BuiltinContext& builtins);

@@ -91,12 +91,15 @@ void F_MouseWait(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
 
 }  // namespace
 
-void register_keyboard_direct_functions(BuiltinRegistrar add) {
-    add("keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0);
-    add("keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0);
-    add("keyboard_key_press", F_KeyboardKeyPress, 1, 0);
-    add("keyboard_key_release", F_KeyboardKeyRelease, 1, 0);
-    add("keyboard_check_direct", F_KeyboardCheckDirect, 1, 0);
-    add("keyboard_wait", F_KeyboardWait, 0, 0);
-    add("mouse_wait", F_MouseWait, 0, 0);
+void register_keyboard_direct_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"keyboard_get_numlock", F_KeyboardGetNumlock, 0, 0},
+        {"keyboard_set_numlock", F_KeyboardSetNumlock, 1, 0},
+        {"keyboard_key_press", F_KeyboardKeyPress, 1, 0},
+        {"keyboard_key_release", F_KeyboardKeyRelease, 1, 0},
+        {"keyboard_check_direct", F_KeyboardCheckDirect, 1, 0},
+        {"keyboard_wait", F_KeyboardWait, 0, 0},
+        {"mouse_wait", F_MouseWait, 0, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

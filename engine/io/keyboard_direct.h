@@ -14,4 +14,4 @@ void keyboard_wait();
 void mouse_wait();
 
 // In the order of the interaction group.
-void register_keyboard_direct_functions(BuiltinRegistrar add);
+void register_keyboard_direct_functions(const BuiltinContext& builtins);

@@ -43,8 +43,11 @@ void F_mouse_check_button_released(ScriptValue& result, CInstance*, CInstance*, 
 
 }  // namespace
 
-void register_mouse_functions(BuiltinRegistrar add) {
-    add("mouse_check_button", F_mouse_check_button, 1, 0);
-    add("mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0);
-    add("mouse_check_button_released", F_mouse_check_button_released, 1, 0);
+void register_mouse_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"mouse_check_button", F_mouse_check_button, 1, 0},
+        {"mouse_check_button_pressed", F_mouse_check_button_pressed, 1, 0},
+        {"mouse_check_button_released", F_mouse_check_button_released, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

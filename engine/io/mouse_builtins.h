@@ -10,4 +10,4 @@ double mouse_check_button_pressed(int button);
 double mouse_check_button_released(int button);
 
 // Registers the three mouse_check_button built-ins (the interaction group's mouse checks).
-void register_mouse_functions(BuiltinRegistrar add);
+void register_mouse_functions(const BuiltinContext& builtins);

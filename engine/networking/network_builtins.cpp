@@ -5,7 +5,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/networking/network_table.h"
 #include "engine/networking/reliable_datagrams.h"
 #include "engine/networking/socket_layer.h"
@@ -236,7 +236,7 @@ BUILTIN_ROUTINE(network_set_config) {
 
 }  // namespace
 
-void register_network_functions(BuiltinRegistrar add) {
+void register_network_functions(const BuiltinContext& builtins) {
     network_reset();
     frame_step_hooks().networking = network_poll;
     static constexpr BuiltinEntry kEntries[] = {
@@ -256,5 +256,5 @@ void register_network_functions(BuiltinRegistrar add) {
         {"network_set_timeout", F_network_set_timeout, 3},
         {"network_set_config", F_network_set_config, 2},
     };
-    for (const BuiltinEntry& e : kEntries) add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

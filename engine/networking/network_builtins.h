@@ -4,4 +4,4 @@
 #include "engine/code/builtin_registrar.h"
 
 // Also empties the socket table and installs the frame's networking pass.
-void register_network_functions(BuiltinRegistrar add);
+void register_network_functions(const BuiltinContext& builtins);

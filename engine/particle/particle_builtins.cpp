@@ -2,8 +2,8 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/function_common.h"
 #include "engine/function/function_action.h"
-#include "engine/function/function_common.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
@@ -11,7 +11,6 @@
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_builtin_support.h"
 #include "engine/room/layer_model.h"
-#include "engine/runner/game_header.h"
 
 // Arguments are read from the last to the first, so a wrong kind names the highest argument.
 #define I(n) arg_int32(args, n)
@@ -237,8 +236,8 @@ BUILTIN_ROUTINE(effect_clear) {
     effect_clear_direct();
 }
 
-void register_particle_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_particle_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"part_type_create", F_part_type_create, 0, 1},
         {"part_type_destroy", F_part_type_destroy, 1, 1},
         {"part_type_exists", F_part_type_exists, 1, 1},
@@ -309,8 +308,8 @@ void register_particle_functions() {
         return r == F_part_system_create_layer || r == F_part_system_get_layer || r == F_part_system_layer;
     };
     for (const BuiltinEntry& e : kEntries)
-        if (GameHeader().layerMode || !layer_only(e.routine))
-            Function_Add(e.name, e.routine, e.argument_count, e.flag);
+        if (builtins.layer_mode || !layer_only(e.routine))
+            builtins.add(e.name, e.routine, e.argument_count, e.flag);
 }
 
 // ---- the action library's particle actions
@@ -452,10 +451,10 @@ BUILTIN_ROUTINE(action_partemit_stream) {
     EmitFromSlot(args, true);
 }
 
-void register_particle_action_functions() {
+void register_particle_action_functions(const BuiltinContext& builtins) {
     g_action_system = -1;
     ForgetActionSlots();
-    static const BuiltinEntry kEntries[] = {
+    static constexpr BuiltinEntry kEntries[] = {
         {"action_effect", F_action_effect, 6},
         {"action_partsyst_create", F_action_partsyst_create, 1},
         {"action_partsyst_destroy", F_action_partsyst_destroy, 0},
@@ -473,5 +472,5 @@ void register_particle_action_functions() {
         {"action_partemit_burst", F_action_partemit_burst, 3},
         {"action_partemit_stream", F_action_partemit_stream, 3},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

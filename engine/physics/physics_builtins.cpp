@@ -4,7 +4,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_debug_draw.h"
@@ -440,8 +440,8 @@ BUILTIN_ROUTINE(physics_joint_delete) {
 #undef R
 #undef B
 
-void register_physics_functions(BuiltinRegistrar add) {
-    static const BuiltinEntry kEntries[] = {
+void register_physics_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"physics_world_create", F_physics_world_create, 1, 1},
         {"physics_world_gravity", F_physics_world_gravity, 2, 1},
         {"physics_world_update_speed", F_physics_world_update_speed, 1, 1},
@@ -497,5 +497,5 @@ void register_physics_functions(BuiltinRegistrar add) {
         {"physics_joint_set_value", F_physics_joint_set_value, 3, 1},
         {"physics_joint_delete", F_physics_joint_delete, 1, 1},
     };
-    for (const BuiltinEntry& e : kEntries) add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

@@ -5,4 +5,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_physics_functions(BuiltinRegistrar add);
+void register_physics_functions(const BuiltinContext& builtins);

@@ -8,7 +8,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_particles.h"
 #include "engine/physics/physics_particles_draw.h"
@@ -281,8 +281,8 @@ BUILTIN_ROUTINE(physics_particle_draw_ext) {
 #undef U
 #undef R
 
-void register_physics_particle_functions(BuiltinRegistrar add) {
-    static const BuiltinEntry kEntries[] = {
+void register_physics_particle_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"physics_particle_create", F_physics_particle_create, 8, 1},
         {"physics_particle_delete", F_physics_particle_delete, 1, 1},
         {"physics_particle_delete_region_circle", F_physics_particle_delete_region_circle, 3, 0},
@@ -328,5 +328,5 @@ void register_physics_particle_functions(BuiltinRegistrar add) {
         {"physics_particle_set_damping", F_physics_particle_set_damping, 1, 0},
         {"physics_particle_set_gravity_scale", F_physics_particle_set_gravity_scale, 1, 0},
     };
-    for (const BuiltinEntry& e : kEntries) add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

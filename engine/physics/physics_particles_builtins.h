@@ -6,4 +6,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_physics_particle_functions(BuiltinRegistrar add);
+void register_physics_particle_functions(const BuiltinContext& builtins);

@@ -7,7 +7,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
-#include "engine/function/function_texture.h"
 #include "engine/room/camera.h"
 #include "engine/variable/builtin_variables.h"
 
@@ -198,9 +197,9 @@ VIEW_ACCESS(hport)
 VIEW_ACCESS(surface_id)
 #undef VIEW_ACCESS
 
-void register_camera_functions() {
+void register_camera_functions(const BuiltinContext& builtins) {
     // The order fixes the function-table indices.
-    static const BuiltinEntry kEntries[] = {
+    static constexpr BuiltinEntry kEntries[] = {
         {"camera_create", F_camera_create, 0},
         {"camera_create_view", F_camera_create_view, 4},
         {"camera_destroy", F_camera_destroy, 1},
@@ -249,5 +248,5 @@ void register_camera_functions() {
         {"view_set_hport", F_view_set_hport, 2},
         {"view_set_surface_id", F_view_set_surface_id, 2},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -5,7 +5,6 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_texture.h"
 #include "engine/room/layer_model.h"
 
 void layer_report(const char* name, const char* text) {

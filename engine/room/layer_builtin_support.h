@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/code/function_common.h"
 #include "engine/code/script_value.h"
-#include "engine/function/function_common.h"
 
 class CRoom;
 struct CRoomLayer;

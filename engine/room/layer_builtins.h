@@ -3,163 +3,159 @@
 // background, sprite, tile and tilemap elements, tile data and the instances on layers. Registered
 // as one group whose order fixes their function-table indices.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
-#define LAYER_BUILTINS(X)           \
-    X(layer_get_id)                 \
-    X(layer_get_id_at_depth)        \
-    X(layer_get_depth)              \
-    X(layer_create)                 \
-    X(layer_destroy)                \
-    X(layer_destroy_instances)      \
-    X(layer_add_instance)           \
-    X(layer_has_instance)           \
-    X(layer_set_visible)            \
-    X(layer_get_visible)            \
-    X(layer_exists)                 \
-    X(layer_x)                      \
-    X(layer_y)                      \
-    X(layer_get_x)                  \
-    X(layer_get_y)                  \
-    X(layer_hspeed)                 \
-    X(layer_vspeed)                 \
-    X(layer_get_hspeed)             \
-    X(layer_get_vspeed)             \
-    X(layer_script_begin)           \
-    X(layer_script_end)             \
-    X(layer_shader)                 \
-    X(layer_get_script_begin)       \
-    X(layer_get_script_end)         \
-    X(layer_get_shader)             \
-    X(layer_set_target_room)        \
-    X(layer_get_target_room)        \
-    X(layer_reset_target_room)      \
-    X(layer_get_all)                \
-    X(layer_get_all_elements)       \
-    X(layer_get_name)               \
-    X(layer_depth)                  \
-    X(layer_get_element_layer)      \
-    X(layer_get_element_type)       \
-    X(layer_element_move)           \
-    X(layer_force_draw_depth)       \
-    X(layer_is_draw_depth_forced)   \
-    X(layer_get_forced_depth)       \
-    X(layer_background_get_id)      \
-    X(layer_background_exists)      \
-    X(layer_background_create)      \
-    X(layer_background_destroy)     \
-    X(layer_background_visible)     \
-    X(layer_background_htiled)      \
-    X(layer_background_vtiled)      \
-    X(layer_background_xscale)      \
-    X(layer_background_yscale)      \
-    X(layer_background_stretch)     \
-    X(layer_background_blend)       \
-    X(layer_background_alpha)       \
-    X(layer_background_index)       \
-    X(layer_background_speed)       \
-    X(layer_background_sprite)      \
-    X(layer_background_change)      \
-    X(layer_background_get_visible) \
-    X(layer_background_get_sprite)  \
-    X(layer_background_get_htiled)  \
-    X(layer_background_get_vtiled)  \
-    X(layer_background_get_xscale)  \
-    X(layer_background_get_yscale)  \
-    X(layer_background_get_stretch) \
-    X(layer_background_get_blend)   \
-    X(layer_background_get_alpha)   \
-    X(layer_background_get_index)   \
-    X(layer_background_get_speed)   \
-    X(layer_sprite_get_id)          \
-    X(layer_sprite_exists)          \
-    X(layer_sprite_create)          \
-    X(layer_sprite_destroy)         \
-    X(layer_sprite_change)          \
-    X(layer_sprite_index)           \
-    X(layer_sprite_speed)           \
-    X(layer_sprite_xscale)          \
-    X(layer_sprite_yscale)          \
-    X(layer_sprite_angle)           \
-    X(layer_sprite_blend)           \
-    X(layer_sprite_alpha)           \
-    X(layer_sprite_x)               \
-    X(layer_sprite_y)               \
-    X(layer_sprite_get_sprite)      \
-    X(layer_sprite_get_index)       \
-    X(layer_sprite_get_speed)       \
-    X(layer_sprite_get_xscale)      \
-    X(layer_sprite_get_yscale)      \
-    X(layer_sprite_get_angle)       \
-    X(layer_sprite_get_blend)       \
-    X(layer_sprite_get_alpha)       \
-    X(layer_sprite_get_x)           \
-    X(layer_sprite_get_y)           \
-    X(instance_activate_layer)      \
-    X(instance_deactivate_layer)    \
-    X(layer_tilemap_get_id)         \
-    X(layer_tilemap_exists)         \
-    X(layer_tilemap_create)         \
-    X(layer_tilemap_destroy)        \
-    X(tilemap_tileset)              \
-    X(tilemap_x)                    \
-    X(tilemap_y)                    \
-    X(tilemap_set)                  \
-    X(tilemap_set_at_pixel)         \
-    X(tilemap_get_tileset)          \
-    X(tilemap_get_tile_width)       \
-    X(tilemap_get_tile_height)      \
-    X(tilemap_get_width)            \
-    X(tilemap_get_height)           \
-    X(tilemap_get_x)                \
-    X(tilemap_get_y)                \
-    X(tilemap_get)                  \
-    X(tilemap_get_at_pixel)         \
-    X(tilemap_get_cell_x_at_pixel)  \
-    X(tilemap_get_cell_y_at_pixel)  \
-    X(tilemap_clear)                \
-    X(draw_tilemap)                 \
-    X(draw_tile)                    \
-    X(tilemap_set_global_mask)      \
-    X(tilemap_get_global_mask)      \
-    X(tilemap_set_mask)             \
-    X(tilemap_get_mask)             \
-    X(tilemap_get_frame)            \
-    X(tile_set_empty)               \
-    X(tile_set_index)               \
-    X(tile_set_flip)                \
-    X(tile_set_mirror)              \
-    X(tile_set_rotate)              \
-    X(tile_get_empty)               \
-    X(tile_get_index)               \
-    X(tile_get_flip)                \
-    X(tile_get_mirror)              \
-    X(tile_get_rotate)              \
-    X(layer_tile_exists)            \
-    X(layer_tile_create)            \
-    X(layer_tile_destroy)           \
-    X(layer_tile_change)            \
-    X(layer_tile_xscale)            \
-    X(layer_tile_yscale)            \
-    X(layer_tile_blend)             \
-    X(layer_tile_alpha)             \
-    X(layer_tile_x)                 \
-    X(layer_tile_y)                 \
-    X(layer_tile_region)            \
-    X(layer_tile_visible)           \
-    X(layer_tile_get_sprite)        \
-    X(layer_tile_get_xscale)        \
-    X(layer_tile_get_yscale)        \
-    X(layer_tile_get_blend)         \
-    X(layer_tile_get_alpha)         \
-    X(layer_tile_get_x)             \
-    X(layer_tile_get_y)             \
-    X(layer_tile_get_region)        \
-    X(layer_tile_get_visible)       \
-    X(layer_instance_get_instance)
+BUILTIN_ROUTINE(layer_get_id);
+BUILTIN_ROUTINE(layer_get_id_at_depth);
+BUILTIN_ROUTINE(layer_get_depth);
+BUILTIN_ROUTINE(layer_create);
+BUILTIN_ROUTINE(layer_destroy);
+BUILTIN_ROUTINE(layer_destroy_instances);
+BUILTIN_ROUTINE(layer_add_instance);
+BUILTIN_ROUTINE(layer_has_instance);
+BUILTIN_ROUTINE(layer_set_visible);
+BUILTIN_ROUTINE(layer_get_visible);
+BUILTIN_ROUTINE(layer_exists);
+BUILTIN_ROUTINE(layer_x);
+BUILTIN_ROUTINE(layer_y);
+BUILTIN_ROUTINE(layer_get_x);
+BUILTIN_ROUTINE(layer_get_y);
+BUILTIN_ROUTINE(layer_hspeed);
+BUILTIN_ROUTINE(layer_vspeed);
+BUILTIN_ROUTINE(layer_get_hspeed);
+BUILTIN_ROUTINE(layer_get_vspeed);
+BUILTIN_ROUTINE(layer_script_begin);
+BUILTIN_ROUTINE(layer_script_end);
+BUILTIN_ROUTINE(layer_shader);
+BUILTIN_ROUTINE(layer_get_script_begin);
+BUILTIN_ROUTINE(layer_get_script_end);
+BUILTIN_ROUTINE(layer_get_shader);
+BUILTIN_ROUTINE(layer_set_target_room);
+BUILTIN_ROUTINE(layer_get_target_room);
+BUILTIN_ROUTINE(layer_reset_target_room);
+BUILTIN_ROUTINE(layer_get_all);
+BUILTIN_ROUTINE(layer_get_all_elements);
+BUILTIN_ROUTINE(layer_get_name);
+BUILTIN_ROUTINE(layer_depth);
+BUILTIN_ROUTINE(layer_get_element_layer);
+BUILTIN_ROUTINE(layer_get_element_type);
+BUILTIN_ROUTINE(layer_element_move);
+BUILTIN_ROUTINE(layer_force_draw_depth);
+BUILTIN_ROUTINE(layer_is_draw_depth_forced);
+BUILTIN_ROUTINE(layer_get_forced_depth);
+BUILTIN_ROUTINE(layer_background_get_id);
+BUILTIN_ROUTINE(layer_background_exists);
+BUILTIN_ROUTINE(layer_background_create);
+BUILTIN_ROUTINE(layer_background_destroy);
+BUILTIN_ROUTINE(layer_background_visible);
+BUILTIN_ROUTINE(layer_background_htiled);
+BUILTIN_ROUTINE(layer_background_vtiled);
+BUILTIN_ROUTINE(layer_background_xscale);
+BUILTIN_ROUTINE(layer_background_yscale);
+BUILTIN_ROUTINE(layer_background_stretch);
+BUILTIN_ROUTINE(layer_background_blend);
+BUILTIN_ROUTINE(layer_background_alpha);
+BUILTIN_ROUTINE(layer_background_index);
+BUILTIN_ROUTINE(layer_background_speed);
+BUILTIN_ROUTINE(layer_background_sprite);
+BUILTIN_ROUTINE(layer_background_change);
+BUILTIN_ROUTINE(layer_background_get_visible);
+BUILTIN_ROUTINE(layer_background_get_sprite);
+BUILTIN_ROUTINE(layer_background_get_htiled);
+BUILTIN_ROUTINE(layer_background_get_vtiled);
+BUILTIN_ROUTINE(layer_background_get_xscale);
+BUILTIN_ROUTINE(layer_background_get_yscale);
+BUILTIN_ROUTINE(layer_background_get_stretch);
+BUILTIN_ROUTINE(layer_background_get_blend);
+BUILTIN_ROUTINE(layer_background_get_alpha);
+BUILTIN_ROUTINE(layer_background_get_index);
+BUILTIN_ROUTINE(layer_background_get_speed);
+BUILTIN_ROUTINE(layer_sprite_get_id);
+BUILTIN_ROUTINE(layer_sprite_exists);
+BUILTIN_ROUTINE(layer_sprite_create);
+BUILTIN_ROUTINE(layer_sprite_destroy);
+BUILTIN_ROUTINE(layer_sprite_change);
+BUILTIN_ROUTINE(layer_sprite_index);
+BUILTIN_ROUTINE(layer_sprite_speed);
+BUILTIN_ROUTINE(layer_sprite_xscale);
+BUILTIN_ROUTINE(layer_sprite_yscale);
+BUILTIN_ROUTINE(layer_sprite_angle);
+BUILTIN_ROUTINE(layer_sprite_blend);
+BUILTIN_ROUTINE(layer_sprite_alpha);
+BUILTIN_ROUTINE(layer_sprite_x);
+BUILTIN_ROUTINE(layer_sprite_y);
+BUILTIN_ROUTINE(layer_sprite_get_sprite);
+BUILTIN_ROUTINE(layer_sprite_get_index);
+BUILTIN_ROUTINE(layer_sprite_get_speed);
+BUILTIN_ROUTINE(layer_sprite_get_xscale);
+BUILTIN_ROUTINE(layer_sprite_get_yscale);
+BUILTIN_ROUTINE(layer_sprite_get_angle);
+BUILTIN_ROUTINE(layer_sprite_get_blend);
+BUILTIN_ROUTINE(layer_sprite_get_alpha);
+BUILTIN_ROUTINE(layer_sprite_get_x);
+BUILTIN_ROUTINE(layer_sprite_get_y);
+BUILTIN_ROUTINE(instance_activate_layer);
+BUILTIN_ROUTINE(instance_deactivate_layer);
+BUILTIN_ROUTINE(layer_tilemap_get_id);
+BUILTIN_ROUTINE(layer_tilemap_exists);
+BUILTIN_ROUTINE(layer_tilemap_create);
+BUILTIN_ROUTINE(layer_tilemap_destroy);
+BUILTIN_ROUTINE(tilemap_tileset);
+BUILTIN_ROUTINE(tilemap_x);
+BUILTIN_ROUTINE(tilemap_y);
+BUILTIN_ROUTINE(tilemap_set);
+BUILTIN_ROUTINE(tilemap_set_at_pixel);
+BUILTIN_ROUTINE(tilemap_get_tileset);
+BUILTIN_ROUTINE(tilemap_get_tile_width);
+BUILTIN_ROUTINE(tilemap_get_tile_height);
+BUILTIN_ROUTINE(tilemap_get_width);
+BUILTIN_ROUTINE(tilemap_get_height);
+BUILTIN_ROUTINE(tilemap_get_x);
+BUILTIN_ROUTINE(tilemap_get_y);
+BUILTIN_ROUTINE(tilemap_get);
+BUILTIN_ROUTINE(tilemap_get_at_pixel);
+BUILTIN_ROUTINE(tilemap_get_cell_x_at_pixel);
+BUILTIN_ROUTINE(tilemap_get_cell_y_at_pixel);
+BUILTIN_ROUTINE(tilemap_clear);
+BUILTIN_ROUTINE(draw_tilemap);
+BUILTIN_ROUTINE(draw_tile);
+BUILTIN_ROUTINE(tilemap_set_global_mask);
+BUILTIN_ROUTINE(tilemap_get_global_mask);
+BUILTIN_ROUTINE(tilemap_set_mask);
+BUILTIN_ROUTINE(tilemap_get_mask);
+BUILTIN_ROUTINE(tilemap_get_frame);
+BUILTIN_ROUTINE(tile_set_empty);
+BUILTIN_ROUTINE(tile_set_index);
+BUILTIN_ROUTINE(tile_set_flip);
+BUILTIN_ROUTINE(tile_set_mirror);
+BUILTIN_ROUTINE(tile_set_rotate);
+BUILTIN_ROUTINE(tile_get_empty);
+BUILTIN_ROUTINE(tile_get_index);
+BUILTIN_ROUTINE(tile_get_flip);
+BUILTIN_ROUTINE(tile_get_mirror);
+BUILTIN_ROUTINE(tile_get_rotate);
+BUILTIN_ROUTINE(layer_tile_exists);
+BUILTIN_ROUTINE(layer_tile_create);
+BUILTIN_ROUTINE(layer_tile_destroy);
+BUILTIN_ROUTINE(layer_tile_change);
+BUILTIN_ROUTINE(layer_tile_xscale);
+BUILTIN_ROUTINE(layer_tile_yscale);
+BUILTIN_ROUTINE(layer_tile_blend);
+BUILTIN_ROUTINE(layer_tile_alpha);
+BUILTIN_ROUTINE(layer_tile_x);
+BUILTIN_ROUTINE(layer_tile_y);
+BUILTIN_ROUTINE(layer_tile_region);
+BUILTIN_ROUTINE(layer_tile_visible);
+BUILTIN_ROUTINE(layer_tile_get_sprite);
+BUILTIN_ROUTINE(layer_tile_get_xscale);
+BUILTIN_ROUTINE(layer_tile_get_yscale);
+BUILTIN_ROUTINE(layer_tile_get_blend);
+BUILTIN_ROUTINE(layer_tile_get_alpha);
+BUILTIN_ROUTINE(layer_tile_get_x);
+BUILTIN_ROUTINE(layer_tile_get_y);
+BUILTIN_ROUTINE(layer_tile_get_region);
+BUILTIN_ROUTINE(layer_tile_get_visible);
+BUILTIN_ROUTINE(layer_instance_get_instance);
 
-#define DECLARE_LAYER_BUILTIN(name) BUILTIN_ROUTINE(name);
-LAYER_BUILTINS(DECLARE_LAYER_BUILTIN)
-#undef DECLARE_LAYER_BUILTIN
-
-void register_layer_functions();
+struct BuiltinContext;
+void register_layer_functions(const BuiltinContext& builtins);

@@ -24,21 +24,16 @@
 #include "engine/function/function_misc.h"
 #include "engine/function/function_motion.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_path.h"
-#include "engine/function/function_room_resource.h"
-#include "engine/function/function_shader.h"
 #include "engine/function/function_skeleton.h"
-#include "engine/function/function_sound_resource.h"
 #include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
-#include "engine/function/function_tile.h"
-#include "engine/function/function_timeline.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/primitives_3d.h"
+#include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/graphics/window_setup.h"
@@ -57,12 +52,15 @@
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
+#include "engine/path/path_builtins.h"
 #include "engine/path/path_table.h"
 #include "engine/physics/physics_builtins.h"
 #include "engine/physics/physics_particles_builtins.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_builtins.h"
+#include "engine/room/room_resource_builtins.h"
+#include "engine/room/tile_builtins.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
@@ -73,11 +71,13 @@
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
 #include "engine/sound/sound_builtins.h"
+#include "engine/sound/sound_resource_builtins.h"
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/missing_services.h"
 #include "engine/support/out_of_memory.h"
 #include "engine/support/platform_services.h"
+#include "engine/timeline/timeline_builtins.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
@@ -100,10 +100,6 @@ int32_t AddBuiltin(const char* name, TRoutine routine, int32_t argumentCount, ui
         return number;
     }
     return Function_Add(name, routine, argumentCount, flag);
-}
-
-void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, uint8_t flag) {
-    AddBuiltin(name, routine, argumentCount, flag);
 }
 
 }  // namespace
@@ -139,70 +135,77 @@ void InitPVLFunctions() {
         VerboseConsole.Output("%s", label);
         if (!registered && registration != nullptr) registration();
     };
+    // The families that always appended their entries add through the table directly; the others
+    // through AddBuiltin, which lets a later family take over a name an earlier one listed.
+    static BuiltinContext direct;
+    static BuiltinContext merging;
+    direct = {Function_Add, layerMode};
+    merging = {AddBuiltin, layerMode};
     // The camera and view group comes first in the table, ahead of the labelled groups.
-    if (!registered) register_camera_functions();
+    if (!registered) register_camera_functions(direct);
     group("HighScore..", highscore_load);
     group("Game..", [] {
-        register_game_functions(GameHeader().layerMode);
-        register_motion_functions();
-        register_geometry_functions(AddBuiltin);
+        register_game_functions(direct);
+        register_motion_functions(direct);
+        register_geometry_functions(merging);
     });
-    group("Math..", register_math_functions);
+    group("Math..", [] { register_math_functions(direct); });
     group("Graphic..", [] {
-        register_draw_resource_functions();
-        register_draw_state_functions();
-        register_surface_functions();
-        register_display_functions(AddBuiltin);
-        register_texture_functions();
-        register_tile_functions();
-        register_skeleton_functions();
+        register_draw_resource_functions(direct);
+        register_draw_state_functions(direct);
+        register_surface_functions(direct);
+        register_display_functions(merging);
+        register_texture_functions(direct);
+        register_tile_functions(direct);
+        register_skeleton_functions(direct);
     });
-    group("Action..", register_action_functions);
-    group("File..", register_file_functions);
+    group("Action..", [] { register_action_functions(direct); });
+    group("File..", [] { register_file_functions(direct); });
     group("Resource..", [] {
-        register_sprite_functions(AddBuiltin);
-        register_object_functions(GameHeader().layerMode);
-        register_background_functions(AddBuiltin);
-        register_font_functions(AddBuiltin);
-        register_path_functions();
-        register_timeline_functions();
-        register_sound_resource_functions();
-        register_room_resource_functions(GameHeader().layerMode);
+        register_sprite_functions(merging);
+        register_object_functions(direct);
+        register_background_functions(merging);
+        register_font_functions(merging);
+        register_path_functions(direct);
+        register_timeline_functions(direct);
+        register_sound_resource_functions(direct);
+        register_room_resource_functions(direct);
     });
     group("Interaction..", [] {
-        register_interaction_functions(AddBuiltin);
-        register_gesture_functions(AddBuiltin);
+        register_interaction_functions(merging);
+        register_gesture_functions(merging);
     });
     VerboseConsole.Output("3D..");
-    if (!registered) register_3d_functions(layerMode);
-    if (!registered && !layerMode) register_3d_primitive_functions();
-    group("Particle..", register_particle_functions);
+    if (!registered) register_3d_functions(direct);
+    if (!registered && !layerMode) register_3d_primitive_functions(direct);
+    group("Particle..", [] { register_particle_functions(direct); });
     group("Misc..", [] {
-        register_misc_functions();
-        register_misc_helper_functions(AddBuiltin);
+        register_misc_functions(direct);
+        register_misc_helper_functions(merging);
     });
-    group("DS..", register_ds_functions);
-    group("Sound..", [] { register_sound_functions(AddBuiltinEntry); });
+    group("DS..", [] { register_ds_functions(direct); });
+    group("Sound..", [] { register_sound_functions(merging); });
     group("Physics..", [] {
-        register_physics_functions(AddBuiltin);
-        register_physics_particle_functions(AddBuiltin);
+        register_physics_functions(merging);
+        register_physics_particle_functions(merging);
     });
-    group("Gamepad..", register_gamepad_functions);
+    group("Gamepad..", [] { register_gamepad_functions(direct); });
     group("Buffers..", [] {
-        register_buffer_functions();
-        register_vertex_buffer_functions();
+        register_buffer_functions(direct);
+        register_vertex_buffer_functions(direct);
     });
-    group("Networking..", [] { register_network_functions(AddBuiltin); });
+    group("Networking..", [] { register_network_functions(merging); });
     group("Shaders..", [] {
-        register_shader_functions(AddBuiltinEntry);
-        register_vertex_format_functions();
-        register_steam_functions(AddBuiltin, 0);
-        register_push_functions(AddBuiltin);
+        register_shader_functions(merging);
+        register_vertex_format_functions(direct);
+        Steam_Init(0);
+        register_steam_functions(merging);
+        register_push_functions(merging);
     });
     group("Quoxa..", [] {
-        register_platform_functions(AddBuiltin);
-        register_win8_functions(AddBuiltin);
-        register_layer_functions();
+        register_platform_functions(merging);
+        register_win8_functions(merging);
+        register_layer_functions(direct);
     });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {

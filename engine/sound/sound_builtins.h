@@ -6,8 +6,5 @@
 
 #include "engine/code/script_value.h"
 
-// Receives one registration: name, routine, argument count and flag, in registration order.
-using SoundBuiltinRegistrar = void (*)(const char* name, TRoutine routine, int32_t argumentCount,
-                                       uint8_t flag);
-
-void register_sound_functions(SoundBuiltinRegistrar add);
+struct BuiltinContext;
+void register_sound_functions(const BuiltinContext& builtins);

@@ -7,7 +7,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
@@ -17,7 +17,6 @@
 #include "engine/graphics/texture_handle.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
-#include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -455,54 +454,60 @@ BUILTIN_ROUTINE(sprite_get_speed) {
 
 }  // namespace
 
-void register_sprite_functions(BuiltinRegistrar add) {
-    add("sprite_exists", F_sprite_exists, 1, 0);
-    add("sprite_get_name", F_sprite_get_name, 1, 0);
-    add("sprite_name", F_sprite_get_name, 1, 0);
-    add("sprite_get_number", F_sprite_get_number, 1, 0);
-    add("sprite_get_width", F_sprite_get_width, 1, 0);
-    add("sprite_get_height", F_sprite_get_height, 1, 0);
-    add("sprite_get_transparent", F_sprite_get_transparent, 1, 0);
-    add("sprite_get_smooth", F_sprite_get_smooth, 1, 0);
-    add("sprite_get_preload", F_sprite_get_preload, 1, 0);
-    add("sprite_get_xoffset", F_sprite_get_xoffset, 1, 0);
-    add("sprite_get_yoffset", F_sprite_get_yoffset, 1, 0);
-    add("sprite_get_bbox_mode", F_sprite_get_bbox_mode, 1, 0);
-    add("sprite_get_bbox_left", F_sprite_get_bbox_left, 1, 0);
-    add("sprite_get_bbox_right", F_sprite_get_bbox_right, 1, 0);
-    add("sprite_get_bbox_top", F_sprite_get_bbox_top, 1, 0);
-    add("sprite_get_bbox_bottom", F_sprite_get_bbox_bottom, 1, 0);
-    add("sprite_get_precise", F_sprite_get_precise, 1, 0);
-    add("sprite_add", F_sprite_add, 6, 1);
-    add("sprite_replace", F_sprite_replace, 7, 1);
-    add("sprite_create_from_screen", F_sprite_create_from_screen, 8, 1);
-    add("sprite_add_from_screen", F_sprite_add_from_screen, 7, 1);
-    add("sprite_create_from_surface", F_sprite_create_from_surface, 9, 1);
-    add("sprite_add_from_surface", F_sprite_add_from_surface, 8, 1);
-    add("sprite_delete", F_sprite_delete, 1, 1);
-    add("sprite_duplicate", F_sprite_duplicate, 1, 1);
-    add("sprite_assign", F_sprite_assign, 2, 1);
-    add("sprite_merge", F_sprite_merge, 2, 1);
-    add("sprite_save", F_sprite_save, 3, 1);
-    add("sprite_save_strip", F_sprite_save_strip, 2, 1);
-    add("sprite_set_alpha_from_sprite", F_sprite_set_alpha_from_sprite, 2, 1);
-    add("sprite_collision_mask", F_sprite_collision_mask, 9, 0);
-    add("sprite_set_offset", F_sprite_set_offset, 3, 1);
-    add("sprite_set_bbox_mode", F_sprite_set_bbox_mode, 2, 1);
-    add("sprite_set_bbox", F_sprite_set_bbox, 5, 1);
-    add("sprite_set_precise", F_sprite_set_precise, 2, 1);
-    add("sprite_add_sprite", F_sprite_unsupported, 1, 1);
-    add("sprite_replace_sprite", F_sprite_unsupported, 2, 1);
-    add("sprite_prefetch", F_sprite_prefetch, 1, 1);
-    add("sprite_prefetch_multi", F_sprite_prefetch_multi, 1, 1);
-    add("sprite_flush", F_sprite_flush, 1, 1);
-    add("sprite_flush_multi", F_sprite_flush_multi, 1, 1);
-    add("sprite_set_cache_size", F_sprite_zero, 2, 0);
-    add("sprite_set_cache_size_ext", F_sprite_zero, 3, 0);
-    add("sprite_get_tpe", F_sprite_zero, 2, 0);
-    if (GameHeader().layerMode) {
-        add("sprite_set_speed", F_sprite_set_speed, 3, 1);
-        add("sprite_get_speed_type", F_sprite_get_speed_type, 1, 1);
-        add("sprite_get_speed", F_sprite_get_speed, 1, 1);
+void register_sprite_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"sprite_exists", F_sprite_exists, 1, 0},
+        {"sprite_get_name", F_sprite_get_name, 1, 0},
+        {"sprite_name", F_sprite_get_name, 1, 0},
+        {"sprite_get_number", F_sprite_get_number, 1, 0},
+        {"sprite_get_width", F_sprite_get_width, 1, 0},
+        {"sprite_get_height", F_sprite_get_height, 1, 0},
+        {"sprite_get_transparent", F_sprite_get_transparent, 1, 0},
+        {"sprite_get_smooth", F_sprite_get_smooth, 1, 0},
+        {"sprite_get_preload", F_sprite_get_preload, 1, 0},
+        {"sprite_get_xoffset", F_sprite_get_xoffset, 1, 0},
+        {"sprite_get_yoffset", F_sprite_get_yoffset, 1, 0},
+        {"sprite_get_bbox_mode", F_sprite_get_bbox_mode, 1, 0},
+        {"sprite_get_bbox_left", F_sprite_get_bbox_left, 1, 0},
+        {"sprite_get_bbox_right", F_sprite_get_bbox_right, 1, 0},
+        {"sprite_get_bbox_top", F_sprite_get_bbox_top, 1, 0},
+        {"sprite_get_bbox_bottom", F_sprite_get_bbox_bottom, 1, 0},
+        {"sprite_get_precise", F_sprite_get_precise, 1, 0},
+        {"sprite_add", F_sprite_add, 6, 1},
+        {"sprite_replace", F_sprite_replace, 7, 1},
+        {"sprite_create_from_screen", F_sprite_create_from_screen, 8, 1},
+        {"sprite_add_from_screen", F_sprite_add_from_screen, 7, 1},
+        {"sprite_create_from_surface", F_sprite_create_from_surface, 9, 1},
+        {"sprite_add_from_surface", F_sprite_add_from_surface, 8, 1},
+        {"sprite_delete", F_sprite_delete, 1, 1},
+        {"sprite_duplicate", F_sprite_duplicate, 1, 1},
+        {"sprite_assign", F_sprite_assign, 2, 1},
+        {"sprite_merge", F_sprite_merge, 2, 1},
+        {"sprite_save", F_sprite_save, 3, 1},
+        {"sprite_save_strip", F_sprite_save_strip, 2, 1},
+        {"sprite_set_alpha_from_sprite", F_sprite_set_alpha_from_sprite, 2, 1},
+        {"sprite_collision_mask", F_sprite_collision_mask, 9, 0},
+        {"sprite_set_offset", F_sprite_set_offset, 3, 1},
+        {"sprite_set_bbox_mode", F_sprite_set_bbox_mode, 2, 1},
+        {"sprite_set_bbox", F_sprite_set_bbox, 5, 1},
+        {"sprite_set_precise", F_sprite_set_precise, 2, 1},
+        {"sprite_add_sprite", F_sprite_unsupported, 1, 1},
+        {"sprite_replace_sprite", F_sprite_unsupported, 2, 1},
+        {"sprite_prefetch", F_sprite_prefetch, 1, 1},
+        {"sprite_prefetch_multi", F_sprite_prefetch_multi, 1, 1},
+        {"sprite_flush", F_sprite_flush, 1, 1},
+        {"sprite_flush_multi", F_sprite_flush_multi, 1, 1},
+        {"sprite_set_cache_size", F_sprite_zero, 2, 0},
+        {"sprite_set_cache_size_ext", F_sprite_zero, 3, 0},
+        {"sprite_get_tpe", F_sprite_zero, 2, 0},
+    };
+    add_builtins(builtins, kEntries);
+    if (builtins.layer_mode) {
+        static constexpr BuiltinEntry kEntries2[] = {
+            {"sprite_set_speed", F_sprite_set_speed, 3, 1},
+            {"sprite_get_speed_type", F_sprite_get_speed_type, 1, 1},
+            {"sprite_get_speed", F_sprite_get_speed, 1, 1},
+        };
+        add_builtins(builtins, kEntries2);
     }
 }

@@ -4,4 +4,4 @@
 
 #include "engine/code/builtin_registrar.h"
 
-void register_sprite_functions(BuiltinRegistrar add);
+void register_sprite_functions(const BuiltinContext& builtins);

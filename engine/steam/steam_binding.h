@@ -114,5 +114,5 @@ struct SteamSubLayerState {
 };
 SteamSubLayerState& steam_sublayer_state();
 
-// Runs Steam_Init, then adds the steam_* built-ins whether or not Steam became ready.
-void register_steam_functions(BuiltinRegistrar add, uint32_t steam_app_id);
+// Adds the steam_* built-ins, which answer whether or not Steam became ready at Steam_Init.
+void register_steam_functions(const BuiltinContext& builtins);

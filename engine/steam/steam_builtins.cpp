@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/result_values.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
@@ -141,13 +142,12 @@ void steam_routine(ScriptValue& result, CInstance*, CInstance*, int argc, Script
 }
 
 template <size_t... I>
-void add_all(BuiltinRegistrar add, std::index_sequence<I...>) {
-    (add(kSteamBuiltins[I].name, steam_routine<I>, kSteamBuiltins[I].argumentCount, 0), ...);
+void add_all(const BuiltinContext& builtins, std::index_sequence<I...>) {
+    (builtins.add(kSteamBuiltins[I].name, steam_routine<I>, kSteamBuiltins[I].argumentCount, 0), ...);
 }
 
 }  // namespace
 
-void register_steam_functions(BuiltinRegistrar add, uint32_t steam_app_id) {
-    Steam_Init(steam_app_id);
-    add_all(add, std::make_index_sequence<kSteamBuiltinCount>{});
+void register_steam_functions(const BuiltinContext& builtins) {
+    add_all(builtins, std::make_index_sequence<kSteamBuiltinCount>{});
 }

@@ -242,13 +242,16 @@ void F_AchievementEvent(ScriptValue& result, CInstance*, CInstance*, int, Script
 
 }  // namespace
 
-void register_achievement_functions(BuiltinRegistrar add) {
-    add("achievement_available", F_AchievementAvailable, 0, 0);
-    add("Quoxa_AchievementsAvailable", F_AchievementAvailable, 0, 0);
-    add("achievement_post", F_AchievementPost, 2, 0);
-    add("Quoxa_PostAchievement", F_AchievementPost, 2, 0);
-    add("achievement_increment", F_AchievementIncrement, 2, 0);
-    add("achievement_post_score", F_AchievementPostScore, 2, 0);
-    add("Quoxa_PostScore", F_AchievementPostScore, 2, 0);
-    add("achievement_event", F_AchievementEvent, 1, 0);
+void register_achievement_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"achievement_available", F_AchievementAvailable, 0, 0},
+        {"Quoxa_AchievementsAvailable", F_AchievementAvailable, 0, 0},
+        {"achievement_post", F_AchievementPost, 2, 0},
+        {"Quoxa_PostAchievement", F_AchievementPost, 2, 0},
+        {"achievement_increment", F_AchievementIncrement, 2, 0},
+        {"achievement_post_score", F_AchievementPostScore, 2, 0},
+        {"Quoxa_PostScore", F_AchievementPostScore, 2, 0},
+        {"achievement_event", F_AchievementEvent, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -44,4 +44,4 @@ void AchievementQueue_Tick();
 // Registration-time set-up: the locks, the queue from the cache file, the service marked absent.
 void achievement_services_init();
 // The achievement built-ins (with their older aliases), in registration order.
-void register_achievement_functions(BuiltinRegistrar add);
+void register_achievement_functions(const BuiltinContext& builtins);

@@ -139,8 +139,8 @@ void phone_tile(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptVal
 }
 
 template <size_t... I>
-void add_phone_tiles(BuiltinRegistrar add, std::index_sequence<I...>) {
-    (add(kPhoneTiles[I].first, phone_tile<I>, 1, 0), ...);
+void add_phone_tiles(const BuiltinContext& builtins, std::index_sequence<I...>) {
+    (builtins.add(kPhoneTiles[I].first, phone_tile<I>, 1, 0), ...);
 }
 
 void phone_line_undefined(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
@@ -172,7 +172,7 @@ void push_local_notification(ScriptValue& result, CInstance*, CInstance*, int, S
     value_set_real(&result, 0.0);
 }
 
-const BuiltinEntry kMobileAndSocial[] = {
+constexpr BuiltinEntry kMobileAndSocial[] = {
     {"achievement_login", leave_undefined, 0, 0},
     {"Quoxa_LoginAchievements", leave_undefined, 0, 0},
     {"achievement_logout", leave_undefined, 0, 0},
@@ -449,25 +449,30 @@ constexpr std::pair<const char*, int32_t> kWin8Names[] = {
 
 }  // namespace
 
-void register_missing_service_functions(BuiltinRegistrar add) {
-    for (const BuiltinEntry& stub : kMobileAndSocial)
-        add(stub.name, stub.routine, stub.argument_count, stub.flag);
-    add_phone_tiles(add, std::make_index_sequence<sizeof kPhoneTiles / sizeof kPhoneTiles[0]>{});
-    add("winphone_tile_count", phone_line_undefined, 1, 0);
-    add("winphone_tile_background_color", phone_line_undefined, 1, 0);
-    add("winphone_tile_background_colour", phone_line_undefined, 1, 0);
-    add("winphone_tile_wide_content", phone_line_zero, 2, 0);
-    add("winphone_tile_cycle_images", phone_cycle_images, -1, 0);
-    for (const auto& [name, count] : kConsolePlatformNames) add(name, answer_minus_one, count, 1);
+void register_missing_service_functions(const BuiltinContext& builtins) {
+    add_builtins(builtins, kMobileAndSocial);
+    add_phone_tiles(builtins, std::make_index_sequence<sizeof kPhoneTiles / sizeof kPhoneTiles[0]>{});
+    static constexpr BuiltinEntry kEntries[] = {
+        {"winphone_tile_count", phone_line_undefined, 1, 0},
+        {"winphone_tile_background_color", phone_line_undefined, 1, 0},
+        {"winphone_tile_background_colour", phone_line_undefined, 1, 0},
+        {"winphone_tile_wide_content", phone_line_zero, 2, 0},
+        {"winphone_tile_cycle_images", phone_cycle_images, -1, 0},
+    };
+    add_builtins(builtins, kEntries);
+    for (const auto& [name, count] : kConsolePlatformNames) builtins.add(name, answer_minus_one, count, 1);
 }
 
-void register_push_functions(BuiltinRegistrar add) {
-    add("push_local_notification", push_local_notification, 4, 0);
-    add("push_get_first_local_notification", answer_minus_one, 1, 0);
-    add("push_get_next_local_notification", answer_minus_one, 1, 0);
-    add("push_cancel_local_notification", answer_minus_one, 1, 0);
+void register_push_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries2[] = {
+        {"push_local_notification", push_local_notification, 4, 0},
+        {"push_get_first_local_notification", answer_minus_one, 1, 0},
+        {"push_get_next_local_notification", answer_minus_one, 1, 0},
+        {"push_cancel_local_notification", answer_minus_one, 1, 0},
+    };
+    add_builtins(builtins, kEntries2);
 }
 
-void register_win8_functions(BuiltinRegistrar add) {
-    for (const auto& [name, count] : kWin8Names) add(name, win8_not_supported, count, 0);
+void register_win8_functions(const BuiltinContext& builtins) {
+    for (const auto& [name, count] : kWin8Names) builtins.add(name, win8_not_supported, count, 0);
 }

@@ -7,8 +7,8 @@
 #include "engine/code/builtin_registrar.h"
 
 // The platform-group names, in registration order.
-void register_missing_service_functions(BuiltinRegistrar add);
+void register_missing_service_functions(const BuiltinContext& builtins);
 // Local push notifications, registered just before the platform group.
-void register_push_functions(BuiltinRegistrar add);
+void register_push_functions(const BuiltinContext& builtins);
 // Windows 8 tiles, bars, sharing, charms and search, registered after the platform group.
-void register_win8_functions(BuiltinRegistrar add);
+void register_win8_functions(const BuiltinContext& builtins);

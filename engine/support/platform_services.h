@@ -36,4 +36,4 @@ void platform_services_tick();
 void platform_services_shutdown();
 
 // Runs the registration-time set-up and adds the whole group in order.
-void register_platform_functions(BuiltinRegistrar add);
+void register_platform_functions(const BuiltinContext& builtins);

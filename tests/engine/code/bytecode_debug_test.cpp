@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/function/function_misc.h"
+#include "engine/function/function_table.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {
@@ -128,7 +130,7 @@ TEST_F(BytecodeDebug, ArmingThenDisarmingRestoresTheWordsAndArmedCodeStillRuns) 
 }
 
 TEST_F(BytecodeDebug, TheCallStackOfANestedScriptCallListsInnermostFirst) {
-    register_misc_functions();
+    register_misc_functions({Function_Add});
     Script_Add("scr_outer", 0);
     Script_Add("scr_inner", 1);
     std::vector<std::unique_ptr<VMBuffer>> routines;

@@ -27,10 +27,9 @@ inline int32_t record_builtin(const char* name, TRoutine routine, int32_t argume
 }
 
 // Clears the list, then runs the area's registration into it.
-template <typename Register, typename... Extra>
-void collect_builtins(Register registerFunctions, Extra... extra) {
+inline void collect_builtins(void (*registerFunctions)(const BuiltinContext&), bool layer_mode = false) {
     registered_builtins().clear();
-    registerFunctions(record_builtin, extra...);
+    registerFunctions({record_builtin, layer_mode});
 }
 
 inline const RegisteredBuiltin* find_builtin(const std::string& name) {

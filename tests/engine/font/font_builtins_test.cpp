@@ -33,8 +33,8 @@ protected:
         Sprite_Reset();
         font_texture_page_size = 1024;
         registered_builtins().clear();
-        register_sprite_functions(record_builtin);
-        register_font_functions(record_builtin);
+        register_sprite_functions({record_builtin});
+        register_font_functions({record_builtin});
         // Three opaque white frames of 5 x 7 pixels.
         const std::vector<uint8_t> rgba(15 * 7 * 4, 255);
         ASSERT_TRUE(write_png_file("glyphs.png", rgba.data(), 15, 7));

@@ -1,4 +1,5 @@
 #include "engine/function/function_action.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ TEST(ActionPalette, BackAndBarColours) {
 TEST(ActionRegistration, RegistersTheActionsInOrderAndClearsTheFlag) {
     Function_Free();
     action_set_relative_direct(true);
-    register_action_functions();
+    register_action_functions({Function_Add});
     EXPECT_FALSE(action_relative());
     EXPECT_STREQ(Function_Entry(0)->name, "action_path_old");
     int32_t a = -1, b = -1;

@@ -1,4 +1,6 @@
 #include "engine/function/function_file.h"
+#include "engine/code/builtin_registrar.h"
+#include "engine/function/function_table.h"
 
 #include <filesystem>
 
@@ -11,10 +13,10 @@ class FileBuiltinsTest : public BuiltinSaveAreaTest {
 protected:
     void SetUp() override {
         BuiltinSaveAreaTest::SetUp();
-        register_file_functions();
+        register_file_functions({Function_Add});
     }
     void TearDown() override {
-        register_file_functions();  // closes what a test left open
+        register_file_functions({Function_Add});  // closes what a test left open
         BuiltinSaveAreaTest::TearDown();
     }
 };

@@ -6,13 +6,14 @@
 #include <map>
 #include <string>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_draw_state.h"
 #include "engine/function/function_skeleton.h"
 #include "engine/function/function_surface.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
-#include "engine/function/function_tile.h"
+#include "engine/room/tile_builtins.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 
@@ -37,12 +38,12 @@ protected:
 };
 
 TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
-    register_draw_resource_functions();
-    register_draw_state_functions();
-    register_surface_functions();
-    register_texture_functions();
-    register_tile_functions();
-    register_skeleton_functions();
+    register_draw_resource_functions({Function_Add});
+    register_draw_state_functions({Function_Add});
+    register_surface_functions({Function_Add});
+    register_texture_functions({Function_Add});
+    register_tile_functions({Function_Add});
+    register_skeleton_functions({Function_Add});
     EXPECT_EQ(Function_Count(), 238);
     EXPECT_STREQ(Function_Entry(0)->name, "draw_self");
     EXPECT_STREQ(Function_Entry(Function_Count() - 1)->name, "skeleton_slot_data");

@@ -1,4 +1,5 @@
 #include "engine/function/function_interaction.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ protected:
         ErrorCaptureTest::SetUp();
         ResetInput();
         Function_Free();
-        register_interaction_functions(AddOrReplace);
+        register_interaction_functions({AddOrReplace});
         highscore_init();
     }
     void TearDown() override {
@@ -188,7 +189,7 @@ TEST_F(InteractionTest, AClickWithinOneFrameReportsPressAndReleaseAndFiresBoth) 
 // events, then the mouse events; the built-ins read the controller through its pad slot.
 TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     Function_Free();
-    register_gamepad_functions();
+    register_gamepad_functions({Function_Add});
     if (!gamepad_init_library()) GTEST_SKIP() << "no joystick support: " << SDL_GetError();
     const int index = AttachVirtualPad();
     if (index < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
@@ -196,7 +197,7 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
     ASSERT_NE(joystick, nullptr);
     gamepad_create_directinput_slots();
     directinput_init();
-    register_interaction_functions(AddOrReplace);
+    register_interaction_functions({AddOrReplace});
 
     g_raised.clear();
     InputDispatchHooks hooks;

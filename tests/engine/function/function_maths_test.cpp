@@ -1,4 +1,5 @@
 #include "engine/function/function_maths.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ namespace {
 
 TEST(MathRegistration, GroupOrderNamesAndFlags) {
     Function_Free();
-    register_math_functions();
+    register_math_functions({Function_Add});
     ASSERT_EQ(Function_Count(), 116);
     EXPECT_STREQ(Function_Entry(0)->name, "is_bool");
     EXPECT_STREQ(Function_Entry(115)->name, "angle_difference");

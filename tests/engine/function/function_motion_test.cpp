@@ -1,4 +1,6 @@
 #include "engine/function/function_motion.h"
+#include "engine/code/builtin_registrar.h"
+#include "engine/function/function_table.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ protected:
         ExecTest::SetUp();
         Sprite_Reset();
         GameOptions_Get().spatialCollisions = false;
-        register_motion_functions();
+        register_motion_functions({Function_Add});
         auto s = std::make_unique<CSprite>();
         s->width = s->height = 8;
         s->frame_count = 1;

@@ -1,4 +1,5 @@
-#include "engine/function/function_path.h"
+#include "engine/code/builtin_registrar.h"
+#include "engine/path/path_builtins.h"
 
 #include "engine/function/function_table.h"
 #include "engine/path/path_table.h"
@@ -142,7 +143,7 @@ TEST_F(PathBuiltinsTest, DuplicateAssignAppendAndDelete) {
 
 TEST_F(PathBuiltinsTest, RegistrationNamesAndArgumentCounts) {
     Function_Free();
-    register_path_functions();
+    register_path_functions({Function_Add});
     const struct {
         const char* name;
         int32_t argc;

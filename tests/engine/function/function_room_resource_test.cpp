@@ -1,4 +1,4 @@
-#include "engine/function/function_room_resource.h"
+#include "engine/room/room_resource_builtins.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tile built-ins over a room in play with a packed background.
-#include "engine/function/function_tile.h"
+#include "engine/room/tile_builtins.h"
 
 #include "engine/room/room.h"
 #include "engine/runner/game_loader.h"

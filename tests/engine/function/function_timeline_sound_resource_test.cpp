@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_sound_resource.h"
 #include "engine/function/function_table.h"
-#include "engine/function/function_timeline.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
+#include "engine/sound/sound_resource_builtins.h"
+#include "engine/timeline/timeline_builtins.h"
 #include "engine/timeline/timeline_table.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/sound/sound_chunk_builder.h"
@@ -119,8 +120,8 @@ TEST_F(SoundResourceBuiltinsTest, TheLegacySystemReportsDeletingAMissingSound) {
 
 TEST(ResourceRegistrationTest, SharedRoutinesAndCounts) {
     Function_Free();
-    register_timeline_functions();
-    register_sound_resource_functions();
+    register_timeline_functions({Function_Add});
+    register_sound_resource_functions({Function_Add});
     const struct {
         const char* name;
         int32_t argc;

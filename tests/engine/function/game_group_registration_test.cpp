@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/function/function_game_group.h"
 #include "engine/function/function_motion.h"
 #include "engine/function/function_table.h"
@@ -110,8 +111,8 @@ const char* const kGameGroup[] = {"move_random",
 
 TEST(GameGroupRegistration, TheInstanceRoomAndGameMembersAreEachRegisteredOnce) {
     Function_Free();
-    register_game_functions(false);
-    register_motion_functions();
+    register_game_functions({Function_Add, false});
+    register_motion_functions({Function_Add});
     std::multiset<std::string> names;
     for (int32_t i = 0; i < Function_Count(); ++i) names.insert(Function_Entry(i)->name);
     for (const char* name : kGameGroup) EXPECT_EQ(names.count(name), 1u) << name;
@@ -128,7 +129,7 @@ TEST(GameGroupRegistration, TheInstanceRoomAndGameMembersAreEachRegisteredOnce) 
     EXPECT_EQ(Function_Entry(index)->argument_count, -1);
     EXPECT_EQ(Function_Entry(index)->flag, 0);
     Function_Free();
-    register_game_functions(true);
+    register_game_functions({Function_Add, true});
     EXPECT_FALSE(Function_Find("instance_create", &index));
     EXPECT_TRUE(Function_Find("instance_create_layer", &index));
     Function_Free();

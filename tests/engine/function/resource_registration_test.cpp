@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/constants.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_room_resource.h"
 #include "engine/function/function_table.h"
+#include "engine/room/room_resource_builtins.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ const RFunction* entry(const char* name) {
 
 TEST(ResourceRegistration, LegacyModelHasTheDepthPairAndRoomSetView) {
     Function_Free();
-    register_object_functions(false);
-    register_room_resource_functions(false);
+    register_object_functions({Function_Add, false});
+    register_room_resource_functions({Function_Add, false});
     struct Case {
         const char* name;
         int32_t count;
@@ -53,8 +54,8 @@ TEST(ResourceRegistration, LegacyModelHasTheDepthPairAndRoomSetView) {
 
 TEST(ResourceRegistration, LayerModelSwapsTheDepthPairAndTheViewForViewportAndCamera) {
     Function_Free();
-    register_object_functions(true);
-    register_room_resource_functions(true);
+    register_object_functions({Function_Add, true});
+    register_room_resource_functions({Function_Add, true});
     for (const char* absent : {"object_get_depth", "object_set_depth", "room_set_view"})
         EXPECT_EQ(entry(absent), nullptr) << absent;
     for (const char* present :
@@ -66,7 +67,7 @@ TEST(ResourceRegistration, LayerModelSwapsTheDepthPairAndTheViewForViewportAndCa
 
 TEST(ResourceRegistration, GameGetSpeedTakesItsOneArgument) {
     Function_Free();
-    register_misc_functions();
+    register_misc_functions({Function_Add});
     ASSERT_NE(entry("game_get_speed"), nullptr);
     EXPECT_EQ(entry("game_get_speed")->argument_count, 1);
     EXPECT_EQ(entry("game_set_speed")->argument_count, 2);

@@ -41,9 +41,9 @@ inline int32_t RecordBuiltin(const char* name, TRoutine routine, int32_t argumen
 
 // Starts a fresh record and runs the registration into it.
 template <typename Registration>
-BuiltinRecord& record_builtins(Registration registration) {
+BuiltinRecord& record_builtins(Registration registration, bool layer_mode = false) {
     builtin_record() = BuiltinRecord();
-    registration(&RecordBuiltin);
+    registration(BuiltinContext{&RecordBuiltin, layer_mode});
     return builtin_record();
 }
 

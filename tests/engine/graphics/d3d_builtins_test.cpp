@@ -41,8 +41,7 @@ const char* const kBoth[] = {"matrix_get", "matrix_build", "frustum_test_sphere"
 
 TEST(D3dRegistrationTest, EachFormatGetsItsOwnNamesOnce) {
     for (const bool layer : {false, true}) {
-        const BuiltinRecord& r =
-            record_builtins([layer](BuiltinRegistrar add) { register_3d_functions(layer, add); });
+        const BuiltinRecord& r = record_builtins(register_3d_functions, layer);
         EXPECT_EQ(r.duplicates, 0);
         for (const char* name : kLegacyOnly) EXPECT_EQ(r.entries.count(name), layer ? 0u : 1u) << name;
         for (const char* name : kLayerOnly) EXPECT_EQ(r.entries.count(name), layer ? 1u : 0u) << name;
@@ -51,7 +50,7 @@ TEST(D3dRegistrationTest, EachFormatGetsItsOwnNamesOnce) {
 }
 
 TEST(D3dRegistrationTest, CountsFlagsAndOrderFollowTheTables) {
-    const BuiltinRecord& r = record_builtins([](BuiltinRegistrar add) { register_3d_functions(false, add); });
+    const BuiltinRecord& r = record_builtins(register_3d_functions, false);
     const struct {
         const char* name;
         int32_t count;
@@ -79,7 +78,7 @@ TEST(D3dRegistrationTest, CountsFlagsAndOrderFollowTheTables) {
 
 TEST(D3dRegistrationTest, TheLayerFormatMakesTheColourWhiteAndTheStackBaseIdentity) {
     g_draw_colour = 0xFF000000;
-    record_builtins([](BuiltinRegistrar add) { register_3d_functions(true, add); });
+    record_builtins(register_3d_functions, true);
     EXPECT_EQ(g_draw_colour, 0xFFFFFFFFu);
     EXPECT_EQ(array_values(call_builtin("matrix_stack_top")),
               Values({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
@@ -95,8 +94,7 @@ int32_t Occurrences(const char* name) {
 
 TEST(D3dRegistrationTest, TheWholeTableHoldsEveryNameOfTheGroupOnce) {
     for (const bool layer : {false, true}) {
-        const BuiltinRecord& r =
-            record_builtins([layer](BuiltinRegistrar add) { register_3d_functions(layer, add); });
+        const BuiltinRecord& r = record_builtins(register_3d_functions, layer);
         const std::vector<std::string> names = r.order;
         Function_Free();
         GameHeader_Clear();
@@ -114,9 +112,9 @@ protected:
     void SetUp() override {
         GraphicsFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        record_builtins([](BuiltinRegistrar add) {
-            register_3d_functions(false, add);
-            register_3d_functions(true, add);
+        record_builtins([](const BuiltinContext& builtins) {
+            register_3d_functions({builtins.add, false});
+            register_3d_functions({builtins.add, true});
         });
         draw_colour_reset();
         reports_.clear();

@@ -23,9 +23,9 @@ std::vector<Report> g_reports;
 class MatrixBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        record_builtins([](BuiltinRegistrar add) {
-            register_matrix_functions(add);
-            register_matrix_stack_functions(add);
+        record_builtins([](const BuiltinContext& builtins) {
+            register_matrix_functions(builtins);
+            register_matrix_stack_functions(builtins);
         });
         matrix_stack_clear_direct();
         g_reports.clear();

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_shader.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"
@@ -475,8 +476,10 @@ TEST_F(ShaderTest, DeclaredElementsReachTheProgramInputsOfTheirUsage) {
 TEST(ShaderBuiltinsTest, RegisterInTableOrderWithTheirArgumentCounts) {
     static std::vector<std::pair<std::string, int>> seen;
     seen.clear();
-    register_shader_functions(
-        [](const char* name, TRoutine, int32_t argc, uint8_t) { seen.emplace_back(name, argc); });
+    register_shader_functions({[](const char* name, TRoutine, int32_t argc, uint8_t) {
+        seen.emplace_back(name, argc);
+        return int32_t(seen.size());
+    }});
     ASSERT_EQ(seen.size(), 16u);
     EXPECT_EQ(seen.front(), std::make_pair(std::string("shader_set"), 1));
     EXPECT_EQ(seen[7], std::make_pair(std::string("shader_set_uniform_i"), -1));

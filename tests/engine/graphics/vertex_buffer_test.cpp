@@ -2,6 +2,7 @@
 // release-mode writers, buffers made from byte buffers and back.
 
 #include "engine/graphics/vertex_buffer.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <cstring>
 #include <string>
@@ -193,7 +194,7 @@ TEST_F(VertexFormatTest, DeletedBufferIndexIsReusedAndMissingBuffersAreReported)
 // never outside a buffer, whatever it is handed.
 TEST_F(VertexFormatTest, ReleaseModeWritersFollowTheCallOrderAndStayInsideTheBuffer) {
     int32_t number = -1;
-    if (!Function_Find("vertex_position", &number)) register_vertex_buffer_functions();
+    if (!Function_Find("vertex_position", &number)) register_vertex_buffer_functions({Function_Add});
     ASSERT_TRUE(Function_Find("vertex_position", &number));
     const auto routine = [](const char* name) {
         int32_t n = -1;

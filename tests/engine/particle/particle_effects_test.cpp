@@ -1,6 +1,7 @@
 // The ready-made effects, the particle built-ins' registration and the action library's particle
 // actions.
 #include "engine/particle/particle_effects.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +146,8 @@ protected:
     void SetUp() override {
         EffectTest::SetUp();
         Function_Free();
-        register_particle_functions();
-        register_action_functions();
+        register_particle_functions({Function_Add, GameHeader().layerMode});
+        register_action_functions({Function_Add});
         reports_.clear();
         previous_ = error_set_report_handler([](const char* text, bool) { reports_.push_back(text); });
     }
@@ -184,7 +185,7 @@ TEST_F(ParticleBuiltinsTest, RegistersEveryNameWithTwinsSharingARoutine) {
     for (const bool layer_mode : {false, true}) {
         GameHeader().layerMode = layer_mode;
         Function_Free();
-        register_particle_functions();
+        register_particle_functions({Function_Add, GameHeader().layerMode});
         int32_t names = 0;
         for (int32_t k = 0; k < Function_Count(); ++k)
             names += std::strncmp(Function_Entry(k)->name, "part_", 5) == 0 ||

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/physics/physics_builtins.h"
 #include "engine/physics/physics_world.h"
 #include "engine/variable/builtin_variable_families.h"
@@ -43,10 +44,10 @@ protected:
         previous_handler_ =
             error_set_report_handler([](const char* text, bool) { physics_reports().push_back(text); });
         builtins().clear();
-        register_physics_functions([](const char* name, TRoutine routine, int32_t count, uint8_t flag) {
+        register_physics_functions({[](const char* name, TRoutine routine, int32_t count, uint8_t flag) {
             builtins().push_back({name, routine, count, flag});
             return int32_t(builtins().size());
-        });
+        }});
     }
     void TearDown() override {
         RoomFlowTest::TearDown();

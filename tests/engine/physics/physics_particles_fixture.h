@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/physics/physics_particles.h"
 #include "engine/physics/physics_particles_builtins.h"
 #include "engine/physics/physics_world.h"
@@ -26,10 +27,10 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         register_physics_particle_functions(
-            [](const char* name, TRoutine routine, int32_t count, uint8_t flag) {
+            {[](const char* name, TRoutine routine, int32_t count, uint8_t flag) {
                 builtins().push_back({name, routine, count, flag});
                 return int32_t(builtins().size());
-            });
+            }});
     }
     // A room of gravity 10 with a static floor of the half extents (pixels) centred at (100, 200).
     void Floor(float pixels_per_metre = 30, float half_width = 50, float half_height = 10) {

@@ -2,6 +2,7 @@
 // view built-ins.
 
 #include "engine/room/camera.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(CameraBuiltinsTest, RegisteredAsOneGroupInOrderWithTheirCounts) {
     Function_Free();
-    register_camera_functions();
+    register_camera_functions({Function_Add});
     ASSERT_EQ(Function_Count(), 47);
     const struct {
         int32_t index;

@@ -2,6 +2,7 @@
 // elements through the built-ins, wrong counts named after the built-in, and the registration.
 
 #include "engine/room/layer_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST_F(LayerBuiltinsTest, WrongCountsNameTheBuiltIn) {
 TEST(LayerRegistration, OneGroupOfUniqueNamesInOrder) {
     Function_Free();
     GameHeader_Clear();
-    register_layer_functions();
+    register_layer_functions({Function_Add});
     ASSERT_EQ(Function_Count(), 151);
     EXPECT_STREQ(Function_Entry(0)->name, "layer_get_id");
     EXPECT_STREQ(Function_Entry(150)->name, "layer_instance_get_instance");

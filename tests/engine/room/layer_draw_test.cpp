@@ -3,6 +3,7 @@
 // pixel; and a background layer without a sprite filling the whole target.
 
 #include "engine/room/layer_draw.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ TEST_F(LayerDrawTest, TilemapsOfAPackedTileSetDrawTheirCellsTurnedAsTheirWordsSa
 
     // The built-ins draw the whole map where they are told, without a layer, and a single tile.
     Function_Free();
-    register_layer_functions();
+    register_layer_functions({Function_Add});
     const double element = CallReal("layer_tilemap_get_id", {"layer1"});
     CallReal("draw_tilemap", {element, 100.0, 200.0});
     CallReal("draw_tile", {double(map.tileset), double(2 | kMirror), 0.0, 150.0, 250.0});
@@ -334,7 +335,7 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     Particle_Init();
     Particle_CreateShapeTextures();
     Function_Free();
-    register_particle_functions();
+    register_particle_functions({Function_Add, GameHeader().layerMode});
 
     // A square of 16 x 16 pixels about each particle.
     const auto square = [](int32_t colour) {

@@ -1,4 +1,5 @@
 #include "engine/sound/sound_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,10 @@ int g_tracks = 12;
 const char* g_position = "01:02:03:04";
 const char* g_mode = "playing";
 
-void Record(const char* name, TRoutine routine, int32_t argc, uint8_t flag) {
+int32_t Record(const char* name, TRoutine routine, int32_t argc, uint8_t flag) {
     EXPECT_NE(routine, nullptr);
     g_registered.push_back({name, argc, flag});
+    return int32_t(g_registered.size());
 }
 
 int FakeDrive(const char* command, char* answer, size_t size) {
@@ -189,7 +191,7 @@ TEST(SoundRegistrationTest, EveryBuiltInInOrder) {
                                      {"audio_destroy_stream", 1, 0},
                                      {"audio_debug", 1, 0}};
     g_registered.clear();
-    register_sound_functions(Record);
+    register_sound_functions({Record});
     ASSERT_EQ(g_registered.size(), std::size(expected));
     EXPECT_EQ(g_registered.size(), 135u);
     for (size_t i = 0; i < g_registered.size(); ++i) {

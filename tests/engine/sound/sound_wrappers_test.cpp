@@ -19,9 +19,7 @@ protected:
         Audio_SetNoAudio(false);
         Audio_SetNewAudioSelected(false);
         registered_builtins().clear();
-        register_sound_functions([](const char* name, TRoutine routine, int32_t argc, uint8_t flag) {
-            record_builtin(name, routine, argc, flag);
-        });
+        register_sound_functions({record_builtin});
         // A legacy record whose file is not there: it exists, with no sound behind it.
         sound_add_direct("missing.wav", 0, false);
         index_ = sound_count() - 1;

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(SteamAbsent, NoApplicationIdLoadsNothingAndLogsNothing) {
-    collect_builtins(register_steam_functions, 0u);
+    Steam_Init(0u);
+    collect_builtins(register_steam_functions);
     EXPECT_FALSE(steam_is_ready());
     EXPECT_FALSE(steam_start_failed());
     EXPECT_EQ(log_, "");
@@ -34,7 +35,8 @@ TEST_F(SteamAbsent, NoApplicationIdLoadsNothingAndLogsNothing) {
 }
 
 TEST_F(SteamAbsent, MissingLibraryTakesTheFailurePathOnce) {
-    collect_builtins(register_steam_functions, 480u);
+    Steam_Init(480u);
+    collect_builtins(register_steam_functions);
     EXPECT_FALSE(steam_is_ready());
     EXPECT_TRUE(steam_start_failed());
     EXPECT_STREQ(steam_failure_reason(), "Error loading steam_api.dll");
@@ -51,7 +53,8 @@ TEST_F(SteamAbsent, MissingLibraryTakesTheFailurePathOnce) {
 }
 
 TEST_F(SteamAbsent, EveryBuiltInGivesItsNeutralResult) {
-    collect_builtins(register_steam_functions, 0u);
+    Steam_Init(0u);
+    collect_builtins(register_steam_functions);
     struct Case {
         const char* name;
         uint32_t kind;
@@ -92,7 +95,8 @@ TEST_F(SteamAbsent, EveryBuiltInGivesItsNeutralResult) {
 // The leaderboard, workshop and cloud built-ins without a client: registered with their argument
 // counts, each gives its neutral answer, calls nothing and logs nothing, whatever it is given.
 TEST_F(SteamAbsent, LeaderboardWorkshopAndCloudBuiltInsAnswerNeutrally) {
-    collect_builtins(register_steam_functions, 480u);
+    Steam_Init(480u);
+    collect_builtins(register_steam_functions);
     log_.clear();
     enum Answer { kMinusOne, kInt64MinusOne, kEmptyText, kLeftAsPreset };
     const struct {

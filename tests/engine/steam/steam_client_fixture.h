@@ -122,7 +122,8 @@ protected:
     // Starts the layer, registers the built-ins and runs the first frame (the statistics arrive);
     // the calls and messages so far are dropped.
     void Start() {
-        collect_builtins(register_steam_functions, 480u);
+        Steam_Init(480u);
+        collect_builtins(register_steam_functions);
         ASSERT_TRUE(steam_is_ready()) << console_;
         Frame();
         Calls();

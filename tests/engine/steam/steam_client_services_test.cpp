@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/runner_paths.h"
 #include "tests/engine/steam/steam_client_fixture.h"
@@ -250,7 +251,8 @@ TEST_F(SteamWorkshop, EachAnswerBecomesItsEvent) {
 TEST_F(SteamWorkshop, InstalledItemFoldersJoinTheReadAllowListOnce) {
     const std::string root = area_->root.string() + "/workshop";
     SetText("workshop_root", root);
-    collect_builtins(register_steam_functions, 480u);
+    Steam_Init(480u);
+    collect_builtins(register_steam_functions);
     ASSERT_TRUE(steam_is_ready());
     // The subscribed items 11 (a folder) and 12 (a legacy item: the folder of its file).
     const std::string console = Console();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/script_value.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
@@ -19,7 +20,8 @@ size_t Count(const std::string& text, const std::string& piece) {
 }
 
 TEST_F(SteamClientTest, StartUpFillsTheInterfacesAndTheStepDeliversNotifications) {
-    collect_builtins(register_steam_functions, 480u);
+    Steam_Init(480u);
+    collect_builtins(register_steam_functions);
     ASSERT_TRUE(steam_is_ready());
     const std::string calls = Calls();
     EXPECT_EQ(Count(calls, "interface "), 20u);
@@ -135,7 +137,8 @@ TEST_F(SteamClientTest, AnUnusableLibraryFallsBackToTheAbsentAnswers) {
         UseLibrary(c.library);
         if (c.setting != nullptr) Set(c.setting, 0);
         Console();
-        collect_builtins(register_steam_functions, 480u);
+        Steam_Init(480u);
+        collect_builtins(register_steam_functions);
         EXPECT_FALSE(steam_is_ready());
         EXPECT_TRUE(steam_start_failed());
         EXPECT_NE(Console().find(c.expected), std::string::npos);
@@ -159,7 +162,8 @@ TEST_F(SteamClientTest, AnUnusableLibraryFallsBackToTheAbsentAnswers) {
 // Interfaces after the first one the client does not supply stay empty; their built-ins answer 0.
 TEST_F(SteamClientTest, InterfacesAfterAMissingOneStayEmpty) {
     Set("interfaces", 5);
-    collect_builtins(register_steam_functions, 480u);
+    Steam_Init(480u);
+    collect_builtins(register_steam_functions);
     ASSERT_TRUE(steam_is_ready());
     EXPECT_NE(Console().find("SteamUGC is NULL, stopping init\n"), std::string::npos);
     EXPECT_NE(steam_interface(kSteamUserStats), nullptr);

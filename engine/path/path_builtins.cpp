@@ -1,9 +1,8 @@
-#include "engine/function/function_path.h"
+#include "engine/path/path_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_table.h"
 #include "engine/path/path_table.h"
 
 namespace {
@@ -187,8 +186,8 @@ BUILTIN_ROUTINE(path_shift) {
     if (CPath* path = PathArg(args)) path->shift(arg_float(args, 1), arg_float(args, 2));
 }
 
-void register_path_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_path_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"path_exists", F_path_exists, 1, 0},
         {"path_get_name", F_path_get_name, 1, 0},
         {"path_name", F_path_get_name, 1, 0},
@@ -224,5 +223,5 @@ void register_path_functions() {
         {"path_rescale", F_path_rescale, 3, 1},
         {"path_shift", F_path_shift, 3, 1},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

@@ -1,9 +1,8 @@
-#include "engine/function/function_sound_resource.h"
+#include "engine/sound/sound_resource_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
 
@@ -66,8 +65,8 @@ BUILTIN_ROUTINE(sound_delete) {
     result_set_real(result, sound_delete_direct(index) ? 1 : 0);
 }
 
-void register_sound_resource_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_sound_resource_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"sound_exists", F_sound_exists, 1, 0},           {"sound_get_name", F_sound_get_name, 1, 0},
         {"sound_name", F_sound_get_name, 1, 0},           {"sound_get_kind", F_sound_get_kind, 1, 0},
         {"sound_get_preload", F_sound_get_preload, 1, 0}, {"sound_discard", F_sound_discard, 1, 0},
@@ -75,5 +74,5 @@ void register_sound_resource_functions() {
         {"sound_replace", F_sound_replace, 4, 1},         {"sound_delete", F_sound_delete, 1, 1},
         {"audio_delete", F_sound_delete, 1, 1},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }

@@ -2,7 +2,7 @@
 // Room resource built-ins of the "Resource.." group: they read and change the definitions a room
 // is built from when it is next entered; a room in play is not touched.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(room_exists);
 BUILTIN_ROUTINE(room_get_name);
@@ -32,6 +32,7 @@ BUILTIN_ROUTINE(room_set_camera);
 // byte over white.
 uint32_t tile_colour_word(float alpha);
 
+struct BuiltinContext;
 // Adds the room resource built-ins; the layer room model takes the viewport and camera forms in
 // place of room_set_view.
-void register_room_resource_functions(bool layer_mode);
+void register_room_resource_functions(const BuiltinContext& builtins);

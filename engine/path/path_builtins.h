@@ -2,7 +2,7 @@
 // The path built-ins of the "Resource.." group: queries, point edits and transformations of the
 // path resources.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(path_exists);
 BUILTIN_ROUTINE(path_get_name);
@@ -38,4 +38,5 @@ BUILTIN_ROUTINE(path_rotate);
 BUILTIN_ROUTINE(path_rescale);
 BUILTIN_ROUTINE(path_shift);
 
-void register_path_functions();
+struct BuiltinContext;
+void register_path_functions(const BuiltinContext& builtins);

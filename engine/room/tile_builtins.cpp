@@ -1,6 +1,6 @@
 // Tile built-ins over the current room's tile table.
 
-#include "engine/function/function_tile.h"
+#include "engine/room/tile_builtins.h"
 #include "engine/code/builtin_registrar.h"
 
 #include <vector>
@@ -8,8 +8,6 @@
 #include "engine/background/background_table.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
-#include "engine/function/function_texture.h"
 #include "engine/room/room.h"
 
 namespace {
@@ -220,8 +218,8 @@ BUILTIN_ROUTINE(tile_layer_find) {
     result_set_real(result, index >= 0 ? Run_Room->tile_table[size_t(index)].id : -1);
 }
 
-void register_tile_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_tile_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"tile_get_x", F_tile_get_x, 1},
         {"tile_get_y", F_tile_get_y, 1},
         {"tile_get_left", F_tile_get_left, 1},
@@ -258,5 +256,5 @@ void register_tile_functions() {
         {"tile_layer_depth", F_tile_layer_depth, 2},
         {"tile_layer_find", F_tile_layer_find, 3},
     };
-    for (const auto& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, 0);
+    add_builtins(builtins, kEntries);
 }

@@ -2,7 +2,7 @@
 // The legacy sound resource built-ins of the "Resource.." group; under the new audio system only
 // the queries answer.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(sound_exists);
 BUILTIN_ROUTINE(sound_get_name);
@@ -14,4 +14,5 @@ BUILTIN_ROUTINE(sound_add);
 BUILTIN_ROUTINE(sound_replace);
 BUILTIN_ROUTINE(sound_delete);
 
-void register_sound_resource_functions();
+struct BuiltinContext;
+void register_sound_resource_functions(const BuiltinContext& builtins);

@@ -1,8 +1,9 @@
-#include "engine/function/function_shader.h"
+#include "engine/graphics/shader_builtins.h"
 
 #include <vector>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/graphics/device_texture.h"
@@ -220,21 +221,24 @@ ROUTINE(texture_get_texel_height) {
 
 #undef ROUTINE
 
-void register_shader_functions(ShaderBuiltinRegistrar add) {
-    add("shader_set", shader_set, 1, 0);
-    add("shader_reset", shader_reset, 0, 0);
-    add("shader_current", shader_current, 0, 0);
-    add("shader_is_compiled", shader_is_compiled, 1, 0);
-    add("shaders_are_supported", shaders_are_supported, 0, 0);
-    add("shader_get_uniform", shader_get_uniform, 2, 0);
-    add("shader_get_sampler_index", shader_get_sampler_index, 2, 0);
-    add("shader_set_uniform_i", shader_set_uniform_i, -1, 0);
-    add("shader_set_uniform_f", shader_set_uniform_f, -1, 0);
-    add("shader_set_uniform_i_array", shader_set_uniform_i_array, 2, 0);
-    add("shader_set_uniform_f_array", shader_set_uniform_f_array, 2, 0);
-    add("shader_set_uniform_matrix", shader_set_uniform_matrix, 1, 0);
-    add("shader_set_uniform_matrix_array", shader_set_uniform_matrix_array, 2, 0);
-    add("texture_set_stage", texture_set_stage, 2, 0);
-    add("texture_get_texel_width", texture_get_texel_width, 1, 0);
-    add("texture_get_texel_height", texture_get_texel_height, 1, 0);
+void register_shader_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"shader_set", shader_set, 1, 0},
+        {"shader_reset", shader_reset, 0, 0},
+        {"shader_current", shader_current, 0, 0},
+        {"shader_is_compiled", shader_is_compiled, 1, 0},
+        {"shaders_are_supported", shaders_are_supported, 0, 0},
+        {"shader_get_uniform", shader_get_uniform, 2, 0},
+        {"shader_get_sampler_index", shader_get_sampler_index, 2, 0},
+        {"shader_set_uniform_i", shader_set_uniform_i, -1, 0},
+        {"shader_set_uniform_f", shader_set_uniform_f, -1, 0},
+        {"shader_set_uniform_i_array", shader_set_uniform_i_array, 2, 0},
+        {"shader_set_uniform_f_array", shader_set_uniform_f_array, 2, 0},
+        {"shader_set_uniform_matrix", shader_set_uniform_matrix, 1, 0},
+        {"shader_set_uniform_matrix_array", shader_set_uniform_matrix_array, 2, 0},
+        {"texture_set_stage", texture_set_stage, 2, 0},
+        {"texture_get_texel_width", texture_get_texel_width, 1, 0},
+        {"texture_get_texel_height", texture_get_texel_height, 1, 0},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The time-line built-ins of the "Resource.." group.
 
-#include "engine/function/function_common.h"
+#include "engine/code/function_common.h"
 
 BUILTIN_ROUTINE(timeline_exists);
 BUILTIN_ROUTINE(timeline_get_name);
@@ -14,4 +14,5 @@ BUILTIN_ROUTINE(timeline_moment_add_script);
 BUILTIN_ROUTINE(timeline_size);
 BUILTIN_ROUTINE(timeline_max_moment);
 
-void register_timeline_functions();
+struct BuiltinContext;
+void register_timeline_functions(const BuiltinContext& builtins);

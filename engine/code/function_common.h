@@ -13,6 +13,9 @@ class CInstance;
                   [[maybe_unused]] CInstance* other, [[maybe_unused]] int argc,           \
                   [[maybe_unused]] ScriptValue* args)
 
+// A one-row array of reals as a built-in's result.
+void result_set_real_array(ScriptValue& result, const double* values, int count);
+
 // Reports a problem through the error reporter without ending the game.
 void builtin_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,8 +1,8 @@
-#include "engine/function/function_room_resource.h"
+#include "engine/room/room_resource_builtins.h"
 
 #include "engine/background/background_table.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_table.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/room/room_table.h"
 
 namespace {
@@ -223,33 +223,42 @@ BUILTIN_ROUTINE(room_set_camera) {
     if (room != nullptr && slot_ok(slot)) view_slot(room, slot).camera = arg_int32(args, 2);
 }
 
-void register_room_resource_functions(bool layer_mode) {
-    Function_Add("room_exists", F_room_exists, 1, 0);
-    Function_Add("room_get_name", F_room_get_name, 1, 0);
-    Function_Add("room_name", F_room_get_name, 1, 0);
-    Function_Add("room_set_width", F_room_set_width, 2, 1);
-    Function_Add("room_set_height", F_room_set_height, 2, 1);
-    Function_Add("room_set_caption", F_room_set_caption, 2, 1);
-    Function_Add("room_set_persistent", F_room_set_persistent, 2, 1);
-    Function_Add("room_set_code", F_room_set_code, 2, 1);
-    Function_Add("room_set_background_color", F_room_set_background_colour, 3, 1);
-    Function_Add("room_set_background_colour", F_room_set_background_colour, 3, 1);
-    Function_Add("room_set_background", F_room_set_background, 12, 1);
-    if (layer_mode) {
-        Function_Add("room_set_viewport", F_room_set_viewport, 7, 1);
-        Function_Add("room_get_viewport", F_room_get_viewport, 2, 1);
-        Function_Add("room_get_camera", F_room_get_camera, 2, 1);
-        Function_Add("room_set_camera", F_room_set_camera, 3, 1);
+void register_room_resource_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"room_exists", F_room_exists, 1, 0},
+        {"room_get_name", F_room_get_name, 1, 0},
+        {"room_name", F_room_get_name, 1, 0},
+        {"room_set_width", F_room_set_width, 2, 1},
+        {"room_set_height", F_room_set_height, 2, 1},
+        {"room_set_caption", F_room_set_caption, 2, 1},
+        {"room_set_persistent", F_room_set_persistent, 2, 1},
+        {"room_set_code", F_room_set_code, 2, 1},
+        {"room_set_background_color", F_room_set_background_colour, 3, 1},
+        {"room_set_background_colour", F_room_set_background_colour, 3, 1},
+        {"room_set_background", F_room_set_background, 12, 1},
+    };
+    add_builtins(builtins, kEntries);
+    if (builtins.layer_mode) {
+        static constexpr BuiltinEntry kEntries2[] = {
+            {"room_set_viewport", F_room_set_viewport, 7, 1},
+            {"room_get_viewport", F_room_get_viewport, 2, 1},
+            {"room_get_camera", F_room_get_camera, 2, 1},
+            {"room_set_camera", F_room_set_camera, 3, 1},
+        };
+        add_builtins(builtins, kEntries2);
     } else {
-        Function_Add("room_set_view", F_room_set_view, 16, 1);
+        builtins.add("room_set_view", F_room_set_view, 16, 1);
     }
-    Function_Add("room_set_view_enabled", F_room_set_view_enabled, 2, 1);
-    Function_Add("room_add", F_room_add, 0, 1);
-    Function_Add("room_duplicate", F_room_duplicate, 1, 1);
-    Function_Add("room_assign", F_room_assign, 2, 1);
-    Function_Add("room_instance_add", F_room_instance_add, 4, 1);
-    Function_Add("room_instance_clear", F_room_instance_clear, 1, 1);
-    Function_Add("room_tile_add", F_room_tile_add, 9, 1);
-    Function_Add("room_tile_add_ext", F_room_tile_add_ext, 12, 1);
-    Function_Add("room_tile_clear", F_room_tile_clear, 1, 1);
+    static constexpr BuiltinEntry kEntries3[] = {
+        {"room_set_view_enabled", F_room_set_view_enabled, 2, 1},
+        {"room_add", F_room_add, 0, 1},
+        {"room_duplicate", F_room_duplicate, 1, 1},
+        {"room_assign", F_room_assign, 2, 1},
+        {"room_instance_add", F_room_instance_add, 4, 1},
+        {"room_instance_clear", F_room_instance_clear, 1, 1},
+        {"room_tile_add", F_room_tile_add, 9, 1},
+        {"room_tile_add_ext", F_room_tile_add_ext, 12, 1},
+        {"room_tile_clear", F_room_tile_clear, 1, 1},
+    };
+    add_builtins(builtins, kEntries3);
 }

@@ -29,7 +29,5 @@ SHADER_BUILTIN(texture_get_texel_height);
 
 #undef SHADER_BUILTIN
 
-// Receives one registration: name, routine, argument count (-1 any) and flag, in order.
-using ShaderBuiltinRegistrar = void (*)(const char* name, TRoutine routine, int32_t argumentCount,
-                                        uint8_t flag);
-void register_shader_functions(ShaderBuiltinRegistrar add);
+struct BuiltinContext;
+void register_shader_functions(const BuiltinContext& builtins);

@@ -1,10 +1,9 @@
-#include "engine/function/function_timeline.h"
+#include "engine/timeline/timeline_builtins.h"
 
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_table.h"
 #include "engine/timeline/timeline_table.h"
 
 BUILTIN_ROUTINE(timeline_exists) {
@@ -61,8 +60,8 @@ BUILTIN_ROUTINE(timeline_max_moment) {
     result_set_real(result, t != nullptr ? t->step_at(t->get_moment_count() - 1) : -1);
 }
 
-void register_timeline_functions() {
-    static const BuiltinEntry kEntries[] = {
+void register_timeline_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"timeline_exists", F_timeline_exists, 1, 0},
         {"timeline_get_name", F_timeline_get_name, 1, 0},
         {"timeline_name", F_timeline_get_name, 1, 0},
@@ -75,5 +74,5 @@ void register_timeline_functions() {
         {"timeline_size", F_timeline_size, 1, 0},
         {"timeline_max_moment", F_timeline_max_moment, 1, 0},
     };
-    for (const BuiltinEntry& e : kEntries) Function_Add(e.name, e.routine, e.argument_count, e.flag);
+    add_builtins(builtins, kEntries);
 }
