@@ -97,6 +97,16 @@ bool physics_pass(bool any_path) {
 
 }  // namespace
 
+void frame_step_install_services() {
+    FrameStepHooks& step = frame_step_hooks();
+    step.input_state = IO_Step;
+    step.physics = physics_pass;
+    step.steam = steam_tick;
+    step.keyboard_events = dispatch_keyboard_events;
+    step.mouse_events = HandleMouse;
+    step.http = process_http_requests;
+}
+
 void frame_step_install_hooks() {
     motion_install_frame_hooks();
     async_set_event_runner(run_async_event_pass);
@@ -113,13 +123,8 @@ void frame_step_install_hooks() {
     joystick.hasEventObjects = [](int type, int subtype) { return !object_list_for(type, subtype).empty(); };
     joystick_events_set_hooks(joystick);
     joystick_events_reset();
+    frame_step_install_services();
     FrameStepHooks& step = frame_step_hooks();
-    step.input_state = IO_Step;
-    step.physics = physics_pass;
-    step.steam = steam_tick;
-    step.keyboard_events = dispatch_keyboard_events;
     step.joystick_events = dispatch_joystick_events;
-    step.mouse_events = HandleMouse;
-    step.http = process_http_requests;
     step.particles = ParticleSystem_UpdateAll;
 }
