@@ -110,8 +110,7 @@ void AddBuiltinEntry(const char* name, TRoutine routine, int32_t argumentCount, 
 
 bool Startup_EarlyInit() {
     constants_register_builtin();
-    g_runState = 0;
-    g_pendingRoom = ROOM_NONE;
+    run_state_reset();
     Startup_ResetGameGlobals();
     builtin_variables_init();
     Path_Init();
