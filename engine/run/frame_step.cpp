@@ -1,8 +1,5 @@
 #include "engine/run/frame_step.h"
 
-#include "engine/room/layer_update.h"
-
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -12,6 +9,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/room/layer_update.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
