@@ -7,8 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
@@ -53,6 +51,7 @@
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/window/game_window.h"
+#include "platform/window/video_ready.h"
 
 namespace {
 
@@ -63,43 +62,48 @@ constexpr int kPauseWaitMs = 16;
 // Buffers are sent in blocks of this many bytes.
 constexpr int64_t kDebugBufferBlock = 1024;
 
-DebuggerLinkState g_state;
-std::unique_ptr<vqSocket> g_listener;
-std::unique_ptr<vqSocket> g_client;
-int32_t g_port = 0;
-bool g_connected = false;
-// Modal dialogs shown while a debugger is connected: profiling stays suspended while any is up.
-int g_dialogs = 0;
-bool g_at_breakpoint = false;
-bool g_last_left = false;
-// The UDP ping that announces the link until a debugger logs in.
-constexpr int64_t kPingInterval = 500000;
-int g_ping_fd = -1;
-sockaddr_in g_ping_to{};
-std::string g_ping_address;
-int64_t g_last_ping = 0;
-int64_t g_last_service = 0;
-std::unique_ptr<IBuffer> g_reply;
-// A step asked for in a read holds back the requests after it until the link is next served
-// (where the step stops, when it stops before the next frame).
-bool g_defer = false;
-std::deque<std::vector<uint8_t>> g_deferred;
 // Where the step in progress began: the running code, its source line and the nesting depth.
 struct StepStart {
     const CCode* code = nullptr;
     int line = -1;
     int32_t depth = 0;
 };
-StepStart g_step;
-// Set while requests are being served: code the link runs meanwhile does not serve it again.
-bool g_serving = false;
-// Tagged events since the last status reply.
 struct EventTag {
     uint16_t tag;
     std::string text;
 };
-std::vector<EventTag> g_tags;
-bool g_tags_warned = false;
+// The ping that announces the link until a debugger logs in: one UDP datagram this often.
+constexpr int64_t kPingInterval = 500000;
+
+// Everything the link keeps between calls; a fresh record is the state of a fresh start.
+struct Link {
+    DebuggerLinkState state;
+    std::unique_ptr<vqSocket> listener;
+    std::unique_ptr<vqSocket> client;
+    int32_t port = 0;
+    bool connected = false;
+    // Modal dialogs shown while a debugger is connected: profiling stays suspended while any is up.
+    int dialogs = 0;
+    bool at_breakpoint = false;
+    bool last_left = false;
+    int ping_fd = -1;
+    sockaddr_in ping_to{};
+    std::string ping_address;
+    int64_t last_ping = 0;
+    int64_t last_service = 0;
+    std::unique_ptr<IBuffer> reply;
+    // A step asked for in a read holds back the requests after it until the link is next served
+    // (where the step stops, when it stops before the next frame).
+    bool defer = false;
+    std::deque<std::vector<uint8_t>> deferred;
+    StepStart step;
+    // Set while requests are being served: code the link runs meanwhile does not serve it again.
+    bool serving = false;
+    // Tagged events since the last status reply.
+    std::vector<EventTag> tags;
+    bool tags_warned = false;
+};
+Link g_link;
 
 int64_t now_us() {
     using namespace std::chrono;
@@ -113,43 +117,41 @@ uint32_t memory_in_use() {
 
 void ping() {
     const int64_t now = now_us();
-    if (now - g_last_ping < kPingInterval) return;
-    g_last_ping = now;
-    OutputConsole.Output("PingIP %s Port:%d\n", g_ping_address.c_str(), int(ntohs(g_ping_to.sin_port)));
-    if (g_ping_fd < 0) return;
-    const ssize_t sent = sendto(g_ping_fd, "PVX:Ping", 8, MSG_NOSIGNAL,
-                                reinterpret_cast<const sockaddr*>(&g_ping_to), sizeof g_ping_to);
+    if (now - g_link.last_ping < kPingInterval) return;
+    g_link.last_ping = now;
+    OutputConsole.Output("PingIP %s Port:%d\n", g_link.ping_address.c_str(),
+                         int(ntohs(g_link.ping_to.sin_port)));
+    if (g_link.ping_fd < 0) return;
+    const ssize_t sent = sendto(g_link.ping_fd, "PVX:Ping", 8, MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr*>(&g_link.ping_to), sizeof g_link.ping_to);
     DebugConsole.Output("---sent= %d\n", int(sent));
 }
 
 void ping_stop() {
-    if (g_ping_fd >= 0) {
-        OutputConsole.Output("DebuggerDestroyIPSocket %d\n", g_ping_fd);
-        close(g_ping_fd);
+    if (g_link.ping_fd >= 0) {
+        OutputConsole.Output("DebuggerDestroyIPSocket %d\n", g_link.ping_fd);
+        close(g_link.ping_fd);
     }
-    g_ping_fd = -1;
-    g_state.ping_on = false;
+    g_link.ping_fd = -1;
+    g_link.state.ping_on = false;
 }
 
 void end_step() {
-    g_state.step_mode = -1;
+    g_link.state.step_mode = -1;
     vm_set_step_handler(nullptr);
 }
 
 void resume() {
-    profiler_suspend(g_dialogs > 0);
-    g_state.paused = false;
+    profiler_suspend(g_link.dialogs > 0);
+    g_link.state.paused = false;
     g_debugger_paused = false;
     end_step();
-    if (g_game_window.handle != nullptr) {
-        SDL_ShowWindow(g_game_window.handle);
-        SDL_RaiseWindow(g_game_window.handle);
-    }
+    window_bring_to_front();
 }
 
 void hold_game() {
     profiler_suspend(true);
-    g_state.paused = true;
+    g_link.state.paused = true;
     g_debugger_paused = true;
 }
 
@@ -157,25 +159,26 @@ void write_status(IBuffer* reply, DebugRequest& request) {
     const uint32_t echo = request.u32();
     const int32_t flags = request.s32();
     if (request.bad()) return;
-    debug_write_u32(reply, g_state.paused ? 1 : 0);
+    debug_write_u32(reply, g_link.state.paused ? 1 : 0);
     debug_write_u32(reply, echo);
-    const int32_t average =
-        g_state.frame_count > 0 ? int32_t(g_state.frame_time_sum / float(g_state.frame_count)) : 0;
-    g_state.frame_time_sum = 0;
-    g_state.frame_count = 0;
+    const int32_t average = g_link.state.frame_count > 0
+                                ? int32_t(g_link.state.frame_time_sum / float(g_link.state.frame_count))
+                                : 0;
+    g_link.state.frame_time_sum = 0;
+    g_link.state.frame_count = 0;
     debug_write_s32(reply, average);
     const bool layers = GameHeader().layerMode;
     if (layers) debug_write_s32(reply, g_framesPerSecond);
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
     if (layers) {
-        debug_write_u16(reply, uint16_t(g_tags.size()));
-        for (const EventTag& t : g_tags) {
+        debug_write_u16(reply, uint16_t(g_link.tags.size()));
+        for (const EventTag& t : g_link.tags) {
             debug_write_u16(reply, t.tag);
             debug_write_string(reply, t.text.c_str());
         }
-        g_tags.clear();
-        g_tags_warned = false;
+        g_link.tags.clear();
+        g_link.tags_warned = false;
     }
     debug_write_output_text(reply);
     profiler_enable((flags & 1) != 0);
@@ -224,8 +227,8 @@ void write_state(IBuffer* reply, DebugRequest& request) {
     const int32_t flags = request.s32();
     if (request.bad()) return;
     const uint32_t f = uint32_t(flags);
-    debug_write_u32(reply, g_state.paused ? 1 : 0);
-    if (!g_state.paused) {
+    debug_write_u32(reply, g_link.state.paused ? 1 : 0);
+    if (!g_link.state.paused) {
         debug_write_globals(reply, (f & 8u) != 0);
         debug_write_ds_counts(reply);
         debug_write_instance_list(reply, (f & 1u) != 0);
@@ -233,7 +236,7 @@ void write_state(IBuffer* reply, DebugRequest& request) {
     }
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
-    debug_write_frame(reply, f, g_at_breakpoint);
+    debug_write_frame(reply, f, g_link.at_breakpoint);
     debug_write_globals(reply, (f & 8u) != 0);
     debug_write_output_text(reply);
     debug_write_ds_counts(reply);
@@ -432,7 +435,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, DebugRequest& request) {
         case 13:
             return write_structures(reply, request);
         case 15:
-            return debug_write_u32(reply, uint32_t(g_state.picked_instance));
+            return debug_write_u32(reply, uint32_t(g_link.state.picked_instance));
         case 16:
             return write_buffers(reply, request);
         case 17:
@@ -492,16 +495,16 @@ void on_step(const CCode* code, const VMBuffer* buffer, uint32_t offset);
 // room whose mask holds the point under the mouse is picked.
 void update_pick() {
     const bool held = IO_MouseButtonDown(1, 0);
-    if (held == g_last_left) return;
-    g_last_left = held;
+    if (held == g_link.last_left) return;
+    g_link.last_left = held;
     if (!held) return;
-    g_state.picked_instance = -1;
+    g_link.state.picked_instance = -1;
     if (Run_Room == nullptr) return;
     int x = 0, y = 0;
     window_to_room_coords(window_mouse_get_x_direct(), window_mouse_get_y_direct(), &x, &y);
     for (CInstance* i : Run_Room->active)
         if (i->is_live() && i->collision_point(float(x), float(y), true)) {
-            g_state.picked_instance = i->id;
+            g_link.state.picked_instance = i->id;
             return;
         }
 }
@@ -513,14 +516,15 @@ void step(DebugRequest& request) {
     if (request.bad()) return;
     VmFrameView frame{};
     if (vm_frames(&frame, 1) == 1)
-        g_step = StepStart{frame.code, source_line(frame.code, frame.current), vm_depth()};
+        g_link.step = StepStart{frame.code, source_line(frame.code, frame.current), vm_depth()};
     else
-        g_step = StepStart{nullptr, -1, 1};  // the outermost code of the next run is at the start's depth
-    g_state.paused = false;
+        g_link.step =
+            StepStart{nullptr, -1, 1};  // the outermost code of the next run is at the start's depth
+    g_link.state.paused = false;
     g_debugger_paused = false;
-    g_state.step_mode = int32_t(kind);
-    if (g_state.step_mode >= 0) vm_set_step_handler(on_step);
-    g_defer = true;
+    g_link.state.step_mode = int32_t(kind);
+    if (g_link.state.step_mode >= 0) vm_set_step_handler(on_step);
+    g_link.defer = true;
 }
 
 void begin_reply(IBuffer* reply, int32_t command) {
@@ -556,12 +560,12 @@ bool data_command(int32_t command, DebugRequest& request, IBuffer* reply) {
 // ---- the connection ----
 
 void drop_client(const char* why) {
-    if (g_client == nullptr) return;
+    if (g_link.client == nullptr) return;
     if (why != nullptr) DebugConsole.Output("Debugger: %s; connection closed\n", why);
-    g_deferred.clear();
-    g_client->Close();
-    g_client.reset();
-    if (g_connected) {
+    g_link.deferred.clear();
+    g_link.client->Close();
+    g_link.client.reset();
+    if (g_link.connected) {
         breakpoints_clear();
         resume();
         debugger_connected(false);
@@ -599,25 +603,25 @@ void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, Clien
         read->drop = true;
         return;
     }
-    g_reply->m_position = 0;
-    g_serving = true;
-    const bool processed = ProcessDebugPacket(bytes, length, g_reply.get());
-    g_serving = false;
+    g_link.reply->m_position = 0;
+    g_link.serving = true;
+    const bool processed = ProcessDebugPacket(bytes, length, g_link.reply.get());
+    g_link.serving = false;
     if (!processed) {
         DebugConsole.Output("Debugger: malformed request (command %u)\n", net_word(bytes + 12));
         read->drop = true;
         return;
     }
-    const int32_t size = g_reply->m_position;
-    if (size > 0 && client->Send(g_reply->m_data, size) != size) read->drop = true;
+    const int32_t size = g_link.reply->m_position;
+    if (size > 0 && client->Send(g_link.reply->m_data, size) != size) read->drop = true;
 }
 
 void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
     auto* read = static_cast<ClientRead*>(context);
     if (read->drop) return;
     if (client->client_state != 2) return login(client, bytes, length, read);
-    if (g_defer) {
-        g_deferred.emplace_back(bytes, bytes + length);
+    if (g_link.defer) {
+        g_link.deferred.emplace_back(bytes, bytes + length);
         return;
     }
     serve_request(client, bytes, length, read);
@@ -626,49 +630,51 @@ void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* 
 void accept_client() {
     std::string address;
     int32_t peer_port = 0;
-    const int fd = g_listener->Accept(&address, &peer_port);
+    const int fd = g_link.listener->Accept(&address, &peer_port);
     if (fd < 0) return;
-    if (g_client != nullptr) {
+    if (g_link.client != nullptr) {
         // One debugger at a time.
         if (send(fd, kRefusal, 6, MSG_NOSIGNAL) != 6) DebugConsole.Output("send error");
         shutdown(fd, SHUT_RDWR);
         close(fd);
         return;
     }
-    g_client = std::make_unique<vqSocket>(fd, 0);
-    g_client->debugger = true;
-    g_client->address = address;
-    g_client->port = peer_port;
+    g_link.client = std::make_unique<vqSocket>(fd, 0);
+    g_link.client->debugger = true;
+    g_link.client->address = address;
+    g_link.client->port = peer_port;
     // A client that stops reading must not hold the game for long.
-    g_client->SetTimeouts(1000, 1000);
-    g_client->client_state = 1;
-    if (g_client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
+    g_link.client->SetTimeouts(1000, 1000);
+    g_link.client->client_state = 1;
+    if (g_link.client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
         drop_client("send error");
 }
 
 // Accepts and reads what is pending, waiting up to the time for something to arrive.
 void poll_link(int wait_ms) {
-    if (g_listener == nullptr) return;
-    g_defer = false;
+    if (g_link.listener == nullptr) return;
+    g_link.defer = false;
     // Requests held back by a step come first; a step among them holds back the rest again.
-    while (g_client != nullptr && !g_deferred.empty() && !g_defer) {
-        const std::vector<uint8_t> bytes = std::move(g_deferred.front());
-        g_deferred.pop_front();
+    while (g_link.client != nullptr && !g_link.deferred.empty() && !g_link.defer) {
+        const std::vector<uint8_t> bytes = std::move(g_link.deferred.front());
+        g_link.deferred.pop_front();
         ClientRead read;
-        serve_request(g_client.get(), bytes.data(), int32_t(bytes.size()), &read);
+        serve_request(g_link.client.get(), bytes.data(), int32_t(bytes.size()), &read);
         if (read.drop) return drop_client(nullptr);
     }
-    if (g_defer) return;
-    pollfd fds[2] = {{g_listener->fd, POLLIN, 0}, {g_client != nullptr ? g_client->fd : -1, POLLIN, 0}};
+    if (g_link.defer) return;
+    pollfd fds[2] = {{g_link.listener->fd, POLLIN, 0},
+                     {g_link.client != nullptr ? g_link.client->fd : -1, POLLIN, 0}};
     if (poll(fds, 2, wait_ms) <= 0) return;
     if ((fds[0].revents & POLLIN) != 0) accept_client();
-    if (g_client == nullptr || fds[1].fd < 0 || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+    if (g_link.client == nullptr || fds[1].fd < 0 || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+        return;
     ClientRead read;
-    const bool any = g_client->ReadStream(ClientPacket, &read);
+    const bool any = g_link.client->ReadStream(ClientPacket, &read);
     if (read.drop)
         drop_client(nullptr);
     else if (!any)
-        drop_client(g_client->fd < 0 ? "request too large" : nullptr);
+        drop_client(g_link.client->fd < 0 ? "request too large" : nullptr);
 }
 
 // A condition holds when its value is above 0.5, or when it cannot be evaluated.
@@ -691,9 +697,9 @@ bool condition_holds(const std::vector<uint8_t>& condition) {
 }
 
 void hold_at_instruction() {
-    g_at_breakpoint = true;
+    g_link.at_breakpoint = true;
     debug_pause_loop();
-    g_at_breakpoint = false;
+    g_link.at_breakpoint = false;
 }
 
 // Takes the breakpoints out of the code while it lives: the debugger changes them only while they
@@ -717,10 +723,10 @@ private:
 // or while a modal dialog waits (the pause takes effect after it). Requests held back by a step
 // wait for the step to stop.
 void serve_inside(bool hold) {
-    if (!g_connected || g_serving || g_defer || debug_evaluating()) return;
+    if (!g_link.connected || g_link.serving || g_link.defer || debug_evaluating()) return;
     const BreakpointsOut out;
     poll_link(0);
-    if (hold && g_state.paused && g_connected) hold_at_instruction();
+    if (hold && g_link.state.paused && g_link.connected) hold_at_instruction();
 }
 
 void serve_during_dialog() {
@@ -730,17 +736,17 @@ void serve_during_dialog() {
 }  // namespace
 
 void debug_service_thread_start() {
-    ++g_dialogs;
+    ++g_link.dialogs;
     profiler_suspend(true);
 }
 
 void debug_service_thread_stop() {
-    if (g_dialogs > 0) --g_dialogs;
+    if (g_link.dialogs > 0) --g_link.dialogs;
     // A pause the debugger asked for during the dialog keeps profiling suspended.
-    profiler_suspend(g_dialogs > 0 || g_state.paused);
+    profiler_suspend(g_link.dialogs > 0 || g_link.state.paused);
 }
 
-DebuggerServedDialog::DebuggerServedDialog() : started_(g_connected) {
+DebuggerServedDialog::DebuggerServedDialog() : started_(g_link.connected) {
     if (started_) debug_service_thread_start();
 }
 
@@ -751,7 +757,7 @@ DebuggerServedDialog::~DebuggerServedDialog() {
 namespace {
 
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
-    if (!g_connected) return;
+    if (!g_link.connected) return;
     const Breakpoint* breakpoint = breakpoint_find(buffer, offset);
     if (breakpoint != nullptr && !breakpoint->condition.empty() && !condition_holds(breakpoint->condition))
         return;
@@ -759,18 +765,18 @@ void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
 }
 
 void on_step(const CCode* code, const VMBuffer*, uint32_t offset) {
-    if (g_state.step_mode < 0 || g_state.step_mode > 2 || debug_evaluating() || code == nullptr ||
+    if (g_link.state.step_mode < 0 || g_link.state.step_mode > 2 || debug_evaluating() || code == nullptr ||
         code->text.empty())
         return;
     // This runs for every instruction while a step is on: the depth first, the source line last.
     // Over steps past deeper calls, out steps past the rest of their code.
-    if (g_state.step_mode >= 1 && vm_depth() > g_step.depth) return;
-    if (g_state.step_mode == 2 && code == g_step.code) return;
-    if (source_line(code, offset) == g_step.line &&
-        (code == g_step.code || (g_step.code != nullptr && code->text == g_step.code->text)))
+    if (g_link.state.step_mode >= 1 && vm_depth() > g_link.step.depth) return;
+    if (g_link.state.step_mode == 2 && code == g_link.step.code) return;
+    if (source_line(code, offset) == g_link.step.line &&
+        (code == g_link.step.code || (g_link.step.code != nullptr && code->text == g_link.step.code->text)))
         return;
     end_step();
-    if (!g_connected) return;
+    if (!g_link.connected) return;
     // The debugger may change breakpoints while the game is held.
     const BreakpointsOut out;
     hold_at_instruction();
@@ -844,19 +850,19 @@ bool debugger_link_start(int32_t port) {
     }
     socklen_t size = sizeof at;
     if (getsockname(listener->fd, reinterpret_cast<sockaddr*>(&at), &size) != 0) return false;
-    g_port = ntohs(at.sin_port);
-    g_listener = std::move(listener);
-    g_reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
-    g_last_service = now_us();
+    g_link.port = ntohs(at.sin_port);
+    g_link.listener = std::move(listener);
+    g_link.reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
+    g_link.last_service = now_us();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
-    OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_port);
+    OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_link.port);
     return true;
 }
 
 bool debugger_ping_start(const char* address, int32_t port) {
     ping_stop();
-    if (g_listener == nullptr || address == nullptr || port <= 0 || port > 65535) return false;
+    if (g_link.listener == nullptr || address == nullptr || port <= 0 || port > 65535) return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(uint16_t(port));
@@ -864,39 +870,39 @@ bool debugger_ping_start(const char* address, int32_t port) {
         DebugConsole.Output("Debugger: no ping to \"%s\", not an IPv4 address\n", address);
         return false;
     }
-    g_ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (g_ping_fd < 0) return false;
-    g_ping_to = to;
-    g_ping_address = address;
-    g_last_ping = now_us() - kPingInterval;
-    g_state.ping_on = true;
+    g_link.ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (g_link.ping_fd < 0) return false;
+    g_link.ping_to = to;
+    g_link.ping_address = address;
+    g_link.last_ping = now_us() - kPingInterval;
+    g_link.state.ping_on = true;
     return true;
 }
 
 void debugger_link_stop() {
     ping_stop();
     drop_client(nullptr);
-    if (g_listener != nullptr) {
+    if (g_link.listener != nullptr) {
         vm_set_breakpoint_handler(nullptr);
         dialog_set_modal_wait(nullptr);
     }
-    g_listener.reset();
-    g_reply.reset();
-    g_port = 0;
+    g_link.listener.reset();
+    g_link.reply.reset();
+    g_link.port = 0;
     end_step();
     debug_evaluate_reset();
 }
 
 int32_t debugger_link_port() {
-    return g_port;
+    return g_link.port;
 }
 
 bool debugger_is_connected() {
-    return g_connected;
+    return g_link.connected;
 }
 
 void debugger_connected(bool connected) {
-    g_connected = connected;
+    g_link.connected = connected;
     if (connected) {
         ping_stop();
         OutputConsole.Output("Debugger connected\n");
@@ -908,17 +914,17 @@ void debugger_connected(bool connected) {
 }
 
 void debug_service_frame() {
-    if (g_listener == nullptr) return;
+    if (g_link.listener == nullptr) return;
     const int64_t now = now_us();
-    const int64_t elapsed = now - g_last_service;
-    g_last_service = now;
+    const int64_t elapsed = now - g_link.last_service;
+    g_link.last_service = now;
     breakpoints_disarm();
     poll_link(0);
     breakpoints_arm();
-    if (g_state.ping_on) ping();
-    if (g_state.paused) return update_pick();
-    g_state.frame_time_sum += float(elapsed);
-    ++g_state.frame_count;
+    if (g_link.state.ping_on) ping();
+    if (g_link.state.paused) return update_pick();
+    g_link.state.frame_time_sum += float(elapsed);
+    ++g_link.state.frame_count;
 }
 
 void debug_service_interpreted() {
@@ -927,13 +933,13 @@ void debug_service_interpreted() {
 
 void debug_add_event_tag(int32_t tag, const char* format, ...) {
     const GameHeaderValues& header = GameHeader();
-    if (g_listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
-    if (g_tags.size() >= size_t(kDebugEventTagMax)) {
-        if (!g_tags_warned)
+    if (g_link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
+    if (g_link.tags.size() >= size_t(kDebugEventTagMax)) {
+        if (!g_link.tags_warned)
             OutputConsole.Output(
                 "Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
                 kDebugEventTagMax);
-        g_tags_warned = true;
+        g_link.tags_warned = true;
         return;
     }
     char text[512];
@@ -941,39 +947,34 @@ void debug_add_event_tag(int32_t tag, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (g_tags.capacity() == 0) g_tags.reserve(64);
-    g_tags.push_back(EventTag{uint16_t(tag), text});
+    if (g_link.tags.capacity() == 0) g_link.tags.reserve(64);
+    g_link.tags.push_back(EventTag{uint16_t(tag), text});
 }
 
 bool debug_pause_loop() {
     hold_game();
     // Only a step asked for while held counts.
     end_step();
-    while (g_listener != nullptr) {
+    while (g_link.listener != nullptr) {
         update_pick();
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ProcessMessages();
-        g_last_service = now_us();
+        if (video_ready()) ProcessMessages();
+        g_link.last_service = now_us();
         poll_link(kPauseWaitMs);
         // The interpreter follows the step from here.
-        if (g_state.step_mode >= 0) return true;
-        if (!g_state.paused || !g_connected) break;
+        if (g_link.state.step_mode >= 0) return true;
+        if (!g_link.state.paused || !g_link.connected) break;
     }
-    if (g_state.paused) resume();
+    if (g_link.state.paused) resume();
     return false;
 }
 
 const DebuggerLinkState& debugger_link_state() {
-    return g_state;
+    return g_link.state;
 }
 
 void debugger_link_reset() {
     debugger_link_stop();
-    g_state = DebuggerLinkState{};
+    g_link = Link{};
     g_debugger_paused = false;
-    g_last_left = false;
-    g_connected = false;
-    g_dialogs = 0;
-    g_tags.clear();
-    g_tags_warned = false;
     debug_output_reset();
 }

@@ -1,37 +1,25 @@
 #include "engine/run/frame_step.h"
 
-#include "engine/room/layer_update.h"
-
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/code/code_object.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/graphics/window_views.h"
-#include "engine/io/async_request.h"
-#include "engine/io/input_dispatch.h"
-#include "engine/io/input_state.h"
-#include "engine/io/joystick_legacy.h"
-#include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
-#include "engine/particle/particle_system.h"
-#include "engine/physics/physics_world.h"
+#include "engine/room/layer_update.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/game_save.h"
+#include "engine/run/pass_walk.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/game_options.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite_table.h"
-#include "engine/steam/steam_binding.h"
 #include "engine/timeline/timeline_table.h"
-#include "platform/window/game_window.h"
 
 int64_t g_frameCounter = 0;
 int64_t g_deltaTime = 0;
@@ -46,36 +34,6 @@ std::chrono::steady_clock::time_point g_stepStart = std::chrono::steady_clock::n
 bool check() {
     UpdateActiveLists();
     return g_pendingRoom != ROOM_NONE;
-}
-
-// For each object with the handler, for_object(index) gives what is delivered to each of its
-// live instances made before the pass.
-template <class ForObject>
-void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
-    for (int32_t index : object_list_for(type, subtype)) {
-        CObject* object = Object_Get(index);
-        if (object == nullptr) continue;
-        auto deliver = for_object(index);
-        // The list may change under the handlers: walk by position, re-reading the size.
-        const std::vector<CInstance*>& list = InstanceStore::of_object(object);
-        for (size_t n = 0; n < list.size(); ++n) {
-            CInstance* instance = list[n];
-            if (!instance->is_live() || instance->creation_pass > pass) continue;
-            deliver(instance);
-            // An instance that left the list (changed object) moved the next one back.
-            if (n < list.size() && list[n] != instance) --n;
-        }
-    }
-}
-
-template <class Deliver>
-void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver) {
-    walk_objects_as(pass, type, subtype, [&](int32_t) { return deliver; });
-}
-
-template <class Deliver>
-void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
-    walk_pass_as(g_passCounter++, type, subtype, deliver);
 }
 
 struct ViewRect {
@@ -232,10 +190,7 @@ bool HandleInstanceMovement(bool any_path) {
     ProfileScope profile(kProfileGroupSection, kProfileHandleInstanceMovement);
     // A room with a physics world moves its instances through the world; its collision events
     // come from the world's contacts.
-    if (Run_Room != nullptr && Run_Room->physics_world != nullptr) {
-        Run_Room->physics_world->update(physics_frame_rate(), any_path);
-        return true;
-    }
+    if (g_hooks.physics != nullptr && g_hooks.physics(any_path)) return true;
     if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
     ++g_passCounter;
@@ -306,94 +261,6 @@ void run_async_event_pass(int32_t subtype) {
 
 namespace {
 
-// Device 0's mouse in room coordinates, read once per mouse pass.
-int g_mouseRoomX = 0;
-int g_mouseRoomY = 0;
-
-constexpr int32_t kMouseEnter = 10;
-constexpr int32_t kMouseLeave = 11;
-
-void raise_under_pointer(int type, int subtype) {
-    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
-    walk_pass(type, subtype, [&](CInstance* i) {
-        if (i->collision_point(x, y, true)) perform_event_on_instance(i, i, type, subtype);
-    });
-}
-
-void update_mouse_room_position() {
-    mouse_room_position(0, &g_mouseRoomX, &g_mouseRoomY);
-}
-
-// Bits 0 and 1: over or not at the last check; bits 2 and 3: which of them changed.
-void check_mouse_over(CInstance* i, float x, float y) {
-    const uint32_t s = i->collision_point(x, y, true) ? 1u : 2u;
-    i->mouse_state = s | ((s ^ (i->mouse_state & 3u)) << 2);
-}
-
-void mouse_enter_leave() {
-    ++g_passCounter;
-    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
-    const std::vector<int32_t>& entering = object_list_for(EV_MOUSE, kMouseEnter);
-    for (int32_t subtype : {kMouseEnter, kMouseLeave}) {
-        for (int32_t index : object_list_for(EV_MOUSE, subtype)) {
-            // An object in both lists had its instances checked with the first list.
-            if (subtype == kMouseLeave && std::binary_search(entering.begin(), entering.end(), index))
-                continue;
-            CObject* object = Object_Get(index);
-            if (object == nullptr) continue;
-            for (CInstance* i : InstanceStore::of_object(object))
-                if (i->is_live()) check_mouse_over(i, x, y);
-        }
-    }
-    walk_pass(EV_MOUSE, kMouseEnter, [](CInstance* i) {
-        if ((i->mouse_state & 5u) == 5u) perform_event_on_instance(i, i, EV_MOUSE, kMouseEnter);
-    });
-    walk_pass(EV_MOUSE, kMouseLeave, [](CInstance* i) {
-        if ((i->mouse_state & 10u) == 10u) perform_event_on_instance(i, i, EV_MOUSE, kMouseLeave);
-    });
-}
-
-void instances_under(int room_x, int room_y, int type, int subtype, std::vector<int32_t>* ids) {
-    for (int32_t index : object_list_for(type, subtype)) {
-        CObject* object = Object_Get(index);
-        if (object == nullptr) continue;
-        for (CInstance* i : InstanceStore::of_object(object)) {
-            if (!i->is_live() || !i->collision_point(float(room_x), float(room_y), true)) continue;
-            if (std::find(ids->begin(), ids->end(), i->id) == ids->end()) ids->push_back(i->id);
-        }
-    }
-}
-
-void perform_on_instance(int32_t id, int type, int subtype) {
-    CInstance* i = instance_find_by_id(id);
-    if (i == nullptr || !i->is_live() || i->object == nullptr || !i->object->has_event(type, subtype)) return;
-    perform_event_on_instance(i, i, type, subtype);
-}
-
-}  // namespace
-
-void frame_step_install_hooks() {
-    motion_install_frame_hooks();
-    async_set_event_runner(run_async_event_pass);
-    InputDispatchHooks hooks;
-    hooks.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
-    hooks.raiseUnderPointer = raise_under_pointer;
-    hooks.updateMouseRoomPosition = update_mouse_room_position;
-    hooks.mouseEnterLeave = mouse_enter_leave;
-    hooks.instancesUnder = instances_under;
-    hooks.performOnInstance = perform_on_instance;
-    input_dispatch_set_hooks(hooks);
-    JoystickEventHooks joystick;
-    joystick.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
-    joystick.hasEventObjects = [](int type, int subtype) { return !object_list_for(type, subtype).empty(); };
-    joystick_events_set_hooks(joystick);
-    joystick_events_reset();
-    g_hooks.joystick_events = dispatch_joystick_events;
-    g_hooks.particles = ParticleSystem_UpdateAll;
-}
-
-namespace {
-
 // The passes from the image animation to the particles; false when the step stops early.
 bool update_passes() {
     TimingMarkerScope marker(0xFF0000FF, "Update");
@@ -412,7 +279,7 @@ bool update_passes() {
     HandleStep(1);
     if (check()) return false;
     if (g_hooks.networking != nullptr) g_hooks.networking();
-    steam_tick();
+    if (g_hooks.steam != nullptr) g_hooks.steam();
     if (check()) return false;
     if (any_timeline) {
         run_timelines();
@@ -420,11 +287,11 @@ bool update_passes() {
     }
     HandleAlarm();
     if (check()) return false;
-    dispatch_keyboard_events();
+    if (g_hooks.keyboard_events != nullptr) g_hooks.keyboard_events();
     if (check()) return false;
     if (g_hooks.joystick_events != nullptr) g_hooks.joystick_events();
     if (check()) return false;
-    HandleMouse();
+    if (g_hooks.mouse_events != nullptr) g_hooks.mouse_events();
     if (check()) return false;
     HandleStep(0);
     if (check()) return false;
@@ -432,7 +299,7 @@ bool update_passes() {
     if (check()) return false;
     HandleOther();
     if (check()) return false;
-    process_http_requests();
+    if (g_hooks.http != nullptr) g_hooks.http();
     if (check()) return false;
     if (!physics_ran && g_hooks.collisions != nullptr) {
         ProfileScope profile(kProfileGroupSection, kProfileHandleCollision);
@@ -458,10 +325,9 @@ void DoAStep() {
     }
     {
         TimingMarkerScope marker(0xFF00FF00, "IO&Quoxa");
-        IO_Step();
+        if (g_hooks.input_state != nullptr) g_hooks.input_state();
     }
-    if (GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr && !g_game_window.focus)
-        return;
+    if (g_hooks.frozen != nullptr && g_hooks.frozen()) return;
     if (Run_Room == nullptr) return;
     if (!update_passes()) return;
     {

@@ -7,8 +7,15 @@
 class CInstance;
 class HandlerCache;
 
-// Work of other areas that the step calls at its place in the order; a null hook is skipped.
+// Work of other areas that the step calls at its place in the order; a null hook is skipped. The
+// step reaches input, networking, physics, Steam and the other services only through these.
 struct FrameStepHooks {
+    // The step's input state from what arrived since the last step.
+    void (*input_state)() = nullptr;
+    // True while the game is held (its window out of focus with the freeze option on).
+    bool (*frozen)() = nullptr;
+    // The room's physics world moves its instances; answers whether there was one to run.
+    bool (*physics)(bool any_path) = nullptr;
     // Motion of every instance (friction, gravity, path, position); answers whether a physics
     // world ran. Null: positions advance by hspeed and vspeed.
     bool (*motion)(bool any_path) = nullptr;
@@ -18,7 +25,12 @@ struct FrameStepHooks {
     // Recomputes the instance's bounding box when it is dirty.
     void (*update_bbox)(CInstance* instance) = nullptr;
     void (*networking)() = nullptr;
+    void (*steam)() = nullptr;
+    void (*keyboard_events)() = nullptr;
     void (*joystick_events)() = nullptr;
+    void (*mouse_events)() = nullptr;
+    // The asynchronous request pump.
+    void (*http)() = nullptr;
     void (*particles)() = nullptr;
     void (*gc)() = nullptr;
 };
@@ -61,5 +73,9 @@ void run_async_event_pass(int32_t subtype);
 // The common pass: every live instance, made before the pass, of each object that has the
 // handler performs (type, subtype).
 void event_pass(int32_t type, int32_t subtype);
-// Installs the dispatcher into the input and asynchronous-request pumps.
+// The services every step calls: input state, keyboard and mouse events, physics, Steam and the
+// request pump.
+void frame_step_install_services();
+// The services, the motion, joystick and particle passes, and the dispatcher in the input and
+// asynchronous-request pumps.
 void frame_step_install_hooks();

@@ -1,8 +1,13 @@
 #include "engine/run/run_state.h"
 
-int32_t g_pendingRoom = ROOM_NONE;
-uint8_t g_runState = 0;
-int32_t g_transitionKind = 0;
+RunState g_run;
+int32_t& g_pendingRoom = g_run.pending_room;
+int32_t& g_transitionKind = g_run.transition_kind;
+uint8_t& g_runState = g_run.running;
+
+void run_state_reset() {
+    g_run = RunState{};
+}
 
 void game_end_direct() {
     g_pendingRoom = ROOM_GAME_END;

@@ -10,13 +10,22 @@ constexpr int32_t ROOM_GAME_END = -100;
 constexpr int32_t ROOM_RESTART = -200;
 constexpr int32_t ROOM_LOAD_GAME = -300;
 constexpr int32_t ROOM_ABORT = -400;
-extern int32_t g_pendingRoom;
 
-// The built-in variable transition_kind; every room request resets it.
-extern int32_t g_transitionKind;
+struct RunState {
+    int32_t pending_room = ROOM_NONE;
+    // The built-in variable transition_kind; every room request resets it.
+    int32_t transition_kind = 0;
+    // 1 while the game runs.
+    uint8_t running = 0;
+};
+extern RunState g_run;
+// The fields under the names the run's code uses.
+extern int32_t& g_pendingRoom;
+extern int32_t& g_transitionKind;
+extern uint8_t& g_runState;
 
-// 1 while the game runs.
-extern uint8_t g_runState;
+// Back to the state before the game starts.
+void run_state_reset();
 
 // Requests the end of the game after the frame.
 void game_end_direct();

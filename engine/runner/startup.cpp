@@ -61,12 +61,14 @@
 #include "engine/room/layer_builtins.h"
 #include "engine/room/room_resource_builtins.h"
 #include "engine/room/tile_builtins.h"
+#include "engine/run/frame_step.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
+#include "engine/runner/game_options.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
@@ -113,8 +115,7 @@ bool Startup_EarlyInit() {
     // Installed at static start-up already; naming it here keeps it in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
     constants_register_builtin();
-    g_runState = 0;
-    g_pendingRoom = ROOM_NONE;
+    run_state_reset();
     Startup_ResetGameGlobals();
     builtin_variables_init();
     Path_Init();
@@ -251,6 +252,11 @@ bool PrepareGame() {
     g_globalFlags.assign(10000, 0);
     VerboseConsole.Output("PrepareGame()\n");
     if (!prepare_game_steps()) return false;
+    // The step holds while the window is out of focus when the game asks for it.
+    frame_step_hooks().frozen = [] {
+        return GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr &&
+               !g_game_window.focus;
+    };
     VerboseConsole.Output("Run_Start\n");
     Run_Start();
     return true;

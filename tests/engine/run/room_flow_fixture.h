@@ -53,6 +53,8 @@ protected:
         g_passCounter = 0;
         g_drawEnabled = false;
         InstanceStore::clear_queues();
+        saved_hooks_ = frame_step_hooks();
+        frame_step_install_services();
     }
 
     void TearDown() override {
@@ -69,6 +71,7 @@ protected:
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
         Console_SetPrintSuppressed(false);
+        frame_step_hooks() = saved_hooks_;
     }
 
     ObjectResource& object(const std::string& name, int32_t parent = -100) {
@@ -168,4 +171,6 @@ protected:
     std::vector<PendingCode> pending_instance_codes_;
     std::vector<CompiledFunction> compiled_;
     std::vector<uint8_t> bytes_;
+    // The step's hooks before the test; during it the step calls the services a started game has.
+    FrameStepHooks saved_hooks_;
 };

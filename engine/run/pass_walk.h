@@ -1,0 +1,43 @@
+#pragma once
+// The walk of an event pass: each object with the handler, then its live instances made before
+// the pass, in list order while handlers change the lists.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
+#include "engine/object/object_table.h"
+#include "engine/run/event_dispatch.h"
+
+// For each object with the handler, for_object(index) gives what is delivered to each of its
+// live instances made before the pass.
+template <class ForObject>
+void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
+    for (int32_t index : object_list_for(type, subtype)) {
+        CObject* object = Object_Get(index);
+        if (object == nullptr) continue;
+        auto deliver = for_object(index);
+        // The list may change under the handlers: walk by position, re-reading the size.
+        const std::vector<CInstance*>& list = InstanceStore::of_object(object);
+        for (size_t n = 0; n < list.size(); ++n) {
+            CInstance* instance = list[n];
+            if (!instance->is_live() || instance->creation_pass > pass) continue;
+            deliver(instance);
+            // An instance that left the list (changed object) moved the next one back.
+            if (n < list.size() && list[n] != instance) --n;
+        }
+    }
+}
+
+template <class Deliver>
+void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver) {
+    walk_objects_as(pass, type, subtype, [&](int32_t) { return deliver; });
+}
+
+// A pass of its own: takes the next pass number.
+template <class Deliver>
+void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
+    walk_pass_as(g_passCounter++, type, subtype, deliver);
+}
