@@ -7,7 +7,6 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
 
 namespace {
 

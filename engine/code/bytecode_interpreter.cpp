@@ -32,7 +32,6 @@
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_object.h"
-#include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
 #include "platform/window/game_window.h"

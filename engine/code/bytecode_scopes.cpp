@@ -3,7 +3,6 @@
 #include "engine/code/variable_list.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
-#include "engine/object/script_object.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"

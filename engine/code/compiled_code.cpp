@@ -9,12 +9,10 @@
 #include "engine/code/value_conversions.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
-#include "engine/object/instance.h"
 #include "engine/script/script_table.h"
 #include "engine/support/value_compare.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
-#include "engine/variable/instance_float_fields.h"
 #include "engine/variable/variable_access.h"
 
 namespace code {

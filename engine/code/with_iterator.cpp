@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
-#include "engine/object/instance.h"
-#include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/variable/variable_access.h"

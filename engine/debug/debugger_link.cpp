@@ -37,7 +37,6 @@
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
-#include "engine/run/run_state.h"
 #include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/script_object/js_object.h"

@@ -7,7 +7,6 @@
 #include "engine/base/utf8_text.h"
 #include "engine/font/font.h"
 #include "engine/graphics/bitmap32.h"
-#include "engine/runner/texture_chunk.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {

@@ -22,7 +22,6 @@
 #include "engine/object/object.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/run/run_command.h"
 #include "engine/sprite/sprite_table.h"
 

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "engine/base/utf8_text.h"
-#include "engine/font/font.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"

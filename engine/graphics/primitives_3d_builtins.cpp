@@ -7,7 +7,6 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_file.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/texture_handle.h"

@@ -6,7 +6,6 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
-#include "engine/function/function_table.h"
 #include "engine/io/gamepad.h"
 #include "platform/input/pad_devices.h"
 

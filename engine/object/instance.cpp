@@ -12,7 +12,6 @@
 #include "engine/object/object_table.h"
 #include "engine/physics/physics_instance.h"
 #include "engine/room/room.h"
-#include "engine/room/room_life.h"
 #include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"

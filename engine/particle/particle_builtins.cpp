@@ -4,7 +4,6 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_common.h"
 #include "engine/function/function_action.h"
-#include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_effects.h"

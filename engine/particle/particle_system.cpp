@@ -10,7 +10,6 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/graphics/colour.h"
 #include "engine/particle/particle_effects.h"
-#include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/runner/game_header.h"
 

@@ -6,7 +6,6 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_table.h"
 #include "engine/room/camera.h"
 #include "engine/variable/builtin_variables.h"
 

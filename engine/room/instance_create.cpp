@@ -9,7 +9,6 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/event_dispatch.h"
-#include "engine/variable/variable_access.h"
 
 CInstance* create_instance(int32_t object, float x, float y) {
     if (!Object_IsValid(object)) {

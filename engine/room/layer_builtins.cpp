@@ -9,7 +9,6 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/room/instance_create.h"

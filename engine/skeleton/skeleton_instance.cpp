@@ -6,7 +6,6 @@
 #include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
 #include "engine/graphics/texture_table.h"
-#include "engine/object/instance.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/skeleton/skeleton_sprite.h"

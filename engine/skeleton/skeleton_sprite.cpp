@@ -14,7 +14,6 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/runner/frame_timer.h"

@@ -15,7 +15,6 @@
 #include "engine/graphics/screen_grab.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_handle.h"
-#include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/sprite/sprite_table.h"
 

@@ -8,7 +8,6 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
-#include "engine/run/game_values.h"
 #include "engine/run/run_command.h"
 #include "engine/runner/frame_timer.h"
 #include "engine/runner/game_header.h"
