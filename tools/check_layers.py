@@ -25,11 +25,8 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {
     ("engine/background", "engine/runner"): (
-        6,
-        "reads its chunk with the loader's chunk reader; finds resource files and web images "
-        "through the loader's resource file search; names its resources in the loader's "
-        "resource tables; reads the game data's layout constants; reads the game header's "
-        "settings",
+        1,
+        "finds resource files and web images through the loader's resource file search",
     ),
     ("engine/buffer", "engine/function"): (1, "shares the HTTP built-ins' request records"),
     ("engine/buffer", "engine/graphics"): (
@@ -88,20 +85,12 @@ EXCEPTIONS = {
     ),
     ("engine/debug", "engine/run"): (1, "reads the main loop's state"),
     ("engine/debug", "engine/runner"): (
-        8,
-        "reads the game header's settings; reads the command line's switches; pumps the "
-        "window's messages while it waits; reads the game options; reads the program's folders",
-    ),
-    ("engine/extension", "engine/runner"): (
-        2,
-        "reads the command line's switches; reads its chunk with the loader's chunk reader",
-    ),
-    ("engine/font", "engine/debug"): (2, "reads the frame number"),
-    ("engine/font", "engine/runner"): (
         5,
-        "reads its chunk with the loader's chunk reader; reads the game data's layout "
-        "constants; names its resources in the loader's resource tables",
+        "reads the command line's switches; pumps the window's messages while it waits; reads "
+        "the game options; reads the program's folders",
     ),
+    ("engine/extension", "engine/runner"): (1, "reads the command line's switches"),
+    ("engine/font", "engine/debug"): (2, "reads the frame number"),
     ("engine/function", "engine/debug"): (
         4,
         "serves or reports to the debugger link; draws on the debug overlay",
@@ -114,10 +103,9 @@ EXCEPTIONS = {
         "step; saves and loads the game; reads the game values; reads the run state",
     ),
     ("engine/function", "engine/runner"): (
-        8,
-        "reads the game header's settings; reads the command line's switches; reads the frame "
-        "timer; reads the compiled game's descriptor; pumps the window's messages while it "
-        "waits",
+        5,
+        "reads the command line's switches; reads the frame timer; reads the compiled game's "
+        "descriptor; pumps the window's messages while it waits",
     ),
     ("engine/graphics", "engine/debug"): (
         4,
@@ -130,10 +118,7 @@ EXCEPTIONS = {
         "helpers",
     ),
     ("engine/graphics", "engine/room"): (2, "draws in the GUI space; turns hashes into new lines"),
-    ("engine/graphics", "engine/runner"): (
-        6,
-        "reads the start options; reads its chunk with the loader's chunk reader",
-    ),
+    ("engine/graphics", "engine/runner"): (4, "reads the start options"),
     ("engine/harness", "engine/run"): (2, "performs events; reads the run state"),
     ("engine/harness", "engine/runner"): (1, "reads the command line's switches"),
     ("engine/io", "engine/debug"): (1, "marks the profiler"),
@@ -163,11 +148,7 @@ EXCEPTIONS = {
     ("engine/object", "engine/physics"): (1, "releases instances' bodies"),
     ("engine/object", "engine/room"): (2, "reads the room"),
     ("engine/object", "engine/run"): (1, "performs events"),
-    ("engine/object", "engine/runner"): (
-        5,
-        "reads its chunk with the loader's chunk reader; reads drag-and-drop action lists; "
-        "reads the game header's settings; reads the game options",
-    ),
+    ("engine/object", "engine/runner"): (1, "reads the game options"),
     ("engine/object", "engine/script_object"): (
         1,
         "gives instances the object runtime's properties",
@@ -179,19 +160,10 @@ EXCEPTIONS = {
         "reads the room; shares the layer built-ins' helpers; places things on layers",
     ),
     ("engine/particle", "engine/run"): (1, "reads the main loop's state"),
-    ("engine/particle", "engine/runner"): (2, "reads the game header's settings"),
-    ("engine/path", "engine/runner"): (
-        3,
-        "reads its chunk with the loader's chunk reader; names its resources in the loader's "
-        "resource tables",
-    ),
     ("engine/physics", "engine/debug"): (1, "marks the profiler"),
     ("engine/physics", "engine/room"): (2, "reads the room"),
     ("engine/physics", "engine/run"): (2, "performs events"),
-    ("engine/physics", "engine/runner"): (
-        4,
-        "reads the frame timer; reads the game header's settings",
-    ),
+    ("engine/physics", "engine/runner"): (2, "reads the frame timer"),
     ("engine/room", "engine/debug"): (
         2,
         "marks the profiler; serves or reports to the debugger link",
@@ -208,23 +180,16 @@ EXCEPTIONS = {
         "values; reads the run state",
     ),
     ("engine/room", "engine/runner"): (
-        16,
-        "reads the game header's settings; reads its chunk with the loader's chunk reader; "
-        "reads the game data's layout constants; names its resources in the loader's resource "
-        "tables; reads the frame timer; reads the command line's switches; reads the game "
-        "options",
+        3,
+        "reads the frame timer; reads the command line's switches; reads the game options",
     ),
     ("engine/room", "engine/variable"): (2, "reaches the built-in variables"),
     ("engine/run", "engine/runner"): (
-        8,
-        "reads the game header's settings; pumps the window's messages while it waits; reads "
-        "the command line's switches; reads the frame timer; asks the runner to end or restart;"
-        " reads the game options",
+        6,
+        "pumps the window's messages while it waits; reads the command line's switches; reads "
+        "the frame timer; asks the runner to end or restart; reads the game options",
     ),
-    ("engine/script", "engine/runner"): (
-        3,
-        "reads its chunk with the loader's chunk reader; reads the compiled game's descriptor",
-    ),
+    ("engine/script", "engine/runner"): (1, "reads the compiled game's descriptor"),
     ("engine/script_object", "engine/function"): (
         6,
         "looks variables up in the name registries; shares the JSON built-ins' conversion; "
@@ -232,21 +197,15 @@ EXCEPTIONS = {
     ),
     ("engine/skeleton", "engine/room"): (2, "reads the room; joins the room drawing pass"),
     ("engine/skeleton", "engine/run"): (2, "reads the current event; performs events"),
-    ("engine/skeleton", "engine/runner"): (
-        2,
-        "reads the frame timer; reads the game header's settings",
-    ),
+    ("engine/skeleton", "engine/runner"): (1, "reads the frame timer"),
     ("engine/sound", "engine/debug"): (1, "marks the profiler"),
     ("engine/sound", "engine/harness"): (2, "writes the play trace"),
-    ("engine/sound", "engine/runner"): (1, "reads its chunk with the loader's chunk reader"),
     ("engine/sprite", "engine/debug"): (2, "marks the profiler"),
     ("engine/sprite", "engine/function"): (2, "reads the draw state; shares the geometry helpers"),
     ("engine/sprite", "engine/room"): (1, "reads the room"),
     ("engine/sprite", "engine/runner"): (
-        8,
-        "reads its chunk with the loader's chunk reader; reads the game header's settings; "
-        "reads the game data's layout constants; finds resource files and web images through "
-        "the loader's resource file search; names its resources in the loader's resource tables",
+        1,
+        "finds resource files and web images through the loader's resource file search",
     ),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
     ("engine/steam", "engine/runner"): (1, "reads the program's folders"),
@@ -263,17 +222,12 @@ EXCEPTIONS = {
         "draws in the GUI space; maps the GUI space; joins the room drawing pass",
     ),
     ("engine/support", "engine/runner"): (
-        4,
-        "reads the command line's switches; reads the game header's settings; asks the runner "
-        "to end or restart; reads the program's folders",
+        3,
+        "reads the command line's switches; asks the runner to end or restart; reads the "
+        "program's folders",
     ),
     ("engine/support", "engine/script_object"): (1, "registers the object runtime's intrinsics"),
     ("engine/timeline", "engine/object"): (1, "reads objects"),
-    ("engine/timeline", "engine/runner"): (
-        4,
-        "reads its chunk with the loader's chunk reader; reads drag-and-drop action lists; "
-        "names its resources in the loader's resource tables",
-    ),
     ("engine/variable", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/variable", "engine/function"): (
         4,
@@ -285,10 +239,7 @@ EXCEPTIONS = {
         "reads the current event; reads the game values; reads the main loop's state; hooks "
         "into the frame step; queues run commands",
     ),
-    ("engine/variable", "engine/runner"): (
-        5,
-        "reads the game header's settings; reads the program's folders; reads the frame timer",
-    ),
+    ("engine/variable", "engine/runner"): (2, "reads the program's folders; reads the frame timer"),
 }
 
 

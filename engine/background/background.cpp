@@ -6,6 +6,9 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/bitmap_loader.h"
@@ -16,9 +19,6 @@
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/resource_table.h"
 #include "engine/runner/resource_files.h"
-#include "engine/runner/resource_table.h"
 
 namespace {
 ResourceTable<CBackground> g_backgrounds;

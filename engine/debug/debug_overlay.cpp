@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/debug_text.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_texture.h"
@@ -16,7 +17,6 @@
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/game_options.h"
 #include "platform/window/game_window.h"
 

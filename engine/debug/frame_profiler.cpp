@@ -11,10 +11,10 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/io/load_save.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/support/platform_services.h"
 

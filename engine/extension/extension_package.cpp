@@ -7,9 +7,9 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/extension/external_call.h"
 #include "engine/object/instance.h"
-#include "engine/runner/chunk_reader.h"
 #include "engine/script/script_table.h"
 
 namespace {

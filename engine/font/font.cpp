@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
 #include "engine/debug/frame_number.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/graphics/colour.h"
@@ -15,8 +17,6 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
 
 namespace {
 constexpr uint16_t kMissingGlyph = 9647;  // U+25AF

@@ -7,9 +7,9 @@
 
 #include "engine/base/utf8_text.h"
 #include "engine/code/consoles.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/resource_table.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/resource_table.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {

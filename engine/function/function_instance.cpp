@@ -5,6 +5,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/value_conversions.h"
+#include "engine/data/game_header.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_table.h"
@@ -15,7 +16,6 @@
 #include "engine/room/room_life.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/run_command.h"
-#include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/variable/variable_access.h"
 

@@ -17,6 +17,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/value_text.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
@@ -31,7 +32,6 @@
 #include "engine/room/hash_newlines.h"
 #include "engine/run/game_values.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "platform/window/message_box.h"
 

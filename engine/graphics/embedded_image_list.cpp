@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/chunk_reader.h"
 #include "engine/graphics/texture_page.h"
-#include "engine/runner/chunk_reader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/graphics/shader_chunk.h"
 
 #include "engine/code/consoles.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"
-#include "engine/runner/chunk_reader.h"
 #include "platform/gpu/gpu_program.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/action_list.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/run/event_dispatch.h"
-#include "engine/runner/action_list.h"
-#include "engine/runner/chunk_reader.h"
 
 bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int32_t objectCount) {
     name = reader.Text(offset);

@@ -6,8 +6,8 @@
 
 #include "engine/base/hash.h"
 #include "engine/code/consoles.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_header.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_header.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/base/random_generator.h"
+#include "engine/data/game_header.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_primitive.h"
-#include "engine/runner/chunk_reader.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/path/path_table.h"
 
 #include "engine/code/error_channel.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/resource_table.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/resource_table.h"
 
 namespace {
 ResourceTable<CPath> g_paths;

@@ -5,6 +5,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
+#include "engine/data/game_header.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_debug_draw.h"
@@ -14,7 +15,6 @@
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/runner/frame_timer.h"
-#include "engine/runner/game_header.h"
 
 #define I(n) arg_int32(args, n)
 #define U(n) arg_uint32(args, n)

@@ -6,6 +6,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -17,7 +18,6 @@
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/runner/frame_timer.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/room/hash_newlines.h"
 
 #include "engine/base/utf8_text.h"
-#include "engine/runner/game_header.h"
+#include "engine/data/game_header.h"
 
 int convert_hash_newlines(char* text) {
     if (text == nullptr) return 0;

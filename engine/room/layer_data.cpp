@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/data/chunk_reader.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
-#include "engine/runner/chunk_reader.h"
 
 namespace {
 

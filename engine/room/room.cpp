@@ -1,14 +1,14 @@
 #include "engine/room/room.h"
 
 #include "engine/code/code_object.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
 
 CRoom* Run_Room = nullptr;
 

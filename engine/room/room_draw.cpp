@@ -7,6 +7,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
@@ -30,7 +31,6 @@
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/game_values.h"
-#include "engine/runner/game_header.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/variable/builtin_variables.h"

@@ -7,6 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/extension/extension_package.h"
 #include "engine/graphics/display_device.h"
@@ -36,7 +37,6 @@
 #include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/game_options.h"
 #include "engine/sound/audio_voice.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/code_object.h"
+#include "engine/data/game_header.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -17,7 +18,6 @@
 #include "engine/room/room_table.h"
 #include "engine/run/current_event.h"
 #include "engine/run/event_dispatch.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 void unmap(CInstance* instance) {

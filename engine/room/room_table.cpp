@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/resource_table.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/resource_table.h"
 
 namespace {
 ResourceTable<CRoom> g_rooms;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/game_header.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/object/instance.h"
@@ -10,7 +11,6 @@
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
-#include "engine/runner/game_header.h"
 
 int32_t g_view_current = 0;
 

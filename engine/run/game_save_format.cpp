@@ -8,6 +8,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_serialise.h"
+#include "engine/data/game_header.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
@@ -19,7 +20,6 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/game_header.h"
 #include "engine/variable/global_variables.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
+#include "engine/data/game_header.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/frame_profiler.h"
@@ -17,7 +18,6 @@
 #include "engine/run/pacing_clock.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/frame_timer.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/process_messages.h"
 #include "engine/runner/runner.h"
 #include "engine/script_object/js_math.h"

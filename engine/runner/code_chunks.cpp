@@ -6,12 +6,12 @@
 
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/function/variable_names.h"
-#include "engine/runner/chunk_reader.h"
 #include "engine/runner/code_chunks_old.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 

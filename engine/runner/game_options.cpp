@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/code/error_channel.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/window_control.h"
-#include "engine/runner/chunk_reader.h"
 #include "engine/runner/command_line.h"
 #include "engine/runner/start_options.h"
 

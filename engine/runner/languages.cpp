@@ -1,6 +1,6 @@
 #include "engine/runner/languages.h"
 
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/script/global_init.h"
 
 #include "engine/code/code_object.h"
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 
 namespace {
 std::vector<int32_t> g_globalInit;

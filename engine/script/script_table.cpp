@@ -8,7 +8,7 @@
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/script/global_init.h"
 
 CurrentArguments g_currentArguments;

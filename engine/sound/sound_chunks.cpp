@@ -1,6 +1,6 @@
 #include "engine/sound/sound_chunks.h"
 
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"

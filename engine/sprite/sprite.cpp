@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/graphics/bitmap32.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
-#include "engine/sprite/vector_sprite.h"
 #include "engine/skeleton/skeleton_sprite.h"
+#include "engine/sprite/vector_sprite.h"
 
 namespace {
 

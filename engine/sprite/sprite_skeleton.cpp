@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_header.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_header.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/slot_map.h"
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/resource_table.h"
 #include "engine/runner/resource_files.h"
-#include "engine/runner/resource_table.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/data/action_list.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/object/object.h"
-#include "engine/runner/action_list.h"
-#include "engine/runner/chunk_reader.h"
 
 CTimeLine::~CTimeLine() {
     clear();

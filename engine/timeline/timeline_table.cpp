@@ -1,7 +1,7 @@
 #include "engine/timeline/timeline_table.h"
 
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/resource_table.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/resource_table.h"
 
 namespace {
 ResourceTable<CTimeLine> g_timelines;

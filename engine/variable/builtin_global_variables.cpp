@@ -3,6 +3,7 @@
 // maps, the frame time, display and build facts, and the constant-like values.
 
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/async_request.h"
@@ -11,7 +12,6 @@
 #include "engine/room/room_draw.h"
 #include "engine/run/current_event.h"
 #include "engine/run/frame_step.h"
-#include "engine/runner/game_header.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/variable_access.h"

@@ -4,13 +4,13 @@
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
 #include "engine/run/run_command.h"
 #include "engine/runner/frame_timer.h"
-#include "engine/runner/game_header.h"
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
-#include "engine/runner/form_container.h"
-#include "engine/runner/game_data_format.h"
+#include "engine/data/form_container.h"
+#include "engine/data/game_data_format.h"
 #include "engine/runner/game_loader.h"
 #include "engine/script_object/js_object.h"
 #include "engine/sound/audio_main.h"

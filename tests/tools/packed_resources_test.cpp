@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/form_container.h"
-#include "engine/runner/game_data_format.h"
+#include "engine/data/form_container.h"
+#include "engine/data/game_data_format.h"
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/sprite/vector_test_data.h"
 #include "tools/packer/game_packer.h"

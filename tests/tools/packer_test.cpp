@@ -4,8 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/runner/form_container.h"
-#include "engine/runner/game_data_format.h"
+#include "engine/data/form_container.h"
+#include "engine/data/game_data_format.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
 

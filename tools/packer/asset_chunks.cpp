@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 #include "tools/packer/png_image.h"
 #include "tools/packer/texture_packer.h"
 #include "tools/packer/vector_data.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 #include "tools/packer/asset_chunks.h"
 #include "tools/packer/chunk_builder.h"
 #include "tools/packer/form_writer.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 
 namespace {
 

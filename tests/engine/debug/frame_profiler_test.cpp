@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/data/game_header.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/object/instance.h"
@@ -18,7 +19,6 @@
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 #include "engine/runner/game_loader.h"
 #include "tests/engine/font/font_test_support.h"
 #include "tools/packer/game_packer.h"

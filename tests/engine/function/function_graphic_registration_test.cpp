@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_draw_state.h"
 #include "engine/function/function_skeleton.h"
@@ -14,7 +15,6 @@
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/room/tile_builtins.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/game_header.h"
 #include "engine/room/instance_create.h"
-#include "engine/runner/game_header.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/graphics/builtin_call_support.h"
 #include "tests/engine/graphics/graphics_test_support.h"

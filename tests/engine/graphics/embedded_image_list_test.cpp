@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/chunk_reader.h"
+#include "engine/data/form_container.h"
 #include "engine/graphics/texture_page.h"
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/form_container.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/model_3d.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/function/save_area_fixture.h"

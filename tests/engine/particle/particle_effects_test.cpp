@@ -12,13 +12,13 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_table.h"
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/game_header.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/room_views.h"
-#include "engine/runner/game_header.h"
 #include "engine/variable/builtin_variables.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/function/builtin_call.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/function/builtin_call.h"

@@ -9,6 +9,7 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/particle/particle_builtins.h"
@@ -18,7 +19,6 @@
 #include "engine/room/layer_builtins.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
-#include "engine/runner/game_header.h"
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/room/room_draw_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"

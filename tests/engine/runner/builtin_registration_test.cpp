@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/startup.h"
 
 namespace {

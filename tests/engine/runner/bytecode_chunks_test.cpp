@@ -6,9 +6,9 @@
 
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/value_conversions.h"
+#include "engine/data/game_header.h"
 #include "engine/runner/code_chunks.h"
 #include "engine/runner/code_chunks_old.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/script_object/js_object.h"
 #include "tests/engine/runner/bytecode_game_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/game_header.h"
 #include "engine/runner/code_chunks.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tools/packer/bytecode_chunks.h"

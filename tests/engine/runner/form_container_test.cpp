@@ -1,10 +1,10 @@
-#include "engine/runner/form_container.h"
+#include "engine/data/form_container.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
+#include "engine/data/game_data_format.h"
+#include "engine/data/game_header.h"
 #include "engine/path/path_table.h"
-#include "engine/runner/game_data_format.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/sprite/sprite_table.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/form_container.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/form_container.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

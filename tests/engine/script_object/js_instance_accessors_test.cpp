@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/code/gc_collect.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_instance.h"
-#include "engine/runner/game_header.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_forin.h"
 #include "engine/script_object/js_object.h"

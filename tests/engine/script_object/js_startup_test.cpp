@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/code/gc_collect.h"
-#include "engine/runner/game_header.h"
+#include "engine/data/game_header.h"
 #include "engine/runner/game_loader.h"
 #include "engine/script_object/js_object.h"
 #include "engine/sound/audio_main.h"

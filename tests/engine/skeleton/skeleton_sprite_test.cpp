@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 #include "engine/sprite/sprite.h"
 #include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/skeleton/skeleton_test_support.h"

@@ -8,11 +8,11 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/data/game_header.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/graphics/display_device.h"
 #include "engine/room/gui_space.h"
 #include "engine/room/room_draw.h"
-#include "engine/runner/game_header.h"
 #include "engine/runner/runner.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_map.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/data/game_header.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/current_event.h"
 #include "engine/run/frame_step.h"
-#include "engine/runner/game_header.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/runner/form_container.h"
+#include "engine/data/form_container.h"
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 
 uint32_t ReadLE32(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/form_container.h"
+#include "engine/data/form_container.h"
 
 class ChunkReader {
 public:

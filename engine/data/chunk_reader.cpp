@@ -1,8 +1,8 @@
-#include "engine/runner/chunk_reader.h"
+#include "engine/data/chunk_reader.h"
 
 #include <cstring>
 
-#include "engine/runner/game_data_format.h"
+#include "engine/data/game_data_format.h"
 
 ChunkReader::ChunkReader(const FormContainer& form, const FormChunk& chunk)
     : form_(form),

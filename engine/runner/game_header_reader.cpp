@@ -1,19 +1,19 @@
-#include "engine/runner/game_header.h"
+#include "engine/runner/game_header_reader.h"
 
 #include <cstring>
 
 #include "engine/code/consoles.h"
 #include "engine/code/gc_collect.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
 #include "engine/room/room_table.h"
-#include "engine/runner/chunk_reader.h"
 #include "engine/runner/command_line.h"
-#include "engine/runner/game_data_format.h"
 #include "engine/runner/runner_paths.h"
 #include "engine/script_object/js_runtime_library.h"
 
 namespace {
 
-GameHeaderValues g_header;
+GameHeaderValues& g_header = GameHeader();
 
 namespace hdr = gamedata::header;
 
@@ -33,14 +33,6 @@ bool ReadWindowValues(ChunkReader& reader) {
 }
 
 }  // namespace
-
-GameHeaderValues& GameHeader() {
-    return g_header;
-}
-
-void GameHeader_Clear() {
-    g_header = GameHeaderValues{};
-}
 
 bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     GameHeaderValues& h = g_header;

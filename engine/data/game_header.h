@@ -31,9 +31,3 @@ struct GameHeaderValues {
 
 GameHeaderValues& GameHeader();
 void GameHeader_Clear();
-
-class ChunkReader;
-// First pass: the header values the window and the registrations need.
-bool GameHeader_ReadFirstPass(ChunkReader& reader);
-// Second pass: applies the header (room order, last ids, window values again).
-bool GameHeader_Apply(ChunkReader& reader);

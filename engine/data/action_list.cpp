@@ -1,7 +1,7 @@
-#include "engine/runner/action_list.h"
+#include "engine/data/action_list.h"
 
-#include "engine/runner/chunk_reader.h"
-#include "engine/runner/game_data_format.h"
+#include "engine/data/chunk_reader.h"
+#include "engine/data/game_data_format.h"
 
 std::vector<int32_t> ReadActionCodes(ChunkReader& reader, uint32_t offset) {
     std::vector<int32_t> codes;
