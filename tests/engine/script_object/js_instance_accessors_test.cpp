@@ -34,6 +34,17 @@ protected:
         BytecodeTest::TearDown();
     }
 
+    // The one ship of the room, made again with the first id: the earlier ones leave the room.
+    CInstance* fresh_ship() {
+        for (const auto& old : instances_) {
+            room_.active.unlink(old.get());
+            InstanceStore::unmap_id(old->id);
+        }
+        instances_.clear();
+        next_id_ = 100000;
+        return make(0);
+    }
+
     // What the game header does when the data's mode bit is set.
     static void FullMode() {
         GameHeader().scriptObjectMode = true;
@@ -115,8 +126,7 @@ TEST_F(JsInstanceAccessorsTest, MemberStoresGoThroughTheVariablesSetter) {
         {"sprite_width", 64, "sprite_width", 0},
     };
     for (const Case& c : cases) {
-        instances_.clear();
-        CInstance* ship = make(0);
+        CInstance* ship = fresh_ship();
         ASSERT_EQ(ship->id, 100000) << c.written;
         const ScriptValue result = RunOnInstance(
             0, "push.v local.o\npush.d " + std::to_string(c.value) + "\nconv.d.v\npop.v.v member." +
@@ -124,10 +134,8 @@ TEST_F(JsInstanceAccessorsTest, MemberStoresGoThroughTheVariablesSetter) {
         EXPECT_TRUE(errors().empty()) << c.written << ": " << first_error();
         EXPECT_EQ(describe(result), "real " + std::to_string(int(c.expected))) << c.written;
         EXPECT_EQ(Own(ship, c.written), "1:accessor") << c.written;
-        next_id_ = 100000;
     }
-    instances_.clear();
-    CInstance* ship = make(0);
+    CInstance* ship = fresh_ship();
     RunOnInstance(0,
                   "push.v local.o\npush.i 90\nconv.i.v\npop.v.v member.direction\n"
                   "push.v local.o\npush.i 2\nconv.i.v\npop.v.v member.speed");
