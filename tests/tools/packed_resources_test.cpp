@@ -1,17 +1,21 @@
 // Round trips of every resource kind: a small data/ description written to a temporary folder,
 // packed, and read back with a bounded reader of the container.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/data/form_container.h"
 #include "engine/data/game_data_format.h"
 #include "engine/sprite/vector_sprite.h"
+#include "tests/engine/graphics/image_encode_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
@@ -534,6 +538,57 @@ std::string VectorFile(const std::vector<uint8_t>& data) {
     return std::string(data.begin(), data.end());
 }
 
+// zlib-compressed bytes, as the alpha data of a JPEG image record holds them.
+std::vector<uint8_t> Compressed(const std::vector<uint8_t>& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::vector<uint8_t> out(size);
+    EXPECT_EQ(compress(out.data(), &size, bytes.data(), uLong(bytes.size())), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// An RGB JPEG written as a stream of its tables alone and a stream of the image without them.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> SplitJpeg(int width, int height,
+                                                                const std::vector<uint8_t>& rgb) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    unsigned char* buffers[2] = {};
+    unsigned long sizes[2] = {};
+    jpeg_mem_dest(&cinfo, &buffers[0], &sizes[0]);
+    jpeg_write_tables(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffers[1], &sizes[1]);
+    jpeg_start_compress(&cinfo, FALSE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(cinfo.next_scanline) * size_t(width) * 3);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> split{{buffers[0], buffers[0] + sizes[0]},
+                                                                {buffers[1], buffers[1] + sizes[1]}};
+    std::free(buffers[0]);
+    std::free(buffers[1]);
+    return split;
+}
+
+// Vector data with shared JPEG tables in its header.
+std::vector<uint8_t> WithJpegTables(std::vector<uint8_t> data, const std::vector<uint8_t>& tables) {
+    const uint32_t first = 0x80000000u | uint32_t(tables.size());
+    std::memcpy(data.data(), &first, 4);
+    std::vector<uint8_t> padded = tables;
+    padded.resize((tables.size() + 3) & ~size_t(3));
+    data.insert(data.begin() + 8, padded.begin(), padded.end());
+    return data;
+}
+
 TEST(PackedResources, VectorSpriteImagesLieOnTexturePagesThatTheirRecordsName) {
     // One 3 x 2 image in each form the packer decodes, in data of each version before 8.
     Image image;
@@ -541,17 +596,41 @@ TEST(PackedResources, VectorSpriteImagesLieOnTexturePagesThatTheirRecordsName) {
     image.height = 2;
     image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255, 0, 255, 255, 128, 0, 0, 0, 0};
     const std::vector<uint8_t> indices = {0, 1, 2, 0, 3, 4, 5, 0};  // rows padded to 4 bytes
+    // A flat-colour JPEG whose pixels take their alpha from the alpha data.
+    const std::vector<uint8_t> flat = {200, 100, 50, 200, 100, 50, 200, 100, 50,
+                                       200, 100, 50, 200, 100, 50, 200, 100, 50};
+    const std::vector<uint8_t> coverage = {255, 0, 128, 64, 255, 1};
+    std::vector<uint8_t> flatRgba;
+    for (uint8_t alpha : coverage) flatRgba.insert(flatRgba.end(), {200, 100, 50, alpha});
+    std::vector<uint8_t> flatOpaque = flatRgba;
+    for (size_t i = 3; i < flatOpaque.size(); i += 4) flatOpaque[i] = 255;
+    const auto split = SplitJpeg(3, 2, flat);
+    // The GIF's index 5 lies past its five colours and is the transparent one.
+    std::vector<uint8_t> gifRgba = image.rgba;
+    gifRgba[19] = 255;
+    const std::vector<GifColorType> palette = {
+        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 8, 7}, {0, 255, 255}};
+    const image_fixture::GifImage gif{0, 0, 3, 2, false, {}, {0, 1, 2, 3, 4, 5}};
     const struct {
         int32_t version, format;
-        std::vector<uint8_t> data, table;
-    } cases[] = {{4, 6, image.rgba, {}}, {5, 5, indices, image.rgba}, {6, 3, EncodePng(image), {}}};
+        std::vector<uint8_t> data, table, alpha, expected;
+        int tolerance;  // per colour channel, for JPEG
+    } cases[] = {
+        {4, 6, image.rgba, {}, {}, image.rgba, 0},
+        {5, 5, indices, image.rgba, {}, image.rgba, 0},
+        {6, 3, EncodePng(image), {}, {}, image.rgba, 0},
+        {6, 2, image_fixture::write_jpeg(3, 2, 3, flat), {}, Compressed(coverage), flatRgba, 3},
+        {6, 0, split.second, {}, {}, flatOpaque, 3},  // after the shared tables
+        {5, 4, image_fixture::write_gif(3, 2, palette, {gif}, 1, 5), {}, {}, gifRgba, 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version) + ", format " + std::to_string(c.format));
         DataFolder data;
         WriteSampleGame(data);
         data.Write("sprites/spr_b.json", R"({"vector": "b.vqs"})");
-        data.Write("sprites/b.vqs",
-                   VectorFile(TestBitmapVectorData(c.version, c.format, 3, 2, c.data, c.table)));
+        std::vector<uint8_t> file = TestBitmapVectorData(c.version, c.format, 3, 2, c.data, c.table, c.alpha);
+        if (c.format == 0) file = WithJpegTables(file, split.first);
+        data.Write("sprites/b.vqs", VectorFile(file));
         const PackedReader r(PackGame(LoadGameProject(data.Path())));
 
         const uint32_t sprite = r.ChunkList("SPRT")[1];
@@ -559,7 +638,10 @@ TEST(PackedResources, VectorSpriteImagesLieOnTexturePagesThatTheirRecordsName) {
         EXPECT_EQ(r.U32(sprite + 68), 8u);  // layout with page entries
         ASSERT_EQ(r.U32(sprite + 72), 1u);
         const uint32_t entry = r.U32(sprite + 76);
-        EXPECT_EQ(EntryPixels(r, entry).rgba, image.rgba);
+        const std::vector<uint8_t> pixels = EntryPixels(r, entry).rgba;
+        ASSERT_EQ(pixels.size(), c.expected.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_NEAR(pixels[i], c.expected[i], i % 4 == 3 ? 0 : c.tolerance) << "byte " << i;
         EXPECT_EQ(r.U16(entry + 8), 0u);  // placed whole: no cut
         EXPECT_EQ(r.U16(entry + 16), 3u);
 
@@ -596,14 +678,18 @@ TEST(PackedResources, VectorSpriteImagesLieOnTexturePagesThatTheirRecordsName) {
 
 TEST(PackedResources, VectorSpriteDataThePackerCannotPutOnPagesIsRefused) {
     const std::vector<uint8_t> pixels(3 * 2 * 4, 255);
+    const std::vector<uint8_t> jpeg = image_fixture::write_jpeg(3, 2, 3, std::vector<uint8_t>(3 * 2 * 3, 9));
     std::vector<uint8_t> cut = TestBitmapVectorData(6, 6, 3, 2, pixels);
     cut.resize(200);
     const struct {
         std::vector<uint8_t> data;
         const char* expected;
     } cases[] = {
-        {TestBitmapVectorData(6, 1, 3, 2, pixels), "format 1"},          // JPEG
-        {TestBitmapVectorData(6, 6, 3, 3, pixels), "fewer than its 9"},  // pixels missing
+        {TestBitmapVectorData(6, 10, 3, 2, pixels), "format 10"},  // no such format
+        {TestBitmapVectorData(6, 1, 3, 2, pixels), "not a readable JPEG"},
+        {TestBitmapVectorData(6, 4, 3, 2, pixels), "not a readable GIF"},
+        {TestBitmapVectorData(6, 2, 3, 2, jpeg, {}, Compressed({1, 2, 3})), "alpha data"},  // too short
+        {TestBitmapVectorData(6, 6, 3, 3, pixels), "fewer than its 9"},                     // pixels missing
         {TestBitmapVectorData(6, 5, 3, 7, pixels), "fewer than its 7 rows"},
         {TestBitmapVectorData(6, 6, 0, 2, pixels), "size 0 x 2"},
         {TestBitmapVectorData(6, 3, 3, 2, pixels), "not a readable PNG"},

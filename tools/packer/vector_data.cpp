@@ -1,8 +1,13 @@
 #include "tools/packer/vector_data.h"
 
+#include <zlib.h>
+
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
+#include "engine/base/memory_manager.h"
+#include "engine/graphics/image_decode.h"
 #include "tools/packer/png_image.h"
 
 namespace {
@@ -98,14 +103,59 @@ void CopyShape(Rewriter& r, int32_t version) {
     }
 }
 
-Image DecodeImage(Rewriter& r, int32_t format, int32_t width, int32_t height, const std::string& name) {
+struct MemDeleter {
+    void operator()(uint32_t* p) const { MemFree(p); }
+};
+
+// A JPEG (formats 0 to 2, format 0 after the shared tables) or GIF (format 4) image through the
+// engine's decoders; format 2 takes its alpha from the zlib-compressed alpha data, a byte a pixel.
+Image DecodeEncoded(Rewriter& r, int32_t format, const uint8_t* data, uint32_t length, const uint8_t* alpha,
+                    uint32_t alphaLength, const std::vector<uint8_t>& jpegTables, const std::string& name) {
+    int width = 0, height = 0;
+    std::unique_ptr<uint32_t, MemDeleter> pixels;
+    if (format == 4) {
+        pixels.reset(gif_read_from_memory(data, length, &width, &height));
+    } else if (format == 0 && !jpegTables.empty()) {
+        std::vector<uint8_t> joined = jpegTables;
+        joined.insert(joined.end(), data, data + length);
+        pixels.reset(jpeg_read_from_memory(joined.data(), joined.size(), &width, &height));
+    } else {
+        pixels.reset(jpeg_read_from_memory(data, length, &width, &height));
+    }
+    if (pixels == nullptr)
+        r.Fail(name + " is not a readable " + (format == 4 ? "GIF" : "JPEG") + ": " + image_decode_error());
+    Image image;
+    image.source = name;
+    image.width = width, image.height = height;
+    const size_t count = size_t(width) * size_t(height);
+    image.rgba.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels.get()[i];  // 0xAARRGGBB
+        image.rgba[i * 4] = uint8_t(p >> 16), image.rgba[i * 4 + 1] = uint8_t(p >> 8);
+        image.rgba[i * 4 + 2] = uint8_t(p), image.rgba[i * 4 + 3] = uint8_t(p >> 24);
+    }
+    if (format == 2) {
+        std::vector<uint8_t> coverage(count);
+        uLongf filled = uLongf(count);
+        const int result = uncompress(coverage.data(), &filled, alpha, alphaLength);
+        if ((result != Z_OK && result != Z_BUF_ERROR) || filled != count)
+            r.Fail(name + " has alpha data that does not give its " + std::to_string(count) + " pixels");
+        for (size_t i = 0; i < count; ++i) image.rgba[i * 4 + 3] = coverage[i];
+    }
+    return image;
+}
+
+Image DecodeImage(Rewriter& r, int32_t format, int32_t width, int32_t height, const std::string& name,
+                  const std::vector<uint8_t>& jpegTables) {
     const uint32_t length = r.Read(), alphaLength = r.Read(), tableLength = r.Read();
     const uint8_t* data = r.ReadBytes(uint64_t(length) + alphaLength + tableLength);
     const uint8_t* table = data + length + alphaLength;
     if (format == 3) return DecodePng(std::vector<uint8_t>(data, data + length), name);
+    if (format == 0 || format == 1 || format == 2 || format == 4)
+        return DecodeEncoded(r, format, data, length, data + length, alphaLength, jpegTables, name);
     const bool palette = format == 5 || format == 8, direct = format == 6 || format == 7 || format == 9;
     if (!palette && !direct)
-        r.Fail(name + " has format " + std::to_string(format) + ", not PNG, palette or direct colour");
+        r.Fail(name + " has format " + std::to_string(format) + ", which is not an image");
     if (width <= 0 || height <= 0 || width > kLargestImageSide || height > kLargestImageSide)
         r.Fail(name + " has the size " + std::to_string(width) + " x " + std::to_string(height));
     Image image;
@@ -139,8 +189,9 @@ PreparedVectorData PrepareVectorData(const std::vector<uint8_t>& data, const std
         tables &= 0x7FFFFFFFu;
         version = int32_t(r.Read());
     }
-    r.ReadBytes(tables);  // JPEG tables: only JPEG images, which are not packed, use them
-    r.Put(0x80000000u);   // no tables
+    const uint8_t* tableBytes = r.ReadBytes(tables);
+    const std::vector<uint8_t> jpegTables(tableBytes, tableBytes + tables);
+    r.Put(0x80000000u);  // no tables: the images they served lie on the pages
     r.Put(uint32_t(kPageEntryVersion));
     PreparedVectorData prepared;
     for (uint32_t styles = r.Copy(); styles > 0; --styles) {
@@ -155,7 +206,7 @@ PreparedVectorData PrepareVectorData(const std::vector<uint8_t>& data, const std
                        " as a page entry, not pixels");
             const int32_t format = int32_t(r.Copy());
             const int32_t width = int32_t(r.Read()), height = int32_t(r.Read());
-            prepared.images.push_back(DecodeImage(r, format, width, height, name));
+            prepared.images.push_back(DecodeImage(r, format, width, height, name, jpegTables));
             r.Put(uint32_t(prepared.images.back().width));
             r.Put(uint32_t(prepared.images.back().height));
             r.Put(uint32_t(prepared.images.size() - 1));

@@ -14,6 +14,6 @@ struct PreparedVectorData {
     std::vector<Image> images;   // page entry i of the sprite is images[i]
 };
 
-// Throws std::runtime_error naming `source` when the style records do not read, or an image is
-// not one the packer decodes (PNG, palette or direct colour).
+// Throws std::runtime_error naming `source` when the style records do not read, or an image does
+// not decode.
 PreparedVectorData PrepareVectorData(const std::vector<uint8_t>& data, const std::string& source);

@@ -52,13 +52,15 @@ public:
         }
         return *this;
     }
-    // An image record holding its pixels (data before version 8): the data block and the colour
-    // table of palette formats, without alpha data.
+    // An image record holding its pixels (data before version 8): the data block, the alpha data
+    // and the colour table of palette formats.
     VectorDataWriter& image(int32_t id, int32_t format, int32_t width, int32_t height,
-                            const std::vector<uint8_t>& data, const std::vector<uint8_t>& table = {}) {
+                            const std::vector<uint8_t>& data, const std::vector<uint8_t>& table = {},
+                            const std::vector<uint8_t>& alpha = {}) {
         word(2).word(uint32_t(id)).word(uint32_t(format)).word(uint32_t(width)).word(uint32_t(height));
-        word(uint32_t(data.size())).word(0).word(uint32_t(table.size()));
+        word(uint32_t(data.size())).word(uint32_t(alpha.size())).word(uint32_t(table.size()));
         bytes.insert(bytes.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), alpha.begin(), alpha.end());
         bytes.insert(bytes.end(), table.begin(), table.end());
         while (bytes.size() % 4 != 0) bytes.push_back(0);
         return *this;
@@ -137,11 +139,12 @@ inline std::vector<uint8_t> TestVectorData(int32_t version = 6, uint32_t masks =
 // square at (0, 0), the gradient square at (20, 0).
 inline std::vector<uint8_t> TestBitmapVectorData(int32_t version, int32_t format, int32_t width,
                                                  int32_t height, const std::vector<uint8_t>& data,
-                                                 const std::vector<uint8_t>& table = {}) {
+                                                 const std::vector<uint8_t>& table = {},
+                                                 const std::vector<uint8_t>& alpha = {}) {
     VectorDataWriter w;
     w.header(version);
     w.word(3);
-    w.image(7, format, width, height, data, table);
+    w.image(7, format, width, height, data, table, alpha);
     std::vector<uint32_t> fill = {3, 1, 7};
     for (float f : {float(width) / kSquareTwips, 0.0f, 0.0f, 0.0f, float(height) / kSquareTwips, 0.0f})
         fill.push_back(FloatWord(f));
