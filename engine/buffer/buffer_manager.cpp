@@ -308,11 +308,6 @@ void register_buffer_functions(const BuiltinContext& builtins) {
         {"buffer_base64_decode_ext", buffer_base64_decode_ext, 3, 1},
         {"buffer_sizeof", buffer_sizeof, 1, 1},
         {"buffer_get_address", buffer_get_address, 1, 1},
-        {"buffer_get_surface", buffer_get_surface, 5, 1},
-        {"buffer_set_surface", buffer_set_surface, 5, 1},
-        {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3, 1},
-        {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5, 1},
-        {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5, 1},
     };
     add_builtins(builtins, kEntries);
 }

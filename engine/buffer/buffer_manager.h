@@ -50,11 +50,6 @@ BUFFER_BUILTIN(buffer_base64_decode);
 BUFFER_BUILTIN(buffer_base64_decode_ext);
 BUFFER_BUILTIN(buffer_sizeof);
 BUFFER_BUILTIN(buffer_get_address);
-BUFFER_BUILTIN(buffer_get_surface);
-BUFFER_BUILTIN(buffer_set_surface);
-BUFFER_BUILTIN(buffer_create_from_vertex_buffer);
-BUFFER_BUILTIN(buffer_create_from_vertex_buffer_ext);
-BUFFER_BUILTIN(buffer_copy_from_vertex_buffer);
 #undef BUFFER_BUILTIN
 
 struct BuiltinContext;

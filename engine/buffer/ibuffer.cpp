@@ -12,9 +12,6 @@
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_http.h"
-#include "engine/graphics/pixel_transfer.h"
-#include "engine/graphics/surface.h"
-#include "engine/graphics/texture_table.h"
 #include "engine/io/load_save.h"
 
 namespace {
@@ -536,31 +533,6 @@ void IBuffer::Fill(int32_t offset, int32_t size, int32_t type, ScriptValue* valu
             raise_used((wraps ? ring(at, m_size) : at) + 1);
         ++done;
     }
-}
-
-void IBuffer::GetSurface(int32_t surface, int32_t, int32_t offset, int32_t row_gap) {
-    if (!surface_exists_direct(surface) || offset < 0 || row_gap < 0) return;
-    const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
-    if (w < 1 || h < 1) return;
-    const int64_t row_bytes = 4 * w;
-    if (offset + (h - 1) * (row_bytes + row_gap) + row_bytes > m_size) return;
-    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(surface));
-    uint32_t* pixels = device_texture_read_pixels(texture, 0, 0, int(w), int(h));
-    if (pixels == nullptr) return;
-    for (int64_t y = 0; y < h; ++y)
-        std::memcpy(m_data + offset + y * (row_bytes + row_gap), pixels + y * w, size_t(row_bytes));
-    MemFree(pixels);
-}
-
-void IBuffer::SetSurface(int32_t surface, int32_t offset, int32_t) {
-    if (!surface_exists_direct(surface) || offset < 0) return;
-    const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
-    if (w < 1 || h < 1 || offset + 4 * w * h > m_size) return;
-    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(surface));
-    // The block may sit at any byte offset: the pixels go through an aligned copy.
-    std::vector<uint32_t> pixels(size_t(w * h));
-    std::memcpy(pixels.data(), m_data + offset, pixels.size() * 4);
-    device_texture_write_pixels(pixels.data(), texture, 0, 0, int(w), int(h));
 }
 
 int32_t IBuffer::buffer_write_bytes(const void* source, int32_t count, int32_t element_size) {

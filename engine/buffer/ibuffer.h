@@ -71,11 +71,6 @@ public:
     virtual void Copy(int32_t source_offset, int32_t size, IBuffer* destination, int32_t destination_offset);
     virtual void Fill(int32_t offset, int32_t size, int32_t type, ScriptValue* value, int32_t stride,
                       bool clear);
-    // Surface pixel copies as 32-bit pixels. Get writes each row at the offset, rows row_gap
-    // bytes apart; Set takes the pixels contiguously from the offset. Nothing happens unless the
-    // surface exists and every byte lies inside the buffer.
-    virtual void GetSurface(int32_t surface, int32_t mode, int32_t offset, int32_t row_gap);
-    virtual void SetSurface(int32_t surface, int32_t offset, int32_t row_gap);
 
     // Raw bytes at the position, without alignment; the number of bytes written or read.
     int32_t buffer_write_bytes(const void* bytes, int32_t count, int32_t element_size);

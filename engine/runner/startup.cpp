@@ -30,6 +30,7 @@
 #include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/function/highscore_table.h"
+#include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
@@ -193,6 +194,7 @@ void InitPVLFunctions() {
     group("Gamepad..", [] { register_gamepad_functions(direct); });
     group("Buffers..", [] {
         register_buffer_functions(direct);
+        register_buffer_graphics_functions(direct);
         register_vertex_buffer_functions(direct);
     });
     group("Networking..", [] { register_network_functions(merging); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
+#include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"

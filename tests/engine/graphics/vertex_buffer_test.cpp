@@ -10,6 +10,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/function/function_table.h"
+#include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/runner/release_mode.h"
 #include "tests/engine/function/builtin_call.h"

@@ -1,13 +1,17 @@
-// The buffer built-ins that reach into drawing: surface pixels into and out of a buffer, and
-// buffers made from or filled with the vertices of a script vertex buffer.
+#include "engine/graphics/buffer_graphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
+#include "engine/graphics/texture_table.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"
 
@@ -86,6 +90,34 @@ int32_t NewBufferOf(const VertexRange& r, int32_t type, int32_t alignment) {
     return handle;
 }
 
+// Surface pixels as 32-bit pixels. The read writes each row at the offset, rows row_gap bytes apart;
+// the write takes the pixels contiguously from the offset. Nothing happens unless the surface exists
+// and every byte lies inside the buffer.
+void ReadSurfaceInto(IBuffer* buffer, int32_t surface, int32_t offset, int32_t row_gap) {
+    if (!surface_exists_direct(surface) || offset < 0 || row_gap < 0) return;
+    const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
+    if (w < 1 || h < 1) return;
+    const int64_t row_bytes = 4 * w;
+    if (offset + (h - 1) * (row_bytes + row_gap) + row_bytes > buffer->m_size) return;
+    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(surface));
+    uint32_t* pixels = device_texture_read_pixels(texture, 0, 0, int(w), int(h));
+    if (pixels == nullptr) return;
+    for (int64_t y = 0; y < h; ++y)
+        std::memcpy(buffer->m_data + offset + y * (row_bytes + row_gap), pixels + y * w, size_t(row_bytes));
+    MemFree(pixels);
+}
+
+void WriteSurfaceFrom(const IBuffer* buffer, int32_t surface, int32_t offset) {
+    if (!surface_exists_direct(surface) || offset < 0) return;
+    const int64_t w = surface_get_width_direct(surface), h = surface_get_height_direct(surface);
+    if (w < 1 || h < 1 || offset + 4 * w * h > buffer->m_size) return;
+    DeviceTexture* texture = GR_Texture_GetDevice(surface_get_texture_direct(surface));
+    // The block may sit at any byte offset: the pixels go through an aligned copy.
+    std::vector<uint32_t> pixels(size_t(w * h));
+    std::memcpy(pixels.data(), buffer->m_data + offset, pixels.size() * 4);
+    device_texture_write_pixels(pixels.data(), texture, 0, 0, int(w), int(h));
+}
+
 bool AlignmentValid(int32_t alignment) {
     return alignment >= 1 && alignment <= 1024;
 }
@@ -99,7 +131,7 @@ void buffer_get_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     const int32_t surface = arg_int32(args, 1);
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_get_surface(): surface does not exist", false);
-    buffer->GetSurface(surface, arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4));
+    ReadSurfaceInto(buffer, surface, arg_int32(args, 3), arg_int32(args, 4));
 }
 
 void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -109,7 +141,7 @@ void buffer_set_surface(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     const int32_t surface = arg_int32(args, 1);
     if (!surface_exists_direct(surface))
         return ShowRuntimeError("Error in buffer_set_surface(): surface does not exist", false);
-    buffer->SetSurface(surface, arg_int32(args, 3), arg_int32(args, 4));
+    WriteSurfaceFrom(buffer, surface, arg_int32(args, 3));
 }
 
 void buffer_create_from_vertex_buffer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -161,4 +193,15 @@ void buffer_copy_from_vertex_buffer(ScriptValue&, CInstance*, CInstance*, int, S
     buffer_copy_from_memory(destination, b->data + range.first * range.vertex_size, int32_t(held), 0,
                             int32_t(held), arg_int32(args, 4), may_grow, destination->m_type == BUFFER_WRAP,
                             false);
+}
+
+void register_buffer_graphics_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"buffer_get_surface", buffer_get_surface, 5, 1},
+        {"buffer_set_surface", buffer_set_surface, 5, 1},
+        {"buffer_create_from_vertex_buffer", buffer_create_from_vertex_buffer, 3, 1},
+        {"buffer_create_from_vertex_buffer_ext", buffer_create_from_vertex_buffer_ext, 5, 1},
+        {"buffer_copy_from_vertex_buffer", buffer_copy_from_vertex_buffer, 5, 1},
+    };
+    add_builtins(builtins, kEntries);
 }
