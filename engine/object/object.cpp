@@ -73,24 +73,6 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int3
     return reader.Ok();
 }
 
-CEvent::~CEvent() {
-    delete code;
-}
-
-void CEvent::load_code(int32_t code_index) {
-    delete code;
-    code = nullptr;
-    name.clear();
-    if (code_index >= 0) code = new CCode(code_index, 0);
-}
-
-bool CEvent::execute(CInstance* self, CInstance* other) {
-    ScriptValue result;
-    const bool ok = code_execute_report(code, self, other, &result, 0);
-    value_release(&result);
-    return ok;
-}
-
 CObject::~CObject() {
     for (auto& list : event_table)
         for (CEvent* event : list) delete event;

@@ -9,26 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/code/event_handler.h"
+
 class ChunkReader;
 class CInstance;
-class CCode;
-
-// One handler: its code object (null counts as no handler) and name.
-class CEvent {
-public:
-    CEvent() = default;
-    virtual ~CEvent();
-    CEvent(const CEvent&) = delete;
-    CEvent& operator=(const CEvent&) = delete;
-
-    // A new code object for the code index (none for -1).
-    void load_code(int32_t code_index);
-    // Runs the handler for (self, other).
-    bool execute(CInstance* self, CInstance* other);
-
-    CCode* code = nullptr;
-    std::string name;
-};
 
 struct ObjectEventRecord {
     int32_t subtype = 0;

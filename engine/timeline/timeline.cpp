@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/code/event_handler.h"
 #include "engine/data/action_list.h"
 #include "engine/data/chunk_reader.h"
-#include "engine/object/object.h"
 
 CTimeLine::~CTimeLine() {
     clear();
