@@ -1,12 +1,9 @@
 #pragma once
-// The platform group of built-ins: URL opening, facts about the system, pause and focus, pointer
-// devices, virtual keys, digests of texts and files, and the per-frame platform tick. The group
-// also carries the achievement built-ins and the stubs of services this platform lacks.
+// Services and facts of the machine: URL opening, the user's language and region, the pause
+// notice and the display's dots per inch.
 
 #include <cstdint>
 #include <string>
-
-#include "engine/code/builtin_registrar.h"
 
 // The address with "\" made "/" and doubled slashes shrunk, except the two after a scheme's colon.
 std::string url_normalise(const char* address);
@@ -31,9 +28,5 @@ bool os_is_paused_direct();
 // The display's dots per inch, horizontal or vertical (96 when the display does not say).
 double display_dpi_direct(bool horizontal);
 
-// Per frame after the input latch: platform hook (none), achievement tick, pause notice.
-void platform_services_tick();
-void platform_services_shutdown();
-
-// Runs the registration-time set-up and adds the whole group in order.
-void register_platform_functions(const BuiltinContext& builtins);
+// Per frame: a pause registered since the last call reads 1 until the next call.
+void pause_notice_advance();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/function/function_platform.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/window_input.h"

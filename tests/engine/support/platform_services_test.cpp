@@ -10,6 +10,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/function/function_data_structures.h"
+#include "engine/function/function_platform.h"
 #include "engine/graphics/display_device.h"
 #include "engine/room/gui_space.h"
 #include "engine/room/room_draw.h"

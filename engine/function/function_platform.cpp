@@ -1,0 +1,545 @@
+#include "engine/function/function_platform.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/memory_manager.h"
+#include "engine/base/mutex.h"
+#include "engine/buffer/base64.h"
+#include "engine/buffer/md5.h"
+#include "engine/buffer/sha1.h"
+#include "engine/code/argument_getters.h"
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/function_common.h"
+#include "engine/code/result_values.h"
+#include "engine/data/game_header.h"
+#include "engine/function/function_data_structures.h"
+#include "engine/graphics/display_device.h"
+#include "engine/graphics/window_views.h"
+#include "engine/io/clock.h"
+#include "engine/io/input_state.h"
+#include "engine/io/load_save.h"
+#include "engine/io/virtual_keys.h"
+#include "engine/room/gui_drawing.h"
+#include "engine/room/gui_space.h"
+#include "engine/room/room_draw.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/runner.h"
+#include "engine/runner/runner_paths.h"
+#include "engine/script_object/js_intrinsics.h"
+#include "engine/support/achievement_queue.h"
+#include "engine/support/ds_mutex.h"
+#include "engine/support/ds_tables.h"
+#include "engine/support/missing_services.h"
+#include "engine/support/platform_services.h"
+#include "platform/window/game_window.h"
+
+namespace {
+
+CMutex* g_callbackLock = nullptr;
+
+bool starts_with_file_scheme(const char* address) {
+    static const char kScheme[] = "file:/";
+    for (size_t i = 0; i < sizeof kScheme - 1; ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return false;
+    return true;
+}
+
+// 0 or 1 as url_open answers.
+int url_open_address(const char* address) {
+    const char* colon = std::strchr(address, ':');
+    if (colon == nullptr || colon - address == 1) {
+        std::string path;
+        if (SaveFile_Exists(address))
+            path = SavePath_Map(address);
+        else if (BundleFile_Exists(address))
+            path = BundlePath_Map(address);
+        if (path.empty()) {
+            ShowRuntimeError(
+                "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved "
+                "or "
+                "included file.",
+                false);
+            return 0;
+        }
+        // The mapped path is absolute: "file:" and the path give the "file:/" form.
+        return OpenURL(("file:" + path).c_str());
+    }
+    if (starts_with_file_scheme(address)) {
+        ShowRuntimeError("file URI protocol not support.", false);
+        return 0;
+    }
+    return OpenURL(address);
+}
+
+void F_UrlOpen(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    value_set_real(&result, 0.0);
+    if (argc < 1) {
+        ShowRuntimeError("Illegal argument count", false);
+        return;
+    }
+    if (args[0].kind_of() != VALUE_STRING) {
+        ShowRuntimeError("Illegal argument type", false);
+        return;
+    }
+    const char* address = value_get_text(&args[0]);
+    value_set_real(&result, url_open_address(address != nullptr ? address : ""));
+}
+
+// url_open takes exactly one argument; the longer forms ignore the rest.
+void F_UrlOpenOne(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    if (argc != 1) {
+        value_set_real(&result, 0.0);
+        ShowRuntimeError("Illegal argument count", false);
+        return;
+    }
+    F_UrlOpen(result, self, other, argc, args);
+}
+
+void F_UrlGetDomain(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, "localhost");
+}
+
+void F_OsGetLanguage(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, os_get_language_direct().c_str());
+}
+
+void F_OsGetConfig(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, GameHeader().configName.c_str());
+}
+
+template <bool kX>
+void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int device = arg_int32(args, 0);
+    value_set_real(&result, kX ? mouse_room_x(device) : mouse_room_y(device));
+}
+
+// Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
+void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    g_DsGridCheckMode = arg_real(args, 0) < 0.5;
+}
+
+void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, os_get_region_direct().c_str());
+}
+
+// A network interface other than loopback is up and running.
+void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    bool connected = false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+            const unsigned flags = entry->ifa_flags;
+            if (entry->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+                !(flags & IFF_LOOPBACK))
+                connected = true;
+        }
+        freeifaddrs(list);
+    }
+    value_set_real(&result, connected ? 1.0 : 0.0);
+}
+
+// One entry set per adapter of the display table. This platform has no driver version or device
+// identifier to give: those read 0 and the zero identifier.
+void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    DsLock lock;
+    const int32_t handle = ds_map_alloc_slot();
+    for (int i = 0; i < g_display_device.adapter_count && g_display_device.adapters != nullptr; ++i) {
+        const AdapterRecord& adapter = g_display_device.adapters[i];
+        char key[64];
+        std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
+        ds_map_add_string_locked(handle, key, adapter.description);
+        std::snprintf(key, sizeof key, "video_adapter_%d_device_name", i);
+        ds_map_add_string_locked(handle, key, adapter.device_name);
+        std::snprintf(key, sizeof key, "video_adapter_%d_driver_version_high", i);
+        ds_map_add_real_locked(handle, key, 0.0);
+        std::snprintf(key, sizeof key, "video_adapter_%d_driver_version_low", i);
+        ds_map_add_real_locked(handle, key, 0.0);
+        std::snprintf(key, sizeof key, "video_adapter_%d_device_identifier", i);
+        ds_map_add_string_locked(handle, key, "{00000000-0000-0000-0000-000000000000}");
+    }
+    value_set_real(&result, handle);
+}
+
+void answer_zero(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, 0.0);
+}
+void answer_one(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, 1.0);
+}
+void answer_minus_one(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, -1.0);
+}
+void answer_empty_text(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, "");
+}
+
+void F_OsPowersaveEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    arg_bool(args, 0);
+}
+
+template <bool Horizontal>
+void display_dpi(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, display_dpi_direct(Horizontal));
+}
+
+void F_GetTimer(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, double(time_microseconds()));
+}
+
+void F_OsIsPaused(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, os_is_paused_direct() ? 1.0 : 0.0);
+}
+
+void F_WindowHasFocus(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, window_has_focus_direct() ? 1.0 : 0.0);
+}
+
+// Virtual keys: handle = slot + 1.
+void F_VirtualKeyAdd(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int slot = IO_VirtualKeyAlloc();
+    if (slot < 0 || IO_VirtualKeys() == nullptr) {
+        value_set_real(&result, -1.0);
+        return;
+    }
+    VirtualKey& key = IO_VirtualKeys()[slot];
+    key = VirtualKey{};
+    key.x = arg_int32(args, 0);
+    key.y = arg_int32(args, 1);
+    key.width = arg_int32(args, 2);
+    key.height = arg_int32(args, 3);
+    key.right = key.x + key.width;
+    key.bottom = key.y + key.height;
+    key.key = arg_int32(args, 4);
+    key.index = uint16_t(slot);
+    key.flags = kVirtualKeyInUse;
+    value_set_real(&result, slot + 1);
+}
+
+VirtualKey* virtual_key_for(ScriptValue* args) {
+    const int32_t handle = arg_int32(args, 0);
+    if (handle < 1 || handle > IO_VirtualKeyCount() || IO_VirtualKeys() == nullptr) {
+        ShowRuntimeError("Illegal virtual key handle", false);
+        return nullptr;
+    }
+    return &IO_VirtualKeys()[handle - 1];
+}
+
+void F_VirtualKeyDelete(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (virtual_key_for(args) != nullptr) IO_VirtualKeyDelete(arg_int32(args, 0) - 1);
+}
+void F_VirtualKeyShow(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (VirtualKey* key = virtual_key_for(args)) key->flags |= kVirtualKeyShown;
+}
+void F_VirtualKeyHide(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (VirtualKey* key = virtual_key_for(args)) key->flags &= uint16_t(~kVirtualKeyShown);
+}
+
+// Pointer devices 0..9.
+void F_DeviceMouseCheckButton(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, IO_MouseButtonDown(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
+}
+void F_DeviceMouseCheckButtonPressed(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, IO_MouseButtonPressed(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
+}
+void F_DeviceMouseCheckButtonReleased(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    value_set_real(&result, IO_MouseButtonReleased(arg_int32(args, 1), arg_int32(args, 0)) ? 1.0 : 0.0);
+}
+template <bool X>
+void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t device = arg_int32(args, 0);
+    double position = 0.0;
+    if (device >= 0 && device < kMouseDeviceCount)
+        position = X ? g_InputState.rawX[device] : g_InputState.rawY[device];
+    value_set_real(&result, position);
+}
+
+// The device's window position in GUI space, through the inverse of the GUI transform (row vectors).
+template <bool X>
+void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t device = arg_int32(args, 0);
+    if (device < 0 || device >= kMouseDeviceCount) return;
+    float m[16], inverse[16], sx, sy, ox, oy;
+    build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
+    const float x = float(g_InputState.rawX[device]), y = float(g_InputState.rawY[device]);
+    const float* g = inverse;
+    const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
+    value_set_real(&result, std::floor(double(v)));
+}
+
+// The GUI layer and the application surface.
+void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    GuiSpaceSettings& gui = g_gui_space;
+    gui.width = float(arg_int32(args, 0));
+    gui.height = float(arg_int32(args, 1));
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.scale_x = gui.scale_y = 1;
+    gui.maximise = false;
+    if (gui_drawing_flag) set_gui_projection();
+    value_set_real(&result, 0);
+}
+
+void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    GuiSpaceSettings& gui = g_gui_space;
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.maximise = true;
+    gui.scale_x = gui.scale_y = 1;
+    gui.width = gui.height = -1;
+    float* fields[] = {&gui.scale_x, &gui.scale_y, &gui.offset_x, &gui.offset_y};
+    for (int i = 0; i < argc && i < 4; ++i) *fields[i] = arg_float(args, i);
+    if (gui_drawing_flag) set_gui_projection();
+    value_set_real(&result, 0);
+}
+
+template <bool Width>
+void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    const float size = Width ? g_gui_space.width : g_gui_space.height;
+    value_set_real(
+        &result, size >= 0 ? double(size)
+                           : double(Width ? g_display_device.back_buffer_w : g_display_device.back_buffer_h));
+}
+
+void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    application_surface_draw_enable(arg_real(args, 0) > 0.5);
+}
+
+void F_ApplicationSurfaceEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    application_surface_enable(arg_real(args, 0) > 0.5);
+}
+
+void F_ApplicationSurfaceIsEnabled(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, application_surface_is_enabled() ? 1 : 0);
+}
+
+void F_ApplicationGetPosition(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    application_get_position_direct(&x1, &y1, &x2, &y2);
+    const double position[4] = {double(x1), double(y1), double(x2), double(y2)};
+    result_set_real_array(result, position, 4);
+}
+
+// Digests and Base64.
+void F_Base64Encode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* text = arg_string(args, 0);
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    std::vector<char> output(base64_encoded_size(length));
+    base64_encode_bytes(reinterpret_cast<const uint8_t*>(text != nullptr ? text : ""), length, output.data());
+    value_set_text(&result, output.data());
+}
+
+void F_Base64Decode(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* text = arg_string(args, 0);
+    if (text == nullptr) text = "";
+    std::vector<uint8_t> output(std::strlen(text) + 2, 0);
+    base64_decode_bytes(text, output.size(), output.data(), true);
+    value_set_text(&result, reinterpret_cast<const char*>(output.data()));
+}
+
+// Each character's code in 16 bits, little-endian (codes above 0xFFFF keep their low 16 bits).
+std::vector<uint8_t> utf16_units(const char* text) {
+    std::vector<uint8_t> bytes;
+    const auto* c = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+    while (*c != 0) {
+        uint32_t code = *c;
+        int extra = 0;
+        if (code >= 0xF0) {
+            code &= 0x07;
+            extra = 3;
+        } else if (code >= 0xE0) {
+            code &= 0x0F;
+            extra = 2;
+        } else if (code >= 0xC0) {
+            code &= 0x1F;
+            extra = 1;
+        }
+        ++c;
+        for (int i = 0; i < extra && (*c & 0xC0) == 0x80; ++i, ++c) code = (code << 6) | (*c & 0x3F);
+        bytes.push_back(uint8_t(code));
+        bytes.push_back(uint8_t(code >> 8));
+    }
+    return bytes;
+}
+
+std::string md5_text(const uint8_t* bytes, size_t length) {
+    MD5Context context;
+    md5_init(&context);
+    md5_update(&context, bytes, length);
+    md5_final(&context);
+    char text[33];
+    md5_digest_text(context, text);
+    return text;
+}
+
+std::string sha1_text(const uint8_t* bytes, size_t length) {
+    SHA1Context context;
+    sha1_reset(&context);
+    sha1_input(&context, bytes, length);
+    sha1_result(&context);
+    char text[41];
+    sha1_digest_text(context, text);
+    return text;
+}
+
+template <bool Sha1, bool Unicode>
+void digest_string(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* text = arg_string(args, 0);
+    std::vector<uint8_t> bytes;
+    if (Unicode)
+        bytes = utf16_units(text);
+    else if (text != nullptr)
+        bytes.assign(text, text + std::strlen(text));
+    const std::string digest =
+        Sha1 ? sha1_text(bytes.data(), bytes.size()) : md5_text(bytes.data(), bytes.size());
+    value_set_text(&result, digest.c_str());
+}
+
+// A file of the save area, else of the bundle; nothing when it exists in neither.
+template <bool Sha1>
+void digest_file(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* name = arg_string(args, 0);
+    size_t size = 0;
+    void* bytes = nullptr;
+    if (name != nullptr && SaveFile_Exists(name))
+        bytes = SaveFile_Load(name, &size);
+    else if (name != nullptr && BundleFile_Exists(name))
+        bytes = BundleFile_Load(name, &size);
+    if (bytes == nullptr) {
+        value_set_text(&result, "");
+        return;
+    }
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    const std::string digest = Sha1 ? sha1_text(data, size) : md5_text(data, size);
+    MemFree(bytes);
+    value_set_text(&result, digest.c_str());
+}
+
+void F_LaunchArgs(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_text(&result, CommandLine_Options().launchText.c_str());
+}
+
+// The game path is taken from the save area when it is there, else from the bundle when it is
+// there, else from the save area; the second path always from the save area. The next main-loop
+// pass ends the run and the engine starts again on the new game.
+void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* game = arg_string(args, 0);
+    const char* second = arg_string(args, 1);
+    GameChangeRequest& request = GameChange_Request();
+    if (game != nullptr && !SaveFile_Exists(game) && BundleFile_Exists(game))
+        request.path = BundlePath_Map(game);
+    else
+        request.path = SavePath_Map(game);
+    request.savePrefix = SavePath_Map(second);
+    const std::string& first = CommandLine_Options().exitPath;
+    request.exitText =
+        !first.empty() ? first : std::string(GameFilePath_Get() != nullptr ? GameFilePath_Get() : "");
+    request.pending = true;
+}
+
+void F_VqgPlayerRestarted(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    value_set_real(&result, FirstRun() ? 0.0 : 1.0);
+}
+
+}  // namespace
+
+void platform_services_tick() {
+    AchievementQueue_Tick();
+    pause_notice_advance();
+}
+
+void platform_services_shutdown() {
+    AchievementCache_Write();
+}
+
+void register_platform_functions(const BuiltinContext& builtins) {
+    achievement_services_init();
+    if (g_callbackLock == nullptr) g_callbackLock = new CMutex("comspvlcallbacks");
+    builtins.add("virtual_key_add", F_VirtualKeyAdd, 5, 0);
+    builtins.add("Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0);
+    builtins.add("virtual_key_delete", F_VirtualKeyDelete, 1, 0);
+    builtins.add("Quoxa_DeleteVirtualKey", F_VirtualKeyDelete, 1, 0);
+    builtins.add("virtual_key_show", F_VirtualKeyShow, 1, 0);
+    builtins.add("Quoxa_ShowVirtualKey", F_VirtualKeyShow, 1, 0);
+    builtins.add("virtual_key_hide", F_VirtualKeyHide, 1, 0);
+    builtins.add("Quoxa_HideVirtualKey", F_VirtualKeyHide, 1, 0);
+    register_achievement_functions(builtins);
+    JS_RegisterIntrinsics(builtins.add);
+    builtins.add("url_open", F_UrlOpenOne, 1, 0);
+    builtins.add("Quoxa_OpenURL", F_UrlOpenOne, 1, 0);
+    builtins.add("url_open_ext", F_UrlOpen, 2, 0);
+    builtins.add("Quoxa_OpenURL_ext", F_UrlOpen, 2, 0);
+    builtins.add("url_open_full", F_UrlOpen, 3, 0);
+    builtins.add("Quoxa_OpenURL_full", F_UrlOpen, 3, 0);
+    builtins.add("url_get_domain", F_UrlGetDomain, 1, 0);
+    builtins.add("os_get_language", F_OsGetLanguage, 0, 0);
+    builtins.add("os_get_region", F_OsGetRegion, 0, 0);
+    builtins.add("os_get_info", F_OsGetInfo, 0, 0);
+    builtins.add("os_get_config", F_OsGetConfig, 0, 0);
+    builtins.add("Quoxa_GetConfig", F_OsGetConfig, 0, 0);
+    builtins.add("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
+    builtins.add("os_request_permission", answer_zero, 1, 0);
+    builtins.add("os_check_permission", answer_zero, 1, 0);
+    builtins.add("display_set_gui_size", F_DisplaySetGuiSize, 2, 0);
+    builtins.add("display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0);
+    builtins.add("display_get_gui_width", display_get_gui_size<true>, 0, 0);
+    builtins.add("display_get_gui_height", display_get_gui_size<false>, 0, 0);
+    builtins.add("display_get_dpi_x", display_dpi<true>, 0, 0);
+    builtins.add("display_get_dpi_y", display_dpi<false>, 0, 0);
+    builtins.add("get_timer", F_GetTimer, 0, 0);
+    builtins.add("Quoxa_GetTimer", F_GetTimer, 0, 0);
+    builtins.add("code_is_compiled", answer_one, 0, 0);
+    builtins.add("Quoxa_GetPlatform", answer_zero, 0, 0);
+    builtins.add("Quoxa_GetDevice", answer_minus_one, 0, 0);
+    builtins.add("Quoxa_GetCPUDetails", answer_zero, 0, 0);
+    builtins.add("device_mouse_check_button", F_DeviceMouseCheckButton, 2, 0);
+    builtins.add("Quoxa_MouseCheckButton", F_DeviceMouseCheckButton, 2, 0);
+    builtins.add("device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2, 0);
+    builtins.add("Quoxa_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2, 0);
+    builtins.add("device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2, 0);
+    builtins.add("Quoxa_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2, 0);
+    builtins.add("device_mouse_raw_x", device_mouse_raw<true>, 1, 0);
+    builtins.add("device_mouse_raw_y", device_mouse_raw<false>, 1, 0);
+    builtins.add("Quoxa_MouseXRaw", device_mouse_raw<true>, 1, 0);
+    builtins.add("Quoxa_MouseYRaw", device_mouse_raw<false>, 1, 0);
+    builtins.add("device_mouse_x", device_mouse_room<true>, 1, 0);
+    builtins.add("device_mouse_y", device_mouse_room<false>, 1, 0);
+    builtins.add("Quoxa_MouseX", device_mouse_room<true>, 1, 0);
+    builtins.add("Quoxa_MouseY", device_mouse_room<false>, 1, 0);
+    builtins.add("device_mouse_x_to_gui", device_mouse_to_gui<true>, 1, 0);
+    builtins.add("device_mouse_y_to_gui", device_mouse_to_gui<false>, 1, 0);
+    for (const char* name :
+         {"device_get_tilt_x", "device_get_tilt_y", "device_get_tilt_z", "Quoxa_GetTiltX", "Quoxa_GetTiltY",
+          "Quoxa_GetTiltZ", "device_is_keypad_open", "Quoxa_IsKeypadOpen"})
+        builtins.add(name, answer_zero, 0, 0);
+    builtins.add("os_is_paused", F_OsIsPaused, 0, 0);
+    builtins.add("Quoxa_OSPauseEvent", F_OsIsPaused, 0, 0);
+    builtins.add("window_has_focus", F_WindowHasFocus, 0, 0);
+    builtins.add("base64_encode", F_Base64Encode, 1, 0);
+    builtins.add("base64_decode", F_Base64Decode, 1, 0);
+    builtins.add("md5_string_utf8", digest_string<false, false>, 1, 0);
+    builtins.add("sha1_string_utf8", digest_string<true, false>, 1, 0);
+    builtins.add("md5_string_unicode", digest_string<false, true>, 1, 0);
+    builtins.add("sha1_string_unicode", digest_string<true, true>, 1, 0);
+    builtins.add("md5_file", digest_file<false>, 1, 0);
+    builtins.add("sha1_file", digest_file<true>, 1, 0);
+    builtins.add("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
+    builtins.add("os_lock_orientation", answer_zero, 1, 0);
+    builtins.add("pvl_release_mode", F_PvlReleaseMode, 1, 1);
+    builtins.add("application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1);
+    builtins.add("application_surface_enable", F_ApplicationSurfaceEnable, 1, 1);
+    builtins.add("application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1);
+    builtins.add("application_get_position", F_ApplicationGetPosition, 0, 0);
+    builtins.add("vqg_player_run", F_VqgPlayerRun, 4, 0);
+    builtins.add("vqg_player_restarted", F_VqgPlayerRestarted, 0, 0);
+    builtins.add("vqg_player_launch_args", F_LaunchArgs, 0, 0);
+    builtins.add("extension_stubfunc_real", answer_zero, 0, 0);
+    builtins.add("extension_stubfunc_string", answer_empty_text, 0, 0);
+    register_missing_service_functions(builtins);
+}
