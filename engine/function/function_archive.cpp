@@ -4,9 +4,9 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/function/function_file.h"
+#include "engine/io/csv_load.h"
 #include "engine/io/load_save.h"
 #include "engine/io/unzip_archive.h"
-#include "engine/support/csv_load.h"
 
 BUILTIN_ROUTINE(zip_unzip) {
     const char* archive = arg_string(args, 0);

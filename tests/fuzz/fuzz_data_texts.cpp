@@ -5,7 +5,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_serialise.h"
-#include "engine/support/csv_load.h"
+#include "engine/io/csv_load.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"

@@ -1,4 +1,4 @@
-#include "engine/support/csv_load.h"
+#include "engine/io/csv_load.h"
 
 #include <gtest/gtest.h>
 

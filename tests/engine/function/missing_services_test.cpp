@@ -1,4 +1,4 @@
-#include "engine/support/missing_services.h"
+#include "engine/function/missing_services.h"
 
 #include <gtest/gtest.h>
 

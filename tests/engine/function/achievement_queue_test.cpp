@@ -1,4 +1,4 @@
-#include "engine/support/achievement_queue.h"
+#include "engine/function/achievement_queue.h"
 
 #include <gtest/gtest.h>
 
