@@ -11,8 +11,8 @@
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_http.h"
 #include "engine/io/load_save.h"
+#include "engine/support/platform_services.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "engine/function/function_http.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,10 +13,9 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/platform_services.h"
 
 namespace {
-
-bool g_httpUsed = false;
 
 // The keys every completion gives; the caller adds "result" and its own.
 int32_t ResultMap(HTTP_REQ_CONTEXT* r, double status) {
@@ -108,32 +105,20 @@ std::string HeaderText(int32_t map_handle, int32_t* length) {
 
 }  // namespace
 
-bool http_url_allowed(const char* url) {
-    return url != nullptr && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
-}
-
-bool http_used_by_scripts() {
-    return g_httpUsed;
-}
-
-void http_set_used_by_scripts() {
-    g_httpUsed = true;
-}
-
 BUILTIN_ROUTINE(http_post_string) {
-    g_httpUsed = true;
+    http_set_used_by_scripts();
     const char* body = arg_string(args, 1);
     result_set_real(result,
                     Started(Http_StartPost(arg_string(args, 0), body, TextCompletion, nullptr, nullptr)));
 }
 
 BUILTIN_ROUTINE(http_get) {
-    g_httpUsed = true;
+    http_set_used_by_scripts();
     result_set_real(result, Started(Http_StartGet(arg_string(args, 0), TextCompletion, nullptr, nullptr)));
 }
 
 BUILTIN_ROUTINE(http_get_file) {
-    g_httpUsed = true;
+    http_set_used_by_scripts();
     const char* url = arg_string(args, 0);
     const char* file = arg_string(args, 1);
     if (!http_url_allowed(url) || file == nullptr) {
@@ -147,7 +132,7 @@ BUILTIN_ROUTINE(http_get_file) {
 }
 
 BUILTIN_ROUTINE(http_request) {
-    g_httpUsed = true;
+    http_set_used_by_scripts();
     const char* url = arg_string(args, 0);
     const char* method = arg_string(args, 1);
     int32_t length = -1;

@@ -4,13 +4,6 @@
 
 #include "engine/code/function_common.h"
 
-// True for a URL that begins with "http://" or "https://", in any letter case.
-bool http_url_allowed(const char* url);
-// True once a script has called an HTTP built-in (failed requests are then logged).
-bool http_used_by_scripts();
-// Switches that logging on (downloads the engine starts for scripts, such as web images).
-void http_set_used_by_scripts();
-
 BUILTIN_ROUTINE(http_post_string);
 BUILTIN_ROUTINE(http_get);
 BUILTIN_ROUTINE(http_get_file);

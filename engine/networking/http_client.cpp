@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
-#include "engine/function/function_http.h"
 #include "engine/support/ds_mutex.h"
+#include "engine/support/platform_services.h"
 
 namespace {
 
@@ -47,6 +47,7 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
 
 std::once_flag g_curl_once;
 bool g_curl_ready = false;
+bool g_httpUsed = false;
 
 void SetError(HttpRecord* r, const char* operation, const char* text) {
     r->error = std::string(operation) + ": " + text + "\n";
@@ -308,4 +309,12 @@ const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record) {
 
 int32_t Http_RunningCount() {
     return int32_t(g_running.size());
+}
+
+bool http_used_by_scripts() {
+    return g_httpUsed;
+}
+
+void http_set_used_by_scripts() {
+    g_httpUsed = true;
 }

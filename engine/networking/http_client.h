@@ -34,3 +34,8 @@ HTTP_REQ_CONTEXT* Http_StartRequest(const char* url, const char* method, const c
 const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record);
 // Workers running now.
 int32_t Http_RunningCount();
+
+// True once a script has called an HTTP built-in (failed requests are then logged).
+bool http_used_by_scripts();
+// Switches that logging on (also for downloads the engine starts for scripts, such as web images).
+void http_set_used_by_scripts();

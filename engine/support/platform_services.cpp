@@ -1,5 +1,7 @@
 #include "engine/support/platform_services.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -71,6 +73,10 @@ int OpenURL(const char* address) {
 
 void url_set_launcher(UrlLauncher launcher) {
     g_launcher = launcher;
+}
+
+bool http_url_allowed(const char* url) {
+    return url != nullptr && (strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0);
 }
 
 std::string os_locale_name() {

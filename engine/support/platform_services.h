@@ -12,6 +12,8 @@ int OpenURL(const char* address);
 // Replaces the browser launch (tests); null restores it.
 using UrlLauncher = bool (*)(const char* address);
 void url_set_launcher(UrlLauncher launcher);
+// True for a URL that begins with "http://" or "https://", in any letter case.
+bool http_url_allowed(const char* url);
 
 // Two-letter language code from the user's locale ("--" when unknown) and the country code.
 std::string os_get_language_direct();

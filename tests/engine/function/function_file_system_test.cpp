@@ -10,8 +10,10 @@
 #include "engine/function/function_file.h"
 #include "engine/function/function_http.h"
 #include "engine/io/load_save.h"
+#include "engine/networking/http_client.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/platform_services.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/function/save_area_fixture.h"
 
