@@ -132,17 +132,6 @@ std::string file_resolve_save(const char* name) {
     return SavePath_Map(name);
 }
 
-void create_parent_directory(const char* path) {
-    if (path == nullptr) return;
-    char copy[2048];
-    std::snprintf(copy, sizeof(copy), "%s", path);
-    char* cut = std::strrchr(copy, '\\');
-    if (cut == nullptr) cut = std::strrchr(copy, '/');
-    if (cut == nullptr) return;
-    *cut = 0;
-    if (copy[0] != 0) File_CreateDirectoryTree(copy);
-}
-
 void file_io_shutdown() {
     for (int i = 0; i < kSlots; ++i) {
         binary_close(g_BinaryFiles[i]);

@@ -11,8 +11,6 @@
 std::string file_resolve_read(const char* name);
 // Save resolution: the save-area path ("" when the name is refused).
 std::string file_resolve_save(const char* name);
-// Creates the folder that holds the path (cut at the last "\" or "/"), with missing parents.
-void create_parent_directory(const char* path);
 // Closes every binary and text file the game left open (storing what was written), the legacy
 // file and the open INI file (stored when changed).
 void file_io_shutdown();

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/base/memory_manager.h"
-#include "engine/function/function_file.h"
 #include "engine/io/load_save.h"
+#include "engine/support/support_file.h"
 
 namespace {
 

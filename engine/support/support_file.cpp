@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -215,6 +216,17 @@ bool File_DeleteDirectoryTree(const char* path) {
     }
     closedir(directory);
     return ok && rmdir(folder.c_str()) == 0;
+}
+
+void create_parent_directory(const char* path) {
+    if (path == nullptr) return;
+    char copy[2048];
+    std::snprintf(copy, sizeof(copy), "%s", path);
+    char* cut = std::strrchr(copy, '\\');
+    if (cut == nullptr) cut = std::strrchr(copy, '/');
+    if (cut == nullptr) return;
+    *cut = 0;
+    if (copy[0] != 0) File_CreateDirectoryTree(copy);
 }
 
 char* File_PathPart(const char* name) {

@@ -23,6 +23,8 @@ char* File_CurrentDirectory();
 bool File_IsPlainFile(const char* path);
 bool File_IsDirectory(const char* path);
 bool File_CreateDirectoryTree(const char* path);
+// Creates the folder that holds the path (cut at the last "\" or "/"), with missing parents.
+void create_parent_directory(const char* path);
 // Deletes the folder with everything in it; stops at the first entry that cannot be deleted.
 // Symbolic links are removed, never followed.
 bool File_DeleteDirectoryTree(const char* path);
