@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/font/graphics_text.h"
 #include "engine/function/highscore_table.h"
-#include "engine/graphics/graphics_text.h"
 
 void draw_highscore_direct(float x1, float y1, float x2, float y2) {
     const int32_t step = (int32_t(y2) - int32_t(y1)) / 10;

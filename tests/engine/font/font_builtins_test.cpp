@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/font/font_table.h"
-#include "engine/graphics/graphics_text.h"
+#include "engine/font/graphics_text.h"
 #include "engine/graphics/png_file.h"
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/sprite/sprite_table.h"

@@ -1,6 +1,6 @@
 // Line breaking, measuring and alignment of texts with a font of known glyph boxes.
 
-#include "engine/graphics/graphics_text.h"
+#include "engine/font/graphics_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/code/compiled_code.h"
+#include "engine/font/graphics_text.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_text.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/room/instance_create.h"

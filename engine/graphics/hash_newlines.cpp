@@ -1,4 +1,4 @@
-#include "engine/room/hash_newlines.h"
+#include "engine/graphics/hash_newlines.h"
 
 #include "engine/base/utf8_text.h"
 #include "engine/data/game_header.h"

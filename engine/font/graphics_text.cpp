@@ -1,4 +1,4 @@
-#include "engine/graphics/graphics_text.h"
+#include "engine/font/graphics_text.h"
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/embedded_images.h"
@@ -12,7 +12,7 @@
 #include "engine/font/font_table.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
-#include "engine/room/hash_newlines.h"
+#include "engine/graphics/hash_newlines.h"
 
 namespace {
 int g_font = -1;
