@@ -9,13 +9,13 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
-#include "engine/room/gui_drawing.h"
 #include "platform/gpu/gpu_device.h"
 
 int g_application_surface = kApplicationSurfaceNone;

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
-#include "engine/room/gui_space.h"
 #include "engine/support/platform_services.h"
 
 namespace gesture_internal {

@@ -10,8 +10,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/constants.h"
 #include "engine/code/value_conversions.h"
+#include "engine/graphics/gui_space.h"
 #include "engine/io/input_state.h"
-#include "engine/room/gui_space.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_platform.h"
 #include "engine/graphics/display_device.h"
-#include "engine/room/gui_space.h"
+#include "engine/graphics/gui_space.h"
 #include "engine/room/room_draw.h"
 #include "engine/runner/runner.h"
 #include "engine/support/ds_map.h"

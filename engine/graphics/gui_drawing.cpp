@@ -1,9 +1,9 @@
-#include "engine/room/gui_drawing.h"
+#include "engine/graphics/gui_drawing.h"
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/gui_space.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
-#include "engine/room/gui_space.h"
 
 bool gui_drawing_flag = false;
 

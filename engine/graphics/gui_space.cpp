@@ -1,4 +1,4 @@
-#include "engine/room/gui_space.h"
+#include "engine/graphics/gui_space.h"
 
 #include <cmath>
 
