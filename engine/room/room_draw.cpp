@@ -38,7 +38,6 @@
 #include "platform/window/game_window.h"
 
 ApplicationSurfaceState g_application_surface_state;
-CInstance* g_current_drawing_instance = nullptr;
 int32_t g_cursor_frame = 0;
 
 namespace {

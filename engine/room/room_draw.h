@@ -39,8 +39,6 @@ void application_surface_request_resize(int32_t width, int32_t height);
 // image from there.
 void application_surface_named();
 
-// The instance whose draw is in progress, null otherwise.
-extern CInstance* g_current_drawing_instance;
 extern int32_t g_cursor_frame;
 
 void DrawRoom();

@@ -13,6 +13,8 @@
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 
+CInstance* g_current_drawing_instance = nullptr;
+
 namespace {
 
 constexpr float kPi = 3.1415927f;
