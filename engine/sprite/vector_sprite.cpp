@@ -8,7 +8,6 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_geometry.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/matrix_math.h"

@@ -1,4 +1,5 @@
 #include "engine/function/function_geometry.h"
+#include "engine/graphics/matrix_math.h"
 
 #include <gtest/gtest.h>
 
