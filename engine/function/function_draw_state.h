@@ -70,10 +70,6 @@ BUILTIN_ROUTINE(draw_primitive_end);
 struct BuiltinContext;
 void register_draw_state_functions(const BuiltinContext& builtins);
 
-// Vector-sprite antialiasing: the switch (off at start) and the level 0..1 (1 at start).
-extern bool g_swf_aa_enabled;
-extern float g_swf_aa_level;
-
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);
 void draw_set_blend_mode_direct(int32_t mode);
 void draw_set_font_direct(int32_t font);

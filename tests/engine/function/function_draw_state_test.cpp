@@ -13,6 +13,7 @@
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/run/frame_step.h"
+#include "engine/sprite/vector_sprite.h"
 #include "tests/engine/function/draw_builtin_fixture.h"
 
 namespace {
