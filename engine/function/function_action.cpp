@@ -9,6 +9,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_call_state.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
@@ -54,16 +55,14 @@
 
 namespace {
 
-bool g_relative = false;
-
 float rel_x(CInstance* self, float x) {
-    return g_relative && self != nullptr ? x + self->x : x;
+    return action_relative() && self != nullptr ? x + self->x : x;
 }
 float rel_y(CInstance* self, float y) {
-    return g_relative && self != nullptr ? y + self->y : y;
+    return action_relative() && self != nullptr ? y + self->y : y;
 }
 float rel_amount(float current, float amount) {
-    return g_relative ? current + amount : amount;
+    return action_relative() ? current + amount : amount;
 }
 
 void result_bool(ScriptValue& result, bool value) {
@@ -83,14 +82,6 @@ void draw_text_line(float x, float y, const std::string& text) {
 }
 
 }  // namespace
-
-bool action_relative() {
-    return g_relative;
-}
-
-void action_set_relative_direct(bool relative) {
-    g_relative = relative;
-}
 
 std::string action_text(const ScriptValue& value, bool hash_newlines) {
     std::string text;
@@ -185,7 +176,7 @@ CInstance* action_create_object_direct(int32_t object, float x, float y) {
 BUILTIN_ROUTINE(action_nothing) {}
 
 BUILTIN_ROUTINE(action_set_relative) {
-    g_relative = arg_bool(args, 0);
+    action_set_relative_direct(arg_bool(args, 0));
 }
 
 BUILTIN_ROUTINE(action_if) {
@@ -238,7 +229,7 @@ BUILTIN_ROUTINE(action_move) {
 BUILTIN_ROUTINE(action_set_motion) {
     if (self == nullptr) return;
     const float direction = arg_float(args, 0), speed = arg_float(args, 1);
-    if (g_relative) {
+    if (action_relative()) {
         self->add_motion(direction, speed);
     } else {
         self->set_direction(direction);
@@ -415,7 +406,7 @@ BUILTIN_ROUTINE(action_set_alarm) {
     int32_t steps = arg_int32(args, 0);
     const int32_t alarm = arg_int32(args, 1);
     if (alarm < 0 || alarm >= kInstanceAlarms) return;
-    if (g_relative && self->get_alarm(alarm) >= 0) steps += self->get_alarm(alarm);
+    if (action_relative() && self->get_alarm(alarm) >= 0) steps += self->get_alarm(alarm);
     self->set_alarm(alarm, steps);
 }
 
@@ -672,7 +663,7 @@ BUILTIN_ROUTINE(action_if_aligned) {
 
 BUILTIN_ROUTINE(action_set_score) {
     const int32_t value = arg_int32(args, 0);
-    g_gameValues.score = g_relative ? g_gameValues.score + value : value;
+    g_gameValues.score = action_relative() ? g_gameValues.score + value : value;
 }
 
 BUILTIN_ROUTINE(action_if_score) {
@@ -687,7 +678,7 @@ BUILTIN_ROUTINE(action_draw_score) {
 
 BUILTIN_ROUTINE(action_set_life) {
     const int32_t value = arg_int32(args, 0);
-    game_set_lives(g_relative ? g_gameValues.lives + value : value);
+    game_set_lives(action_relative() ? g_gameValues.lives + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_life) {
@@ -710,7 +701,7 @@ BUILTIN_ROUTINE(action_draw_life_images) {
 
 BUILTIN_ROUTINE(action_set_health) {
     const double value = arg_real(args, 0);
-    game_set_health(g_relative ? g_gameValues.health + value : value);
+    game_set_health(action_relative() ? g_gameValues.health + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_health) {
@@ -957,7 +948,7 @@ BUILTIN_ROUTINE(action_font) {
 }
 
 void register_action_functions(const BuiltinContext& builtins) {
-    g_relative = false;
+    action_set_relative_direct(false);
     static constexpr BuiltinEntry kEntries[] = {
         {"action_path_old", F_action_nothing, 3},
         {"action_draw_font", F_action_nothing, 1},

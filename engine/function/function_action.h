@@ -8,10 +8,6 @@
 
 #include "engine/code/function_common.h"
 
-// The relative flag (read by the built-in variable argument_relative).
-bool action_relative();
-void action_set_relative_direct(bool relative);
-
 // The nine-character direction text and the speed of action_move.
 void action_move_direct(CInstance* self, const char* directions, float speed);
 // An instance of the object at (x, y) with its Pre-Create and Create events; a missing object is

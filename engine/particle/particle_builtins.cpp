@@ -1,9 +1,9 @@
 #include "engine/particle/particle_builtins.h"
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_call_state.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_common.h"
-#include "engine/function/function_action.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_effects.h"

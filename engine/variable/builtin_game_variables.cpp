@@ -8,12 +8,12 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
+#include "engine/code/builtin_call_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/font/font_table.h"
-#include "engine/function/function_action.h"
 #include "engine/function/function_date.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"

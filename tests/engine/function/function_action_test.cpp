@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/code/builtin_call_state.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_table.h"
 #include "engine/run/game_values.h"
