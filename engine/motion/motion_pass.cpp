@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/motion/collision_pass.h"
-#include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/spatial_index.h"
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/debug/frame_profiler.h"
-#include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
+#include "engine/object/spatial_index.h"
 #include "engine/runner/game_options.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "engine/motion/motion_pass.h"
-#include "engine/motion/rtree.h"
-#include "engine/motion/spatial_index.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/rtree.h"
+#include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/run_command.h"
 #include "engine/runner/game_options.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/motion/spatial_index.h"
+#include "engine/object/spatial_index.h"
 #include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/motion/rtree.h"
+#include "engine/object/rtree.h"
 
 #include <algorithm>
 #include <cmath>

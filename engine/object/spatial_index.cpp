@@ -1,14 +1,14 @@
 // Upkeep of the spatial index: the moved and dirty-box lists and the tree entries of instances.
 
-#include "engine/motion/spatial_index.h"
+#include "engine/object/spatial_index.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "engine/motion/rtree.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/rtree.h"
 #include "engine/room/room.h"
 
 namespace {
