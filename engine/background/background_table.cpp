@@ -4,7 +4,7 @@
 
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
-#include "engine/runner/resource_files.h"
+#include "engine/graphics/resource_files.h"
 
 namespace {
 ResourceTable<CBackground> g_backgrounds;

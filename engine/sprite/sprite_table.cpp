@@ -9,7 +9,7 @@
 #include "engine/base/slot_map.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
-#include "engine/runner/resource_files.h"
+#include "engine/graphics/resource_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/runner/resource_files.h"
+#include "engine/graphics/resource_files.h"
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/image_decode.h"
