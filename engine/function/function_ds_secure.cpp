@@ -8,9 +8,9 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_json.h"
 #include "engine/function/machine_guid.h"
 #include "engine/io/load_save.h"
+#include "engine/script_object/function_json.h"
 
 namespace {
 

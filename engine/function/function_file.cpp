@@ -10,10 +10,10 @@
 #include "engine/function/function_file_system.h"
 #include "engine/function/function_http.h"
 #include "engine/function/function_ini.h"
-#include "engine/function/function_json.h"
 #include "engine/function/function_table.h"
 #include "engine/io/file_handle.h"
 #include "engine/io/load_save.h"
+#include "engine/script_object/function_json.h"
 #include "engine/support/support_file.h"
 
 namespace {

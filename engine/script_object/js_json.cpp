@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/function/function_json.h"
+#include "engine/script_object/function_json.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"

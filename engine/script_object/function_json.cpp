@@ -1,4 +1,4 @@
-#include "engine/function/function_json.h"
+#include "engine/script_object/function_json.h"
 
 #include <json-c/json.h>
 
