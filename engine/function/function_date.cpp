@@ -7,11 +7,9 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/io/date_time.h"
 
 namespace {
-
-bool g_utc = false;
-constexpr double kEpoch = 25569;
 
 bool leap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -19,12 +17,6 @@ bool leap(int year) {
 int days_in_month(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && leap(year) ? 29 : kDays[month - 1];
-}
-
-bool fields_in(double date, struct tm* fields, bool utc) {
-    time_t seconds;
-    if (!date_to_seconds(date, &seconds)) return false;
-    return (utc ? gmtime_r(&seconds, fields) : localtime_r(&seconds, fields)) != nullptr;
 }
 
 // Seconds of the fields in the mode; -1 when the conversion fails or lies before 1970.
@@ -42,7 +34,7 @@ double create(int year, int month, int day, int hour, int minute, int second, bo
     fields.tm_min = minute;
     fields.tm_sec = second;
     fields.tm_isdst = -1;
-    const double seconds = seconds_of(&fields, g_utc);
+    const double seconds = seconds_of(&fields, date_utc());
     if (seconds < 0) {
         runtime_error("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
         return -1;
@@ -62,7 +54,7 @@ double seconds_of_year(const struct tm& f) {
 // Adds to one field in universal time; -1 when the date cannot be converted.
 double increment(ScriptValue* args, int tm::*field, int scale) {
     struct tm fields;
-    if (!fields_in(arg_real(args, 0), &fields, true)) return -1;
+    if (!date_fields_in(arg_real(args, 0), &fields, true)) return -1;
     fields.*field += arg_int32(args, 1) * scale;
     const double seconds = seconds_of(&fields, true);
     return seconds < 0 ? -1 : date_from_seconds(seconds);
@@ -94,26 +86,6 @@ void get_field(ScriptValue& result, ScriptValue* args, double fail, Get get) {
 }
 
 }  // namespace
-
-bool date_to_seconds(double date, time_t* seconds) {
-    const double t = date - kEpoch;
-    const double s = std::fabs(t) > 0.0001 ? std::trunc(t * 86400) : std::trunc(date * 86400);
-    if (!(s >= 0) || s > 253402300799.0) return false;  // before 1970, or past year 9999
-    *seconds = time_t(s);
-    return true;
-}
-
-double date_from_seconds(double seconds) {
-    return (seconds + 0.5) / 86400 + kEpoch;
-}
-
-bool date_fields(double date, struct tm* fields) {
-    return fields_in(date, fields, g_utc);
-}
-
-void date_set_utc(bool utc) {
-    g_utc = utc;
-}
 
 BUILTIN_ROUTINE(date_current_datetime) {
     result_set_real(result, date_from_seconds(double(std::time(nullptr))));
@@ -269,15 +241,15 @@ BUILTIN_ROUTINE(date_is_today) {
     struct tm day, today;
     const time_t now = std::time(nullptr);
     const bool known = date_fields(arg_real(args, 0), &day) &&
-                       (g_utc ? gmtime_r(&now, &today) : localtime_r(&now, &today)) != nullptr;
+                       (date_utc() ? gmtime_r(&now, &today) : localtime_r(&now, &today)) != nullptr;
     result_set_real(result, known && day.tm_year == today.tm_year && day.tm_yday == today.tm_yday ? 1 : 0);
 }
 BUILTIN_ROUTINE(date_set_timezone) {
-    g_utc = arg_real(args, 0) != 0;
+    date_set_utc(arg_real(args, 0) != 0);
     result_set_real(result, 0);
 }
 BUILTIN_ROUTINE(date_get_timezone) {
-    result_set_real(result, g_utc ? 1 : 0);
+    result_set_real(result, date_utc() ? 1 : 0);
 }
 
 void register_date_functions(const BuiltinContext& builtins) {

@@ -1,18 +1,9 @@
 #pragma once
-// Date built-ins. A date-time is a real counting days since 30 December 1899; calendar fields use
-// the local time zone or universal time (the time-zone mode); increments always use universal time.
-
-#include <ctime>
+// Date built-ins over the engine's date-times (days since 30 December 1899); increments always use
+// universal time.
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_common.h"
-
-// Seconds since 1970 of a date-time; false when it cannot be converted (before 1970).
-bool date_to_seconds(double date, time_t* seconds);
-double date_from_seconds(double seconds);
-// The calendar fields of a date-time in the current mode; false when it cannot be converted.
-bool date_fields(double date, struct tm* fields);
-void date_set_utc(bool utc);
 
 BUILTIN_ROUTINE(date_current_datetime);
 BUILTIN_ROUTINE(date_create_datetime);

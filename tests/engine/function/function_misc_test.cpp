@@ -2,6 +2,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/function/function_date.h"
+#include "engine/io/date_time.h"
 #include "tests/engine/function/builtin_call.h"
 
 namespace {
