@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/code/builtin_call_state.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
 #include "engine/io/input_state.h"
