@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/command_line.h"
+#include "engine/base/game_change.h"
 #include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
@@ -32,13 +34,11 @@
 #include "engine/room/gui_drawing.h"
 #include "engine/room/gui_space.h"
 #include "engine/room/room_draw.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/runner.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/missing_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/system/browser_launch.h"
 #include "platform/window/game_window.h"
 

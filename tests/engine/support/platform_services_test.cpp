@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/game_change.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
@@ -13,7 +14,6 @@
 #include "engine/graphics/display_device.h"
 #include "engine/room/gui_space.h"
 #include "engine/room/room_draw.h"
-#include "engine/runner/runner.h"
 #include "engine/support/achievement_queue.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
