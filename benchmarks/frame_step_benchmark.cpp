@@ -7,6 +7,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -16,7 +17,6 @@
 #include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/variable/global_variables.h"
 
 namespace {

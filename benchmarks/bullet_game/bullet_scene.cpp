@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_descriptor.h"
-#include "engine/runner/process_messages.h"
+#include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "platform/window/process_messages.h"
 
 const GameDescriptor& GameDescriptor_Get();
 

@@ -26,7 +26,6 @@
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
-#include "engine/runner/process_messages.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -36,6 +35,7 @@
 #include "engine/variable/variable_access.h"
 #include "platform/window/game_window.h"
 #include "platform/window/message_box.h"
+#include "platform/window/process_messages.h"
 
 using namespace bytecode;
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
-#include "engine/runner/game_descriptor.h"
 
 // Calls function-table entry `id` with copies of the arguments; the result is released first. A
 // runtime object as self or other reaches only the object runtime's intrinsics; other built-ins get

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
-#include "engine/runner/game_descriptor.h"
 
 class VMBuffer;
 

@@ -25,10 +25,10 @@
 #include <source_location>
 #include <type_traits>
 
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_operators.h"
 #include "engine/code/with_iterator.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/variable/instance_float_fields.h"
 
 struct RVariableRoutine;

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/debugger_writers.h"
@@ -19,8 +21,6 @@
 #include "engine/run/current_event.h"
 #include "engine/run/event_names.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_descriptor.h"
 #include "platform/dialog/error_dialog.h"
 
 int g_codeRunDepth = 0;

@@ -10,8 +10,8 @@
 #include "engine/code/no_instance_flag.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_serialise.h"
+#include "engine/data/game_options.h"
 #include "engine/function/variable_names.h"
-#include "engine/runner/game_options.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/value_compare.h"
 

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/data/game_options.h"
 #include "engine/debug/debug_text.h"
 #include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_texture.h"
@@ -16,8 +18,6 @@
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_options.h"
 #include "platform/window/game_window.h"
 
 TimingFrame g_timing = {};

@@ -38,7 +38,6 @@
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/process_messages.h"
 #include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
@@ -50,6 +49,7 @@
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/window/game_window.h"
+#include "platform/window/process_messages.h"
 #include "platform/window/video_ready.h"
 
 namespace {

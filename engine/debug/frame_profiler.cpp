@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/command_line.h"
 #include "engine/base/text_builder.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/code_object.h"
@@ -14,9 +15,8 @@
 #include "engine/data/game_header.h"
 #include "engine/function/function_table.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 
 Profiler g_profiler;
 bool g_profilingFrame = false;

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/value_text.h"
-#include "engine/runner/command_line.h"
 
 namespace {
 

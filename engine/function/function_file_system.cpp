@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
@@ -13,7 +14,6 @@
 #include "engine/function/function_file.h"
 #include "engine/io/file_find.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/command_line.h"
 #include "engine/support/support_file.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
@@ -31,9 +32,8 @@
 #include "engine/io/load_save.h"
 #include "engine/io/mouse_builtins.h"
 #include "engine/run/game_values.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/process_messages.h"
 #include "platform/window/message_box.h"
+#include "platform/window/process_messages.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <iterator>
 #include <string>
 
+#include "engine/base/frame_timer.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/value_text.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
@@ -18,8 +20,6 @@
 #include "engine/function/function_event.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_variable.h"
-#include "engine/runner/frame_timer.h"
-#include "engine/runner/game_descriptor.h"
 
 namespace {
 

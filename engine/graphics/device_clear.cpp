@@ -4,9 +4,9 @@
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/render_target.h"
+#include "engine/graphics/start_options.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
-#include "engine/runner/start_options.h"
 #include "platform/gpu/gpu_device.h"
 
 namespace {

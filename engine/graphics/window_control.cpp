@@ -4,7 +4,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
-#include "engine/runner/start_options.h"
+#include "engine/graphics/start_options.h"
 #include "platform/window/game_window.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
 #include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
@@ -18,7 +19,6 @@
 #include "engine/room/room_table.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/command_line.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
 

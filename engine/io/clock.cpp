@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
 #include "engine/graphics/display_device.h"
-#include "engine/runner/command_line.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
 #include "engine/io/clock.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/command_line.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/choice_dialog.h"

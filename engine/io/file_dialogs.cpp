@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 #include "platform/dialog/file_dialog.h"
 
 namespace {

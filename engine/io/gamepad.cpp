@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/async_request.h"
-#include "engine/runner/command_line.h"
 #include "engine/support/ds_tables.h"
 #include "platform/input/pad_devices.h"
 

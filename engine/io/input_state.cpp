@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/virtual_keys.h"
-#include "engine/runner/command_line.h"
 
 InputState g_InputState;
 int32_t g_TypedTextLength = 0;

@@ -1,8 +1,8 @@
 #include "engine/io/joystick_legacy.h"
 
+#include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
-#include "engine/runner/command_line.h"
 #include "platform/input/legacy_joysticks.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
-#include "engine/runner/command_line.h"
 #include "platform/input/key_state.h"
 #include "platform/system/system_delay.h"
 #include "platform/window/game_window.h"

@@ -14,7 +14,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/io/path_whitelist.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {

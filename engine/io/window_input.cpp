@@ -1,12 +1,12 @@
 #include "engine/io/window_input.h"
 
+#include "engine/data/game_options.h"
 #include "engine/graphics/window_control.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
-#include "engine/runner/game_options.h"
 #include "platform/input/input_events.h"
 #include "platform/window/game_window.h"
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
-#include "engine/runner/command_line.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/data/game_options.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/object/instance.h"
 #include "engine/object/spatial_index.h"
-#include "engine/runner/game_options.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/frame_timer.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
-#include "engine/runner/frame_timer.h"
 
 #define I(n) arg_int32(args, n)
 #define U(n) arg_uint32(args, n)

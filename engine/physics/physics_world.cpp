@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/frame_timer.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/physics_particles.h"
 #include "engine/room/room.h"
 #include "engine/run/event_dispatch.h"
-#include "engine/runner/frame_timer.h"
 
 namespace {
 

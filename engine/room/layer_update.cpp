@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/background/background_table.h"
+#include "engine/base/frame_timer.h"
 #include "engine/data/game_header.h"
 #include "engine/object/instance.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
-#include "engine/runner/frame_timer.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 

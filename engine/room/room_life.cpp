@@ -4,10 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/data/game_options.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
@@ -36,8 +38,6 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/game_values.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_options.h"
 #include "engine/sound/audio_voice.h"
 
 int32_t g_roomIndex = -1;

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "engine/code/error_channel.h"
+#include "engine/data/game_options.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/run/current_event.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/game_options.h"
 
 namespace {
 

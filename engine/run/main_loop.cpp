@@ -1,5 +1,8 @@
 #include "engine/run/main_loop.h"
 
+#include "engine/base/command_line.h"
+#include "engine/base/frame_timer.h"
+#include "engine/base/game_change.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
@@ -16,13 +19,10 @@
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/pacing_clock.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/frame_timer.h"
-#include "engine/runner/process_messages.h"
-#include "engine/runner/runner.h"
 #include "engine/script_object/js_math.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
+#include "platform/window/process_messages.h"
 
 int32_t g_framesPerSecond = 0;
 int32_t g_targetRate = 60;

@@ -5,7 +5,7 @@
 
 #include "engine/io/clock.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/process_messages.h"
+#include "platform/window/process_messages.h"
 
 namespace {
 

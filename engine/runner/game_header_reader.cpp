@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/room/room_table.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/script_object/js_runtime_library.h"
+#include "engine/support/runner_paths.h"
 
 namespace {
 

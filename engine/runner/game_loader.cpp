@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/background/background_table.h"
+#include "engine/base/command_line.h"
 #include "engine/base/decimal_text.h"
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
@@ -16,6 +17,7 @@
 #include "engine/code/compiled_code.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/form_container.h"
 #include "engine/data/game_data_format.h"
@@ -33,13 +35,10 @@
 #include "engine/room/camera.h"
 #include "engine/room/room_table.h"
 #include "engine/runner/code_chunks.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_header_reader.h"
-#include "engine/runner/game_options.h"
+#include "engine/runner/game_options_load.h"
 #include "engine/runner/languages.h"
 #include "engine/runner/runner_options.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
 #include "engine/runner/texture_chunk.h"
 #include "engine/runner/unflatten.h"
@@ -51,6 +50,7 @@
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/support/runner_paths.h"
 #include "engine/timeline/timeline_table.h"
 #include "engine/variable/global_variables.h"
 

@@ -1,4 +1,4 @@
-#include "engine/runner/game_descriptor.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/runner/runner.h"
 
 int main(int argc, char** argv) {

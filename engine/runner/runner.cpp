@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/background/background_table.h"
+#include "engine/base/game_change.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
@@ -33,10 +34,8 @@
 #include "engine/particle/particle_system.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/command_line.h"
+#include "engine/runner/command_line_parse.h"
 #include "engine/runner/game_loader.h"
-#include "engine/runner/process_messages.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/runner/startup.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_hardware.h"
@@ -44,13 +43,13 @@
 #include "engine/sprite/sprite_table.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/support/out_of_memory.h"
+#include "engine/support/runner_paths.h"
 #include "engine/timeline/timeline_table.h"
+#include "platform/window/process_messages.h"
 
 namespace {
 
 std::string g_commandLine;
-GameChangeRequest g_request;
-bool g_firstRun = true;
 
 void CrashHandler(int) {
     static const char kText[] = "Exception detected during the unit tests!\n";
@@ -117,10 +116,6 @@ std::string CommandLine_Join(int argc, char** argv) {
     return text;
 }
 
-GameChangeRequest& GameChange_Request() {
-    return g_request;
-}
-
 const std::string& CommandLine_Text() {
     return g_commandLine;
 }
@@ -129,24 +124,21 @@ void CommandLine_SetText(const std::string& text) {
     g_commandLine = text;
 }
 
-bool FirstRun() {
-    return g_firstRun;
-}
-
 bool RestartWithGameChange() {
     CommandLineOptions& options = CommandLine_Options();
+    GameChangeRequest& request = GameChange_Request();
     char line[4096];
-    if (g_request.pending) {
-        if (g_request.exitText.empty()) {
-            std::snprintf(line, sizeof line, "-game \"%s\"", g_request.path.c_str());
+    if (request.pending) {
+        if (request.exitText.empty()) {
+            std::snprintf(line, sizeof line, "-game \"%s\"", request.path.c_str());
         } else {
-            std::snprintf(line, sizeof line, "-game \"%s\" -exit \"%s\"", g_request.path.c_str(),
-                          g_request.exitText.c_str());
+            std::snprintf(line, sizeof line, "-game \"%s\" -exit \"%s\"", request.path.c_str(),
+                          request.exitText.c_str());
             std::printf("%s\n", line);
         }
         g_commandLine = line;
-        SavePrefix_Set(g_request.savePrefix.c_str());
-        g_request = GameChangeRequest{};
+        SavePrefix_Set(request.savePrefix.c_str());
+        request = GameChangeRequest{};
         return true;
     }
     if (!options.exitPath.empty()) {
@@ -233,7 +225,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             }
         }
         if (!Startup_EarlyInit()) break;
-        if (g_firstRun && !PlayHarness_Begin()) {
+        if (FirstRun() && !PlayHarness_Begin()) {
             refused = true;
             break;
         }
@@ -249,7 +241,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         g_inRunLoop = 0;
         restart = g_stopSignal == 0 && RestartWithGameChange();
         Shutdown_FreeStrings();
-        g_firstRun = false;
+        FirstRun_End();
     } while (restart);
     const bool traced = PlayHarness_Finish();
     alarm(0);

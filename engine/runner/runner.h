@@ -11,21 +11,10 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor);
 // The whole command line as one text: every argument, quoted when it holds a separator.
 std::string CommandLine_Join(int argc, char** argv);
 
-// A request to run another game when this one ends.
-struct GameChangeRequest {
-    bool pending = false;
-    std::string path;
-    std::string exitText;
-    std::string savePrefix;
-};
-GameChangeRequest& GameChange_Request();
-
 // After a run: decides whether to run again and with which command line; true to restart.
 bool RestartWithGameChange();
 // The command line the next run reads.
 const std::string& CommandLine_Text();
 void CommandLine_SetText(const std::string& text);
-// 1 during the first run, 0 afterwards.
-bool FirstRun();
 void ShutdownRunner();
 void Shutdown_FreeStrings();

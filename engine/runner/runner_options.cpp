@@ -1,10 +1,10 @@
 #include "engine/runner/runner_options.h"
 
+#include "engine/base/command_line.h"
 #include "engine/base/decimal_text.h"
 #include "engine/base/ini_file.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/networking/socket_layer.h"
-#include "engine/runner/command_line.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_primitive.h"
@@ -12,10 +13,9 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/process_messages.h"
 #include "engine/support/support_file.h"
 #include "platform/window/game_window.h"
+#include "platform/window/process_messages.h"
 
 namespace {
 

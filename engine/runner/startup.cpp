@@ -1,16 +1,20 @@
 #include "engine/runner/startup.h"
-#include "engine/runner/start_options.h"
+#include "engine/graphics/start_options.h"
 
 #include <vector>
 
 #include "engine/background/background_builtins.h"
 #include "engine/base/base_report.h"
+#include "engine/base/command_line.h"
+#include "engine/base/frame_timer.h"
 #include "engine/base/random_generator.h"
 #include "engine/base/thread.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/data/game_header.h"
+#include "engine/data/game_options.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
@@ -68,11 +72,8 @@
 #include "engine/run/frame_step.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_descriptor.h"
+#include "engine/run/pacing_clock.h"
 #include "engine/runner/game_loader.h"
-#include "engine/runner/game_options.h"
-#include "engine/runner/process_messages.h"
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
 #include "engine/sound/sound_builtins.h"
@@ -84,6 +85,7 @@
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
+#include "platform/window/process_messages.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ void Startup_RouteBaseLog() {
 
 bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
+    Timer_SetClock(pacing_now_us);
+    ProcessMessages_SetCloseHandler([] { g_runState = 0; });
     // Installed at static start-up already; naming it here keeps it in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
     constants_register_builtin();

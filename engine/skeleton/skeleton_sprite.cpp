@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/frame_timer.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
@@ -16,7 +17,6 @@
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
 #include "engine/room/room.h"
-#include "engine/runner/frame_timer.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_mutex.h"

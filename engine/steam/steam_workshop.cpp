@@ -14,10 +14,10 @@
 #include "engine/function/function_file.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {

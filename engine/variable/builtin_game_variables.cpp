@@ -22,7 +22,7 @@
 #include "engine/run/current_event.h"
 #include "engine/run/game_values.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 #include "engine/variable/builtin_variable_families.h"
 

@@ -3,6 +3,7 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
+#include "engine/base/frame_timer.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/room/room.h"
@@ -10,7 +11,6 @@
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
 #include "engine/run/run_command.h"
-#include "engine/runner/frame_timer.h"
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "engine/code/calls.h"
 #include "engine/code/compiled_code.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/extension/extension_package.h"
 #include "engine/function/function_table.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_loader.h"
 #include "engine/sound/sound_chunks.h"
 #include "engine/sound/sound_hardware.h"

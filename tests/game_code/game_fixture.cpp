@@ -15,14 +15,14 @@
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/run_command.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/process_messages.h"
+#include "engine/runner/command_line_parse.h"
 #include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
 #include "generated/game_variables.h"
 #include "platform/input/key_state.h"
+#include "platform/window/process_messages.h"
 
 const GameDescriptor& GameDescriptor_Get();
 

@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
-#include "engine/runner/game_descriptor.h"
 
 class CInstance;
 

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/background/background_table.h"
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/function/function_object.h"
 #include "engine/function/variable_names.h"
@@ -26,8 +28,6 @@
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/run_state.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/process_messages.h"
 #include "game/flow/tutorial_pages.h"
 #include "generated/game_variables.h"
+#include "platform/window/process_messages.h"
 #include "tests/game_code/game_fixture.h"
 #include "tests/game_code/instance_trace.h"
 

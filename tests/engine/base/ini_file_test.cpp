@@ -14,7 +14,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/ini_load.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 
 namespace fs = std::filesystem;
 

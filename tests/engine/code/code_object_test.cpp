@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

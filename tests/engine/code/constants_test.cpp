@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
-#include "engine/runner/game_options.h"
+#include "engine/data/game_options.h"
 
 namespace {
 

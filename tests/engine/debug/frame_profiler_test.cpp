@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/display_device.h"
@@ -18,10 +19,9 @@
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/runner_paths.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
+#include "engine/support/runner_paths.h"
 #include "tests/engine/io/save_area_fixture.h"
 
 namespace {

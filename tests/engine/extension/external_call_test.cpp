@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/code/calls.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/function/function_table.h"
-#include "engine/runner/command_line.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/font/font_test_support.h"
 #include "tests/engine/graphics/graphics_test_support.h"

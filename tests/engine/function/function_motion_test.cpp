@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/game_options.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/run/frame_step.h"
-#include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/command_line.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/command_line.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {

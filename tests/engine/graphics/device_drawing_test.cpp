@@ -8,9 +8,9 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/render_state_cache.h"
+#include "engine/graphics/start_options.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
-#include "engine/runner/start_options.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/runner/start_options.h"
+#include "engine/graphics/start_options.h"
 #include "graphics_test_support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/function/function_maths.h"
 #include "engine/harness/play_harness.h"
-#include "engine/runner/command_line.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/command_line.h"
 #include "engine/harness/play_harness.h"
-#include "engine/runner/command_line.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/sound/sound_legacy.h"
 #include "tests/engine/harness/run_game.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/pacing_clock.h"
-#include "engine/runner/command_line.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 #include "platform/window/game_window.h"
 #include "tests/engine/code/test_registrar.h"
 

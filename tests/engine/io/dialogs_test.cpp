@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"

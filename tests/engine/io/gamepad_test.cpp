@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/io/gamepad_builtins.h"
-#include "engine/runner/command_line.h"
 #include "tests/engine/io/virtual_pad.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "engine/room/instance_create.h"
-#include "engine/runner/command_line.h"
+#include "engine/runner/command_line_parse.h"
 #include "tests/engine/io/input_test_support.h"
 #include "tests/engine/run/room_flow_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/command_line.h"
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
-#include "engine/runner/command_line.h"
 
 inline void ResetInput(bool record = false, bool playback = false, const std::string& file = "") {
     IO_End();

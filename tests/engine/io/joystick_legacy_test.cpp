@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 #include "platform/input/legacy_joysticks.h"
 #include "platform/input/pad_devices.h"
 #include "tests/engine/code/test_registrar.h"

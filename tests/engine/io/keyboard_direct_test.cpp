@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/base/command_line.h"
 #include "engine/io/input_state.h"
 #include "engine/io/pending_input.h"
-#include "engine/runner/command_line.h"
 #include "platform/input/key_state.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/file_handle.h"
 #include "engine/io/ini_load.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "tests/engine/io/save_area_fixture.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 
 // Made in the constructor, removed (with every setting put back) in the destructor.
 class ScratchSaveArea {

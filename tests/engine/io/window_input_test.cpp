@@ -6,8 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/game_options.h"
 #include "engine/graphics/window_control.h"
-#include "engine/runner/game_options.h"
 #include "platform/window/game_window.h"
 
 #include "engine/io/input_state.h"

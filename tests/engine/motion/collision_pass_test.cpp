@@ -7,13 +7,13 @@
 #include <set>
 #include <utility>
 
+#include "engine/data/game_options.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/run_command.h"
-#include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
 

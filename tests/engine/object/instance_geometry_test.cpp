@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/object/spatial_index.h"
-#include "engine/runner/game_options.h"
+#include "engine/data/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tests/engine/sprite/sprite_test_support.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/frame_timer.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/room/instance_create.h"
@@ -17,7 +18,6 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_update.h"
 #include "engine/room/room_life.h"
-#include "engine/runner/frame_timer.h"
 #include "engine/runner/game_loader.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/variable_access.h"

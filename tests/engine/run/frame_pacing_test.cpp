@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/command_line.h"
+#include "engine/base/frame_timer.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/pacing_clock.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/frame_timer.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -121,6 +121,7 @@ TEST_F(FramePacingTest, AHeadlessRunWaitsLikeAWindowedOne) {
 
 TEST(FrameTimerTest, FixedStepsWithATargetRateAndTheClockWithout) {
     pacing_set_clock(&kFakeClock);
+    Timer_SetClock(pacing_now_us);
     g_fakeNow = 1000;
     Timer_SetFps(50);
     EXPECT_EQ(Timer_GetFps(), 50);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/command_line.h"
 #include "engine/code/compiled_code.h"
 #include "engine/font/graphics_text.h"
+#include "engine/data/game_options.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
@@ -11,8 +13,6 @@
 #include "engine/graphics/window_control.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/game_options.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/game_options.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/spatial_index.h"
 #include "engine/path/path.h"
-#include "engine/runner/game_options.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/runner/command_line.h"
+#include "engine/runner/command_line_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/graphics/graphics_settings.h"
-#include "engine/runner/runner_paths.h"
-#include "engine/runner/start_options.h"
+#include "engine/graphics/start_options.h"
+#include "engine/support/runner_paths.h"
 
 namespace {
 

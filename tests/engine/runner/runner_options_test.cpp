@@ -4,7 +4,7 @@
 
 #include "engine/base/ini_file.h"
 #include "engine/graphics/graphics_settings.h"
-#include "engine/runner/command_line.h"
+#include "engine/runner/command_line_parse.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/function/function_data_structures.h"
-#include "engine/runner/command_line.h"
 #include "engine/runner/release_mode.h"
 #include "engine/runner/splash.h"
 #include "engine/runner/unflatten.h"

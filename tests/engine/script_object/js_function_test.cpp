@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/variable_list.h"
 #include "engine/function/variable_names.h"
-#include "engine/runner/game_descriptor.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "tests/engine/script_object/js_fixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/game_change.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
@@ -15,7 +16,6 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/room/room_draw.h"
-#include "engine/runner/runner.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"

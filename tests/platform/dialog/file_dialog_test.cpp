@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/io/file_dialogs.h"
-#include "engine/runner/command_line.h"
 #include "platform/dialog/dialog_window.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/command_line.h"
 #include "engine/io/dialogs.h"
-#include "engine/runner/command_line.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"

@@ -1,4 +1,4 @@
-#include "engine/runner/game_descriptor.h"
+#include "engine/code/game_descriptor.h"
 
 #include <cstring>
 

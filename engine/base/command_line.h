@@ -64,14 +64,9 @@ constexpr size_t kCommandLineMaxTokenLength = 4095;
 
 CommandLineOptions& CommandLine_Options();
 
-// Resets the per-run settings, then reads and applies every token. "-game" sets the game file path
-// (GameFilePath_Set); "-debug" counts only while no game file path is known.
-void ParseCommandLine(const char* text);
-// Reads one token from the position into the token buffer (longer tokens are cut to 4,095 bytes)
-// and appends it to the token list (up to 100 tokens); returns the position after it.
-size_t CommandLine_NextToken(size_t position, const char* text);
-const char* CommandLine_CurrentToken();
-
+// Appends a token to the list (up to 100 tokens); the list is emptied before each parse.
+void CommandLine_AddToken(const std::string& token);
+void CommandLine_ClearTokens();
 size_t CommandLine_TokenCount();
 // Null past the end.
 const char* CommandLine_Token(size_t index);

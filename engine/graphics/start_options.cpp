@@ -1,6 +1,6 @@
-#include "engine/runner/start_options.h"
+#include "engine/graphics/start_options.h"
 
-#include "engine/runner/command_line.h"
+#include "engine/base/command_line.h"
 
 StartOptions g_start_options;
 

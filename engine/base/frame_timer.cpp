@@ -1,8 +1,16 @@
-#include "engine/runner/frame_timer.h"
+#include "engine/base/frame_timer.h"
 
-#include "engine/run/pacing_clock.h"
+#include <chrono>
 
 namespace {
+
+int64_t SteadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t (*g_now)() = SteadyMicroseconds;
 
 struct FrameTimer {
     int64_t accumulated = 0;
@@ -15,16 +23,20 @@ FrameTimer g_timer;
 
 }  // namespace
 
+void Timer_SetClock(int64_t (*now_us)()) {
+    g_now = now_us;
+}
+
 void Timer_Reset() {
     g_timer.accumulated = 0;
     g_timer.paused = false;
     g_timer.last_delta = 0;
-    g_timer.last_time = g_timer.target_rate > 0 ? pacing_now_us() : 0;
+    g_timer.last_time = g_timer.target_rate > 0 ? g_now() : 0;
 }
 
 void Timer_Tick() {
-    const int64_t now = g_timer.target_rate > 0 ? g_timer.last_time + int64_t(1000000.0 / g_timer.target_rate)
-                                                : pacing_now_us();
+    const int64_t now =
+        g_timer.target_rate > 0 ? g_timer.last_time + int64_t(1000000.0 / g_timer.target_rate) : g_now();
     g_timer.last_delta = now - g_timer.last_time;
     if (!g_timer.paused) g_timer.accumulated += g_timer.last_delta;
     g_timer.last_time = now;

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-class ChunkReader;
-
 struct GameOptionSettings {
     bool fullScreen = false;
     bool newAudio = false;
@@ -29,6 +27,3 @@ struct GameOptionSettings {
 };
 
 GameOptionSettings& GameOptions_Get();
-void Options_Reset();
-// False only when the chunk's layout is not known (the defaults stay).
-bool Options_LoadChunk(ChunkReader& reader);

@@ -1,18 +1,16 @@
-#include "engine/runner/game_options.h"
+#include "engine/runner/game_options_load.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/command_line.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/start_options.h"
 #include "engine/graphics/window_control.h"
-#include "engine/runner/command_line.h"
-#include "engine/runner/start_options.h"
 
 namespace {
-
-GameOptionSettings g_options;
 
 // Leading decimal digits, 0 without any.
 int32_t LeadingNumber(const std::string& text) {
@@ -21,12 +19,8 @@ int32_t LeadingNumber(const std::string& text) {
 
 }  // namespace
 
-GameOptionSettings& GameOptions_Get() {
-    return g_options;
-}
-
 void Options_Reset() {
-    GameOptionSettings& o = g_options;
+    GameOptionSettings& o = GameOptions_Get();
     const bool newAudio = o.newAudio;
     const bool spatial = o.spatialCollisions, oldBoxes = o.oldBoundingBoxes;
     o = GameOptionSettings{};
@@ -37,7 +31,7 @@ void Options_Reset() {
 }
 
 bool Options_LoadChunk(ChunkReader& reader) {
-    GameOptionSettings& o = g_options;
+    GameOptionSettings& o = GameOptions_Get();
     const size_t start = reader.Start();
     const auto word = [&](uint32_t n) { return reader.U32(start + 4 * size_t(n)); };
     const int32_t first = int32_t(word(0));

@@ -1,4 +1,4 @@
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "engine/code/consoles.h"
 
 #include <gtest/gtest.h>

@@ -1,19 +1,16 @@
-#include "engine/runner/command_line.h"
+#include "engine/runner/command_line_parse.h"
 
 #include <charconv>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/base/decimal_text.h"
 #include "engine/graphics/graphics_settings.h"
-#include "engine/runner/runner_paths.h"
+#include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
 
-CommandLineOptions g_options;
-std::vector<std::string> g_tokens;
 std::string g_token;
 
 bool OnlySeparatorsFrom(size_t position, const char* text) {
@@ -25,21 +22,17 @@ bool OnlySeparatorsFrom(size_t position, const char* text) {
 void ApplyLaunchText(const std::string& token) {
     std::string rest = token.compare(0, 11, "pvplayer://") == 0 ? token.substr(11) : token.substr(9);
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    g_options.launchText = rest;
+    CommandLine_Options().launchText = rest;
 }
 
 }  // namespace
-
-CommandLineOptions& CommandLine_Options() {
-    return g_options;
-}
 
 size_t CommandLine_NextToken(size_t position, const char* text) {
     g_token.clear();
     if (OnlySeparatorsFrom(position, text)) return position + std::strlen(text + position);
     position = File_NextArgumentToken(text, position, g_token);
     if (g_token.size() > kCommandLineMaxTokenLength) g_token.resize(kCommandLineMaxTokenLength);
-    if (g_tokens.size() < kCommandLineMaxTokens) g_tokens.push_back(g_token);
+    CommandLine_AddToken(g_token);
     return position;
 }
 
@@ -48,7 +41,7 @@ const char* CommandLine_CurrentToken() {
 }
 
 void ParseCommandLine(const char* text) {
-    CommandLineOptions& o = g_options;
+    CommandLineOptions& o = CommandLine_Options();
     o.debugMode = false;
     o.debugFlags = 0;
     o.extensionCallsOff = false;
@@ -58,7 +51,7 @@ void ParseCommandLine(const char* text) {
     o.audio = true;
     o.windowedOnly = false;
     if (text == nullptr) return;
-    g_tokens.clear();
+    CommandLine_ClearTokens();
 
     size_t position = 0;
     // Reads the value of an option into the text; false when the command line ends first.
@@ -163,12 +156,4 @@ void ParseCommandLine(const char* text) {
             value(o.debuggerPingAddress);
         }
     }
-}
-
-size_t CommandLine_TokenCount() {
-    return g_tokens.size();
-}
-
-const char* CommandLine_Token(size_t index) {
-    return index < g_tokens.size() ? g_tokens[index].c_str() : nullptr;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+// The clock in microseconds: the steady clock until start-up sets the frame pacing's.
+void Timer_SetClock(int64_t (*now_us)());
 // Accumulated time 0, not paused, no delta; the last time is now with a target rate, else 0.
 void Timer_Reset();
 // Fixed steps of 1,000,000 / rate microseconds with a target rate, else the clock.

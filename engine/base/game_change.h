@@ -1,0 +1,17 @@
+#pragma once
+// A request to run another game when this one ends, and whether this is the first run.
+
+#include <string>
+
+struct GameChangeRequest {
+    bool pending = false;
+    std::string path;
+    std::string exitText;
+    std::string savePrefix;
+};
+GameChangeRequest& GameChange_Request();
+
+// 1 during the first run, 0 afterwards.
+bool FirstRun();
+// The first run has ended.
+void FirstRun_End();

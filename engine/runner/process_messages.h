@@ -1,3 +1,0 @@
-#pragma once
-// Drains the game window's events; a request to close sets the run state to 0.
-void ProcessMessages();
