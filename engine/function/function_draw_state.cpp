@@ -6,6 +6,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
+#include "engine/event/step_hooks.h"
 #include "engine/function/function_table.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
@@ -16,7 +17,6 @@
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"
 #include "engine/path/path_table.h"
-#include "engine/run/frame_step.h"
 
 bool g_swf_aa_enabled = false;
 float g_swf_aa_level = 1.0f;

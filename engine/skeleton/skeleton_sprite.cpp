@@ -15,7 +15,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/room_draw.h"
 #include "engine/runner/frame_timer.h"
 #include "engine/support/ds_list.h"
@@ -135,7 +135,7 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 
 double skeleton_fps() {
     if (GameHeader().layerMode) return Timer_GetFps();
-    return Run_Room != nullptr ? double(Run_Room->speed) : 30.0;
+    return g_roomInPlay != nullptr ? double(g_roomInPlay->speed) : 30.0;
 }
 
 CSkeletonSprite::~CSkeletonSprite() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/game_values.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/io/gamepad.h"
@@ -15,7 +16,6 @@
 #include "engine/io/input_dispatch.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/window_input.h"
-#include "engine/run/game_values.h"
 #include "engine/runner/command_line.h"
 #include "platform/input/legacy_joysticks.h"
 #include "tests/engine/function/builtin_call.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/current_event.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/window_input.h"
-#include "engine/run/current_event.h"
 #include "engine/runner/process_messages.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
