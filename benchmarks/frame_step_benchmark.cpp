@@ -8,15 +8,15 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/run_state.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/run/frame_step.h"
-#include "engine/run/run_state.h"
 #include "engine/variable/global_variables.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "engine/code/script_value.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/debugger_writers.h"
+#include "engine/event/current_event.h"
+#include "engine/event/event_names.h"
+#include "engine/event/run_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
-#include "engine/run/current_event.h"
-#include "engine/run/event_names.h"
-#include "engine/run/run_state.h"
 #include "platform/dialog/error_dialog.h"
 
 int g_codeRunDepth = 0;

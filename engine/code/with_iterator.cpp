@@ -4,7 +4,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/object/object_table.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
 #include "engine/variable/variable_access.h"
 
 namespace {
@@ -75,8 +75,8 @@ int32_t with_begin(WithIterator* it, CInstance** self, CInstance** other, int32_
     if (target == TARGET_OTHER) return single(it, self, other, it->saved_other);
     if (target == TARGET_ALL) {
         std::vector<CInstance*>& gathered = collection();
-        if (Run_Room != nullptr)
-            for (CInstance* i : Run_Room->active)
+        if (g_roomInPlay != nullptr)
+            for (CInstance* i : g_roomInPlay->active)
                 if (i->is_live()) gathered.push_back(i);
         return take_list(it, self, other, gathered);
     }

@@ -1,11 +1,11 @@
 #include "engine/function/function_event.h"
 
 #include "engine/code/argument_getters.h"
+#include "engine/event/current_event.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
-#include "engine/run/current_event.h"
-#include "engine/run/event_dispatch.h"
 
 BUILTIN_ROUTINE(event_inherited) {
     // The parent of the object whose handler runs, not of self's object.

@@ -21,6 +21,7 @@
 #include "engine/data/game_header.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/font/graphics_text.h"
+#include "engine/event/game_values.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/graphics/hash_newlines.h"
@@ -31,7 +32,6 @@
 #include "engine/io/keyboard_direct.h"
 #include "engine/io/load_save.h"
 #include "engine/io/mouse_builtins.h"
-#include "engine/run/game_values.h"
 #include "platform/window/message_box.h"
 #include "platform/window/process_messages.h"
 

@@ -8,6 +8,8 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/run_state.h"
 #include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
 #include "engine/harness/play_trace.h"
@@ -17,8 +19,6 @@
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
-#include "engine/run/event_dispatch.h"
-#include "engine/run/run_state.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
 

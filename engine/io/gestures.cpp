@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/event/current_event.h"
 #include "engine/io/clock.h"
 #include "engine/io/gesture_tracking.h"
-#include "engine/run/current_event.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/sprite/sprite.h"
 
 namespace {

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "engine/event/event_dispatch.h"
+#include "engine/event/step_hooks.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/spatial_index.h"
-#include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
-#include "engine/run/frame_step.h"
+#include "engine/object/room_in_play.h"
 
 bool motion_pass(bool) {
-    if (Run_Room == nullptr) return false;
+    if (g_roomInPlay == nullptr) return false;
     const uint64_t pass = g_passCounter++;
-    for (CInstance* i : Run_Room->active.taking_next()) {
+    for (CInstance* i : g_roomInPlay->active.taking_next()) {
         if (i->friction != 0.0f || i->gravity != 0.0f) i->apply_friction_gravity();
         if (i->path_index >= 0 && i->path_step() && i->creation_pass <= pass)
             perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);

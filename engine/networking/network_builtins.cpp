@@ -6,12 +6,12 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/function_common.h"
+#include "engine/event/step_hooks.h"
 #include "engine/networking/network_table.h"
 #include "engine/networking/reliable_datagrams.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_server.h"
 #include "engine/networking/vq_socket.h"
-#include "engine/run/frame_step.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/object/spatial_index.h"
+#include "engine/object/room_in_play.h"
 #include "engine/physics/physics_instance.h"
-#include "engine/room/room.h"
 #include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
@@ -96,9 +96,9 @@ void CInstance::apply_object_change() {
     if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
     old_object = nullptr;
     if (object != nullptr) InstanceStore::join_object(object, this);
-    if (!deactivated && Run_Room != nullptr) {
-        Run_Room->active.unlink(this);
-        Run_Room->active.insert_by_depth(this);
+    if (!deactivated && g_roomInPlay != nullptr) {
+        g_roomInPlay->active.unlink(this);
+        g_roomInPlay->active.insert_by_depth(this);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ void settle(TargetIterator* it) {
                 it->position = 0;
                 if (it->state == TargetIterator::kObjectChanges) {
                     it->state = TargetIterator::kActivations;
-                } else if (it->include_deactivated && Run_Room != nullptr) {
+                } else if (it->include_deactivated && g_roomInPlay != nullptr) {
                     it->state = TargetIterator::kDeactivated;
-                    it->cursor = Run_Room->deactivated.first();
+                    it->cursor = g_roomInPlay->deactivated.first();
                 } else {
                     it->state = TargetIterator::kDone;
                 }
@@ -240,18 +240,18 @@ void InstanceStore::apply_object_changes() {
 }
 
 void InstanceStore::apply_depth_changes() {
-    if (Run_Room != nullptr) {
+    if (g_roomInPlay != nullptr) {
         for (CInstance* i : g_depthChanges)
-            if (!i->deactivated) Run_Room->active.unlink(i);
+            if (!i->deactivated) g_roomInPlay->active.unlink(i);
         for (CInstance* i : g_depthChanges)
-            if (!i->deactivated) Run_Room->active.insert_by_depth(i);
+            if (!i->deactivated) g_roomInPlay->active.insert_by_depth(i);
     }
     g_depthChanges.clear();
 }
 
 void InstanceStore::apply_activations() {
-    if (Run_Room != nullptr && !g_activations.empty()) {
-        Run_Room->apply_activation();
+    if (g_roomInPlay != nullptr && !g_activations.empty()) {
+        g_roomInPlay->apply_activation();
         g_activations.clear();
     }
 }
@@ -282,7 +282,7 @@ void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CIn
         return;
     }
     if (target == -3) {
-        it->cursor = Run_Room != nullptr ? Run_Room->active.first() : nullptr;
+        it->cursor = g_roomInPlay != nullptr ? g_roomInPlay->active.first() : nullptr;
         it->state = it->cursor != nullptr ? TargetIterator::kAll : TargetIterator::kDone;
         return;
     }

@@ -7,9 +7,9 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/action_list.h"
 #include "engine/data/chunk_reader.h"
+#include "engine/object/event_types.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
-#include "engine/run/event_dispatch.h"
 
 bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int32_t objectCount) {
     name = reader.Text(offset);

@@ -9,7 +9,7 @@
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/object/rtree.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
 
 namespace {
 
@@ -124,8 +124,8 @@ void rtree_remove_instance(CInstance* instance) {
 
 void rtree_rebuild() {
     g_tree = std::make_unique<RTree>();
-    if (Run_Room == nullptr) return;
-    for (CInstance* i : Run_Room->active) {
+    if (g_roomInPlay == nullptr) return;
+    for (CInstance* i : g_roomInPlay->active) {
         if (i->marked || i->deactivated || !collisions_on(i)) continue;
         if (i->bbox_dirty)
             Compute_BoundingBox(i, true);

@@ -7,14 +7,14 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_joint.h"
 #include "engine/physics/physics_world.h"
-#include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 
 #define I(n) arg_int32(args, n)
 #define U(n) arg_uint32(args, n)
@@ -37,7 +37,7 @@ void report(const char* text) {
 
 // The checks: each reports its text when it fails.
 bool check_room() {
-    if (Run_Room != nullptr) return true;
+    if (g_roomInPlay != nullptr) return true;
     report(kNoRoom);
     return false;
 }
@@ -73,7 +73,7 @@ void for_each_target(int32_t target, CInstance* self, CInstance* other, Visit vi
 }
 
 int32_t world_rate() {
-    return GameHeader().layerMode ? int32_t(Timer_GetFps()) : Run_Room->speed;
+    return GameHeader().layerMode ? int32_t(Timer_GetFps()) : g_roomInPlay->speed;
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ int32_t world_rate() {
 BUILTIN_ROUTINE(physics_world_create) {
     if (!check_room()) return;
     const float scale = R(0);
-    if (CPhysicsWorld* world = Run_Room->physics_world.get()) {
+    if (CPhysicsWorld* world = g_roomInPlay->physics_world.get()) {
         world->scale = scale;
         world->update_speed = world_rate();
     } else {
-        Run_Room->physics_world = std::make_unique<CPhysicsWorld>(scale, world_rate());
+        g_roomInPlay->physics_world = std::make_unique<CPhysicsWorld>(scale, world_rate());
     }
 }
 BUILTIN_ROUTINE(physics_world_gravity) {

@@ -9,15 +9,15 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_joint.h"
 #include "engine/physics/physics_particles.h"
-#include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 
 namespace {
 
@@ -163,11 +163,11 @@ b2Vec2 physics_rotate_vector(float angle, b2Vec2 v) {
 
 int32_t physics_frame_rate() {
     if (GameHeader().layerMode) return int32_t(Timer_GetFps());
-    return Run_Room != nullptr ? Run_Room->speed : 0;
+    return g_roomInPlay != nullptr ? g_roomInPlay->speed : 0;
 }
 
 CPhysicsWorld* current_physics_world() {
-    return Run_Room != nullptr ? Run_Room->physics_world.get() : nullptr;
+    return g_roomInPlay != nullptr ? g_roomInPlay->physics_world.get() : nullptr;
 }
 
 // ---- the frame
@@ -175,9 +175,9 @@ CPhysicsWorld* current_physics_world() {
 void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     ProfileScope profile(kProfileGroupSection, kProfilePhysicsWorldUpdate);
     if (frame_rate <= 0) return;
-    if (run_paths && Run_Room != nullptr) {
+    if (run_paths && g_roomInPlay != nullptr) {
         const uint64_t pass = g_passCounter++;
-        for (CInstance* i : Run_Room->active.taking_next()) {
+        for (CInstance* i : g_roomInPlay->active.taking_next()) {
             if (i->path_index >= 0) {
                 CPhysicsObject* p = i->physics_object;
                 const bool ended = i->path_step();

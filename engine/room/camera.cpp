@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/code/script_value.h"
+#include "engine/event/current_event.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_views.h"
-#include "engine/run/current_event.h"
 #include "engine/script/script_table.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "engine/code/error_channel.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/harness/play_trace.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/event_dispatch.h"
 
 CInstance* create_instance(int32_t object, float x, float y) {
     if (!Object_IsValid(object)) {

@@ -4,12 +4,12 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/room/instance_create.h"
@@ -17,7 +18,6 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/event_dispatch.h"
 
 namespace {
 

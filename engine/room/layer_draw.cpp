@@ -5,6 +5,8 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
+#include "engine/event/current_event.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/matrix_math.h"
@@ -20,8 +22,6 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
-#include "engine/run/current_event.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"

@@ -5,10 +5,10 @@
 
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_table.h"
-#include "engine/run/event_dispatch.h"
 
 LayerGlobals g_layers;
 

@@ -10,7 +10,7 @@
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
 
-CRoom* Run_Room = nullptr;
+RoomInPlay::~RoomInPlay() = default;
 
 namespace {
 

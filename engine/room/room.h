@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/object/instance_store.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/layer_model.h"
 
 class ChunkReader;
 class CInstance;
 class CCode;
-class CPhysicsWorld;
 
 struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
@@ -84,11 +84,9 @@ struct CRoomView {
     int32_t surface_id = -1, camera = -1;
 };
 
-class CRoom {
+class CRoom : public RoomInPlay {
 public:
     std::string caption;
-    int32_t width = 640, height = 480, speed = 30;
-    bool persistent = false;
     uint32_t colour = 0xC0C0C0;
     bool showColour = true;
     int32_t code = -1;
@@ -97,14 +95,10 @@ public:
     bool physics = false;
     float gravityX = 0, gravityY = 0;
     float pixelsToMetres = 0;
-    // A room in play that uses physics: its world, made with the room and destroyed with it.
-    std::unique_ptr<CPhysicsWorld> physics_world;
     std::vector<RoomBackgroundRecord> backgrounds;
     std::vector<RoomViewRecord> views;
     std::vector<RoomInstanceRecord> instances;
     std::vector<RoomTileRecord> tiles;
-    InstanceList active;
-    InstanceList deactivated;
     std::string name;
     // Shared by the resource, its rooms in play and its copies.
     std::shared_ptr<CCode> creation_code;
@@ -134,7 +128,6 @@ public:
     CInstance* create_instance_at_depth(float x, float y, float depth, int32_t object, bool place = true);
     // Takes the instance out of the id map and its list, and deletes it.
     void remove_instance(CInstance* instance);
-    void apply_activation();
     // Clean Up for every persistent instance of the active list.
     void cleanup_persistent();
     void scroll_backgrounds();
@@ -160,5 +153,15 @@ public:
     void delete_tile_layer_at(float depth, float x, float y);
 };
 
-// The room being played, or null.
-extern CRoom* Run_Room;
+// The room being played, or null: g_roomInPlay as the room it is.
+class RunRoomRef {
+public:
+    RunRoomRef& operator=(CRoom* room) {
+        g_roomInPlay = room;
+        return *this;
+    }
+    operator CRoom*() const { return static_cast<CRoom*>(g_roomInPlay); }
+    CRoom* operator->() const { return static_cast<CRoom*>(g_roomInPlay); }
+    CRoom& operator*() const { return *static_cast<CRoom*>(g_roomInPlay); }
+};
+inline RunRoomRef Run_Room;

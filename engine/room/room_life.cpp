@@ -11,6 +11,10 @@
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
 #include "engine/debug/debugger_link.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/game_values.h"
+#include "engine/event/run_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
@@ -34,14 +38,9 @@
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/room/room_table.h"
-#include "engine/run/event_dispatch.h"
-#include "engine/run/frame_step.h"
-#include "engine/run/game_values.h"
-#include "engine/run/run_state.h"
 #include "engine/sound/audio_voice.h"
 
 int32_t g_roomIndex = -1;
-int32_t g_deletionCount = 0;
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/object/room_in_play.h"
+
 class CRoom;
 class CInstance;
 
 // Index of the current room (the built-in variable room), -1 without one.
 extern int32_t g_roomIndex;
-// Instances marked for deletion since the last purge.
-extern int32_t g_deletionCount;
 
 void start_game();
 void start_room(int32_t index, bool first_room);

@@ -5,6 +5,8 @@
 #include "engine/background/background_table.h"
 #include "engine/code/code_object.h"
 #include "engine/data/game_header.h"
+#include "engine/event/current_event.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/spatial_index.h"
@@ -16,8 +18,6 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
-#include "engine/run/current_event.h"
-#include "engine/run/event_dispatch.h"
 
 namespace {
 void unmap(CInstance* instance) {
@@ -182,25 +182,6 @@ void CRoom::remove_instance(CInstance* instance) {
     unmap(instance);
     (instance->deactivated ? deactivated : active).unlink(instance);
     delete instance;
-}
-
-void CRoom::apply_activation() {
-    for (CInstance* i : deactivated.taking_next()) {
-        if (!i->deactivated) {
-            deactivated.unlink(i);
-            active.insert_by_depth(i);
-            if (i->object != nullptr) InstanceStore::join_object(i->object, i);
-            // Destroyed while deactivated: the next purge of the active list removes it.
-            if (i->marked) ++g_deletionCount;
-        }
-    }
-    for (CInstance* i : active.taking_next()) {
-        if (i->deactivated) {
-            active.unlink(i);
-            deactivated.append(i);
-            if (i->object != nullptr) InstanceStore::leave_object(i->object, i);
-        }
-    }
 }
 
 void CRoom::cleanup_persistent() {

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/data/game_header.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/room/camera.h"
 #include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
-#include "engine/run/frame_step.h"
 
 int32_t g_view_current = 0;
 

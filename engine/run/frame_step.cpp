@@ -6,28 +6,24 @@
 #include "engine/code/code_object.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/current_event.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/run_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/layer_update.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/current_event.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/run/game_save.h"
 #include "engine/run/pass_walk.h"
-#include "engine/run/run_state.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
 
-int64_t g_frameCounter = 0;
-int64_t g_deltaTime = 0;
-bool g_drawEnabled = true;
-
 namespace {
 
-FrameStepHooks g_hooks;
+FrameStepHooks& g_hooks = frame_step_hooks();
 std::chrono::steady_clock::time_point g_stepStart = std::chrono::steady_clock::now();
 
 // Apply the list changes; true when the step must stop.
@@ -76,10 +72,6 @@ TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t 
 TimingMarkerScope::~TimingMarkerScope() {
     if (profiled_ && g_profilingFrame) profiler_pop();
     DebugTiming_Pop();
-}
-
-FrameStepHooks& frame_step_hooks() {
-    return g_hooks;
 }
 
 void event_pass(int32_t type, int32_t subtype) {

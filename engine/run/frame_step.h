@@ -4,37 +4,10 @@
 
 #include <cstdint>
 
+#include "engine/event/step_hooks.h"
+
 class CInstance;
 class HandlerCache;
-
-// Work of other areas that the step calls at its place in the order; a null hook is skipped. The
-// step reaches input, networking, physics, Steam and the other services only through these.
-struct FrameStepHooks {
-    // The step's input state from what arrived since the last step.
-    void (*input_state)() = nullptr;
-    // True while the game is held (its window out of focus with the freeze option on).
-    bool (*frozen)() = nullptr;
-    // The room's physics world moves its instances; answers whether there was one to run.
-    bool (*physics)(bool any_path) = nullptr;
-    // Motion of every instance (friction, gravity, path, position); answers whether a physics
-    // world ran. Null: positions advance by hspeed and vspeed.
-    bool (*motion)(bool any_path) = nullptr;
-    void (*collisions)() = nullptr;
-    // The room drawing pass.
-    void (*draw_room)() = nullptr;
-    // Recomputes the instance's bounding box when it is dirty.
-    void (*update_bbox)(CInstance* instance) = nullptr;
-    void (*networking)() = nullptr;
-    void (*steam)() = nullptr;
-    void (*keyboard_events)() = nullptr;
-    void (*joystick_events)() = nullptr;
-    void (*mouse_events)() = nullptr;
-    // The asynchronous request pump.
-    void (*http)() = nullptr;
-    void (*particles)() = nullptr;
-    void (*gc)() = nullptr;
-};
-FrameStepHooks& frame_step_hooks();
 
 // A debug-timing marker open for the life of the scope; with a profiler section (0 or more) it is
 // also that section's profiler marker while the frame is profiled.
@@ -48,13 +21,6 @@ public:
 private:
     bool profiled_;
 };
-
-// Frame steps since the game started.
-extern int64_t g_frameCounter;
-// Microseconds between the starts of the last two steps.
-extern int64_t g_deltaTime;
-// The drawing pass and its events run (draw_enable_drawevent; off in tests without a device).
-extern bool g_drawEnabled;
 
 void DoAStep();
 void UpdateActiveLists();

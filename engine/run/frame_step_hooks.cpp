@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/event/event_dispatch.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/async_request.h"
 #include "engine/io/input_dispatch.h"
@@ -15,7 +16,6 @@
 #include "engine/particle/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/room.h"
-#include "engine/run/event_dispatch.h"
 #include "engine/run/pass_walk.h"
 #include "engine/steam/steam_binding.h"
 

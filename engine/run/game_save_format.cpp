@@ -9,6 +9,8 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_serialise.h"
 #include "engine/data/game_header.h"
+#include "engine/event/game_values.h"
+#include "engine/event/run_state.h"
 #include "engine/function/variable_names.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
@@ -18,8 +20,6 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
-#include "engine/run/game_values.h"
-#include "engine/run/run_state.h"
 #include "engine/variable/global_variables.h"
 
 namespace {

@@ -24,10 +24,6 @@
 #include "engine/sound/audio_tick.h"
 #include "platform/window/process_messages.h"
 
-int32_t g_framesPerSecond = 0;
-int32_t g_targetRate = 60;
-bool g_sleepEnabled = true;
-
 namespace {
 
 int64_t g_lastPass = 0;

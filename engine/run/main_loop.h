@@ -5,14 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/event/run_state.h"
 #include "engine/room/room_life.h"
-#include "engine/run/run_state.h"
-
-// The frames counted during the previous whole second.
-extern int32_t g_framesPerSecond;
-// The rate the last pass aimed at.
-extern int32_t g_targetRate;
-extern bool g_sleepEnabled;
 
 // The run state becomes 1 and the game starts in the first room of the room order.
 void Run_Start();

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/event/run_state.h"
 #include "engine/io/clock.h"
-#include "engine/run/run_state.h"
 #include "platform/window/process_messages.h"
 
 namespace {

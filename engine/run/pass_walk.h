@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
-#include "engine/run/event_dispatch.h"
 
 // For each object with the handler, for_object(index) gives what is delivered to each of its
 // live instances made before the pass.

@@ -8,6 +8,8 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/debug/debugger_link.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/run_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_file.h"
@@ -22,8 +24,6 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
-#include "engine/run/event_dispatch.h"
-#include "engine/run/run_state.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 

@@ -15,7 +15,7 @@
 #include "engine/graphics/screen_grab.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_handle.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -29,8 +29,8 @@ bool FlagArg(ScriptValue* args, int i) {
 // Every instance of the current room showing the sprite, active or deactivated, gets its box
 // recomputed.
 void MarkInstancesOf(int32_t sprite) {
-    if (Run_Room == nullptr) return;
-    for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
+    if (g_roomInPlay == nullptr) return;
+    for (InstanceList* list : {&g_roomInPlay->active, &g_roomInPlay->deactivated})
         for (CInstance* inst : *list)
             if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event_dispatch.h"
 #include "engine/extension/external_call.h"
-#include "engine/run/event_dispatch.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
 

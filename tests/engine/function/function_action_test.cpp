@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/event/game_values.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_table.h"
-#include "engine/run/game_values.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/event/game_values.h"
 #include "engine/function/function_table.h"
 #include "engine/function/highscore_table.h"
 #include "engine/io/gamepad.h"
@@ -16,7 +17,6 @@
 #include "engine/io/input_dispatch.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/window_input.h"
-#include "engine/run/game_values.h"
 #include "platform/input/legacy_joysticks.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/io/input_test_support.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/current_event.h"
 #include "engine/io/gesture_builtins.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
-#include "engine/run/current_event.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/function/function_platform.h"
+#include "engine/event/current_event.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/window_input.h"
-#include "engine/run/current_event.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/event/game_values.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/run/game_values.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/room/room_draw_fixture.h"

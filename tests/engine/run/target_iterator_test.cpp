@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/run/event_dispatch.h"
+#include "engine/event/event_dispatch.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/event/current_event.h"
+#include "engine/event/game_values.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
 #include "engine/io/input_state.h"
-#include "engine/run/current_event.h"
-#include "engine/run/game_values.h"
 #include "tests/engine/run/room_flow_fixture.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 

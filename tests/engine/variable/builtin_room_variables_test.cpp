@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/event/game_values.h"
+#include "engine/event/run_state.h"
 #include "engine/room/room_table.h"
-#include "engine/run/game_values.h"
-#include "engine/run/run_state.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/code/error_channel.h"
-#include "engine/run/game_values.h"
+#include "engine/event/game_values.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/variable_access.h"

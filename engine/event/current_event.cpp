@@ -1,4 +1,4 @@
-#include "engine/run/current_event.h"
+#include "engine/event/current_event.h"
 
 CurrentEvent g_currentEvent;
 int32_t g_eventDataMap = -1;

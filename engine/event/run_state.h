@@ -24,6 +24,13 @@ extern int32_t& g_pendingRoom;
 extern int32_t& g_transitionKind;
 extern uint8_t& g_runState;
 
+// The main loop's pacing, which the reset leaves alone. The frames counted during the previous
+// whole second:
+extern int32_t g_framesPerSecond;
+// The rate the last pass aimed at.
+extern int32_t g_targetRate;
+extern bool g_sleepEnabled;
+
 // Back to the state before the game starts.
 void run_state_reset();
 

@@ -1,4 +1,4 @@
-#include "engine/run/event_names.h"
+#include "engine/event/event_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/run/game_values.h"
+#include "engine/event/game_values.h"
 
-#include "engine/run/event_dispatch.h"
+#include "engine/event/event_dispatch.h"
 
-#include "engine/run/run_state.h"
+#include "engine/event/run_state.h"
 
 GameValues g_gameValues;
 

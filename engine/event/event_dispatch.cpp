@@ -1,16 +1,17 @@
-#include "engine/run/event_dispatch.h"
+#include "engine/event/event_dispatch.h"
 
 #include <algorithm>
 #include <array>
 
 #include "engine/code/error_channel.h"
 #include "engine/data/game_options.h"
+#include "engine/event/current_event.h"
+#include "engine/event/run_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
-#include "engine/room/room.h"
-#include "engine/run/current_event.h"
-#include "engine/run/run_state.h"
+#include "engine/object/room_in_play.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t hol
 bool event_passes_gate(const CInstance* self, int32_t type) {
     if (type == EV_CLEANUP) return !error_state().occurred;
     if (g_pendingRoom != ROOM_NONE) {
-        const bool room_persistent = Run_Room != nullptr && Run_Room->persistent;
+        const bool room_persistent = g_roomInPlay != nullptr && g_roomInPlay->persistent;
         if (!(self != nullptr && self->persistent) && !room_persistent) return false;
         if (type != EV_CREATE && type != EV_DESTROY && type != EV_ALARM && type != EV_OTHER &&
             type != EV_PRECREATE)
@@ -171,8 +172,8 @@ void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t ty
 }
 
 void perform_event_all(int32_t type, int32_t subtype) {
-    if (g_pendingRoom != ROOM_NONE || Run_Room == nullptr) return;
-    for (CInstance* i : Run_Room->active.taking_next()) {
+    if (g_pendingRoom != ROOM_NONE || g_roomInPlay == nullptr) return;
+    for (CInstance* i : g_roomInPlay->active.taking_next()) {
         if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
     }
 }
@@ -200,7 +201,7 @@ void object_lists_build() {
     bool all_physics = count > 0;
     for (int32_t i = 0; i < count; ++i)
         if (const CObject* o = Object_Get(i); o != nullptr && !o->physics.enabled) all_physics = false;
-    const bool build_list = all_physics || !GameOptions_Get().spatialCollisions;
+    const bool build_list = all_physics || !spatial_collisions_enabled();
     for (int32_t i = 0; i < count; ++i) {
         CObject* a = Object_Get(i);
         if (a == nullptr) continue;

@@ -1,0 +1,13 @@
+#include "engine/event/step_hooks.h"
+
+int64_t g_frameCounter = 0;
+int64_t g_deltaTime = 0;
+bool g_drawEnabled = true;
+
+namespace {
+FrameStepHooks g_hooks;
+}  // namespace
+
+FrameStepHooks& frame_step_hooks() {
+    return g_hooks;
+}

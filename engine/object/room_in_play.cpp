@@ -1,0 +1,25 @@
+#include "engine/object/room_in_play.h"
+
+#include "engine/object/instance.h"
+
+RoomInPlay* g_roomInPlay = nullptr;
+int32_t g_deletionCount = 0;
+
+void RoomInPlay::apply_activation() {
+    for (CInstance* i : deactivated.taking_next()) {
+        if (!i->deactivated) {
+            deactivated.unlink(i);
+            active.insert_by_depth(i);
+            if (i->object != nullptr) InstanceStore::join_object(i->object, i);
+            // Destroyed while deactivated: the next purge of the active list removes it.
+            if (i->marked) ++g_deletionCount;
+        }
+    }
+    for (CInstance* i : active.taking_next()) {
+        if (i->deactivated) {
+            active.unlink(i);
+            deactivated.append(i);
+            if (i->object != nullptr) InstanceStore::leave_object(i->object, i);
+        }
+    }
+}

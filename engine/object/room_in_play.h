@@ -1,0 +1,34 @@
+#pragma once
+// The part of the room in play that the areas below the rooms read: its size, speed, persistence,
+// physics world and instance lists. A room is one; the room being played is g_roomInPlay.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/object/instance_store.h"
+
+class CPhysicsWorld;
+
+struct RoomInPlay {
+    int32_t width = 640, height = 480, speed = 30;
+    bool persistent = false;
+    // A room in play that uses physics: its world, made with the room and destroyed with it.
+    std::unique_ptr<CPhysicsWorld> physics_world;
+    InstanceList active;
+    InstanceList deactivated;
+
+    RoomInPlay() = default;
+    // Defined with the room, where the physics world is known.
+    ~RoomInPlay();
+    RoomInPlay(const RoomInPlay&) = delete;
+    RoomInPlay& operator=(const RoomInPlay&) = delete;
+
+    // Moves the instances whose deactivated flag changed to the other list.
+    void apply_activation();
+};
+
+// The room being played, or null.
+extern RoomInPlay* g_roomInPlay;
+
+// Instances marked for deletion since the last purge.
+extern int32_t g_deletionCount;
