@@ -10,7 +10,7 @@
 #include "engine/code/no_instance_flag.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_serialise.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/runner/game_options.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/value_compare.h"

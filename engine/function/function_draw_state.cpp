@@ -6,7 +6,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_primitive.h"

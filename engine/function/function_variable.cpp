@@ -2,7 +2,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/run/event_dispatch.h"
 #include "engine/variable/builtin_variables.h"

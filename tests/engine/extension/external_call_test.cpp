@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/calls.h"
+#include "engine/code/function_table.h"
 #include "engine/extension/extension_functions.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/runner/command_line.h"
 #include "tests/engine/code/exec_fixture.h"
 

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/code/function_table.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/run/game_values.h"
 #include "tests/engine/function/resource_fixture.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/code/compiled_code.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_text.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite_table.h"
