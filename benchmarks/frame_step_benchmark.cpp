@@ -10,7 +10,7 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "bullet_game_variables.h"
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 
 using namespace code;
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/code/bytecode_object_operators.h"
-
 namespace bytecode {
 
 int operand_size(int type) {
@@ -295,6 +293,45 @@ std::string validate(const uint8_t* code, size_t size, const Limits& limits) {
         offset += size_t(instruction_length(word));
     }
     return {};
+}
+
+bool object_variant_selected(uint32_t word) {
+    switch (opcode(word)) {
+        case kConv:
+            return (word & 0x300u) != 0;
+        case kSet:
+            return variant(word) > kGreater;
+        default:
+            return variant(word) != 0;
+    }
+}
+
+bool object_variant_known(uint32_t word) {
+    const int v = variant(word);
+    switch (opcode(word)) {
+        case kAdd:
+            return v == 1 || v == 2;
+        case kSub:
+        case kMul:
+        case kDiv:
+        case kMod:
+            return v == 1;
+        case kNeg:
+        case kNot:
+            return v == 1 || v == 2;
+        case kAnd:
+        case kOr:
+        case kXor:
+        case kShl:
+        case kShr:
+            return v != 0;
+        case kSet:
+            return v >= kCompareLess && v <= kCompareStrictNotEqual;
+        case kConv:
+            return (word & 0x300u) == kConvToBoolean || (word & 0x300u) == kConvToNumber;
+        default:
+            return false;
+    }
 }
 
 }  // namespace bytecode

@@ -135,6 +135,29 @@ inline void write_word(uint8_t* p, uint32_t w) {
     p[3] = uint8_t(w >> 24);
 }
 
+// The conversion variants of `conv`.
+constexpr uint32_t kConvToBoolean = 0x100;
+constexpr uint32_t kConvToNumber = 0x200;
+
+// The comparisons of the object runtime's `set` (bits 11-8).
+enum ObjectCompare {
+    kCompareLess = 7,
+    kCompareGreater,
+    kCompareLessEqual,
+    kCompareGreaterEqual,
+    kCompareIn,
+    kCompareEqual,
+    kCompareNotEqual,
+    kCompareStrictEqual,
+    kCompareStrictNotEqual,
+};
+
+// Whether the word selects an object-runtime variant (bits 11-8 not 0; for `set` a comparison
+// above 6; for `conv` bit 8 or 9).
+bool object_variant_selected(uint32_t word);
+// Whether the interpreter serves the variant of the instruction word.
+bool object_variant_known(uint32_t word);
+
 // What load-time validation checks references against.
 struct Limits {
     int32_t strings = 0;            // entries of the string table

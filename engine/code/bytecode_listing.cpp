@@ -8,8 +8,8 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/function_table.h"
+#include "engine/code/variable_names.h"
 
 using namespace bytecode;
 

@@ -5,10 +5,9 @@
 #include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/bytecode_buffer.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/function/function_table.h"
 
 namespace {
 const CompiledFunction* g_compiled = nullptr;
@@ -55,6 +54,11 @@ CCode::~CCode() {
         }
 }
 
+BytecodeEntries& bytecode_entries() {
+    static BytecodeEntries entries;
+    return entries;
+}
+
 CCode* code_list_head() {
     return g_codeHead;
 }
@@ -98,7 +102,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
     if (code->kind != 1) return true;
     ProfileScope profile(kProfileGroupCode, code->index);
     if (code->compiled == nullptr) {
-        vm_execute(code, self, other, result);
+        bytecode_entries().execute(code, self, other, result, 0, nullptr);
         return true;
     }
     CodeRunScope scope;

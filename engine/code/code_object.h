@@ -10,6 +10,7 @@
 #include "engine/code/script_value.h"
 
 class VMBuffer;
+class VQObjectBase;
 
 class CCode {
 public:
@@ -52,6 +53,17 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
 bool code_execute_report(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t flag);
 bool code_execute_or_error_text(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
                                 int32_t flag);
+
+// The interpreter's entries, which it sets before start-up: code objects, scripts and function
+// values whose code is bytecode run through them.
+struct BytecodeEntries {
+    void (*execute)(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
+                    int32_t argument_count, const ScriptValue* arguments) = nullptr;
+    bool (*call_function)(VQObjectBase* function, VQObjectBase* self, ScriptValue* result,
+                          int32_t argument_count, const ScriptValue* arguments) = nullptr;
+    VQObjectBase* (*capture_locals)() = nullptr;
+};
+BytecodeEntries& bytecode_entries();
 
 // Memory-manager calls of compiled routines for their text buffers.
 void* code_mem_alloc(size_t size);

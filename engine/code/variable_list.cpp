@@ -11,7 +11,7 @@
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_serialise.h"
 #include "engine/data/game_options.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/value_compare.h"
 

@@ -4,10 +4,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/script_value.h"
 #include "engine/code/variable_list.h"
 #include "engine/debug/debugger_writers.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/object/script_object.h"
 #include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"

@@ -5,13 +5,14 @@
 
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
+#include "engine/code/variable_names.h"
 #include "engine/debug/debugger_request.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/interpreter/calls.h"
 #include "engine/object/instance.h"
 #include "engine/variable/builtin_variables.h"
 

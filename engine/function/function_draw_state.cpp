@@ -8,7 +8,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/font/graphics_text.h"
 #include "engine/event/step_hooks.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_primitive.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include "engine/code/builtin_registrar.h"
 
+#include "engine/code/function_table.h"
 #include "engine/function/ds_builtin_support.h"
 #include "engine/function/function_data_structures.h"
 #include "engine/function/function_ds_secure.h"
-#include "engine/function/function_table.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_list.h"

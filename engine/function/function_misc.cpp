@@ -12,13 +12,13 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/function_table.h"
 #include "engine/code/value_text.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/extension/external_call.h"
 #include "engine/function/function_date.h"
 #include "engine/function/function_event.h"
-#include "engine/function/function_table.h"
 #include "engine/function/function_variable.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance.h"

@@ -9,7 +9,7 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/skeleton/skeleton_sprite.h"

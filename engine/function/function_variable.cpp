@@ -3,7 +3,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/variable_list.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"

@@ -2,7 +2,7 @@
 // The "3D.." group of built-ins: the d3d_ set (older game data only), matrices, GPU state, lights.
 
 #include "engine/code/builtin_registrar.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 
 // Registers the group: the d3d_ names only for the legacy room model, the matrix stack, gpu_ and
 // draw_light_ names only for the layer model (which also makes the drawing colour opaque white

@@ -9,7 +9,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
 #include "engine/graphics/texture_handle.h"
 #include "engine/graphics/texture_page.h"

@@ -4,7 +4,7 @@
 
 #include "engine/code/gc_collect.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/harness/play_trace.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"

@@ -1,10 +1,10 @@
 #include "engine/room/room.h"
 
 #include "engine/code/code_object.h"
+#include "engine/code/function_table.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/object/instance.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/code/bytecode_buffer.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
@@ -103,7 +102,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
     } restore{saved, arguments, argument_count};
     g_currentArguments = CurrentArguments{arguments, argument_count};
     if (script->compiled == nullptr) {
-        vm_execute(script->get_code(), self, other, result, argument_count, arguments);
+        bytecode_entries().execute(script->get_code(), self, other, result, argument_count, arguments);
         return true;
     }
     ScriptValue* small[16];

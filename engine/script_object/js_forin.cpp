@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/code/error_channel.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_object.h"

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "engine/code/argument_getters.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_object.h"
@@ -22,7 +21,7 @@ int status_after_call() {
 // else the compiled routine.
 void run_script(VQObjectBase* function, const CScript* script, VQObjectBase* this_object, ScriptValue* result,
                 int argc, ScriptValue* args) {
-    if (vm_call_function(function, this_object, result, argc, args)) return;
+    if (bytecode_entries().call_function(function, this_object, result, argc, args)) return;
     if (script == nullptr || script->compiled == nullptr || script->compiled->script == nullptr) return;
     std::vector<ScriptValue*> pointers(size_t(std::max(argc, 0)));
     for (int i = 0; i < argc; ++i) pointers[size_t(i)] = &args[i];
@@ -182,7 +181,7 @@ void JS_CreateFunctionFromScript(ScriptValue& result, CInstance*, CInstance*, in
     JS_SetOwnPointer(function, "[[Call_Cpp]]", nullptr);
     JS_SetOwnPointer(function, "[[HasInstance]]", reinterpret_cast<const void*>(&JS_HasInstance));
     // The function closes over the locals of the interpreted code that makes it.
-    if (VQObjectBase* scope = vm_capture_locals()) {
+    if (VQObjectBase* scope = bytecode_entries().capture_locals()) {
         ScriptValue scope_value;
         JS_SetObject(&scope_value, scope);
         JS_SetOwnValue(function, "[[Scope]]", &scope_value, 0);

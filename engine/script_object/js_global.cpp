@@ -7,9 +7,9 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/constants.h"
+#include "engine/code/function_table.h"
 #include "engine/code/variable_list.h"
 #include "engine/font/font_table.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/object/object_table.h"
 #include "engine/path/path_table.h"

@@ -3,7 +3,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_forin.h"

@@ -8,7 +8,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/script_object/js_compare.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"

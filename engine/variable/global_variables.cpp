@@ -8,7 +8,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_serialise.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/script_object.h"
 
 VQObjectBase* g_GlobalObject = nullptr;

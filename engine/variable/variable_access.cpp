@@ -1,7 +1,7 @@
 #include "engine/variable/variable_access.h"
 
 #include "engine/code/error_channel.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <source_location>
 
-#include "engine/code/compiled_code.h"
 #include "engine/code/value_conversions.h"
+#include "engine/interpreter/compiled_code.h"
 #include "generated/game_variables.h"
 
 namespace game::detail {

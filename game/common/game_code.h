@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/code/compiled_code.h"
 #include "engine/code/value_conversions.h"
+#include "engine/interpreter/compiled_code.h"
 #include "game/common/builtins.h"
 #include "generated/game_variables.h"
 

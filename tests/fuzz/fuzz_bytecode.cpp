@@ -11,11 +11,11 @@
 
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/runner/code_chunks_old.h"
 #include "engine/variable/global_variables.h"
 #include "tools/packer/bytecode_assembler.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/calls.h"
-#include "engine/code/compiled_code.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/function_table.h"
 #include "engine/code/script_value.h"
 #include "engine/extension/extension_package.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/runner/game_loader.h"
 #include "engine/sound/sound_chunks.h"
 #include "engine/sound/sound_hardware.h"

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "engine/code/calls.h"
+#include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
+#include "engine/interpreter/calls.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_table.h"

@@ -1,7 +1,7 @@
 // The rooms' creation codes: they tell the rest of the game what kind of room is running.
 // The engine runs a room's code on every entry, after the placed instances' create events.
 
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 #include "generated/game_variables.h"
 
 using namespace code;

@@ -8,8 +8,8 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
+#include "engine/code/function_table.h"
 #include "engine/function/function_misc.h"
-#include "engine/function/function_table.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {

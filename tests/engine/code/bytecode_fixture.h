@@ -10,8 +10,9 @@
 
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
-#include "engine/code/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
+#include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/interpreter/calls.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tools/packer/bytecode_assembler.h"
 

@@ -1,4 +1,4 @@
-#include "engine/code/bytecode_interpreter.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/bytecode_operators.h"
-#include "engine/code/compiled_code.h"
 #include "engine/code/value_text.h"
 #include "engine/function/function_maths.h"
+#include "engine/interpreter/compiled_code.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {

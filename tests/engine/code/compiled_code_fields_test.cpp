@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/compiled_code.h"
 #include "engine/code/value_operators.h"
+#include "engine/interpreter/compiled_code.h"
 #include "tests/engine/code/exec_fixture.h"
 
 using namespace code;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {

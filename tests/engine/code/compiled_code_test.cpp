@@ -1,4 +1,4 @@
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/code/with_iterator.h"
+#include "engine/interpreter/with_iterator.h"
 
 #include <gtest/gtest.h>
 

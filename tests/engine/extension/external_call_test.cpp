@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
-#include "engine/code/calls.h"
+#include "engine/code/function_table.h"
 #include "engine/extension/extension_functions.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

@@ -5,8 +5,9 @@
 
 #include "engine/code/builtin_call_state.h"
 #include "engine/event/game_values.h"
+#include "engine/code/function_table.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "tests/engine/function/resource_fixture.h"
 
 namespace {

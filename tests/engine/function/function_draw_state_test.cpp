@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/code/function_table.h"
 #include "engine/function/function_surface.h"
-#include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_state.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_draw_state.h"
 #include "engine/function/function_skeleton.h"
 #include "engine/function/function_surface.h"
-#include "engine/function/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/room/tile_builtins.h"
 #include "engine/runner/startup.h"

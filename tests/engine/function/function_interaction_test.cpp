@@ -10,8 +10,9 @@
 
 #include "engine/base/command_line.h"
 #include "engine/event/game_values.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 #include "engine/function/highscore_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
 #include "engine/io/input_dispatch.h"

@@ -8,7 +8,8 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/comparison_epsilon.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "tests/engine/function/builtin_call.h"
 
 namespace {

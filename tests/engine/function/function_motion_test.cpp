@@ -1,6 +1,7 @@
 #include "engine/function/function_motion.h"
 #include "engine/code/builtin_registrar.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
+#include "engine/interpreter/calls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/path/path_builtins.h"
 
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/path/path_table.h"
 #include "tests/engine/function/builtin_call.h"
 

@@ -1,10 +1,11 @@
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
+#include "engine/interpreter/calls.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
 #include "engine/sound/sound_resource_builtins.h"

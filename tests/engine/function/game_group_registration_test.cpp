@@ -7,9 +7,10 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/function_table.h"
 #include "engine/function/function_game_group.h"
 #include "engine/function/function_motion.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 
 namespace {
 

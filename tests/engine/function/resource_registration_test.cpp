@@ -7,9 +7,10 @@
 
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/constants.h"
+#include "engine/code/function_table.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_object.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/room/room_resource_builtins.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"

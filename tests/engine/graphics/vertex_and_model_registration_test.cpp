@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/function/builtin_call.h"

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/buffer_graphics.h"
+#include "engine/code/function_table.h"
 #include "engine/graphics/vertex_format.h"
+#include "engine/interpreter/calls.h"
 #include "engine/runner/release_mode.h"
 #include "tests/engine/function/builtin_call.h"
 

@@ -9,11 +9,11 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
-#include "engine/code/compiled_code.h"
+#include "engine/code/variable_names.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_variable.h"
-#include "engine/function/variable_names.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/object/instance_store.h"
 #include "engine/run/game_save.h"
 #include "engine/variable/variable_access.h"

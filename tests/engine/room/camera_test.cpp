@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/room/camera_builtins.h"
 #include "engine/room/room_views.h"
 #include "engine/variable/builtin_variables.h"

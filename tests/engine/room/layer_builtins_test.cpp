@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/runner/startup.h"

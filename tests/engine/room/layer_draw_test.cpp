@@ -9,9 +9,10 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/interpreter/calls.h"
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"

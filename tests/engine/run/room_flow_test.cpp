@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/command_line.h"
-#include "engine/code/compiled_code.h"
 #include "engine/font/graphics_text.h"
 #include "engine/data/game_options.h"
 #include "engine/function/function_instance.h"
@@ -11,6 +10,7 @@
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/main_loop.h"
 #include "tests/engine/run/room_flow_fixture.h"

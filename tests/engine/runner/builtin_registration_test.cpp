@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/calls.h"
 #include "engine/runner/startup.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data/game_header.h"
+#include "engine/interpreter/calls.h"
 #include "engine/runner/code_chunks.h"
 #include "engine/runner/game_loader.h"
 #include "tests/engine/code/exec_fixture.h"

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine/code/bytecode_interpreter.h"
-#include "engine/code/compiled_code.h"
+#include "engine/code/function_table.h"
 #include "engine/code/gc_collect.h"
 #include "engine/function/function_instance.h"
-#include "engine/function/function_table.h"
+#include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"

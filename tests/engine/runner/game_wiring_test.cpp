@@ -10,11 +10,12 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
-#include "engine/function/function_table.h"
 #include "engine/graphics/gui_space.h"
+#include "engine/interpreter/calls.h"
 #include "engine/io/async_request.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"

@@ -10,10 +10,10 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
-#include "engine/code/compiled_code.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/object/script_object.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"

@@ -5,7 +5,7 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "tests/engine/script_object/js_fixture.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/code/compiled_code.h"
 #include "engine/object/spatial_index.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"

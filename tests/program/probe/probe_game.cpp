@@ -1,7 +1,7 @@
 // A small game run by the program tests: it steps through a first room, then enters a room whose
 // creation code leaves a file open and prints what the comparisons answer. Its runs are checked by
 // tests/program/check_probe_run.cmake.
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 #include "game_variables.h"
 
 using namespace code;

@@ -1,13 +1,15 @@
-#include "engine/code/calls.h"
+#include "engine/interpreter/calls.h"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/function_table.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/extension/extension_functions.h"
-#include "engine/function/function_table.h"
 #include "engine/object/instance.h"
+#include "engine/script/script_table.h"
 #include "engine/script_object/js_intrinsics.h"
 
 namespace {
@@ -74,4 +76,30 @@ ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptVa
 
 void script_frame_unwind(CompiledCallRecord* saved) {
     g_compiledCallStack = saved;
+}
+
+bool Function_Find(const char* name, int32_t* number) {
+    *number = -1;
+    if (name == nullptr || *name == '\0') return false;
+    int32_t index = Script_FindByName(name);
+    if (index >= 0) {
+        *number = CALL_SCRIPT_BASE + index;
+        return true;
+    }
+    index = Extension_FindFunction(name);
+    if (index >= 0) {
+        *number = CALL_EXTENSION_BASE + index;
+        return true;
+    }
+    if (!g_compiledMode && std::strcmp(name, "script_execute") == 0) {
+        *number = CALL_SCRIPT_EXECUTE;
+        return true;
+    }
+    const int32_t count = Function_Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (std::strcmp(Function_Entry(i)->name, name) == 0) {
+            *number = i;
+            return true;
+        }
+    return false;
 }

@@ -23,8 +23,6 @@ struct RFunction {
 int32_t Function_Add(const char* name, TRoutine routine, int32_t argument_count, uint8_t flag);
 // The first entry with exactly this name gets the routine; an unknown name changes nothing.
 void Function_Replace(const char* name, TRoutine routine);
-// Script, then extension function, then (compiled mode off) script_execute, then built-in.
-bool Function_Find(const char* name, int32_t* number);
 // Leaves the outputs untouched for an index outside the table.
 void Function_Get(int32_t index, const char** name, TRoutine* routine, int32_t* argument_count,
                   uint8_t* flag);

@@ -1,10 +1,8 @@
-#include "engine/function/function_table.h"
+#include "engine/code/function_table.h"
 
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
-#include "engine/extension/extension_functions.h"
-#include "engine/script/script_table.h"
 
 bool g_compiledMode = true;
 
@@ -37,31 +35,6 @@ void Function_Replace(const char* name, TRoutine routine) {
             g_functions[i].routine = routine;
             return;
         }
-}
-
-bool Function_Find(const char* name, int32_t* number) {
-    *number = -1;
-    if (name == nullptr || *name == '\0') return false;
-    int32_t index = Script_FindByName(name);
-    if (index >= 0) {
-        *number = CALL_SCRIPT_BASE + index;
-        return true;
-    }
-    index = Extension_FindFunction(name);
-    if (index >= 0) {
-        *number = CALL_EXTENSION_BASE + index;
-        return true;
-    }
-    if (!g_compiledMode && std::strcmp(name, "script_execute") == 0) {
-        *number = CALL_SCRIPT_EXECUTE;
-        return true;
-    }
-    for (int32_t i = 0; i < g_count; ++i)
-        if (std::strcmp(g_functions[i].name, name) == 0) {
-            *number = i;
-            return true;
-        }
-    return false;
 }
 
 void Function_Get(int32_t index, const char** name, TRoutine* routine, int32_t* argument_count,

@@ -1,14 +1,14 @@
-#include "engine/code/compiled_code.h"
+#include "engine/interpreter/compiled_code.h"
 
 #include <string>
 #include <vector>
 
-#include "engine/code/calls.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
+#include "engine/interpreter/calls.h"
 #include "engine/script/script_table.h"
 #include "engine/support/value_compare.h"
 #include "engine/variable/builtin_variables.h"

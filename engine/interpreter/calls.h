@@ -18,5 +18,9 @@ ScriptValue& call_extension_by_id(CInstance* self, CInstance* other, ScriptValue
 // 500000) or a function-table entry.
 ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptValue& result,
                                      int32_t argument_count, int32_t number, ScriptValue** arguments);
+// The call number of a name: script, then extension function, then (compiled mode off)
+// script_execute, then built-in.
+bool Function_Find(const char* name, int32_t* number);
+
 // Restores the compiled call-stack head from a saved record.
 void script_frame_unwind(CompiledCallRecord* saved);

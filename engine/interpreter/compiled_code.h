@@ -28,7 +28,7 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_operators.h"
-#include "engine/code/with_iterator.h"
+#include "engine/interpreter/with_iterator.h"
 #include "engine/variable/instance_float_fields.h"
 
 struct RVariableRoutine;

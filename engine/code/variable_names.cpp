@@ -1,4 +1,4 @@
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
 
 #include <cstdlib>
 #include <cstring>

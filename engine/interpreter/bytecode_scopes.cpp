@@ -1,8 +1,9 @@
-#include "engine/code/bytecode_scopes.h"
+#include "engine/interpreter/bytecode_scopes.h"
 
+#include "engine/code/function_table.h"
 #include "engine/code/variable_list.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/code/variable_names.h"
+#include "engine/interpreter/calls.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "engine/script_object/js_object.h"

@@ -1,4 +1,4 @@
-#include "engine/code/bytecode_object_operators.h"
+#include "engine/interpreter/bytecode_object_operators.h"
 
 #include <cmath>
 #include <string>
@@ -13,23 +13,6 @@
 namespace bytecode {
 
 namespace {
-
-// The conversion variants of `conv`.
-constexpr uint32_t kConvToBoolean = 0x100;
-constexpr uint32_t kConvToNumber = 0x200;
-
-// The comparisons of the object runtime's `set` (bits 11-8).
-enum ObjectCompare {
-    kCompareLess = 7,
-    kCompareGreater,
-    kCompareLessEqual,
-    kCompareGreaterEqual,
-    kCompareIn,
-    kCompareEqual,
-    kCompareNotEqual,
-    kCompareStrictEqual,
-    kCompareStrictNotEqual,
-};
 
 bool unset(const ScriptValue& v, const char* text) {
     if (v.kind_of() != VALUE_UNSET) return false;
@@ -262,45 +245,6 @@ bool compare_values(uint32_t word, const ScriptValue& l, const ScriptValue& r, S
 }
 
 }  // namespace
-
-bool object_variant_selected(uint32_t word) {
-    switch (opcode(word)) {
-        case kConv:
-            return (word & 0x300u) != 0;
-        case kSet:
-            return variant(word) > kGreater;
-        default:
-            return variant(word) != 0;
-    }
-}
-
-bool object_variant_known(uint32_t word) {
-    const int v = variant(word);
-    switch (opcode(word)) {
-        case kAdd:
-            return v == 1 || v == 2;
-        case kSub:
-        case kMul:
-        case kDiv:
-        case kMod:
-            return v == 1;
-        case kNeg:
-        case kNot:
-            return v == 1 || v == 2;
-        case kAnd:
-        case kOr:
-        case kXor:
-        case kShl:
-        case kShr:
-            return v != 0;
-        case kSet:
-            return v >= kCompareLess && v <= kCompareStrictNotEqual;
-        case kConv:
-            return (word & 0x300u) == kConvToBoolean || (word & 0x300u) == kConvToNumber;
-        default:
-            return false;
-    }
-}
 
 bool object_binary(uint32_t word, const ScriptValue& l, const ScriptValue& r, ScriptValue& result) {
     double a = 0, b = 0;

@@ -1,4 +1,4 @@
-#include "engine/code/bytecode_interpreter.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,19 +11,19 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
-#include "engine/code/bytecode_object_operators.h"
 #include "engine/code/bytecode_operators.h"
-#include "engine/code/bytecode_scopes.h"
-#include "engine/code/calls.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/function_table.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/value_conversions.h"
-#include "engine/code/with_iterator.h"
+#include "engine/code/variable_names.h"
 #include "engine/debug/debugger_link.h"
-#include "engine/function/function_table.h"
-#include "engine/function/variable_names.h"
+#include "engine/interpreter/bytecode_object_operators.h"
+#include "engine/interpreter/bytecode_scopes.h"
+#include "engine/interpreter/calls.h"
+#include "engine/interpreter/with_iterator.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/script/script_table.h"
@@ -1323,3 +1323,17 @@ bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result) {
     }
     return true;
 }
+
+namespace {
+
+// Code objects, scripts and function values of the lower areas run bytecode through these; set
+// before start-up.
+[[maybe_unused]] const bool g_entriesSet = [] {
+    BytecodeEntries& entries = bytecode_entries();
+    entries.execute = vm_execute;
+    entries.call_function = vm_call_function;
+    entries.capture_locals = vm_capture_locals;
+    return true;
+}();
+
+}  // namespace
