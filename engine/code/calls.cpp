@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/base/profile_marker.h"
 #include "engine/code/builtin_call_state.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/function/function_table.h"
 #include "engine/object/instance.h"

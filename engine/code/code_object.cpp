@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/profile_marker.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_interpreter.h"
 #include "engine/code/error_channel.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/function/function_table.h"
 #include "engine/runner/command_line.h"
 

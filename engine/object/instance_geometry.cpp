@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/motion/spatial_index.h"
 #include "engine/object/instance.h"
 #include "engine/runner/game_options.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
