@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/code/error_channel.h"
-#include "engine/harness/play_trace.h"
+#include "engine/code/play_trace.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
