@@ -4,10 +4,10 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
+#include "engine/base/profile_marker.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
-#include "engine/debug/frame_profiler.h"
 
 namespace {
 const CompiledFunction* g_compiled = nullptr;

@@ -11,14 +11,13 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/debugger_hooks.h"
+#include "engine/code/play_trace.h"
 #include "engine/code/script_value.h"
-#include "engine/debug/debugger_link.h"
-#include "engine/debug/debugger_writers.h"
 #include "engine/event/current_event.h"
 #include "engine/event/event_names.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/display_device.h"
-#include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
 #include "platform/dialog/error_dialog.h"
@@ -225,8 +224,8 @@ bool ShowErrorDialog(const char* text, bool allow_ignore) {
     // A connected debugger gets the text and holds the game instead of the dialog.
     debug_set_pending_message(converted);
     bool abort = false;
-    if (debugger_is_connected())
-        debug_pause_loop();
+    if (g_debuggerHooks.connected())
+        g_debuggerHooks.pause_loop();
     else
         abort = ErrorDialog_Show(converted, allow_ignore) == 1;
     MemFree(converted);

@@ -745,14 +745,6 @@ void debug_service_thread_stop() {
     profiler_suspend(g_link.dialogs > 0 || g_link.state.paused);
 }
 
-DebuggerServedDialog::DebuggerServedDialog() : started_(g_link.connected) {
-    if (started_) debug_service_thread_start();
-}
-
-DebuggerServedDialog::~DebuggerServedDialog() {
-    if (started_) debug_service_thread_stop();
-}
-
 namespace {
 
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
@@ -831,6 +823,27 @@ bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
     }
 }
 
+namespace {
+
+void add_event_tag(int32_t tag, const char* format, va_list args) {
+    const GameHeaderValues& header = GameHeader();
+    if (g_link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
+    if (g_link.tags.size() >= size_t(kDebugEventTagMax)) {
+        if (!g_link.tags_warned)
+            OutputConsole.Output(
+                "Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
+                kDebugEventTagMax);
+        g_link.tags_warned = true;
+        return;
+    }
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (g_link.tags.capacity() == 0) g_link.tags.reserve(64);
+    g_link.tags.push_back(EventTag{uint16_t(tag), text});
+}
+
+}  // namespace
+
 bool debugger_link_start(int32_t port) {
     debugger_link_stop();
     if (port < 0 || port > 65535) return false;
@@ -855,6 +868,9 @@ bool debugger_link_start(int32_t port) {
     g_link.last_service = now_us();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
+    g_debuggerHooks = {debugger_is_connected,      add_event_tag,
+                       debug_service_thread_start, debug_service_thread_stop,
+                       debug_service_interpreted,  debug_pause_loop};
     OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_link.port);
     return true;
 }
@@ -884,6 +900,7 @@ void debugger_link_stop() {
     if (g_link.listener != nullptr) {
         vm_set_breakpoint_handler(nullptr);
         dialog_set_modal_wait(nullptr);
+        debugger_hooks_clear();
     }
     g_link.listener.reset();
     g_link.reply.reset();
@@ -928,26 +945,6 @@ void debug_service_frame() {
 
 void debug_service_interpreted() {
     serve_inside(true);
-}
-
-void debug_add_event_tag(int32_t tag, const char* format, ...) {
-    const GameHeaderValues& header = GameHeader();
-    if (g_link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
-    if (g_link.tags.size() >= size_t(kDebugEventTagMax)) {
-        if (!g_link.tags_warned)
-            OutputConsole.Output(
-                "Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
-                kDebugEventTagMax);
-        g_link.tags_warned = true;
-        return;
-    }
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (g_link.tags.capacity() == 0) g_link.tags.reserve(64);
-    g_link.tags.push_back(EventTag{uint16_t(tag), text});
 }
 
 bool debug_pause_loop() {

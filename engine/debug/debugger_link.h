@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "engine/code/debugger_hooks.h"
+
 class IBuffer;
 
 // The largest request the link reads; a larger one closes the connection.
@@ -43,32 +45,16 @@ void debug_service_frame();
 // debugger asked for a step, false when it resumed or went away.
 bool debug_pause_loop();
 
-// Around a modal dialog of a built-in while a debugger is connected: profiling is suspended for the
-// dialog's duration. The link itself is served from the dialog's wait on this thread (the system's
-// message box waits on a thread of its own meanwhile), so no second thread touches the game.
+// Around a modal dialog of a built-in while a debugger is connected (DebuggerServedDialog):
+// profiling is suspended for the dialog's duration. The link itself is served from the dialog's
+// wait on this thread (the system's message box waits on a thread of its own meanwhile), so no
+// second thread touches the game.
 void debug_service_thread_start();
 void debug_service_thread_stop();
-// Both around the life of a scope, only while a debugger is connected at its start.
-class DebuggerServedDialog {
-public:
-    DebuggerServedDialog();
-    ~DebuggerServedDialog();
-    DebuggerServedDialog(const DebuggerServedDialog&) = delete;
-    DebuggerServedDialog& operator=(const DebuggerServedDialog&) = delete;
-
-private:
-    bool started_;
-};
 
 // From inside long-running interpreted code (every few thousand branches): serves a connected
 // debugger's requests and, when it asked for a pause, holds the run there until it lets go.
 void debug_service_interpreted();
-
-// Records a tagged event (1 messages, 2 game flow, 4 graphics) for the next status reply: only in
-// games of the layer room model whose header leaves event logging on, while the link is on. At
-// most 4096 are held; past that they are dropped with one warning until the next status reply.
-void debug_add_event_tag(int32_t tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
-constexpr int32_t kDebugEventTagMax = 4096;
 
 // Handles one whole request; the reply (when the command has one) is written into `reply` from its
 // position 0. False when the request is malformed.

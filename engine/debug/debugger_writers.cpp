@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/code_object.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/graphics/device_texture.h"
@@ -73,7 +73,6 @@ bool is_set(const ScriptValue* value) {
 }
 
 std::vector<char> g_output;
-std::string g_pending_message;
 
 }  // namespace
 
@@ -511,14 +510,10 @@ void debug_write_output_text(IBuffer* buffer) {
 
 void debug_output_reset() {
     g_output.clear();
-    g_pending_message.clear();
-}
-
-void debug_set_pending_message(const char* text) {
-    g_pending_message = text != nullptr ? text : "";
+    debug_pending_message_clear();
 }
 
 void debug_write_pending_message(IBuffer* buffer) {
-    debug_write_string(buffer, g_pending_message.c_str());
-    g_pending_message.clear();
+    debug_write_string(buffer, debug_pending_message());
+    debug_pending_message_clear();
 }

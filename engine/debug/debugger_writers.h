@@ -97,7 +97,6 @@ void debug_output_append(const char* text);
 void debug_write_output_text(IBuffer* buffer);
 void debug_output_reset();
 
-// The text of the error the game is held on, sent once with the next state reply (null: none).
-void debug_set_pending_message(const char* text);
-// Writes the pending message (an empty text when there is none) and clears it.
+// Writes the pending message of debug_set_pending_message (an empty text when there is none) and
+// clears it.
 void debug_write_pending_message(IBuffer* buffer);

@@ -19,7 +19,6 @@
 #include "engine/support/runner_paths.h"
 
 Profiler g_profiler;
-bool g_profilingFrame = false;
 
 namespace {
 
@@ -154,6 +153,7 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
     p.markers.reserve(kInitialMarkers);
     reset_tree();
     g_profilingFrame = false;
+    g_profileRecorder = {profiler_push, profiler_pop};
 }
 
 void profiler_run_start() {

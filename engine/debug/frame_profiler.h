@@ -7,43 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/profile_marker.h"
+
 class IBuffer;
 
-// Marker groups.
-constexpr int32_t kProfileGroupBuiltin = 0;  // id: the function-table index
-constexpr int32_t kProfileGroupCode = 1;     // id: the code index
-constexpr int32_t kProfileGroupSection = 6;  // id: an engine section below
-
-enum ProfileSection : int32_t {
-    kProfileHandleCollision = 0,
-    kProfileCollisionInstance = 1,
-    kProfileComputeBoundingBox = 2,
-    kProfilePreciseCollision = 3,
-    kProfileHandleStep = 4,
-    kProfileHandleInstanceMovement = 5,
-    kProfilePhysicsWorldUpdate = 6,
-    kProfileUpdateActiveLists = 7,
-    kProfileHandleAlarm = 8,
-    kProfileHandleMouse = 9,
-    kProfileHandleOther = 10,
-    kProfileParticleUpdateAll = 11,
-    kProfileDrawRoom = 12,
-    kProfileDrawTheRoom = 13,
-    kProfileGraphicsFlush = 14,
-    kProfileSpriteDraw = 15,
-    kProfileSpriteDrawSimple = 16,
-    kProfileSoundTick = 17,
-    kProfileProcessMessages = 18,
-    kProfileMainloopProcess = 19,
-    kProfileRoomSpeedSync = 20,
-    kProfileDoAStep = 21,
-    kProfileRoundTrip = 22,
-    kProfileProfileCode = 23,
-    kProfileTickDebugger = 24,
-    kProfileStartFrame = 25,
-    kProfileEndFrame = 26,
-    kProfileSectionCount = 27,
-};
 // The section's name; null outside the table.
 const char* profiler_section_name(int32_t id);
 
@@ -84,9 +51,6 @@ struct Profiler {
 };
 extern Profiler g_profiler;
 
-// True only while a profiled frame runs; every marker site tests it.
-extern bool g_profilingFrame;
-
 // Sets the profiler up. A dump file name must be a plain file name (it is written in the save
 // area); a name with a folder part is refused with a message and no dump is made.
 void profiler_init(const char* dump_file, int32_t dump_period);
@@ -109,19 +73,3 @@ void profiler_dump();
 void profiler_write_frames(IBuffer* buffer);
 // Releases every table; dumps once more first when a dump file was given.
 void profiler_free();
-
-// A marker open for the life of the scope while profiling this frame.
-class ProfileScope {
-public:
-    ProfileScope(int32_t group, int32_t id) : pushed_(g_profilingFrame) {
-        if (pushed_) profiler_push(group, id);
-    }
-    ~ProfileScope() {
-        if (pushed_ && g_profilingFrame) profiler_pop();
-    }
-    ProfileScope(const ProfileScope&) = delete;
-    ProfileScope& operator=(const ProfileScope&) = delete;
-
-private:
-    bool pushed_;
-};

@@ -7,9 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/base/frame_number.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
-#include "engine/debug/frame_number.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_texture.h"

@@ -8,7 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/debug/frame_number.h"
+#include "engine/base/frame_number.h"
 #include "engine/font/font.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/texture_table.h"

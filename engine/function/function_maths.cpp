@@ -12,8 +12,8 @@
 #include "engine/code/function_table.h"
 #include "engine/function/function_string.h"
 #include "engine/function/function_type.h"
-#include "engine/harness/play_harness.h"
 #include "engine/io/clock.h"
+#include "engine/io/play_hooks.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ void choose_direct(ScriptValue* result, int count, ScriptValue** args) {
 
 uint32_t randomize_direct() {
     // A play harness run replays the same game: its clock reading stands in for the real one.
-    const uint64_t t = g_playHarnessOn ? PlayHarness_RandomizeClock()
+    const uint64_t t = g_playHarnessOn ? g_playHarnessHooks.randomize_clock()
                                        : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
     const uint32_t lo = uint32_t(t);
     const uint32_t hi = uint32_t(t >> 32);

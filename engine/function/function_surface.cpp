@@ -6,9 +6,9 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
-#include "engine/debug/debugger_link.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/pixel_transfer.h"

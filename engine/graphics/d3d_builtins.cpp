@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/code/function_common.h"
 #include "engine/code/script_value.h"
-#include "engine/debug/debugger_link.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/gpu_state_builtins.h"
 #include "engine/graphics/light_builtins.h"

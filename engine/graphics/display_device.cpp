@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/debug/debug_overlay.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"

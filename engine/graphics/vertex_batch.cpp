@@ -1,7 +1,7 @@
 #include "engine/graphics/vertex_batch.h"
 
 #include "engine/base/memory_manager.h"
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"

@@ -10,9 +10,9 @@
 #include "engine/base/utf8_text.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
+#include "engine/code/play_trace.h"
 #include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
-#include "engine/harness/play_trace.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
@@ -21,10 +21,6 @@
 #include "engine/room/room_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
-
-bool g_playHarnessOn = false;
-bool g_playScriptOn = false;
-bool g_playTraceOn = false;
 
 namespace {
 
@@ -197,9 +193,38 @@ void GoToRoom(const std::string& name) {
     g_pendingRoom = room;
 }
 
+void PlayTrace_InstanceCreated(const CInstance* instance) {
+    TraceInstance("create", instance);
+}
+
+void PlayTrace_InstanceDestroyed(const CInstance* instance) {
+    TraceInstance("destroy", instance);
+}
+
+void PlayTrace_RoomStarted(int32_t room) {
+    const char* name = Room_GetName(room);
+    std::fprintf(g_state.trace, "room %lld %s\n", static_cast<long long>(g_state.step),
+                 name != nullptr ? name : "<undefined>");
+}
+
+void PlayTrace_SoundStarted(int32_t sound, bool legacy) {
+    const std::string name = legacy ? sound_get_name_direct(sound)
+                                    : (audio_asset_name(sound) != nullptr ? audio_asset_name(sound) : "");
+    std::fprintf(g_state.trace, "sound %lld %s\n", static_cast<long long>(g_state.step),
+                 name.empty() ? "<undefined>" : name.c_str());
+}
+
+void PlayTrace_Error(const char* message) {
+    const size_t length = std::strcspn(message, "\r\n");
+    std::fprintf(g_state.trace, "error %lld %.*s\n", static_cast<long long>(g_state.step), int(length),
+                 message);
+}
+
 }  // namespace
 
 bool PlayHarness_Begin() {
+    g_playHarnessHooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
+                          PlayHarness_StepsLimited};
     const CommandLineOptions& options = CommandLine_Options();
     g_state = HarnessState{};
     g_state.stepLimit = options.steps;
@@ -225,6 +250,8 @@ bool PlayHarness_Begin() {
             std::fprintf(stderr, "%s: the trace file cannot be written\n", options.traceFile.c_str());
             return false;
         }
+        g_playTraceWriters = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed, PlayTrace_RoomStarted,
+                              PlayTrace_SoundStarted, PlayTrace_Error};
         g_playTraceOn = true;
     }
     return true;
@@ -394,31 +421,4 @@ std::string PlayHarness_FormatValue(const ScriptValue& value) {
             break;
     }
     return out;
-}
-
-void PlayTrace_InstanceCreated(const CInstance* instance) {
-    TraceInstance("create", instance);
-}
-
-void PlayTrace_InstanceDestroyed(const CInstance* instance) {
-    TraceInstance("destroy", instance);
-}
-
-void PlayTrace_RoomStarted(int32_t room) {
-    const char* name = Room_GetName(room);
-    std::fprintf(g_state.trace, "room %lld %s\n", static_cast<long long>(g_state.step),
-                 name != nullptr ? name : "<undefined>");
-}
-
-void PlayTrace_SoundStarted(int32_t sound, bool legacy) {
-    const std::string name = legacy ? sound_get_name_direct(sound)
-                                    : (audio_asset_name(sound) != nullptr ? audio_asset_name(sound) : "");
-    std::fprintf(g_state.trace, "sound %lld %s\n", static_cast<long long>(g_state.step),
-                 name.empty() ? "<undefined>" : name.c_str());
-}
-
-void PlayTrace_Error(const char* message) {
-    const size_t length = std::strcspn(message, "\r\n");
-    std::fprintf(g_state.trace, "error %lld %.*s\n", static_cast<long long>(g_state.step), int(length),
-                 message);
 }

@@ -18,11 +18,7 @@
 #include <string>
 
 #include "engine/code/script_value.h"
-
-// Set when any harness option is given; the run loop's hooks cost one test otherwise.
-extern bool g_playHarnessOn;
-// Set while a play script drives the input.
-extern bool g_playScriptOn;
+#include "engine/io/play_hooks.h"
 
 // Reads the options, the script and opens the trace; false (after printing why on standard error)
 // when the script or the trace file cannot be used.

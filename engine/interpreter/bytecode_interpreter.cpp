@@ -14,12 +14,12 @@
 #include "engine/code/bytecode_operators.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
-#include "engine/debug/debugger_link.h"
 #include "engine/interpreter/bytecode_object_operators.h"
 #include "engine/interpreter/bytecode_scopes.h"
 #include "engine/interpreter/calls.h"
@@ -766,7 +766,7 @@ bool jump(Activation& a, uint32_t word) {
 void count_branch() {
     if ((++g_branches & 4095u) != 0) return;
     if (window_video_started()) ProcessMessages();
-    debug_service_interpreted();
+    g_debuggerHooks.service_interpreted();
 }
 
 // ---- with ----

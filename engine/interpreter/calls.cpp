@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/profile_marker.h"
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/function_table.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/object/instance.h"
 #include "engine/script/script_table.h"

@@ -1,6 +1,6 @@
 #include "engine/io/input_dispatch.h"
 
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
-#include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/play_hooks.h"
 #include "engine/io/virtual_keys.h"
 
 InputState g_InputState;
@@ -331,11 +331,11 @@ void IO_Step() {
     if (g_playingBack) {
         Input_PlaybackFrame();
     } else {
-        if (g_playScriptOn) PlayHarness_FeedInput();
+        if (g_playScriptOn) g_playHarnessHooks.feed_input();
         latch_input_state();
         // A play script stands in for the pads, so that a run does not depend on what is attached.
         if (g_playScriptOn)
-            PlayHarness_PollPads();
+            g_playHarnessHooks.poll_pads();
         else
             gamepad_poll_all();
         IO_VirtualKeysStep();

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/code/gc_collect.h"
+#include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
-#include "engine/harness/play_trace.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

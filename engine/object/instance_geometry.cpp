@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/data/game_options.h"
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/object/instance.h"
 #include "engine/object/spatial_index.h"
 #include "engine/skeleton/skeleton_sprite.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/profile_marker.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/colour.h"
 #include "engine/particle/particle_effects.h"
 #include "engine/room/room.h"

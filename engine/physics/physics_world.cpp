@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "engine/base/frame_timer.h"
+#include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"

@@ -4,7 +4,7 @@
 
 #include "engine/code/error_channel.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/harness/play_trace.h"
+#include "engine/code/play_trace.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"

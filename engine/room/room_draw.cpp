@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/background/background_table.h"
+#include "engine/base/profile_marker.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"

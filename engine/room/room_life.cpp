@@ -8,9 +8,10 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/code/debugger_hooks.h"
+#include "engine/code/play_trace.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
-#include "engine/debug/debugger_link.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
@@ -20,9 +21,8 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
-#include "engine/harness/play_harness.h"
-#include "engine/harness/play_trace.h"
 #include "engine/io/input_state.h"
+#include "engine/io/play_hooks.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
@@ -192,7 +192,7 @@ void start_room(int32_t index, bool first_room) {
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
-        if (CommandLine_Options().headless && !PlayHarness_StepsLimited()) {
+        if (CommandLine_Options().headless && !g_playHarnessHooks.steps_limited()) {
             g_pendingRoom = ROOM_GAME_END;
             g_runState = 0;
             return;

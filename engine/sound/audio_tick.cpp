@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/sound/audio_buffer_sound.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"

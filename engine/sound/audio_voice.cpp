@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/code/consoles.h"
-#include "engine/harness/play_trace.h"
+#include "engine/code/play_trace.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_emitter.h"
 #include "engine/sound/audio_group.h"

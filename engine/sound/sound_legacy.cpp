@@ -7,7 +7,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/harness/play_trace.h"
+#include "engine/code/play_trace.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_chunk_bytes.h"
 #include "engine/sound/audio_main.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/debug/frame_profiler.h"
+#include "engine/base/profile_marker.h"
 #include "engine/sprite/sprite.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
-#include "engine/debug/frame_profiler.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"

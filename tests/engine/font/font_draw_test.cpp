@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/frame_number.h"
 #include "engine/base/memory_manager.h"
-#include "engine/debug/frame_number.h"
 #include "engine/font/font.h"
 #include "engine/font/font_table.h"
 #include "engine/font/glyph_cache.h"

@@ -1,0 +1,68 @@
+#pragma once
+// Profiler markers: engine sections, compiled code and built-in calls open a marker for the life of
+// a scope while a profiled frame runs. The profiler sets the recorder when it is set up; with no
+// profiled frame a marker costs one test.
+
+#include <cstdint>
+
+// Marker groups.
+constexpr int32_t kProfileGroupBuiltin = 0;  // id: the function-table index
+constexpr int32_t kProfileGroupCode = 1;     // id: the code index
+constexpr int32_t kProfileGroupSection = 6;  // id: an engine section below
+
+enum ProfileSection : int32_t {
+    kProfileHandleCollision = 0,
+    kProfileCollisionInstance = 1,
+    kProfileComputeBoundingBox = 2,
+    kProfilePreciseCollision = 3,
+    kProfileHandleStep = 4,
+    kProfileHandleInstanceMovement = 5,
+    kProfilePhysicsWorldUpdate = 6,
+    kProfileUpdateActiveLists = 7,
+    kProfileHandleAlarm = 8,
+    kProfileHandleMouse = 9,
+    kProfileHandleOther = 10,
+    kProfileParticleUpdateAll = 11,
+    kProfileDrawRoom = 12,
+    kProfileDrawTheRoom = 13,
+    kProfileGraphicsFlush = 14,
+    kProfileSpriteDraw = 15,
+    kProfileSpriteDrawSimple = 16,
+    kProfileSoundTick = 17,
+    kProfileProcessMessages = 18,
+    kProfileMainloopProcess = 19,
+    kProfileRoomSpeedSync = 20,
+    kProfileDoAStep = 21,
+    kProfileRoundTrip = 22,
+    kProfileProfileCode = 23,
+    kProfileTickDebugger = 24,
+    kProfileStartFrame = 25,
+    kProfileEndFrame = 26,
+    kProfileSectionCount = 27,
+};
+
+// True only while a profiled frame runs; every marker site tests it.
+extern bool g_profilingFrame;
+
+// Where markers are recorded: opening one (group, id) and closing the latest.
+struct ProfileRecorder {
+    void (*push)(int32_t group, int32_t id);
+    void (*pop)();
+};
+extern ProfileRecorder g_profileRecorder;
+
+// A marker open for the life of the scope while profiling this frame.
+class ProfileScope {
+public:
+    ProfileScope(int32_t group, int32_t id) : pushed_(g_profilingFrame) {
+        if (pushed_) g_profileRecorder.push(group, id);
+    }
+    ~ProfileScope() {
+        if (pushed_ && g_profilingFrame) g_profileRecorder.pop();
+    }
+    ProfileScope(const ProfileScope&) = delete;
+    ProfileScope& operator=(const ProfileScope&) = delete;
+
+private:
+    bool pushed_;
+};
