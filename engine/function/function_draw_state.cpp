@@ -17,19 +17,7 @@
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"
 #include "engine/path/path_table.h"
-<<<<<<< HEAD
-#include "engine/run/frame_step.h"
 #include "engine/sprite/vector_sprite.h"
-||||||| e27ac72
-#include "engine/run/frame_step.h"
-
-bool g_swf_aa_enabled = false;
-float g_swf_aa_level = 1.0f;
-=======
-
-bool g_swf_aa_enabled = false;
-float g_swf_aa_level = 1.0f;
->>>>>>> layers-event
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue) {
     return int32_t(uint32_t(red) + uint32_t(green) * 256u + uint32_t(blue) * 65536u);
