@@ -32,6 +32,7 @@
 #include "platform/window/process_messages.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/io/virtual_pad.h"
+#include "tests/engine/run/quit_request.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -248,6 +249,20 @@ TEST_F(GameWiringTest, MouseEventsReachTheInstanceUnderThePointerAndEnterAndLeav
     EXPECT_EQ(Count("6.10@obj_here"), 1u);
     EXPECT_EQ(Count("6.4@obj_here"), 1u);
     EXPECT_EQ(Count("6.10@obj_there") + Count("6.4@obj_there") + Count("6.11@obj_there"), 0u);
+}
+
+TEST_F(GameWiringTest, AWindowCloseRequestEndsTheRun) {
+    object("obj_a");
+    room("rm_a");
+    place(0, 0);
+    StartAndSettle();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(e);
+    ProcessMessages();
+    EXPECT_EQ(g_runState, 0);
+    clear_quit_requests();
 }
 
 TEST_F(GameWiringTest, ExtensionInitialisationRunsBeforeTheFirstRoomAndFinalisationAtEveryEnd) {
