@@ -25,8 +25,6 @@ const OverlayClickCell kOverlayPanelPattern[7] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1
                                                   {4, 4, 1}, {0, 0, 1}, {9, 9, 1}};
 const OverlayClickCell kOverlayMenuPattern[8] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
                                                  {0, 9, 1}, {9, 9, 1}, {0, 9, 1}, {9, 9, 1}};
-FrameRateStats g_frame_rate = {0, 2147483647, -2147483647 - 1, 30, 0, {}};
-float fps_real = 0.0f;
 
 namespace {
 

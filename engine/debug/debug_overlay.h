@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/graphics/frame_rate.h"
+
 // Overlay flag bits (the command line's debug flags word).
 constexpr uint32_t kOverlayInfoPanel = 1;
 constexpr uint32_t kOverlayTiming = 2;
@@ -31,15 +33,6 @@ struct TimingFrame {
     float scale;  // microseconds per full window width
 };
 extern TimingFrame g_timing;
-
-struct FrameRateStats {
-    int64_t frames;
-    int32_t minimum, maximum, average;
-    int32_t last;  // the integral rate of the latest frame
-    int32_t statistics[11];
-};
-extern FrameRateStats g_frame_rate;
-extern float fps_real;
 
 uint32_t& DebugOverlay_Flags();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/game_change.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
