@@ -35,7 +35,6 @@
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
 #include "engine/base/command_line.h"
-#include "engine/runner/runner.h"
 #include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
 #include "engine/support/ds_mutex.h"

@@ -5,11 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/command_line.h"
-#include "engine/base/game_change.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/support/runner_paths.h"
 #include "platform/system/browser_launch.h"
 #include "platform/window/game_window.h"
 
