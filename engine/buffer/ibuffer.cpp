@@ -11,11 +11,11 @@
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_http.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/io/load_save.h"
+#include "engine/networking/http_builtins.h"
 
 namespace {
 

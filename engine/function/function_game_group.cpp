@@ -2,10 +2,10 @@
 
 #include "engine/code/builtin_registrar.h"
 
-#include "engine/function/function_geometry.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_room_game.h"
 #include "engine/function/function_table.h"
+#include "engine/support/geometry_builtins.h"
 
 void register_game_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kInstances[] = {

@@ -2,7 +2,7 @@
 
 #include "engine/code/builtin_registrar.h"
 
-#include "engine/function/highscore_draw.h"
+#include "engine/graphics/highscore_draw.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +20,10 @@
 #include "engine/data/game_header.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/function/function_table.h"
-#include "engine/function/highscore_table.h"
 #include "engine/graphics/graphics_text.h"
 #include "engine/io/dialogs.h"
 #include "engine/io/file_dialogs.h"
+#include "engine/io/highscore_table.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/keyboard_direct.h"

@@ -14,10 +14,10 @@
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/extension/external_call.h"
-#include "engine/function/function_date.h"
-#include "engine/function/function_event.h"
 #include "engine/function/function_table.h"
 #include "engine/function/function_variable.h"
+#include "engine/io/date_builtins.h"
+#include "engine/object/event_builtins.h"
 #include "engine/runner/frame_timer.h"
 #include "engine/runner/game_descriptor.h"
 

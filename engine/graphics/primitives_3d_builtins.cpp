@@ -6,10 +6,10 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_file.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/texture_handle.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
-#include "engine/function/function_http.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/support/ds_mutex.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/runner/resource_files.h"
 
 #include "engine/code/consoles.h"
-#include "engine/function/function_http.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/networking/http_client.h"
 #include "engine/support/ds_tables.h"
 

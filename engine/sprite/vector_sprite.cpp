@@ -8,7 +8,6 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_geometry.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/matrix_math.h"
@@ -16,6 +15,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/io/load_save.h"
 #include "engine/sprite/sprite.h"
+#include "engine/support/geometry_builtins.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/function/function_table.h"
-#include "engine/function/highscore_table.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
+#include "engine/io/highscore_table.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/window_input.h"
