@@ -11,6 +11,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/motion/spatial_index.h"

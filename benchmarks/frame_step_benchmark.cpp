@@ -8,6 +8,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/function/variable_names.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

@@ -11,6 +11,7 @@
 #include "engine/debug/debugger_link.h"
 #include "engine/extension/extension_package.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_text.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"

@@ -6,6 +6,7 @@
 #include "engine/code/code_object.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -23,7 +24,6 @@
 
 int64_t g_frameCounter = 0;
 int64_t g_deltaTime = 0;
-bool g_drawEnabled = true;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/code/value_serialise.h"
 #include "engine/data/game_header.h"
 #include "engine/function/variable_names.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"

@@ -15,7 +15,6 @@
 #include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_draw_resource.h"
-#include "engine/function/function_draw_state.h"
 #include "engine/function/function_ds_secure.h"
 #include "engine/function/function_game_group.h"
 #include "engine/function/function_interaction.h"
@@ -30,6 +29,7 @@
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/vertex_buffer.h"
@@ -160,6 +160,8 @@ void InitPVLFunctions() {
     group("Graphic..", [] {
         register_draw_resource_functions(direct);
         register_draw_state_functions(direct);
+        register_path_draw_functions(direct);
+        register_draw_primitive_functions(direct);
         register_surface_functions(direct);
         register_display_functions(merging);
         register_texture_functions(direct);

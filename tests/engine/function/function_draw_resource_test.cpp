@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/graphics_text.h"
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"

@@ -12,6 +12,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
