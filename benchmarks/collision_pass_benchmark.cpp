@@ -15,6 +15,7 @@
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"

@@ -11,6 +11,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
 #include "engine/code/variable_names.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

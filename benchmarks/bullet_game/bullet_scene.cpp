@@ -15,6 +15,7 @@
 #include "benchmarks/allocation_counter.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"

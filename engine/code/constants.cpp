@@ -6,7 +6,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/text_trim.h"
 #include "engine/data/game_options.h"
-#include "engine/function/platform_constants.h"
+#include "engine/code/platform_constants.h"
 #include "engine/io/load_save.h"
 
 namespace {

@@ -135,3 +135,20 @@ void value_to_text(char** cursor, char** start, int* capacity, const ScriptValue
     }
     --g_text_depth;
 }
+
+namespace {
+const char* const kMathSourceFile = "Files/Function/Function_Math";
+}  // namespace
+
+char* math_value_to_new_text(const ScriptValue* value) {
+    char* start = static_cast<char*>(MemAlloc(256, kMathSourceFile, __LINE__, true));
+    char* cursor = start;
+    int capacity = start != nullptr ? 256 : 0;
+    value_to_text(&cursor, &start, &capacity, value);
+    if (start == nullptr) return nullptr;
+    const size_t length = size_t(cursor - start);
+    char* text = static_cast<char*>(MemAlloc(length + 1, kMathSourceFile, __LINE__, false));
+    if (text != nullptr) std::memcpy(text, start, length + 1);
+    MemFree(start);
+    return text;
+}

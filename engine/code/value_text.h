@@ -7,3 +7,5 @@
 
 void text_buffer_append(char** cursor, char** start, int* capacity, const char* text);
 void value_to_text(char** cursor, char** start, int* capacity, const ScriptValue* value);
+// The text form of a value as a new memory-manager text; the caller frees it with MemFree.
+char* math_value_to_new_text(const ScriptValue* value);

@@ -2,7 +2,6 @@
 
 int64_t g_frameCounter = 0;
 int64_t g_deltaTime = 0;
-bool g_drawEnabled = true;
 
 namespace {
 FrameStepHooks g_hooks;

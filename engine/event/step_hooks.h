@@ -39,5 +39,3 @@ FrameStepHooks& frame_step_hooks();
 extern int64_t g_frameCounter;
 // Microseconds between the starts of the last two steps.
 extern int64_t g_deltaTime;
-// The drawing pass and its events run (draw_enable_drawevent; off in tests without a device).
-extern bool g_drawEnabled;

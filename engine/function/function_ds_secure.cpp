@@ -1,4 +1,5 @@
 #include "engine/function/function_ds_secure.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <cstring>
 #include <vector>
@@ -10,7 +11,8 @@
 #include "engine/code/argument_getters.h"
 #include "engine/function/machine_guid.h"
 #include "engine/io/load_save.h"
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
+#include "engine/script_object/json_builtins.h"
 
 namespace {
 
@@ -94,4 +96,14 @@ void ds_map_secure_load_buffer(ScriptValue& result, CInstance*, CInstance*, int,
     if (start >= buffer->m_size) return;
     value_set_real(&result, ds_map_secure_parse(buffer->m_data + start, size_t(buffer->m_size - start)));
     buffer->m_position = buffer->m_size;
+}
+
+void register_ds_secure_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"ds_map_secure_save", ds_map_secure_save, 2, 1},
+        {"ds_map_secure_load", ds_map_secure_load, 1, 1},
+        {"ds_map_secure_save_buffer", ds_map_secure_save_buffer, 2, 1},
+        {"ds_map_secure_load_buffer", ds_map_secure_load_buffer, 1, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -24,3 +24,7 @@ void ds_map_secure_save_buffer(ScriptValue& result, CInstance* self, CInstance* 
                                ScriptValue* args);
 void ds_map_secure_load_buffer(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                                ScriptValue* args);
+
+struct BuiltinContext;
+// Adds the machine-bound map built-ins, between the maps and the stacks of the "DS.." group.
+void register_ds_secure_functions(const BuiltinContext& builtins);

@@ -3,9 +3,9 @@
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/function_table.h"
-#include "engine/function/function_geometry.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_room_game.h"
+#include "engine/support/geometry_builtins.h"
 
 void register_game_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kInstances[] = {

@@ -2,7 +2,7 @@
 
 #include "engine/code/builtin_registrar.h"
 
-#include "engine/function/highscore_draw.h"
+#include "engine/graphics/highscore_draw.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +23,10 @@
 #include "engine/data/game_header.h"
 #include "engine/font/graphics_text.h"
 #include "engine/event/game_values.h"
-#include "engine/function/highscore_table.h"
 #include "engine/graphics/hash_newlines.h"
 #include "engine/io/dialogs.h"
 #include "engine/io/file_dialogs.h"
+#include "engine/io/highscore_table.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/keyboard_direct.h"

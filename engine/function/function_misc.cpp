@@ -17,9 +17,9 @@
 #include "engine/code/value_text.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/extension/external_call.h"
-#include "engine/function/function_date.h"
-#include "engine/function/function_event.h"
 #include "engine/function/function_variable.h"
+#include "engine/io/date_builtins.h"
+#include "engine/object/event_builtins.h"
 
 namespace {
 

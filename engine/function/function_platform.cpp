@@ -17,13 +17,14 @@
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/function/function_data_structures.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/gui_drawing.h"
@@ -461,85 +462,95 @@ void platform_services_shutdown() {
 void register_platform_functions(const BuiltinContext& builtins) {
     achievement_services_init();
     if (g_callbackLock == nullptr) g_callbackLock = new CMutex("comspvlcallbacks");
-    builtins.add("virtual_key_add", F_VirtualKeyAdd, 5, 0);
-    builtins.add("Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0);
-    builtins.add("virtual_key_delete", F_VirtualKeyDelete, 1, 0);
-    builtins.add("Quoxa_DeleteVirtualKey", F_VirtualKeyDelete, 1, 0);
-    builtins.add("virtual_key_show", F_VirtualKeyShow, 1, 0);
-    builtins.add("Quoxa_ShowVirtualKey", F_VirtualKeyShow, 1, 0);
-    builtins.add("virtual_key_hide", F_VirtualKeyHide, 1, 0);
-    builtins.add("Quoxa_HideVirtualKey", F_VirtualKeyHide, 1, 0);
+    static constexpr BuiltinEntry kVirtualKeys[] = {
+        {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
+        {"Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0},
+        {"virtual_key_delete", F_VirtualKeyDelete, 1, 0},
+        {"Quoxa_DeleteVirtualKey", F_VirtualKeyDelete, 1, 0},
+        {"virtual_key_show", F_VirtualKeyShow, 1, 0},
+        {"Quoxa_ShowVirtualKey", F_VirtualKeyShow, 1, 0},
+        {"virtual_key_hide", F_VirtualKeyHide, 1, 0},
+        {"Quoxa_HideVirtualKey", F_VirtualKeyHide, 1, 0},
+    };
+    add_builtins(builtins, kVirtualKeys);
     register_achievement_functions(builtins);
     JS_RegisterIntrinsics(builtins.add);
-    builtins.add("url_open", F_UrlOpenOne, 1, 0);
-    builtins.add("Quoxa_OpenURL", F_UrlOpenOne, 1, 0);
-    builtins.add("url_open_ext", F_UrlOpen, 2, 0);
-    builtins.add("Quoxa_OpenURL_ext", F_UrlOpen, 2, 0);
-    builtins.add("url_open_full", F_UrlOpen, 3, 0);
-    builtins.add("Quoxa_OpenURL_full", F_UrlOpen, 3, 0);
-    builtins.add("url_get_domain", F_UrlGetDomain, 1, 0);
-    builtins.add("os_get_language", F_OsGetLanguage, 0, 0);
-    builtins.add("os_get_region", F_OsGetRegion, 0, 0);
-    builtins.add("os_get_info", F_OsGetInfo, 0, 0);
-    builtins.add("os_get_config", F_OsGetConfig, 0, 0);
-    builtins.add("Quoxa_GetConfig", F_OsGetConfig, 0, 0);
-    builtins.add("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
-    builtins.add("os_request_permission", answer_zero, 1, 0);
-    builtins.add("os_check_permission", answer_zero, 1, 0);
-    builtins.add("display_set_gui_size", F_DisplaySetGuiSize, 2, 0);
-    builtins.add("display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0);
-    builtins.add("display_get_gui_width", display_get_gui_size<true>, 0, 0);
-    builtins.add("display_get_gui_height", display_get_gui_size<false>, 0, 0);
-    builtins.add("display_get_dpi_x", display_dpi<true>, 0, 0);
-    builtins.add("display_get_dpi_y", display_dpi<false>, 0, 0);
-    builtins.add("get_timer", F_GetTimer, 0, 0);
-    builtins.add("Quoxa_GetTimer", F_GetTimer, 0, 0);
-    builtins.add("code_is_compiled", answer_one, 0, 0);
-    builtins.add("Quoxa_GetPlatform", answer_zero, 0, 0);
-    builtins.add("Quoxa_GetDevice", answer_minus_one, 0, 0);
-    builtins.add("Quoxa_GetCPUDetails", answer_zero, 0, 0);
-    builtins.add("device_mouse_check_button", F_DeviceMouseCheckButton, 2, 0);
-    builtins.add("Quoxa_MouseCheckButton", F_DeviceMouseCheckButton, 2, 0);
-    builtins.add("device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2, 0);
-    builtins.add("Quoxa_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2, 0);
-    builtins.add("device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2, 0);
-    builtins.add("Quoxa_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2, 0);
-    builtins.add("device_mouse_raw_x", device_mouse_raw<true>, 1, 0);
-    builtins.add("device_mouse_raw_y", device_mouse_raw<false>, 1, 0);
-    builtins.add("Quoxa_MouseXRaw", device_mouse_raw<true>, 1, 0);
-    builtins.add("Quoxa_MouseYRaw", device_mouse_raw<false>, 1, 0);
-    builtins.add("device_mouse_x", device_mouse_room<true>, 1, 0);
-    builtins.add("device_mouse_y", device_mouse_room<false>, 1, 0);
-    builtins.add("Quoxa_MouseX", device_mouse_room<true>, 1, 0);
-    builtins.add("Quoxa_MouseY", device_mouse_room<false>, 1, 0);
-    builtins.add("device_mouse_x_to_gui", device_mouse_to_gui<true>, 1, 0);
-    builtins.add("device_mouse_y_to_gui", device_mouse_to_gui<false>, 1, 0);
-    for (const char* name :
-         {"device_get_tilt_x", "device_get_tilt_y", "device_get_tilt_z", "Quoxa_GetTiltX", "Quoxa_GetTiltY",
-          "Quoxa_GetTiltZ", "device_is_keypad_open", "Quoxa_IsKeypadOpen"})
-        builtins.add(name, answer_zero, 0, 0);
-    builtins.add("os_is_paused", F_OsIsPaused, 0, 0);
-    builtins.add("Quoxa_OSPauseEvent", F_OsIsPaused, 0, 0);
-    builtins.add("window_has_focus", F_WindowHasFocus, 0, 0);
-    builtins.add("base64_encode", F_Base64Encode, 1, 0);
-    builtins.add("base64_decode", F_Base64Decode, 1, 0);
-    builtins.add("md5_string_utf8", digest_string<false, false>, 1, 0);
-    builtins.add("sha1_string_utf8", digest_string<true, false>, 1, 0);
-    builtins.add("md5_string_unicode", digest_string<false, true>, 1, 0);
-    builtins.add("sha1_string_unicode", digest_string<true, true>, 1, 0);
-    builtins.add("md5_file", digest_file<false>, 1, 0);
-    builtins.add("sha1_file", digest_file<true>, 1, 0);
-    builtins.add("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
-    builtins.add("os_lock_orientation", answer_zero, 1, 0);
-    builtins.add("pvl_release_mode", F_PvlReleaseMode, 1, 1);
-    builtins.add("application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1);
-    builtins.add("application_surface_enable", F_ApplicationSurfaceEnable, 1, 1);
-    builtins.add("application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1);
-    builtins.add("application_get_position", F_ApplicationGetPosition, 0, 0);
-    builtins.add("vqg_player_run", F_VqgPlayerRun, 4, 0);
-    builtins.add("vqg_player_restarted", F_VqgPlayerRestarted, 0, 0);
-    builtins.add("vqg_player_launch_args", F_LaunchArgs, 0, 0);
-    builtins.add("extension_stubfunc_real", answer_zero, 0, 0);
-    builtins.add("extension_stubfunc_string", answer_empty_text, 0, 0);
+    static constexpr BuiltinEntry kServices[] = {
+        {"url_open", F_UrlOpenOne, 1, 0},
+        {"Quoxa_OpenURL", F_UrlOpenOne, 1, 0},
+        {"url_open_ext", F_UrlOpen, 2, 0},
+        {"Quoxa_OpenURL_ext", F_UrlOpen, 2, 0},
+        {"url_open_full", F_UrlOpen, 3, 0},
+        {"Quoxa_OpenURL_full", F_UrlOpen, 3, 0},
+        {"url_get_domain", F_UrlGetDomain, 1, 0},
+        {"os_get_language", F_OsGetLanguage, 0, 0},
+        {"os_get_region", F_OsGetRegion, 0, 0},
+        {"os_get_info", F_OsGetInfo, 0, 0},
+        {"os_get_config", F_OsGetConfig, 0, 0},
+        {"Quoxa_GetConfig", F_OsGetConfig, 0, 0},
+        {"os_is_network_connected", F_OsIsNetworkConnected, 0, 0},
+        {"os_request_permission", answer_zero, 1, 0},
+        {"os_check_permission", answer_zero, 1, 0},
+        {"display_set_gui_size", F_DisplaySetGuiSize, 2, 0},
+        {"display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0},
+        {"display_get_gui_width", display_get_gui_size<true>, 0, 0},
+        {"display_get_gui_height", display_get_gui_size<false>, 0, 0},
+        {"display_get_dpi_x", display_dpi<true>, 0, 0},
+        {"display_get_dpi_y", display_dpi<false>, 0, 0},
+        {"get_timer", F_GetTimer, 0, 0},
+        {"Quoxa_GetTimer", F_GetTimer, 0, 0},
+        {"code_is_compiled", answer_one, 0, 0},
+        {"Quoxa_GetPlatform", answer_zero, 0, 0},
+        {"Quoxa_GetDevice", answer_minus_one, 0, 0},
+        {"Quoxa_GetCPUDetails", answer_zero, 0, 0},
+        {"device_mouse_check_button", F_DeviceMouseCheckButton, 2, 0},
+        {"Quoxa_MouseCheckButton", F_DeviceMouseCheckButton, 2, 0},
+        {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2, 0},
+        {"Quoxa_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2, 0},
+        {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2, 0},
+        {"Quoxa_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2, 0},
+        {"device_mouse_raw_x", device_mouse_raw<true>, 1, 0},
+        {"device_mouse_raw_y", device_mouse_raw<false>, 1, 0},
+        {"Quoxa_MouseXRaw", device_mouse_raw<true>, 1, 0},
+        {"Quoxa_MouseYRaw", device_mouse_raw<false>, 1, 0},
+        {"device_mouse_x", device_mouse_room<true>, 1, 0},
+        {"device_mouse_y", device_mouse_room<false>, 1, 0},
+        {"Quoxa_MouseX", device_mouse_room<true>, 1, 0},
+        {"Quoxa_MouseY", device_mouse_room<false>, 1, 0},
+        {"device_mouse_x_to_gui", device_mouse_to_gui<true>, 1, 0},
+        {"device_mouse_y_to_gui", device_mouse_to_gui<false>, 1, 0},
+        {"device_get_tilt_x", answer_zero, 0, 0},
+        {"device_get_tilt_y", answer_zero, 0, 0},
+        {"device_get_tilt_z", answer_zero, 0, 0},
+        {"Quoxa_GetTiltX", answer_zero, 0, 0},
+        {"Quoxa_GetTiltY", answer_zero, 0, 0},
+        {"Quoxa_GetTiltZ", answer_zero, 0, 0},
+        {"device_is_keypad_open", answer_zero, 0, 0},
+        {"Quoxa_IsKeypadOpen", answer_zero, 0, 0},
+        {"os_is_paused", F_OsIsPaused, 0, 0},
+        {"Quoxa_OSPauseEvent", F_OsIsPaused, 0, 0},
+        {"window_has_focus", F_WindowHasFocus, 0, 0},
+        {"base64_encode", F_Base64Encode, 1, 0},
+        {"base64_decode", F_Base64Decode, 1, 0},
+        {"md5_string_utf8", digest_string<false, false>, 1, 0},
+        {"sha1_string_utf8", digest_string<true, false>, 1, 0},
+        {"md5_string_unicode", digest_string<false, true>, 1, 0},
+        {"sha1_string_unicode", digest_string<true, true>, 1, 0},
+        {"md5_file", digest_file<false>, 1, 0},
+        {"sha1_file", digest_file<true>, 1, 0},
+        {"os_powersave_enable", F_OsPowersaveEnable, 1, 0},
+        {"os_lock_orientation", answer_zero, 1, 0},
+        {"pvl_release_mode", F_PvlReleaseMode, 1, 1},
+        {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1, 1},
+        {"application_surface_enable", F_ApplicationSurfaceEnable, 1, 1},
+        {"application_surface_is_enabled", F_ApplicationSurfaceIsEnabled, 0, 1},
+        {"application_get_position", F_ApplicationGetPosition, 0, 0},
+        {"vqg_player_run", F_VqgPlayerRun, 4, 0},
+        {"vqg_player_restarted", F_VqgPlayerRestarted, 0, 0},
+        {"vqg_player_launch_args", F_LaunchArgs, 0, 0},
+        {"extension_stubfunc_real", answer_zero, 0, 0},
+        {"extension_stubfunc_string", answer_empty_text, 0, 0},
+    };
+    add_builtins(builtins, kServices);
     register_missing_service_functions(builtins);
 }

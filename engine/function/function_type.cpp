@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kSourceFile = "Files/Function/Function_Math";
-
 void kind_test(ScriptValue& result, ScriptValue* args, uint32_t kind) {
     result_set_real(result, args[0].kind == kind ? 1.0 : 0.0);
 }
@@ -46,19 +44,6 @@ void store_element(ScriptValue* array, const ScriptValue* source, int32_t index)
 }
 
 }  // namespace
-
-char* math_value_to_new_text(const ScriptValue* value) {
-    char* start = static_cast<char*>(MemAlloc(256, kSourceFile, __LINE__, true));
-    char* cursor = start;
-    int capacity = start != nullptr ? 256 : 0;
-    value_to_text(&cursor, &start, &capacity, value);
-    if (start == nullptr) return nullptr;
-    const size_t length = size_t(cursor - start);
-    char* text = static_cast<char*>(MemAlloc(length + 1, kSourceFile, __LINE__, false));
-    if (text != nullptr) std::memcpy(text, start, length + 1);
-    MemFree(start);
-    return text;
-}
 
 BUILTIN_ROUTINE(is_bool) {
     kind_test(result, args, VALUE_BOOL);

@@ -34,6 +34,3 @@ BUILTIN_ROUTINE(array_set_2D_post);
 BUILTIN_ROUTINE(array_equals);
 BUILTIN_ROUTINE(array_create);
 BUILTIN_ROUTINE(array_copy);
-
-// The text form of a value as a new memory-manager text; the caller frees it with MemFree.
-char* math_value_to_new_text(const ScriptValue* value);

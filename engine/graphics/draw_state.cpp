@@ -2,3 +2,4 @@
 
 float g_primitive_offset[2] = {1.0f, 1.0f};
 bool g_shader_corner_ids = false;
+bool g_drawEnabled = true;

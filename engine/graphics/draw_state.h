@@ -7,3 +7,5 @@
 extern float g_primitive_offset[2];
 // While set, textured quads carry their corner number in the low bits of red and blue.
 extern bool g_shader_corner_ids;
+// The drawing pass and its events run (draw_enable_drawevent; off in tests without a device).
+extern bool g_drawEnabled;

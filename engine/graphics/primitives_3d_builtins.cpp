@@ -9,6 +9,7 @@
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/texture_handle.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 #include "engine/support/support_file.h"
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/image_decode.h"
 #include "engine/io/async_request.h"
 #include "engine/io/load_save.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/networking/http_client.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"

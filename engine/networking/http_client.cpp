@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/platform_services.h"
 

@@ -3,6 +3,7 @@
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/error_channel.h"
 #include "engine/path/path_table.h"
 
 namespace {
@@ -186,6 +187,15 @@ BUILTIN_ROUTINE(path_shift) {
     if (CPath* path = PathArg(args)) path->shift(arg_float(args, 1), arg_float(args, 2));
 }
 
+BUILTIN_ROUTINE(draw_path) {
+    const int32_t index = arg_int32(args, 0);
+    if (!Path_IsValid(index)) {
+        ShowRuntimeError("Trying to drawn non-existing path.", false);
+        return;
+    }
+    Path_Get(index)->draw(arg_float(args, 1), arg_float(args, 2), arg_bool(args, 3));
+}
+
 void register_path_functions(const BuiltinContext& builtins) {
     static constexpr BuiltinEntry kEntries[] = {
         {"path_exists", F_path_exists, 1, 0},
@@ -222,6 +232,13 @@ void register_path_functions(const BuiltinContext& builtins) {
         {"path_rotate", F_path_rotate, 2, 1},
         {"path_rescale", F_path_rescale, 3, 1},
         {"path_shift", F_path_shift, 3, 1},
+    };
+    add_builtins(builtins, kEntries);
+}
+
+void register_path_draw_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"draw_path", F_draw_path, 4},
     };
     add_builtins(builtins, kEntries);
 }

@@ -40,3 +40,7 @@ BUILTIN_ROUTINE(path_shift);
 
 struct BuiltinContext;
 void register_path_functions(const BuiltinContext& builtins);
+
+BUILTIN_ROUTINE(draw_path);
+// The path drawer of the "Graphic.." group, between the shapes and the primitives.
+void register_path_draw_functions(const BuiltinContext& builtins);

@@ -19,6 +19,7 @@
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/io/input_state.h"

@@ -12,6 +12,7 @@
 #include "engine/data/game_header.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"

@@ -10,6 +10,7 @@
 #include "engine/debug/debugger_state.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"

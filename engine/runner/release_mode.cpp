@@ -1,7 +1,7 @@
 #include "engine/runner/release_mode.h"
 
-#include "engine/function/function_data_structures.h"
 #include "engine/graphics/vertex_buffer.h"
+#include "engine/support/ds_builtins.h"
 
 namespace {
 bool g_validate = true;

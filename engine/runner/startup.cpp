@@ -20,12 +20,9 @@
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
-#include "engine/function/function_data_structures.h"
 #include "engine/function/function_draw_resource.h"
-#include "engine/function/function_draw_state.h"
-#include "engine/function/function_file.h"
+#include "engine/function/function_ds_secure.h"
 #include "engine/function/function_game_group.h"
-#include "engine/function/function_geometry.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
@@ -35,22 +32,27 @@
 #include "engine/function/function_skeleton.h"
 #include "engine/function/function_surface.h"
 #include "engine/function/function_texture.h"
-#include "engine/function/highscore_table.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/interpreter/calls.h"
+#include "engine/io/archive_builtins.h"
 #include "engine/io/clock.h"
+#include "engine/io/file_builtins.h"
+#include "engine/io/file_system_builtins.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
 #include "engine/io/gesture_builtins.h"
+#include "engine/io/highscore_table.h"
+#include "engine/io/ini_builtins.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/io/keyboard_direct.h"
@@ -58,6 +60,7 @@
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/networking/network_builtins.h"
 #include "engine/particle/particle_builtins.h"
 #include "engine/particle/particle_draw.h"
@@ -77,10 +80,13 @@
 #include "engine/runner/game_loader.h"
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
+#include "engine/script_object/json_builtins.h"
 #include "engine/sound/sound_builtins.h"
 #include "engine/sound/sound_resource_builtins.h"
 #include "engine/sprite/sprite_builtins.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/support/ds_builtins.h"
+#include "engine/support/geometry_builtins.h"
 #include "engine/support/out_of_memory.h"
 #include "engine/timeline/timeline_builtins.h"
 #include "engine/variable/builtin_variables.h"
@@ -160,6 +166,8 @@ void InitPVLFunctions() {
     group("Graphic..", [] {
         register_draw_resource_functions(direct);
         register_draw_state_functions(direct);
+        register_path_draw_functions(direct);
+        register_draw_primitive_functions(direct);
         register_surface_functions(direct);
         register_display_functions(merging);
         register_texture_functions(direct);
@@ -167,7 +175,14 @@ void InitPVLFunctions() {
         register_skeleton_functions(direct);
     });
     group("Action..", [] { register_action_functions(direct); });
-    group("File..", [] { register_file_functions(direct); });
+    group("File..", [] {
+        register_file_functions(direct);
+        register_file_system_functions(direct);
+        register_ini_functions(direct);
+        register_http_functions(direct);
+        register_json_functions(direct);
+        register_archive_functions(direct);
+    });
     group("Resource..", [] {
         register_sprite_functions(merging);
         register_object_functions(direct);
@@ -190,7 +205,11 @@ void InitPVLFunctions() {
         register_misc_functions(direct);
         register_misc_helper_functions(merging);
     });
-    group("DS..", [] { register_ds_functions(direct); });
+    group("DS..", [] {
+        register_ds_functions(direct);
+        register_ds_secure_functions(direct);
+        register_ds_queue_and_grid_functions(direct);
+    });
     group("Sound..", [] { register_sound_functions(merging); });
     group("Physics..", [] {
         register_physics_functions(merging);

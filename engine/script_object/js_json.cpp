@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_forin.h"
 #include "engine/script_object/js_library.h"
 #include "engine/script_object/js_object.h"
+#include "engine/script_object/json_builtins.h"
 
 namespace {
 

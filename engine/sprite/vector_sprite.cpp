@@ -15,6 +15,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/io/load_save.h"
 #include "engine/sprite/sprite.h"
+#include "engine/support/geometry_builtins.h"
 
 namespace {
 

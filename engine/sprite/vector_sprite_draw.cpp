@@ -6,6 +6,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"

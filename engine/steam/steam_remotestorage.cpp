@@ -8,7 +8,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/result_values.h"
-#include "engine/function/function_file.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"

@@ -7,6 +7,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/support/ds_builtins.h"
 #include "platform/system/browser_launch.h"
 #include "platform/window/game_window.h"
 

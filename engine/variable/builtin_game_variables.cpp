@@ -20,6 +20,7 @@
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
 #include "engine/io/date_time.h"
+#include "engine/io/date_builtins.h"
 #include "engine/io/input_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/runner_paths.h"

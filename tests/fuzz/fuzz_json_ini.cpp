@@ -4,7 +4,7 @@
 
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
 #include "engine/support/ds_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/function/function_draw_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_shapes.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_tables.h"

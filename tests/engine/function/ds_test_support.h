@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/function/function_data_structures.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/code/error_capture.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/font/graphics_text.h"
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/function/draw_builtin_fixture.h"

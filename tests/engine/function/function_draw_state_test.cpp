@@ -1,6 +1,6 @@
 // Draw-state, colour and shape built-ins: colour values, state switches, and shapes, blend modes
 // and the primitive builder drawn offscreen and read back.
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <functional>
 
@@ -12,6 +12,7 @@
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/path/path_builtins.h"
 #include "engine/run/frame_step.h"
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/function/draw_builtin_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/function/function_file_system.h"
+#include "engine/io/file_system_builtins.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/function/function_archive.h"
-#include "engine/function/function_file.h"
-#include "engine/function/function_http.h"
+#include "engine/io/archive_builtins.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 #include "engine/networking/http_client.h"
+#include "engine/networking/http_builtins.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"

@@ -1,6 +1,6 @@
-#include "engine/function/function_file.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_table.h"
+#include "engine/io/file_builtins.h"
 
 #include <filesystem>
 

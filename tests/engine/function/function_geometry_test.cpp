@@ -1,5 +1,5 @@
-#include "engine/function/function_geometry.h"
 #include "engine/graphics/matrix_math.h"
+#include "engine/support/geometry_builtins.h"
 
 #include <gtest/gtest.h>
 

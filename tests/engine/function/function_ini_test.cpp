@@ -1,5 +1,5 @@
-#include "engine/function/function_ini.h"
-#include "engine/function/function_file.h"
+#include "engine/io/file_builtins.h"
+#include "engine/io/ini_builtins.h"
 
 #include <filesystem>
 

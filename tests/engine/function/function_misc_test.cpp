@@ -1,8 +1,8 @@
 #include "engine/function/function_misc.h"
 
 #include "engine/code/consoles.h"
-#include "engine/function/function_date.h"
 #include "engine/io/date_time.h"
+#include "engine/io/date_builtins.h"
 #include "tests/engine/function/builtin_call.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/room/room_draw.h"

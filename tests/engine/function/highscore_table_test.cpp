@@ -1,4 +1,4 @@
-#include "engine/function/highscore_table.h"
+#include "engine/io/highscore_table.h"
 
 #include "tests/engine/function/save_area_fixture.h"
 

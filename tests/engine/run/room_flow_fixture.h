@@ -16,6 +16,7 @@
 #include "engine/event/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"

@@ -7,10 +7,10 @@
 
 #include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
-#include "engine/function/function_data_structures.h"
 #include "engine/runner/release_mode.h"
 #include "engine/runner/splash.h"
 #include "engine/runner/unflatten.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/function/builtin_call.h"

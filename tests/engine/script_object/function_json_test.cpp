@@ -1,4 +1,4 @@
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
 
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"

@@ -1,4 +1,4 @@
-#include "engine/function/function_geometry.h"
+#include "engine/support/geometry_builtins.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/function/function_event.h"
+#include "engine/object/event_builtins.h"
 
 #include "engine/code/argument_getters.h"
 #include "engine/event/current_event.h"

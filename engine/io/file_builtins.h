@@ -1,7 +1,7 @@
 #pragma once
-// Binary, text and legacy file built-ins and the "File.." registration group. Script names resolve
-// into the save area (a file written there shadows the bundle's) or the bundle; writes reach only
-// the save area.
+// Binary, text and legacy file built-ins, the first of the "File.." registration group. Script names
+// resolve into the save area (a file written there shadows the bundle's) or the bundle; writes
+// reach only the save area.
 
 #include <string>
 
@@ -49,5 +49,5 @@ BUILTIN_ROUTINE(file_write_real);
 BUILTIN_ROUTINE(file_writeln);
 
 struct BuiltinContext;
-// Clears the file tables and adds the "File.." group to the function table.
+// Clears the file tables and adds the file built-ins, which open the "File.." group.
 void register_file_functions(const BuiltinContext& builtins);

@@ -152,6 +152,8 @@ DS_BUILTIN(ds_grid_read);
 // (guarded access, mixed-kind warnings) until then.
 extern bool g_DsGridCheckMode;
 struct BuiltinContext;
-// Registers every ds_ built-in in the function table (the "DS.." group).
+// The "DS.." group, in two calls around the machine-bound maps: precision, creation, lists and
+// maps first, then stacks, queues, priority queues and grids.
 void register_ds_functions(const BuiltinContext& builtins);
+void register_ds_queue_and_grid_functions(const BuiltinContext& builtins);
 #undef DS_BUILTIN

@@ -20,3 +20,7 @@ BUILTIN_ROUTINE(ini_key_exists);
 BUILTIN_ROUTINE(ini_section_exists);
 BUILTIN_ROUTINE(ini_key_delete);
 BUILTIN_ROUTINE(ini_section_delete);
+
+struct BuiltinContext;
+// Adds the INI built-ins of the "File.." group to the function table.
+void register_ini_functions(const BuiltinContext& builtins);

@@ -1,4 +1,5 @@
-#include "engine/function/function_ini.h"
+#include "engine/io/ini_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +7,7 @@
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_type.h"
+#include "engine/code/value_text.h"
 #include "engine/io/ini_load.h"
 
 namespace {
@@ -140,4 +141,21 @@ BUILTIN_ROUTINE(ini_section_delete) {
     const char* section = arg_string(args, 0);
     if (!ini_check(kChangeMessage)) return;
     g_CurrentIni->DeleteSection(section);
+}
+
+void register_ini_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"ini_open_from_string", F_ini_open_from_string, 1},
+        {"ini_open", F_ini_open, 1},
+        {"ini_close", F_ini_close, 0},
+        {"ini_read_string", F_ini_read_string, 3},
+        {"ini_read_real", F_ini_read_real, 3},
+        {"ini_write_string", F_ini_write_string, 3},
+        {"ini_write_real", F_ini_write_real, 3},
+        {"ini_key_exists", F_ini_key_exists, 2},
+        {"ini_section_exists", F_ini_section_exists, 1},
+        {"ini_key_delete", F_ini_key_delete, 2},
+        {"ini_section_delete", F_ini_section_delete, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

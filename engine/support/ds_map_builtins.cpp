@@ -1,7 +1,7 @@
 // Map built-ins. Each holds DsMutex for its whole run: worker threads create and fill maps.
 #include "engine/code/error_channel.h"
-#include "engine/function/ds_builtin_support.h"
-#include "engine/function/function_data_structures.h"
+#include "engine/support/ds_builtin_support.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"

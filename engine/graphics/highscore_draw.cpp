@@ -1,10 +1,10 @@
-#include "engine/function/highscore_draw.h"
+#include "engine/graphics/highscore_draw.h"
 
 #include <cstdio>
 #include <string>
 
 #include "engine/font/graphics_text.h"
-#include "engine/function/highscore_table.h"
+#include "engine/io/highscore_table.h"
 
 void draw_highscore_direct(float x1, float y1, float x2, float y2) {
     const int32_t step = (int32_t(y2) - int32_t(y1)) / 10;

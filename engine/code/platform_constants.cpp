@@ -1,4 +1,4 @@
-#include "engine/function/platform_constants.h"
+#include "engine/code/platform_constants.h"
 
 #include <cstring>
 

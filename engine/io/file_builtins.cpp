@@ -1,4 +1,4 @@
-#include "engine/function/function_file.h"
+#include "engine/io/file_builtins.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,13 +7,10 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/function_table.h"
-#include "engine/function/function_archive.h"
-#include "engine/function/function_file_system.h"
-#include "engine/function/function_http.h"
-#include "engine/function/function_ini.h"
 #include "engine/io/file_handle.h"
+#include "engine/io/ini_builtins.h"
 #include "engine/io/load_save.h"
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
 #include "engine/support/support_file.h"
 
 namespace {
@@ -524,47 +521,6 @@ void register_file_functions(const BuiltinContext& builtins) {
         {"file_write_string", F_file_write_string, 1},
         {"file_write_real", F_file_write_real, 1},
         {"file_writeln", F_file_writeln, 0},
-        {"file_exists", F_file_exists, 1},
-        {"file_delete", F_file_delete, 1},
-        {"file_rename", F_file_rename, 2},
-        {"file_copy", F_file_copy, 2},
-        {"directory_exists", F_directory_exists, 1},
-        {"directory_create", F_directory_create, 1},
-        {"directory_destroy", F_directory_destroy, 1},
-        {"file_find_first", F_file_find_first, 2},
-        {"file_find_next", F_file_find_next, 0},
-        {"file_find_close", F_file_find_close, 0},
-        {"file_attributes", F_file_attributes, 2},
-        {"filename_name", F_filename_name, 1},
-        {"filename_path", F_filename_path, 1},
-        {"filename_dir", F_filename_dir, 1},
-        {"filename_drive", F_filename_drive, 1},
-        {"filename_ext", F_filename_ext, 1},
-        {"filename_change_ext", F_filename_change_ext, 2},
-        {"execute_program", F_execute_program, 3},
-        {"execute_shell", F_execute_shell, 2},
-        {"parameter_count", F_parameter_count, 0},
-        {"parameter_string", F_parameter_string, 1},
-        {"environment_get_variable", F_environment_get_variable, 1},
-        {"ini_open_from_string", F_ini_open_from_string, 1},
-        {"ini_open", F_ini_open, 1},
-        {"ini_close", F_ini_close, 0},
-        {"ini_read_string", F_ini_read_string, 3},
-        {"ini_read_real", F_ini_read_real, 3},
-        {"ini_write_string", F_ini_write_string, 3},
-        {"ini_write_real", F_ini_write_real, 3},
-        {"ini_key_exists", F_ini_key_exists, 2},
-        {"ini_section_exists", F_ini_section_exists, 1},
-        {"ini_key_delete", F_ini_key_delete, 2},
-        {"ini_section_delete", F_ini_section_delete, 1},
-        {"http_post_string", F_http_post_string, 2},
-        {"http_get", F_http_get, 1},
-        {"http_get_file", F_http_get_file, 2},
-        {"http_request", F_http_request, 4},
-        {"json_encode", F_json_encode, 1},
-        {"json_decode", F_json_decode, 1},
-        {"zip_unzip", F_zip_unzip, 2},
-        {"load_csv", F_load_csv, 1, 1},
     };
     add_builtins(builtins, kEntries);
 }

@@ -28,3 +28,7 @@ double json_text_to_ds_map(const char* text, int32_t map);
 
 BUILTIN_ROUTINE(json_encode);
 BUILTIN_ROUTINE(json_decode);
+
+struct BuiltinContext;
+// Adds the JSON built-ins of the "File.." group to the function table.
+void register_json_functions(const BuiltinContext& builtins);

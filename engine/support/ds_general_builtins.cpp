@@ -4,9 +4,8 @@
 #include "engine/code/builtin_registrar.h"
 
 #include "engine/code/function_table.h"
-#include "engine/function/ds_builtin_support.h"
-#include "engine/function/function_data_structures.h"
-#include "engine/function/function_ds_secure.h"
+#include "engine/support/ds_builtin_support.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_list.h"
@@ -157,10 +156,13 @@ void register_ds_functions(const BuiltinContext& builtins) {
         {"ds_map_find_previous", ds_map_find_previous, 2, 1},
         {"ds_map_write", ds_map_write, 1, 1},
         {"ds_map_read", ds_map_read, 2, 1},
-        {"ds_map_secure_save", ds_map_secure_save, 2, 1},
-        {"ds_map_secure_load", ds_map_secure_load, 1, 1},
-        {"ds_map_secure_save_buffer", ds_map_secure_save_buffer, 2, 1},
-        {"ds_map_secure_load_buffer", ds_map_secure_load_buffer, 1, 1},
+    };
+    add_builtins(builtins, kEntries);
+}
+
+// Stacks, queues, priority queues and grids: the data-structure built-ins after the machine-bound maps.
+void register_ds_queue_and_grid_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         // Stacks and queues.
         {"ds_stack_clear", ds_stack_clear, 1, 1},
         {"ds_stack_copy", ds_stack_copy, 2, 1},

@@ -1,4 +1,5 @@
-#include "engine/function/function_http.h"
+#include "engine/networking/http_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -160,4 +161,14 @@ BUILTIN_ROUTINE(http_request) {
         Http_StartRequest(url, method, headers.c_str(), nullptr, BufferCompletion, BufferCleanup, target, -1);
     if (record == nullptr) delete target;
     result_set_real(result, Started(record));
+}
+
+void register_http_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"http_post_string", F_http_post_string, 2},
+        {"http_get", F_http_get, 1},
+        {"http_get_file", F_http_get_file, 2},
+        {"http_request", F_http_request, 4},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -1,6 +1,6 @@
 // Stack and queue built-ins.
-#include "engine/function/ds_builtin_support.h"
-#include "engine/function/function_data_structures.h"
+#include "engine/support/ds_builtin_support.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
 #include "engine/support/ds_text_form.h"

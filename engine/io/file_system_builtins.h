@@ -29,3 +29,7 @@ BUILTIN_ROUTINE(environment_get_variable);
 
 // The search list: a name is added once ("." and ".." never).
 void file_find_list_clear();
+
+struct BuiltinContext;
+// Adds the file-system built-ins of the "File.." group to the function table.
+void register_file_system_functions(const BuiltinContext& builtins);

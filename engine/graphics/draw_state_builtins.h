@@ -58,7 +58,6 @@ BUILTIN_ROUTINE(draw_ellipse_colour);
 BUILTIN_ROUTINE(draw_arrow);
 BUILTIN_ROUTINE(draw_button);
 BUILTIN_ROUTINE(draw_healthbar);
-BUILTIN_ROUTINE(draw_path);
 BUILTIN_ROUTINE(draw_primitive_begin);
 BUILTIN_ROUTINE(draw_primitive_begin_texture);
 BUILTIN_ROUTINE(draw_vertex);
@@ -68,7 +67,9 @@ BUILTIN_ROUTINE(draw_vertex_texture_colour);
 BUILTIN_ROUTINE(draw_primitive_end);
 
 struct BuiltinContext;
+// The "Graphic.." group's drawing state and shapes, then (after the path drawer) its primitives.
 void register_draw_state_functions(const BuiltinContext& builtins);
+void register_draw_primitive_functions(const BuiltinContext& builtins);
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);
 void draw_set_blend_mode_direct(int32_t mode);

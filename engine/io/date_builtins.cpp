@@ -1,4 +1,4 @@
-#include "engine/function/function_date.h"
+#include "engine/io/date_builtins.h"
 
 #include <clocale>
 #include <cmath>

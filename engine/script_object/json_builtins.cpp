@@ -1,4 +1,5 @@
-#include "engine/script_object/function_json.h"
+#include "engine/script_object/json_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <json-c/json.h>
 
@@ -417,4 +418,12 @@ BUILTIN_ROUTINE(json_decode) {
     char text[512];
     std::snprintf(text, sizeof(text), "{ \"default\" : \"%.2f\" }", arg_real(args, 0));
     result_set_real(result, json_decode_text(text));
+}
+
+void register_json_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"json_encode", F_json_encode, 1},
+        {"json_decode", F_json_decode, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

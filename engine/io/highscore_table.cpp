@@ -1,10 +1,11 @@
-#include "engine/function/highscore_table.h"
+#include "engine/io/highscore_table.h"
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "engine/base/memory_manager.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 #include "engine/support/support_file.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/code/builtin_registrar.h"
 // state, text-state, shape and primitive workers of the graphics area.
-#include "engine/function/function_draw_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
@@ -296,15 +296,6 @@ BUILTIN_ROUTINE(draw_healthbar) {
                           arg_bool(args, 9), arg_bool(args, 10));
 }
 
-BUILTIN_ROUTINE(draw_path) {
-    const int32_t index = arg_int32(args, 0);
-    if (!Path_IsValid(index)) {
-        ShowRuntimeError("Trying to drawn non-existing path.", false);
-        return;
-    }
-    Path_Get(index)->draw(arg_float(args, 1), arg_float(args, 2), arg_bool(args, 3));
-}
-
 // Primitives.
 
 BUILTIN_ROUTINE(draw_primitive_begin) {
@@ -414,7 +405,12 @@ void register_draw_state_functions(const BuiltinContext& builtins) {
         {"draw_arrow", F_draw_arrow, 5},
         {"draw_button", F_draw_button, 5},
         {"draw_healthbar", F_draw_healthbar, 11},
-        {"draw_path", F_draw_path, 4},
+    };
+    add_builtins(builtins, kEntries);
+}
+
+void register_draw_primitive_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"draw_primitive_begin", F_draw_primitive_begin, 1},
         {"draw_primitive_begin_texture", F_draw_primitive_begin_texture, 2},
         {"draw_vertex", F_draw_vertex, 2},

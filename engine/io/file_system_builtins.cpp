@@ -1,4 +1,5 @@
-#include "engine/function/function_file_system.h"
+#include "engine/io/file_system_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/function_file.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/file_find.h"
 #include "engine/io/load_save.h"
 #include "engine/support/support_file.h"
@@ -264,4 +265,32 @@ BUILTIN_ROUTINE(environment_get_variable) {
     const char* name = arg_string(args, 0);
     const char* value = name != nullptr ? std::getenv(name) : nullptr;
     result_set_text(result, value != nullptr ? value : "");
+}
+
+void register_file_system_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"file_exists", F_file_exists, 1},
+        {"file_delete", F_file_delete, 1},
+        {"file_rename", F_file_rename, 2},
+        {"file_copy", F_file_copy, 2},
+        {"directory_exists", F_directory_exists, 1},
+        {"directory_create", F_directory_create, 1},
+        {"directory_destroy", F_directory_destroy, 1},
+        {"file_find_first", F_file_find_first, 2},
+        {"file_find_next", F_file_find_next, 0},
+        {"file_find_close", F_file_find_close, 0},
+        {"file_attributes", F_file_attributes, 2},
+        {"filename_name", F_filename_name, 1},
+        {"filename_path", F_filename_path, 1},
+        {"filename_dir", F_filename_dir, 1},
+        {"filename_drive", F_filename_drive, 1},
+        {"filename_ext", F_filename_ext, 1},
+        {"filename_change_ext", F_filename_change_ext, 2},
+        {"execute_program", F_execute_program, 3},
+        {"execute_shell", F_execute_shell, 2},
+        {"parameter_count", F_parameter_count, 0},
+        {"parameter_string", F_parameter_string, 1},
+        {"environment_get_variable", F_environment_get_variable, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

@@ -1,10 +1,11 @@
-#include "engine/function/function_archive.h"
+#include "engine/io/archive_builtins.h"
+#include "engine/code/builtin_registrar.h"
 
 #include <string>
 
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_file.h"
 #include "engine/io/csv_load.h"
+#include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
 #include "engine/io/unzip_archive.h"
 
@@ -25,4 +26,12 @@ BUILTIN_ROUTINE(load_csv) {
         return;
     }
     result_set_real(result, load_csv_direct(value_get_text(&args[0])));
+}
+
+void register_archive_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"zip_unzip", F_zip_unzip, 2},
+        {"load_csv", F_load_csv, 1, 1},
+    };
+    add_builtins(builtins, kEntries);
 }

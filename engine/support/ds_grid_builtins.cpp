@@ -5,8 +5,8 @@
 
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/function/ds_builtin_support.h"
-#include "engine/function/function_data_structures.h"
+#include "engine/support/ds_builtin_support.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_text_form.h"
