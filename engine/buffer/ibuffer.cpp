@@ -13,7 +13,6 @@
 #include "engine/code/argument_getters.h"
 #include "engine/io/load_save.h"
 #include "engine/support/platform_services.h"
-#include "engine/networking/http_builtins.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/font/graphics_text.h"
-#include "engine/event/step_hooks.h"
 #include "engine/code/function_table.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
@@ -16,7 +15,6 @@
 #include "engine/graphics/draw_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"
-#include "engine/path/path_table.h"
 #include "engine/sprite/vector_sprite.h"
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue) {

@@ -10,7 +10,6 @@
 #include "engine/io/file_handle.h"
 #include "engine/io/ini_builtins.h"
 #include "engine/io/load_save.h"
-#include "engine/script_object/json_builtins.h"
 #include "engine/support/support_file.h"
 
 namespace {
