@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_options.h"
-#include "engine/event/current_event.h"
 #include "engine/event/run_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"

@@ -2,7 +2,7 @@
 
 #include "engine/code/builtin_registrar.h"
 
-#include "engine/graphics/highscore_draw.h"
+#include "engine/font/highscore_draw.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +21,8 @@
 #include "engine/code/function_table.h"
 #include "engine/code/value_text.h"
 #include "engine/data/game_header.h"
-#include "engine/font/graphics_text.h"
 #include "engine/event/game_values.h"
+#include "engine/font/graphics_text.h"
 #include "engine/graphics/hash_newlines.h"
 #include "engine/io/dialogs.h"
 #include "engine/io/file_dialogs.h"

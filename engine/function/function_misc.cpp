@@ -12,14 +12,14 @@
 #include "engine/code/consoles.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
-#include "engine/code/game_descriptor.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/value_text.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/event/event_builtins.h"
 #include "engine/extension/external_call.h"
 #include "engine/function/function_variable.h"
 #include "engine/io/date_builtins.h"
-#include "engine/object/event_builtins.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "engine/graphics/draw_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"
-#include "engine/sprite/vector_sprite.h"
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue) {
     return int32_t(uint32_t(red) + uint32_t(green) * 256u + uint32_t(blue) * 65536u);

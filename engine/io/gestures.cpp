@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 #include "engine/io/clock.h"
 #include "engine/io/gesture_tracking.h"
 #include "engine/support/ds_mutex.h"

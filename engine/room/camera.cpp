@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
-#include "engine/event/current_event.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"

@@ -5,7 +5,7 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"

@@ -4,8 +4,8 @@
 
 #include "engine/background/background_table.h"
 #include "engine/code/code_object.h"
+#include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
-#include "engine/event/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"

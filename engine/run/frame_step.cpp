@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/code/code_object.h"
+#include "engine/code/current_event.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/event/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/code/consoles.h"
+#include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
-#include "engine/event/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/skeleton/skeleton_sprite.h"

@@ -96,10 +96,6 @@ struct VectorSprite {
     void free_textures();
 };
 
-// Vector-sprite antialiasing: the switch (off at start) and the level 0..1 (1 at start).
-extern bool g_swf_aa_enabled;
-extern float g_swf_aa_level;
-
 // Reads vector data of `length` bytes. Null, with the reason in `error`, when any count, index or
 // length does not fit the data.
 std::unique_ptr<VectorSprite> vector_sprite_read(const uint8_t* data, size_t length, std::string& error);

@@ -6,6 +6,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_state.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
@@ -16,9 +17,6 @@
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/sprite/vector_sprite.h"
-
-bool g_swf_aa_enabled = false;
-float g_swf_aa_level = 1.0f;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // instance list, the application surface and the views' surfaces and cameras, the asynchronous
 // maps, the frame time, display and build facts, and the constant-like values.
 
+#include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/event/current_event.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"

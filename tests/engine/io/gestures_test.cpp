@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 #include "engine/io/gesture_builtins.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/pending_input.h"

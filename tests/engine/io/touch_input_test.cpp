@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/current_event.h"
 #include "engine/function/function_platform.h"
-#include "engine/event/current_event.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/window_input.h"

@@ -11,9 +11,9 @@
 
 #include "engine/code/code_object.h"
 #include "engine/code/consoles.h"
+#include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/event/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"

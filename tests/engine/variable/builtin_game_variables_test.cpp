@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/code/builtin_call_state.h"
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"

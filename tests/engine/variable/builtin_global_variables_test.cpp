@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
-#include "engine/event/current_event.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"

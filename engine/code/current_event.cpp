@@ -1,4 +1,4 @@
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 
 CurrentEvent g_currentEvent;
 int32_t g_eventDataMap = -1;

@@ -1,7 +1,7 @@
-#include "engine/object/event_builtins.h"
+#include "engine/event/event_builtins.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/event/current_event.h"
+#include "engine/code/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"

@@ -1,4 +1,4 @@
-#include "engine/graphics/highscore_draw.h"
+#include "engine/font/highscore_draw.h"
 
 #include <cstdio>
 #include <string>
