@@ -18,7 +18,7 @@
 #include "engine/room/instance_create.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/main_loop.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"

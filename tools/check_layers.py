@@ -47,7 +47,7 @@ EXCEPTIONS = {
     ),
     ("engine/function", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/function", "engine/extension"): (1, "makes external calls"),
-    ("engine/function", "engine/run"): (6, "queues run commands; saves and loads the game"),
+    ("engine/function", "engine/run"): (2, "saves and loads the game"),
     ("engine/graphics", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/graphics", "engine/font"): (1, "draws text with fonts"),
     ("engine/io", "engine/graphics"): (
@@ -55,7 +55,7 @@ EXCEPTIONS = {
         "asks the display device; maps the GUI space; maps the window's views; controls the "
         "window",
     ),
-    ("engine/motion", "engine/run"): (1, "queues run commands"),
+    ("engine/motion", "engine/room"): (1, "queues run commands"),
     ("engine/networking", "engine/event"): (
         1,
         "installs its hook in the frame step's table when its built-ins register",
@@ -76,7 +76,6 @@ EXCEPTIONS = {
     ("engine/sprite", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
     ("engine/support", "engine/graphics"): (1, "tests points in triangles with the matrix math"),
-    ("engine/variable", "engine/run"): (1, "queues run commands"),
 }
 
 

@@ -41,7 +41,7 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/run/game_save.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"

@@ -15,7 +15,7 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/variable/variable_access.h"
 

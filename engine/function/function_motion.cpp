@@ -22,7 +22,7 @@
 #include "engine/object/spatial_index.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {

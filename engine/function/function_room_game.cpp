@@ -5,7 +5,7 @@
 #include "engine/io/clock.h"
 #include "engine/room/room_table.h"
 #include "engine/run/game_save.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 
 void game_restart_direct() {
     request_game_restart();

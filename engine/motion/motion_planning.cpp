@@ -5,7 +5,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/path/path.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/variable/builtin_variable_families.h"
 
 namespace {

@@ -6,14 +6,7 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
-
-constexpr int32_t TARGET_SELF = -1;
-constexpr int32_t TARGET_OTHER = -2;
-constexpr int32_t TARGET_ALL = -3;
-constexpr int32_t TARGET_NOONE = -4;
-constexpr int32_t TARGET_GLOBAL = -5;
-constexpr int32_t TARGET_LOCAL = -7;
-constexpr int32_t INSTANCE_ID_BASE = 100000;
+#include "engine/object/instance_targets.h"
 
 // Set when a targeted read finds no instance.
 extern bool g_noInstance;

@@ -14,7 +14,7 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/runner.h"
 #include "engine/runner/startup.h"

@@ -41,7 +41,7 @@
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
 #include "engine/run/main_loop.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/script_object/js_object.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_grid.h"

@@ -13,7 +13,7 @@
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 
 #include <cfloat>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
-#include "engine/debug/debugger_link.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/display_device.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/variable/variable_access.h"
+#include "engine/object/instance_targets.h"
 
 class CInstance;
 

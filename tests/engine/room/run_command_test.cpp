@@ -1,4 +1,4 @@
-#include "engine/run/run_command.h"
+#include "engine/room/run_command.h"
 
 #include <gtest/gtest.h>
 
