@@ -1,16 +1,10 @@
 #include "engine/base/frame_timer.h"
 
-#include <chrono>
+#include "engine/base/steady_clock.h"
 
 namespace {
 
-int64_t SteadyMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-int64_t (*g_now)() = SteadyMicroseconds;
+int64_t (*g_now)() = steady_microseconds;
 
 struct FrameTimer {
     int64_t accumulated = 0;

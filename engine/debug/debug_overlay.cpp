@@ -1,9 +1,9 @@
 #include "engine/debug/debug_overlay.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "engine/base/command_line.h"
+#include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
@@ -30,12 +30,6 @@ namespace {
 
 constexpr float kTimeScale = 66666.664f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-
-int64_t time_microseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct SavedOverlayState {
     uint32_t depth_test, cull, lighting, fog;
@@ -130,7 +124,7 @@ void DebugOverlay_FrameBegin() {
     TimingFrame& t = g_timing;
     t.depth = 0;
     t.begun = true;
-    t.frame_start = time_microseconds();
+    t.frame_start = steady_microseconds();
     t.count = 0;
     if (t.scale <= 0.0f) t.scale = kTimeScale;
     device_texture_reset_change_count();
@@ -144,7 +138,7 @@ void DebugTiming_Push(uint32_t colour, const char* name) {
     if (!t.begun) DebugOverlay_FrameBegin();
     if (t.count >= kTimingMarkerMax) return;
     TimingMarker& m = t.markers[t.count];
-    m.start = m.end = time_microseconds();
+    m.start = m.end = steady_microseconds();
     m.colour = colour;
     m.name = name;
     // A stack already at its depth keeps the marker but does not track its end.
@@ -155,7 +149,7 @@ void DebugTiming_Push(uint32_t colour, const char* name) {
 void DebugTiming_Pop() {
     TimingFrame& t = g_timing;
     if (t.depth <= 0) return;
-    t.markers[t.stack[--t.depth]].end = time_microseconds();
+    t.markers[t.stack[--t.depth]].end = steady_microseconds();
 }
 
 void DebugOverlay_RecordFrame(int64_t frame_us, int64_t present_us) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/base/steady_clock.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_breakpoints.h"
@@ -104,18 +104,13 @@ struct Link {
 };
 Link g_link;
 
-int64_t now_us() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
     return uint32_t(info.uordblks);
 }
 
 void ping() {
-    const int64_t now = now_us();
+    const int64_t now = steady_microseconds();
     if (now - g_link.last_ping < kPingInterval) return;
     g_link.last_ping = now;
     OutputConsole.Output("PingIP %s Port:%d\n", g_link.ping_address.c_str(),
@@ -865,7 +860,7 @@ bool debugger_link_start(int32_t port) {
     g_link.port = ntohs(at.sin_port);
     g_link.listener = std::move(listener);
     g_link.reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
-    g_link.last_service = now_us();
+    g_link.last_service = steady_microseconds();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
     g_debuggerHooks = {debugger_is_connected,      add_event_tag,
@@ -889,7 +884,7 @@ bool debugger_ping_start(const char* address, int32_t port) {
     if (g_link.ping_fd < 0) return false;
     g_link.ping_to = to;
     g_link.ping_address = address;
-    g_link.last_ping = now_us() - kPingInterval;
+    g_link.last_ping = steady_microseconds() - kPingInterval;
     g_link.state.ping_on = true;
     return true;
 }
@@ -931,7 +926,7 @@ void debugger_connected(bool connected) {
 
 void debug_service_frame() {
     if (g_link.listener == nullptr) return;
-    const int64_t now = now_us();
+    const int64_t now = steady_microseconds();
     const int64_t elapsed = now - g_link.last_service;
     g_link.last_service = now;
     breakpoints_disarm();
@@ -954,7 +949,7 @@ bool debug_pause_loop() {
     while (g_link.listener != nullptr) {
         update_pick();
         if (video_ready()) ProcessMessages();
-        g_link.last_service = now_us();
+        g_link.last_service = steady_microseconds();
         poll_link(kPauseWaitMs);
         // The interpreter follows the step from here.
         if (g_link.state.step_mode >= 0) return true;

@@ -1,13 +1,13 @@
 #include "engine/debug/frame_profiler.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/base/command_line.h"
+#include "engine/base/steady_clock.h"
 #include "engine/base/text_builder.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/code_object.h"
@@ -56,12 +56,6 @@ constexpr const char* kPlatformNames[] = {"Win32"};
 constexpr size_t kInitialMarkers = 10;
 constexpr size_t kInitialNodes = 128;
 constexpr size_t kInitialSampleWords = 32768;
-
-int64_t now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 uint32_t node_key(int32_t group, int32_t id) {
     return (uint32_t(group) << 28) | (uint32_t(id) & 0x0FFFFFFFu);
@@ -179,7 +173,7 @@ void profiler_begin_frame() {
     p.frame_step_time = 0;
     p.markers.clear();
     p.current_node = 0;
-    const int64_t now = now_us();
+    const int64_t now = steady_microseconds();
     if (p.last_frame_start != 0) p.total_wall_time += now - p.last_frame_start;
     p.last_frame_start = now;
 }
@@ -191,7 +185,7 @@ int64_t profiler_frame_overhead() {
 void profiler_push(int32_t group, int32_t id) {
     Profiler& p = g_profiler;
     if (!p.initialised) return;
-    const int64_t t0 = now_us();
+    const int64_t t0 = steady_microseconds();
     const uint32_t key = node_key(group, id);
     int32_t previous = -1;
     int32_t node = p.nodes[size_t(p.current_node)].first_child;
@@ -208,8 +202,8 @@ void profiler_push(int32_t group, int32_t id) {
     }
     p.current_node = node;
     p.markers.push_back({group, id, node, 0});
-    p.overhead += now_us() - t0;
-    p.markers.back().start = now_us() - p.overhead;
+    p.overhead += steady_microseconds() - t0;
+    p.markers.back().start = steady_microseconds() - p.overhead;
 }
 
 void profiler_pop() {
@@ -217,7 +211,7 @@ void profiler_pop() {
     if (p.markers.empty()) return;
     const ProfileMarkerEntry entry = p.markers.back();
     p.markers.pop_back();
-    const int64_t elapsed = now_us() - p.overhead - entry.start;
+    const int64_t elapsed = steady_microseconds() - p.overhead - entry.start;
     ProfileNode& node = p.nodes[size_t(entry.node)];
     ++node.calls;
     node.total_time += uint64_t(std::max<int64_t>(elapsed, 0));
@@ -227,7 +221,7 @@ void profiler_pop() {
 
 void profiler_begin_step() {
     if (!g_profilingFrame) return;
-    g_profiler.step_start = now_us() - g_profiler.overhead;
+    g_profiler.step_start = steady_microseconds() - g_profiler.overhead;
     profiler_push(kProfileGroupSection, kProfileDoAStep);
 }
 
@@ -235,7 +229,7 @@ void profiler_end_step() {
     if (!g_profilingFrame) return;
     profiler_pop();
     Profiler& p = g_profiler;
-    p.frame_step_time = now_us() - p.overhead - p.step_start;
+    p.frame_step_time = steady_microseconds() - p.overhead - p.step_start;
     p.total_step_time += p.frame_step_time;
 }
 
@@ -245,7 +239,7 @@ void profiler_end_frame() {
     if (!g_profilingFrame) return;
     g_profilingFrame = false;
     ++p.frame_count;
-    const int64_t now = now_us();
+    const int64_t now = steady_microseconds();
     const int64_t frame_time = now - p.last_frame_start - p.overhead;
     p.total_frame_time += frame_time;
     if (p.sample_log_on) {

@@ -2,12 +2,12 @@
 
 #include <malloc.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/base/profile_marker.h"
+#include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/graphics/device_clear.h"
@@ -34,12 +34,6 @@ namespace {
 // blocks are mapped on their own (the largest the allocator takes).
 constexpr int kHeapKeptBytes = 128 * 1024 * 1024;
 constexpr int kHeapMapThresholdBytes = 32 * 1024 * 1024;
-
-int64_t MicrosecondsNow() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The desktop compositor interface never exists here: the plain device is used and the
 // alternate synchronisation method stays off, as on a system without it.
@@ -261,13 +255,13 @@ bool End_Frame(bool present) {
         g_gpu_device.EndScene();
         render_target_stack_reset();
     }
-    const int64_t start = MicrosecondsNow();
+    const int64_t start = steady_microseconds();
     // A device that rasterises nothing (headless) has nothing to show.
     if (present && !g_gpu_device.RasterOff()) {
         window_show_first_time();
         g_gpu_device.Present();
     }
-    d.present_time = MicrosecondsNow() - start;
+    d.present_time = steady_microseconds() - start;
     return true;
 }
 

@@ -3,31 +3,26 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/steady_clock.h"
 #include "engine/event/run_state.h"
 #include "engine/io/clock.h"
 #include "platform/window/process_messages.h"
 
 namespace {
 
-int64_t SteadyMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void SleepPumping(int64_t us) {
     if (us <= 0) return;
     if (us > 3000000) us = 3000000;
-    const int64_t end = SteadyMicroseconds() + us;
+    const int64_t end = steady_microseconds() + us;
     const int64_t timed = sleep_timed_part_us(us);
     if (timed > 0) std::this_thread::sleep_for(std::chrono::microseconds(timed));
-    while (SteadyMicroseconds() < end && g_runState != 0) {
+    while (steady_microseconds() < end && g_runState != 0) {
         ProcessMessages();
         std::this_thread::yield();
     }
 }
 
-constexpr PacingClock kRealClock{SteadyMicroseconds, SleepPumping};
+constexpr PacingClock kRealClock{steady_microseconds, SleepPumping};
 PacingClock g_clock = kRealClock;
 
 }  // namespace

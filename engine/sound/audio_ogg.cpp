@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/sound/audio_main.h"
@@ -59,12 +60,6 @@ int MemoryClose(void*) {
 
 long MemoryTell(void* datasource) {
     return long(static_cast<OggMemorySource*>(datasource)->position);
-}
-
-int64_t MicrosecondsNow() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 COggAudio g_player;
@@ -206,7 +201,7 @@ void Refill(OggStreamThread& thread, SOggChannel& channel) {
 
 void StreamThreadLoop(OggStreamThread* thread) {
     for (;;) {
-        int64_t started = MicrosecondsNow();
+        int64_t started = steady_microseconds();
         bool quit;
         {
             std::lock_guard<std::mutex> lock(thread->lock);
@@ -236,7 +231,7 @@ void StreamThreadLoop(OggStreamThread* thread) {
             }
             if (channel.state != kOggClosed) Refill(*thread, channel);
         }
-        int64_t spentMs = (MicrosecondsNow() - started) / 1000;
+        int64_t spentMs = (steady_microseconds() - started) / 1000;
         if (16 - spentMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(16 - spentMs));
     }
     std::lock_guard<std::mutex> lock(thread->lock);
