@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "benchmarks/allocation_counter.h"
 #include "engine/code/game_descriptor.h"
@@ -14,11 +15,12 @@
 #include "engine/code/variable_names.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/run_command.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/main_loop.h"
-#include "engine/room/run_command.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
@@ -61,8 +63,14 @@ void SetGlobalVar(const char* name, double value) {
     global_variable_set(Variable_IdFromName(name), ARRAY_INDEX_NONE, &v);
 }
 
+// Destroys the object's instances in one walk over a copy of its list (a destroyed instance stays
+// on the list until the frame purges it).
 void ClearObject(int32_t object) {
-    while (CInstance* instance = find_nearest_instance(0, 0, object)) destroy_instance(instance);
+    const CObject* o = Object_Get(object);
+    if (o == nullptr) return;
+    const std::vector<CInstance*> instances = InstanceStore::of_object_tree(o);
+    for (CInstance* instance : instances)
+        if (instance->is_live()) destroy_instance(instance);
 }
 
 // Enemy bullets drifting down over the view around the ship, whose hitbox they touch (it is kept
