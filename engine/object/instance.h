@@ -101,7 +101,8 @@ private:
 
 public:
     // With the links, what every frame's passes read for every instance comes first: after the
-    // 88-byte script-object header, up to `id` (bytes 88 to 244, three cache lines).
+    // 88-byte script-object header (whose first bytes hold the slots the variable reads use), up
+    // to `object_index` (bytes 88 to 255).
     float x = 0, y = 0, xprevious = 0, yprevious = 0;
     float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
     int32_t sprite_index = -1;
@@ -120,17 +121,17 @@ public:
     bool precise = false;
     uint64_t creation_pass = 0;
     CObject* object = nullptr;
+    mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
     uint32_t image_blend = 0xFFFFFF;
     int32_t mask_index = -1;
     int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
     float depth = 0;
     int32_t collision_round = -1;
-
     int32_t id = 0;
     int32_t object_index = 0;
+
     CPhysicsObject* physics_object = nullptr;  // owned; null without a body
-    mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float xstart = 0, ystart = 0;
     float direction = 0, speed = 0, gravity_direction = 270;
     std::array<int32_t, kInstanceAlarms> alarm;
@@ -151,6 +152,7 @@ public:
     InstanceLink dirty_link;
     uint32_t store_slot = 0;  // the instance store's slot, for handles
 };
+static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
 // The engine's pass counter: every event pass over instances first increases it.
 extern uint64_t g_passCounter;
