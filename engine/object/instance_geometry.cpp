@@ -6,8 +6,8 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/data/game_options.h"
 #include "engine/base/profile_marker.h"
+#include "engine/data/game_options.h"
 #include "engine/object/instance.h"
 #include "engine/object/spatial_index.h"
 #include "engine/skeleton/skeleton_sprite.h"
@@ -18,6 +18,16 @@ namespace {
 
 constexpr double kPiSingle = 3.1415927410125732;
 constexpr float kSnapLimit = 0.0001f;
+
+// Rounds to nearest, ties to even, as nearbyint does in the rounding mode the program keeps (the
+// default), without the library call: adding and taking away 2^52 leaves no fraction bits. Values
+// that large are whole already; NaN stays NaN.
+double round_even(double value) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (!(std::fabs(value) < kTwo52)) return value;
+    const double magic = std::copysign(kTwo52, value);
+    return (value + magic) - magic;
+}
 
 int32_t box_conv(double value, bool truncating) {
     return truncating ? trunc_to_int32(value) : round_to_int32(value);
@@ -84,7 +94,7 @@ float snap_to_integer(float value) {
 }
 
 int32_t round_to_int32(double value) {
-    const double r = std::nearbyint(value);
+    const double r = round_even(value);
     return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
 }
 
@@ -121,12 +131,13 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
             return;
         }
     }
+    const GameOptionSettings& options = GameOptions_Get();
     const CSprite* sprite = instance_mask_sprite(i);
     if (sprite == nullptr) {
         i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
         i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
     } else {
-        const bool trunc = bbox_truncating_mode();
+        const bool trunc = options.spatialCollisions && !options.oldBoundingBoxes;
         const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
                      B = sprite->bbox_bottom;
         const double ox = sprite->xorigin, oy = sprite->yorigin;
@@ -158,7 +169,7 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
     }
     i->bbox_dirty = false;
     i->precise = sprite != nullptr && sprite->precise;
-    if (update_index) rtree_update_instance(i, old_box);
+    if (update_index && options.spatialCollisions) rtree_update_instance(i, old_box);
 }
 
 void CInstance::compute_speed_direction() {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/object/spatial_index.h"
 #include "engine/data/game_options.h"
+#include "engine/object/spatial_index.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tests/engine/sprite/sprite_test_support.h"
@@ -110,6 +110,35 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     EXPECT_EQ(i->direction, 270);
     i->add_motion(0, 2);
     EXPECT_NEAR(i->direction, 315, 1e-4);
+}
+
+// Rounding to int32 agrees with nearbyint at ties, near the int32 limits and past 2^52; what no
+// int32 holds gives INT32_MIN.
+TEST(InstanceGeometryRounding, RoundsHalfToEvenLikeNearbyint) {
+    const double cases[] = {0.5,
+                            1.5,
+                            2.5,
+                            -0.5,
+                            -1.5,
+                            -2.5,
+                            0.49999999999999994,
+                            7.3,
+                            -7.7,
+                            -0.0,
+                            2147483647.4,
+                            2147483647.5,
+                            -2147483648.5,
+                            -2147483648.4,
+                            4503599627370495.5,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : cases) {
+        const double r = std::nearbyint(v);
+        const int32_t expected = r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
+        EXPECT_EQ(round_to_int32(v), expected) << v;
+    }
 }
 
 TEST_F(InstanceGeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
