@@ -19,6 +19,9 @@ struct FoundPair {
     CInstance* hit;
 };
 
+// How many instances ahead of the visit a walk over a list asks for their fields.
+constexpr size_t kPrefetchAhead = 8;
+
 int g_collisionPass = 0;
 std::vector<FoundPair> g_pairs;
 std::vector<CInstance*> g_animatedMasks;
@@ -50,10 +53,12 @@ void pair_list_pass() {
         const uint64_t snapshot = g_passCounter++;
         // Indices, not iterators: events may add instances to the lists.
         for (size_t n = 0; n < as.size(); ++n) {
+            if (n + kPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPrefetchAhead]);
             CInstance* i = as[n];
             if (!visible_before(i, snapshot)) continue;
             instance_refresh_bbox(i);
             for (size_t m = 0; m < bs.size(); ++m) {
+                if (m + kPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPrefetchAhead]);
                 CInstance* j = bs[m];
                 if (!visible_before(j, snapshot)) continue;
                 instance_refresh_bbox(j);

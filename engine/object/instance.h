@@ -154,6 +154,17 @@ public:
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
+// Asks for the cache lines holding the fields every pass reads (bytes 88 to 255), a few visits
+// ahead of reading them; a null instance asks for nothing.
+inline void prefetch_pass_fields(const CInstance* instance) {
+    if (instance == nullptr) return;
+    const char* at = reinterpret_cast<const char*>(instance);
+    __builtin_prefetch(at + 88);
+    __builtin_prefetch(at + 152);
+    __builtin_prefetch(at + 216);
+    __builtin_prefetch(at + 255);
+}
+
 // The engine's pass counter: every event pass over instances first increases it.
 extern uint64_t g_passCounter;
 

@@ -30,12 +30,15 @@ public:
             if constexpr (kNextFirst) next_ = at != nullptr ? at->next : nullptr;
         }
         CInstance* operator*() const { return at_; }
+        // The next instance's fields are asked for while the current one is visited.
         Iterator& operator++() {
             if constexpr (kNextFirst) {
                 at_ = next_;
                 next_ = at_ != nullptr ? at_->next : nullptr;
+                prefetch_pass_fields(next_);
             } else {
                 at_ = at_->next;
+                if (at_ != nullptr) prefetch_pass_fields(at_->next);
             }
             return *this;
         }
