@@ -9,6 +9,9 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 
+const CommandLineOptions& g_codeRunOptions = CommandLine_Options();
+ErrorChannelState& g_codeRunErrors = error_state();
+
 namespace {
 const CompiledFunction* g_compiled = nullptr;
 int32_t g_compiledCount = 0;
@@ -82,18 +85,18 @@ void code_table_free() {
     g_codeTable.clear();
 }
 
-CodeRunScope::CodeRunScope() : saved_head_(g_compiledCallStack), outermost_(g_codeRunDepth == 0) {
-    ++g_codeRunDepth;
-}
-
-CodeRunScope::~CodeRunScope() {
-    --g_codeRunDepth;
-    g_compiledCallStack = saved_head_;
+EventRoutine code_event_routine(const CCode* code) {
+    if (code == nullptr || code->kind != 1 || code->compiled == nullptr) return nullptr;
+    return code->compiled->event;
 }
 
 bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
-    if (!CommandLine_Options().codeExecution) return true;
-    error_state().occurred = false;
+    if (EventRoutine routine = code_event_routine(code)) {
+        code_execute_event(routine, code->index, self, other);
+        return true;
+    }
+    if (!g_codeRunOptions.codeExecution) return true;
+    g_codeRunErrors.occurred = false;
     if (code == nullptr) return true;
     if (code->kind == 3) {
         if (result != nullptr) *result = code->stored_value;
@@ -107,9 +110,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
     }
     CodeRunScope scope;
     try {
-        if (code->compiled->event != nullptr) {
-            code->compiled->event(self, other);
-        } else if (code->compiled->script != nullptr) {
+        if (code->compiled->script != nullptr) {
             ScriptValue local;
             code->compiled->script(self, other, result != nullptr ? *result : local, 0, nullptr);
         }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/command_line.h"
+#include "engine/base/profile_marker.h"
+#include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 
@@ -54,6 +57,10 @@ bool code_execute_report(CCode* code, CInstance* self, CInstance* other, ScriptV
 bool code_execute_or_error_text(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
                                 int32_t flag);
 
+// The compiled event routine that is all code_execute runs of the code object (ordinary code bound
+// to a compiled event), or null. Found once, it is run for many instances by code_execute_event.
+EventRoutine code_event_routine(const CCode* code);
+
 // The interpreter's entries, which it sets before start-up: code objects, scripts and function
 // values whose code is bytecode run through them.
 struct BytecodeEntries {
@@ -74,8 +81,11 @@ void mem_free(void* block);
 // unwinding stops and the call-stack head is restored.
 class CodeRunScope {
 public:
-    CodeRunScope();
-    ~CodeRunScope();
+    CodeRunScope() : saved_head_(g_compiledCallStack), outermost_(g_codeRunDepth == 0) { ++g_codeRunDepth; }
+    ~CodeRunScope() {
+        --g_codeRunDepth;
+        g_compiledCallStack = saved_head_;
+    }
     CodeRunScope(const CodeRunScope&) = delete;
     CodeRunScope& operator=(const CodeRunScope&) = delete;
     bool outermost() const { return outermost_; }
@@ -84,3 +94,21 @@ private:
     CompiledCallRecord* saved_head_;
     bool outermost_;
 };
+
+// What every run reads: the options (code runs unless "-oldexec") and the error channel, whose
+// flag a run clears.
+extern const CommandLineOptions& g_codeRunOptions;
+extern ErrorChannelState& g_codeRunErrors;
+
+// code_execute of a code object whose code_event_routine is routine and whose index is code_index.
+inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
+    if (!g_codeRunOptions.codeExecution) return;
+    g_codeRunErrors.occurred = false;
+    ProfileScope profile(kProfileGroupCode, code_index);
+    CodeRunScope scope;
+    try {
+        routine(self, other);
+    } catch (const ScriptAbort&) {
+        if (!scope.outermost()) throw;
+    }
+}

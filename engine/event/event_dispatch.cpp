@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_options.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-int32_t g_depth = 0;
-uint64_t g_handlersVersion = 0;
 constexpr int kListSubtypes = 256;
 std::array<std::array<std::vector<int32_t>, kListSubtypes>, kObjectEventTypes> g_lists;
 std::vector<CollisionPair> g_pairs;
@@ -38,19 +37,6 @@ CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_
     return nullptr;
 }
 
-// Counts one nesting level and the current event for the life of the scope; also when a fatal
-// error unwinds through it.
-class NestScope {
-public:
-    NestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) { ++g_depth; }
-    ~NestScope() { --g_depth; }
-    NestScope(const NestScope&) = delete;
-    NestScope& operator=(const NestScope&) = delete;
-
-private:
-    ScopedEvent event_;
-};
-
 }  // namespace
 
 CObject* object_find_by_index(int32_t index) {
@@ -61,9 +47,7 @@ CInstance* instance_find_by_id(int32_t id) {
     return id < 0 ? nullptr : InstanceStore::find(id);
 }
 
-int32_t event_depth() {
-    return g_depth;
-}
+int32_t g_eventDepth = 0;
 
 CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in) {
     return find_event_for_perform(object_index, type, subtype, found_in, nullptr);
@@ -89,16 +73,21 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
 
 namespace {
 
+// Runs the handler found for self; routine and code_index are its resolved compiled routine, when
+// it has one.
 void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t holder, int32_t type,
-                   int32_t number) {
+                   int32_t number, EventRoutine routine = nullptr, int32_t code_index = 0) {
     if (event == nullptr) return;
-    if (g_depth + 1 > kMaxEventDepth) {
+    if (g_eventDepth + 1 > kMaxEventDepth) {
         runtime_error(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
         return;
     }
-    NestScope scope(holder, type, number);
-    event->execute(self, other);
+    EventNestScope scope(holder, type, number);
+    if (routine != nullptr)
+        code_execute_event(routine, code_index, self, other);
+    else
+        event->execute(self, other);
 }
 
 // Whether the room-change and error filters let the event through.
@@ -127,25 +116,29 @@ void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index
     if (event_passes_gate(self, type)) PerformEvent(self, other, object_index, type, subtype);
 }
 
+uint64_t g_eventHandlersVersion = 0;
+
 void event_handlers_changed() {
-    ++g_handlersVersion;
+    ++g_eventHandlersVersion;
 }
 
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {
-    ResolvedEvent r{nullptr, object_index, object_index, type, subtype, subtype, g_handlersVersion};
+    ResolvedEvent r{nullptr, object_index, object_index, type, subtype, subtype, g_eventHandlersVersion};
     r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
+    if (r.event != nullptr && (r.routine = code_event_routine(r.event->code)) != nullptr)
+        r.code_index = r.event->code->index;
     return r;
 }
 
-void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
+void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance) {
     if (instance == nullptr) return;
-    if (instance->object_index != resolved.object_index || resolved.version != g_handlersVersion) {
+    if (instance->object_index != resolved.object_index || resolved.version != g_eventHandlersVersion) {
         perform_event_on_instance(instance, instance, resolved.type, resolved.subtype);
         return;
     }
     if (event_passes_gate(instance, resolved.type))
         perform_found(resolved.event, instance, instance, resolved.holder, resolved.type,
-                      resolved.found_subtype);
+                      resolved.found_subtype, resolved.routine, resolved.code_index);
 }
 
 HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype_(subtype) {
@@ -153,17 +146,11 @@ HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype
     slots_.fill(ResolvedEvent{nullptr, -1, -1, type, subtype, subtype, ~uint64_t(0)});
 }
 
-ResolvedEvent HandlerCache::get(int32_t object_index) {
-    ResolvedEvent& slot = slots_[size_t(uint32_t(object_index)) % kSlots];
-    if (slot.object_index != object_index || slot.version != g_handlersVersion)
+const ResolvedEvent& HandlerCache::current(int32_t object_index) {
+    ResolvedEvent& slot = slots_[slot_of(object_index)];
+    if (slot.object_index != object_index || slot.version != g_eventHandlersVersion)
         slot = resolve_event(object_index, type_, subtype_);
     return slot;
-}
-
-void HandlerCache::perform(CInstance* instance) {
-    if (instance == nullptr) return;
-    const ResolvedEvent resolved = get(instance->object_index);
-    perform_resolved_on_instance(resolved, instance);
 }
 
 void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t type, int32_t subtype) {

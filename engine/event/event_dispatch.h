@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/code/code_object.h"
+#include "engine/code/current_event.h"
+#include "engine/code/game_descriptor.h"
+#include "engine/event/run_state.h"
 #include "engine/object/event_types.h"
+#include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
 
 class CInstance;
@@ -34,13 +39,50 @@ struct ResolvedEvent {
     CEvent* event;
     int32_t object_index, holder, type, subtype, found_subtype;
     uint64_t version;
+    // The handler's compiled event routine and code index when that is all its code runs, else null.
+    EventRoutine routine = nullptr;
+    int32_t code_index = 0;
 };
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype);
-// perform_event_on_instance for an instance of the resolved object, without the look-up while the
-// handler still stands.
-void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance);
 // Parents or handlers changed: resolved handlers are looked up again.
 void event_handlers_changed();
+// Counts those changes; a resolved handler stands while it stays as it was.
+extern uint64_t g_eventHandlersVersion;
+
+// Nesting depth of performed events.
+extern int32_t g_eventDepth;
+
+// Counts one nesting level and the current event for the life of the scope; also when a fatal
+// error unwinds through it.
+class EventNestScope {
+public:
+    EventNestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) {
+        ++g_eventDepth;
+    }
+    ~EventNestScope() { --g_eventDepth; }
+    EventNestScope(const EventNestScope&) = delete;
+    EventNestScope& operator=(const EventNestScope&) = delete;
+
+private:
+    ScopedEvent event_;
+};
+
+// perform_resolved_on_instance past its common case.
+void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance);
+
+// perform_event_on_instance for an instance of the resolved object, without the look-up while the
+// handler still stands. Its common case, a compiled routine let through with room to nest, runs
+// here.
+inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
+    if (instance != nullptr && resolved.routine != nullptr &&
+        instance->object_index == resolved.object_index && resolved.version == g_eventHandlersVersion &&
+        resolved.type != EV_CLEANUP && g_pendingRoom == ROOM_NONE && g_eventDepth < kMaxEventDepth) {
+        EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
+        code_execute_event(resolved.routine, resolved.code_index, instance, instance);
+        return;
+    }
+    perform_resolved_in_full(resolved, instance);
+}
 
 // The handlers of one event for the objects met in a pass whose instances come in any order: each
 // object's handler is looked up once while it stays among the last few objects met. Lives on the
@@ -49,12 +91,22 @@ class HandlerCache {
 public:
     HandlerCache(int32_t type, int32_t subtype);
     // The resolved handler of the instance's object, current for the handlers as they are now.
-    ResolvedEvent get(int32_t object_index);
-    // perform_event_on_instance(instance, instance, type, subtype) through the cache.
-    void perform(CInstance* instance);
+    ResolvedEvent get(int32_t object_index) { return current(object_index); }
+    // perform_event_on_instance(instance, instance, type, subtype) through the cache; an object
+    // already found without a handler costs one look at its slot.
+    void perform(CInstance* instance) {
+        if (instance == nullptr) return;
+        const ResolvedEvent& slot = slots_[slot_of(instance->object_index)];
+        if (slot.event == nullptr && slot.object_index == instance->object_index &&
+            slot.version == g_eventHandlersVersion)
+            return;
+        perform_resolved_on_instance(current(instance->object_index), instance);
+    }
 
 private:
     static constexpr size_t kSlots = 16;
+    static size_t slot_of(int32_t object_index) { return size_t(uint32_t(object_index)) % kSlots; }
+    const ResolvedEvent& current(int32_t object_index);
     int32_t type_, subtype_;
     std::array<ResolvedEvent, kSlots> slots_;
 };
@@ -82,4 +134,6 @@ struct CollisionPair {
 const std::vector<CollisionPair>& collision_pairs();
 
 // Nesting depth of performed events.
-int32_t event_depth();
+inline int32_t event_depth() {
+    return g_eventDepth;
+}

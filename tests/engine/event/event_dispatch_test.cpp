@@ -1,0 +1,319 @@
+// Events performed through the passes: every run with its own current event, nesting level, error
+// flag and profiler marker, all put back after it (also when a fatal error unwinds it), the nesting
+// limit, and what keeps a later instance of a pass from its event.
+#include "engine/event/event_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/command_line.h"
+#include "engine/debug/frame_profiler.h"
+#include "engine/function/function_object.h"
+#include "tests/engine/run/room_flow_fixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// What a handler saw of the engine while it ran.
+struct RunSeen {
+    int32_t type, number, object, depth, code_runs;
+    bool error_flag;
+};
+std::vector<RunSeen>& seen() {
+    static std::vector<RunSeen> runs;
+    return runs;
+}
+void Observe(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    seen().push_back({g_currentEvent.type, g_currentEvent.number, g_currentEvent.object, event_depth(),
+                      g_codeRunDepth, error_state().occurred});
+}
+
+std::vector<std::string> g_reports;
+void CaptureReport(const char* text, bool) {
+    g_reports.push_back(text);
+}
+
+// A current event, call stack and error flag of some outer run, as a pass may find them.
+const CurrentEvent kOuterEvent{EV_ALARM, 4, 1, 2, "outer", true};
+CompiledCallRecord g_outerRecord{nullptr, "outer", -1};
+
+class EventDispatchTest : public RoomFlowTest {
+protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        seen().clear();
+        g_reports.clear();
+    }
+    void TearDown() override {
+        CommandLine_Options().codeExecution = true;
+        g_compiledCallStack = nullptr;
+        profiler_free();
+        RoomFlowTest::TearDown();
+    }
+    static void enter_outer_run() {
+        g_currentEvent = kOuterEvent;
+        g_compiledCallStack = &g_outerRecord;
+        error_state().occurred = true;
+    }
+    static void expect_outer_run_back() {
+        EXPECT_EQ(g_currentEvent.type, kOuterEvent.type);
+        EXPECT_EQ(g_currentEvent.number, kOuterEvent.number);
+        EXPECT_EQ(g_currentEvent.object, kOuterEvent.object);
+        EXPECT_EQ(g_currentEvent.action, kOuterEvent.action);
+        EXPECT_EQ(g_currentEvent.shader_name, kOuterEvent.shader_name);
+        EXPECT_EQ(g_currentEvent.shader_fragment, kOuterEvent.shader_fragment);
+        EXPECT_EQ(g_compiledCallStack, &g_outerRecord);
+        EXPECT_EQ(event_depth(), 0);
+        EXPECT_EQ(g_codeRunDepth, 0);
+    }
+    // The code index of an object's handler.
+    static int32_t code_index(int32_t object, int32_t type, int32_t subtype) {
+        return Object_Get(object)->get_event(type, subtype)->code->index;
+    }
+};
+
+// The step passes run the parent's handler for the parent's instance, then for the child's, each
+// as the parent's event at nesting level one with the error flag cleared.
+TEST_F(EventDispatchTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunAsItWas) {
+    object("obj_base");
+    object("obj_child", 0);
+    for (int32_t kind : {0, 1, 2}) on(0, EV_STEP, kind, &Observe);
+    room("rm");
+    place(0, 1);
+    place(0, 0);
+    place(0, 1);
+    Load();
+    for (int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        event_log().clear();
+        seen().clear();
+        enter_outer_run();
+        HandleStep(kind);
+        const std::string event = "3." + std::to_string(kind) + "@obj_base:";
+        EXPECT_EQ(event_log(), (Log{event + "100001", event + "100000", event + "100002"}));
+        ASSERT_EQ(seen().size(), 3u);
+        for (const RunSeen& run : seen()) {
+            EXPECT_EQ(run.type, EV_STEP);
+            EXPECT_EQ(run.number, kind);
+            EXPECT_EQ(run.object, 0);
+            EXPECT_EQ(run.depth, 1);
+            EXPECT_EQ(run.code_runs, 1);
+            EXPECT_FALSE(run.error_flag);
+        }
+        expect_outer_run_back();
+    }
+}
+
+void StepToRoomB(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    g_pendingRoom = 1;
+}
+void StepWithFatalError(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    runtime_error("step failed");
+    event_log().push_back("after the error");
+}
+void StepWithSilencedError(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    error_state().silenced = true;
+    runtime_error("step failed");
+    error_state().silenced = false;
+}
+
+// The first instance's step of the case below.
+EventRoutine g_firstStep = nullptr;
+void FirstStepOfTheCase(CInstance* self, CInstance* other) {
+    if (self->id == 100000)
+        g_firstStep(self, other);
+    else
+        Observe(self, other);
+}
+
+// What the first of two instances' runs (or the command line) leaves decides whether the second
+// one's step runs in the same pass; a run that does clears the error flag first.
+TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
+    struct Case {
+        const char* name;
+        EventRoutine first;
+        bool code_runs;
+        Log log;
+        bool error_flag_after;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"a plain run", &LogEvent, true, {"3.0@obj_a:100000", "3.0@obj_a:100001"}, false, nullptr},
+        {"a room change asked", &StepToRoomB, true, {"3.0@obj_a:100000"}, false, nullptr},
+        {"a fatal error ends the game",
+         &StepWithFatalError,
+         true,
+         {"3.0@obj_a:100000"},
+         false,
+         "FATAL ERROR in\naction number 3\nof  Step Event0\nfor object obj_a:\n\n\nstep failed"},
+        {"a silenced error",
+         &StepWithSilencedError,
+         true,
+         {"3.0@obj_a:100000", "3.0@obj_a:100001"},
+         false,
+         nullptr},
+        {"code execution off", &LogEvent, false, {}, true, nullptr},
+    };
+    object("obj_a");
+    on(0, EV_STEP, 0, &FirstStepOfTheCase);
+    room("rm_a");
+    room("rm_b");
+    place(0, 0);
+    place(0, 0);
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_firstStep = c.first;
+        event_log().clear();
+        seen().clear();
+        CommandLine_Options().codeExecution = c.code_runs;
+        enter_outer_run();
+        HandleStep(0);
+        EXPECT_EQ(event_log(), c.log);
+        for (const RunSeen& run : seen()) EXPECT_FALSE(run.error_flag);
+        EXPECT_EQ(error_state().occurred, c.error_flag_after);
+        if (c.report != nullptr)
+            EXPECT_NE(std::string(error_last_text()).find(c.report), std::string::npos) << error_last_text();
+        else
+            EXPECT_STREQ(error_last_text(), "");
+        expect_outer_run_back();
+        CommandLine_Options().codeExecution = true;
+        g_pendingRoom = ROOM_NONE;
+        ErrorChannelState& e = error_state();
+        if (e.last_text != nullptr) SharedText::Delete(e.last_text);
+        e = ErrorChannelState{};
+        e.headless = true;
+        clear_quit_requests();
+    }
+}
+
+void UserEventAgain(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    event_pass(EV_OTHER, EV_USER0);
+}
+
+// Passes nested from a handler stop at 32 levels with the report; every level is put back.
+TEST_F(EventDispatchTest, PassesNestedFromAHandlerStopAtThirtyTwoLevels) {
+    object("obj_a");
+    on(0, EV_OTHER, EV_USER0, &UserEventAgain);
+    room("rm");
+    place(0, 0);
+    Load();
+    event_log().clear();
+    enter_outer_run();
+    const ErrorReportHandler saved = error_set_report_handler(&CaptureReport);
+    event_pass(EV_OTHER, EV_USER0);
+    error_set_report_handler(saved);
+    EXPECT_EQ(event_log(), Log(32, "7.10@obj_a:100000"));
+    EXPECT_EQ(g_reports,
+              (Log{"PerformEvent recursion depth failure - check for infinite loops, check objects "
+                   "for parenting"}));
+    expect_outer_run_back();
+}
+
+void StepRunningTheUserEvent(CInstance* self, CInstance* other) {
+    Observe(self, other);
+    event_pass(EV_OTHER, EV_USER0);
+    event_log().push_back("after the user event");
+}
+void UserEventWithFatalError(CInstance* self, CInstance* other) {
+    Observe(self, other);
+    runtime_error("user event failed");
+}
+
+// A fatal error in a run nested in another unwinds both to the outer run's start: the rest of
+// the outer handler is skipped and the outer run's state comes back.
+TEST_F(EventDispatchTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
+    object("obj_a");
+    object("obj_b");
+    on(0, EV_STEP, 0, &StepRunningTheUserEvent);
+    on(1, EV_OTHER, EV_USER0, &UserEventWithFatalError);
+    room("rm");
+    place(0, 0);
+    place(0, 1);
+    Load();
+    event_log().clear();
+    enter_outer_run();
+    HandleStep(0);
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_a:100000", "7.10@obj_b:100001"}));
+    ASSERT_EQ(seen().size(), 2u);
+    EXPECT_EQ(seen()[1].depth, 2);
+    EXPECT_EQ(seen()[1].code_runs, 2);
+    EXPECT_NE(std::string(error_last_text()).find("for object obj_b:\n\n\nuser event failed"),
+              std::string::npos);
+    expect_outer_run_back();
+    g_pendingRoom = ROOM_NONE;
+}
+
+// While a frame is profiled each run is a code marker of the handler's code under the pass's
+// section.
+TEST_F(EventDispatchTest, EachRunOfAProfiledStepIsAMarkerOfItsCode) {
+    object("obj_a");
+    object("obj_b");
+    on(0, EV_STEP, 0, &Observe);
+    on(1, EV_STEP, 0, &Observe);
+    room("rm");
+    place(0, 0);
+    place(0, 1);
+    place(0, 0);
+    Load();
+    profiler_init(nullptr, 0);
+    profiler_enable(true);
+    profiler_begin_frame();
+    HandleStep(0);
+    profiler_end_frame();
+    const auto calls_of = [](uint32_t key) {
+        for (const ProfileNode& n : g_profiler.nodes)
+            if (n.key == key) return n.calls;
+        return uint64_t(0);
+    };
+    const uint32_t code = uint32_t(kProfileGroupCode) << 28;
+    EXPECT_EQ(calls_of(code | uint32_t(code_index(0, EV_STEP, 0))), 2u);
+    EXPECT_EQ(calls_of(code | uint32_t(code_index(1, EV_STEP, 0))), 1u);
+    EXPECT_EQ(calls_of((uint32_t(kProfileGroupSection) << 28) | kProfileHandleStep), 1u);
+}
+
+void AnimationEndGivingAParent(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    ScriptValue arguments[2] = {ScriptValue(0.0), ScriptValue(1.0)}, none;
+    F_object_set_parent(none, self, other, 2, arguments);
+}
+
+// The animation end of a one-frame sprite comes every step. An object found without the handler
+// gets its new parent's in the same pass once a handler gives it that parent.
+TEST_F(EventDispatchTest, AnObjectFoundWithoutAnimationEndTakesItFromANewParentInTheSamePass) {
+    SpriteResource sprite;
+    sprite.name = "spr_one";
+    sprite.width = sprite.height = 2;
+    Image frame;
+    frame.width = frame.height = 2;
+    frame.rgba.assign(16, 255);
+    sprite.frames = {frame};
+    project_.sprites.push_back(sprite);
+    object("obj_a").sprite = 0;
+    object("obj_parent");
+    object("obj_giver").sprite = 0;
+    on(1, EV_OTHER, EV_ANIMATION_END);
+    on(2, EV_OTHER, EV_ANIMATION_END, &AnimationEndGivingAParent);
+    room("rm");
+    place(0, 0);
+    place(0, 2);
+    place(0, 0);
+    Load();
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"7.7@obj_giver:100001", "7.7@obj_parent:100002"}));
+    event_log().clear();
+    DoAStep();
+    EXPECT_EQ(event_log(), (Log{"7.7@obj_parent:100000", "7.7@obj_giver:100001", "7.7@obj_parent:100002"}));
+}
+
+}  // namespace
