@@ -79,25 +79,6 @@ int32_t function_id(int32_t record) {
     return record >= 0 && record < g_functionCount ? g_functions[record].id : -1;
 }
 
-// ---- Frame ----
-
-Frame* Frame::current_ = nullptr;
-
-Frame::Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
-             std::source_location routine)
-    : self(self_),
-      other(other_),
-      record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
-      outer_(current_) {
-    g_compiledCallStack = &record_;
-    current_ = this;
-}
-
-Frame::~Frame() {
-    g_compiledCallStack = record_.previous;
-    current_ = outer_;
-}
-
 // ---- Var ----
 
 VQObjectBase* Var::direct_owner() const {

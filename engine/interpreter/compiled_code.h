@@ -54,9 +54,19 @@ extern int32_t g_recordFieldCount;
 // where the frame is made.
 class Frame {
 public:
-    Frame(const char* name, CInstance* self, CInstance* other, int first_line,
-          std::source_location routine = std::source_location::current());
-    ~Frame();
+    Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
+          std::source_location routine = std::source_location::current())
+        : self(self_),
+          other(other_),
+          record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
+          outer_(current_) {
+        g_compiledCallStack = &record_;
+        current_ = this;
+    }
+    ~Frame() {
+        g_compiledCallStack = record_.previous;
+        current_ = outer_;
+    }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -74,7 +84,7 @@ public:
 private:
     CompiledCallRecord record_;
     Frame* outer_;
-    static Frame* current_;
+    static inline Frame* current_ = nullptr;
 };
 
 // A variable's record (or a script argument's number) with the place in the source it is named
