@@ -20,6 +20,7 @@
 // print; variable access, calls, with-blocks and targeted access store in it the place in the
 // source they are written at (by std::source_location default arguments: one store each).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
@@ -421,39 +422,62 @@ private:
 }  // namespace code
 
 namespace code {
-// Two reals compared as compare() compares them.
-inline int compare_reals(double a, double b) {
-    return value_compare_difference(a - b, comparison_epsilon);
+// Each operator's answer for two reals as compare() gives it: equal within the epsilon, NaN
+// above. The sign of the difference is tested first, as it decides most comparisons.
+inline bool within_epsilon(double difference) {
+    return std::fabs(difference) <= comparison_epsilon;
+}
+inline bool reals_less(double a, double b) {
+    const double d = a - b;
+    return d < 0 && !within_epsilon(d);
+}
+inline bool reals_less_equal(double a, double b) {
+    const double d = a - b;
+    return d < 0 || within_epsilon(d);
+}
+inline bool reals_greater(double a, double b) {
+    const double d = a - b;
+    return !(d < 0) && !within_epsilon(d);
+}
+inline bool reals_greater_equal(double a, double b) {
+    const double d = a - b;
+    return !(d < 0) || within_epsilon(d);
+}
+inline bool reals_equal(double a, double b) {
+    return within_epsilon(a - b);
+}
+inline bool reals_not_equal(double a, double b) {
+    return !within_epsilon(a - b);
 }
 }  // namespace code
 
 // Reals (and bools) on both sides compare in place; any other kind through compare().
-#define CODE_CMP_OP(op)                                                                                  \
-    inline bool operator op(const code::Var& a, const ScriptValue& b) {                                  \
-        double x;                                                                                        \
-        if (value_compares_as_real(b) && a.compared_real(x)) return code::compare_reals(x, b.real) op 0; \
-        return code::compare(a.copy(), b) op 0;                                                          \
-    }                                                                                                    \
-    inline bool operator op(const code::Var& a, double b) {                                              \
-        double x;                                                                                        \
-        if (a.compared_real(x)) return code::compare_reals(x, b) op 0;                                   \
-        return code::compare(a.copy(), b) op 0;                                                          \
-    }                                                                                                    \
-    inline bool operator op(const ScriptValue& a, const ScriptValue& b) {                                \
-        if (value_compares_as_real(a) && value_compares_as_real(b))                                      \
-            return code::compare_reals(a.real, b.real) op 0;                                             \
-        return code::compare(a, b) op 0;                                                                 \
-    }                                                                                                    \
-    inline bool operator op(const ScriptValue& a, double b) {                                            \
-        if (value_compares_as_real(a)) return code::compare_reals(a.real, b) op 0;                       \
-        return code::compare(a, b) op 0;                                                                 \
+#define CODE_CMP_OP(op, reals_answer)                                                              \
+    inline bool operator op(const code::Var& a, const ScriptValue& b) {                            \
+        double x;                                                                                  \
+        if (value_compares_as_real(b) && a.compared_real(x)) return code::reals_answer(x, b.real); \
+        return code::compare(a.copy(), b) op 0;                                                    \
+    }                                                                                              \
+    inline bool operator op(const code::Var& a, double b) {                                        \
+        double x;                                                                                  \
+        if (a.compared_real(x)) return code::reals_answer(x, b);                                   \
+        return code::compare(a.copy(), b) op 0;                                                    \
+    }                                                                                              \
+    inline bool operator op(const ScriptValue& a, const ScriptValue& b) {                          \
+        if (value_compares_as_real(a) && value_compares_as_real(b))                                \
+            return code::reals_answer(a.real, b.real);                                             \
+        return code::compare(a, b) op 0;                                                           \
+    }                                                                                              \
+    inline bool operator op(const ScriptValue& a, double b) {                                      \
+        if (value_compares_as_real(a)) return code::reals_answer(a.real, b);                       \
+        return code::compare(a, b) op 0;                                                           \
     }
-CODE_CMP_OP(<)
-CODE_CMP_OP(<=)
-CODE_CMP_OP(>)
-CODE_CMP_OP(>=)
-CODE_CMP_OP(==)
-CODE_CMP_OP(!=)
+CODE_CMP_OP(<, reals_less)
+CODE_CMP_OP(<=, reals_less_equal)
+CODE_CMP_OP(>, reals_greater)
+CODE_CMP_OP(>=, reals_greater_equal)
+CODE_CMP_OP(==, reals_equal)
+CODE_CMP_OP(!=, reals_not_equal)
 #undef CODE_CMP_OP
 
 #define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)

@@ -1,10 +1,16 @@
 #include "engine/support/value_compare.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/code/value_conversions.h"
 
 namespace {
+
+int by_tolerance(double d, double epsilon) {
+    if (std::fabs(d) <= epsilon) return 0;
+    return d >= 0 ? 1 : (d < 0 ? -1 : 1);  // NaN compares greater
+}
 
 template <typename T>
 int ordered(T a, T b) {
@@ -32,15 +38,14 @@ int compare_texts(const ScriptValue* a, const ScriptValue* b) {
 
 int value_compare(const ScriptValue* a, const ScriptValue* b, double epsilon) {
     const uint32_t ka = a->kind_of(), kb = b->kind_of();
-    if (is_real_or_bool(ka) && is_real_or_bool(kb))
-        return value_compare_difference(a->real - b->real, epsilon);
+    if (is_real_or_bool(ka) && is_real_or_bool(kb)) return by_tolerance(a->real - b->real, epsilon);
     if (ka == VALUE_REAL && kb == VALUE_INT32) {
         const float d = float(a->real) - float(b->i32);
-        return value_compare_difference(d, epsilon);
+        return by_tolerance(d, epsilon);
     }
     if (ka == VALUE_INT32 && kb == VALUE_REAL) {
         const float d = float(a->i32) - float(b->real);
-        return value_compare_difference(d, epsilon);
+        return by_tolerance(d, epsilon);
     }
     if (ka == VALUE_INT32 && kb == VALUE_INT32) return ordered(a->i32, b->i32);
     if (ka == VALUE_INT32 && kb == VALUE_BOOL) return ordered(a->i32, real_truncate_int32(b->real));

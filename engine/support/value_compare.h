@@ -1,8 +1,6 @@
 #pragma once
 // Three-way comparison of two values with a tolerance for reals: 0 equal, -1 a below b, 1 a above.
 
-#include <cmath>
-
 #include "engine/code/script_value.h"
 
 int value_compare(const ScriptValue* a, const ScriptValue* b, double epsilon);
@@ -11,11 +9,4 @@ int value_compare(const ScriptValue* a, const ScriptValue* b, double epsilon);
 inline bool value_compares_as_real(const ScriptValue& value) {
     const uint32_t k = value.kind_of();
     return k == VALUE_REAL || k == VALUE_BOOL;
-}
-
-// The comparison of two reals by their difference: 0 within the tolerance, else its sign; NaN
-// compares greater.
-inline int value_compare_difference(double difference, double epsilon) {
-    if (std::fabs(difference) <= epsilon) return 0;
-    return difference >= 0 ? 1 : (difference < 0 ? -1 : 1);
 }
