@@ -27,13 +27,13 @@ const ScriptValue kUndefined;
 // The built-in table's entry of each built-in record (null for user records and unknown names),
 // so that instance built-ins are read and written without the id look-up.
 std::vector<const RVariableRoutine*> g_builtinEntries;
-// The float field of each built-in record that names one, read and written in place.
-std::vector<InstanceFloatField> g_floatFields;
+// The float field of each built-in record that names one and the slot of each user record.
+std::vector<detail::RecordPlace> g_places;
 }  // namespace
 
 namespace detail {
-const InstanceFloatField* g_recordFields = nullptr;
-int32_t g_recordFieldCount = 0;
+const RecordPlace* g_recordPlaces = nullptr;
+uint32_t g_recordPlaceCount = 0;
 }  // namespace detail
 
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
@@ -42,8 +42,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_userCount = user_count;
     g_variableCount = g_functionCount = 0;
     g_builtinEntries.clear();
-    g_floatFields.clear();
-    detail::g_recordFieldCount = 0;
+    g_places.clear();
+    detail::g_recordPlaceCount = 0;
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
@@ -52,18 +52,20 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     };
     for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
         const RVariableRoutine* entry = nullptr;
-        InstanceFloatField field;
+        detail::RecordPlace place;
         if (g_variableCount >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
-            field = instance_float_field(r->id);
+            place.field = instance_float_field(r->id);
             if (r->id < 0) refuse("variable", r->name);
+        } else if (r->id >= 0) {
+            place.user_slot = r->id;
         }
         g_builtinEntries.push_back(entry);
-        g_floatFields.push_back(field);
+        g_places.push_back(place);
     }
-    detail::g_recordFields = g_floatFields.data();
-    detail::g_recordFieldCount = int32_t(g_floatFields.size());
+    detail::g_recordPlaces = g_places.data();
+    detail::g_recordPlaceCount = uint32_t(g_places.size());
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
     if (!unknown.empty())
@@ -77,25 +79,6 @@ int32_t variable_id(int32_t record) {
 
 int32_t function_id(int32_t record) {
     return record >= 0 && record < g_functionCount ? g_functions[record].id : -1;
-}
-
-// ---- Frame ----
-
-Frame* Frame::current_ = nullptr;
-
-Frame::Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
-             std::source_location routine)
-    : self(self_),
-      other(other_),
-      record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
-      outer_(current_) {
-    g_compiledCallStack = &record_;
-    current_ = this;
-}
-
-Frame::~Frame() {
-    g_compiledCallStack = record_.previous;
-    current_ = outer_;
 }
 
 // ---- Var ----
@@ -202,6 +185,22 @@ void Var::add_to_variable(const ScriptValue& value) {
     }
 }
 
+void Var::add_value_of(Var value) {
+    *this += value.get();
+}
+
+void Var::subtract_value_of(Var value) {
+    *this -= value.get();
+}
+
+void Var::multiply_by_value_of(Var value) {
+    *this *= value.get();
+}
+
+void Var::divide_by_value_of(Var value) {
+    *this /= value.get();
+}
+
 void Var::subtract_from_variable(const ScriptValue& value) {
     ScriptValue v = get();
     v -= value;
@@ -274,6 +273,18 @@ const ScriptValue& Args::operator[](const VarAt& at) const {
 
 int compare(const ScriptValue& a, const ScriptValue& b) {
     return value_compare(&a, &b, comparison_epsilon);
+}
+
+int compare(Var a, const ScriptValue& b) {
+    return compare(a.get(), b);
+}
+
+int compare(Var a, double b) {
+    return compare(a.get(), ScriptValue(b));
+}
+
+int compare(const ScriptValue& a, double b) {
+    return compare(a, ScriptValue(b));
 }
 
 // ---- with ----

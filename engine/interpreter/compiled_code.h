@@ -20,15 +20,19 @@
 // print; variable access, calls, with-blocks and targeted access store in it the place in the
 // source they are written at (by std::source_location default arguments: one store each).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <type_traits>
 
+#include "engine/code/comparison_epsilon.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_operators.h"
 #include "engine/interpreter/with_iterator.h"
+#include "engine/support/value_compare.h"
+#include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
 
 struct RVariableRoutine;
@@ -45,18 +49,33 @@ int32_t variable_id(int32_t record);
 int32_t function_id(int32_t record);
 
 namespace detail {
-// The float field each variable record names (empty for the rest), as bind_names found them.
-extern const InstanceFloatField* g_recordFields;
-extern int32_t g_recordFieldCount;
+// What a variable record reaches in place, as bind_names found it: the float field of a built-in
+// (empty for the rest) and the slot of a user variable (-1 for the rest).
+struct RecordPlace {
+    InstanceFloatField field;
+    int32_t user_slot = -1;
+};
+extern const RecordPlace* g_recordPlaces;
+extern uint32_t g_recordPlaceCount;
 }  // namespace detail
 
 // The running routine: its call-stack record and its self and other. The routine's source file is
 // where the frame is made.
 class Frame {
 public:
-    Frame(const char* name, CInstance* self, CInstance* other, int first_line,
-          std::source_location routine = std::source_location::current());
-    ~Frame();
+    Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
+          std::source_location routine = std::source_location::current())
+        : self(self_),
+          other(other_),
+          record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
+          outer_(current_) {
+        g_compiledCallStack = &record_;
+        current_ = this;
+    }
+    ~Frame() {
+        g_compiledCallStack = record_.previous;
+        current_ = outer_;
+    }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -74,7 +93,7 @@ public:
 private:
     CompiledCallRecord record_;
     Frame* outer_;
-    static Frame* current_;
+    static inline Frame* current_ = nullptr;
 };
 
 // A variable's record (or a script argument's number) with the place in the source it is named
@@ -95,19 +114,36 @@ public:
 
     ScriptValue get() const {
         if (const InstanceFloatField* field = float_field()) return ScriptValue(field->get(*instance_));
-        return get_variable();
+        if (const ScriptValue* slot = held_user_slot()) return *slot;
+        return copy().get_variable();
     }
     void set(const ScriptValue& value) const {
         if (value.kind_of() == VALUE_REAL)
             if (const InstanceFloatField* field = float_field())
                 return field->set(*instance_, float(value.real));
-        set_variable(value);
+        copy().set_variable(value);
     }
     operator ScriptValue() const { return get(); }
     double real() const {
-        if (const InstanceFloatField* field = float_field()) return field->get(*instance_);
-        return real_of_variable();
+        double value;
+        if (plain_real(value)) return value;
+        return copy().real_of_variable();
     }
+    // The real a comparison takes (a real or a bool) when the variable is a float field or a whole
+    // user variable of self or the global object holding one, read in place; false otherwise.
+    bool compared_real(double& out) const {
+        if (const InstanceFloatField* field = float_field()) {
+            out = field->get(*instance_);
+            return true;
+        }
+        const ScriptValue* slot = held_user_slot();
+        if (slot == nullptr || !value_compares_as_real(*slot)) return false;
+        out = slot->real;
+        return true;
+    }
+    // A copy made member by member, for calls out of line: the variable itself then needs no place
+    // in memory on the paths that stay inline.
+    Var copy() const { return Var(mode_, instance_, target_, record_, index_); }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element); }
 
@@ -121,39 +157,82 @@ public:
     }
     Var(const Var&) = default;
     Var& operator+=(const ScriptValue& value) {
-        if (!update_field(value, [](double a, double b) { return a + b; })) add_to_variable(value);
+        if (!update_field(value, [](double a, double b) { return a + b; }) && !add_to_held_real(value))
+            copy().add_to_variable(value);
         return *this;
     }
     Var& operator-=(const ScriptValue& value) {
-        if (!update_field(value, [](double a, double b) { return a - b; })) subtract_from_variable(value);
+        if (!update_field(value, [](double a, double b) { return a - b; }))
+            copy().subtract_from_variable(value);
         return *this;
     }
     Var& operator*=(const ScriptValue& value) {
-        if (!update_field(value, [](double a, double b) { return a * b; })) multiply_variable(value);
+        if (!update_field(value, [](double a, double b) { return a * b; })) copy().multiply_variable(value);
         return *this;
     }
     Var& operator/=(const ScriptValue& value) {
-        if (!update_field(value, [](double a, double b) { return a / b; })) divide_variable(value);
+        if (!update_field(value, [](double a, double b) { return a / b; })) copy().divide_variable(value);
         return *this;
     }
     Var& operator++() { return *this += 1.0; }
     Var& operator--() { return *this -= 1.0; }
+    // Another variable as the operand: a real one is read in place, not copied.
+    Var& operator+=(const Var& value) {
+        double operand;
+        if (!update_field_by(value, operand, [](double a, double b) { return a + b; }))
+            copy().add_value_of(value.copy());
+        return *this;
+    }
+    Var& operator-=(const Var& value) {
+        double operand;
+        if (!update_field_by(value, operand, [](double a, double b) { return a - b; }))
+            copy().subtract_value_of(value.copy());
+        return *this;
+    }
+    Var& operator*=(const Var& value) {
+        double operand;
+        if (!update_field_by(value, operand, [](double a, double b) { return a * b; }))
+            copy().multiply_by_value_of(value.copy());
+        return *this;
+    }
+    Var& operator/=(const Var& value) {
+        double operand;
+        if (!update_field_by(value, operand, [](double a, double b) { return a / b; }))
+            copy().divide_by_value_of(value.copy());
+        return *this;
+    }
 
 private:
-    // The instance or global object holding a whole user variable, else null.
-    VQObjectBase* direct_owner() const;
-    // The slot itself (to write) for a whole user variable of an instance or the global object,
-    // else null.
-    ScriptValue* direct() const;
-    // The built-in table's entry of an instance built-in, else null.
-    const RVariableRoutine* builtin_entry() const;
+    // The record's place when the variable is named whole (no element), else null.
+    const detail::RecordPlace* whole_place() const {
+        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= detail::g_recordPlaceCount) return nullptr;
+        return &detail::g_recordPlaces[record_];
+    }
     // The float field of self's or other's built-in read or written whole, else null.
     const InstanceFloatField* float_field() const {
-        if (mode_ != kInstance || index_ != ARRAY_INDEX_NONE || instance_ == nullptr ||
-            uint32_t(record_) >= uint32_t(detail::g_recordFieldCount))
-            return nullptr;
-        const InstanceFloatField& field = detail::g_recordFields[record_];
-        return field ? &field : nullptr;
+        if (mode_ != kInstance || instance_ == nullptr) return nullptr;
+        const detail::RecordPlace* place = whole_place();
+        return place != nullptr && place->field ? &place->field : nullptr;
+    }
+    // The slot of a whole user variable of self or the global object when it has one, else null;
+    // never adds one.
+    ScriptValue* held_user_slot() const {
+        const detail::RecordPlace* place = whole_place();
+        if (place == nullptr || place->user_slot < 0) return nullptr;
+        VQObjectBase* owner = mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_GlobalObject : nullptr);
+        return owner != nullptr ? owner->held_slot(place->user_slot) : nullptr;
+    }
+    // The variable's real when it is a float field or a whole user variable of self or the global
+    // object holding a real, read in place; false otherwise.
+    bool plain_real(double& out) const {
+        if (const InstanceFloatField* field = float_field()) {
+            out = field->get(*instance_);
+            return true;
+        }
+        const ScriptValue* slot = held_user_slot();
+        if (slot == nullptr || slot->kind_of() != VALUE_REAL) return false;
+        out = slot->real;
+        return true;
     }
     // A real operand combined with a float field in place, as a read, the operator on the two
     // reals and a write would; false when the variable is no such field or the operand no real.
@@ -165,6 +244,30 @@ private:
         field->set(*instance_, float(op(field->get(*instance_), value.real)));
         return true;
     }
+    // The same with a variable as the operand, read in place when it holds a real.
+    template <class Op>
+    bool update_field_by(const Var& value, double& operand, Op op) {
+        const InstanceFloatField* field = float_field();
+        if (field == nullptr || !value.plain_real(operand)) return false;
+        field->set(*instance_, float(op(field->get(*instance_), operand)));
+        return true;
+    }
+    // A real added to a whole user variable of self that holds a real, in place as the value's
+    // operator adds; false for anything else.
+    bool add_to_held_real(const ScriptValue& value) {
+        if (value.kind_of() != VALUE_REAL || mode_ != kInstance) return false;
+        ScriptValue* slot = held_user_slot();
+        if (slot == nullptr || slot->kind_of() != VALUE_REAL) return false;
+        slot->real += value.real;
+        return true;
+    }
+    // The instance or global object holding a whole user variable, else null.
+    VQObjectBase* direct_owner() const;
+    // The slot itself (to write) for a whole user variable of an instance or the global object,
+    // else null.
+    ScriptValue* direct() const;
+    // The built-in table's entry of an instance built-in, else null.
+    const RVariableRoutine* builtin_entry() const;
     // Any other variable, through slots, the table's routines or a target.
     ScriptValue get_variable() const;
     void set_variable(const ScriptValue& value) const;
@@ -173,6 +276,11 @@ private:
     void subtract_from_variable(const ScriptValue& value);
     void multiply_variable(const ScriptValue& value);
     void divide_variable(const ScriptValue& value);
+    // The operators with any other variable as the operand, through its value.
+    void add_value_of(Var value);
+    void subtract_value_of(Var value);
+    void multiply_by_value_of(Var value);
+    void divide_by_value_of(Var value);
 
     CInstance* instance_;
     int32_t target_;
@@ -289,6 +397,10 @@ struct Args {
 // Three-way comparison of values; reals are equal within the current comparison epsilon
 // (math_set_epsilon), so a < b only when a is lower by more than it.
 int compare(const ScriptValue& a, const ScriptValue& b);
+// The same for a variable's value.
+int compare(Var a, const ScriptValue& b);
+int compare(Var a, double b);
+int compare(const ScriptValue& a, double b);
 
 // A with-block: the loop body runs once per instance, self and other follow it.
 class WithBlock {
@@ -309,25 +421,63 @@ private:
 
 }  // namespace code
 
-#define CODE_CMP_OP(op)                                                   \
-    inline bool operator op(const code::Var& a, const ScriptValue& b) {   \
-        return code::compare(a, b) op 0;                                  \
-    }                                                                     \
-    inline bool operator op(const code::Var& a, double b) {               \
-        return code::compare(a, ScriptValue(b)) op 0;                     \
-    }                                                                     \
-    inline bool operator op(const ScriptValue& a, const ScriptValue& b) { \
-        return code::compare(a, b) op 0;                                  \
-    }                                                                     \
-    inline bool operator op(const ScriptValue& a, double b) {             \
-        return code::compare(a, ScriptValue(b)) op 0;                     \
+namespace code {
+// Each operator's answer for two reals as compare() gives it: equal within the epsilon, NaN
+// above. The sign of the difference is tested first, as it decides most comparisons.
+inline bool within_epsilon(double difference) {
+    return std::fabs(difference) <= comparison_epsilon;
+}
+inline bool reals_less(double a, double b) {
+    const double d = a - b;
+    return d < 0 && !within_epsilon(d);
+}
+inline bool reals_less_equal(double a, double b) {
+    const double d = a - b;
+    return d < 0 || within_epsilon(d);
+}
+inline bool reals_greater(double a, double b) {
+    const double d = a - b;
+    return !(d < 0) && !within_epsilon(d);
+}
+inline bool reals_greater_equal(double a, double b) {
+    const double d = a - b;
+    return !(d < 0) || within_epsilon(d);
+}
+inline bool reals_equal(double a, double b) {
+    return within_epsilon(a - b);
+}
+inline bool reals_not_equal(double a, double b) {
+    return !within_epsilon(a - b);
+}
+}  // namespace code
+
+// Reals (and bools) on both sides compare in place; any other kind through compare().
+#define CODE_CMP_OP(op, reals_answer)                                                              \
+    inline bool operator op(const code::Var& a, const ScriptValue& b) {                            \
+        double x;                                                                                  \
+        if (value_compares_as_real(b) && a.compared_real(x)) return code::reals_answer(x, b.real); \
+        return code::compare(a.copy(), b) op 0;                                                    \
+    }                                                                                              \
+    inline bool operator op(const code::Var& a, double b) {                                        \
+        double x;                                                                                  \
+        if (a.compared_real(x)) return code::reals_answer(x, b);                                   \
+        return code::compare(a.copy(), b) op 0;                                                    \
+    }                                                                                              \
+    inline bool operator op(const ScriptValue& a, const ScriptValue& b) {                          \
+        if (value_compares_as_real(a) && value_compares_as_real(b))                                \
+            return code::reals_answer(a.real, b.real);                                             \
+        return code::compare(a, b) op 0;                                                           \
+    }                                                                                              \
+    inline bool operator op(const ScriptValue& a, double b) {                                      \
+        if (value_compares_as_real(a)) return code::reals_answer(a.real, b);                       \
+        return code::compare(a, b) op 0;                                                           \
     }
-CODE_CMP_OP(<)
-CODE_CMP_OP(<=)
-CODE_CMP_OP(>)
-CODE_CMP_OP(>=)
-CODE_CMP_OP(==)
-CODE_CMP_OP(!=)
+CODE_CMP_OP(<, reals_less)
+CODE_CMP_OP(<=, reals_less_equal)
+CODE_CMP_OP(>, reals_greater)
+CODE_CMP_OP(>=, reals_greater_equal)
+CODE_CMP_OP(==, reals_equal)
+CODE_CMP_OP(!=, reals_not_equal)
 #undef CODE_CMP_OP
 
 #define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)
