@@ -222,24 +222,9 @@ TEST_F(CompiledCodeValues, ReadsGiveTheHeldValueAndLeaveNothingBehind) {
 
 enum class Op { kAdd, kSub, kMul, kDiv };
 
-void apply(Var target, Op op, const Var& operand) {
-    switch (op) {
-        case Op::kAdd:
-            target += operand;
-            break;
-        case Op::kSub:
-            target -= operand;
-            break;
-        case Op::kMul:
-            target *= operand;
-            break;
-        case Op::kDiv:
-            target /= operand;
-            break;
-    }
-}
-
-void apply(Var target, Op op, const ScriptValue& operand) {
+// The operand as given: a variable and a value take different overloads.
+template <class Operand>
+void apply(Var target, Op op, const Operand& operand) {
     switch (op) {
         case Op::kAdd:
             target += operand;
