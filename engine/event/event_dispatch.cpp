@@ -73,10 +73,8 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
 
 namespace {
 
-// Runs the handler found for self; routine and code_index are its resolved compiled routine, when
-// it has one.
 void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t holder, int32_t type,
-                   int32_t number, EventRoutine routine = nullptr, int32_t code_index = 0) {
+                   int32_t number) {
     if (event == nullptr) return;
     if (g_eventDepth + 1 > kMaxEventDepth) {
         runtime_error(
@@ -84,10 +82,7 @@ void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t hol
         return;
     }
     EventNestScope scope(holder, type, number);
-    if (routine != nullptr)
-        code_execute_event(routine, code_index, self, other);
-    else
-        event->execute(self, other);
+    event->execute(self, other);
 }
 
 // Whether the room-change and error filters let the event through.
@@ -138,7 +133,7 @@ void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance
     }
     if (event_passes_gate(instance, resolved.type))
         perform_found(resolved.event, instance, instance, resolved.holder, resolved.type,
-                      resolved.found_subtype, resolved.routine, resolved.code_index);
+                      resolved.found_subtype);
 }
 
 HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype_(subtype) {

@@ -131,16 +131,7 @@ public:
     }
     // The real a comparison takes (a real or a bool) when the variable is a float field or a whole
     // user variable of self or the global object holding one, read in place; false otherwise.
-    bool compared_real(double& out) const {
-        if (const InstanceFloatField* field = float_field()) {
-            out = field->get(*instance_);
-            return true;
-        }
-        const ScriptValue* slot = held_user_slot();
-        if (slot == nullptr || !value_compares_as_real(*slot)) return false;
-        out = slot->real;
-        return true;
-    }
+    bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
     Var copy() const { return Var(mode_, instance_, target_, record_, index_); }
@@ -223,17 +214,19 @@ private:
         return owner != nullptr ? owner->held_slot(place->user_slot) : nullptr;
     }
     // The variable's real when it is a float field or a whole user variable of self or the global
-    // object holding a real, read in place; false otherwise.
-    bool plain_real(double& out) const {
+    // object holding a real (or, with bools, a bool), read in place; false otherwise.
+    bool real_in_place(double& out, bool bools) const {
         if (const InstanceFloatField* field = float_field()) {
             out = field->get(*instance_);
             return true;
         }
         const ScriptValue* slot = held_user_slot();
-        if (slot == nullptr || slot->kind_of() != VALUE_REAL) return false;
+        if (slot == nullptr || !(bools ? value_compares_as_real(*slot) : slot->kind_of() == VALUE_REAL))
+            return false;
         out = slot->real;
         return true;
     }
+    bool plain_real(double& out) const { return real_in_place(out, false); }
     // A real operand combined with a float field in place, as a read, the operator on the two
     // reals and a write would; false when the variable is no such field or the operand no real.
     template <class Op>

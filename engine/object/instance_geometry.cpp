@@ -131,13 +131,12 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
             return;
         }
     }
-    const GameOptionSettings& options = GameOptions_Get();
     const CSprite* sprite = instance_mask_sprite(i);
     if (sprite == nullptr) {
         i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
         i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
     } else {
-        const bool trunc = options.spatialCollisions && !options.oldBoundingBoxes;
+        const bool trunc = bbox_truncating_mode();
         const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
                      B = sprite->bbox_bottom;
         const double ox = sprite->xorigin, oy = sprite->yorigin;
@@ -169,7 +168,7 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
     }
     i->bbox_dirty = false;
     i->precise = sprite != nullptr && sprite->precise;
-    if (update_index && options.spatialCollisions) rtree_update_instance(i, old_box);
+    if (update_index) rtree_update_instance(i, old_box);
 }
 
 void CInstance::compute_speed_direction() {

@@ -17,10 +17,6 @@ int ordered(T a, T b) {
     return a == b ? 0 : (a < b ? -1 : 1);
 }
 
-bool is_real_or_bool(uint32_t k) {
-    return k == VALUE_REAL || k == VALUE_BOOL;
-}
-
 int compare_texts(const ScriptValue* a, const ScriptValue* b) {
     if (a->text == nullptr || b->text == nullptr) return 1;
     const char* ta = a->text->text;
@@ -38,7 +34,8 @@ int compare_texts(const ScriptValue* a, const ScriptValue* b) {
 
 int value_compare(const ScriptValue* a, const ScriptValue* b, double epsilon) {
     const uint32_t ka = a->kind_of(), kb = b->kind_of();
-    if (is_real_or_bool(ka) && is_real_or_bool(kb)) return by_tolerance(a->real - b->real, epsilon);
+    if (value_compares_as_real(*a) && value_compares_as_real(*b))
+        return by_tolerance(a->real - b->real, epsilon);
     if (ka == VALUE_REAL && kb == VALUE_INT32) {
         const float d = float(a->real) - float(b->i32);
         return by_tolerance(d, epsilon);
@@ -50,8 +47,8 @@ int value_compare(const ScriptValue* a, const ScriptValue* b, double epsilon) {
     if (ka == VALUE_INT32 && kb == VALUE_INT32) return ordered(a->i32, b->i32);
     if (ka == VALUE_INT32 && kb == VALUE_BOOL) return ordered(a->i32, real_truncate_int32(b->real));
     if (ka == VALUE_BOOL && kb == VALUE_INT32) return ordered(real_truncate_int32(a->real), b->i32);
-    if (is_real_or_bool(ka) && kb == VALUE_INT64) return ordered(real_truncate_int64(a->real), b->i64);
-    if (ka == VALUE_INT64 && is_real_or_bool(kb)) return ordered(a->i64, real_truncate_int64(b->real));
+    if (value_compares_as_real(*a) && kb == VALUE_INT64) return ordered(real_truncate_int64(a->real), b->i64);
+    if (ka == VALUE_INT64 && value_compares_as_real(*b)) return ordered(a->i64, real_truncate_int64(b->real));
     if ((ka == VALUE_INT32 || ka == VALUE_INT64) && (kb == VALUE_INT32 || kb == VALUE_INT64)) {
         const int64_t x = ka == VALUE_INT32 ? a->i32 : a->i64;
         const int64_t y = kb == VALUE_INT32 ? b->i32 : b->i64;
