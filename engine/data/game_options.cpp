@@ -1,11 +1,3 @@
 #include "engine/data/game_options.h"
 
-namespace {
-
-GameOptionSettings g_options;
-
-}  // namespace
-
-GameOptionSettings& GameOptions_Get() {
-    return g_options;
-}
+GameOptionSettings g_gameOptions;

@@ -26,4 +26,9 @@ struct GameOptionSettings {
     std::vector<std::pair<std::string, std::string>> constants;
 };
 
-GameOptionSettings& GameOptions_Get();
+// The one options record of the running game.
+extern GameOptionSettings g_gameOptions;
+
+inline GameOptionSettings& GameOptions_Get() {
+    return g_gameOptions;
+}

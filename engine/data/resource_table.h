@@ -75,7 +75,8 @@ public:
 
 private:
     bool item_present(int32_t index) const { return items_[size_t(index)] != nullptr; }
-    bool InRange(int32_t index) const { return index >= 0 && size_t(index) < items_.size(); }
+    // A negative index widens to a size no table reaches.
+    bool InRange(int32_t index) const { return size_t(index) < items_.size(); }
 
     std::vector<std::unique_ptr<T>> items_;
     // Each name on its own, so its characters stay put while the table grows.

@@ -19,23 +19,30 @@ namespace {
 constexpr double kPiSingle = 3.1415927410125732;
 constexpr float kSnapLimit = 0.0001f;
 
-// Rounds to nearest, ties to even, as nearbyint does in the rounding mode the program keeps (the
-// default), without the library call: adding and taking away 2^52 leaves no fraction bits. Values
-// that large are whole already; NaN stays NaN.
-double round_even(double value) {
-    constexpr double kTwo52 = 4503599627370496.0;
-    if (!(std::fabs(value) < kTwo52)) return value;
-    const double magic = std::copysign(kTwo52, value);
-    return (value + magic) - magic;
-}
-
-int32_t box_conv(double value, bool truncating) {
+inline int32_t box_conv(double value, bool truncating) {
     return truncating ? trunc_to_int32(value) : round_to_int32(value);
 }
 
 // The inclusive edge before an exclusive one; the out-of-range marker stays as it is.
 int32_t edge_before(int32_t v) {
     return v == INT32_MIN ? v : v - 1;
+}
+
+// The box of an unrotated mask, with the conversion known at compile time.
+template <bool Truncating>
+void unrotated_box(CInstance* i, const CSprite* sprite) {
+    const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right, B = sprite->bbox_bottom;
+    const double xs = i->image_xscale, ys = i->image_yscale;
+    int32_t left = box_conv((L - double(sprite->xorigin)) * xs + double(i->x), Truncating);
+    int32_t right = box_conv((R - L + 1) * xs + double(left), Truncating);
+    if (left > right) std::swap(left, right);
+    int32_t top = box_conv((T - double(sprite->yorigin)) * ys + double(i->y), Truncating);
+    int32_t bottom = box_conv((B - T + 1) * ys + double(top), Truncating);
+    if (top > bottom) std::swap(top, bottom);
+    i->bbox_left = left;
+    i->bbox_right = edge_before(right);
+    i->bbox_top = top;
+    i->bbox_bottom = edge_before(bottom);
 }
 
 SpriteBox instance_box(const CInstance* i) {
@@ -93,82 +100,63 @@ float snap_to_integer(float value) {
     return std::fabs(double(value) - double(n)) < double(kSnapLimit) ? n + 0.0f : value;
 }
 
-int32_t round_to_int32(double value) {
-    const double r = round_even(value);
-    return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
-}
-
-int32_t trunc_to_int32(double value) {
-    const double r = std::trunc(value);
-    return r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
-}
-
-bool spatial_collisions_enabled() {
-    return GameOptions_Get().spatialCollisions;
-}
-
-bool bbox_truncating_mode() {
-    const GameOptionSettings& o = GameOptions_Get();
-    return o.spatialCollisions && !o.oldBoundingBoxes;
-}
-
 CSprite* instance_mask_sprite(const CInstance* instance) {
     return Sprite_Get(instance->mask_index >= 0 ? instance->mask_index : instance->sprite_index);
 }
 
+namespace {
+
+// The box of a skeleton that has one for its frame; false when it has none.
+[[gnu::noinline]] bool skeleton_box(CInstance* i, CSkeletonInstance& skeleton) {
+    SpriteBox box;
+    if (!skeleton.compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale, i->image_yscale,
+                               i->image_angle))
+        return false;
+    i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right, i->bbox_bottom = box.bottom;
+    i->bbox_dirty = false;
+    i->precise = true;
+    return true;
+}
+
+// The box of a rotated mask: the rotated corners' extent.
+[[gnu::noinline]] void rotated_box(CInstance* i, const CSprite* sprite, bool trunc) {
+    const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right, B = sprite->bbox_bottom;
+    const double ox = sprite->xorigin, oy = sprite->yorigin;
+    const double xs = i->image_xscale, ys = i->image_yscale;
+    const double a = degrees_to_radians(i->image_angle);
+    const double c = std::cos(a), s = std::sin(a);
+    const double x0 = float((std::min(L, R) - ox) * xs), x1 = float((std::max(L, R) - ox + 1) * xs);
+    const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
+    const double x = i->x, y = i->y;
+    i->bbox_left = box_conv(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1), trunc);
+    i->bbox_right = edge_before(box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc));
+    i->bbox_top = box_conv(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1), trunc);
+    i->bbox_bottom = edge_before(box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc));
+}
+
+}  // namespace
+
+// The skeleton and rotated boxes are out of line, so the unrotated sprite's box keeps a short path.
 void Compute_BoundingBox(CInstance* i, bool update_index) {
     ProfileScope profile(kProfileGroupSection, kProfileComputeBoundingBox);
     const SpriteBox old_box = instance_box(i);
-    if (CSkeletonInstance* skeleton = i->skeleton.get()) {
-        SpriteBox box;
-        if (skeleton->compute_bbox(&box, int32_t(i->image_index), i->x, i->y, i->image_xscale,
-                                   i->image_yscale, i->image_angle)) {
-            i->bbox_left = box.left, i->bbox_top = box.top, i->bbox_right = box.right,
-            i->bbox_bottom = box.bottom;
-            i->bbox_dirty = false;
-            i->precise = true;
-            if (update_index) rtree_update_instance(i, old_box);
-            return;
-        }
-    }
-    const CSprite* sprite = instance_mask_sprite(i);
-    if (sprite == nullptr) {
-        i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
-        i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
-    } else {
-        const bool trunc = bbox_truncating_mode();
-        const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
-                     B = sprite->bbox_bottom;
-        const double ox = sprite->xorigin, oy = sprite->yorigin;
-        const double xs = i->image_xscale, ys = i->image_yscale;
-        if (i->image_angle == 0.0f) {
-            int32_t left = box_conv((L - ox) * xs + double(i->x), trunc);
-            int32_t right = box_conv((R - L + 1) * xs + double(left), trunc);
-            if (left > right) std::swap(left, right);
-            int32_t top = box_conv((T - oy) * ys + double(i->y), trunc);
-            int32_t bottom = box_conv((B - T + 1) * ys + double(top), trunc);
-            if (top > bottom) std::swap(top, bottom);
-            i->bbox_left = left;
-            i->bbox_right = edge_before(right);
-            i->bbox_top = top;
-            i->bbox_bottom = edge_before(bottom);
+    CSkeletonInstance* skeleton = i->skeleton.get();
+    if (skeleton == nullptr || !skeleton_box(i, *skeleton)) {
+        const CSprite* sprite = instance_mask_sprite(i);
+        if (sprite == nullptr) {
+            i->bbox_left = i->bbox_right = trunc_to_int32(i->x);
+            i->bbox_top = i->bbox_bottom = trunc_to_int32(i->y);
+        } else if (i->image_angle != 0.0f) {
+            rotated_box(i, sprite, bbox_truncating_mode());
+        } else if (bbox_truncating_mode()) {
+            unrotated_box<true>(i, sprite);
         } else {
-            const double a = degrees_to_radians(i->image_angle);
-            const double c = std::cos(a), s = std::sin(a);
-            const double x0 = float((std::min(L, R) - ox) * xs), x1 = float((std::max(L, R) - ox + 1) * xs);
-            const double y0 = float((std::min(T, B) - oy) * ys), y1 = float((std::max(T, B) - oy + 1) * ys);
-            const double x = i->x, y = i->y;
-            i->bbox_left = box_conv(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1), trunc);
-            i->bbox_right =
-                edge_before(box_conv(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1), trunc));
-            i->bbox_top = box_conv(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1), trunc);
-            i->bbox_bottom =
-                edge_before(box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc));
+            unrotated_box<false>(i, sprite);
         }
+        i->bbox_dirty = false;
+        i->precise = sprite != nullptr && sprite->precise;
     }
-    i->bbox_dirty = false;
-    i->precise = sprite != nullptr && sprite->precise;
-    if (update_index) rtree_update_instance(i, old_box);
+    if (update_index && spatial_collisions_enabled()) rtree_update_instance(i, old_box);
 }
 
 void CInstance::compute_speed_direction() {

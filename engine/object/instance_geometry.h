@@ -2,8 +2,15 @@
 // The geometry of an instance: its bounding box from the mask sprite, the angle and rounding helpers
 // of the motion code, and the test of one instance against another.
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/data/game_options.h"
 #include "engine/object/instance.h"
 
 class CSprite;
@@ -13,8 +20,22 @@ float degrees_to_radians(float degrees);
 // The nearest integer when the value lies within 0.0001 of it, else the value.
 float snap_to_integer(float value);
 // Round to nearest (ties to even) or truncate; values no int32 holds (and NaN) give INT32_MIN.
-int32_t round_to_int32(double value);
-int32_t trunc_to_int32(double value);
+// Rounding converts in the rounding mode the program keeps (the default: to nearest, ties to
+// even), as nearbyint would; the value rounds into range exactly when it lies in
+// [-2^31 - 0.5, 2^31 - 0.5).
+inline int32_t round_to_int32(double value) {
+    if (!(value >= -2147483648.5 && value < 2147483647.5)) return INT32_MIN;
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    return int32_t(std::nearbyint(value));
+#endif
+}
+// The conversion truncates: the value's whole part is in range exactly when the value lies
+// strictly between -2^31 - 1 and 2^31.
+inline int32_t trunc_to_int32(double value) {
+    return value > -2147483649.0 && value < 2147483648.0 ? int32_t(value) : INT32_MIN;
+}
 
 // The sprite of mask_index when that is 0 or more, else the sprite of sprite_index; may be null.
 CSprite* instance_mask_sprite(const CInstance* instance);
@@ -30,7 +51,12 @@ inline void instance_refresh_bbox(CInstance* instance) {
 // Whether the two instances' masks overlap.
 bool Collision_Instance(CInstance* self, CInstance* other, bool precise);
 
-// The box is computed in truncating mode (spatial-index collisions without the new-box option).
-bool bbox_truncating_mode();
 // The spatial-index collision mode is on.
-bool spatial_collisions_enabled();
+inline bool spatial_collisions_enabled() {
+    return GameOptions_Get().spatialCollisions;
+}
+// The box is computed in truncating mode (spatial-index collisions without the new-box option).
+inline bool bbox_truncating_mode() {
+    const GameOptionSettings& o = GameOptions_Get();
+    return o.spatialCollisions && !o.oldBoundingBoxes;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/data/resource_table.h"
 #include "engine/sprite/sprite.h"
 
 class ChunkReader;
@@ -18,7 +19,12 @@ void Sprite_FreeAll();
 int32_t Sprite_Count();
 bool Sprite_IsValid(int32_t index);
 const char* Sprite_GetName(int32_t index);
-CSprite* Sprite_Get(int32_t index);
+// The sprites by index; read it through the functions here.
+extern ResourceTable<CSprite> g_spriteTable;
+
+inline CSprite* Sprite_Get(int32_t index) {
+    return g_spriteTable.Get(index);
+}
 // The index the name map holds for the name, -1 when absent.
 int32_t Sprite_FindByName(const char* name);
 

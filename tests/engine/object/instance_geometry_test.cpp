@@ -141,6 +141,31 @@ TEST(InstanceGeometryRounding, RoundsHalfToEvenLikeNearbyint) {
     }
 }
 
+// Truncation agrees with trunc near zero and the int32 limits; what no int32 holds gives INT32_MIN.
+TEST(InstanceGeometryRounding, TruncatesTowardZeroLikeTrunc) {
+    const double cases[] = {0.9,
+                            -0.9,
+                            -0.0,
+                            7.99,
+                            -7.99,
+                            2147483647.9,
+                            2147483648.0,
+                            -2147483648.9,
+                            -2147483649.0,
+                            -2147483649.5,
+                            4503599627370495.5,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : cases) {
+        const double r = std::trunc(v);
+        const int32_t expected = r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
+        EXPECT_EQ(trunc_to_int32(v), expected) << v;
+    }
+}
+
 TEST_F(InstanceGeometryTest, BoundingBoxRoundsOrTruncatesByMode) {
     struct Case {
         bool spatial, old_boxes;
