@@ -19,6 +19,7 @@
 #include "engine/run/game_save.h"
 #include "engine/run/pass_walk.h"
 #include "engine/script/script_table.h"
+#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/timeline/timeline_table.h"
 
@@ -62,6 +63,23 @@ void refresh_bbox(CInstance* i) {
     if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
 }
 
+// The image advance of one instance, inline in the update pass's walk. A plain sprite's frame
+// count is read here; a skeleton's comes from its instance state.
+[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end) {
+    instance->image_index += instance->image_speed;
+    const CSprite* sprite = Sprite_Get(instance->sprite_index);
+    const int32_t n = sprite == nullptr                     ? 0
+                      : sprite->kind != kSpriteKindSkeleton ? sprite->frame_count
+                                                            : instance->get_image_number();
+    if (int32_t(instance->image_index) >= n) {
+        instance->image_index -= float(n);
+        animation_end.perform(instance);
+    } else if (instance->image_index < 0) {
+        instance->image_index += float(n);
+        animation_end.perform(instance);
+    }
+}
+
 }  // namespace
 
 TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
@@ -92,15 +110,7 @@ void UpdateActiveLists() {
 }
 
 void update_image_index(CInstance* instance, HandlerCache& animation_end) {
-    instance->image_index += instance->image_speed;
-    const int32_t n = instance->get_image_number();
-    if (int32_t(instance->image_index) >= n) {
-        instance->image_index -= float(n);
-        animation_end.perform(instance);
-    } else if (instance->image_index < 0) {
-        instance->image_index += float(n);
-        animation_end.perform(instance);
-    }
+    advance_image(instance, animation_end);
 }
 
 void HandleAlarm() {
@@ -264,7 +274,7 @@ bool update_passes() {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        update_image_index(i, animation_end);
+        advance_image(i, animation_end);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
     }
