@@ -93,8 +93,9 @@ private:
     std::vector<CInstance*>& order_;
 };
 
+// Visibility first: an invisible instance is turned away by one test.
 bool Drawing(const CInstance* i) {
-    return !i->marked && !i->destroyed && !i->deactivated && i->visible;
+    return i->visible && !i->marked && !i->destroyed && !i->deactivated;
 }
 
 // Whether any object has the draw event: the pass finds nothing to run when none has.
