@@ -90,6 +90,17 @@ EventRoutine code_event_routine(const CCode* code) {
     return code->compiled->event;
 }
 
+void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInstance* self,
+                                 CInstance* other) {
+    ProfileScope profile(kProfileGroupCode, code_index);
+    CodeRunScope scope;
+    try {
+        routine(self, other);
+    } catch (const ScriptAbort&) {
+        if (!scope.outermost()) throw;
+    }
+}
+
 bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {
     if (EventRoutine routine = code_event_routine(code)) {
         code_execute_event(routine, code->index, self, other);

@@ -100,11 +100,18 @@ private:
 extern const CommandLineOptions& g_codeRunOptions;
 extern ErrorChannelState& g_codeRunErrors;
 
+// The run of code_execute_event inside its profiler marker, for a profiled frame.
+void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other);
+
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
+// Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
     if (!g_codeRunOptions.codeExecution) return;
     g_codeRunErrors.occurred = false;
-    ProfileScope profile(kProfileGroupCode, code_index);
+    if (g_profilingFrame) [[unlikely]] {
+        code_execute_event_profiled(routine, code_index, self, other);
+        return;
+    }
     CodeRunScope scope;
     try {
         routine(self, other);

@@ -120,7 +120,8 @@ void event_handlers_changed() {
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {
     ResolvedEvent r{nullptr, object_index, object_index, type, subtype, subtype, g_eventHandlersVersion};
     r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
-    if (r.event != nullptr && (r.routine = code_event_routine(r.event->code)) != nullptr)
+    if (r.event != nullptr && type != EV_CLEANUP &&
+        (r.routine = code_event_routine(r.event->code)) != nullptr)
         r.code_index = r.event->code->index;
     return r;
 }

@@ -39,7 +39,8 @@ struct ResolvedEvent {
     CEvent* event;
     int32_t object_index, holder, type, subtype, found_subtype;
     uint64_t version;
-    // The handler's compiled event routine and code index when that is all its code runs, else null.
+    // The handler's compiled event routine and code index when that is all its code runs and the
+    // event is not the clean-up (whose gate reads the error flag), else null.
     EventRoutine routine = nullptr;
     int32_t code_index = 0;
 };
@@ -76,7 +77,7 @@ void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance
 inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
     if (instance != nullptr && resolved.routine != nullptr &&
         instance->object_index == resolved.object_index && resolved.version == g_eventHandlersVersion &&
-        resolved.type != EV_CLEANUP && g_pendingRoom == ROOM_NONE && g_eventDepth < kMaxEventDepth) {
+        g_pendingRoom == ROOM_NONE && g_eventDepth < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
         code_execute_event(resolved.routine, resolved.code_index, instance, instance);
         return;

@@ -81,20 +81,42 @@ public:
 
     // The place in the source about to run, kept for error reports.
     void at(const std::source_location& where) { record_.where = where; }
-    // The same for the running routine, if any.
-    static void at_current(const std::source_location& where) {
-        if (current_ != nullptr) current_->record_.where = where;
-    }
-    static Frame* current() { return current_; }
+    // The same for the running routine, if any (with none, it goes to a frame no report reads).
+    static void at_current(const std::source_location& where);
+    // The running routine's frame; null when none runs.
+    static Frame* current();
 
     CInstance* self;
     CInstance* other;
 
 private:
+    friend union NoRoutineFrame;
+    struct NoRoutine {};
+    constexpr explicit Frame(NoRoutine) : self(nullptr), other(nullptr), record_{}, outer_(nullptr) {}
+
     CompiledCallRecord record_;
     Frame* outer_;
-    static inline Frame* current_ = nullptr;
+    static Frame* current_;
 };
+
+// The frame current while no routine runs: linked nowhere, so nothing reads its record, and never
+// destroyed, so it stays current to the end.
+union NoRoutineFrame {
+    constexpr NoRoutineFrame() : frame(Frame::NoRoutine{}) {}
+    ~NoRoutineFrame() {}
+    Frame frame;
+};
+namespace detail {
+inline constinit NoRoutineFrame g_noRoutineFrame;
+}  // namespace detail
+inline constinit Frame* Frame::current_ = &detail::g_noRoutineFrame.frame;
+
+inline void Frame::at_current(const std::source_location& where) {
+    current_->record_.where = where;
+}
+inline Frame* Frame::current() {
+    return current_ != &detail::g_noRoutineFrame.frame ? current_ : nullptr;
+}
 
 // A variable's record (or a script argument's number) with the place in the source it is named
 // at.

@@ -5,7 +5,11 @@
 uint32_t SlotLayout::add(int32_t id) {
     const uint32_t found = local_of(id);
     if (found != kAbsent) return found;
-    if (size_t(id) >= locals_.size()) locals_.resize(size_t(id) + 1, kAbsent);
+    if (size_t(id) >= locals_.size()) {
+        locals_.resize(size_t(id) + 1, kAbsent);
+        by_id_ = locals_.data();
+        id_limit_ = uint32_t(locals_.size());
+    }
     locals_[size_t(id)] = uint32_t(size_);
     return uint32_t(size_++);
 }

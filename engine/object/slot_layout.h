@@ -12,19 +12,24 @@ class SlotLayout {
 public:
     static constexpr uint32_t kAbsent = UINT32_MAX;
 
+    SlotLayout() = default;
+    SlotLayout(const SlotLayout&) = delete;
+    SlotLayout& operator=(const SlotLayout&) = delete;
+
     // The local index of the id; kAbsent when none was given.
-    uint32_t local_of(int32_t id) const {
-        return uint32_t(id) < locals_.size() ? locals_[size_t(uint32_t(id))] : kAbsent;
-    }
+    uint32_t local_of(int32_t id) const { return uint32_t(id) < id_limit_ ? by_id_[uint32_t(id)] : kAbsent; }
     // The local index of the id (0 or more), giving it the next one when it has none.
     uint32_t add(int32_t id);
     // How many local indices are given.
     int32_t size() const { return size_; }
     // Every id with a local index is below this.
-    int32_t id_limit() const { return int32_t(locals_.size()); }
+    int32_t id_limit() const { return int32_t(id_limit_); }
 
 private:
     std::vector<uint32_t> locals_;  // by id
+    // locals_'s elements and count, kept beside it for local_of.
+    const uint32_t* by_id_ = nullptr;
+    uint32_t id_limit_ = 0;
     int32_t size_ = 0;
 };
 

@@ -342,6 +342,38 @@ TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
     EXPECT_TRUE(on(obj_bullet)[var::aim] < 7.1);
 }
 
+// A routine's frame is current only while it runs. With none running, variables are still read
+// and written, a with-block runs nothing and the call-stack chain stays as it was.
+TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
+    CInstance* enemy = make(obj_enemy);
+    CInstance* slot = enemy;
+    const Inst me(&slot);
+    CompiledCallRecord* const chain = g_compiledCallStack;
+    ASSERT_EQ(Frame::current(), nullptr);
+    me[var::timer] = 2;
+    me[builtin_var::x] += 3;
+    EXPECT_EQ(me[var::timer].real(), 2.0);
+    EXPECT_EQ(enemy->x, 3.0f);
+    int visits = 0;
+    WITH(obj_enemy)++ visits;
+    EXPECT_EQ(visits, 0);
+    EXPECT_EQ(Frame::current(), nullptr);
+    EXPECT_EQ(g_compiledCallStack, chain);
+    {
+        Frame outer("outer", enemy, enemy, __LINE__);
+        EXPECT_EQ(Frame::current(), &outer);
+        {
+            Frame inner("inner", nullptr, nullptr, __LINE__);
+            EXPECT_EQ(Frame::current(), &inner);
+        }
+        EXPECT_EQ(Frame::current(), &outer);
+        WITH(obj_enemy)++ visits;
+        EXPECT_EQ(visits, 1);
+    }
+    EXPECT_EQ(Frame::current(), nullptr);
+    EXPECT_EQ(g_compiledCallStack, chain);
+}
+
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
     struct Case {
         double epsilon, a, b;
