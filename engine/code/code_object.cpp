@@ -93,12 +93,7 @@ EventRoutine code_event_routine(const CCode* code) {
 void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInstance* self,
                                  CInstance* other) {
     ProfileScope profile(kProfileGroupCode, code_index);
-    CodeRunScope scope;
-    try {
-        routine(self, other);
-    } catch (const ScriptAbort&) {
-        if (!scope.outermost()) throw;
-    }
+    code_run_routine(routine, self, other);
 }
 
 bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t) {

@@ -100,6 +100,16 @@ private:
 extern const CommandLineOptions& g_codeRunOptions;
 extern ErrorChannelState& g_codeRunErrors;
 
+// The routine's run in its code-run scope: a fatal error unwinds to the outermost run.
+inline void code_run_routine(EventRoutine routine, CInstance* self, CInstance* other) {
+    CodeRunScope scope;
+    try {
+        routine(self, other);
+    } catch (const ScriptAbort&) {
+        if (!scope.outermost()) throw;
+    }
+}
+
 // The run of code_execute_event inside its profiler marker, for a profiled frame.
 void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other);
 
@@ -112,10 +122,5 @@ inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstan
         code_execute_event_profiled(routine, code_index, self, other);
         return;
     }
-    CodeRunScope scope;
-    try {
-        routine(self, other);
-    } catch (const ScriptAbort&) {
-        if (!scope.outermost()) throw;
-    }
+    code_run_routine(routine, self, other);
 }
