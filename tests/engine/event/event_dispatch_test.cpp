@@ -290,14 +290,7 @@ void AnimationEndGivingAParent(CInstance* self, CInstance* other) {
 // The animation end of a one-frame sprite comes every step. An object found without the handler
 // gets its new parent's in the same pass once a handler gives it that parent.
 TEST_F(EventDispatchTest, AnObjectFoundWithoutAnimationEndTakesItFromANewParentInTheSamePass) {
-    SpriteResource sprite;
-    sprite.name = "spr_one";
-    sprite.width = sprite.height = 2;
-    Image frame;
-    frame.width = frame.height = 2;
-    frame.rgba.assign(16, 255);
-    sprite.frames = {frame};
-    project_.sprites.push_back(sprite);
+    sprite("spr_one", 1);
     object("obj_a").sprite = 0;
     object("obj_parent");
     object("obj_giver").sprite = 0;

@@ -112,6 +112,11 @@ TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     EXPECT_NEAR(i->direction, 315, 1e-4);
 }
 
+// A whole number as an int32, INT32_MIN when no int32 holds it.
+int32_t whole_or_marker(double whole) {
+    return whole >= -2147483648.0 && whole <= 2147483647.0 ? int32_t(whole) : INT32_MIN;
+}
+
 // Rounding to int32 agrees with nearbyint at ties, near the int32 limits and past 2^52; what no
 // int32 holds gives INT32_MIN.
 TEST(InstanceGeometryRounding, RoundsHalfToEvenLikeNearbyint) {
@@ -135,9 +140,7 @@ TEST(InstanceGeometryRounding, RoundsHalfToEvenLikeNearbyint) {
                             std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double v : cases) {
-        const double r = std::nearbyint(v);
-        const int32_t expected = r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
-        EXPECT_EQ(round_to_int32(v), expected) << v;
+        EXPECT_EQ(round_to_int32(v), whole_or_marker(std::nearbyint(v))) << v;
     }
 }
 
@@ -160,9 +163,7 @@ TEST(InstanceGeometryRounding, TruncatesTowardZeroLikeTrunc) {
                             -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double v : cases) {
-        const double r = std::trunc(v);
-        const int32_t expected = r >= -2147483648.0 && r <= 2147483647.0 ? int32_t(r) : INT32_MIN;
-        EXPECT_EQ(trunc_to_int32(v), expected) << v;
+        EXPECT_EQ(trunc_to_int32(v), whole_or_marker(std::trunc(v))) << v;
     }
 }
 

@@ -17,17 +17,7 @@ using Log = std::vector<std::string>;
 class InstancePassesTest : public RoomFlowTest {
 protected:
     // A four-frame sprite.
-    int32_t FourFrames() {
-        SpriteResource sprite;
-        sprite.name = "spr_four";
-        sprite.width = sprite.height = 2;
-        Image frame;
-        frame.width = frame.height = 2;
-        frame.rgba.assign(16, 255);
-        sprite.frames = {frame, frame, frame, frame};
-        project_.sprites.push_back(sprite);
-        return int32_t(project_.sprites.size() - 1);
-    }
+    int32_t FourFrames() { return sprite("spr_four", 4); }
 };
 
 // Every instance advances and wraps, also a still one left out of range; the animation-end

@@ -94,6 +94,19 @@ protected:
             fn != nullptr ? fn : &LogEvent;
     }
 
+    // A sprite of 2 x 2 white frames; returns its index.
+    int32_t sprite(const std::string& name, size_t frames) {
+        SpriteResource sprite;
+        sprite.name = name;
+        sprite.width = sprite.height = 2;
+        Image frame;
+        frame.width = frame.height = 2;
+        frame.rgba.assign(16, 255);
+        sprite.frames.assign(frames, frame);
+        project_.sprites.push_back(sprite);
+        return int32_t(project_.sprites.size() - 1);
+    }
+
     RoomResource& room(const std::string& name) {
         RoomResource r;
         r.name = name;

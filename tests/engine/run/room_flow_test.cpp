@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/command_line.h"
-#include "engine/font/graphics_text.h"
 #include "engine/data/game_options.h"
+#include "engine/font/graphics_text.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
@@ -859,14 +859,7 @@ TEST_F(RoomFlowTest, CollisionEventsMakeAnArrayUpToTheirLargestSubtype) {
 namespace {
 
 TEST_F(RoomFlowTest, AFourFrameSpriteEndsItsAnimationEveryFourthStep) {
-    SpriteResource sprite;
-    sprite.name = "spr_four";
-    sprite.width = sprite.height = 2;
-    Image frame;
-    frame.width = frame.height = 2;
-    frame.rgba.assign(16, 255);
-    sprite.frames = {frame, frame, frame, frame};
-    project_.sprites.push_back(sprite);
+    sprite("spr_four", 4);
     object("obj_a").sprite = 0;
     on(0, EV_OTHER, EV_ANIMATION_END);
     room("rm");
