@@ -56,7 +56,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         if (g_variableCount >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
-            place.field = instance_float_field(r->id);
+            place.field = builtin_float_field(r->id);
             if (r->id < 0) refuse("variable", r->name);
         } else if (r->id >= 0) {
             place.user_slot = r->id;

@@ -119,30 +119,34 @@ inline Frame* Frame::current() {
 }
 
 // A variable's record (or a script argument's number) with the place in the source it is named
-// at.
+// at; a built-in's record brings the instance field it names, if any.
 struct VarAt {
     VarAt(int32_t record_, std::source_location where_ = std::source_location::current())
         : record(record_), where(where_) {}
+    VarAt(BuiltinVariableRecord builtin, std::source_location where_ = std::source_location::current())
+        : record(builtin.record), where(where_), field(builtin.field) {}
     int32_t record;
     std::source_location where;
+    InstanceField field = InstanceField::none;
 };
 
 // A variable of an instance, of the global object or of a target, used as a value.
 class Var {
 public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
-    Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE)
-        : instance_(instance), target_(target), record_(record), index_(index), mode_(mode) {}
+    Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
+        InstanceField field = InstanceField::none)
+        : instance_(instance), target_(target), record_(record), index_(index), mode_(mode), field_(field) {}
 
     ScriptValue get() const {
-        if (const InstanceFloatField* field = float_field()) return ScriptValue(field->get(*instance_));
+        if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
         if (const ScriptValue* slot = held_user_slot()) return *slot;
         return copy().get_variable();
     }
     void set(const ScriptValue& value) const {
         if (value.kind_of() == VALUE_REAL)
-            if (const InstanceFloatField* field = float_field())
-                return field->set(*instance_, float(value.real));
+            if (const InstanceFloatField field = float_field())
+                return field.set(*instance_, float(value.real));
         copy().set_variable(value);
     }
     operator ScriptValue() const { return get(); }
@@ -156,9 +160,9 @@ public:
     bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
-    Var copy() const { return Var(mode_, instance_, target_, record_, index_); }
+    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_); }
     // An element: row * 32000 + column.
-    Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element); }
+    Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element, field_); }
 
     Var& operator=(const ScriptValue& value) {
         set(value);
@@ -221,11 +225,14 @@ private:
         if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= detail::g_recordPlaceCount) return nullptr;
         return &detail::g_recordPlaces[record_];
     }
-    // The float field of self's or other's built-in read or written whole, else null.
-    const InstanceFloatField* float_field() const {
-        if (mode_ != kInstance || instance_ == nullptr) return nullptr;
+    // The float field of self's or other's built-in read or written whole, else an empty one: the
+    // one the record named where the code was compiled, or else the one bound to it at start-up.
+    InstanceFloatField float_field() const {
+        if (mode_ != kInstance || instance_ == nullptr) return {};
+        if (field_ != InstanceField::none)
+            return index_ == ARRAY_INDEX_NONE ? instance_float_field(field_) : InstanceFloatField{};
         const detail::RecordPlace* place = whole_place();
-        return place != nullptr && place->field ? &place->field : nullptr;
+        return place != nullptr ? place->field : InstanceFloatField{};
     }
     // The slot of a whole user variable of self or the global object when it has one, else null;
     // never adds one.
@@ -238,8 +245,8 @@ private:
     // The variable's real when it is a float field or a whole user variable of self or the global
     // object holding a real (or, with bools, a bool), read in place; false otherwise.
     bool real_in_place(double& out, bool bools) const {
-        if (const InstanceFloatField* field = float_field()) {
-            out = field->get(*instance_);
+        if (const InstanceFloatField field = float_field()) {
+            out = field.get(*instance_);
             return true;
         }
         const ScriptValue* slot = held_user_slot();
@@ -254,17 +261,17 @@ private:
     template <class Op>
     bool update_field(const ScriptValue& value, Op op) {
         if (value.kind_of() != VALUE_REAL) return false;
-        const InstanceFloatField* field = float_field();
-        if (field == nullptr) return false;
-        field->set(*instance_, float(op(field->get(*instance_), value.real)));
+        const InstanceFloatField field = float_field();
+        if (!field) return false;
+        field.set(*instance_, float(op(field.get(*instance_), value.real)));
         return true;
     }
     // The same with a variable as the operand, read in place when it holds a real.
     template <class Op>
     bool update_field_by(const Var& value, double& operand, Op op) {
-        const InstanceFloatField* field = float_field();
-        if (field == nullptr || !value.plain_real(operand)) return false;
-        field->set(*instance_, float(op(field->get(*instance_), operand)));
+        const InstanceFloatField field = float_field();
+        if (!field || !value.plain_real(operand)) return false;
+        field.set(*instance_, float(op(field.get(*instance_), operand)));
         return true;
     }
     // A real added to a whole user variable of self that holds a real, in place as the value's
@@ -302,6 +309,7 @@ private:
     int32_t record_;
     int32_t index_;
     Mode mode_;
+    InstanceField field_;
 };
 
 // self and other of the running routine (they follow with-blocks).
@@ -310,7 +318,7 @@ public:
     explicit Inst(CInstance** slot) : slot_(slot) {}
     Var operator[](const VarAt& at) const {
         Frame::at_current(at.where);
-        return Var(Var::kInstance, *slot_, 0, at.record);
+        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field);
     }
     CInstance* get() const { return *slot_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with

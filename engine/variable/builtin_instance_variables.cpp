@@ -314,70 +314,50 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RW(layer),
 };
 
-// The float fields among the routines above, found by their routines: each store does what the
-// setter does once the value is narrowed.
-template <float I::*F>
-void store_plain(I& i, float v) {
-    i.*F = v;
-}
-template <void (I::*S)(float)>
-void store_by(I& i, float v) {
-    (i.*S)(v);
-}
-void store_x(I& i, float v) {
-    i.set_position(v, i.y);
-}
-void store_y(I& i, float v) {
-    i.set_position(i.x, v);
-}
-
+// The float fields among the routines above, found by their routines.
 struct FloatFieldRow {
     BuiltinGetter getter;
     BuiltinSetter setter;
-    InstanceFloatField field;
+    InstanceField field;
 };
+using F = InstanceField;
 const FloatFieldRow kFloatFields[] = {
-    {get_x, set_x, {&I::x, store_x}},
-    {get_y, set_y, {&I::y, store_y}},
-    {get_xprevious, set_xprevious, {&I::xprevious, store_plain<&I::xprevious>}},
-    {get_yprevious, set_yprevious, {&I::yprevious, store_plain<&I::yprevious>}},
-    {get_xstart, set_xstart, {&I::xstart, store_plain<&I::xstart>}},
-    {get_ystart, set_ystart, {&I::ystart, store_plain<&I::ystart>}},
-    {get_friction, set_friction, {&I::friction, store_plain<&I::friction>}},
-    {get_gravity, set_gravity, {&I::gravity, store_plain<&I::gravity>}},
-    {get_gravity_direction,
-     set_gravity_direction,
-     {&I::gravity_direction, store_plain<&I::gravity_direction>}},
-    {get_image_index, set_image_index, {&I::image_index, store_plain<&I::image_index>}},
-    {get_image_speed, set_image_speed, {&I::image_speed, store_plain<&I::image_speed>}},
-    {get_image_alpha, set_image_alpha, {&I::image_alpha, store_plain<&I::image_alpha>}},
-    {get_path_scale, set_path_scale, {&I::path_scale, store_plain<&I::path_scale>}},
-    {get_path_orientation, set_path_orientation, {&I::path_orientation, store_plain<&I::path_orientation>}},
-    {get_timeline_position,
-     set_timeline_position,
-     {&I::timeline_position, store_plain<&I::timeline_position>}},
-    {get_timeline_speed, set_timeline_speed, {&I::timeline_speed, store_plain<&I::timeline_speed>}},
-    {get_hspeed, set_hspeed, {&I::hspeed, store_by<&I::set_hspeed>}},
-    {get_vspeed, set_vspeed, {&I::vspeed, store_by<&I::set_vspeed>}},
-    {get_speed, set_speed, {&I::speed, store_by<&I::set_speed>}},
-    {get_direction, set_direction, {&I::direction, store_by<&I::set_direction>}},
-    {get_image_xscale, set_image_xscale, {&I::image_xscale, store_by<&I::set_image_xscale>}},
-    {get_image_yscale, set_image_yscale, {&I::image_yscale, store_by<&I::set_image_yscale>}},
-    {get_image_angle, set_image_angle, {&I::image_angle, store_by<&I::set_image_angle>}},
-    {get_path_position, set_path_position, {&I::path_position, store_by<&I::set_path_position>}},
-    {get_path_positionprevious,
-     set_path_positionprevious,
-     {&I::path_positionprevious, store_by<&I::set_path_positionprevious>}},
-    {get_path_speed, set_path_speed, {&I::path_speed, store_by<&I::set_path_speed>}},
+    {get_x, set_x, F::x},
+    {get_y, set_y, F::y},
+    {get_xprevious, set_xprevious, F::xprevious},
+    {get_yprevious, set_yprevious, F::yprevious},
+    {get_xstart, set_xstart, F::xstart},
+    {get_ystart, set_ystart, F::ystart},
+    {get_friction, set_friction, F::friction},
+    {get_gravity, set_gravity, F::gravity},
+    {get_gravity_direction, set_gravity_direction, F::gravity_direction},
+    {get_image_index, set_image_index, F::image_index},
+    {get_image_speed, set_image_speed, F::image_speed},
+    {get_image_alpha, set_image_alpha, F::image_alpha},
+    {get_path_scale, set_path_scale, F::path_scale},
+    {get_path_orientation, set_path_orientation, F::path_orientation},
+    {get_timeline_position, set_timeline_position, F::timeline_position},
+    {get_timeline_speed, set_timeline_speed, F::timeline_speed},
+    {get_hspeed, set_hspeed, F::hspeed},
+    {get_vspeed, set_vspeed, F::vspeed},
+    {get_speed, set_speed, F::speed},
+    {get_direction, set_direction, F::direction},
+    {get_image_xscale, set_image_xscale, F::image_xscale},
+    {get_image_yscale, set_image_yscale, F::image_yscale},
+    {get_image_angle, set_image_angle, F::image_angle},
+    {get_path_position, set_path_position, F::path_position},
+    {get_path_positionprevious, set_path_positionprevious, F::path_positionprevious},
+    {get_path_speed, set_path_speed, F::path_speed},
 };
 
 }  // namespace
 
-InstanceFloatField instance_float_field(int32_t builtin_id) {
+InstanceFloatField builtin_float_field(int32_t builtin_id) {
     const RVariableRoutine* entry = builtin_variable_entry(builtin_id);
     if (entry == nullptr || !entry->settable) return {};
     for (const FloatFieldRow& row : kFloatFields)
-        if (entry->getter == row.getter && entry->setter == row.setter) return row.field;
+        if (entry->getter == row.getter && entry->setter == row.setter)
+            return instance_float_field(row.field);
     return {};
 }
 

@@ -19,14 +19,14 @@ namespace game::detail {
 using Where = std::source_location;
 using Value = const ScriptValue&;
 
-inline code::Var variable(code::Inst who, int32_t record, const Where& where) {
+inline code::Var variable(code::Inst who, BuiltinVariableRecord record, const Where& where) {
     return who[code::VarAt(record, where)];
 }
-inline code::Var variable(code::Target who, int32_t record, const Where& where) {
+inline code::Var variable(code::Target who, BuiltinVariableRecord record, const Where& where) {
     return who[code::VarAt(record, where)];
 }
 // The game's built-in variables read the same from any instance: the running routine's self.
-inline code::Var game_variable(int32_t record, const Where& where) {
+inline code::Var game_variable(BuiltinVariableRecord record, const Where& where) {
     return code::Inst(&code::Frame::current()->self)[code::VarAt(record, where)];
 }
 }  // namespace game::detail

@@ -123,7 +123,8 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     const std::string header = GenerateVariablesHeader(project);
     EXPECT_NE(header.find("inline constexpr int hp = 0;"), std::string::npos);
     EXPECT_NE(header.find("inline constexpr int score = 2;"), std::string::npos);
-    EXPECT_NE(header.find("inline constexpr int room_speed = 3;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr BuiltinVariableRecord room_speed{3, \"room_speed\"};"),
+              std::string::npos);
     EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
     // Resources by index, scripts declared for calls across files.
     project.scripts = {{"scr_a"}, {"scr_b"}};

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/object/spatial_index.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/object/spatial_index.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/variable/instance_float_fields.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {
@@ -267,6 +270,66 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
     EXPECT_EQ(code::global[x].get().kind_of(), VALUE_UNDEFINED);
     code::global[x] = 9;
     EXPECT_EQ(self_->x, 0.1f);
+    code::bind_names(nullptr, 0, nullptr);
+}
+
+// A field named where the code is compiled is the one the name binds to at start-up.
+TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
+    for (size_t i = 0; i < std::size(kInstanceFieldNames); ++i) {
+        const std::string_view name = kInstanceFieldNames[i];
+        const InstanceField field = instance_field_named(name);
+        EXPECT_EQ(field, InstanceField(i + 1)) << name;
+        const InstanceFloatField bound =
+            builtin_float_field(builtin_variable_find(std::string(name).c_str()));
+        const InstanceFloatField compiled = instance_float_field(field);
+        EXPECT_TRUE(bound && bound.field == compiled.field && bound.store == compiled.store) << name;
+    }
+    for (const char* other : {"id", "sprite_index", "room_speed", "bbox_left", "alarm", "nothing"}) {
+        EXPECT_EQ(instance_field_named(other), InstanceField::none) << other;
+        EXPECT_FALSE(builtin_float_field(builtin_variable_find(other))) << other;
+    }
+}
+
+// Writes through a record that names its field do what writes through the bound table do: the
+// same fields (motion and box upkeep included), an element or a string through the routines.
+TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
+    NameRecord variables[] = {{"x", 0}, {"hspeed", 0}, {"direction", 0}, {"image_angle", 0}, {nullptr, 0}};
+    NameRecord functions[] = {{nullptr, 0}};
+    code::bind_names(variables, 0, functions);
+    constexpr BuiltinVariableRecord kNamed[] = {
+        {0, "x"}, {1, "hspeed"}, {2, "direction"}, {3, "image_angle"}};
+    static_assert(kNamed[1].field == InstanceField::hspeed);
+    CInstance* other = make(0);
+    CInstance* current = nullptr;
+    const code::Inst self(&current);
+    const auto state = [](const CInstance* i) {
+        return std::vector<double>{
+            i->x, i->hspeed, i->vspeed, i->speed, i->direction, i->image_angle, double(i->bbox_dirty)};
+    };
+    for (const BuiltinVariableRecord& named : kNamed) {
+        self_->bbox_dirty = other->bbox_dirty = false;
+        current = self_;
+        self[named] = 3.7;
+        self[named] += 1;
+        self[named] *= self[named];
+        current = other;
+        self[named.record] = 3.7;
+        self[named.record] += 1;
+        self[named.record] *= self[named.record];
+        EXPECT_EQ(state(self_), state(other)) << named.record;
+        EXPECT_EQ(self[named].real(), self[named.record].real());
+    }
+    EXPECT_TRUE(errors().empty());
+    current = self_;
+    self[kNamed[0]] = "text";
+    self[kNamed[1]][0] = 2;
+    const std::vector<std::string> typed = errors();
+    current = other;
+    self[kNamed[0].record] = "text";
+    self[kNamed[1].record][0] = 2;
+    EXPECT_EQ(state(self_), state(other));
+    ASSERT_EQ(errors().size(), typed.size() * 2);
+    EXPECT_TRUE(std::equal(typed.begin(), typed.end(), errors().begin() + ptrdiff_t(typed.size())));
     code::bind_names(nullptr, 0, nullptr);
 }
 
