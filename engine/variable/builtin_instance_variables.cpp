@@ -314,50 +314,18 @@ const BuiltinVariableDef kDefs[] = {
     BUILTIN_VARIABLE_RW(layer),
 };
 
-// The float fields among the routines above, found by their routines.
-struct FloatFieldRow {
-    BuiltinGetter getter;
-    BuiltinSetter setter;
-    InstanceField field;
-};
-using F = InstanceField;
-const FloatFieldRow kFloatFields[] = {
-    {get_x, set_x, F::x},
-    {get_y, set_y, F::y},
-    {get_xprevious, set_xprevious, F::xprevious},
-    {get_yprevious, set_yprevious, F::yprevious},
-    {get_xstart, set_xstart, F::xstart},
-    {get_ystart, set_ystart, F::ystart},
-    {get_friction, set_friction, F::friction},
-    {get_gravity, set_gravity, F::gravity},
-    {get_gravity_direction, set_gravity_direction, F::gravity_direction},
-    {get_image_index, set_image_index, F::image_index},
-    {get_image_speed, set_image_speed, F::image_speed},
-    {get_image_alpha, set_image_alpha, F::image_alpha},
-    {get_path_scale, set_path_scale, F::path_scale},
-    {get_path_orientation, set_path_orientation, F::path_orientation},
-    {get_timeline_position, set_timeline_position, F::timeline_position},
-    {get_timeline_speed, set_timeline_speed, F::timeline_speed},
-    {get_hspeed, set_hspeed, F::hspeed},
-    {get_vspeed, set_vspeed, F::vspeed},
-    {get_speed, set_speed, F::speed},
-    {get_direction, set_direction, F::direction},
-    {get_image_xscale, set_image_xscale, F::image_xscale},
-    {get_image_yscale, set_image_yscale, F::image_yscale},
-    {get_image_angle, set_image_angle, F::image_angle},
-    {get_path_position, set_path_position, F::path_position},
-    {get_path_positionprevious, set_path_positionprevious, F::path_positionprevious},
-    {get_path_speed, set_path_speed, F::path_speed},
-};
-
 }  // namespace
 
 InstanceFloatField builtin_float_field(int32_t builtin_id) {
     const RVariableRoutine* entry = builtin_variable_entry(builtin_id);
-    if (entry == nullptr || !entry->settable) return {};
-    for (const FloatFieldRow& row : kFloatFields)
-        if (entry->getter == row.getter && entry->setter == row.setter)
-            return instance_float_field(row.field);
+    const char* name = builtin_variable_name(builtin_id);
+    if (entry == nullptr || name == nullptr || !entry->settable) return {};
+    const InstanceField field = instance_field_named(name);
+    if (field == InstanceField::none) return {};
+    for (const BuiltinVariableDef& def : kDefs)
+        if (std::string_view(def.name) == name)
+            return entry->getter == def.getter && entry->setter == def.setter ? instance_float_field(field)
+                                                                              : InstanceFloatField{};
     return {};
 }
 

@@ -275,10 +275,10 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
 
 // A field named where the code is compiled is the one the name binds to at start-up.
 TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
-    for (size_t i = 0; i < std::size(kInstanceFieldNames); ++i) {
-        const std::string_view name = kInstanceFieldNames[i];
+    for (size_t i = 1; i < std::size(kInstanceFloatFields); ++i) {
+        const std::string_view name = kInstanceFloatFields[i].name;
         const InstanceField field = instance_field_named(name);
-        EXPECT_EQ(field, InstanceField(i + 1)) << name;
+        EXPECT_EQ(field, InstanceField(i)) << name;
         const InstanceFloatField bound =
             builtin_float_field(builtin_variable_find(std::string(name).c_str()));
         const InstanceFloatField compiled = instance_float_field(field);
