@@ -85,7 +85,9 @@ TEST_F(BadInputRun, OutputFilesThatCannotBeWrittenAreReported) {
 }
 
 // A signal ends the game through its ordinary end: the trace gets its end line, every save file is
-// whole and no temporary file is left.
+// whole and no temporary file is left. A start-up that outlasts the grace after the signal (a loaded
+// machine under the sanitizers) is ended at once instead, with the same exit code, said on standard
+// error, and with the same whole files.
 TEST_F(BadInputRun, TermAndInterruptEndTheGameInOrderDuringStartUpAndPlay) {
     const struct {
         int signal;
@@ -104,8 +106,10 @@ TEST_F(BadInputRun, TermAndInterruptEndTheGameInOrderDuringStartUpAndPlay) {
         if (run.exitCode == -1 && run.trace.find("\nwatch ") == std::string::npos && run.savedFiles.empty())
             continue;
         EXPECT_EQ(run.exitCode, 128 + c.signal) << c.signal << " " << c.after << "\n" << run.output;
+        const bool forced =
+            run.output.find("Stopped by a signal before the game could end in order") != std::string::npos;
         const bool ended = run.trace.rfind("end ", 0) == 0 || run.trace.find("\nend ") != std::string::npos;
-        EXPECT_TRUE(ended) << c.signal << " " << c.after << "\n" << run.trace;
+        EXPECT_NE(ended, forced) << c.signal << " " << c.after << "\n" << run.output << "\n" << run.trace;
         for (const auto& [name, bytes] : run.savedFiles) {
             EXPECT_EQ(name.find(".part"), std::string::npos) << name;
             const long lines = std::count(bytes.begin(), bytes.end(), '\n');

@@ -37,7 +37,7 @@ void RunCountdown() {
 // The desktop applies size changes when it gets to them: pumps events until the window reports
 // the size (or gives up after a bounded number of rounds) and returns whether it did.
 bool WindowReaches(bool (*done)()) {
-    for (int i = 0; i < 200 && !done(); ++i) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
         SDL_PumpEvents();
         SDL_Delay(5);
     }

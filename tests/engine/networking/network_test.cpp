@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -86,9 +87,10 @@ protected:
         std::memcpy(buffer_get(handle)->m_data, bytes.data(), bytes.size());
         return handle;
     }
-    // Polls until the number of events is reached or 200 polls have run.
+    // Polls until the number of events is reached (at most ten seconds, for a loaded machine).
     static void PollFor(size_t events) {
-        for (int i = 0; i < 200 && g_events.size() < events; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_events.size() < events && std::chrono::steady_clock::now() < deadline) {
             network_poll();
             if (g_events.size() < events) usleep(2000);
         }

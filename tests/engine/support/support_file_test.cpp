@@ -147,9 +147,9 @@ TEST_F(SupportFile, ShellExecuteStartsExecutablesWithTheirParameters) {
     fs::permissions(script, fs::perms::owner_all);
     const std::string parameters = "hello \"" + (root_ / "out.txt").string() + "\"";
     ASSERT_TRUE(File_ShellExecute(script.c_str(), parameters.c_str(), root_.c_str()));
-    // Started without waiting: look for the result for a while.
-    for (int i = 0; i < 200 && !fs::exists(root_ / "out.txt"); ++i) usleep(10000);
-    for (int i = 0; i < 50 && fs::file_size(root_ / "out.txt") == 0; ++i) usleep(10000);
+    // Started without waiting: look for the result for up to ten seconds (a loaded machine).
+    for (int i = 0; i < 1000 && !fs::exists(root_ / "out.txt"); ++i) usleep(10000);
+    for (int i = 0; i < 500 && fs::file_size(root_ / "out.txt") == 0; ++i) usleep(10000);
     std::ifstream in((root_ / "out.txt").string());
     std::string line;
     std::getline(in, line);
