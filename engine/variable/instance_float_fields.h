@@ -10,36 +10,9 @@
 
 #include "engine/object/instance.h"
 
-// The per-instance built-ins that are float fields of the instance (none: any other name).
-enum class InstanceField : uint8_t {
-    none,
-    x,
-    y,
-    xprevious,
-    yprevious,
-    xstart,
-    ystart,
-    friction,
-    gravity,
-    gravity_direction,
-    image_index,
-    image_speed,
-    image_alpha,
-    path_scale,
-    path_orientation,
-    timeline_position,
-    timeline_speed,
-    hspeed,
-    vspeed,
-    speed,
-    direction,
-    image_xscale,
-    image_yscale,
-    image_angle,
-    path_position,
-    path_positionprevious,
-    path_speed,
-};
+// A float field of the instance among the per-instance built-ins: its place in
+// kInstanceFloatFields below (none: any other name).
+enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
     float CInstance::*field = nullptr;  // null: the variable is no such field
@@ -68,7 +41,17 @@ inline void y(CInstance& i, float v) {
 }
 }  // namespace instance_float_store
 
-// Each field with its name, in the order of InstanceField, none first.
+// A field written as it is, or through the member setter that keeps its upkeep.
+template <float CInstance::*F>
+constexpr InstanceFloatField plain_field() {
+    return {F, instance_float_store::plain<F>};
+}
+template <float CInstance::*F, void (CInstance::*S)(float)>
+constexpr InstanceFloatField field_set_by() {
+    return {F, instance_float_store::by<S>};
+}
+
+// Each field with its name, none first; an InstanceField is a place in this table.
 struct NamedFloatField {
     std::string_view name;
     InstanceFloatField field;
@@ -77,36 +60,33 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"", {}},
     {"x", {&CInstance::x, instance_float_store::x}},
     {"y", {&CInstance::y, instance_float_store::y}},
-    {"xprevious", {&CInstance::xprevious, instance_float_store::plain<&CInstance::xprevious>}},
-    {"yprevious", {&CInstance::yprevious, instance_float_store::plain<&CInstance::yprevious>}},
-    {"xstart", {&CInstance::xstart, instance_float_store::plain<&CInstance::xstart>}},
-    {"ystart", {&CInstance::ystart, instance_float_store::plain<&CInstance::ystart>}},
-    {"friction", {&CInstance::friction, instance_float_store::plain<&CInstance::friction>}},
-    {"gravity", {&CInstance::gravity, instance_float_store::plain<&CInstance::gravity>}},
-    {"gravity_direction",
-     {&CInstance::gravity_direction, instance_float_store::plain<&CInstance::gravity_direction>}},
-    {"image_index", {&CInstance::image_index, instance_float_store::plain<&CInstance::image_index>}},
-    {"image_speed", {&CInstance::image_speed, instance_float_store::plain<&CInstance::image_speed>}},
-    {"image_alpha", {&CInstance::image_alpha, instance_float_store::plain<&CInstance::image_alpha>}},
-    {"path_scale", {&CInstance::path_scale, instance_float_store::plain<&CInstance::path_scale>}},
-    {"path_orientation",
-     {&CInstance::path_orientation, instance_float_store::plain<&CInstance::path_orientation>}},
-    {"timeline_position",
-     {&CInstance::timeline_position, instance_float_store::plain<&CInstance::timeline_position>}},
-    {"timeline_speed", {&CInstance::timeline_speed, instance_float_store::plain<&CInstance::timeline_speed>}},
-    {"hspeed", {&CInstance::hspeed, instance_float_store::by<&CInstance::set_hspeed>}},
-    {"vspeed", {&CInstance::vspeed, instance_float_store::by<&CInstance::set_vspeed>}},
-    {"speed", {&CInstance::speed, instance_float_store::by<&CInstance::set_speed>}},
-    {"direction", {&CInstance::direction, instance_float_store::by<&CInstance::set_direction>}},
-    {"image_xscale", {&CInstance::image_xscale, instance_float_store::by<&CInstance::set_image_xscale>}},
-    {"image_yscale", {&CInstance::image_yscale, instance_float_store::by<&CInstance::set_image_yscale>}},
-    {"image_angle", {&CInstance::image_angle, instance_float_store::by<&CInstance::set_image_angle>}},
-    {"path_position", {&CInstance::path_position, instance_float_store::by<&CInstance::set_path_position>}},
+    {"xprevious", plain_field<&CInstance::xprevious>()},
+    {"yprevious", plain_field<&CInstance::yprevious>()},
+    {"xstart", plain_field<&CInstance::xstart>()},
+    {"ystart", plain_field<&CInstance::ystart>()},
+    {"friction", plain_field<&CInstance::friction>()},
+    {"gravity", plain_field<&CInstance::gravity>()},
+    {"gravity_direction", plain_field<&CInstance::gravity_direction>()},
+    {"image_index", plain_field<&CInstance::image_index>()},
+    {"image_speed", plain_field<&CInstance::image_speed>()},
+    {"image_alpha", plain_field<&CInstance::image_alpha>()},
+    {"path_scale", plain_field<&CInstance::path_scale>()},
+    {"path_orientation", plain_field<&CInstance::path_orientation>()},
+    {"timeline_position", plain_field<&CInstance::timeline_position>()},
+    {"timeline_speed", plain_field<&CInstance::timeline_speed>()},
+    {"hspeed", field_set_by<&CInstance::hspeed, &CInstance::set_hspeed>()},
+    {"vspeed", field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
+    {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
+    {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
+    {"image_xscale", field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
+    {"image_yscale", field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
+    {"image_angle", field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
+    {"path_position", field_set_by<&CInstance::path_position, &CInstance::set_path_position>()},
     {"path_positionprevious",
-     {&CInstance::path_positionprevious, instance_float_store::by<&CInstance::set_path_positionprevious>}},
-    {"path_speed", {&CInstance::path_speed, instance_float_store::by<&CInstance::set_path_speed>}},
+     field_set_by<&CInstance::path_positionprevious, &CInstance::set_path_positionprevious>()},
+    {"path_speed", field_set_by<&CInstance::path_speed, &CInstance::set_path_speed>()},
 };
-static_assert(std::size(kInstanceFloatFields) == size_t(InstanceField::path_speed) + 1, "one for each field");
+static_assert(std::size(kInstanceFloatFields) <= 256, "a place for each field in an InstanceField");
 
 // The field itself; an empty one for none.
 constexpr InstanceFloatField instance_float_field(InstanceField field) {

@@ -298,7 +298,7 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
     code::bind_names(variables, 0, functions);
     constexpr BuiltinVariableRecord kNamed[] = {
         {0, "x"}, {1, "hspeed"}, {2, "direction"}, {3, "image_angle"}};
-    static_assert(kNamed[1].field == InstanceField::hspeed);
+    static_assert(instance_float_field(kNamed[1].field).field == &CInstance::hspeed);
     CInstance* other = make(0);
     CInstance* current = nullptr;
     const code::Inst self(&current);
