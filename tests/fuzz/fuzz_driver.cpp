@@ -10,6 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+// Random tails per prefix; a target whose every input is slow to run builds with fewer.
+#ifndef FUZZ_ROUNDS
+#define FUZZ_ROUNDS 64
+#endif
+
 namespace {
 
 uint32_t g_state = 2463534242u;
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
                                                std::string("\x01\0\0\0\0\0\0\0\x10\0\0\0", 12)};
     int runs = 0;
     for (const std::string& prefix : prefixes) {
-        for (int round = 0; round < 64; ++round) {
+        for (int round = 0; round < FUZZ_ROUNDS; ++round) {
             std::vector<uint8_t> bytes(prefix.begin(), prefix.end());
             const size_t tail = NextRandom() % 256;
             for (size_t i = 0; i < tail; ++i) bytes.push_back(uint8_t(NextRandom()));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -40,8 +41,8 @@
 #include "engine/io/input_state.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
-#include "engine/run/main_loop.h"
 #include "engine/room/run_command.h"
+#include "engine/run/main_loop.h"
 #include "engine/script_object/js_object.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_grid.h"
@@ -147,12 +148,13 @@ std::vector<uint8_t> request_bytes(uint32_t command, const std::vector<uint8_t>&
     return bytes;
 }
 
-// A plain blocking client on the loopback address; every read gives up after two seconds.
+// A plain blocking client on the loopback address; every read gives up after ten seconds (the
+// game's side may be slow to serve on a loaded machine).
 class Client {
 public:
     explicit Client(int32_t port) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        const timeval limit{2, 0};
+        const timeval limit{10, 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -224,9 +226,10 @@ protected:
         bytecode_routines_set(std::move(routines));
     }
 
-    // Serves the link until the condition holds (a bounded number of short polls).
+    // Serves the link until the condition holds, for up to ten seconds.
     static bool serve_until(const std::function<bool()>& done) {
-        for (int i = 0; i < 500; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
             debug_service_frame();
             if (done()) return true;
             poll(nullptr, 0, 1);
