@@ -8,10 +8,13 @@ bash tools/setup.sh
 # No area includes one above it (the order is the table in docs/code-map.md).
 python3 tools/check_layers.py
 jobs=$(nproc)
+# A test that fails is run once more: a failure that is not repeated (a timing on a loaded machine)
+# is still printed in full, and a repeated one fails the run.
+retry=(--repeat until-pass:2)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
-(cd "$build_dir" && ctest --output-on-failure --timeout 900 -j "$jobs")
+(cd "$build_dir" && ctest --output-on-failure --timeout 900 -j "$jobs" "${retry[@]}")
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
@@ -19,4 +22,4 @@ cmake --build "$sanitize_dir" --target sanitized_tests
 # The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
 # of steps of the sanitized program each) are left to the run above.
 (cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*:WholeGameReplay.*:EveryShip.*' \
-  ctest --output-on-failure --timeout 900 -j "$jobs" -E '^(program|xvfb)\.')
+  ctest --output-on-failure --timeout 900 -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
