@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +67,33 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     sound_quit();  // the preparation opened the sound back end
 }
 
+// The file beside the executable would be read by every test process started from the same one
+// (the other shards): the test runs in a process of its own, started from a link to this program
+// in a folder of its own.
 TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {
+    if (std::getenv("STARTUP_OPTIONS_CHILD") == nullptr) {
+        namespace fs = std::filesystem;
+        const fs::path program = ExecutablePath_Get();
+        const fs::path folder = program.parent_path() / ("startup_options_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const fs::path link = folder / program.filename();
+        std::error_code error;
+        fs::create_hard_link(program, link, error);
+        ASSERT_FALSE(error) << error.message();
+        const fs::path output = folder / "output.txt";
+        const std::string command =
+            "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX STARTUP_OPTIONS_CHILD=1 '" + link.string() +
+            "' --gtest_filter=Startup.OptionsIniIsReadFromBesideTheExecutable > '" + output.string() +
+            "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(output);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
+        fs::remove_all(folder);
+        return;
+    }
     std::string exe = ExecutablePath_Get();
     const std::string ini = exe.substr(0, exe.rfind('/') + 1) + "options.ini";
     FILE* file = std::fopen(ini.c_str(), "wb");
