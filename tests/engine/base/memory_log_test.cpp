@@ -13,6 +13,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/thread.h"
+#include "tests/engine/harness/child_test_run.h"
 
 namespace {
 
@@ -247,12 +248,9 @@ TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
     // Per process: shards and other runs may share the temporary folder.
     const std::string path = testing::TempDir() + "memlog_child_" + std::to_string(getpid()) + ".bin";
     std::remove(path.c_str());
-    // The child runs one test by name, whatever shard this process belongs to.
-    const std::string command =
-        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX MEMLOG_CHILD=1 '") + exe +
-        "' --gtest_filter=MemoryLogStartupTest.ChildAllocatesUnderTheLog -memlog " + path +
-        " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(harness::RunTestInChild(exe, "MemoryLogStartupTest.ChildAllocatesUnderTheLog", "MEMLOG_CHILD",
+                                      "-memlog " + path, "/dev/null"),
+              0);
 
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file.good());

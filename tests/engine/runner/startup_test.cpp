@@ -28,6 +28,7 @@
 #include "engine/support/runner_paths.h"
 #include "engine/variable/global_variables.h"
 #include "platform/window/game_window.h"
+#include "tests/engine/harness/child_test_run.h"
 #include "tests/engine/run/quit_request.h"
 #include "tools/packer/game_packer.h"
 #include "tools/packer/game_project.h"
@@ -82,11 +83,8 @@ TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {
         fs::create_hard_link(program, link, error);
         ASSERT_FALSE(error) << error.message();
         const fs::path output = folder / "output.txt";
-        const std::string command =
-            "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX STARTUP_OPTIONS_CHILD=1 '" + link.string() +
-            "' --gtest_filter=Startup.OptionsIniIsReadFromBesideTheExecutable > '" + output.string() +
-            "' 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = harness::RunTestInChild(link, "Startup.OptionsIniIsReadFromBesideTheExecutable",
+                                                   "STARTUP_OPTIONS_CHILD", "", output);
         std::ifstream in(output);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(status, 0) << said;
