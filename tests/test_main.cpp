@@ -1,6 +1,7 @@
 // Test entry: headless video and silent audio unless the caller chose otherwise.
 #include <AL/alut.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     // Windows made by other tests never have focus; pads and joysticks must report anyway.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
+    // The software GL driver and the EGL library that loads it stay mapped until the process ends,
+    // even once the last window that used them is closed: what they leak is then reported with
+    // their names, which the suppressions above match, instead of as an unknown module.
+    for (const char* library : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libEGL_mesa.so.0"})
+        dlopen(library, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     // A forked child of a process whose graphics driver and audio threads run can hang in their
     // exit handlers: every death test runs in a fresh process instead.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
