@@ -249,7 +249,8 @@ TEST(MemoryLogStartupTest, CommandLineOptionTurnsLoggingOn) {
     const std::string path = testing::TempDir() + "memlog_child_" + std::to_string(getpid()) + ".bin";
     std::remove(path.c_str());
     ASSERT_EQ(harness::RunTestInChild(exe, "MemoryLogStartupTest.ChildAllocatesUnderTheLog", "MEMLOG_CHILD",
-                                      "-memlog " + path, "/dev/null"),
+                                      "-memlog " + path)
+                  .status,
               0);
 
     std::ifstream file(path, std::ios::binary);

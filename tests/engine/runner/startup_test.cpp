@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,13 +80,10 @@ TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {
         std::error_code error;
         fs::create_hard_link(program, link, error);
         ASSERT_FALSE(error) << error.message();
-        const fs::path output = folder / "output.txt";
-        const int status = harness::RunTestInChild(link, "Startup.OptionsIniIsReadFromBesideTheExecutable",
-                                                   "STARTUP_OPTIONS_CHILD", "", output);
-        std::ifstream in(output);
-        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(status, 0) << said;
-        EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
+        const harness::ChildTestRun run = harness::RunTestInChild(
+            link, "Startup.OptionsIniIsReadFromBesideTheExecutable", "STARTUP_OPTIONS_CHILD");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
         fs::remove_all(folder);
         return;
     }
