@@ -4,8 +4,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "engine/sound/sound_hardware.h"
 
@@ -47,6 +57,75 @@ class FailureSummary : public testing::EmptyTestEventListener {
     }
 };
 
+// Ends the run when one test case outlasts its limit (TEST_CASE_SECONDS, 300 by default), naming it
+// and showing where every thread waits, so that a hang fails within minutes and says where. What the
+// watching thread reads lives as long as the process: the thread is never joined.
+struct HangWatchState {
+    double limit = 300;
+    std::mutex lock;
+    std::string name;
+    std::chrono::steady_clock::time_point started;
+    bool running = false;
+};
+HangWatchState* g_hangWatch = new HangWatchState;
+
+// The debugger's backtrace of every thread, where one is installed; given a minute at most.
+void ShowThreadStacks() {
+    const std::string pid = std::to_string(getpid());
+    const char* argv[] = {"gdb",  "-batch", "-nx", "-p", pid.c_str(), "-ex", "thread apply all bt 30",
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "gdb", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
+        int status = 0;
+        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 600) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void WatchForHangs() {
+    HangWatchState& watch = *g_hangWatch;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::string name;
+        {
+            std::lock_guard<std::mutex> hold(watch.lock);
+            const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - watch.started;
+            if (!watch.running || ran.count() < watch.limit) continue;
+            name = watch.name;
+        }
+        std::fprintf(stderr, "\n[  HUNG    ] %s ran longer than %.0f s; where the threads wait:\n",
+                     name.c_str(), watch.limit);
+        std::fflush(stderr);
+        ShowThreadStacks();
+        std::fprintf(stderr, "[  FAILED  ] %s: stopped after %.0f s\n", name.c_str(), watch.limit);
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+}
+
+class HangWatch : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo& test) override {
+        std::lock_guard<std::mutex> hold(g_hangWatch->lock);
+        g_hangWatch->name = std::string(test.test_suite_name()) + "." + test.name();
+        g_hangWatch->started = std::chrono::steady_clock::now();
+        g_hangWatch->running = true;
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        std::lock_guard<std::mutex> hold(g_hangWatch->lock);
+        g_hangWatch->running = false;
+    }
+};
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -62,6 +141,9 @@ int main(int argc, char** argv) {
     // exit handlers: every death test runs in a fresh process instead.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::UnitTest::GetInstance()->listeners().Append(new FailureSummary);
+    if (const char* limit = std::getenv("TEST_CASE_SECONDS")) g_hangWatch->limit = std::atof(limit);
+    testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
+    std::thread(WatchForHangs).detach();
     const int result = RUN_ALL_TESTS();
     // Threads of the audio library and of device hot-plugging end before the process does, so the
     // sanitizer build's leak checker does not stop the process while they are exiting.

@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libvorbisidec-dev libogg-dev libopenal-dev libalut-dev
   libjson-c-dev libzip-dev libutf8proc-dev libbox2d-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev
   libvorbis-dev
 )
 

@@ -14,12 +14,15 @@ retry=(--repeat until-pass:2)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
-(cd "$build_dir" && ctest --output-on-failure --timeout 900 -j "$jobs" "${retry[@]}")
+# Every entry has a time limit of its own (TIMEOUT, a few times its run on a loaded 2-core machine).
+python3 tools/check_test_timeouts.py "$build_dir"
+(cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build "$sanitize_dir" --target sanitized_tests
+python3 tools/check_test_timeouts.py "$sanitize_dir"
 # The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
 # of steps of the sanitized program each) are left to the run above.
 (cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*:WholeGameReplay.*:EveryShip.*' \
-  ctest --output-on-failure --timeout 900 -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
+  ctest --output-on-failure -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')

@@ -45,6 +45,7 @@
 #include "engine/support/out_of_memory.h"
 #include "engine/support/runner_paths.h"
 #include "engine/timeline/timeline_table.h"
+#include "platform/dialog/dialog_window.h"
 #include "platform/window/process_messages.h"
 
 namespace {
@@ -93,6 +94,8 @@ void InstallStopHandlers() {
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = ForcedStop;
     sigaction(SIGALRM, &action, nullptr);
+    // A modal dialog waiting for an answer ends as closed, and the game then ends in order.
+    dialog_set_stop_query([] { return g_stopSignal != 0; });
 }
 
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.

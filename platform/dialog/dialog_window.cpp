@@ -14,6 +14,11 @@ namespace {
 
 bool g_allowOffscreen = false;
 void (*g_modalWait)() = nullptr;
+bool (*g_stopQuery)() = nullptr;
+
+bool stop_requested() {
+    return g_stopQuery != nullptr && g_stopQuery();
+}
 
 constexpr int kFontPixels = 13;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -231,6 +236,10 @@ bool DialogWindow::take(const SDL_Event& event) {
 void DialogWindow::run_modal() {
     redraw();
     while (!answered_) {
+        if (stop_requested()) {
+            answer();
+            break;
+        }
         if (g_modalWait != nullptr) g_modalWait();
         SDL_PumpEvents();
         SDL_Event e;
@@ -253,22 +262,32 @@ void dialog_set_modal_wait(void (*wait)()) {
     g_modalWait = wait;
 }
 
-void dialog_wait_while(void (*blocking)(void* context), void* context) {
+void dialog_set_stop_query(bool (*stopping)()) {
+    g_stopQuery = stopping;
+}
+
+bool dialog_wait_while(std::function<void()> blocking) {
     void (*const wait)() = g_modalWait;
-    if (wait == nullptr) {
-        blocking(context);
-        return;
+    if (stop_requested()) return false;
+    if (wait == nullptr && g_stopQuery == nullptr) {
+        blocking();
+        return true;
     }
-    std::atomic<bool> done{false};
-    std::thread call([&] {
-        blocking(context);
-        done.store(true, std::memory_order_release);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread call([blocking = std::move(blocking), done] {
+        blocking();
+        done->store(true, std::memory_order_release);
     });
-    while (!done.load(std::memory_order_acquire)) {
-        wait();
+    while (!done->load(std::memory_order_acquire)) {
+        if (stop_requested()) {
+            call.detach();
+            return false;
+        }
+        if (wait != nullptr) wait();
         SDL_Delay(10);
     }
     call.join();
+    return true;
 }
 
 void dialog_window_open(std::unique_ptr<DialogWindow> dialog) {

@@ -6,6 +6,7 @@
 // Without a display (video not started, or the offscreen and dummy drivers) nothing is shown.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,8 +113,13 @@ void dialog_windows_close_all();
 // Runs on every pass of a modal dialog's wait (null: nothing), so that what must not wait for the
 // dialog is still served on this thread.
 void dialog_set_modal_wait(void (*wait)());
+// Asked on every pass of a modal dialog's wait (null: nothing): true when the program was asked to
+// stop, which ends the wait as if the dialog had been closed without an answer.
+void dialog_set_stop_query(bool (*stopping)());
 // Runs the blocking call (the system's message box) on a thread of its own while this thread keeps
-// running the modal wait, when one is set; otherwise runs it here.
-void dialog_wait_while(void (*blocking)(void* context), void* context);
+// running the modal wait and asking the stop query, when either is set; otherwise runs it here.
+// False when the program was asked to stop first: the call is left to its thread, which owns what
+// the call captured, and its answer is dropped.
+bool dialog_wait_while(std::function<void()> blocking);
 // The window of an event (0 for events without one).
 uint32_t dialog_event_window(const SDL_Event& event);

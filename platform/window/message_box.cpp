@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dialog/choice_dialog.h"
@@ -10,16 +12,16 @@
 
 namespace {
 
+// The system's box with copies of everything it shows: a box left waiting when the program stops
+// keeps them on its own thread.
 struct SystemBox {
-    const SDL_MessageBoxData* data;
+    std::string caption, text;
+    std::vector<std::string> labels;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    SDL_MessageBoxData data{};
     int pressed = -1;
     bool shown = false;
 };
-
-void show_system_box(void* context) {
-    SystemBox& box = *static_cast<SystemBox*>(context);
-    box.shown = SDL_ShowMessageBox(box.data, &box.pressed) == 0;
-}
 
 }  // namespace
 
@@ -30,29 +32,33 @@ bool message_box_available() {
 int message_box_choose(const char* caption, const char* text, const char* const* buttons, int count,
                        int defaultButton, int escapeButton) {
     if (!message_box_available() || count <= 0) return -1;
-    std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
+    auto box = std::make_shared<SystemBox>();
+    box->caption = caption != nullptr ? caption : "";
+    box->text = text != nullptr ? text : "";
+    box->labels.assign(buttons, buttons + count);
+    box->buttons.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
-        data[size_t(i)].flags = 0;
-        if (i == defaultButton) data[size_t(i)].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (i == escapeButton) data[size_t(i)].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        data[size_t(i)].buttonid = i;
-        data[size_t(i)].text = buttons[i];
+        SDL_MessageBoxButtonData& button = box->buttons[size_t(i)];
+        if (i == defaultButton) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == escapeButton) button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        button.buttonid = i;
+        button.text = box->labels[size_t(i)].c_str();
     }
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = nullptr;
-    box.title = caption != nullptr ? caption : "";
-    box.message = text != nullptr ? text : "";
-    box.numbuttons = count;
-    box.buttons = data.data();
+    box->data.flags = SDL_MESSAGEBOX_INFORMATION;
+    box->data.window = nullptr;
+    box->data.title = box->caption.c_str();
+    box->data.message = box->text.c_str();
+    box->data.numbuttons = count;
+    box->data.buttons = box->buttons.data();
     // The offscreen driver has no display for the system's box.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool system = driver != nullptr && std::strcmp(driver, "offscreen") != 0;
+    if (system &&
+        !dialog_wait_while([box] { box->shown = SDL_ShowMessageBox(&box->data, &box->pressed) == 0; }))
+        return -1;
     // Where the system cannot show its box, the question is asked in a dialog window of our own.
-    SystemBox shown{&box};
-    if (system) dialog_wait_while(show_system_box, &shown);
-    if (!shown.shown) return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
-    return shown.pressed >= 0 && shown.pressed < count ? shown.pressed : -1;
+    if (!box->shown) return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
+    return box->pressed >= 0 && box->pressed < count ? box->pressed : -1;
 }
 
 void message_box_show_error(const char* caption, const char* text) {

@@ -58,11 +58,8 @@
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/packer/bytecode_assembler.h"
-// Last: the X headers define short macro names.
-#ifdef TEST_HAVE_X11
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#endif
+// Last: the X headers it includes define short macro names.
+#include "tests/platform/window/box_answerer.h"
 
 namespace {
 
@@ -1238,61 +1235,6 @@ TEST_F(DebuggerLink, IsServedWhileAModalDialogWaits) {
     ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
 }
 
-#ifdef TEST_HAVE_X11
-// Presses and releases Return in the top-level window of this title on the X display (the system's
-// message box has one); false when none appears within two seconds.
-bool press_return_in_window(const std::string& title) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    Window found = 0;
-    for (int tries = 0; tries < 200 && found == 0; ++tries) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name) found = children[i];
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) XFree(children);
-        }
-        if (found == 0) poll(nullptr, 0, 10);
-    }
-    if (found != 0) {
-        XKeyEvent key{};
-        key.display = display;
-        key.window = found;
-        key.root = DefaultRootWindow(display);
-        key.keycode = XKeysymToKeycode(display, XK_Return);
-        key.same_screen = True;
-        for (int type : {KeyPress, KeyRelease}) {
-            key.type = type;
-            XEvent event{};
-            event.xkey = key;
-            XSendEvent(display, found, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-        }
-        XFlush(display);
-    }
-    XCloseDisplay(display);
-    return found != 0;
-}
-#endif
-
-// Return answers the box: under X11 through the display (the system's box, or ours where the system
-// shows none), elsewhere ours through the event queue.
-bool answer_box_with_return() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-#ifdef TEST_HAVE_X11
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) return press_return_in_window(dialog_caption());
-#endif
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RETURN;
-    return SDL_PushEvent(&e) == 1;
-}
-
 TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspended) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << SDL_GetError();
@@ -1315,7 +1257,8 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
         // The debugger's side while the box waits: status, a pause and a resume are served; profiling
         // stays suspended through the resume; then Return answers the box.
         uint32_t echo = 0, held = 1, after = 1;
-        bool suspended_first = false, suspended_after_resume = false, answered = false;
+        bool suspended_first = false, suspended_after_resume = false;
+        box_answerer::Answer answer;
         std::thread debugger([&] {
             client.send_bytes(request(1, {7, 0}));
             ReplyReader first = read_reply(client, 1);
@@ -1329,11 +1272,11 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
             client.send_bytes(request(1, {9, 0}));
             after = read_reply(client, 1).u32();
             suspended_after_resume = g_profiler.suspended;
-            answered = answer_box_with_return();
+            answer = box_answerer::answer_box(dialog_caption(), box_answerer::Key::Return);
         });
         const ScriptValue result = call_builtin(c.builtin, {ScriptValue("Go on?")});
         debugger.join();
-        EXPECT_TRUE(answered);
+        EXPECT_TRUE(answer.answered) << answer.failure;
         EXPECT_EQ(echo, 7u);
         EXPECT_EQ(held, 1u);
         EXPECT_EQ(after, 0u);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -56,6 +57,9 @@ struct RunOptions {
     // A signal sent to the program once, this many milliseconds after it started (0: none).
     int stopSignal = 0;
     int stopAfterMilliseconds = 0;
+    // With a signal: sent once this holds (asked every few milliseconds from the start, and only
+    // then the time above counts), instead of at a time.
+    std::function<bool()> stopWhen;
 };
 
 struct RunResult {
@@ -170,7 +174,8 @@ inline RunResult Run(const RunOptions& options) {
         pid_t done = 0;
         while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
                std::chrono::steady_clock::now() < deadline) {
-            if (!stop_sent && std::chrono::steady_clock::now() >= stop_at) {
+            if (!stop_sent && std::chrono::steady_clock::now() >= stop_at &&
+                (!options.stopWhen || options.stopWhen())) {
                 ::kill(pid, options.stopSignal);
                 stop_sent = true;
             }
