@@ -60,9 +60,13 @@ struct RunOptions {
     int stopSignal = 0;
     int stopAfterMilliseconds = 0;
     // A run still going after this long is killed; its result and output say so and the test fails
-    // naming the run. Long drawn runs give themselves more.
+    // naming the run. Long plays give themselves kLongPlayLimit.
     std::chrono::seconds timeLimit{std::chrono::minutes(5)};
 };
+
+// The time limit of a long play (a whole stage, the boss rush, the whole game, every ship), drawn
+// runs among them, on a small machine that is busy.
+inline constexpr std::chrono::seconds kLongPlayLimit{std::chrono::minutes(15)};
 
 struct RunResult {
     // The exit status, or -1 when the process did not end normally.
