@@ -27,9 +27,20 @@ inline void SaveScreenshot(const std::string& file) {
 // Runs the stage controller's clock on to a stage time, the ship kept alive.
 inline void RunStageTo(int controller_object, double stage_time) {
     const double controller = FirstInstance(controller_object);
-    while (InstanceVar(controller, "stage_time").real < stage_time) {
+    // A clock that stands still this long is stuck: the run gives up rather than hang the test.
+    constexpr int kStillSteps = 20000;
+    for (double last = InstanceVar(controller, "stage_time").real, still = 0;
+         InstanceVar(controller, "stage_time").real < stage_time;) {
         SetGlobal("lives", 9.0);
         RunFrames(1);
+        const double now = InstanceVar(controller, "stage_time").real;
+        still = now == last ? still + 1 : 0;
+        last = now;
+        if (still == kStillSteps) {
+            ADD_FAILURE() << "gave up waiting for the stage clock to reach " << stage_time << ": it stood at "
+                          << last << " for " << kStillSteps << " steps";
+            return;
+        }
     }
 }
 

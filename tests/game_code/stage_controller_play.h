@@ -67,10 +67,19 @@ public:
         RunScriptAs(controller_, pvl_Script_scr_view_vars);
         return made;
     }
+    // A clock that stands still this long is stuck: the play gives up rather than hang the test.
+    static constexpr int kStillSteps = 20000;
     std::vector<Spawn> StepTo(int time, const std::set<std::string>& keep = {}) {
         std::vector<Spawn> all;
-        while (Time() < time) {
+        for (int last = Time(), still = 0; Time() < time;) {
             for (Spawn& s : Step(keep)) all.push_back(s);
+            still = Time() == last ? still + 1 : 0;
+            last = Time();
+            if (still == kStillSteps) {
+                ADD_FAILURE() << "gave up waiting for the stage clock to reach " << time << ": it stood at "
+                              << last << " for " << kStillSteps << " steps";
+                break;
+            }
         }
         return all;
     }

@@ -51,6 +51,7 @@ Played Play(const Ship& ship) {
                      " release x\n" + at(kFocusFrom) + " press vk_shift\n" + at(kFocusTo) +
                      " release vk_shift\n";
     options.saveFiles = {{game_runs::kUnlockFile, game_runs::EverythingUnlocked()}};
+    options.timeLimit = harness::kLongPlayLimit;
     played.run = harness::Run(options);
     return played;
 }

@@ -58,6 +58,7 @@ harness::RunResult Play(bool drawn) {
     options.drawn = drawn;
     options.ownProgramFolder = true;
     options.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+    options.timeLimit = harness::kLongPlayLimit;
     return harness::Run(options);
 }
 

@@ -21,6 +21,7 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
     options.steps = steps;
     options.script = script;
     options.saveFiles = std::move(saveFiles);
+    options.timeLimit = harness::kLongPlayLimit;
     options.saveFiles.push_back({"SkywardBarrage/config.ini",
                                  "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"});
     return harness::Run(options);

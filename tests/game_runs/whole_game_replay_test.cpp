@@ -32,6 +32,7 @@ harness::RunOptions Options(const std::string& script, long long steps, bool dra
     options.ownProgramFolder = true;
     options.steps = steps;
     options.script = script;
+    options.timeLimit = harness::kLongPlayLimit;
     options.saveFiles = {{"SkywardBarrage/config.ini",
                           "[Video_Display]\r\nwindow_aspect=0\r\nwindow_size=0\r\nwallpaper=0\r\n"},
                          {game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
@@ -310,7 +311,10 @@ std::string KeptScript() {
 }
 
 harness::RunResult Replay(bool drawn) {
-    return harness::Run(Options(KeptScript(), 0, drawn));
+    harness::RunOptions options = Options(KeptScript(), 0, drawn);
+    // Drawn, the whole game takes far longer than any other play (it runs by hand).
+    if (drawn) options.timeLimit = std::chrono::minutes(60);
+    return harness::Run(options);
 }
 
 bool HasError(const std::string& trace) {

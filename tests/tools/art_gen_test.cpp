@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/harness/bounded_wait.h"
 #include "tools/packer/png_image.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kArtGen = fs::path(GAME_FORM_PATH).parent_path().parent_path() / "tools" / "art_gen";
+// A run takes seconds; one that goes on is stopped.
+constexpr std::chrono::seconds kToolTimeLimit{300};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +47,8 @@ public:
         const std::string command = "'" + kArtGen.string() + "' --data '" + (root_ / "data").string() +
                                     "' --content '" + (root_ / content).string() + "' 2> '" +
                                     (root_ / "stderr.txt").string() + "'";
-        const int status = std::system(command.c_str());
+        const int status = std::system(harness::WithTimeLimit(command, kToolTimeLimit).c_str());
+        harness::StoppedAtTimeLimit(status, "art_gen", kToolTimeLimit);
         errors = ReadFile(root_ / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

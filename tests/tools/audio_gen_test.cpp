@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "engine/base/ini_file.h"
 #include "engine/sound/audio_ogg.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tools/packer/json_reader.h"
 #include "tools/packer/resource_reader.h"
 
@@ -26,6 +28,8 @@ namespace {
 const fs::path kBuildDir = fs::path(GAME_FORM_PATH).parent_path().parent_path();
 const fs::path kSourceDir = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path();
 const fs::path kAudioGen = kBuildDir / "tools" / "audio_gen";
+// A run takes seconds; one that goes on is stopped.
+constexpr std::chrono::seconds kToolTimeLimit{300};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +49,8 @@ struct RunResult {
 RunResult RunAudioGen(const fs::path& work, const std::string& arguments) {
     const fs::path errors = work / "stderr.txt";
     const std::string command = "'" + kAudioGen.string() + "' " + arguments + " 2> '" + errors.string() + "'";
-    const int status = std::system(command.c_str());
+    const int status = std::system(harness::WithTimeLimit(command, kToolTimeLimit).c_str());
+    harness::StoppedAtTimeLimit(status, "audio_gen", kToolTimeLimit);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
 }
 

@@ -20,14 +20,15 @@ stop_server() {
 }
 trap stop_server EXIT
 
-for _ in $(seq 1 100); do
+# It may be slow to start on a loaded machine: up to 30 s.
+for _ in $(seq 1 300); do
   [ -s "$work/display" ] && break
   kill -0 "$server" 2> /dev/null || break
   sleep 0.1
 done
 display=$(head -n 1 "$work/display" 2> /dev/null)
 if [ -z "$display" ]; then
-  echo "Xvfb did not start: skipped"
+  echo "Xvfb did not write its display number within 30 s: skipped"
   cat "$work/xvfb.log"
   exit 77
 fi

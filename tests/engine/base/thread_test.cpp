@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "tests/engine/harness/bounded_wait.h"
+
 namespace {
 
 TEST(ThreadTest, RoutineThatReturnsAtOnce) {
@@ -34,7 +36,8 @@ TEST(ThreadTest, WorkerRunsUntilStopped) {
             return 3;
         },
         &work));
-    while (work.units.load() < 3) thread_sleep_ms(1);
+    EXPECT_TRUE(
+        harness::WaitUntil("three units of the worker's work", [&] { return work.units.load() >= 3; }));
     EXPECT_FALSE(thread.thread_stop_requested());
     thread.thread_request_stop();
     thread.thread_wait();

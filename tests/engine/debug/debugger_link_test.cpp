@@ -56,6 +56,7 @@
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/sprite/sprite_test_support.h"
 #include "tools/packer/bytecode_assembler.h"
 // Last: the X headers it includes define short macro names.
@@ -145,13 +146,13 @@ std::vector<uint8_t> request_bytes(uint32_t command, const std::vector<uint8_t>&
     return bytes;
 }
 
-// A plain blocking client on the loopback address; every read gives up after ten seconds (the
-// game's side may be slow to serve on a loaded machine).
+// A plain blocking client on the loopback address; every read gives up after the tests' wait bound
+// (the game's side may be slow to serve on a loaded machine).
 class Client {
 public:
     explicit Client(int32_t port) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        const timeval limit{10, 0};
+        const timeval limit{harness::kWaitBound.count(), 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -176,7 +177,13 @@ public:
         size_t got = 0;
         while (got < n) {
             const ssize_t r = recv(fd_, bytes.data() + got, n - got, 0);
-            if (r <= 0) break;
+            if (r <= 0) {
+                ADD_FAILURE() << (r == 0 ? "the debugger link closed the connection while a reply was awaited"
+                                         : "gave up waiting for the debugger link's reply after " +
+                                               std::to_string(harness::kWaitBound.count()) + " s")
+                              << ": " << got << " of " << n << " bytes came";
+                break;
+            }
             got += size_t(r);
         }
         bytes.resize(got);
@@ -223,15 +230,9 @@ protected:
         bytecode_routines_set(std::move(routines));
     }
 
-    // Serves the link until the condition holds, for up to ten seconds.
-    static bool serve_until(const std::function<bool()>& done) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < give_up) {
-            debug_service_frame();
-            if (done()) return true;
-            poll(nullptr, 0, 1);
-        }
-        return done();
+    // Serves the link until the condition holds.
+    static ::testing::AssertionResult serve_until(const std::function<bool()>& done) {
+        return harness::WaitUntil("the debugger link's answer", done, debug_service_frame);
     }
 
     void log_in(Client& client) {

@@ -6,8 +6,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/base/memory_manager.h"
 #include "engine/graphics/draw_shapes.h"
@@ -17,6 +19,7 @@
 #include "engine/graphics/window_setup.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/graphics/graphics_test_support.h"
+#include "tests/engine/harness/bounded_wait.h"
 
 namespace {
 
@@ -35,13 +38,11 @@ void RunCountdown() {
 }
 
 // The desktop applies size changes when it gets to them: pumps events until the window reports
-// the size (or gives up after a bounded number of rounds) and returns whether it did.
-bool WindowReaches(bool (*done)()) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
-    return done();
+// what is awaited.
+::testing::AssertionResult WindowReaches(const std::string& what, bool (*done)()) {
+    return harness::WaitUntil(
+        "the window to reach " + what, done, [] { SDL_PumpEvents(); }, harness::kWaitBound,
+        std::chrono::milliseconds(5));
 }
 
 class DisplayWindowBuiltins : public ::testing::Test {
@@ -122,8 +123,8 @@ TEST_F(DisplayWindowBuiltins, FullScreenIsAppliedAtTheNextPassAndLeftAgain) {
     EXPECT_EQ(SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_EQ(g_display_device.back_buffer_w, 240);
     EXPECT_EQ(g_display_device.back_buffer_h, 320);
-    EXPECT_TRUE(
-        WindowReaches([] { return window_get_width_direct() == 240 && window_get_height_direct() == 320; }));
+    EXPECT_TRUE(WindowReaches(
+        "240 x 320", [] { return window_get_width_direct() == 240 && window_get_height_direct() == 320; }));
 }
 
 TEST_F(DisplayWindowBuiltins, SizeRequestIsAppliedThroughTheCountdown) {
@@ -133,8 +134,8 @@ TEST_F(DisplayWindowBuiltins, SizeRequestIsAppliedThroughTheCountdown) {
     RunCountdown();
     EXPECT_EQ(g_display_device.back_buffer_w, 200);
     EXPECT_EQ(g_display_device.back_buffer_h, 150);
-    EXPECT_TRUE(
-        WindowReaches([] { return window_get_width_direct() == 200 && window_get_height_direct() == 150; }));
+    EXPECT_TRUE(WindowReaches(
+        "200 x 150", [] { return window_get_width_direct() == 200 && window_get_height_direct() == 150; }));
     EXPECT_EQ(CallReal("window_get_width"), 200);
     EXPECT_EQ(CallReal("window_get_height"), 150);
 }
@@ -192,10 +193,10 @@ TEST_F(DisplayWindowBuiltins, MinimumSizesReachTheWindowAndHoldAgainstSmallerReq
 
     call_builtin("window_set_size", {ScriptValue(100), ScriptValue(100)});
     RunCountdown();
-    EXPECT_TRUE(WindowReaches([] {
-        return window_get_width_direct() >= 260 && window_get_height_direct() >= 340;
-    })) << window_get_width_direct()
-        << " x " << window_get_height_direct();
+    EXPECT_TRUE(
+        WindowReaches("its minimum size of 260 x 340",
+                      [] { return window_get_width_direct() >= 260 && window_get_height_direct() >= 340; }))
+        << window_get_width_direct() << " x " << window_get_height_direct();
 }
 
 TEST_F(DisplayWindowBuiltins, FixedAnswersAndStoredSettings) {
@@ -235,10 +236,11 @@ TEST_F(DisplayWindowBuiltins, CenterMovesTheWindowToTheMiddleOfTheDisplay) {
     SDL_GetWindowBordersSize(g_game_window.handle, &top, &left, nullptr, nullptr);
     expected_x += left;
     expected_y += top;
-    EXPECT_TRUE(WindowReaches([] {
-        return window_get_x_direct() == expected_x && window_get_y_direct() == expected_y;
-    })) << window_get_x_direct()
-        << ", " << window_get_y_direct() << " instead of " << expected_x << ", " << expected_y;
+    EXPECT_TRUE(WindowReaches(
+        "the middle of the display",
+        [] { return window_get_x_direct() == expected_x && window_get_y_direct() == expected_y; }))
+        << window_get_x_direct() << ", " << window_get_y_direct() << " instead of " << expected_x << ", "
+        << expected_y;
 }
 
 TEST_F(DisplayWindowBuiltins, RefusedModeAnswersZeroAndStillResetsTheDevice) {

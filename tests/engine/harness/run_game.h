@@ -6,6 +6,7 @@
 //   const std::string trace = harness::RunGame("30 press vk_left\n300 watch global.score\n", 600);
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/engine/harness/bounded_wait.h"
 
 extern char** environ;
 
@@ -60,11 +63,20 @@ struct RunOptions {
     // With a signal: sent once this holds (asked every few milliseconds from the start, and only
     // then the time above counts), instead of at a time.
     std::function<bool()> stopWhen;
+    // A run still going after this long is killed; its result and output say so and the test fails
+    // naming the run. Long plays give themselves kLongPlayLimit.
+    std::chrono::seconds timeLimit{std::chrono::minutes(5)};
 };
+
+// The time limit of a long play (a whole stage, the boss rush, the whole game, every ship), drawn
+// runs among them, on a small machine that is busy.
+inline constexpr std::chrono::seconds kLongPlayLimit{std::chrono::minutes(15)};
 
 struct RunResult {
     // The exit status, or -1 when the process did not end normally.
     int exitCode = -1;
+    // The run outlasted its time limit and was killed.
+    bool stoppedAtTimeLimit = false;
     std::string trace;
     // Standard output and standard error together.
     std::string output;
@@ -124,6 +136,7 @@ inline RunResult Run(const RunOptions& options) {
         program = linked.string();
         for (const auto& [name, bytes] : options.programFiles)
             std::ofstream(to / name, std::ios::binary) << bytes;
+        for (const std::string& name : options.programFifos) ::mkfifo((to / name).c_str(), 0644);
     }
     std::vector<std::string> arguments = {
         program,      "-unpaced",
@@ -164,32 +177,39 @@ inline RunResult Run(const RunOptions& options) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
-        // A run that hangs is stopped after fourteen minutes rather than holding the suite (a long
-        // drawn run on a small machine takes several).
         int status = 0;
-        const auto started = std::chrono::steady_clock::now();
-        const auto deadline = started + std::chrono::minutes(14);
-        const auto stop_at = started + std::chrono::milliseconds(options.stopAfterMilliseconds);
+        const auto stop_at =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(options.stopAfterMilliseconds);
         bool stop_sent = options.stopSignal == 0;
         pid_t done = 0;
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            if (!stop_sent && std::chrono::steady_clock::now() >= stop_at &&
-                (!options.stopWhen || options.stopWhen())) {
+        const ::testing::AssertionResult ended = WaitUntil(
+            "the run to end", [&] { return (done = ::waitpid(pid, &status, WNOHANG)) != 0; },
+            [&] {
+                if (stop_sent || std::chrono::steady_clock::now() < stop_at) return;
+                if (options.stopWhen && !options.stopWhen()) return;
                 ::kill(pid, options.stopSignal);
                 stop_sent = true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (done == 0) {
+            },
+            options.timeLimit, std::chrono::milliseconds(5));
+        if (!ended) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
+            result.stoppedAtTimeLimit = true;
         } else if (done == pid && WIFEXITED(status)) {
             result.exitCode = WEXITSTATUS(status);
         }
     }
     result.trace = ReadWholeFile(trace);
     result.output = ReadWholeFile(output);
+    if (result.stoppedAtTimeLimit) {
+        std::string command;
+        for (size_t i = options.wrapper.size(); i < arguments.size(); ++i)
+            command += (i > options.wrapper.size() ? " " : "") + arguments[i];
+        const std::string said = "The run was killed: it did not end within its time limit of " +
+                                 std::to_string(options.timeLimit.count()) + " s (" + command + ")";
+        result.output += "\n" + said + "\n";
+        ADD_FAILURE() << said;
+    }
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(saves, ignored))
         if (entry.is_regular_file())

@@ -15,6 +15,7 @@
 #include "engine/io/file_handle.h"
 #include "engine/io/ini_load.h"
 #include "engine/support/runner_paths.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/io/save_area_fixture.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +192,8 @@ TEST_F(LoadSave, FilesThatAreNotRegularAreSkippedWithoutWaiting) {
     fs::create_directories(save_);
     ASSERT_EQ(mkfifo((save_ + "/score.qzr").c_str(), 0644), 0);
     ASSERT_EQ(mkfifo((bin_ + "/config.ini").c_str(), 0644), 0);
+    const harness::Watchdog watch("the FIFOs to be skipped (an open of one waited for its other end)",
+                                  harness::OpenBothEnds({save_ + "/score.qzr", bin_ + "/config.ini"}));
     fs::create_directories(save_ + "/folder.ini");
     for (const char* name : {"score.qzr", "config.ini", "folder.ini"}) {
         std::string log;

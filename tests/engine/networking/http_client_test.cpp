@@ -25,6 +25,7 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/networking/test_http_server.h"
 
@@ -79,14 +80,10 @@ protected:
         g_current_builtin_name = nullptr;
         return result.real;
     }
-    // Pumps as the frame step does until n results arrived (at most ten seconds).
-    static bool Await(size_t n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (events().size() < n && std::chrono::steady_clock::now() < deadline) {
-            process_http_requests();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return events().size() >= n;
+    // Pumps as the frame step does until n results arrived.
+    static ::testing::AssertionResult Await(size_t n) {
+        return harness::WaitUntil(
+            std::to_string(n) + " HTTP results", [n] { return events().size() >= n; }, process_http_requests);
     }
     AsyncEventRunner previous_ = nullptr;
     HttpTestServer server_;
@@ -158,12 +155,9 @@ TEST_F(HttpTest, FailuresStillReportOnce) {
 TEST_F(HttpTest, AResponseBeyondTheCapIsCutOff) {
     HTTP_REQ_CONTEXT* record = Http_StartGet(server_.Url("/big").c_str(), nullptr, nullptr, nullptr);
     ASSERT_NE(record, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (record->status.load() != ASYNC_STATUS_DONE && std::chrono::steady_clock::now() < deadline) {
-        record->frame_hook(record);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(record->status.load(), ASYNC_STATUS_DONE);
+    ASSERT_TRUE(harness::WaitUntil(
+        "the oversized response's request to finish",
+        [&] { return record->status.load() == ASYNC_STATUS_DONE; }, [&] { record->frame_hook(record); }));
     EXPECT_EQ(record->data_received.load(), 0);
     EXPECT_LE(record->data_size, kHttpMaxResponseBytes);
     EXPECT_EQ(std::string(Http_ErrorText(record)).rfind("InternetReadFile: ", 0), 0u);
@@ -236,7 +230,7 @@ TEST_F(HttpTest, AWorkerThatCannotStartAnswersFalse) {
         _exit(id == -1 && async_request_count() == 0 && Http_RunningCount() == 0 && reported ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(harness::WaitForChild(child, "the child refused a thread", &status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

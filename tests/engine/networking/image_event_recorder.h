@@ -15,6 +15,7 @@
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
+#include "tests/engine/harness/bounded_wait.h"
 
 class ImageEventRecorder {
 public:
@@ -35,14 +36,11 @@ public:
     ImageEventRecorder(const ImageEventRecorder&) = delete;
     ImageEventRecorder& operator=(const ImageEventRecorder&) = delete;
 
-    // Pumps as the frame step does until n events came (at most ten seconds).
-    bool Await(size_t n) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (events.size() < n && std::chrono::steady_clock::now() < deadline) {
-            process_http_requests();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return events.size() >= n;
+    // Pumps as the frame step does until n events came.
+    ::testing::AssertionResult Await(size_t n) {
+        return harness::WaitUntil(
+            std::to_string(n) + " image-loaded events", [this, n] { return events.size() >= n; },
+            process_http_requests);
     }
     void Clear() {
         events.clear();

@@ -26,6 +26,7 @@
 #include "engine/support/ds_tables.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/code/test_registrar.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/networking/free_port.h"
 
 namespace {
@@ -87,13 +88,11 @@ protected:
         std::memcpy(buffer_get(handle)->m_data, bytes.data(), bytes.size());
         return handle;
     }
-    // Polls until the number of events is reached (at most ten seconds, for a loaded machine).
+    // Polls until the number of events is reached.
     static void PollFor(size_t events) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_events.size() < events && std::chrono::steady_clock::now() < deadline) {
-            network_poll();
-            if (g_events.size() < events) usleep(2000);
-        }
+        EXPECT_TRUE(harness::WaitUntil(
+            std::to_string(events) + " network events", [events] { return g_events.size() >= events; },
+            network_poll, harness::kWaitBound, std::chrono::milliseconds(2)));
     }
     static std::string Framed(const std::string& payload) {
         std::string packet(12, '\0');

@@ -54,8 +54,10 @@ private:
             if (poll(&p, 1, 20) <= 0) continue;
             const int client = accept(listener_, nullptr, nullptr);
             if (client < 0) continue;
-            timeval timeout{5, 0};
+            // A client that stops sending or reading cannot hold the server (and the test's end).
+            const timeval timeout{5, 0};
             setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
             Answer(client);
             close(client);
         }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
@@ -13,6 +12,7 @@
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
 #include "engine/sound/audio_voice.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/sound/audio_test_support.h"
 
@@ -142,10 +142,9 @@ TEST_F(BufferSoundTest, PlayQueueReportsEveryBufferInOrder) {
     }
     EXPECT_TRUE(g_events.empty());
     EXPECT_GT(audio_play_sound_direct(queue, 0, false), voice);
-    for (int i = 0; i < 500 && g_events.size() < 3; ++i) {
-        Audio_Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(harness::WaitUntil(
+        "the three queued buffers to be played", [] { return g_events.size() >= 3; }, Audio_Tick,
+        harness::kWaitBound, std::chrono::milliseconds(10)));
     ASSERT_EQ(g_events.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(g_events[size_t(i)].queue, queue);

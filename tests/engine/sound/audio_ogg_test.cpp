@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <thread>
+#include <string>
 
 #include "engine/sound/audio_tick.h"
 #include "engine/sound/audio_voice.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/sound/audio_test_support.h"
 
 namespace soundtest {
@@ -135,15 +137,10 @@ protected:
         b.audio.push_back(ToneOgg());
         return b;
     }
-    // Runs frame updates until the condition holds; bounded by a count, not by time.
-    template <typename Condition>
-    static bool UpdateUntil(Condition condition) {
-        for (int i = 0; i < 500; ++i) {
-            Audio_Tick();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+    // Runs frame updates until the condition holds.
+    static ::testing::AssertionResult UpdateUntil(const std::string& what,
+                                                  const std::function<bool()>& done) {
+        return harness::WaitUntil(what, done, Audio_Tick, harness::kWaitBound, std::chrono::milliseconds(10));
     }
 };
 
@@ -181,14 +178,14 @@ TEST_F(CompressedAudioTest, PlaysOnAStreamThreadAndStopsCleanly) {
     SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->sourceIndex);
     ASSERT_NE(channel, nullptr);
     // The thread opens the stream and queues its buffers.
-    ASSERT_TRUE(UpdateUntil([&] {
+    ASSERT_TRUE(UpdateUntil("the stream thread to queue buffers", [&] {
         ALint queued = 0;
         alGetSourcei(Audio_VoiceSource(voice), AL_BUFFERS_QUEUED, &queued);
         return queued > 0;
     }));
     Audio_StopVoice(voice, true);
     EXPECT_TRUE(voice->hardStopRequested);
-    ASSERT_TRUE(UpdateUntil([&] { return !voice->active; }));
+    ASSERT_TRUE(UpdateUntil("the stopped voice to end", [&] { return !voice->active; }));
     EXPECT_FALSE(Audio_OggPlayer().IsChannelActive(voice->sourceIndex));
 }
 
@@ -197,7 +194,7 @@ TEST_F(CompressedAudioTest, OneShotStreamEndsAndFreesItsVoice) {
     int id = audio_play_sound_direct(0, 0, false);
     CAudioVoice* voice = Audio_GetVoice(id);
     ASSERT_NE(voice, nullptr);
-    ASSERT_TRUE(UpdateUntil([&] { return !voice->active; }));
+    ASSERT_TRUE(UpdateUntil("the one-shot stream to end", [&] { return !voice->active; }));
     EXPECT_FALSE(audio_is_playing_direct(id));
 }
 

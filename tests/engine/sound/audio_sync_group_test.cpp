@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <thread>
+#include <string>
 
 #include "engine/sound/audio_tick.h"
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/sound/audio_test_support.h"
 
 namespace soundtest {
@@ -31,14 +33,8 @@ protected:
         Start(b);
         ASSERT_TRUE(Audio_GetSound(0)->compressed);
     }
-    template <typename Condition>
-    static bool TickUntil(Condition condition) {
-        for (int i = 0; i < 500; ++i) {
-            Audio_Tick();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+    static ::testing::AssertionResult TickUntil(const std::string& what, const std::function<bool()>& done) {
+        return harness::WaitUntil(what, done, Audio_Tick, harness::kWaitBound, std::chrono::milliseconds(10));
     }
 };
 
@@ -58,7 +54,7 @@ TEST_F(SyncGroupTest, MembersPlayStopAndTheThreadIsJoined) {
     EXPECT_EQ(audio_play_in_sync_group_direct(group, 77), -1);
     audio_start_sync_group_direct(group);
     EXPECT_TRUE(audio_sync_group_is_playing_direct(group));
-    ASSERT_TRUE(TickUntil([&] {
+    ASSERT_TRUE(TickUntil("the group's two members to be queued", [&] {
         ALint queued = 0;
         alGetSourcei(record->source, AL_BUFFERS_QUEUED, &queued);
         return queued == 2;
@@ -94,7 +90,8 @@ TEST_F(SyncGroupTest, MemberThatCannotBeOpenedFailsTheGroup) {
     int group = audio_create_sync_group_direct(true);
     ASSERT_EQ(audio_play_in_sync_group_direct(group, 0), 0);
     audio_start_sync_group_direct(group);
-    EXPECT_TRUE(TickUntil([&] { return SyncGroup_Get(group) == nullptr; }));
+    EXPECT_TRUE(
+        TickUntil("the failed group to be released", [&] { return SyncGroup_Get(group) == nullptr; }));
 }
 
 }  // namespace

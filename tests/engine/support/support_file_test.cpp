@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "tests/engine/harness/bounded_wait.h"
 
 namespace fs = std::filesystem;
 
@@ -147,9 +149,15 @@ TEST_F(SupportFile, ShellExecuteStartsExecutablesWithTheirParameters) {
     fs::permissions(script, fs::perms::owner_all);
     const std::string parameters = "hello \"" + (root_ / "out.txt").string() + "\"";
     ASSERT_TRUE(File_ShellExecute(script.c_str(), parameters.c_str(), root_.c_str()));
-    // Started without waiting: look for the result for up to ten seconds (a loaded machine).
-    for (int i = 0; i < 1000 && !fs::exists(root_ / "out.txt"); ++i) usleep(10000);
-    for (int i = 0; i < 500 && fs::file_size(root_ / "out.txt") == 0; ++i) usleep(10000);
+    // Started without waiting: the file appears and fills some time later.
+    const fs::path out = root_ / "out.txt";
+    ASSERT_TRUE(harness::WaitUntil(
+        "the started script to write " + out.string(),
+        [&] {
+            std::error_code error;
+            return fs::file_size(out, error) > 0 && !error;
+        },
+        {}, harness::kWaitBound, std::chrono::milliseconds(10)));
     std::ifstream in((root_ / "out.txt").string());
     std::string line;
     std::getline(in, line);

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/command_line.h"
 #include "engine/io/file_dialogs.h"
 #include "platform/dialog/dialog_window.h"
+#include "tests/engine/harness/bounded_wait.h"
 
 namespace {
 
@@ -49,8 +51,15 @@ protected:
         fs::create_directories(folder_ / ".hidden");
         for (const char* name : {"b.sav", "a.txt", "C.SAV", ".secret.sav", "Sub/inner.sav"})
             std::ofstream(folder_ / name) << "x";
+        // A chooser that never takes its answer is closed as the program's end closes it.
+        watchdog_.emplace("the file chooser to be answered", [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
     }
     void TearDown() override {
+        watchdog_.reset();
         dialog_window_allow_offscreen(false);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         fs::remove_all(folder_);
@@ -61,6 +70,7 @@ protected:
     }
 
     fs::path folder_;
+    std::optional<harness::Watchdog> watchdog_;
 };
 
 TEST(FileDialogFilters, PatternsMatchWithoutRegardToCase) {

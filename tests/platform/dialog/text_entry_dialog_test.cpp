@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/support/ds_tables.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/window/game_window.h"
+#include "tests/engine/harness/bounded_wait.h"
 
 namespace {
 
@@ -46,14 +48,23 @@ protected:
         CommandLine_Options().headless = false;
         async_requests_clear();
         ds_tables_reset();
+        // A dialog that never takes its answer is closed as the program's end closes it.
+        watchdog_.emplace("the text-entry dialog to be answered", [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
     }
     void TearDown() override {
+        watchdog_.reset();
         dialog_windows_close_all();
         text_entry_dialog_allow_offscreen(false);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         async_requests_clear();
         ds_tables_reset();
     }
+
+    std::optional<harness::Watchdog> watchdog_;
 };
 
 TEST_F(TextEntryDialogTest, TypingEditsTheFieldAndReturnAnswersOk) {
