@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,20 @@ bool SyncFolder(const std::string& folder) {
     const bool synced = fsync(fd) == 0;
     close(fd);
     return synced;
+}
+
+// A new file of the name, never one that exists: a link is not followed and another file is not
+// written into. The name carries the process id, so a file already there is no live write's but a
+// leftover of this id or a planted one; its entry is removed (the thing it points to is untouched)
+// and the name taken afresh.
+FILE* CreateFresh(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && unlink(path.c_str()) == 0) fd = open(path.c_str(), kFlags, 0644);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+    return file;
 }
 
 // Set while a write has its temporary file open; the flag is what a signal handler tests.
@@ -252,8 +267,8 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     if (separator > 0) File_CreateDirectoryTree(folder.c_str());
     // Written beside the target and renamed over it: a failed or interrupted write leaves the
     // old file whole.
-    const std::string part = path + ".part";
-    FILE* file = std::fopen(part.c_str(), "wb");
+    const std::string part = path + ".part" + std::to_string(getpid());
+    FILE* file = CreateFresh(part);
     if (file == nullptr) return false;
     std::snprintf(g_partPath, sizeof g_partPath, "%s", part.c_str());
     g_partOpen = 1;
