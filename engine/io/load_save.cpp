@@ -1,5 +1,6 @@
 #include "engine/io/load_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,24 @@ FILE* CreateFresh(const std::string& path) {
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) close(fd);
     return file;
+}
+
+// Removes the temporary files of the target that processes no longer running left behind (a
+// write cut short by a kill); a live process's file is its own write in progress.
+void RemoveLeftoverParts(const std::string& folder, const std::string& target) {
+    const std::string prefix = target.substr(target.rfind('/') + 1) + ".part";
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (*digits == '\0' || *end != '\0' || pid <= 0) continue;
+        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH) unlinkat(dirfd(listing), name, 0);
+    }
+    closedir(listing);
 }
 
 // Set while a write has its temporary file open; the flag is what a signal handler tests.
@@ -279,6 +298,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     if (!stored) unlink(part.c_str());
     g_partOpen = 0;
     if (!stored) return false;
+    RemoveLeftoverParts(folder, path);
     if (!SyncFolder(folder))
         DebugConsole.Output("Warning! the folder of '%s' could not be flushed\n", path.c_str());
     return true;

@@ -9,12 +9,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +117,24 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
     return true;
 }
 
+// Removes the temporary files of the target that processes no longer running left behind (a copy
+// cut short by a kill); a live process's file is its own copy in progress.
+void RemoveLeftoverParts(const fs::path& folder, const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".part";
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (*digits == '\0' || *end != '\0' || pid <= 0) continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(listing), name, 0);
+    }
+    ::closedir(listing);
+}
+
 // The source's bytes into a fresh part file, flushed, renamed over the target, and the folder
 // flushed; the status of the first step that failed.
 int CopyThroughPart(const fs::path& from, const fs::path& part, const fs::path& to) {
@@ -148,6 +168,7 @@ int CopyThroughPart(const fs::path& from, const fs::path& part, const fs::path& 
     if (status != kSuccess) return status;
     if (::rename(part.c_str(), to.c_str()) != 0) return StatusOfErrno();
     const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
+    RemoveLeftoverParts(folder, to);
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);

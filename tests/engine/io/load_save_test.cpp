@@ -183,6 +183,23 @@ TEST_F(LoadSave, AWriteNeverGoesThroughWhatHoldsItsTemporaryName) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
 }
 
+// A write removes what writes of the same file left when their process was killed; the temporary
+// file of a process still running is its write in progress, and stays.
+TEST_F(LoadSave, AWriteRemovesTheTemporaryFilesOfProcessesGone) {
+    std::ifstream limit("/proc/sys/kernel/pid_max");
+    long pid_max = 0;
+    limit >> pid_max;
+    ASSERT_GT(pid_max, 0);
+    const std::string gone = save_ + "/score.qzr.part" + std::to_string(pid_max);  // no process has it
+    const std::string running = save_ + "/score.qzr.part" + std::to_string(getppid());
+    const std::string other = save_ + "/unlock.qzr.part" + std::to_string(pid_max);
+    for (const std::string& path : {gone, running, other}) WriteFile(path, "cut short");
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "scores", 6));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
     WriteFile(bin_ + "/empty.bin", "");
     WriteFile(bin_ + "/data.bin", std::string("a\0b", 3));
