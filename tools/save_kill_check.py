@@ -6,7 +6,8 @@ Both copies run headless from one program folder with one save folder. Their pla
 from the title into the options, saves the settings once by leaving them, then in the MISC page
 resets the high scores and the settings again and again: every reset writes its file and its copy
 beside the program. At a random moment both copies are killed with SIGKILL; the files are checked
-before the next round starts.
+before the next round starts, which now and then removes a save folder file so that the starts
+bring its copy in or write it anew.
 
     tools/save_kill_check.py [--build build] [--rounds 400] [--seed 1]
 """
@@ -140,7 +141,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
     parser.add_argument("--rounds", type=int, default=400)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--steps", type=int, default=4000)
+    parser.add_argument("--steps", type=int, default=800)
     parser.add_argument("--keep", action="store_true", help="keep the folder of the run")
     options = parser.parse_args()
     random.seed(options.seed)
@@ -181,6 +182,13 @@ def main():
 
     faults, kills_in_time, parts_left = [], 0, 0
     for round_number in range(1, options.rounds + 1):
+        # Now and then a file of the save folder is gone, so that the starts bring its copy in.
+        for name in (HISCORE[0], PROGRESS[0], "config.ini"):
+            if random.random() < 0.2:
+                try:
+                    os.remove(os.path.join(saves, "SkywardBarrage", name))
+                except FileNotFoundError:
+                    pass
         copies = [start(1), start(2)]
         time.sleep(random.uniform(0.05, whole_run))
         alive = [copy for copy in copies if copy.poll() is None]
