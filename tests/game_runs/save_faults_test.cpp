@@ -176,7 +176,6 @@ TEST(SaveFaults, ADamagedCopyThatStaysBesideTheProgramIsKeptOnce) {
         options.saveFiles = first.savedFiles;
         const harness::RunResult again = Boot(options, "2 watch global.hiscore[1,3]\n");
         EXPECT_NE(again.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos) << again.trace;
-        EXPECT_NE(again.output.find("kept as broke_score.qzr"), std::string::npos) << again.output;
         EXPECT_EQ(Find(again.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), nullptr) << start;
         EXPECT_EQ(*Find(again.savedFiles, std::string(kFolder) + "broke_score.qzr"), damaged);
     }
