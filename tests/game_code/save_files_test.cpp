@@ -243,6 +243,7 @@ TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
         SetGlobal("coins", coins);
         RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
     };
+    load();  // a save adds to the file what changed since this copy last read it
     save(7);
     ASSERT_TRUE(fs::exists(Beside("unlock.qzr")));
 

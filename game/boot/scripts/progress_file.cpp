@@ -3,8 +3,6 @@
 
 #include "game/boot/scripts/save_file.h"
 
-#include <cmath>
-
 namespace {
 
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
@@ -27,7 +25,7 @@ constexpr int32_t kProgress[28] = {
 double g_baseline[28] = {};
 
 // Coins and medals are counted: another copy of the game running at once adds to them and spends
-// them too. Every other value is a flag or a stage reached, which only grows.
+// them too. Every other value is a flag: the one this copy set since, else the file's.
 bool is_count(int32_t value) {
     return value == var::coins || value == var::medaltotal;
 }
@@ -37,15 +35,16 @@ void note_baseline() {
 }
 
 // The values as the save folder's file holds them now, with what this copy changed since its last
-// read or write: the counts moved by as much, the flags and stages the greater of the two.
+// read or write: the counts moved by as much, the flags it set as it set them.
 void merge_with_file(const ScriptValue& name) {
     const double file = game::save_file_open_whole(name, kProgressFile);
     if (file < 0) return;
     for (int i = 0; i < 28; ++i) {
         const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
         const double mine = game::real_of(global[kProgress[i]]);
-        global[kProgress[i]] =
-            is_count(kProgress[i]) ? saved + (mine - g_baseline[i]) : std::fmax(saved, mine);
+        global[kProgress[i]] = is_count(kProgress[i])  ? saved + (mine - g_baseline[i])
+                               : mine != g_baseline[i] ? mine
+                                                       : saved;
     }
     file_text_close(file);
 }
