@@ -31,7 +31,9 @@ void* SaveFile_Load(const char* name, size_t* size);
 // A regular file at a resolved path, whole; false (with a message on the debug console) when it is
 // missing, not a regular file, unreadable or larger than the limit.
 bool File_ReadRegular(const std::string& path, std::string* bytes, size_t limit);
-// Creates the missing folders, then writes a new file beside the target, flushes it to the disk,
+// Creates the missing folders, then writes a new file beside the target (named after it and the
+// process, always created afresh: a file or link already of that name is never written through or
+// reused, and two processes never share one), flushes it to the disk,
 // renames it over the target and flushes the folder: a crash or power loss leaves the old file or
 // the new one, never a torn or empty one. False when it cannot be written completely.
 bool SaveFile_Write(const char* name, const void* bytes, size_t count);

@@ -7,13 +7,16 @@
 // bounded by the size the caller gives, never by what the library holds.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,91 @@ fs::path PathOf(const char* text) {
 bool IsFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+int StatusOfErrno() {
+    return StatusOf(std::error_code(errno, std::generic_category()));
+}
+
+// A new file of the name, never one that exists: a link there is not followed and another file is
+// not written into. The name carries the process id, so a file already there is a leftover or a
+// planted one: its entry is removed (what a link points to is untouched) and the name taken afresh.
+int CreateFresh(const fs::path& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
+    return fd;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= size_t(written);
+    }
+    return true;
+}
+
+// Removes the temporary files of the target that processes no longer running left behind (a copy
+// cut short by a kill); a live process's file is its own copy in progress.
+void RemoveLeftoverParts(const fs::path& folder, const fs::path& target) {
+    const std::string prefix = target.filename().string() + ".part";
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (*digits == '\0' || *end != '\0' || pid <= 0) continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(listing), name, 0);
+    }
+    ::closedir(listing);
+}
+
+// The source's bytes into a fresh part file, flushed, renamed over the target, and the folder
+// flushed; the status of the first step that failed.
+int CopyThroughPart(const fs::path& from, const fs::path& part, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return StatusOfErrno();
+    const int out = CreateFresh(part);
+    if (out < 0) {
+        const int status = StatusOfErrno();
+        ::close(in);
+        return status;
+    }
+    char block[64 * 1024];
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(in, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        if (!WriteAll(out, block, size_t(got))) {
+            copied = false;
+            break;
+        }
+    }
+    copied = copied && ::fsync(out) == 0;
+    int status = copied ? kSuccess : StatusOfErrno();
+    if (status == kSuccess && !copied) status = kAccessDenied;
+    ::close(in);
+    if (::close(out) != 0 && status == kSuccess) status = StatusOfErrno();
+    if (status != kSuccess) return status;
+    if (::rename(part.c_str(), to.c_str()) != 0) return StatusOfErrno();
+    const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
+    RemoveLeftoverParts(folder, to);
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return kSuccess;
 }
 
 bool IsDirectory(const fs::path& path) {
@@ -237,19 +325,17 @@ double directory_delete_ns(const char* path) {
     return error ? Answer(StatusOf(error), 0) : Answer(kSuccess, 1);
 }
 
-// The copy is made beside the destination and renamed over it, so a reader never sees half a file.
+// The copy is made beside the destination, flushed to the disk and renamed over it, and the folder
+// flushed after: a reader never sees half a file, and a crash leaves the old copy or the new one.
 double file_copy_ns(const char* source, const char* destination) {
     const fs::path from = PathOf(source), to = PathOf(destination);
     if (!IsFile(from)) return Answer(kFileNotFound, 0);
     fs::path part = to;
     part += ".part" + std::to_string(::getpid());
-    std::error_code error;
-    fs::copy_file(from, part, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(part, to, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        return Answer(StatusOf(error), 0);
+    const int status = CopyThroughPart(from, part, to);
+    if (status != kSuccess) {
+        ::unlink(part.c_str());
+        return Answer(status, 0);
     }
     return Answer(kSuccess, 1);
 }

@@ -66,6 +66,27 @@ TEST_F(NsfsTest, FilesAtFullPathsWithStatusCodes) {
     EXPECT_EQ(status(), 2.0);
 }
 
+// The copy's temporary file is made afresh: a link or a file already holding its name is neither
+// written through nor kept.
+TEST_F(NsfsTest, ACopyNeverGoesThroughWhatHoldsItsTemporaryName) {
+    auto copy = Real<double (*)(const char*, const char*)>("file_copy_ns");
+    Write("score.qzr", "scores");
+    Write("elsewhere.txt", "not the game's");
+    const fs::path part = folder_ / ("mirror.qzr.part" + std::to_string(getpid()));
+    fs::create_symlink(folder_ / "elsewhere.txt", part);
+    EXPECT_EQ(copy(GamePath("score.qzr").c_str(), GamePath("mirror.qzr").c_str()), 1.0);
+    EXPECT_EQ(Read("elsewhere.txt"), "not the game's");
+    EXPECT_EQ(Read("mirror.qzr"), "scores");
+    EXPECT_FALSE(fs::is_symlink(folder_ / "mirror.qzr"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+
+    Write("score.qzr", "newer scores");
+    Write(part.filename().c_str(), "a leftover");
+    EXPECT_EQ(copy(GamePath("score.qzr").c_str(), GamePath("mirror.qzr").c_str()), 1.0);
+    EXPECT_EQ(Read("mirror.qzr"), "newer scores");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+}
+
 TEST_F(NsfsTest, BufferCopiesStayWithinTheSizeGiven) {
     auto load1 = Real<double (*)(const char*)>("buffer_load_ns_raw1");
     auto load2 = Real<double (*)(const char*, double)>("buffer_load_ns_raw2");

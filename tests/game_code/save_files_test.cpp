@@ -2,6 +2,7 @@
 // files with their check lines, the settings file, and the hiscore table update.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/consoles.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
 
@@ -195,6 +197,23 @@ TEST_F(SaveFiles, SavesThatCannotBeWrittenAreToldToThePlayer) {
     RunScript(pvl_Script_scr_config_load, {"config.ini"});
 }
 
+// Closing the options writes the settings; a write that fails is told on the console, as every
+// other failed write is.
+TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {
+    const std::string settings = Bytes(SaveFile("config.ini"));
+    fs::remove(SaveFile("config.ini"));
+    fs::create_directories(SaveFile("config.ini") / "inside");
+    CreateAt("obj_ctrl_config", 0, 0);
+    std::string console;
+    OutputConsole.CaptureInto(&console);
+    DestroyAll("obj_ctrl_config");
+    OutputConsole.CaptureInto(nullptr);
+    EXPECT_NE(console.find("Failed to write file: config.ini"), std::string::npos) << console;
+    fs::remove_all(SaveFile("config.ini"));
+    std::ofstream(SaveFile("config.ini"), std::ios::binary) << settings;
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+}
+
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
     EXPECT_EQ(Text(RunScript(pvl_Script_scr_checkstages)), "?");
 }
@@ -212,44 +231,77 @@ fs::path Beside(const char* name) {
 
 class MirroredSaves : public GameTest {};
 
-TEST_F(MirroredSaves, TheCopyBesideTheProgramNeverOverwritesNewerProgress) {
+// The copy beside the program is told apart by its bytes: a clock set wrong turns nothing.
+TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
     ASSERT_EQ(Global("USE_EXT").real, 1.0);  // the file-access library beside the program is ready
-    SetGlobal("coins", 7.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    const auto load = [] {
+        SetGlobal("coins", 0.0);
+        RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
+        return Global("coins").real;
+    };
+    const auto save = [](double coins) {
+        SetGlobal("coins", coins);
+        RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    };
+    load();  // a save adds to the file what changed since this copy last read it
+    save(7);
     ASSERT_TRUE(fs::exists(Beside("unlock.qzr")));
 
     // The copy beside the program is lost: the save folder's file still counts.
     fs::remove(Beside("unlock.qzr"));
-    SetGlobal("coins", 0.0);
-    EXPECT_EQ(RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"}).real, 0.0);
-    EXPECT_EQ(Global("coins").real, 7.0);
+    EXPECT_EQ(load(), 7.0);
 
-    // An older copy beside the program does not replace the newer save.
-    SetGlobal("coins", 3.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
-    const std::string three = Bytes(SaveFile("unlock.qzr"));
-    SetGlobal("coins", 9.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
-    std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << three;
-    fs::last_write_time(Beside("unlock.qzr"),
-                        fs::last_write_time(SaveFile("unlock.qzr")) - std::chrono::hours(1));
-    SetGlobal("coins", 0.0);
-    RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
-    EXPECT_EQ(Global("coins").real, 9.0);
+    // A copy dated in 2030 by a clock set wrong still takes every later save.
+    save(61);
+    const auto in_2030 = fs::file_time_type::clock::now() + std::chrono::hours(24 * 365 * 4);
+    fs::last_write_time(Beside("unlock.qzr"), in_2030);
+    save(62);
+    EXPECT_EQ(Bytes(Beside("unlock.qzr")), Bytes(SaveFile("unlock.qzr")));
+    fs::last_write_time(Beside("unlock.qzr"), in_2030);
+    EXPECT_EQ(load(), 62.0);
 
-    // A newer copy beside the program is brought in.
-    SetGlobal("coins", 4.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    // A copy out that failed leaves the copy as the save folder last left it: however new its date,
+    // it is not loaded over the later save.
+    save(3);
+    const fs::path blocker = Beside(("unlock.qzr.part" + std::to_string(getpid())).c_str());
+    fs::create_directories(blocker / "inside");
+    save(9);
+    fs::remove_all(blocker);
+    fs::last_write_time(Beside("unlock.qzr"), in_2030);
+    EXPECT_EQ(load(), 9.0);
+
+    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought in.
+    save(4);
     const std::string four = Bytes(SaveFile("unlock.qzr"));
-    SetGlobal("coins", 11.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    save(11);
     std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << four;
-    fs::last_write_time(SaveFile("unlock.qzr"),
-                        fs::last_write_time(Beside("unlock.qzr")) - std::chrono::hours(1));
-    RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"});
-    EXPECT_EQ(Global("coins").real, 4.0);
-    SetGlobal("coins", 0.0);
-    RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"});
+    fs::last_write_time(Beside("unlock.qzr"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650));
+    EXPECT_EQ(load(), 4.0);
+    save(0);
+}
+
+// A damaged settings file beside the program replaces nothing: it is kept aside, as the damaged
+// copies of the other save files are.
+TEST_F(MirroredSaves, ADamagedSettingsCopyBesideTheProgramIsKeptAside) {
+    SetGlobal("music_volume", 30.0);
+    RunScript(pvl_Script_scr_config_save, {"config.ini"});
+    const std::string saved = Bytes(SaveFile("config.ini"));
+    ASSERT_EQ(Bytes(Beside("config.ini")), saved);
+    fs::remove(SaveFile("broke_config.ini"));
+    const std::string damaged = "[Sound]\r\nmusic_volume=\"55\"\r\n";
+    std::ofstream(Beside("config.ini"), std::ios::binary | std::ios::trunc) << damaged;
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+    EXPECT_EQ(Global("music_volume").real, 30.0);
+    EXPECT_EQ(Bytes(SaveFile("config.ini")), saved);
+    EXPECT_EQ(Bytes(SaveFile("broke_config.ini")), damaged);
+    // Found again at the next start, the same damage is not kept twice.
+    RunScript(pvl_Script_scr_config_load, {"config.ini"});
+    EXPECT_FALSE(fs::exists(SaveFile("broke_2_config.ini")));
+
+    fs::remove(SaveFile("broke_config.ini"));
+    SetGlobal("music_volume", 100.0);
+    RunScript(pvl_Script_scr_config_save, {"config.ini"});
 }
 
 TEST_F(MirroredSaves, FileAccessStatusTexts) {

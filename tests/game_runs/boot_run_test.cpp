@@ -89,4 +89,25 @@ TEST(BootRun, F2RestartsTheGameAndEscapeAsksBeforeQuitting) {
     EXPECT_TRUE(Has(asked, "watch 40 global.room_id 253"));
 }
 
+// Each restart builds the boot's six sprite fonts again in their own places: the font table does
+// not grow with the restarts.
+TEST(BootRun, RestartsKeepTheSpriteFontsInTheirPlaces) {
+    std::string script = "18 watch global.fnt_menu\n18 watch global.fnt_newscore\n";
+    for (const int at : {20, 60, 100})
+        script += std::to_string(at) + " press vk_f2\n" + std::to_string(at + 2) + " release vk_f2\n" +
+                  std::to_string(at + 38) + " watch global.fnt_menu\n" + std::to_string(at + 38) +
+                  " watch global.fnt_newscore\n";
+    const std::vector<std::string> lines = Lines(harness::RunGame(script, 140));
+    std::string menu, newscore;
+    for (const std::string& line : lines) {
+        if (line.rfind("watch 18 global.fnt_menu ", 0) == 0) menu = line.substr(line.rfind(' ') + 1);
+        if (line.rfind("watch 18 global.fnt_newscore ", 0) == 0) newscore = line.substr(line.rfind(' ') + 1);
+    }
+    ASSERT_FALSE(menu.empty());
+    for (const int at : {58, 98, 138}) {
+        EXPECT_TRUE(Has(lines, "watch " + std::to_string(at) + " global.fnt_menu " + menu)) << at;
+        EXPECT_TRUE(Has(lines, "watch " + std::to_string(at) + " global.fnt_newscore " + newscore)) << at;
+    }
+}
+
 }  // namespace

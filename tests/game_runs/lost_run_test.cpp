@@ -6,6 +6,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
@@ -20,15 +22,18 @@ const game_runs::RunScript kStart = game_runs::StartRun({});
 // The continue screen opens on this step of the stage (found from the run).
 constexpr long long kContinueOpens = 1506;
 
-std::string LostRunScript() {
+// The initials' first letter is B, or one letter further for each extra step down.
+std::string LostRunScript(int extraDowns = 0) {
     std::string script = kStart.script;
     const auto step = [](long long n) { return std::to_string(kStart.at(n)); };
     script += step(14) + " press z\n" + step(244) + " press x\n" + step(247) + " release x\n";
     script += step(kContinueOpens - 20) + " release z\n";
     // The continue screen: down to "no", SHOT. Then the initials: down makes the first letter B,
     // and SHOT three times takes B, A, A.
-    for (const auto& [after, key] :
-         {std::pair{27, "vk_down"}, {37, "z"}, {87, "vk_down"}, {107, "z"}, {137, "z"}, {167, "z"}})
+    std::vector<std::pair<int, const char*>> taps = {{27, "vk_down"}, {37, "z"}, {87, "vk_down"}};
+    for (int down = 1; down <= extraDowns; ++down) taps.emplace_back(87 + 6 * down, "vk_down");
+    taps.insert(taps.end(), {{107, "z"}, {137, "z"}, {167, "z"}});
+    for (const auto& [after, key] : taps)
         script += step(kContinueOpens + after) + " press " + key + "\n" + step(kContinueOpens + after + 3) +
                   " release " + key + "\n";
     const std::string seen = step(kContinueOpens + 207);
@@ -83,6 +88,41 @@ TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) 
     const std::string again = harness::Run(next).trace;
     EXPECT_EQ(Watched(again, 5, "global.hiscore[1,0]"), "\"BAA\"") << again;
     EXPECT_EQ(Watched(again, 5, "global.hiscore[1,3]"), score) << again;
+}
+
+// Two copies of the game lose their runs at once, sharing one save folder and one program folder:
+// each one's entry and coins stay, whichever saves last.
+TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
+    const std::string before = std::to_string(kStart.at(kContinueOpens + 1));
+    harness::RunOptions first;
+    first.script = LostRunScript() + before + " watch global.coins\n";
+    first.steps = kStart.at(kContinueOpens + 230);
+    first.ownProgramFolder = true;
+    first.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
+    harness::RunOptions second = first;
+    second.script = LostRunScript(1) + before + " watch global.coins\n";
+    const std::vector<harness::RunResult> runs = harness::RunTogether({first, second});
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].exitCode, 0) << runs[0].output;
+    EXPECT_EQ(runs[1].exitCode, 0) << runs[1].output;
+    const int coins =
+        std::stoi("0" + Watched(runs[0].trace, int(kStart.at(kContinueOpens + 1)), "global.coins")) +
+        std::stoi("0" + Watched(runs[1].trace, int(kStart.at(kContinueOpens + 1)), "global.coins"));
+    EXPECT_GT(coins, 0) << runs[0].trace;
+
+    harness::RunOptions next;
+    next.saveFiles = runs[0].savedFiles;
+    next.programFiles = runs[0].programFiles;
+    next.ownProgramFolder = true;
+    next.steps = 5;
+    next.script = "5 watch global.hiscore[1,0]\n5 watch global.hiscore[2,0]\n5 watch global.coins\n";
+    const std::string again = harness::Run(next).trace;
+    const std::string top = Watched(again, 5, "global.hiscore[1,0]"),
+                      second_row = Watched(again, 5, "global.hiscore[2,0]");
+    EXPECT_TRUE((top == "\"BAA\"" && second_row == "\"CAA\"") ||
+                (top == "\"CAA\"" && second_row == "\"BAA\""))
+        << again;
+    EXPECT_EQ(Watched(again, 5, "global.coins"), std::to_string(coins)) << again;
 }
 
 }  // namespace

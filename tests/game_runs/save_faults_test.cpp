@@ -142,6 +142,45 @@ TEST(SaveFaults, AVeryLongFirstLineIsDamagedAndStartUpGoesOn) {
     }
 }
 
+// The game writes three letters and short numbers: a field line far longer is damage, found
+// before it is deciphered or drawn.
+TEST(SaveFaults, AFieldLineFarLongerThanTheGameWritesIsDamaged) {
+    const std::string key = "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G";
+    std::string file = game_runs::ModestHiscores();
+    const size_t first = file.find("\r\n") + 2, second = file.find("\r\n", first);
+    file.replace(first, second - first, game_runs::Encipher(std::string(100000, 'A'), key));
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, file}};
+    const harness::RunResult run =
+        Boot(options, "2 watch global.hiscore[1,3]\n2 watch global.hiscore[1,0]\n");
+    EXPECT_NE(run.output.find("likely corrupted. Resetting score.qzr"), std::string::npos) << run.output;
+    EXPECT_NE(run.trace.find("watch 2 global.hiscore[1,0] \"LMD\"\n"), std::string::npos)
+        << run.trace.substr(0, 2000);
+    ASSERT_NE(Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), nullptr);
+    EXPECT_EQ(*Find(run.savedFiles, std::string(kFolder) + "broke_score.qzr"), file);
+    EXPECT_EQ(LineCount(*Find(run.savedFiles, kHiscoreFile)), 81);
+}
+
+// A damaged copy beside a program folder the game cannot write stays there: it is kept in the save
+// folder once, not again at every start.
+TEST(SaveFaults, ADamagedCopyThatStaysBesideTheProgramIsKeptOnce) {
+    const std::string damaged = "not a save file\r\n";
+    harness::RunOptions options;
+    options.saveFiles = {{kHiscoreFile, game_runs::ModestHiscores()}};
+    options.programFiles = {{"score.qzr", damaged}};
+    options.readOnlyProgramFolder = true;
+    const harness::RunResult first = Boot(options, "2 watch global.hiscore[1,3]\n");
+    EXPECT_NE(first.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos) << first.trace;
+    ASSERT_NE(Find(first.savedFiles, std::string(kFolder) + "broke_score.qzr"), nullptr);
+    for (int start = 2; start <= 3; ++start) {
+        options.saveFiles = first.savedFiles;
+        const harness::RunResult again = Boot(options, "2 watch global.hiscore[1,3]\n");
+        EXPECT_NE(again.trace.find("watch 2 global.hiscore[1,3] 5000\n"), std::string::npos) << again.trace;
+        EXPECT_EQ(Find(again.savedFiles, std::string(kFolder) + "broke_2_score.qzr"), nullptr) << start;
+        EXPECT_EQ(*Find(again.savedFiles, std::string(kFolder) + "broke_score.qzr"), damaged);
+    }
+}
+
 TEST(SaveFaults, AFifoInPlaceOfASaveOrTheSettingsIsSkipped) {
     harness::RunOptions options;
     options.saveFifos = {kHiscoreFile, std::string(kFolder) + "config.ini"};
@@ -181,12 +220,13 @@ TEST(SaveFaults, ASaveIsFlushedBeforeItsRenameAndItsFolderAfter) {
     bool part_synced = false, renamed = false, folder_synced = false;
     for (const std::string& call : calls) {
         const std::string result = call.substr(call.rfind('=') + 2);
-        if (call.find("openat(") != std::string::npos && call.find("score.qzr.part\"") != std::string::npos)
+        if (call.find("openat(") != std::string::npos &&
+            call.find("/SkywardBarrage/score.qzr.part") != std::string::npos)
             part_fd = result;
         else if (!part_fd.empty() && !renamed && call.find("fsync(" + part_fd + ")") != std::string::npos)
             part_synced = true;
         else if (call.find("rename") != std::string::npos &&
-                 call.find("score.qzr.part\"") != std::string::npos)
+                 call.find("/SkywardBarrage/score.qzr.part") != std::string::npos)
             renamed = part_synced;
         else if (renamed && call.find("openat(") != std::string::npos &&
                  call.find("O_DIRECTORY") != std::string::npos &&
@@ -199,6 +239,32 @@ TEST(SaveFaults, ASaveIsFlushedBeforeItsRenameAndItsFolderAfter) {
     EXPECT_TRUE(part_synced) << part_fd;
     EXPECT_TRUE(renamed);
     EXPECT_TRUE(folder_synced) << folder_fd;
+
+    // Its copy beside the program likewise: flushed before its rename, and its folder after.
+    std::string mirror_fd, program_fd;
+    bool mirror_synced = false, mirror_renamed = false, program_synced = false;
+    for (const std::string& call : calls) {
+        const std::string result = call.substr(call.rfind('=') + 2);
+        if (call.find("openat(") != std::string::npos &&
+            call.find("/program/score.qzr.part") != std::string::npos)
+            mirror_fd = result;
+        else if (!mirror_fd.empty() && !mirror_renamed &&
+                 call.find("fsync(" + mirror_fd + ")") != std::string::npos)
+            mirror_synced = true;
+        else if (call.find("rename") != std::string::npos &&
+                 call.find("/program/score.qzr.part") != std::string::npos)
+            mirror_renamed = mirror_synced;
+        else if (mirror_renamed && call.find("openat(") != std::string::npos &&
+                 call.find("O_DIRECTORY") != std::string::npos &&
+                 call.find("/program\"") != std::string::npos)
+            program_fd = result;
+        else if (!program_fd.empty() && call.find("fsync(" + program_fd + ")") != std::string::npos)
+            program_synced = true;
+        if (program_synced) break;
+    }
+    EXPECT_TRUE(mirror_synced) << mirror_fd;
+    EXPECT_TRUE(mirror_renamed);
+    EXPECT_TRUE(program_synced) << program_fd;
 }
 
 // Start-up moves into folders only the flattened names the game's data lists: the program

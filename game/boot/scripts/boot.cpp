@@ -16,6 +16,21 @@ constexpr FontOfSprite kFonts[] = {
     {var::fnt_litscore, spr_fnt_litscore, 33}, {var::fnt_newscore, spr_fnt_newscore, 33},
 };
 
+// Set once the first boot of the process has built the fonts: a restart keeps the font table, and
+// builds each font again in its own place instead of adding six more.
+bool g_fontsBuilt = false;
+
+void build_fonts() {
+    for (const FontOfSprite& font : kFonts) {
+        if (g_fontsBuilt && game::is_number(global[font.variable]) &&
+            game::truth(call(builtin_fn::font_exists, global[font.variable])))
+            call(builtin_fn::font_replace_sprite, global[font.variable], font.sprite, font.first, 1, 1);
+        else
+            global[font.variable] = call(builtin_fn::font_add_sprite, font.sprite, font.first, 1, 1);
+    }
+    g_fontsBuilt = true;
+}
+
 constexpr int32_t kInputFlags[] = {var::jup,     var::jdown,   var::jleft,   var::jright,
                                    var::button1, var::button2, var::button3, var::button4};
 
@@ -70,8 +85,7 @@ GAME_SCRIPT(scr_main_init) {
         const ScriptValue available = global[var::g_nsfs_is_available];
         if (!(game::is_number(available) && available == 1)) global[var::USE_EXT] = 0;
     }
-    for (const FontOfSprite& font : kFonts)
-        global[font.variable] = call(builtin_fn::font_add_sprite, font.sprite, font.first, 1, 1);
+    build_fonts();
     for (const int32_t flag : kInputFlags) global[flag] = 0;
     script(pvl_Script_scr_config_load, "config.ini");
     script(pvl_Script_scr_unlock_load, "unlock.qzr");

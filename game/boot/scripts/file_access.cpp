@@ -1,22 +1,55 @@
 // The scripts over the file-access library ("nsfs"): its initialiser, the mirror copy of a save
 // file beside the executable, its status texts and the buffer helpers.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "engine/code/crc32.h"
 #include "game/boot/scripts/save_file.h"
 
 namespace {
 
-// A copy is worth making when the source is a regular file (a FIFO would hold the copy for ever)
-// and the target is missing or older than it: an older mirror never overwrites newer progress.
-bool copy_is_newer(const ScriptValue& source, const ScriptValue& target) {
+// The copy beside the executable is told apart by its bytes, never by file times (a clock set
+// wrong, or files unpacked from another machine, would date it ahead of every later save). The
+// save folder keeps a record, "<name>.mirror", of the copy as it last left it: a copy that still
+// matches is one it wrote itself, never newer than its own file (a later copy-out failed at
+// most); a copy that differs was put there since, and is the newer one.
+ScriptValue record_path(const ScriptValue& name) {
+    return global[var::main_dir] + "\\" + name + ".mirror";
+}
+
+// Size and CRC-32 of the file's bytes, or "" when it is not a regular file of a save file's size.
+std::string digest_of(const ScriptValue& path) {
+    std::string bytes;
+    if (!game::read_regular_file(path, &bytes)) return "";
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu %08x", bytes.size(),
+                  unsigned(crc32_bytes(bytes.data(), bytes.size())));
+    return text;
+}
+
+std::string recorded(const ScriptValue& name) {
+    std::string bytes;
+    if (!game::read_regular_file(record_path(name), &bytes)) return "";
+    return bytes;
+}
+
+void record(const ScriptValue& name, const std::string& digest) {
+    const ScriptValue file = call(builtin_fn::file_text_open_write, record_path(name));
+    if (game::real_of(file) < 0) return;
+    call(builtin_fn::file_text_write_string, file, digest.c_str());
+    call(builtin_fn::file_text_close, file);
+}
+
+// Bringing the copy in is worth it when the save folder has no file of the name, or when the copy
+// is not the one this save folder left there. A save folder file with no record keeps its place.
+bool bring_in_worth_it(const ScriptValue& beside, const ScriptValue& saved, const ScriptValue& name) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(game::native_path(source), error)) return false;
-    const auto target_time = std::filesystem::last_write_time(game::native_path(target), error);
-    if (error) return true;
-    const auto source_time = std::filesystem::last_write_time(game::native_path(source), error);
-    return !error && source_time > target_time;
+    if (!std::filesystem::is_regular_file(game::native_path(beside), error)) return false;
+    if (!std::filesystem::exists(game::native_path(saved), error)) return true;
+    const std::string left = recorded(name);
+    return !left.empty() && digest_of(beside) != left;
 }
 
 constexpr const char* kStatusTexts[9] = {
@@ -46,7 +79,14 @@ GAME_SCRIPT(scr_file_trans) {
     const bool inward = game::is_number(way) && way == 0;
     const ScriptValue& from = inward ? beside : saved;
     const ScriptValue& to = inward ? saved : beside;
-    if (file_exists(from) && copy_is_newer(from, to)) result = call(builtin_fn::file_copy_ns, from, to);
+    if (!file_exists(from)) return result;
+    // Out after every save: the file just written is the newest there is.
+    std::error_code error;
+    const bool worth_it = inward ? bring_in_worth_it(beside, saved, name)
+                                 : std::filesystem::is_regular_file(game::native_path(saved), error);
+    if (!worth_it) return result;
+    result = call(builtin_fn::file_copy_ns, from, to);
+    if (game::real_of(result) == 1) record(name, digest_of(beside));
     return result;
 }
 

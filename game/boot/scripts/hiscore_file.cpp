@@ -4,6 +4,9 @@
 #include "game/boot/scripts/hiscore_table.h"
 #include "game/boot/scripts/save_file.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const game::SaveFileKind kHiscoreFile{"Vk7Rq2TzHs9WbLc4NpXe1MdYu6G",
@@ -25,6 +28,58 @@ const DefaultRow kDefaults[5] = {
     {"AXN", {1, 2, 1}, {1, 1, 1}, {200000, 1250000, 50000}},
 };
 
+// An entry this copy of the game made: its table and its four fields.
+struct Entry {
+    int32_t table;
+    std::string initials;
+    double stage, ship, score;
+};
+
+// The entries made since the file was last read or written; a save puts them into the tables the
+// file holds then, so that another copy of the game running at once keeps its own. After a reset
+// the tables in memory replace the file's instead.
+std::vector<Entry> g_newEntries;
+bool g_replaceFile = false;
+
+void read_tables(double file) {
+    for (const int32_t table : kTables)
+        for (int column = 0; column < 4; ++column)
+            for (int row = 1; row <= 5; ++row) {
+                const ScriptValue text = game::save_file_read_line(file, kHiscoreFile);
+                field(table, row, column) = column == 0 ? text : real(text);
+            }
+}
+
+// Enters a score into the table; a tie ranks below the entry already there.
+void insert_entry(const Entry& entry) {
+    const ScriptValue score = entry.score;
+    if (!hiscore_table::enters(entry.table, score)) return;
+    int insert = 0;
+    for (int row = 5; row > 0; --row) {
+        if (score > field(entry.table, row, 3)) {
+            for (int column = 0; column < 4; ++column)
+                field(entry.table, row + 1, column) = field(entry.table, row, column);
+            insert = row;
+        }
+    }
+    if (insert > 0) {
+        field(entry.table, insert, 0) = entry.initials.c_str();
+        field(entry.table, insert, 1) = entry.stage;
+        field(entry.table, insert, 2) = entry.ship;
+        field(entry.table, insert, 3) = score;
+    }
+}
+
+// The tables as the save folder's file holds them now, with this copy's new entries entered.
+void merge_with_file(const ScriptValue& name) {
+    if (g_replaceFile || g_newEntries.empty()) return;
+    const double file = game::save_file_open_whole(name, kHiscoreFile);
+    if (file < 0) return;
+    read_tables(file);
+    file_text_close(file);
+    for (const Entry& entry : g_newEntries) insert_entry(entry);
+}
+
 // The save folder's file as read back holds every field just written.
 bool reads_back(const ScriptValue& name) {
     const double file = game::save_file_open_saved(name);
@@ -45,6 +100,8 @@ bool reads_back(const ScriptValue& name) {
 
 // scr_hiscore_reset(): the default tables.
 GAME_SCRIPT(scr_hiscore_reset) {
+    g_newEntries.clear();
+    g_replaceFile = true;
     for (int t = 0; t < 4; ++t) {
         const int kind = t < 2 ? t : 2;
         for (int r = 1; r <= 5; ++r) {
@@ -62,6 +119,8 @@ GAME_SCRIPT(scr_hiscore_reset) {
 // file does not read back as written.
 GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
+    const game::SaveFolderLock lock;
+    merge_with_file(name);
     const double file = game::save_file_create(name, kHiscoreFile);
     if (file < 0) return -1;
     for (const int32_t table : kTables)
@@ -71,13 +130,18 @@ GAME_SCRIPT(scr_hiscore_save) {
                 game::save_file_write_line(file, column == 0 ? value : string(value), kHiscoreFile);
             }
     game::save_file_finish(file, name);
-    return reads_back(name) ? 0 : -1;
+    if (!reads_back(name)) return -1;
+    g_newEntries.clear();
+    g_replaceFile = false;
+    return 0;
 }
 
 // scr_hiscore_load(name): 0, or -1 when the file was damaged (its check line wrong, or cut short
 // before its 80 fields) and was reset.
 GAME_SCRIPT(scr_hiscore_load) {
     const ScriptValue name = argument[0];
+    g_newEntries.clear();
+    g_replaceFile = false;
     if (!game::save_file_present(name, kHiscoreFile)) {
         script(pvl_Script_scr_hiscore_reset);
         script(pvl_Script_scr_hiscore_save, name);
@@ -89,12 +153,7 @@ GAME_SCRIPT(scr_hiscore_load) {
         script(pvl_Script_scr_hiscore_save, name);
         return -1;
     }
-    for (const int32_t table : kTables)
-        for (int column = 0; column < 4; ++column)
-            for (int row = 1; row <= 5; ++row) {
-                const ScriptValue text = game::save_file_read_line(file, kHiscoreFile);
-                field(table, row, column) = column == 0 ? text : real(text);
-            }
+    read_tables(file);
     file_text_close(file);
     return 0;
 }
@@ -102,23 +161,13 @@ GAME_SCRIPT(scr_hiscore_load) {
 // scr_hiscore_update(initials, stage, ship, score): enters a run into its mode's table; a tie
 // ranks below the entry already there.
 GAME_SCRIPT(scr_hiscore_update) {
-    const ScriptValue score = real(argument[3]);
-    const int32_t table = hiscore_table::of_current_mode();
-    if (!hiscore_table::enters(table, score)) return 0;
-
-    int insert = 0;
-    for (int row = 5; row > 0; --row) {
-        if (score > field(table, row, 3)) {
-            for (int column = 0; column < 4; ++column)
-                field(table, row + 1, column) = field(table, row, column);
-            insert = row;
-        }
-    }
-    if (insert > 0) {
-        field(table, insert, 0) = string(argument[0]);
-        field(table, insert, 1) = real(argument[1]);
-        field(table, insert, 2) = real(argument[2]);
-        field(table, insert, 3) = score;
-    }
+    const ScriptValue initials = string(argument[0]);
+    const char* text = value_get_text(&initials);
+    const Entry entry{hiscore_table::of_current_mode(), text != nullptr ? text : "",
+                      game::real_of(real(argument[1])), game::real_of(real(argument[2])),
+                      game::real_of(real(argument[3]))};
+    if (!hiscore_table::enters(entry.table, entry.score)) return 0;
+    insert_entry(entry);
+    g_newEntries.push_back(entry);
     return 0;
 }

@@ -21,6 +21,34 @@ constexpr int32_t kProgress[28] = {
     var::bossrushexclear,
 };
 
+// The values as this copy of the game last read or wrote them; 28 zeroes before the first load.
+double g_baseline[28] = {};
+
+// Coins and medals are counted: another copy of the game running at once adds to them and spends
+// them too. Every other value is a flag: the one this copy set since, else the file's.
+bool is_count(int32_t value) {
+    return value == var::coins || value == var::medaltotal;
+}
+
+void note_baseline() {
+    for (int i = 0; i < 28; ++i) g_baseline[i] = game::real_of(global[kProgress[i]]);
+}
+
+// The values as the save folder's file holds them now, with what this copy changed since its last
+// read or write: the counts moved by as much, the flags it set as it set them.
+void merge_with_file(const ScriptValue& name) {
+    const double file = game::save_file_open_whole(name, kProgressFile);
+    if (file < 0) return;
+    for (int i = 0; i < 28; ++i) {
+        const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
+        const double mine = game::real_of(global[kProgress[i]]);
+        global[kProgress[i]] = is_count(kProgress[i])  ? saved + (mine - g_baseline[i])
+                               : mine != g_baseline[i] ? mine
+                                                       : saved;
+    }
+    file_text_close(file);
+}
+
 // The save folder's file as read back holds every value just written.
 bool reads_back(const ScriptValue& name) {
     const double file = game::save_file_open_saved(name);
@@ -44,12 +72,16 @@ GAME_SCRIPT(scr_unlock_reset) {
 // file does not read back as written.
 GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
+    const game::SaveFolderLock lock;
+    merge_with_file(name);
     const double file = game::save_file_create(name, kProgressFile);
     if (file < 0) return -1;
     for (const int32_t value : kProgress)
         game::save_file_write_line(file, string(global[value]), kProgressFile);
     game::save_file_finish(file, name);
-    return reads_back(name) ? 0 : -1;
+    if (!reads_back(name)) return -1;
+    note_baseline();
+    return 0;
 }
 
 // scr_unlock_load(name): 0, or -1 when the file was damaged (its check line wrong, or cut short
@@ -58,17 +90,20 @@ GAME_SCRIPT(scr_unlock_load) {
     const ScriptValue name = argument[0];
     if (!game::save_file_present(name, kProgressFile)) {
         script(pvl_Script_scr_unlock_reset);
+        note_baseline();
         script(pvl_Script_scr_unlock_save, name);
         return 0;
     }
     const double file = game::save_file_open_checked(name, kProgressFile);
     if (file < 0) {
         script(pvl_Script_scr_unlock_reset);
+        note_baseline();
         script(pvl_Script_scr_unlock_save, name);
         return -1;
     }
     for (const int32_t value : kProgress)
         global[value] = real(game::save_file_read_line(file, kProgressFile));
     file_text_close(file);
+    note_baseline();
     return 0;
 }

@@ -1,9 +1,15 @@
 #include "game/boot/scripts/save_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace game {
 
@@ -11,6 +17,12 @@ namespace {
 
 // A copy beside the executable longer than this is not one of the game's files.
 constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
+// The game writes three letters and short numbers: an enciphered field line longer than this is
+// damage.
+constexpr double kLongestField = 64;
+// How long a save waits for another copy of the game to finish its own.
+constexpr auto kLockPatience = std::chrono::seconds(10);
+int g_lockDepth = 0;
 
 // Numbered names for the second and later damaged files: "broke_" + name, then "broke_2_" + name,
 // "broke_3_" + name and so on.
@@ -39,8 +51,9 @@ bool passes_check(double handle, const SaveFileKind& kind) {
     bool passes = real_of(call(builtin_fn::string_length, first)) <= 4 * phrase_length + 4 &&
                   script(pvl_Script_scr_decrypt, first, kind.key) == phrase;
     for (int row = 0; passes && row < kind.rows; ++row) {
-        passes = !truth(call(builtin_fn::file_text_eof, handle));
-        call(builtin_fn::file_text_read_string, handle);
+        passes = !truth(call(builtin_fn::file_text_eof, handle)) &&
+                 real_of(call(builtin_fn::string_length, call(builtin_fn::file_text_read_string, handle))) <=
+                     kLongestField;
         call(builtin_fn::file_text_readln, handle);
     }
     call(builtin_fn::file_text_close, handle);
@@ -52,8 +65,93 @@ bool regular_beside(const ScriptValue& path) {
     return std::filesystem::is_regular_file(native_path(path), error);
 }
 
-// The bytes of the copy beside the executable, when it is a regular file of a save file's size.
-bool read_beside(const ScriptValue& path, std::string* bytes) {
+ScriptValue in_save_folder(const ScriptValue& name) {
+    return global[var::main_dir] + "\\" + name;
+}
+
+// The "broke_" name of the save folder that already holds these bytes, or "".
+ScriptValue kept_as(const ScriptValue& name, const std::string& bytes) {
+    std::string kept;
+    for (int number = 1; call(builtin_fn::file_exists, broke_name(name, number)) > 0.5; ++number)
+        if (read_regular_file(in_save_folder(broke_name(name, number)), &kept) && kept == bytes)
+            return broke_name(name, number);
+    return "";
+}
+
+// Keeps a damaged file of the save folder aside under a "broke_" name; a damage already kept there
+// is not kept twice.
+void keep_aside(const ScriptValue& name) {
+    std::string bytes;
+    if (read_regular_file(in_save_folder(name), &bytes) && kept_as(name, bytes) != ScriptValue("")) {
+        call(builtin_fn::file_delete, name);
+        return;
+    }
+    call(builtin_fn::file_rename, name, free_broke_name(name));
+}
+
+}  // namespace
+
+SaveFolderLock::SaveFolderLock() {
+    if (g_lockDepth++ > 0 || call(builtin_fn::string_length, global[var::main_dir]) == 0) return;
+    const std::string path = native_path(in_save_folder("save.lock"));
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() >= give_up) {
+            call(builtin_fn::show_debug_message,
+                 "The save folder stayed locked by another copy of the game; saving without the lock");
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+SaveFolderLock::~SaveFolderLock() {
+    --g_lockDepth;
+    if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
+}
+
+bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind) {
+    return passes_check(real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str())), kind);
+}
+
+// A damaged copy is brought in only when the save folder has no file of the name (the load then
+// keeps it aside and resets); else it is kept in the save folder under a "broke_" name, once, and
+// the save folder's own file is loaded. Whether a whole copy is newer than the save folder's file
+// is scr_file_trans's to decide.
+void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole_check) {
+    if (!(global[var::USE_EXT] > 0.5)) return;
+    const ScriptValue beside = self_var(builtin_var::working_directory) + name;
+    if (!(call(builtin_fn::file_exists_ns, beside) > 0.5)) return;
+    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
+    std::string bytes;
+    const bool read = read_regular_file(beside, &bytes);
+    const bool whole = read && whole_check(bytes, kind);
+    if (!whole && !regular_beside(beside)) return;  // a FIFO or a folder: nothing to bring or keep
+    if (whole || !(call(builtin_fn::file_exists, in_save_folder(name)) > 0.5)) {
+        script(pvl_Script_scr_file_trans, name, 0);
+        return;
+    }
+    ScriptValue kept = read ? kept_as(name, bytes) : ScriptValue("");
+    if (kept == ScriptValue("")) {
+        kept = free_broke_name(name);
+        call(builtin_fn::file_copy_ns, beside, in_save_folder(kept));
+    }
+    call(builtin_fn::show_debug_message,
+         "The copy of " + name + " beside the game is damaged and was not loaded; it is kept as " + kept);
+}
+
+std::string native_path(const ScriptValue& path) {
+    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+bool read_regular_file(const ScriptValue& path, std::string* bytes) {
     const std::string native = native_path(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error) ||
@@ -64,44 +162,12 @@ bool read_beside(const ScriptValue& path, std::string* bytes) {
     return bool(in) || in.eof();
 }
 
-// Brings the copy beside the executable into the save folder. A damaged copy is brought in only
-// when the save folder has no file of the name (the load then keeps it aside and resets); else it
-// is kept in the save folder under a "broke_" name and the save folder's own file is loaded.
-void bring_in(const ScriptValue& name, const ScriptValue& beside, const SaveFileKind& kind) {
-    if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
-    std::string bytes;
-    const bool whole =
-        read_beside(beside, &bytes) &&
-        passes_check(real_of(call(builtin_fn::file_text_open_from_string, bytes.c_str())), kind);
-    const ScriptValue saved = global[var::main_dir] + "\\" + name;
-    if (!whole && !regular_beside(beside)) return;  // a FIFO or a folder: nothing to bring or keep
-    if (whole || !(call(builtin_fn::file_exists, saved) > 0.5)) {
-        script(pvl_Script_scr_file_trans, name, 0);
-        return;
-    }
-    const ScriptValue kept = free_broke_name(name);
-    call(builtin_fn::file_copy_ns, beside, global[var::main_dir] + "\\" + kept);
-    call(builtin_fn::show_debug_message,
-         "The copy of " + name + " beside the game is damaged and was not loaded; it is kept as " + kept);
-}
-
-}  // namespace
-
-std::string native_path(const ScriptValue& path) {
-    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
-
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {
-    if (global[var::USE_EXT] > 0.5) {
-        const ScriptValue beside = self_var(builtin_var::working_directory) + name;
-        if (call(builtin_fn::file_exists_ns, beside) > 0.5) {
-            bring_in(name, beside, kind);
-            return true;
-        }
-    }
+    SaveFolderLock lock;
+    save_file_bring_in(name, kind, save_file_bytes_whole);
+    if (global[var::USE_EXT] > 0.5 &&
+        call(builtin_fn::file_exists_ns, self_var(builtin_var::working_directory) + name) > 0.5)
+        return true;
     return call(builtin_fn::file_exists, name) > 0.5;
 }
 
@@ -115,12 +181,22 @@ double save_file_open_checked(const ScriptValue& name, const SaveFileKind& kind)
         }
     }
     call(builtin_fn::show_message, "Error loading file, likely corrupted. Resetting " + name);
-    call(builtin_fn::file_rename, name, free_broke_name(name));
+    keep_aside(name);
     return -1;
 }
 
 double save_file_open_saved(const ScriptValue& name) {
     return real_of(call(builtin_fn::file_text_open_read, global[var::main_dir] + "\\" + name));
+}
+
+double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind) {
+    if (!passes_check(save_file_open_saved(name), kind)) return -1;
+    const double handle = save_file_open_saved(name);
+    if (handle >= 0) {
+        call(builtin_fn::file_text_read_string, handle);
+        call(builtin_fn::file_text_readln, handle);
+    }
+    return handle;
 }
 
 ScriptValue save_file_read_line(double handle, const SaveFileKind& kind) {

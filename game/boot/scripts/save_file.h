@@ -17,6 +17,33 @@ struct SaveFileKind {
 
 // A path the game built (joined with "\") as the file system takes it.
 std::string native_path(const ScriptValue& path);
+// The bytes of a regular file no longer than a save file can be; false for anything else.
+bool read_regular_file(const ScriptValue& path, std::string* bytes);
+
+// Held while a save file is read back, merged and written and its copy beside the executable
+// made, and while a load brings that copy in: two copies of the game running at once take turns.
+// The lock is a file in the save folder, released by the system however its holder ends; a
+// holder nested in another (a load that saves) takes nothing more. A lock not had within a few
+// seconds is gone without, with a console line.
+class SaveFolderLock {
+public:
+    SaveFolderLock();
+    ~SaveFolderLock();
+    SaveFolderLock(const SaveFolderLock&) = delete;
+    SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// A copy of a file that passes its own check (the bytes whole).
+using WholeCheck = bool (*)(const std::string& bytes, const SaveFileKind& kind);
+bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
+
+// With mirroring on, brings the copy beside the executable into the save folder when it is there.
+// A copy that fails the check replaces nothing the save folder has: it is kept there under a
+// "broke_" name instead, once for the same bytes however many starts find it.
+void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
 // save folder first, and without one the save folder's own file still counts. A copy beside the
@@ -33,6 +60,9 @@ ScriptValue save_file_read_line(double handle, const SaveFileKind& kind);
 // Opens the save folder's own file of the name for reading (never a copy beside the executable):
 // the handle, or -1.
 double save_file_open_saved(const ScriptValue& name);
+// The save folder's own file, opened past its check line when it passes the check, as a save
+// reads it back before merging: the handle, or -1. Nothing is moved or told.
+double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind);
 // Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/common/game_code.h"
+#include "game/boot/scripts/save_file.h"
 
 namespace {
 
@@ -116,12 +116,29 @@ bool settings_read_back(const ScriptValue& name) {
     return same;
 }
 
+// A copy of the settings file is whole when it holds every key a save writes.
+bool settings_whole(const std::string& bytes, const game::SaveFileKind&) {
+    call(builtin_fn::ini_open_from_string, bytes.c_str());
+    bool whole = true;
+    for (const Setting& setting : kSettings)
+        whole = whole && (setting.variable == var::joy_pref ||
+                          game::truth(call(builtin_fn::ini_key_exists, setting.section, setting.key)));
+    call(builtin_fn::ini_close);
+    return whole;
+}
+
+// The settings file has no check line and no fixed rows: its keys are its check.
+constexpr game::SaveFileKind kSettingsFile{"", "", 0};
+
 }  // namespace
 
 // scr_config_load(name): the settings from the file, a default for each missing key.
 GAME_SCRIPT(scr_config_load) {
     const ScriptValue name = argument[0];
-    if (global[var::USE_EXT] > 0.5) script(pvl_Script_scr_file_trans, name, 0);
+    {
+        const game::SaveFolderLock lock;
+        game::save_file_bring_in(name, kSettingsFile, settings_whole);
+    }
     call(builtin_fn::ini_open, name);
     for (const Setting& setting : kSettings) {
         if (is_text_setting(setting)) {
@@ -145,6 +162,7 @@ GAME_SCRIPT(scr_config_load) {
 // not read back as written.
 GAME_SCRIPT(scr_config_save) {
     const ScriptValue name = argument[0];
+    const game::SaveFolderLock lock;
     call(builtin_fn::ini_open, name);
     for (const Setting& setting : kSettings) {
         if (setting.variable == var::joy_pref) continue;

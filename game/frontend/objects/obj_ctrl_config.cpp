@@ -192,7 +192,8 @@ GAME_EVENT(obj_ctrl_config, Alarm, 0) {
 GAME_EVENT(obj_ctrl_config, Destroy, 0) {
     frontend::enable_title_menu();
     if (instance_exists(obj_ctrl_pause)) on(obj_ctrl_pause)[var::enabled] = 1;
-    script(pvl_Script_scr_config_save, "config.ini");
+    if (script(pvl_Script_scr_config_save, "config.ini") != 0)
+        call(builtin_fn::show_debug_message, "ERROR!!! :: Failed to write file: config.ini");
 }
 
 // The main page.

@@ -1,17 +1,19 @@
 #pragma once
 // Runs the real program headless (or drawn offscreen) through the play harness, as a separate process
 // (posix_spawn of the executable: a test process never forks while it may hold a graphics device), and hands
-// back its trace. Each run gets a fresh folder as working directory and save area.
+// back its trace. Each run gets a fresh folder as working directory and save area; runs started
+// together share theirs.
 //
 //   const std::string trace = harness::RunGame("30 press vk_left\n300 watch global.score\n", 600);
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +59,10 @@ struct RunOptions {
     std::vector<std::string> programFifos;
     // A command the program runs under (its absolute path first, then its arguments).
     std::vector<std::string> wrapper;
+    // Modification times given to files beside the program once they are placed.
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> programFileTimes;
+    // The program folder is made read-only once its files are placed.
+    bool readOnlyProgramFolder = false;
     // A signal sent to the program once, this many milliseconds after it started (0: none).
     int stopSignal = 0;
     int stopAfterMilliseconds = 0;
@@ -96,15 +102,12 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-inline RunResult Run(const RunOptions& options) {
+namespace detail {
+
+// The save area and, with ownProgramFolder, the program's own folder of a run, made in the folder;
+// the program to start.
+inline std::string PrepareFolder(const RunOptions& options, const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
-    RunResult result;
-    std::string pattern = (fs::temp_directory_path() / "play_harness_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return result;
-    const fs::path folder = pattern;
-    const fs::path script = folder / "input.play";
-    const fs::path trace = folder / "trace.txt";
-    const fs::path output = folder / "output.txt";
     const fs::path saves = folder / "saves";
     fs::create_directory(saves);
     for (const auto& [name, bytes] : options.saveFiles) {
@@ -115,29 +118,50 @@ inline RunResult Run(const RunOptions& options) {
         fs::create_directories((saves / name).parent_path());
         ::mkfifo((saves / name).c_str(), 0644);
     }
-    std::ofstream(script, std::ios::binary) << options.script;
-    result.scriptPath = script.string();
-
-    std::string program = options.program;
-    if (options.ownProgramFolder) {
-        const fs::path from = fs::path(options.program).parent_path();
-        const fs::path to = folder / "program";
-        fs::create_directory(to);
-        std::error_code error;
-        for (const char* name : {"libnsfs.so", "libPVALP.so", "music.ini"}) {
-            if (!fs::exists(from / name)) continue;
-            fs::create_hard_link(from / name, to / name, error);
-            if (error) fs::copy_file(from / name, to / name, error);
-        }
-        fs::create_directory_symlink(from / "music", to / "music", error);
-        const fs::path linked = to / fs::path(options.program).filename();
-        fs::create_hard_link(options.program, linked, error);
-        if (error) fs::copy_file(options.program, linked, error);
-        program = linked.string();
-        for (const auto& [name, bytes] : options.programFiles)
-            std::ofstream(to / name, std::ios::binary) << bytes;
-        for (const std::string& name : options.programFifos) ::mkfifo((to / name).c_str(), 0644);
+    if (!options.ownProgramFolder) return options.program;
+    const fs::path from = fs::path(options.program).parent_path();
+    const fs::path to = folder / "program";
+    fs::create_directory(to);
+    std::error_code error;
+    for (const char* name : {"libnsfs.so", "libPVALP.so", "music.ini"}) {
+        if (!fs::exists(from / name)) continue;
+        fs::create_hard_link(from / name, to / name, error);
+        if (error) fs::copy_file(from / name, to / name, error);
     }
+    fs::create_directory_symlink(from / "music", to / "music", error);
+    const fs::path linked = to / fs::path(options.program).filename();
+    fs::create_hard_link(options.program, linked, error);
+    if (error) fs::copy_file(options.program, linked, error);
+    for (const auto& [name, bytes] : options.programFiles)
+        std::ofstream(to / name, std::ios::binary) << bytes;
+    for (const auto& [name, time] : options.programFileTimes) fs::last_write_time(to / name, time, error);
+    for (const std::string& name : options.programFifos) ::mkfifo((to / name).c_str(), 0644);
+    if (options.readOnlyProgramFolder)
+        fs::permissions(to, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove, error);
+    return linked.string();
+}
+
+// One run of the program in the folder: its script, trace and output under the tag's names.
+struct Started {
+    pid_t pid = -1;
+    std::chrono::steady_clock::time_point started;
+    bool stopSent = false;
+    bool done = false;
+    bool timedOut = false;
+    int status = 0;
+};
+
+inline Started Spawn(const RunOptions& options, const std::filesystem::path& folder, std::string program,
+                     const std::string& tag, RunResult* result) {
+    namespace fs = std::filesystem;
+    Started started;
+    const fs::path script = folder / ("input" + tag + ".play");
+    const fs::path trace = folder / ("trace" + tag + ".txt");
+    const fs::path output = folder / ("output" + tag + ".txt");
+    const fs::path saves = folder / "saves";
+    std::ofstream(script, std::ios::binary) << options.script;
+    result->scriptPath = script.string();
     std::vector<std::string> arguments = {
         program,      "-unpaced",
         "-play",      options.playPath.empty() ? script.string() : options.playPath,
@@ -176,56 +200,109 @@ inline RunResult Run(const RunOptions& options) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned == 0) {
-        int status = 0;
-        const auto stop_at =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(options.stopAfterMilliseconds);
-        bool stop_sent = options.stopSignal == 0;
-        pid_t done = 0;
-        const ::testing::AssertionResult ended = WaitUntil(
-            "the run to end", [&] { return (done = ::waitpid(pid, &status, WNOHANG)) != 0; },
-            [&] {
-                if (stop_sent || std::chrono::steady_clock::now() < stop_at) return;
-                if (options.stopWhen && !options.stopWhen()) return;
-                ::kill(pid, options.stopSignal);
-                stop_sent = true;
-            },
-            options.timeLimit, std::chrono::milliseconds(5));
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            result.stoppedAtTimeLimit = true;
-        } else if (done == pid && WIFEXITED(status)) {
-            result.exitCode = WEXITSTATUS(status);
+    started.started = std::chrono::steady_clock::now();
+    started.stopSent = options.stopSignal == 0;
+    if (spawned == 0) started.pid = pid;
+    return started;
+}
+
+// Waits for every run, sending each its signal when due. A run that outlasts its time limit is killed
+// rather than holding the suite.
+inline void WaitAll(const std::vector<const RunOptions*>& options, std::vector<Started>* runs) {
+    for (;;) {
+        bool waiting = false;
+        for (size_t k = 0; k < runs->size(); ++k) {
+            Started& run = (*runs)[k];
+            if (run.pid < 0 || run.done) continue;
+            if (::waitpid(run.pid, &run.status, WNOHANG) == run.pid) {
+                run.done = true;
+                continue;
+            }
+            waiting = true;
+            const auto stop_at = run.started + std::chrono::milliseconds(options[k]->stopAfterMilliseconds);
+            if (!run.stopSent && std::chrono::steady_clock::now() >= stop_at &&
+                (!options[k]->stopWhen || options[k]->stopWhen())) {
+                ::kill(run.pid, options[k]->stopSignal);
+                run.stopSent = true;
+            }
+            if (std::chrono::steady_clock::now() >= run.started + options[k]->timeLimit) {
+                ::kill(run.pid, SIGKILL);
+                ::waitpid(run.pid, &run.status, 0);
+                run.status = -1;
+                run.done = true;
+                run.timedOut = true;
+            }
         }
+        if (!waiting) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    result.trace = ReadWholeFile(trace);
-    result.output = ReadWholeFile(output);
-    if (result.stoppedAtTimeLimit) {
-        std::string command;
-        for (size_t i = options.wrapper.size(); i < arguments.size(); ++i)
-            command += (i > options.wrapper.size() ? " " : "") + arguments[i];
-        const std::string said = "The run was killed: it did not end within its time limit of " +
-                                 std::to_string(options.timeLimit.count()) + " s (" + command + ")";
-        result.output += "\n" + said + "\n";
-        ADD_FAILURE() << said;
-    }
+}
+
+inline void Collect(const RunOptions& options, const std::filesystem::path& folder, RunResult* result) {
+    namespace fs = std::filesystem;
+    const fs::path saves = folder / "saves";
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(saves, ignored))
         if (entry.is_regular_file())
-            result.savedFiles.emplace_back(fs::relative(entry.path(), saves).string(),
-                                           ReadWholeFile(entry.path()));
-    if (options.ownProgramFolder) {
-        for (const auto& entry : fs::recursive_directory_iterator(folder / "program", ignored)) {
-            const std::string name = fs::relative(entry.path(), folder / "program").string();
-            if (!entry.is_regular_file() || entry.is_symlink() || name.rfind("lib", 0) == 0 ||
-                name == "music.ini" || name == fs::path(options.program).filename())
-                continue;
-            result.programFiles.emplace_back(name, ReadWholeFile(entry.path()));
-        }
+            result->savedFiles.emplace_back(fs::relative(entry.path(), saves).string(),
+                                            ReadWholeFile(entry.path()));
+    if (!options.ownProgramFolder) return;
+    fs::permissions(folder / "program", fs::perms::owner_write, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "program", ignored)) {
+        const std::string name = fs::relative(entry.path(), folder / "program").string();
+        if (!entry.is_regular_file() || entry.is_symlink() || name.rfind("lib", 0) == 0 ||
+            name == "music.ini" || name == fs::path(options.program).filename())
+            continue;
+        result->programFiles.emplace_back(name, ReadWholeFile(entry.path()));
     }
+}
+
+}  // namespace detail
+
+// Runs the programs at once, sharing one save area (and one program folder, when the first run
+// has its own): the first run's files are placed before they start; each run has its own script,
+// trace and output. The save area's and the program folder's files after all have ended are in
+// every result.
+inline std::vector<RunResult> RunTogether(const std::vector<RunOptions>& runs) {
+    namespace fs = std::filesystem;
+    std::vector<RunResult> results(runs.size());
+    if (runs.empty()) return results;
+    std::string pattern = (fs::temp_directory_path() / "play_harness_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return results;
+    const fs::path folder = pattern;
+    const std::string program = detail::PrepareFolder(runs.front(), folder);
+    std::vector<detail::Started> started;
+    std::vector<const RunOptions*> options;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const std::string tag = runs.size() == 1 ? "" : "_" + std::to_string(k + 1);
+        started.push_back(detail::Spawn(
+            runs[k], folder, runs.front().ownProgramFolder ? program : runs[k].program, tag, &results[k]));
+        options.push_back(&runs[k]);
+    }
+    detail::WaitAll(options, &started);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const std::string tag = runs.size() == 1 ? "" : "_" + std::to_string(k + 1);
+        if (started[k].done && WIFEXITED(started[k].status) && started[k].status != -1)
+            results[k].exitCode = WEXITSTATUS(started[k].status);
+        results[k].trace = ReadWholeFile(folder / ("trace" + tag + ".txt"));
+        results[k].output = ReadWholeFile(folder / ("output" + tag + ".txt"));
+        if (started[k].timedOut) {
+            results[k].stoppedAtTimeLimit = true;
+            const std::string said = "The run was killed: it did not end within its time limit of " +
+                                     std::to_string(runs[k].timeLimit.count()) + " s (" + program + " -play " +
+                                     results[k].scriptPath + ")";
+            results[k].output += "\n" + said + "\n";
+            ADD_FAILURE() << said;
+        }
+        detail::Collect(runs.front(), folder, &results[k]);
+    }
+    std::error_code ignored;
     fs::remove_all(folder, ignored);
-    return result;
+    return results;
+}
+
+inline RunResult Run(const RunOptions& options) {
+    return RunTogether({options}).front();
 }
 
 // The first line where two texts part ("" when they are the same), for a failure message: long

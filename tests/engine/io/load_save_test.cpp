@@ -150,15 +150,55 @@ TEST_F(LoadSave, WritesReachOnlyTheSaveAreaAndReadsPreferIt) {
 }
 
 TEST_F(LoadSave, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string part = ".part" + std::to_string(getpid());
     ASSERT_TRUE(SaveFile_Write("score.qzr", "old", 3));
     ASSERT_TRUE(SaveFile_Write("score.qzr", "newer", 5));
     EXPECT_EQ(ReadFile(save_ + "/score.qzr"), "newer");
-    EXPECT_FALSE(fs::exists(save_ + "/score.qzr.part"));
+    EXPECT_FALSE(fs::exists(save_ + "/score.qzr" + part));
     // The new bytes cannot replace a folder of that name: the write fails and leaves nothing behind.
     fs::create_directories(save_ + "/busy.qzr/inside");
     EXPECT_FALSE(SaveFile_Write("busy.qzr", "bytes", 5));
     EXPECT_TRUE(fs::is_directory(save_ + "/busy.qzr/inside"));
-    EXPECT_FALSE(fs::exists(save_ + "/busy.qzr.part"));
+    EXPECT_FALSE(fs::exists(save_ + "/busy.qzr" + part));
+}
+
+// Whatever already holds the temporary file's name (a link to another file, a file left by a
+// process of the same id, or the fixed name older writes used) is neither written through nor
+// reused as it is.
+TEST_F(LoadSave, AWriteNeverGoesThroughWhatHoldsItsTemporaryName) {
+    const std::string other = root_.string() + "/other.txt";
+    const std::string part = save_ + "/score.qzr.part" + std::to_string(getpid());
+    WriteFile(other, "not the game's");
+    fs::create_directories(save_);
+    fs::create_symlink(other, part);
+    fs::create_symlink(other, save_ + "/score.qzr.part");
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "scores", 6));
+    EXPECT_EQ(ReadFile(other), "not the game's");
+    EXPECT_EQ(ReadFile(save_ + "/score.qzr"), "scores");
+    EXPECT_FALSE(fs::is_symlink(save_ + "/score.qzr"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+
+    WriteFile(part, "left by an earlier process of this id");
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "again", 5));
+    EXPECT_EQ(ReadFile(save_ + "/score.qzr"), "again");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+}
+
+// A write removes what writes of the same file left when their process was killed; the temporary
+// file of a process still running is its write in progress, and stays.
+TEST_F(LoadSave, AWriteRemovesTheTemporaryFilesOfProcessesGone) {
+    std::ifstream limit("/proc/sys/kernel/pid_max");
+    long pid_max = 0;
+    limit >> pid_max;
+    ASSERT_GT(pid_max, 0);
+    const std::string gone = save_ + "/score.qzr.part" + std::to_string(pid_max);  // no process has it
+    const std::string running = save_ + "/score.qzr.part" + std::to_string(getppid());
+    const std::string other = save_ + "/unlock.qzr.part" + std::to_string(pid_max);
+    for (const std::string& path : {gone, running, other}) WriteFile(path, "cut short");
+    ASSERT_TRUE(SaveFile_Write("score.qzr", "scores", 6));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(LoadSave, LoadingGivesExactBytesOrNull) {
