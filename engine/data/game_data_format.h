@@ -83,4 +83,15 @@ constexpr uint32_t kSoundRecordSize = 36;
 constexpr uint32_t kBackgroundRecordSize = 20;
 constexpr uint32_t kFontCodeTableSize = 512;  // 256 u16 codes at the end of FONT
 
+// Vector sprite data: coordinates in twips (1/20 pixel). A bound in pixels becomes a sprite box's
+// integer by truncation; bounds beyond the integers are held at their ends and one that is not a
+// number gives 0.
+constexpr float kVectorTwipsToPixels = 0.05f;
+constexpr int32_t VectorBoundToInt(float bound) {
+    if (!(bound == bound)) return 0;
+    if (bound <= -2147483648.0f) return INT32_MIN;
+    if (bound >= 2147483648.0f) return INT32_MAX;
+    return int32_t(bound);
+}
+
 }  // namespace gamedata

@@ -35,6 +35,7 @@
 #include "engine/graphics/window_views.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/io/input_state.h"
+#include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
@@ -882,6 +883,18 @@ bool debugger_ping_start(const char* address, int32_t port) {
     }
     g_link.ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (g_link.ping_fd < 0) return false;
+    // Sent from the address the game's sockets bind to (loopback unless the options name
+    // another), never from every interface.
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr = net_bind_address();
+    if (bind(g_link.ping_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+        DebugConsole.Output("Debugger: no ping, cannot bind to %s\n",
+                            net_address_text(from.sin_addr).c_str());
+        close(g_link.ping_fd);
+        g_link.ping_fd = -1;
+        return false;
+    }
     g_link.ping_to = to;
     g_link.ping_address = address;
     g_link.last_ping = steady_microseconds() - kPingInterval;

@@ -10,6 +10,7 @@
 #include "engine/io/file_handle.h"
 #include "engine/io/ini_builtins.h"
 #include "engine/io/load_save.h"
+#include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
@@ -104,6 +105,13 @@ int text_open_for_writing(const std::string& path) {
     const int slot = free_slot(text_used);
     if (slot < 0) return -1;
     g_TextFiles[slot].name.clear();
+    // Without a folder for saved files (said once at start) a file opens and is written nowhere,
+    // as nothing is saved; a script that closes what it opened finds its file open.
+    if (path.empty() && SavePrefix_Get()[0] == '\0') {
+        g_TextFiles[slot] = {file_handle_open_memory(nullptr, 0), path};
+        g_TextState[slot] = 2;
+        return slot;
+    }
     create_parent_directory(path.c_str());
     FileHandle* handle = path.empty() ? nullptr : file_handle_open(path.c_str(), "w");
     if (handle == nullptr) {

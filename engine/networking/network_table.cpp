@@ -162,19 +162,22 @@ void network_deliver(vqSocket* socket, const uint8_t* bytes, int32_t length) {
     if (net_dump_enabled()) net_hex_dump("RCV : ", bytes, size_t(length));
     const uint8_t* payload = bytes;
     int32_t size = length;
-    if (length >= kPacketHeaderSize && net_word(bytes) == kPacketMagic && net_word(bytes + 4) == 12) {
+    const bool framed =
+        length >= kPacketHeaderSize && net_word(bytes) == kPacketMagic && net_word(bytes + 4) == 12;
+    if (framed) {
         const uint32_t announced = net_word(bytes + 8);
         payload = bytes + kPacketHeaderSize;
         // A datagram's header may claim more than it carries: only what arrived is delivered.
         size = announced <= uint32_t(length - kPacketHeaderSize) ? int32_t(announced)
                                                                  : length - kPacketHeaderSize;
     }
-    // A buffer cannot be empty: an empty payload is dropped.
-    if (size <= 0) return;
+    // A framed packet with an empty payload is delivered in an empty buffer; empty raw data is
+    // nothing that arrived.
+    if (size < 0 || (size == 0 && !framed)) return;
     const int32_t buffer = buffer_new(size, 0, 1);
     IBuffer* b = buffer_get(buffer);
     if (b == nullptr) return;
-    std::memcpy(b->m_data, payload, size_t(size));
+    if (size > 0) std::memcpy(b->m_data, payload, size_t(size));
     const vqSocket* from = Reporter(socket);
     const std::string ip = from->address;
     const Entry entries[] = {{"type", 3, nullptr},

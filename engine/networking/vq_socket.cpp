@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/code/consoles.h"
@@ -429,8 +430,8 @@ bool vqSocket::ReadStream(PacketHandler handler, void* context) {
                         Close();
                         return false;
                     }
+                    // The block grows as the bytes arrive, not to what the header announces.
                     expected = int32_t(whole);
-                    if (receive.size() < size_t(expected)) receive.resize(size_t(expected));
                 }
             }
         }
@@ -438,6 +439,9 @@ bool vqSocket::ReadStream(PacketHandler handler, void* context) {
         if (expected > 0) {
             if (received < expected && pending > 0) {
                 const int32_t want = expected - received < pending ? expected - received : pending;
+                if (receive.size() < size_t(received) + size_t(want))
+                    receive.resize(std::min(size_t(expected),
+                                            std::max(size_t(received) + size_t(want), receive.size() * 2)));
                 const ssize_t n = recv(fd, &receive[size_t(received)], size_t(want), 0);
                 if (n <= 0) break;
                 any = true;

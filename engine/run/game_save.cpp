@@ -88,10 +88,10 @@ bool game_load_apply_queued() {
     IBuffer* buffer = buffer_get(index);
     bool applied = false;
     if (buffer != nullptr && buffer->m_serial == g_queued_serial) {
-        const int32_t position = buffer->m_position;
-        buffer->Seek(0, 0);
-        std::unique_ptr<SavedGame> saved = GameSave_Read(buffer);
-        buffer->Seek(0, position);
+        // Read as a fixed run of its bytes: a wrapping buffer would never run out, whatever
+        // its counts announced.
+        IBuffer bytes(buffer->m_data, buffer->m_used_size, BUFFER_FIXED, 1, false);
+        std::unique_ptr<SavedGame> saved = GameSave_Read(&bytes);
         if (saved != nullptr) {
             GameSave_Apply(*saved);
             applied = true;

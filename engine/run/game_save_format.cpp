@@ -268,14 +268,23 @@ public:
             ok_ = false;
             return {};
         }
+        // A text without its NUL before the end is cut short.
+        if (b_->m_position > b_->m_used_size) {
+            ok_ = false;
+            return {};
+        }
         const char* t = value_get_text(&v);
         return t != nullptr ? t : "";
     }
     // A count that its records of at least `bytes` each could fill from what is left.
     int32_t Count(int32_t bytes) {
         const int32_t n = I();
-        if (n < 0 || int64_t(n) * bytes > left()) ok_ = false;
+        if (n < 0 || !Fits(n, bytes)) ok_ = false;
         return ok_ ? n : 0;
+    }
+    // Whether `count` records of at least `bytes` each fit in what is left; no product overflows.
+    bool Fits(int64_t count, int32_t bytes) const {
+        return count >= 0 && left() >= 0 && count <= left() / bytes;
     }
 
 private:
@@ -327,7 +336,7 @@ bool ReadInstance(Reader& r, SavedInstance& s) {
         s.variables = std::make_unique<CVariableList>();
         if (!s.variables->deserialise(r.buffer())) r.fail();
     }
-    const int32_t n = r.Count(1);
+    const int32_t n = r.Count(4);  // each value has at least its kind word
     if (!r.ok()) return false;
     if (n < Variable_InstanceCount())
         DebugConsole.Output("WARNING! game_load variable mismatch - unpredictable results!\n");
@@ -381,8 +390,9 @@ bool ReadLayer(Reader& r, SavedLayer& saved) {
         e->width = r.I();
         e->height = r.I();
         e->frame = r.F();
-        const int64_t cells = int64_t(e->width) * e->height;
-        if (e->width < 0 || e->height < 0 || cells * 4 > r.left()) return false;
+        if (e->width < 0 || e->height < 0) return false;
+        const int64_t cells = int64_t(e->width) * e->height;  // below 2^62
+        if (!r.Fits(cells, 4)) return false;
         e->cells.resize(size_t(cells));
         for (uint32_t& cell : e->cells) cell = r.U();
         e->mask = r.U();

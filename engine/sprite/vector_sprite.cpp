@@ -8,6 +8,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/data/game_data_format.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/matrix_math.h"
@@ -439,10 +440,7 @@ void decode_vector_bitmap(VectorStyle& record, const uint8_t* data, size_t data_
 }
 
 int32_t vector_bound_to_int(float bound) {
-    if (!(bound == bound)) return 0;
-    if (bound <= -2147483648.0f) return INT32_MIN;
-    if (bound >= 2147483648.0f) return INT32_MAX;
-    return int32_t(bound);
+    return gamedata::VectorBoundToInt(bound);
 }
 
 void vector_mask_expand(const uint8_t* runs, size_t length, std::vector<uint8_t>& mask) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-constexpr float kTwipsToPixels = 0.05f;
+#include "engine/data/game_data_format.h"
+
+constexpr float kTwipsToPixels = gamedata::kVectorTwipsToPixels;
 // At most this many points of one mesh are transformed (the size of the shared point tables).
 constexpr int kVectorMaxPoints = 65536;
 

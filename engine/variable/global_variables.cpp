@@ -90,7 +90,10 @@ bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector
     for (ScriptValue& v : *values)
         if (!value_deserialise(&v, buffer)) return false;
     int32_t flag_count = 0;
-    if (!read_i32(buffer, &flag_count) || flag_count < 0 || flag_count > buffer->m_size) return false;
+    // Each flag is a word of what is left.
+    if (!read_i32(buffer, &flag_count) || flag_count < 0 ||
+        flag_count > (buffer->m_size - buffer->m_position) / 4)
+        return false;
     flags->assign(static_cast<size_t>(flag_count), 0);
     for (uint8_t& f : *flags) {
         int32_t n = 0;

@@ -2,6 +2,8 @@
 // title room with the persistent controllers at their depths.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -61,6 +63,28 @@ TEST(BootRun, APlayScriptGoesToARoomByNameAndEndsOnAnUnknownOne) {
     const std::vector<std::string> unknown = Lines(harness::RunGame("3 room rm_nowhere\n", 50));
     ASSERT_FALSE(unknown.empty());
     EXPECT_EQ(unknown.back(), "end 3");
+}
+
+// An account with no entry in the account database, and neither XDG_DATA_HOME nor HOME: the game
+// is told that nothing will be saved and boots to its title without an error report on the way.
+TEST(BootRun, WithoutAFolderForSavedFilesTheBootReportsNoError) {
+    constexpr uid_t kNoAccount = 4000123;
+    if (getuid() != 0) GTEST_SKIP() << "running the program as an account without an entry needs root";
+    ASSERT_EQ(getpwuid(kNoAccount), nullptr) << "the account " << kNoAccount << " has an entry";
+    harness::RunOptions options;
+    options.steps = 60;
+    options.ownProgramFolder = true;
+    // The run's folder (the working folder) opened to the account, which the program then runs as.
+    const std::string id = std::to_string(kNoAccount);
+    options.wrapper = {"/bin/sh", "-c",
+                       "chmod -R a+rwX . && exec /usr/bin/setpriv --reuid=" + id + " --regid=" + id +
+                           " --clear-groups /usr/bin/env -u HOME -u XDG_DATA_HOME \"$@\"",
+                       "sh"};
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("nothing will be saved"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Trying to close text file"), std::string::npos) << run.output;
+    EXPECT_NE(run.trace.find(" rm_menu"), std::string::npos) << run.trace;
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ TextureChunks BuildTextureChunks(const GameProject& project, int pageSize) {
         entries.U16(uint16_t(at.page));
     }
 
-    for (PreparedVectorData& vector : vectors) out.vectorData.push_back(std::move(vector.bytes));
+    for (PreparedVectorData& vector : vectors) {
+        out.vectorData.push_back(std::move(vector.bytes));
+        out.vectorBoxes.push_back(vector.box);
+    }
 
     ChunkBuilder& textures = out.textures;
     const size_t pageList = textures.PointerList(packed.pages.size());
@@ -163,10 +166,14 @@ ChunkBuilder SpriteChunk(const std::vector<SpriteResource>& sprites, const Textu
     PointerListOf(chunk, sprites, [&](const SpriteResource& sprite) {
         chunk.Text(sprite.name);
         if (!sprite.vectorData.empty()) {
-            for (int32_t word : {sprite.width, sprite.height, sprite.bboxLeft, sprite.bboxRight,
-                                 sprite.bboxBottom, sprite.bboxTop, int32_t(sprite.transparent),
-                                 int32_t(sprite.smooth), int32_t(sprite.preload), sprite.bboxMode,
-                                 int32_t(sprite.precise), sprite.xOrigin, sprite.yOrigin, -1})
+            // A box the description gives, else the data's.
+            const VectorBox box = sprite.bboxMode == 2 ? VectorBox{sprite.bboxLeft, sprite.bboxTop,
+                                                                   sprite.bboxRight, sprite.bboxBottom}
+                                                       : textures.vectorBoxes[index];
+            for (int32_t word :
+                 {sprite.width, sprite.height, box.left, box.right, box.bottom, box.top,
+                  int32_t(sprite.transparent), int32_t(sprite.smooth), int32_t(sprite.preload),
+                  sprite.bboxMode, int32_t(sprite.precise), sprite.xOrigin, sprite.yOrigin, -1})
                 chunk.I32(word);
             chunk.U32(1);  // extended entry version
             chunk.U32(1);  // kind: vector

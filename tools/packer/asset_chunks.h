@@ -7,6 +7,7 @@
 
 #include "tools/packer/chunk_builder.h"
 #include "tools/packer/game_project.h"
+#include "tools/packer/vector_data.h"
 
 // Texture page entries of every sprite frame, vector sprite image, background and font page, laid
 // out on pages.
@@ -18,6 +19,8 @@ struct TextureChunks {
     // Per sprite: the vector data as written (empty for bitmap sprites) and its images' entries.
     std::vector<std::vector<uint8_t>> vectorData;
     std::vector<std::vector<size_t>> vectorImages;
+    // Per sprite: the box of its vector data, written where the description gives none.
+    std::vector<VectorBox> vectorBoxes;
     std::vector<size_t> backgrounds;  // kNone: no image
     std::vector<size_t> fonts;
 };

@@ -122,7 +122,7 @@ SpriteResource ReadSprite(const FileSource& source, const JsonNode& root, const 
     SpriteResource sprite;
     sprite.name = name;
     if (root.Has("vector")) {
-        // Its size and frames are in the data; the entry's box is given or empty.
+        // Its size and frames are in the data; the entry's box is given or the data's bounds.
         sprite.vectorData = ReadBytes(Locate(source, root, root.Text("vector", "")));
         Numbers<int32_t, 2>(root, "origin", {&sprite.xOrigin, &sprite.yOrigin});
         sprite.precise = root.Bool("precise", false);

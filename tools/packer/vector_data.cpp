@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/base/memory_manager.h"
+#include "engine/data/game_data_format.h"
 #include "engine/graphics/image_decode.h"
 #include "tools/packer/png_image.h"
 
@@ -50,6 +51,14 @@ public:
         if (words * 4 > in_.size() - at_) Fail("ends inside its style records");
         out_.insert(out_.end(), in_.begin() + ptrdiff_t(at_), in_.begin() + ptrdiff_t(at_ + words * 4));
         at_ += size_t(words * 4);
+    }
+    // A word at `words` words past the style records, which are not read further.
+    float PeekReal(size_t words) const {
+        const size_t at = at_ + 4 * words;
+        if (in_.size() < 4 || at > in_.size() - 4) Fail("ends before its bounds");
+        float real;
+        std::memcpy(&real, in_.data() + at, 4);
+        return real;
     }
     // The frames and masks follow the style records unchanged.
     std::vector<uint8_t> Finish() {
@@ -212,6 +221,13 @@ PreparedVectorData PrepareVectorData(const std::vector<uint8_t>& data, const std
             r.Put(uint32_t(prepared.images.size() - 1));
         }
     }
+    // An unused word and the frame count come before the bounds: left, right, top, bottom.
+    float bounds[4];
+    for (size_t i = 0; i < 4; ++i) bounds[i] = r.PeekReal(2 + i) * gamedata::kVectorTwipsToPixels;
+    prepared.box.left = gamedata::VectorBoundToInt(bounds[0]);
+    prepared.box.right = gamedata::VectorBoundToInt(bounds[1]);
+    prepared.box.top = gamedata::VectorBoundToInt(bounds[2]);
+    prepared.box.bottom = gamedata::VectorBoundToInt(bounds[3]);
     prepared.bytes = prepared.images.empty() ? data : r.Finish();
     return prepared;
 }

@@ -39,6 +39,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
+#include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
 #include "engine/room/run_command.h"
@@ -1016,6 +1017,51 @@ TEST_F(DebuggerLink, PingsOverUdpUntilADebuggerLogsIn) {
     log_in(client);
     EXPECT_FALSE(debugger_link_state().ping_on);
     close(listener);
+}
+
+// The local address of this process's UDP socket on a port, as the kernel lists it ("" if none).
+std::string UdpBoundAddress(int port) {
+    std::ifstream table("/proc/self/net/udp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        unsigned address = 0, at = 0;
+        if (std::sscanf(line.c_str(), " %*d: %8X:%4X", &address, &at) != 2 || int(at) != port) continue;
+        in_addr a{};
+        a.s_addr = address;  // listed as the word in memory
+        return net_address_text(a);
+    }
+    return "";
+}
+
+TEST_F(DebuggerLink, ThePingGoesFromTheBindAddressNotFromEveryInterface) {
+    const struct {
+        const char* option;  // BindAddress of the options, none when null
+        const char* from;
+    } cases[] = {{nullptr, "127.0.0.1"}, {"127.0.0.2", "127.0.0.2"}};
+    for (const auto& c : cases) {
+        net_set_bind_address(c.option);
+        const int listener = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
+        ASSERT_TRUE(debugger_ping_start("127.0.0.1", ntohs(at.sin_port)));
+        debug_service_frame();
+        pollfd p{listener, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 2000), 1) << "no ping within two seconds";
+        char datagram[16] = {};
+        sockaddr_in sender{};
+        size = sizeof sender;
+        EXPECT_EQ(
+            recvfrom(listener, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&sender), &size), 8);
+        EXPECT_EQ(net_address_text(sender.sin_addr), c.from);
+        EXPECT_EQ(UdpBoundAddress(ntohs(sender.sin_port)), c.from);
+        close(listener);
+    }
+    net_set_bind_address(nullptr);
 }
 
 TEST_F(DebuggerLink, AnErrorHoldsTheGameAndItsTextGoesOnceWithTheState) {

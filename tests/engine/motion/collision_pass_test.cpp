@@ -14,8 +14,11 @@
 #include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/run_command.h"
+#include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
+#include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/run/room_flow_fixture.h"
+#include "tests/engine/sprite/vector_test_data.h"
 
 namespace {
 
@@ -197,6 +200,41 @@ TEST_P(DestroyedInThePass, TakesNoEventOfItsOwnPairEither) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PairListAndSpatialIndex, DestroyedInThePass, ::testing::Bool());
+
+// A vector sprite whose description gives no box is packed with the box of its data's bounds, as
+// the same bytes added at run time get: instances using either collide alike.
+TEST_F(CollisionPassTest, APackedVectorSpriteHasItsDatasBoxAndCollidesAsAnAddedOne) {
+    const std::vector<uint8_t> data = TestVectorData();  // 40 x 20
+    SpriteResource vector;
+    vector.name = "spr_vector";
+    vector.vectorData = data;
+    project_.sprites.push_back(vector);
+    object("obj_vector").sprite = 1;
+    square("obj_square");
+    on(0, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 30, 10);  // inside the data's bounds only
+    Load();
+    ScratchSaveArea area("vector_box");
+    ScratchSaveArea::write_file(area.save + "/added.vqs", std::string(data.begin(), data.end()));
+    const int32_t added = sprite_add_direct("added.vqs", 1, false, true, false, false, 0, 0);
+    ASSERT_GE(added, 0);
+    const auto box = [](int32_t index) {
+        const CSprite* s = Sprite_Get(index);
+        return std::vector<int32_t>{s->bbox_left, s->bbox_top, s->bbox_right, s->bbox_bottom};
+    };
+    EXPECT_EQ(box(1), (std::vector<int32_t>{0, 0, 40, 20}));
+    EXPECT_EQ(box(added), box(1));
+
+    CInstance* shape = active()[0]->object_index == 0 ? active()[0] : active()[1];
+    for (const int32_t sprite : {1, added}) {
+        hits().clear();
+        shape->set_sprite_index(sprite);
+        HandleCollision();
+        EXPECT_EQ(hits().size(), 1u) << "sprite " << sprite;
+    }
+}
 
 TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
     square("obj_bullet");

@@ -298,6 +298,66 @@ TEST_F(NetworkTest, AFramedPacketWhoseHeaderArrivesInPiecesArrivesWhole) {
     EXPECT_EQ(g_events.back().bytes, raw);
 }
 
+// A framed packet with no payload raises its event, with an empty buffer, over a stream and as a
+// datagram; an empty raw datagram still raises none.
+TEST_F(NetworkTest, AFramedPacketWithAnEmptyPayloadRaisesItsEvent) {
+    const int port = FreePort();
+    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
+    ASSERT_EQ(Real("network_create_socket", {0}), 1);
+    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
+    PollFor(1);
+    ASSERT_EQ(g_events.size(), 1u);
+    const std::string empty = Framed("");
+    EXPECT_EQ(Real("network_send_raw", {1, Buffer(empty), 12}), 12);
+    PollFor(2);
+    ASSERT_EQ(g_events.size(), 2u) << "the event of the stream's empty packet";
+    EXPECT_EQ(g_events[1].Real("type"), 3);
+    EXPECT_EQ(g_events[1].Real("size"), 0);
+    EXPECT_EQ(g_events[1].bytes, "");
+
+    const int port_a = FreePort(SOCK_DGRAM), port_b = FreePort(SOCK_DGRAM);
+    ASSERT_EQ(Real("network_create_socket_ext", {1, port_a}), 3);
+    ASSERT_EQ(Real("network_create_socket_ext", {1, port_b}), 4);
+    EXPECT_EQ(Real("network_send_udp_raw", {3, "127.0.0.1", port_b, Buffer(empty), 12}), 12);
+    PollFor(3);
+    ASSERT_EQ(g_events.size(), 3u) << "the event of the empty framed datagram";
+    EXPECT_EQ(g_events[2].Real("id"), 4);
+    EXPECT_EQ(g_events[2].Real("size"), 0);
+}
+
+// A header announcing a large packet reserves nothing before its bytes arrive; the packet still
+// arrives whole as they do.
+TEST_F(NetworkTest, AnAnnouncedSizeIsNotReservedBeforeItsBytesArrive) {
+    const int port = FreePort();
+    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
+    ASSERT_EQ(Real("network_create_socket", {0}), 1);
+    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
+    PollFor(1);
+    ASSERT_EQ(g_events.size(), 1u);
+    const vqSocket* receiver = network_slot(int32_t(g_events[0].Real("socket")))->socket;
+    ASSERT_NE(receiver, nullptr);
+
+    const std::string large(300000, 'q');
+    const std::string whole = Framed(large);
+    EXPECT_EQ(Real("network_send_raw", {1, Buffer(whole), double(whole.size())}), whole.size());
+    PollFor(2);
+    ASSERT_EQ(g_events.size(), 2u) << "the event of the large packet";
+    EXPECT_EQ(g_events[1].bytes, large);
+
+    std::string announced(12, '\0');
+    net_put_word(reinterpret_cast<uint8_t*>(&announced[0]), kPacketMagic);
+    net_put_word(reinterpret_cast<uint8_t*>(&announced[4]), 12);
+    net_put_word(reinterpret_cast<uint8_t*>(&announced[8]), uint32_t(kMaxPacketSize - 12));
+    announced += "only a few bytes";
+    EXPECT_EQ(Real("network_send_raw", {1, Buffer(announced), double(announced.size())}), announced.size());
+    for (int i = 0; i < 20; ++i) {
+        network_poll();
+        usleep(1000);
+    }
+    EXPECT_EQ(g_events.size(), 2u);
+    EXPECT_LT(receiver->receive.size(), size_t(kMaxPacketSize) / 8);
+}
+
 TEST_F(NetworkTest, ANonBlockingConnectReportsItsOutcomeLater) {
     const int port = FreePort();
     ASSERT_EQ(Real("network_create_server", {0, port, 4}), 0);

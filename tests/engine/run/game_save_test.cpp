@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/random_generator.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
+#include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
 #include "engine/event/game_values.h"
 #include "engine/object/object.h"
@@ -290,6 +293,53 @@ TEST_F(GameSaveTest, EveryCountIsCheckedAgainstTheBytesLeft) {
         refused += GameSave_Read(&copy) == nullptr;
     }
     EXPECT_GT(refused, 0);
+}
+
+// The kept hostile saved game: a tile map whose width and height make a cell count whose byte
+// count passes 64 bits. Its load fails with a message, and the game goes on and loads a good save.
+TEST_F(GameSaveTest, AHostileSavedGameFailsItsLoadAndTheGameGoesOn) {
+    ScratchSaveArea area("game_hostile");
+    std::ifstream in(TEST_FUZZ_CORPUS_DIR "/game_save/tilemap-cells-overflow", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 8u) << "the kept hostile saved game could not be read";
+    // It carries this game's id, so that the reader goes on to the room's layers.
+    const int32_t id = GameHeader().gameId;
+    std::memcpy(&bytes[4], &id, 4);
+    ScratchSaveArea::write_file(area.save + "/hostile.sav", bytes);
+    a_->x = 5;
+    const int32_t good = SaveToBuffer();
+    const std::string before = Snapshot();
+
+    std::string log;
+    DebugConsole.CaptureInto(&log);
+    game_load_file("hostile.sav");
+    const bool applied = game_load_apply_queued();
+    DebugConsole.CaptureInto(nullptr);
+    EXPECT_FALSE(applied);
+    EXPECT_NE(log.find("WARNING: Game load failed, the saved game is damaged"), std::string::npos) << log;
+    EXPECT_EQ(Snapshot(), before);
+
+    DoAStep();
+    a_->x = 80;
+    game_load_buffer(good);
+    ASSERT_TRUE(game_load_apply_queued());
+    EXPECT_EQ(InstanceStore::find(100000)->x, 5);
+}
+
+// A wrapping buffer is read as its bytes only: a save cut short in one is refused as in a fixed
+// buffer, never completed from its start (where counts could be read again and again).
+TEST_F(GameSaveTest, AWrappingBufferIsReadAsItsBytesOnly) {
+    const int32_t good = SaveToBuffer();
+    const IBuffer* source = buffer_get(good);
+    const int32_t size = source->m_position - 4;  // without the random seed's word
+    const std::string before = Snapshot();
+    const uint32_t first_word = Random_State()[0];
+    const int32_t wrap = buffer_new(size, BUFFER_WRAP, 1);
+    std::memcpy(buffer_get(wrap)->m_data, source->m_data, size_t(size));
+    game_load_buffer(wrap);
+    EXPECT_FALSE(game_load_apply_queued());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Random_State()[0], first_word);
 }
 
 TEST_F(GameSaveTest, APhysicsRoomIsNotSavedAndNothingIsWritten) {
