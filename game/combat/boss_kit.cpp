@@ -80,14 +80,10 @@ void bob(Inst self, const Rest& rest) {
     if (y(self) < self[var::yy] - rest.reach) self[var::hover] = 0;
 }
 
-bool past_view(Inst self) {
-    const ScriptValue half_w = sprite_width(self) / 2, half_h = sprite_height(self) / 2;
-    return x(self) < global[var::xview] - half_w || x(self) > global[var::xview] + 240 + half_w ||
-           y(self) > global[var::yview] + 320 + half_h;
-}
-
 bool leave_view(Inst self) {
-    const bool gone = past_view(self);
+    const ScriptValue half_w = sprite_width(self) / 2, half_h = sprite_height(self) / 2;
+    const bool gone = x(self) < global[var::xview] - half_w || x(self) > global[var::xview] + 240 + half_w ||
+                      y(self) > global[var::yview] + 320 + half_h;
     if (gone) instance_destroy();
     return gone;
 }

@@ -90,8 +90,6 @@ void brake(Inst self, const Rest& rest);
 // yy takes the rest line; while the form stands (vspeed 0) it drifts 0.1 a step down (hover 0)
 // or up (hover 1), turning once beyond the reach.
 void bob(Inst self, const Rest& rest);
-// The form is past a side or the bottom of the view.
-bool past_view(Inst self);
 // Destroys the form (no end event) once it is past a side or the bottom of the view.
 bool leave_view(Inst self);
 

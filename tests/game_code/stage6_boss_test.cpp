@@ -166,24 +166,18 @@ TEST_F(StageSixBossForms, TheFirstFormTimesOutAfter9500StepsIntoTheSecondFormUnd
     EXPECT_EQ(Real(forms[0], "can_damage"), 0);
 }
 
-TEST_F(StageSixBossForms, TheFirstFormKilledOrLeftBehindEndsWithItsWreckTheSecondFormAndTheDialogue) {
-    for (const bool killed : {true, false}) {
-        const int boss = Boss("obj_onishin", 2, -150);
-        RunFrames(300);
-        NewInstances wrecks("obj_onishinfried"), forms("obj_onishin2"), dialogues("obj_ctrl_bosstext");
-        if (killed)
-            Set(boss, "enemyHP", 0);
-        else
-            Set(boss, "x", xv_ - 100);
-        RunFrames(1);
-        EXPECT_FALSE(Alive(boss)) << killed;
-        const std::vector<int> left = wrecks.Take();
-        ASSERT_EQ(left.size(), 1u) << killed;
-        EXPECT_EQ(Get(left[0], "drop").kind_of() == VALUE_UNSET, !killed);
-        EXPECT_EQ(forms.Take().size(), 1u) << killed;
-        EXPECT_EQ(dialogues.Take().size(), 1u) << killed;
-        TearDown();
-    }
+TEST_F(StageSixBossForms, TheFirstFormKilledEndsWithItsPayingWreckTheSecondFormAndTheDialogue) {
+    const int boss = Boss("obj_onishin", 2, -150);
+    RunFrames(300);
+    NewInstances wrecks("obj_onishinfried"), forms("obj_onishin2"), dialogues("obj_ctrl_bosstext");
+    Set(boss, "enemyHP", 0);
+    RunFrames(1);
+    EXPECT_FALSE(Alive(boss));
+    const std::vector<int> left = wrecks.Take();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Real(left[0], "drop"), 1);
+    EXPECT_EQ(forms.Take().size(), 1u);
+    EXPECT_EQ(dialogues.Take().size(), 1u);
 }
 
 TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueNeitherFiresNorTakesBackItsShield) {

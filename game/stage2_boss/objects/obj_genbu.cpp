@@ -257,7 +257,7 @@ GAME_EVENT(obj_genbu, Step, 0) {
     run_timeline(self, kTimeline, Clock::kFromCreation);
     if (y(self) >= global[var::yview] + 104) speed(self) = 0;
     if (speed(self) == 0) show_heading(self);
-    genbu::end_if_gone(self);
+    leave_view(self);
 }
 
 GAME_EVENT(obj_genbu, Step, 2) {

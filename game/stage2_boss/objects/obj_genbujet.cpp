@@ -265,8 +265,7 @@ GAME_EVENT(obj_genbujet, Step, 0) {
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
     bob(self, kRest);
-    // Held by the dialogue it flies back to its station; released, leaving the view ends it.
-    if (self[var::ready] == 1) genbu::end_if_gone(self);
+    leave_view(self);
 }
 
 GAME_EVENT(obj_genbujet, Step, 2) {

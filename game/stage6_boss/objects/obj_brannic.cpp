@@ -179,7 +179,7 @@ GAME_EVENT(obj_brannic, Step, 0) {
     run_timeline(self, kTimeline, Clock::kFromCreation);
     brake(self, kRest);
     bob(self, kRest);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_brannic, attack_routine)

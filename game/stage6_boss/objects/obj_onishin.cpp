@@ -322,7 +322,7 @@ GAME_EVENT(obj_onishin, Step, 0) {
         self[var::can_damage] = self[var::timer] < 240 && self[var::rep] == 0 ? 0 : 1;
     brake(self, kRest);
     bob(self, kRest);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_onishin, attack_routine)

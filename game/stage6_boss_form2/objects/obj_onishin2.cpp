@@ -228,7 +228,7 @@ GAME_EVENT(obj_onishin2, Step, 0) {
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
     bob(self, kHover);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_onishin2, attack_routine)
