@@ -130,10 +130,6 @@ void ask_for_bar(Inst self) {
         self[var::healthbarmade] = 1;
 }
 
-bool held(Inst self) {
-    return !game::truth(self[var::can_damage]) && instance_exists(obj_ctrl_bosstext);
-}
-
 void death_sound() {
     script(pvl_Script_scr_playsnd, snd_en_groundbossdeath, 1);
 }

@@ -120,13 +120,11 @@ void choose_station(Inst self);
 // back to 179 with rep 1; after the second, the time-out (user event 14).
 void second_pass_or_time_out(Inst self);
 
-// ---- Held by the dialogue ----
+// ---- Health bar ----
 
 // The health bar, asked for once the boss is within half its height of the view's top edge; a
 // boss refused because another boss's bar is up asks again until it gets one.
 void ask_for_bar(Inst self);
-// can_damage off while a dialogue is on the field.
-bool held(Inst self);
 
 // ---- The end of a form ----
 
