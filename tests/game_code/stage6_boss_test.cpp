@@ -176,21 +176,40 @@ TEST_F(StageSixBossForms, TheFirstFormKilledEndsWithItsPayingWreckTheSecondFormA
     const std::vector<int> left = wrecks.Take();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(Real(left[0], "drop"), 1);
-    EXPECT_EQ(forms.Take().size(), 1u);
+    // Made in the end step, the second form has not moved yet: it stands where it is made, above
+    // the view's top centre.
+    const std::vector<int> second = forms.Take();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(Real(second[0], "x"), Global("xview").real + 120);
+    EXPECT_EQ(Real(second[0], "y"), Global("yview").real - 41);
     EXPECT_EQ(dialogues.Take().size(), 1u);
 }
 
-TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueNeitherFiresNorTakesBackItsShield) {
-    const int boss = Boss("obj_onishin", 3, -150);
-    RunFrames(300);
-    ASSERT_EQ(Real(boss, "atk_phase"), 1);
-    const int text = CreateAt("obj_ctrl_bosstext", xv_, yv_);
-    NewInstances bullets("obj_bullettarget");
-    RunFrames(60);
-    EXPECT_TRUE(bullets.Take().empty());
-    EXPECT_EQ(Real(boss, "can_damage"), 0);
-    EXPECT_EQ(Real(boss, "timer"), 300);
-    RemoveInstance(text);
+TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueKeepsFightingWithItsClockStanding) {
+    struct Case {
+        int held_at;  // the timer the hold begins on
+        bool fires;
+        double can_damage;
+    };
+    // Off a row, the pattern runs on; on the row that starts it, it starts again every step; the
+    // shield follows the clock alone.
+    for (const Case c : {Case{300, true, 1}, Case{240, false, 1}, Case{230, false, 0}}) {
+        const int boss = Boss("obj_onishin", 3, -150);
+        RunFrames(c.held_at);
+        ASSERT_EQ(Real(boss, "timer"), c.held_at);
+        const int text = CreateAt("obj_ctrl_bosstext", xv_, yv_);
+        NewInstances bullets("obj_bullettarget");
+        const double atk_timer = Real(boss, "atk_timer");
+        RunFrames(60);
+        EXPECT_EQ(Real(boss, "timer"), c.held_at) << c.held_at;
+        EXPECT_EQ(Real(boss, "ready"), 0) << c.held_at;
+        EXPECT_EQ(bullets.Take().empty(), !c.fires) << c.held_at;
+        if (c.held_at == 240) EXPECT_EQ(Real(boss, "atk_timer"), 0);
+        if (c.held_at == 300) EXPECT_NE(Real(boss, "atk_timer"), atk_timer);
+        EXPECT_EQ(Real(boss, "can_damage"), c.can_damage) << c.held_at;
+        RemoveInstance(text);
+        TearDown();
+    }
 }
 
 // ---- The second form ----

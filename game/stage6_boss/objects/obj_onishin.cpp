@@ -258,8 +258,6 @@ void attack_routine(Inst self) {
     const ScriptValue phase = self[var::atk_phase];
     if (phase == 0) self[var::animstate] = 1;
     if (phase > 0) self[var::animstate] = 2;
-    // Held by a dialogue, it fires nothing.
-    if (!game::truth(self[var::ready])) return;
     const Column& c = of_dif(self, kColumns);
     const Var timer = self[var::atk_timer];
     for (int p = 1; p <= 3; ++p)
@@ -316,10 +314,9 @@ GAME_EVENT(obj_onishin, Step, 0) {
         if (image_index(self) > 13) image_index(self) = 7;
     }
     attack(self);
-    run_timeline(self, kTimeline, Clock::kFromRelease);
-    // Shielded for the first 240 steps; a dialogue's hold is left as it is.
-    if (game::truth(self[var::ready]))
-        self[var::can_damage] = self[var::timer] < 240 && self[var::rep] == 0 ? 0 : 1;
+    run_timeline(self, kTimeline, Clock::kWhileReady);
+    // Shielded for the first 240 steps of the first pass, held by a dialogue or not.
+    self[var::can_damage] = self[var::timer] < 240 && self[var::rep] == 0 ? 0 : 1;
     brake(self, kRest);
     bob(self, kRest);
     leave_view(self);
