@@ -158,6 +158,7 @@ TEST_F(StageSixBossForms, TheFirstFormTimesOutAfter9500StepsIntoTheSecondFormUnd
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(Text(Call("object_get_name", {Real(forms[0], "object_index")})), "obj_onishin2");
     EXPECT_NEAR(Real(forms[0], "x"), Global("xview").real + 120, 1.5);
+    EXPECT_NEAR(Real(forms[0], "y"), Global("yview").real - 41, 1.5);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(Get(left[0], "drop").kind_of(), VALUE_UNSET);
     ASSERT_EQ(text.size(), 1u);
