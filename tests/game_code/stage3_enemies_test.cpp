@@ -265,7 +265,7 @@ TEST_F(StageThreeEnemies, AFlyingTankFoundSpentAtItsStepDiesAndStillFiresTheVoll
     const int tank = CreateAt("obj_flytank", xv_ + 120, yv_ + 60);
     RunFrames(1);
     RemoveInstance(FirstInstance(ObjectIndex("obj_hoverturret")));  // its spreads are another case
-    RunFrames(2);                                                   // the next step is the first volley's
+    RunFrames(3);                                                   // the next step is the first volley's
     NewInstances bullets("obj_bullettarget"), wrecks("obj_en_dead");
     // Hit points spent outside the collision pass, after the last end step.
     Set(tank, "enemyHP", 0);

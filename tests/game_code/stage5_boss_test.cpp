@@ -153,8 +153,12 @@ TEST_F(StageFiveBoss, AHeldFormKeepsCountingFiringAndItsShieldRuleWithItsClockSt
         for (int s = 1; s <= 60; ++s) {
             RunFrames(1);
             EXPECT_EQ(Real(form, "timer"), c.held_at) << c.held_at << " step " << s;
-            if (c.held_at == 310) EXPECT_EQ(Real(form, "atk_timer"), 10 + s) << "step " << s;
-            if (c.held_at == 300) EXPECT_EQ(Real(form, "atk_timer"), 0) << "step " << s;
+            if (c.held_at == 310) {
+                EXPECT_EQ(Real(form, "atk_timer"), 10 + s) << "step " << s;
+            }
+            if (c.held_at == 300) {
+                EXPECT_EQ(Real(form, "atk_timer"), 0) << "step " << s;
+            }
             EXPECT_EQ(Real(form, "can_damage"), c.can_damage) << c.held_at << " step " << s;
         }
         EXPECT_EQ(bullets.Take().empty(), !c.fires) << c.held_at;

@@ -205,8 +205,12 @@ TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueKeepsFightingWithItsClockSt
         EXPECT_EQ(Real(boss, "timer"), c.held_at) << c.held_at;
         EXPECT_EQ(Real(boss, "ready"), 0) << c.held_at;
         EXPECT_EQ(bullets.Take().empty(), !c.fires) << c.held_at;
-        if (c.held_at == 240) EXPECT_EQ(Real(boss, "atk_timer"), 0);
-        if (c.held_at == 300) EXPECT_NE(Real(boss, "atk_timer"), atk_timer);
+        if (c.held_at == 240) {
+            EXPECT_EQ(Real(boss, "atk_timer"), 0);
+        }
+        if (c.held_at == 300) {
+            EXPECT_NE(Real(boss, "atk_timer"), atk_timer);
+        }
         EXPECT_EQ(Real(boss, "can_damage"), c.can_damage) << c.held_at;
         RemoveInstance(text);
         TearDown();
