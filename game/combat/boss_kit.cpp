@@ -80,14 +80,10 @@ void bob(Inst self, const Rest& rest) {
     if (y(self) < self[var::yy] - rest.reach) self[var::hover] = 0;
 }
 
-bool past_view(Inst self) {
-    const ScriptValue half_w = sprite_width(self) / 2, half_h = sprite_height(self) / 2;
-    return x(self) < global[var::xview] - half_w || x(self) > global[var::xview] + 240 + half_w ||
-           y(self) > global[var::yview] + 320 + half_h;
-}
-
 bool leave_view(Inst self) {
-    const bool gone = past_view(self);
+    const ScriptValue half_w = sprite_width(self) / 2, half_h = sprite_height(self) / 2;
+    const bool gone = x(self) < global[var::xview] - half_w || x(self) > global[var::xview] + 240 + half_w ||
+                      y(self) > global[var::yview] + 320 + half_h;
     if (gone) instance_destroy();
     return gone;
 }
@@ -132,10 +128,6 @@ void ask_for_bar(Inst self) {
     if (y(self) > global[var::yview] - sprite_height(self) / 2 && !game::truth(self[var::healthbarmade]) &&
         game::truth(script(pvl_Script_scr_bosshealthbar)))
         self[var::healthbarmade] = 1;
-}
-
-bool held(Inst self) {
-    return !game::truth(self[var::can_damage]) && instance_exists(obj_ctrl_bosstext);
 }
 
 void death_sound() {

@@ -90,8 +90,6 @@ void brake(Inst self, const Rest& rest);
 // yy takes the rest line; while the form stands (vspeed 0) it drifts 0.1 a step down (hover 0)
 // or up (hover 1), turning once beyond the reach.
 void bob(Inst self, const Rest& rest);
-// The form is past a side or the bottom of the view.
-bool past_view(Inst self);
 // Destroys the form (no end event) once it is past a side or the bottom of the view.
 bool leave_view(Inst self);
 
@@ -122,13 +120,11 @@ void choose_station(Inst self);
 // back to 179 with rep 1; after the second, the time-out (user event 14).
 void second_pass_or_time_out(Inst self);
 
-// ---- Held by the dialogue ----
+// ---- Health bar ----
 
 // The health bar, asked for once the boss is within half its height of the view's top edge; a
 // boss refused because another boss's bar is up asks again until it gets one.
 void ask_for_bar(Inst self);
-// can_damage off while a dialogue is on the field.
-bool held(Inst self);
 
 // ---- The end of a form ----
 

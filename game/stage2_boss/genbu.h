@@ -1,6 +1,5 @@
 #pragma once
-// What the two forms of the stage-2 boss share: the head part each makes and carries, and the end
-// of a form that leaves the view.
+// What the two forms of the stage-2 boss share: the head part each makes and carries.
 
 #include "game/combat/boss_kit.h"
 
@@ -20,12 +19,6 @@ inline void carry_head(Inst self, double above) {
     const Target head = on(ScriptValue(self[var::head]));
     x(head) = x(self);
     y(head) = y(self) - above;
-}
-
-// A form still in play that has left the view ends as it does when its time is up (wreck, what
-// comes next, the dialogue, its head gone) rather than vanishing.
-inline void end_if_gone(Inst self) {
-    if (instance_exists(self[builtin_var::id]) && boss_kit::past_view(self)) event_user(14);
 }
 
 }  // namespace genbu

@@ -30,12 +30,9 @@ inline void tick(Inst self, const Design& d, int level) {
 
 inline void step(Inst self, const Design& d) {
     saucer::head_and_puff(self);
-    // Hit points already spent when the step begins: the death, and nothing more of the step (no
-    // drift or volley after it).
-    if (self[var::enemyHP] <= 0) {
-        event_user(15);
-        return;
-    }
+    // Hit points already spent when the step begins: the death, then the rest of the step as ever
+    // (the destroyed saucer may still drift and fire in this frame).
+    if (self[var::enemyHP] <= 0) event_user(15);
     saucer::leave_below(self);
     saucer::steer(self, kDrift);
     const int mode = saucer::mode(self);

@@ -103,7 +103,7 @@ TEST_F(BossDialogue, BossesStayHeldUntilTheLastDialogueHasEnded) {
     }
 }
 
-TEST_F(BossDialogue, AHeldBossTakesNoRamDamage) {
+TEST_F(BossDialogue, AHeldBossTakesRamDamageAsAFreeOneDoes) {
     // A ship in play, with what the in-game controller sets when a stage starts.
     for (const auto& [name, value] : {std::pair{"lives", 3.0},
                                       {"bombs", 2.0},
@@ -115,9 +115,9 @@ TEST_F(BossDialogue, AHeldBossTakesNoRamDamage) {
                                       {"rank", 0.0}})
         SetGlobal(name, value);
     const int boss = Boss();
-    Set(boss, "enemyHP", 1000);
-    // The ship rams the boss (and dies of it): a held boss loses nothing, a free one 100.
+    // The ship rams the boss (and dies of it): held or free, the boss loses 100.
     for (const bool held : {true, false}) {
+        Set(boss, "enemyHP", 1000);
         if (held)
             Dialogue(0);
         else
@@ -127,7 +127,7 @@ TEST_F(BossDialogue, AHeldBossTakesNoRamDamage) {
         const int hitbox = CreateAt("obj_hitbox", Real(boss, "x"), Real(boss, "y"));
         Set(hitbox, "invincible", 0);
         RunFrames(1);
-        EXPECT_EQ(Real(boss, "enemyHP"), held ? 1000 : 900) << held;
+        EXPECT_EQ(Real(boss, "enemyHP"), 900) << held;
         DestroyAll("obj_hitbox");
         DestroyAll("obj_player");
     }

@@ -354,12 +354,21 @@ TEST_F(FinalBoss, EachFormShotDownLeavesWhatFollowsIt) {
         const char* form;
         std::vector<std::string> made;
         const char* held;
+        const char* beside;  // left at the form's last place, not yet moved, like the next form
         double page;
     };
     const std::vector<Case> cases = {
-        {"obj_rakuga", {"obj_rakuga2", "obj_rakugafried", "obj_ctrl_bosstext"}, "obj_rakuga2", 3},
-        {"obj_rakuga2", {"obj_stock_bomb", "obj_rakugafinal", "obj_ctrl_bosstext"}, "obj_rakugafinal", 4},
-        {"obj_rakugafinal", {"obj_ctrl_bosstext"}, nullptr, 5},
+        {"obj_rakuga",
+         {"obj_rakuga2", "obj_rakugafried", "obj_ctrl_bosstext"},
+         "obj_rakuga2",
+         "obj_rakugafried",
+         3},
+        {"obj_rakuga2",
+         {"obj_stock_bomb", "obj_rakugafinal", "obj_ctrl_bosstext"},
+         "obj_rakugafinal",
+         "obj_stock_bomb",
+         4},
+        {"obj_rakugafinal", {"obj_ctrl_bosstext"}, nullptr, nullptr, 5},
     };
     for (const Case& c : cases) {
         SetGlobal("level", 7);
@@ -387,7 +396,10 @@ TEST_F(FinalBoss, EachFormShotDownLeavesWhatFollowsIt) {
         }
         if (c.held != nullptr) {
             const int next = int(FirstInstance(ObjectIndex(c.held)));
-            EXPECT_EQ(Real(next, "x"), Real(ids[0] == next ? next : ids[1], "x")) << c.form;
+            const int beside = int(FirstInstance(ObjectIndex(c.beside)));
+            // The next form comes where the form ended.
+            EXPECT_EQ(Real(next, "x"), Real(beside, "x")) << c.form;
+            EXPECT_EQ(Real(next, "y"), Real(beside, "y")) << c.form;
             EXPECT_EQ(Real(next, "ready"), 0) << c.form;
             EXPECT_EQ(Real(next, "can_damage"), 0) << c.form;
         } else {

@@ -430,23 +430,21 @@ TEST_F(StageTwoBoss, AFormEndingBeforeItMadeItsHeadEndsCleanly) {
     }
 }
 
-TEST_F(StageTwoBoss, AFormThatLeavesTheViewEndsAsOnItsTimeOutAndAHeldOneFliesBack) {
-    SetGlobal("threatlevel", 1);
-    // Past the view's right edge: its first step makes its head, then ends it.
-    const int boss = CreateAt("obj_genbu", xv_ + 240 + 60, yv_ + 100);
-    NewInstances forms("obj_genbujet"), wrecks("obj_friedbike");
-    RunFrames(1);
-    EXPECT_FALSE(Alive(boss));
-    EXPECT_EQ(Real(OneNew(wrecks, "wreck"), "drop"), 0);
-    const int jet = OneNew(forms, "form");
-    EXPECT_EQ(Count("obj_ctrl_bosstext"), 1);
-    EXPECT_EQ(Count("obj_genbuhead"), 0);
-    // The second form, made outside and held, flies back to its first station.
-    RunFrames(100);
-    ASSERT_TRUE(Alive(jet));
-    EXPECT_NEAR(Real(jet, "x"), xv_ + 120, 1e-3);
-    EXPECT_NEAR(Real(jet, "y"), yv_ + 120, 0.2);
-    EXPECT_EQ(Count("obj_genbuhead"), 1);
+TEST_F(StageTwoBoss, AFormThatLeavesTheViewLeavesItsHeadWhereItLastStood) {
+    for (const char* object : {"obj_genbu", "obj_genbujet"}) {
+        const int form = Form(object, 1, 1);
+        RunFrames(2);
+        ASSERT_EQ(Real(form, "made"), 1) << object;
+        const int head = int(Real(form, "head"));
+        const double hx = Real(head, "x"), hy = Real(head, "y");
+        Set(form, "x", xv_ + 240 + 100);
+        RunFrames(1);
+        EXPECT_FALSE(Alive(form)) << object;
+        ASSERT_TRUE(Alive(head)) << object;
+        EXPECT_EQ(Real(head, "x"), hx) << object;
+        EXPECT_EQ(Real(head, "y"), hy) << object;
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -43,16 +43,25 @@ void Cross(Volley& v, const char* object, double speed, double a, double dx = 0,
 
 std::vector<PatternCase> BattleshipCases() {
     const double aim = 315, orb1 = Toward(-52, 90), orb2 = Toward(52, 90);
-    Volley ring;  // the right orb's port first
-    for (const double side : {52.0, -52.0})
-        for (const double d : {270, 180, 90, 0}) ring.push_back({b4, 2, d, side, 90});
+    // The ring, the aimed fan and the cross at the speeds of difficulties 1 and 2.
+    auto ring = [](double speed) {
+        Volley v;  // the right orb's port first
+        for (const double side : {52.0, -52.0})
+            for (const double d : {270, 180, 90, 0}) v.push_back({b4, speed, d, side, 90});
+        return v;
+    };
+    Volley fan;
+    for (const double t : {0, -20, -40, 20, 40}) fan.push_back({b3, 5, aim + t});
     Volley fan_hard;
     for (const double t : {0, -3, -6, 3, 6, -42, -45, -48, 42, 45, 48}) fan_hard.push_back({b3, 5, aim + t});
-    Volley cross;
-    Cross(cross, b2, 3.5, 0);
-    Cross(cross, b4, 3, 45);
-    Cross(cross, b1, 2, 22);
-    Cross(cross, b1, 2, 22 + 180);
+    auto cross = [](double speed2, double speed4, double speed1) {
+        Volley v;
+        Cross(v, b2, speed2, 0);
+        Cross(v, b4, speed4, 45);
+        Cross(v, b1, speed1, 22);
+        Cross(v, b1, speed1, 22 + 180);
+        return v;
+    };
     const Volley orbs = {{b3, 5, orb1 + 33, -52, 90},
                          {b3, 5, orb2 + 33, 52, 90},
                          {b3, 5, orb1 - 33, -52, 90},
@@ -66,8 +75,10 @@ std::vector<PatternCase> BattleshipCases() {
         {b4, 5, aim}, {b4, 5, aim - 2}, {b4, 5, aim + 2}, {b4, 5, aim - 4}, {b4, 5, aim + 4}};
     const char* ship = "obj_battleship";
     return {
-        {ship, 1, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, ring},
+        {ship, 1, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, ring(2)},
+        {ship, 2, {{"atk_phase", 1}}, 40, {12, 24, 36}, 8, ring(4)},
         {ship, 1, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 5, {}, {{"atk_timer", 2}}},
+        {ship, 2, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 5, fan, {{"atk_timer", 2}}},
         {ship, 3, {{"atk_phase", 1}, {"atk_timer", 40}}, 12, {8}, 11, fan_hard},
         {ship,
          1,
@@ -75,7 +86,15 @@ std::vector<PatternCase> BattleshipCases() {
          45,
          {5, 10, 15, 20, 45},
          16,
-         cross,
+         cross(3.5, 3, 2),
+         {{"atk_angle", 90}, {"atk_timer", 5}}},
+        {ship,
+         2,
+         {{"atk_phase", 2}},
+         45,
+         {5, 10, 15, 20, 45},
+         16,
+         cross(4.5, 4, 3),
          {{"atk_angle", 90}, {"atk_timer", 5}}},
         {ship, 3, {{"atk_phase", 2}}, 40, {5, 10, 15, 20}, 16, {}, {{"atk_angle", 40}, {"atk_timer", 0}}},
         {ship, 2, {{"atk_phase", 3}}, 24, {8, 16, 24}, 4, orbs},

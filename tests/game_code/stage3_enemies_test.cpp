@@ -260,6 +260,21 @@ TEST_F(StageThreeEnemies, AFlyingTankFiresFourScissorRingsAndCarriesItsTurretWhi
     EXPECT_EQ(Count("obj_coin"), 0);
 }
 
+TEST_F(StageThreeEnemies, AFlyingTankFoundSpentAtItsStepDiesAndStillFiresTheVolleyDueInIt) {
+    CreateAt("obj_hitbox", xv_ + 200, yv_ + 300);
+    const int tank = CreateAt("obj_flytank", xv_ + 120, yv_ + 60);
+    RunFrames(1);
+    RemoveInstance(FirstInstance(ObjectIndex("obj_hoverturret")));  // its spreads are another case
+    RunFrames(3);                                                   // the next step is the first volley's
+    NewInstances bullets("obj_bullettarget"), wrecks("obj_en_dead");
+    // Hit points spent outside the collision pass, after the last end step.
+    Set(tank, "enemyHP", 0);
+    RunFrames(1);
+    EXPECT_FALSE(Alive(tank));
+    EXPECT_EQ(wrecks.Take().size(), 3u);
+    EXPECT_EQ(bullets.Take().size(), 16u);
+}
+
 TEST_F(StageThreeEnemies, AFlyingTanksTurretFiresFourSpreadsFromItsMuzzle) {
     SetGlobal("threatlevel", 1);
     CreateAt("obj_hitbox", xv_ + 120, yv_ + 250);

@@ -436,25 +436,32 @@ TEST_F(StageFourEnemies, AShotDownLargeSaucerLeavesItsCoinClusterAndWreck) {
     }
 }
 
-TEST_F(StageFourEnemies, ALargeSaucerFoundSpentAtItsStepDiesThereAndDoesNothingMore) {
-    TargetBelow(140);
-    const int saucer = CreateAt("obj_midufo", xv_ + 120, yv_ + 60);
-    Set(saucer, "movement", 4);  // drifting right, as the stage script may set it
-    RunFrames(4);
-    ASSERT_EQ(Real(saucer, "shot_timer"), 4);  // the next step's tick would fire
-    const double x = Real(saucer, "x");
-    NewInstances bullets("obj_bullettarget"), wrecks("obj_midufofried"), generators("boom_gen_obj");
-    // Hit points spent outside the collision pass, after the last end step.
-    Set(saucer, "enemyHP", 0);
-    RunFrames(1);
-    EXPECT_FALSE(Alive(saucer));
-    EXPECT_TRUE(bullets.Take().empty());
-    const std::vector<int> wreck = wrecks.Take();
-    ASSERT_EQ(wreck.size(), 1u);
-    // The wreck was thrown from where the step began: no drift after the death.
-    EXPECT_NEAR(Real(wreck[0], "x") - Real(wreck[0], "hspeed"), x, 1e-4);
-    // The base's end step, which makes the explosion generator, never ran for it.
-    EXPECT_TRUE(generators.Take().empty());
+TEST_F(StageFourEnemies, ALargeSaucerFoundSpentAtItsStepDiesThenDriftsAndFiresInThatStep) {
+    for (const char* object : {"obj_midufo", "obj_bigufo"}) {
+        TargetBelow(140);
+        const int saucer = CreateAt(object, xv_ + 120, yv_ + 60);
+        Set(saucer, "movement", 4);  // drifting right by 0.5 a step, as the stage script may set it
+        RunFrames(4);
+        ASSERT_EQ(Real(saucer, "shot_timer"), 4) << object;  // the next step's tick fires
+        const double x = Real(saucer, "x");
+        NewInstances bullets("obj_bullettarget"), wrecks("obj_en_dead"), generators("boom_gen_obj");
+        // Hit points spent outside the collision pass, after the last end step.
+        Set(saucer, "enemyHP", 0);
+        RunFrames(1);
+        EXPECT_FALSE(Alive(saucer)) << object;
+        const std::vector<int> wreck = wrecks.Take();
+        ASSERT_EQ(wreck.size(), 1u) << object;
+        // The death comes first: the wreck leaves from where the step began...
+        EXPECT_NEAR(Real(wreck[0], "x") - Real(wreck[0], "hspeed"), x, 1e-4) << object;
+        // ...and the rest of the step still drifts the saucer and fires its volley from there.
+        const std::vector<int> volley = bullets.Take();
+        ASSERT_FALSE(volley.empty()) << object;
+        for (const int bullet : volley)
+            EXPECT_NEAR(Real(bullet, "x") - Real(bullet, "hspeed"), x + 0.5, 1e-4) << object;
+        // The base's end step, which makes the explosion generator, never ran for it.
+        EXPECT_TRUE(generators.Take().empty()) << object;
+        TearDown();
+    }
 }
 
 TEST_F(StageFourEnemies, ASaucerFromAboveStaysUntilInsideAndOneBelowGoesSilently) {

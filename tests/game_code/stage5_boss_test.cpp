@@ -135,23 +135,35 @@ TEST_F(StageFiveBoss, TheFirstFormSinksDriftsIsShieldedThenFollowsItsTimeline) {
     EXPECT_EQ(Real(form, "can_damage"), 1);
 }
 
-TEST_F(StageFiveBoss, AHeldFormNeitherCountsFiresKeepsTimeNorTakesDamage) {
-    const int form = Form("obj_st5boss1", 3, 1);
-    Set(form, "vspeed", 0);
-    RunFrames(310);
-    ASSERT_EQ(Real(form, "timer"), 310);
-    ASSERT_EQ(Real(form, "atk_phase"), 1);
-    ASSERT_EQ(Real(form, "atk_timer"), 10);
-    CreateAt("obj_ctrl_bosstext", xv_, yv_);
-    NewInstances bullets("obj_bullettarget");
-    for (int s = 0; s < 30; ++s) {
-        RunFrames(1);
-        EXPECT_EQ(Real(form, "timer"), 310) << s;
-        EXPECT_EQ(Real(form, "atk_timer"), 10) << s;
-        EXPECT_EQ(Real(form, "can_damage"), 0) << s;
+TEST_F(StageFiveBoss, AHeldFormKeepsCountingFiringAndItsShieldRuleWithItsClockStanding) {
+    struct Case {
+        int held_at;  // the timer the hold begins on
+        bool fires;
+        double can_damage;
+    };
+    // Off a row, pattern 1 runs on; on its starting row (300) it starts again every step; the
+    // shield follows the clock alone (closed below 180 on the first pass).
+    for (const Case c : {Case{310, true, 1}, Case{300, false, 1}, Case{170, false, 0}}) {
+        const int form = Form("obj_st5boss1", 3, 1);
+        Set(form, "vspeed", 0);
+        RunFrames(c.held_at);
+        ASSERT_EQ(Real(form, "timer"), c.held_at);
+        CreateAt("obj_ctrl_bosstext", xv_, yv_);
+        NewInstances bullets("obj_bullettarget");
+        for (int s = 1; s <= 60; ++s) {
+            RunFrames(1);
+            EXPECT_EQ(Real(form, "timer"), c.held_at) << c.held_at << " step " << s;
+            if (c.held_at == 310) {
+                EXPECT_EQ(Real(form, "atk_timer"), 10 + s) << "step " << s;
+            }
+            if (c.held_at == 300) {
+                EXPECT_EQ(Real(form, "atk_timer"), 0) << "step " << s;
+            }
+            EXPECT_EQ(Real(form, "can_damage"), c.can_damage) << c.held_at << " step " << s;
+        }
+        EXPECT_EQ(bullets.Take().empty(), !c.fires) << c.held_at;
+        TearDown();
     }
-    EXPECT_TRUE(bullets.Take().empty());
-    TearDown();
     // The second form is held from its creation: it flies to the top centre, its clock at 0.
     SetGlobal("threatlevel", 1);
     const int second = CreateAt("obj_st5boss2", xv_ + 120, yv_ - 100);

@@ -158,6 +158,7 @@ TEST_F(StageSixBossForms, TheFirstFormTimesOutAfter9500StepsIntoTheSecondFormUnd
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(Text(Call("object_get_name", {Real(forms[0], "object_index")})), "obj_onishin2");
     EXPECT_NEAR(Real(forms[0], "x"), Global("xview").real + 120, 1.5);
+    EXPECT_NEAR(Real(forms[0], "y"), Global("yview").real - 41, 1.5);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(Get(left[0], "drop").kind_of(), VALUE_UNSET);
     ASSERT_EQ(text.size(), 1u);
@@ -166,37 +167,54 @@ TEST_F(StageSixBossForms, TheFirstFormTimesOutAfter9500StepsIntoTheSecondFormUnd
     EXPECT_EQ(Real(forms[0], "can_damage"), 0);
 }
 
-TEST_F(StageSixBossForms, TheFirstFormKilledOrLeftBehindEndsWithItsWreckTheSecondFormAndTheDialogue) {
-    for (const bool killed : {true, false}) {
-        const int boss = Boss("obj_onishin", 2, -150);
-        RunFrames(300);
-        NewInstances wrecks("obj_onishinfried"), forms("obj_onishin2"), dialogues("obj_ctrl_bosstext");
-        if (killed)
-            Set(boss, "enemyHP", 0);
-        else
-            Set(boss, "x", xv_ - 100);
-        RunFrames(1);
-        EXPECT_FALSE(Alive(boss)) << killed;
-        const std::vector<int> left = wrecks.Take();
-        ASSERT_EQ(left.size(), 1u) << killed;
-        EXPECT_EQ(Get(left[0], "drop").kind_of() == VALUE_UNSET, !killed);
-        EXPECT_EQ(forms.Take().size(), 1u) << killed;
-        EXPECT_EQ(dialogues.Take().size(), 1u) << killed;
-        TearDown();
-    }
+TEST_F(StageSixBossForms, TheFirstFormKilledEndsWithItsPayingWreckTheSecondFormAndTheDialogue) {
+    const int boss = Boss("obj_onishin", 2, -150);
+    RunFrames(300);
+    NewInstances wrecks("obj_onishinfried"), forms("obj_onishin2"), dialogues("obj_ctrl_bosstext");
+    Set(boss, "enemyHP", 0);
+    RunFrames(1);
+    EXPECT_FALSE(Alive(boss));
+    const std::vector<int> left = wrecks.Take();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Real(left[0], "drop"), 1);
+    // Made in the end step, the second form has not moved yet: it stands where it is made, above
+    // the view's top centre.
+    const std::vector<int> second = forms.Take();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(Real(second[0], "x"), Global("xview").real + 120);
+    EXPECT_EQ(Real(second[0], "y"), Global("yview").real - 41);
+    EXPECT_EQ(dialogues.Take().size(), 1u);
 }
 
-TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueNeitherFiresNorTakesBackItsShield) {
-    const int boss = Boss("obj_onishin", 3, -150);
-    RunFrames(300);
-    ASSERT_EQ(Real(boss, "atk_phase"), 1);
-    const int text = CreateAt("obj_ctrl_bosstext", xv_, yv_);
-    NewInstances bullets("obj_bullettarget");
-    RunFrames(60);
-    EXPECT_TRUE(bullets.Take().empty());
-    EXPECT_EQ(Real(boss, "can_damage"), 0);
-    EXPECT_EQ(Real(boss, "timer"), 300);
-    RemoveInstance(text);
+TEST_F(StageSixBossForms, TheFirstFormHeldByADialogueKeepsFightingWithItsClockStanding) {
+    struct Case {
+        int held_at;  // the timer the hold begins on
+        bool fires;
+        double can_damage;
+    };
+    // Off a row, the pattern runs on; on the row that starts it, it starts again every step; the
+    // shield follows the clock alone.
+    for (const Case c : {Case{300, true, 1}, Case{240, false, 1}, Case{230, false, 0}}) {
+        const int boss = Boss("obj_onishin", 3, -150);
+        RunFrames(c.held_at);
+        ASSERT_EQ(Real(boss, "timer"), c.held_at);
+        const int text = CreateAt("obj_ctrl_bosstext", xv_, yv_);
+        NewInstances bullets("obj_bullettarget");
+        const double atk_timer = Real(boss, "atk_timer");
+        RunFrames(60);
+        EXPECT_EQ(Real(boss, "timer"), c.held_at) << c.held_at;
+        EXPECT_EQ(Real(boss, "ready"), 0) << c.held_at;
+        EXPECT_EQ(bullets.Take().empty(), !c.fires) << c.held_at;
+        if (c.held_at == 240) {
+            EXPECT_EQ(Real(boss, "atk_timer"), 0);
+        }
+        if (c.held_at == 300) {
+            EXPECT_NE(Real(boss, "atk_timer"), atk_timer);
+        }
+        EXPECT_EQ(Real(boss, "can_damage"), c.can_damage) << c.held_at;
+        RemoveInstance(text);
+        TearDown();
+    }
 }
 
 // ---- The second form ----

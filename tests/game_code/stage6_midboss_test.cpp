@@ -132,16 +132,6 @@ TEST_F(StageSixMidBoss, KilledItLeavesAWreckMarkedForItsDropAndItsBulletsTurnToC
     EXPECT_EQ(Count("obj_bullettarget"), 0);
 }
 
-TEST_F(StageSixMidBoss, AMidBossLeftBehindByTheViewEndsAsWhenTimedOut) {
-    const int boss = Boss("obj_brannic", 1, -58);
-    RunFrames(100);
-    NewInstances wrecks("obj_brannicfried");
-    Set(boss, "y", yv_ + 320 + 31);
-    RunFrames(1);
-    EXPECT_FALSE(Alive(boss));
-    EXPECT_EQ(wrecks.Take().size(), 1u);
-}
-
 // ---- Wrecks ----
 
 TEST_F(StageSixMidBoss, EachWreckSinksShrinksAndSmokesFor150StepsThenBlinksOut) {

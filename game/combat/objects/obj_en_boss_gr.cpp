@@ -12,8 +12,3 @@ GAME_EVENT(obj_en_boss_gr, Step, 2) {
     boss_kit::ask_for_bar(self);
     event_inherited();
 }
-
-// Ramming the ship costs nothing while a dialogue holds the boss.
-GAME_EVENT(obj_en_boss_gr, Collision, 111) {
-    if (!boss_kit::held(self)) event_inherited();
-}

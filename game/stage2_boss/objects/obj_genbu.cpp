@@ -159,12 +159,54 @@ struct Column {
     double fan5_speed;
 };
 constexpr PerDif<Column> kColumns = {{
-    {cross(1, 1), 2, kAimed1, 15, kSpreadA1, kSpreadB1, 2, 15, kFanWide, 3, cross(1, 1), 2, 3, 3, kFanWide,
-     3},
-    {cross(-1, -1), 3, kAimed2, 15, kSpreadA2, kSpreadB2, 3, 15, kFanSeven, 4, cross(1, -1), 3, 4, 4,
-     kFanWide, 4},
-    {cross(1, -1), 4, kAimed3, 12, kSpreadA3, kSpreadB3, 5, 10, kFanSeven, 4, cross(-1, 1), 5, 4, 5,
-     kFanNarrow, 5},
+    {.cross1 = cross(1, 1),
+     .cross1_speed = 2,
+     .aimed1 = kAimed1,
+     .aimed1_step = 15,
+     .spread_a = kSpreadA1,
+     .spread_b = kSpreadB1,
+     .twin_speed = 2,
+     .twin_step = 15,
+     .fan3 = kFanWide,
+     .fan3_speed = 3,
+     .cross4 = cross(1, 1),
+     .cross4_speed = 2,
+     .aimed4_speed = 3,
+     .four_way_speed = 3,
+     .fan5 = kFanWide,
+     .fan5_speed = 3},
+    {.cross1 = cross(-1, -1),
+     .cross1_speed = 3,
+     .aimed1 = kAimed2,
+     .aimed1_step = 15,
+     .spread_a = kSpreadA2,
+     .spread_b = kSpreadB2,
+     .twin_speed = 3,
+     .twin_step = 15,
+     .fan3 = kFanSeven,
+     .fan3_speed = 4,
+     .cross4 = cross(1, -1),
+     .cross4_speed = 3,
+     .aimed4_speed = 4,
+     .four_way_speed = 4,
+     .fan5 = kFanWide,
+     .fan5_speed = 4},
+    {.cross1 = cross(1, -1),
+     .cross1_speed = 4,
+     .aimed1 = kAimed3,
+     .aimed1_step = 12,
+     .spread_a = kSpreadA3,
+     .spread_b = kSpreadB3,
+     .twin_speed = 5,
+     .twin_step = 10,
+     .fan3 = kFanSeven,
+     .fan3_speed = 4,
+     .cross4 = cross(-1, 1),
+     .cross4_speed = 5,
+     .aimed4_speed = 4,
+     .four_way_speed = 5,
+     .fan5 = kFanNarrow,
+     .fan5_speed = 5},
 }};
 
 void attack_routine(Inst self) {
@@ -257,7 +299,7 @@ GAME_EVENT(obj_genbu, Step, 0) {
     run_timeline(self, kTimeline, Clock::kFromCreation);
     if (y(self) >= global[var::yview] + 104) speed(self) = 0;
     if (speed(self) == 0) show_heading(self);
-    genbu::end_if_gone(self);
+    leave_view(self);
 }
 
 GAME_EVENT(obj_genbu, Step, 2) {

@@ -147,9 +147,45 @@ struct Column {
     double up_and_down_step;
 };
 constexpr PerDif<Column> kColumns = {{
-    {kForkOuter, 2, 15, 3, 20, -30, -30, kGraded1, 30, 4, kAimed1, 2, -30},
-    {kForkFull, 3, 18, 4, 15, -12, -20, kGraded2, 30, 5, kAimed3, 3, -30},
-    {kForkFull, 4, 15, 5, 12, -10, -15, kGraded3, 20, 5, kAimed5, 4, -20},
+    {.fork = kForkOuter,
+     .three_way_speed = 2,
+     .three_way_step = 15,
+     .pairs_speed = 3,
+     .opening_step = 20,
+     .crossing_step = -30,
+     .double_pair_step = -30,
+     .graded = kGraded1,
+     .mirrored_step = 30,
+     .outward_speed = 4,
+     .aimed = kAimed1,
+     .aimed_speed = 2,
+     .up_and_down_step = -30},
+    {.fork = kForkFull,
+     .three_way_speed = 3,
+     .three_way_step = 18,
+     .pairs_speed = 4,
+     .opening_step = 15,
+     .crossing_step = -12,
+     .double_pair_step = -20,
+     .graded = kGraded2,
+     .mirrored_step = 30,
+     .outward_speed = 5,
+     .aimed = kAimed3,
+     .aimed_speed = 3,
+     .up_and_down_step = -30},
+    {.fork = kForkFull,
+     .three_way_speed = 4,
+     .three_way_step = 15,
+     .pairs_speed = 5,
+     .opening_step = 12,
+     .crossing_step = -10,
+     .double_pair_step = -15,
+     .graded = kGraded3,
+     .mirrored_step = 20,
+     .outward_speed = 5,
+     .aimed = kAimed5,
+     .aimed_speed = 4,
+     .up_and_down_step = -20},
 }};
 
 // The end of a cycle: the shot sound, the angle's turn and the clock back to 0.
@@ -265,8 +301,7 @@ GAME_EVENT(obj_genbujet, Step, 0) {
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
     bob(self, kRest);
-    // Held by the dialogue it flies back to its station; released, leaving the view ends it.
-    if (self[var::ready] == 1) genbu::end_if_gone(self);
+    leave_view(self);
 }
 
 GAME_EVENT(obj_genbujet, Step, 2) {

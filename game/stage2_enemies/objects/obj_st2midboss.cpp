@@ -90,9 +90,9 @@ struct Column {
     double ring_every;
 };
 constexpr PerDif<Column> kColumns = {{
-    {fan(3, 4), four(270, 3), four(248, 3), four(292, 3), 20},
-    {fan(4, 5), four(270, 4), four(248, 4), four(292, 4), 15},
-    {fan(4, 5), four(270, 4), four(248, 4), four(292, 4), 15},
+    {.fan = fan(3, 4), .down = four(270, 3), .left = four(248, 3), .right = four(292, 3), .ring_every = 20},
+    {.fan = fan(4, 5), .down = four(270, 4), .left = four(248, 4), .right = four(292, 4), .ring_every = 15},
+    {.fan = fan(4, 5), .down = four(270, 4), .left = four(248, 4), .right = four(292, 4), .ring_every = 15},
 }};
 
 void attack_routine(Inst self) {

@@ -230,18 +230,17 @@ GAME_EVENT(obj_st5boss1, Create, 0) {
     self[var::ready] = 1;
 }
 
-// While a dialogue holds the form (ready 0) it neither counts, fires, keeps time nor takes damage.
+// While a dialogue holds the form (ready 0) its clock stands, and the row it stands on applies
+// again in every step; it still counts, moves, fires and keeps its shield rule.
 GAME_EVENT(obj_st5boss1, Step, 0) {
-    const bool released = self[var::ready] == 1;
-    if (released) count_attacks(self, {slot1, slot2});
+    count_attacks(self, {slot1, slot2});
     if (self[var::timer] > 240) go_to_station(self, kStations, 2);
     take_aim(self, kAimPoints);
-    if (released) attack(self);
-    run_timeline(self, kTimeline, Clock::kFromRelease);
+    attack(self);
+    run_timeline(self, kTimeline, Clock::kWhileReady);
     // Shielded until the clock reaches 180 on the first pass. A boss-rush controller, which steps
     // after every boss form (higher object index), opens it from the start.
-    const bool shielded = self[var::timer] < 180 && self[var::rep] == 0;
-    self[var::can_damage] = released && !shielded ? 1 : 0;
+    self[var::can_damage] = self[var::timer] < 180 && self[var::rep] == 0 ? 0 : 1;
     brake(self, kRest);
     bob(self, kRest);
     leave_view(self);

@@ -51,9 +51,33 @@ struct Column {
     double triple_at, triple_speed, triple_turn;
 };
 constexpr PerDif<Column> kColumns = {{
-    {0, 3, 3, 3, 4, 0, 15, 4, 15},
-    {1, 3, 4, 3, 4, 1, 15, 4, 15},
-    {2, 5, 5, 4, 5, 2, 12, 5, 20},
+    {.side1 = 0,
+     .fan_speed = 3,
+     .cross1_speed = 3,
+     .cross2_speed = 3,
+     .aimed_speed = 4,
+     .side2 = 0,
+     .triple_at = 15,
+     .triple_speed = 4,
+     .triple_turn = 15},
+    {.side1 = 1,
+     .fan_speed = 3,
+     .cross1_speed = 4,
+     .cross2_speed = 3,
+     .aimed_speed = 4,
+     .side2 = 1,
+     .triple_at = 15,
+     .triple_speed = 4,
+     .triple_turn = 15},
+    {.side1 = 2,
+     .fan_speed = 5,
+     .cross1_speed = 5,
+     .cross2_speed = 4,
+     .aimed_speed = 5,
+     .side2 = 2,
+     .triple_at = 12,
+     .triple_speed = 5,
+     .triple_turn = 20},
 }};
 
 constexpr double kArms[] = {270, 180, 90, 0};
@@ -179,7 +203,7 @@ GAME_EVENT(obj_brannic, Step, 0) {
     run_timeline(self, kTimeline, Clock::kFromCreation);
     brake(self, kRest);
     bob(self, kRest);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_brannic, attack_routine)

@@ -104,51 +104,77 @@ constexpr Row kTimeline[] = {
 // ---- The attack routine ----
 
 struct Column {
-    double fan_at[3], fan_speed[3];  // patterns 1 to 3
+    double fan_at[3], fan_speed[3], fan_step[3];  // patterns 1 to 3
     double rings_at, left_ring_speed, left_turn, right_turn;
     double pair_speed, wide_at, wide_speed;  // pattern 5
     int32_t spread_object;                   // patterns 6 to 8
-    double spread_speed, spread6_at, spread7_at;
+    double spread_speed, spread6_at, spread7_at, spread8_at;
+    bool spread8_narrow;           // false: the rows 5 degrees off out
     double lines_at, lines_speed;  // pattern 9
     double twin_at[6];             // patterns 10 to 15
     double twin_speed;
 };
 constexpr PerDif<Column> kColumns = {{
-    {{30, 25, 20},
-     {3, 4, 5},
-     12,
-     3,
-     10,
-     15,
-     4,
-     60,
-     3,
-     obj_bullet4,
-     4,
-     40,
-     30,
-     15,
-     3,
-     {12, 10, 10, 10, 8, 8},
-     3},
-    {{24, 21, 18},
-     {3, 4, 5},
-     12,
-     3,
-     10,
-     15,
-     4,
-     45,
-     3,
-     obj_bullet4,
-     4,
-     40,
-     30,
-     15,
-     4,
-     {12, 10, 10, 10, 8, 8},
-     4},
-    {{21, 18, 16}, {4, 5, 5}, 10, 5, 12, 8, 5, 48, 4, obj_bullet2, 5, 35, 25, 13, 5, {11, 9, 8, 7, 6, 5}, 5},
+    {.fan_at = {30, 25, 20},
+     .fan_speed = {3, 4, 5},
+     .fan_step = {30, 25, 20},
+     .rings_at = 12,
+     .left_ring_speed = 3,
+     .left_turn = 10,
+     .right_turn = 15,
+     .pair_speed = 4,
+     .wide_at = 60,
+     .wide_speed = 3,
+     .spread_object = obj_bullet4,
+     .spread_speed = 4,
+     .spread6_at = 40,
+     .spread7_at = 30,
+     .spread8_at = 20,
+     .spread8_narrow = true,
+     .lines_at = 15,
+     .lines_speed = 3,
+     .twin_at = {12, 10, 10, 10, 8, 8},
+     .twin_speed = 3},
+    {.fan_at = {24, 21, 18},
+     .fan_speed = {3, 4, 5},
+     .fan_step = {30, 25, 20},
+     .rings_at = 12,
+     .left_ring_speed = 3,
+     .left_turn = 10,
+     .right_turn = 15,
+     .pair_speed = 4,
+     .wide_at = 45,
+     .wide_speed = 3,
+     .spread_object = obj_bullet4,
+     .spread_speed = 4,
+     .spread6_at = 40,
+     .spread7_at = 30,
+     .spread8_at = 20,
+     .spread8_narrow = true,
+     .lines_at = 15,
+     .lines_speed = 4,
+     .twin_at = {12, 10, 10, 10, 8, 8},
+     .twin_speed = 4},
+    {.fan_at = {21, 18, 16},
+     .fan_speed = {4, 5, 5},
+     .fan_step = {30, 25, 20},
+     .rings_at = 10,
+     .left_ring_speed = 5,
+     .left_turn = 12,
+     .right_turn = 8,
+     .pair_speed = 5,
+     .wide_at = 48,
+     .wide_speed = 4,
+     .spread_object = obj_bullet2,
+     .spread_speed = 5,
+     .spread6_at = 35,
+     .spread7_at = 25,
+     .spread8_at = 20,
+     .spread8_narrow = false,
+     .lines_at = 13,
+     .lines_speed = 5,
+     .twin_at = {11, 9, 8, 7, 6, 5},
+     .twin_speed = 5},
 }};
 
 enum Arm { kLeft, kRight };
@@ -258,17 +284,15 @@ void attack_routine(Inst self) {
     const ScriptValue phase = self[var::atk_phase];
     if (phase == 0) self[var::animstate] = 1;
     if (phase > 0) self[var::animstate] = 2;
-    // Held by a dialogue, it fires nothing.
-    if (!game::truth(self[var::ready])) return;
     const Column& c = of_dif(self, kColumns);
     const Var timer = self[var::atk_timer];
     for (int p = 1; p <= 3; ++p)
-        if (phase == p && timer == c.fan_at[p - 1]) twin_fans(self, 30 - 5 * (p - 1), c.fan_speed[p - 1]);
+        if (phase == p && timer == c.fan_at[p - 1]) twin_fans(self, c.fan_step[p - 1], c.fan_speed[p - 1]);
     if (phase == 4 && timer == c.rings_at) turning_rings(self, c);
     if (phase == 5) pairs_and_fan(self, c);
     if (phase == 6) alternating(self, c, c.spread6_at);
     if (phase == 7) alternating(self, c, c.spread7_at);
-    if (phase == 8) alternating(self, c, 20, column(self) != 2);
+    if (phase == 8) alternating(self, c, c.spread8_at, c.spread8_narrow);
     if (phase == 9 && timer == c.lines_at) twin_lines(self, c);
     for (int p = 10; p <= 15; ++p)
         if (phase == p && timer == c.twin_at[p - 10]) twin_ring(self, kTwinRings[p - 10], c.twin_speed);
@@ -316,13 +340,12 @@ GAME_EVENT(obj_onishin, Step, 0) {
         if (image_index(self) > 13) image_index(self) = 7;
     }
     attack(self);
-    run_timeline(self, kTimeline, Clock::kFromRelease);
-    // Shielded for the first 240 steps; a dialogue's hold is left as it is.
-    if (game::truth(self[var::ready]))
-        self[var::can_damage] = self[var::timer] < 240 && self[var::rep] == 0 ? 0 : 1;
+    run_timeline(self, kTimeline, Clock::kWhileReady);
+    // Shielded for the first 240 steps of the first pass, held by a dialogue or not.
+    self[var::can_damage] = self[var::timer] < 240 && self[var::rep] == 0 ? 0 : 1;
     brake(self, kRest);
     bob(self, kRest);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_onishin, attack_routine)

@@ -87,9 +87,36 @@ struct Column {
     double burst_at, burst_speed, counter_speed;  // patterns 13 to 16
 };
 constexpr PerDif<Column> kColumns = {{
-    {{12, 10, 8}, 3, 6, 3, 4, {3, 2}, {3, 2}, 10, 2, 3},
-    {{12, 10, 8}, 3, 6, 3, 4, {4, 3}, {4, 3}, 10, 3, 4},
-    {{10, 8, 6}, 4, 5, 4, 5, {3, 4}, {5, 4}, 8, 5, 4},
+    {.star_at = {12, 10, 8},
+     .star_speed = 3,
+     .ring_at = 6,
+     .ring_speed = 3,
+     .turning_speed = 4,
+     .fan1_speed = {3, 2},
+     .fan2_speed = {3, 2},
+     .burst_at = 10,
+     .burst_speed = 2,
+     .counter_speed = 3},
+    {.star_at = {12, 10, 8},
+     .star_speed = 3,
+     .ring_at = 6,
+     .ring_speed = 3,
+     .turning_speed = 4,
+     .fan1_speed = {4, 3},
+     .fan2_speed = {4, 3},
+     .burst_at = 10,
+     .burst_speed = 3,
+     .counter_speed = 4},
+    {.star_at = {10, 8, 6},
+     .star_speed = 4,
+     .ring_at = 5,
+     .ring_speed = 4,
+     .turning_speed = 5,
+     .fan1_speed = {3, 4},
+     .fan2_speed = {5, 4},
+     .burst_at = 8,
+     .burst_speed = 5,
+     .counter_speed = 4},
 }};
 
 // One bullet from the gun along the heading.
@@ -228,7 +255,7 @@ GAME_EVENT(obj_onishin2, Step, 0) {
     attack(self);
     run_timeline(self, kTimeline, Clock::kFromRelease);
     bob(self, kHover);
-    stage6::time_out_if_gone(self);
+    leave_view(self);
 }
 
 BOSS_ATTACK_ROUTINE(obj_onishin2, attack_routine)
