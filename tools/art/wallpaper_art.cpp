@@ -1,8 +1,8 @@
 // The side wallpapers. The wallpaper is stretched over the window and the game image drawn over its
 // middle, so each is composed for the strips beside it: at every landscape window size the options
 // offer the image leaves at least the 96 columns at either side of the 480 free (more at 16:9), so
-// the pilot's ship flies in the left strip and the pilot's card stands in the right one, each over a
-// scene of its own that runs on under the middle.
+// the pilot's ship flies in one strip and the pilot's card stands in the other, over a scene of its
+// own that runs on under the middle.
 #include <cmath>
 #include <string>
 
@@ -190,8 +190,8 @@ void Palm(Canvas& c, float x, float y, float height, float lean) {
 }
 
 // The pilot's card: the portrait doubled on a framed plate, the name under it.
-void PilotCard(const ArtFrame& f, Canvas& c, int pilot, uint32_t plate) {
-    const int x0 = kRightStrip - 2, y0 = 58;
+void PilotCard(const ArtFrame& f, Canvas& c, int pilot, uint32_t plate, bool right) {
+    const int x0 = right ? kRightStrip - 2 : 2, y0 = 58;
     const Canvas face =
         Resize(DrawNamed(f.request, "sprites", "spr_player_portrait", 48, 48, pilot + 1, 6), 96, 96);
     const Ramp frame = MakeRamp(plate);
@@ -206,14 +206,14 @@ void PilotCard(const ArtFrame& f, Canvas& c, int pilot, uint32_t plate) {
 
 // The pilot's ship flying up the left strip with its exhaust trail, and its shadow when the ground
 // is seen from above.
-void HeroShip(const ArtFrame& f, Canvas& c, int pilot, uint32_t trail, bool shadow) {
-    const int size = 88, x0 = kLeftStrip / 2 - size / 2, y0 = 70;
+void HeroShip(const ArtFrame& f, Canvas& c, int pilot, uint32_t trail, bool shadow, bool left) {
+    const int size = 88, middle = left ? kLeftStrip / 2 : (kRightStrip + c.Width()) / 2,
+              x0 = middle - size / 2, y0 = 70;
     const Canvas ship = DrawNamed(f.request, "sprites", kShips[pilot], size, size, 2, 5);
     for (int y = y0 + size - 14; y < c.Height(); ++y) {
         const float t = float(y - (y0 + size - 14)) / float(c.Height() - y0 - size + 14);
         const float w = 10 * (1 - t);
-        c.Fill(Rect(kLeftStrip / 2 - w, float(y), kLeftStrip / 2 + w, y + 1.0f),
-               RgbHex(trail, uint8_t(180 * (1 - t))));
+        c.Fill(Rect(middle - w, float(y), middle + w, y + 1.0f), RgbHex(trail, uint8_t(180 * (1 - t))));
     }
     if (shadow) {
         Canvas dark(size, size);
@@ -383,13 +383,14 @@ void DrawWallpaper(const ArtFrame& f, Canvas& canvas) {
         static constexpr uint32_t kColours[] = {0x3C6CD8, 0xD04848, 0x40A060, 0xD060A0, 0xE0A030};
         if (first) {
             HorizonScene(c, pilot, seed);
-            HeroShip(f, c, pilot, 0xFFD080, false);
+            HeroShip(f, c, pilot, 0xFFD080, false, true);
         } else {
             GroundScene(f, c, pilot);
             SpeedLines(c, 0xFFFFFF, seed);
-            HeroShip(f, c, pilot, 0x90E0FF, true);
+            HeroShip(f, c, pilot, 0x90E0FF, true, false);
         }
-        PilotCard(f, c, pilot, kColours[pilot]);
+        // The second set mirrors the first: the card on the left, the ship on the right.
+        PilotCard(f, c, pilot, kColours[pilot], first);
     }
     canvas.Draw(c.Width() == f.Width() && c.Height() == f.Height() ? c : Resize(c, f.Width(), f.Height()), 0,
                 0);
