@@ -216,4 +216,42 @@ TEST(Screenshots, DISABLED_StageOneBossWithItsHealthBarAndADialogue) {
     Shot("screenshot_boss_dialogue.png");
 }
 
+// Every wallpaper beside stage 2 at 1280 x 720, the settings' default, and one at 1280 x 1024,
+// where the game image covers most of the window; stage 2's islands further on; then the boss
+// panel with each stage's boss speaking at its entrance.
+TEST(Screenshots, DISABLED_WallpapersIslandsAndTheBossesSpeaking) {
+    StartGame();
+    SetGlobal("update", 1.0);  // the music controller leaves the room's track alone
+    EnterRoom(res::rm_stage2);
+    SetGlobal("update", 0.0);
+    SetGlobal("shipselect", 3.0);
+    SetGlobal("window_aspect", 2.0);
+    SetGlobal("window_size", 5.0);
+    Call("instance_activate_object", {double(res::obj_ctrl_st2)});
+    Call("instance_activate_object", {double(res::obj_en_parent)});
+    RunFrames(20);
+    for (int k = 1; k <= 11; ++k) {
+        SetGlobal("use_wallpaper", double(k));
+        RunFrames(2);
+        Shot(("screenshot_wallpaper_" + std::to_string(k) + ".png").c_str());
+    }
+    SetGlobal("window_aspect", 1.0);
+    SetGlobal("window_size", 3.0);
+    RunFrames(15);
+    Shot("screenshot_wallpaper_5x4.png");
+    SetGlobal("window_aspect", 1.0);
+    SetGlobal("window_size", 1.0);
+    for (const double time : {900.0, 1800.0, 2700.0, 3600.0}) {
+        RunStageTo(res::obj_ctrl_st2, time);
+        Shot(("screenshot_stage2_islands_" + std::to_string(int(time)) + ".png").c_str());
+    }
+    for (int level = 1; level <= 6; ++level) {
+        SetGlobal("level", double(level));
+        const int text = CreateAt("obj_ctrl_bosstext", 0, 0);
+        RunFrames(70);  // the panels at rest
+        Shot(("screenshot_boss_speaks_" + std::to_string(level) + ".png").c_str());
+        RemoveInstance(text);
+    }
+}
+
 }  // namespace

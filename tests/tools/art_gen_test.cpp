@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -344,6 +346,134 @@ TEST(ArtGen, EveryFrameOfTheGamesSpritesShowsSomething) {
         ++checked;
     }
     EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+const fs::path kContent = fs::path(GAME_FORM_PATH).parent_path().parent_path() / "content";
+
+int Luminance(Pixel p) {
+    return (p.r * 2126 + p.g * 7152 + p.b * 722) / 10000;
+}
+
+// The share of pixels, 0 to 1, in which two pictures of one size differ by more than a faint tint.
+double ShareDiffering(const Image& a, const Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const Pixel p = At(a, x, y), q = At(b, x, y);
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+        }
+    return double(differing) / (a.width * a.height);
+}
+
+// A player tells the speakers apart by their faces: no two portraits share most of their pixels.
+TEST(ArtGen, EachBossPortraitShowsSomeoneElse) {
+    std::vector<Image> faces;
+    for (int k = 0; k <= 10; ++k)
+        faces.push_back(ReadPngFile(
+            (kContent / "sprites" / ("spr_boss_portrait_" + std::to_string(k) + ".png")).string()));
+    for (size_t a = 0; a < faces.size(); ++a)
+        for (size_t b = a + 1; b < faces.size(); ++b)
+            EXPECT_GT(ShareDiffering(faces[a], faces[b]), 0.2) << "frames " << a << " and " << b;
+}
+
+// The speaker's name is written in red at (64, 4) of the boss's dialogue panel, on a plate pale
+// enough that the red letters (luminance 54) stand out from it.
+TEST(ArtGen, TheSpeakersNameStandsOnAPalePlate) {
+    const Image box = ReadPngFile((kContent / "sprites" / "spr_dialoguebox_0.png").string());
+    for (int y = 4; y < 13; ++y)
+        for (int x = 62; x < 147; ++x) EXPECT_GT(Luminance(At(box, x, y)), 150) << x << ", " << y;
+}
+
+// The strips beside the game image (the 96 columns at either side) show each wallpaper's own
+// picture: full of detail, and not another wallpaper's picture in another tint.
+TEST(ArtGen, WallpapersShowTheirOwnPicturesBesideTheGame) {
+    const char* const names[] = {"bkg_newmakoto",  "bkg_newaxel",    "bkg_newarashi",      "bkg_newkarin",
+                                 "bkg_newamelia",  "bkg_wallpaper1", "bkg_wallpaper2",     "bkg_wallpaper3",
+                                 "bkg_wallpaper4", "bkg_wallpaper5", "bkg_wallpapersecret"};
+    // Where the brightness steps sharply between neighbours in the strips.
+    std::vector<std::vector<bool>> edges;
+    for (const char* name : names) {
+        const Image image = ReadPngFile((kContent / "backgrounds" / (std::string(name) + ".png")).string());
+        ASSERT_EQ(image.width, 480) << name;
+        ASSERT_EQ(image.height, 270) << name;
+        std::vector<bool> edge;
+        int count = 0;
+        for (int y = 0; y + 1 < image.height; ++y)
+            for (int x = 0; x + 1 < image.width; ++x) {
+                if (x >= 96 && x < 384) continue;
+                const int l = Luminance(At(image, x, y));
+                const bool sharp = std::abs(l - Luminance(At(image, x + 1, y))) > 24 ||
+                                   std::abs(l - Luminance(At(image, x, y + 1))) > 24;
+                edge.push_back(sharp);
+                count += sharp;
+            }
+        EXPECT_GT(count, int(edge.size()) / 25) << name << " shows little beside the game";
+        edges.push_back(std::move(edge));
+    }
+    for (size_t a = 0; a < edges.size(); ++a)
+        for (size_t b = a + 1; b < edges.size(); ++b) {
+            int both = 0, either = 0;
+            for (size_t i = 0; i < edges[a].size(); ++i) {
+                both += edges[a][i] && edges[b][i];
+                either += edges[a][i] || edges[b][i];
+            }
+            EXPECT_LT(double(both) / std::max(1, either), 0.6) << names[a] << " and " << names[b];
+        }
+}
+
+// The land tiles of stages 2 and 3 as the rooms lay them: each tile's cell meets the water (is not
+// fully opaque at the middle of that edge) where its neighbour is water, and is solid where the
+// neighbour is land or beyond the room's sides.
+TEST(ArtGen, LandTilesMeetTheWaterWhereTheirNeighboursAre) {
+    const fs::path rooms = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path() / "data" / "rooms";
+    for (const char* room : {"rm_stage2", "rm_stage3"}) {
+        std::ifstream in(rooms / (std::string(room) + ".json"));
+        ASSERT_TRUE(in) << room;
+        struct Tile {
+            int x, y, left, top;
+        };
+        std::vector<Tile> tiles;
+        std::set<std::pair<int, int>> land;
+        std::string line, background;
+        char name[64];
+        while (std::getline(in, line)) {
+            Tile t{};
+            if (std::sscanf(line.c_str(),
+                            " {\"background\": \"%63[^\"]\", \"x\": %d, \"y\": %d, \"source\": [%d, %d", name,
+                            &t.x, &t.y, &t.left, &t.top) != 5)
+                continue;
+            background = name;
+            tiles.push_back(t);
+            land.insert({t.x / 16, t.y / 16});
+        }
+        ASSERT_FALSE(tiles.empty()) << room;
+        const Image sheet = ReadPngFile((kContent / "backgrounds" / (background + ".png")).string());
+        int shores = 0;
+        for (const Tile& t : tiles) {
+            const int cx = t.x / 16, cy = t.y / 16;
+            const struct {
+                int dx, dy, px, py;
+            } sides[] = {{0, -1, 8, 0}, {1, 0, 15, 8}, {0, 1, 8, 15}, {-1, 0, 0, 8}};
+            for (const auto& s : sides) {
+                const int nx = cx + s.dx;
+                const bool water = nx >= 0 && nx < 15 && !land.count({nx, cy + s.dy});
+                const uint8_t alpha = At(sheet, t.left + s.px, t.top + s.py).a;
+                if (water) {
+                    ++shores;
+                    EXPECT_LT(alpha, 255)
+                        << room << " tile at " << t.x << ", " << t.y << " toward " << s.dx << ", " << s.dy;
+                } else {
+                    EXPECT_EQ(alpha, 255)
+                        << room << " tile at " << t.x << ", " << t.y << " toward " << s.dx << ", " << s.dy;
+                }
+            }
+        }
+        EXPECT_GT(shores, 100) << room;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ Canvas Resize(const Canvas& canvas, int width, int height);
 bool DrawCraftArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawEffectArt(const ArtFrame& frame, Canvas& canvas);
 bool DrawHudArt(const ArtFrame& frame, Canvas& canvas);
+// The bosses' portraits, one speaker a frame.
+void DrawBossPortrait(const ArtFrame& frame, Canvas& canvas);
+// The side wallpapers, composed for the strips beside the game image.
+void DrawWallpaper(const ArtFrame& frame, Canvas& canvas);
+// The land tiles of stages 2 and 3: sheets of cells by the water around them.
+bool DrawShoreTiles(const ArtFrame& frame, Canvas& canvas);
 // Stage 2's gang of bikers, their leader's bike, jet and head, the mid-boss, and their wrecks.
 bool DrawStage2Art(const ArtFrame& frame, Canvas& canvas);
 // Stage 3's own drawers (sprites and backgrounds).

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // Periodic value noise in [0, 1]: `cells` lattice cells across each side, wrapping around.
 class TileNoise {
 public:
@@ -208,42 +206,10 @@ void Pipes(const ArtFrame& f, Canvas& canvas, uint32_t colour) {
     }
 }
 
-void Wallpaper(const ArtFrame& f, Canvas& canvas) {
-    const int W = f.Width(), H = f.Height();
-    const uint64_t seed = HashName(f.request.name.c_str());
-    const StagePalette p = PaletteFor(f.request.name);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            canvas.Set(x, y, Mix(Scale(RgbHex(p.hull), 0.35f), RgbHex(0x080810), float(y) / H));
-    // Light rays and a ring of stars.
-    Dice dice(seed);
-    for (int i = 0; i < 120; ++i)
-        canvas.Set(dice.Range(0, W - 1), dice.Range(0, H - 1),
-                   RgbHex(0xFFFFFF, uint8_t(dice.Range(80, 255))));
-    for (int i = 0; i < 6; ++i) {
-        const float a = -kPi / 2 + (i - 2.5f) * 0.25f;
-        canvas.Fill(Polygon({W / 2.0f, H * 1.1f, W / 2.0f + std::cos(a - 0.05f) * W,
-                             H * 1.1f + std::sin(a - 0.05f) * W, W / 2.0f + std::cos(a + 0.05f) * W,
-                             H * 1.1f + std::sin(a + 0.05f) * W}),
-                    RgbHex(p.glow, 30));
-    }
-    static const char* const kShips[] = {"spr_makoto", "spr_axel", "spr_arashi", "spr_karin", "spr_amelia"};
-    ArtRequest ship = f.request;
-    ship.kind = "sprites";
-    ship.name = f.NameStarts("bkg_new") ? "spr_" + f.request.name.substr(7) : kShips[seed % 5];
-    ship.width = ship.height = 96;
-    ship.files.assign(5, "");
-    const Canvas craft = DrawArt(ship, 2);
-    canvas.Draw(craft, W / 2 - 48, H / 2 - 56);
-    const std::string label = f.NameHas("secret") ? "???" : "SKYWARD BARRAGE";
-    DrawText(canvas, W / 2 - int(label.size()) * 6 + 1, H - 36 + 1, label, RgbHex(0x000000), 2);
-    DrawText(canvas, W / 2 - int(label.size()) * 6, H - 36, label, RgbHex(0xFFD050), 2);
-}
-
 }  // namespace
 
 bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
-    if (DrawStageThreeArt(f, canvas)) return true;
+    if (DrawStageThreeArt(f, canvas) || DrawShoreTiles(f, canvas)) return true;
     const std::string& n = f.request.name;
     if (f.NameStarts("bkg_scanline")) {
         for (int y = 0; y < f.Height(); y += 2)
@@ -313,7 +279,7 @@ bool DrawBackgroundArt(const ArtFrame& f, Canvas& canvas) {
     } else if (n == "bkg_st6" || n == "bkg_st62") {
         Machine(f, canvas, n == "bkg_st6" ? 0x40485E : 0x38304A, 0xFF5080, 60);
     } else if (f.NameStarts("bkg_wallpaper") || f.NameStarts("bkg_new")) {
-        Wallpaper(f, canvas);
+        DrawWallpaper(f, canvas);
     } else {
         return false;
     }

@@ -167,6 +167,17 @@ void DrawPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
              HashName(f.request.name.c_str()) + uint64_t(f.frame / 2) * 7919, f.frame % 4);
 }
 
+// The boss's dialogue panel: the speaker's name is written in red at (64, 4), so a pale name plate
+// stands behind it, where the red letters read clearly.
+void DrawSpeakerBox(Canvas& canvas) {
+    const float W = float(canvas.Width()), H = float(canvas.Height());
+    DrawPanel(canvas, 0, 0, W, H, 0x182848, 200);
+    const Ramp plate = MakeRamp(0xE8E0C8);
+    canvas.Fill(Rect(59, 2, 150, 15), plate[0]);
+    canvas.FillShaded(Rect(60, 3, 149, 14), plate);
+    canvas.Fill(Rect(61, 4, 148, 13), plate[3]);
+}
+
 void DrawCharacter(const ArtFrame& f, Canvas& canvas) {
     const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
     const uint64_t seed = HashName(f.request.name.c_str());
@@ -413,6 +424,8 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
     } else if (n == "spr_pause") {
         DrawPanel(canvas, 0, 0, W, H, 0x182040);
         DrawCentredText(canvas, "PAUSE", H / 2, RgbHex(0xFFFFFF), 2);
+    } else if (n == "spr_dialoguebox") {
+        DrawSpeakerBox(canvas);
     } else if (n == "spr_clearbox" || n == "spr_clearbox2" || n == "spr_scorechart" ||
                n == "spr_messagebox" || f.NameStarts("spr_dialoguebox") || n == "spr_exitcursor2" ||
                n == "spr_shop") {
@@ -420,9 +433,10 @@ bool DrawHudArt(const ArtFrame& f, Canvas& canvas) {
                   n == "spr_shop" ? 255 : 200);
     } else if (n == "spr_outline") {
         DrawPanel(canvas, 0, 0, W, H, 0x000000, 0);
-    } else if (n == "spr_boss_portrait" || n == "spr_player_portrait" || n == "spr_portraits" ||
-               n == "spr_shopkeeper") {
-        DrawPortrait(f, canvas, n == "spr_boss_portrait" ? 0x502028 : 0x203050);
+    } else if (n == "spr_boss_portrait") {
+        DrawBossPortrait(f, canvas);
+    } else if (n == "spr_player_portrait" || n == "spr_portraits" || n == "spr_shopkeeper") {
+        DrawPortrait(f, canvas, 0x203050);
     } else if (f.NameHas("char") && n != "spr_charselect") {
         DrawCharacter(f, canvas);
     } else if (n == "spr_endimage") {

@@ -233,11 +233,41 @@ def land_tiles(instances, kinds, count, seed):
     return sorted(cells, key=lambda c: (c[1], c[0]))
 
 
+# Neighbour bits clockwise from north: N, NE, E, SE, S, SW, W, NW.
+NEIGHBOURS = ((0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1))
+
+
+def canonical(mask):
+    """A corner neighbour matters only when both edge neighbours beside it are land."""
+    for corner in (1, 3, 5, 7):
+        if not mask & (1 << (corner - 1)) or not mask & (1 << ((corner + 1) % 8)):
+            mask &= ~(1 << corner)
+    return mask
+
+
+# The land image's first cells, in this order, show each border with the water (tools/art draws
+# them the same way); the cells after them are inland variants.
+BORDERS = sorted({canonical(m) for m in range(256)})
+
+
 def tile_records(cells, background, size):
-    """Tiles taking the image of background as a continuous texture."""
-    width, height = (size[0] // TILE) * TILE, (size[1] // TILE) * TILE
-    return [{"background": background, "x": cx * TILE, "y": cy * TILE,
-             "source": [(cx * TILE) % width, (cy * TILE) % height, TILE, TILE]} for cx, cy in cells]
+    """Tiles taking from the land image the cell that shows their border with the water: land beyond
+    the room's sides counts as land, so shores run only where the water is."""
+    columns, rows = size[0] // TILE, size[1] // TILE
+    land = set(cells)
+    records = []
+    for cx, cy in cells:
+        mask = 0
+        for bit, (dx, dy) in enumerate(NEIGHBOURS):
+            x, y = cx + dx, cy + dy
+            if not 0 <= x < 240 // TILE or (x, y) in land:
+                mask |= 1 << bit
+        k = BORDERS.index(canonical(mask))
+        if k == len(BORDERS) - 1:
+            k += (cx * 7 + cy * 13 + (cx * cy) % 5) % (columns * rows - k)
+        records.append({"background": background, "x": cx * TILE, "y": cy * TILE,
+                        "source": [(k % columns) * TILE, (k // columns) * TILE, TILE, TILE]})
+    return records
 
 
 def ordered(field, kinds):
