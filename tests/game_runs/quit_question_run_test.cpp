@@ -8,8 +8,12 @@
 #include <string>
 
 #include "tests/engine/harness/run_game.h"
-// Last: the X headers it includes define short macro names.
 #include "tests/platform/window/box_answerer.h"
+// Last: the X headers define short macro names. The box is in another process here, so this test
+// may look at the display itself.
+#ifdef TEST_HAVE_X11
+#include "tests/xvfb/x_windows.h"
+#endif
 
 namespace {
 

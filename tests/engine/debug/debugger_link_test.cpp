@@ -59,9 +59,8 @@
 #include "tests/engine/graphics/graphics_test_support.h"
 #include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/sprite/sprite_test_support.h"
-#include "tools/packer/bytecode_assembler.h"
-// Last: the X headers it includes define short macro names.
 #include "tests/platform/window/box_answerer.h"
+#include "tools/packer/bytecode_assembler.h"
 
 namespace {
 

@@ -289,8 +289,8 @@ inline std::vector<RunResult> RunTogether(const std::vector<RunOptions>& runs) {
         if (started[k].timedOut) {
             results[k].stoppedAtTimeLimit = true;
             const std::string said = "The run was killed: it did not end within its time limit of " +
-                                     std::to_string(runs[k].timeLimit.count()) + " s (" + program + " -play " +
-                                     results[k].scriptPath + ")";
+                                     std::to_string(runs[k].timeLimit.count()) + " s (" + program +
+                                     " -play " + results[k].scriptPath + ")";
             results[k].output += "\n" + said + "\n";
             ADD_FAILURE() << said;
         }

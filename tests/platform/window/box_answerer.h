@@ -1,20 +1,20 @@
 #pragma once
-// Include it last: the X headers define short macro names.
 // Answers a message box from another thread the way that box takes an answer: under X11 the system's
 // box, or the dialog window that stands in where the system shows none, is found by its title on the
-// display and gets the key; elsewhere the stand-in takes the key from the event queue. The box is
-// waited for as long as the bound; one still open at the bound is closed, and the failure names it,
-// so a box nobody can answer fails the test instead of holding it.
+// display and gets the key from a process of its own; elsewhere the stand-in takes the key from the
+// event queue. The box is waited for as long as the bound; one still open at the bound is closed,
+// and the failure names it, so a box nobody can answer fails the test instead of holding it.
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 
 #ifdef TEST_HAVE_X11
-#include "tests/xvfb/x_windows.h"
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace box_answerer {
@@ -38,51 +38,45 @@ inline bool on_x11() {
 }
 
 #ifdef TEST_HAVE_X11
+// The answer comes from a process of its own (tests/xvfb/x_window_tool.cpp says why), waited for a
+// little longer than its own bound.
 inline Answer answer_on_display(const std::string& title, Key key, Way way, std::chrono::seconds limit) {
-    using namespace std::chrono;
     Answer answer;
-    xwindows::DisplayConnection display;
-    if (display.get() == nullptr) {
-        answer.failure = "no X display to find the box \"" + title + "\" on";
+    std::string keyName = key == Key::Return ? "return" : key == Key::Escape ? "escape" : "nothing";
+    std::string wayName = way == Way::Typed ? "typed" : "sent";
+    std::string program = X_WINDOW_TOOL_PATH, command = "answer", name = title,
+                seconds = std::to_string(limit.count());
+    char* argv[] = {program.data(), command.data(), name.data(), keyName.data(),
+                    wayName.data(), seconds.data(), nullptr};
+    int out[2];
+    if (pipe(out) != 0) {
+        answer.failure = "no pipe to the window tool";
         return answer;
     }
-    const auto until = steady_clock::now() + limit;
-    const Window box = xwindows::wait_for_window(display.get(), title, duration_cast<milliseconds>(limit));
-    if (box == 0) {
-        answer.failure = "no window titled \"" + title + "\" appeared within " +
-                         std::to_string(limit.count()) + " s; every shown window was asked to close";
-        // Whatever waits is closed, so that the caller's wait ends.
-        for (Window open : xwindows::shown_windows(display.get()))
-            xwindows::request_close(display.get(), open);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        answer.failure = "the window tool " + program + " did not start";
         return answer;
     }
-    const KeySym symbol = key == Key::Return ? XK_Return : XK_Escape;
-    // A key that comes before the box reads its events is pressed again.
-    while (key != Key::Nothing && steady_clock::now() < until) {
-        if (way == Way::Typed) {
-            if (!xwindows::type_key(display.get(), box, symbol)) {
-                answer.failure = "the display has no test keyboard to answer \"" + title + "\" with";
-                break;
-            }
-        } else {
-            xwindows::send_key(display.get(), box, symbol);
-        }
-        if (xwindows::wait_for_no_window(display.get(), title, milliseconds(2000))) {
-            answer.answered = true;
-            return answer;
-        }
-    }
-    if (key == Key::Nothing) {
-        const auto left = duration_cast<milliseconds>(until - steady_clock::now());
-        if (xwindows::wait_for_no_window(display.get(), title, std::max(left, milliseconds(0))))
-            return answer;
-    }
-    if (answer.failure.empty())
-        answer.failure = "the box \"" + title + "\" was still open after " + std::to_string(limit.count()) +
-                         " s" + (key == Key::Nothing ? " (nobody answered it)" : "");
-    for (Window open : xwindows::windows_titled(display.get(), title))
-        xwindows::request_close(display.get(), open);
-    xwindows::wait_for_no_window(display.get(), title, milliseconds(5000));
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    answer.answered = code == 0;
+    if (code == 1) answer.failure = said;
+    if (code < 0 || code > 2)
+        answer.failure = "the window tool ended without an answer for \"" + title + "\"";
     return answer;
 }
 #endif

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/dialog/dialog_window.h"
-// Last: the X headers it includes define short macro names.
 #include "tests/platform/window/box_answerer.h"
 
 namespace {
