@@ -292,7 +292,12 @@ std::string Kept(const harness::RunResult& run) {
     }
     std::vector<std::pair<std::string, std::string>> files = run.savedFiles;
     std::sort(files.begin(), files.end());
-    for (const auto& [name, bytes] : files) kept += SaveFileLines(name, bytes);
+    // The save folder's lock and its records of the copies beside the program are not saves.
+    const auto bookkeeping = [](const std::string& name) {
+        return name.ends_with("/save.lock") || name.ends_with(".mirror");
+    };
+    for (const auto& [name, bytes] : files)
+        if (!bookkeeping(name)) kept += SaveFileLines(name, bytes);
     return kept;
 }
 
