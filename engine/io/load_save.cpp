@@ -1,6 +1,5 @@
 #include "engine/io/load_save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/part_files.h"
 #include "engine/code/consoles.h"
 #include "engine/io/path_whitelist.h"
 #include "engine/support/runner_paths.h"
@@ -116,36 +116,13 @@ bool SyncFolder(const std::string& folder) {
     return synced;
 }
 
-// A new file of the name, never one that exists: a link is not followed and another file is not
-// written into. The name carries the process id, so a file already there is no live write's but a
-// leftover of this id or a planted one; its entry is removed (the thing it points to is untouched)
-// and the name taken afresh.
+// A fresh temporary file for the write (part_files.h).
 FILE* CreateFresh(const std::string& path) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(path.c_str(), kFlags, 0644);
-    if (fd < 0 && errno == EEXIST && unlink(path.c_str()) == 0) fd = open(path.c_str(), kFlags, 0644);
+    const int fd = part_file_create(path.c_str());
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) close(fd);
     return file;
-}
-
-// Removes the temporary files of the target that processes no longer running left behind (a
-// write cut short by a kill); a live process's file is its own write in progress.
-void RemoveLeftoverParts(const std::string& folder, const std::string& target) {
-    const std::string prefix = target.substr(target.rfind('/') + 1) + ".part";
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) return;
-    while (const dirent* entry = readdir(listing)) {
-        const char* name = entry->d_name;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
-        const char* digits = name + prefix.size();
-        char* end = nullptr;
-        const long pid = std::strtol(digits, &end, 10);
-        if (*digits == '\0' || *end != '\0' || pid <= 0) continue;
-        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH) unlinkat(dirfd(listing), name, 0);
-    }
-    closedir(listing);
 }
 
 // Set while a write has its temporary file open; the flag is what a signal handler tests.
@@ -298,7 +275,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     if (!stored) unlink(part.c_str());
     g_partOpen = 0;
     if (!stored) return false;
-    RemoveLeftoverParts(folder, path);
+    part_files_remove_leftovers(folder.c_str(), path.substr(path.rfind('/') + 1));
     if (!SyncFolder(folder))
         DebugConsole.Output("Warning! the folder of '%s' could not be flushed\n", path.c_str());
     return true;

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/part_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,16 +98,6 @@ int StatusOfErrno() {
     return StatusOf(std::error_code(errno, std::generic_category()));
 }
 
-// A new file of the name, never one that exists: a link there is not followed and another file is
-// not written into. The name carries the process id, so a file already there is a leftover or a
-// planted one: its entry is removed (what a link points to is untouched) and the name taken afresh.
-int CreateFresh(const fs::path& path) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.c_str(), kFlags, 0644);
-    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
-    return fd;
-}
-
 bool WriteAll(int fd, const char* bytes, size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
@@ -117,30 +109,12 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
     return true;
 }
 
-// Removes the temporary files of the target that processes no longer running left behind (a copy
-// cut short by a kill); a live process's file is its own copy in progress.
-void RemoveLeftoverParts(const fs::path& folder, const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".part";
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return;
-    while (const dirent* entry = ::readdir(listing)) {
-        const char* name = entry->d_name;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
-        const char* digits = name + prefix.size();
-        char* end = nullptr;
-        const long pid = std::strtol(digits, &end, 10);
-        if (*digits == '\0' || *end != '\0' || pid <= 0) continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(listing), name, 0);
-    }
-    ::closedir(listing);
-}
-
 // The source's bytes into a fresh part file, flushed, renamed over the target, and the folder
 // flushed; the status of the first step that failed.
 int CopyThroughPart(const fs::path& from, const fs::path& part, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return StatusOfErrno();
-    const int out = CreateFresh(part);
+    const int out = part_file_create(part.c_str());
     if (out < 0) {
         const int status = StatusOfErrno();
         ::close(in);
@@ -168,7 +142,7 @@ int CopyThroughPart(const fs::path& from, const fs::path& part, const fs::path& 
     if (status != kSuccess) return status;
     if (::rename(part.c_str(), to.c_str()) != 0) return StatusOfErrno();
     const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
-    RemoveLeftoverParts(folder, to);
+    part_files_remove_leftovers(folder.c_str(), to.filename().string());
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         ::fsync(directory);
