@@ -995,16 +995,28 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     Sprite_Reset();
 }
 
-TEST_F(DebuggerLink, PingsOverUdpUntilADebuggerLogsIn) {
+// A UDP socket bound to a free loopback port (in *port); -1 when none could be made.
+int LoopbackUdpListener(int* port) {
     const int listener = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof at;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
-    EXPECT_FALSE(debugger_ping_start("localhost", ntohs(at.sin_port)));
-    ASSERT_TRUE(debugger_ping_start("127.0.0.1", ntohs(at.sin_port)));
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size) != 0) {
+        if (listener >= 0) close(listener);
+        return -1;
+    }
+    *port = ntohs(at.sin_port);
+    return listener;
+}
+
+TEST_F(DebuggerLink, PingsOverUdpUntilADebuggerLogsIn) {
+    int port = 0;
+    const int listener = LoopbackUdpListener(&port);
+    ASSERT_GE(listener, 0);
+    EXPECT_FALSE(debugger_ping_start("localhost", port));
+    ASSERT_TRUE(debugger_ping_start("127.0.0.1", port));
     debug_service_frame();
     char datagram[16] = {};
     pollfd p{listener, POLLIN, 0};
@@ -1040,20 +1052,16 @@ TEST_F(DebuggerLink, ThePingGoesFromTheBindAddressNotFromEveryInterface) {
     } cases[] = {{nullptr, "127.0.0.1"}, {"127.0.0.2", "127.0.0.2"}};
     for (const auto& c : cases) {
         net_set_bind_address(c.option);
-        const int listener = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof at;
-        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-        ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
-        ASSERT_TRUE(debugger_ping_start("127.0.0.1", ntohs(at.sin_port)));
+        int port = 0;
+        const int listener = LoopbackUdpListener(&port);
+        ASSERT_GE(listener, 0);
+        ASSERT_TRUE(debugger_ping_start("127.0.0.1", port));
         debug_service_frame();
         pollfd p{listener, POLLIN, 0};
         ASSERT_EQ(poll(&p, 1, 2000), 1) << "no ping within two seconds";
         char datagram[16] = {};
         sockaddr_in sender{};
-        size = sizeof sender;
+        socklen_t size = sizeof sender;
         EXPECT_EQ(
             recvfrom(listener, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&sender), &size), 8);
         EXPECT_EQ(net_address_text(sender.sin_addr), c.from);

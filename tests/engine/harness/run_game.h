@@ -27,8 +27,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/harness/bounded_wait.h"
-
 extern char** environ;
 
 namespace harness {
