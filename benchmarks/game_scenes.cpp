@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
+#include "benchmarks/scene_frames.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
@@ -122,7 +123,7 @@ void BM_BulletSceneFiveThousandAgainstTheShip(benchmark::State& state) {
 BENCHMARK(BM_BulletSceneFiveThousandAgainstTheShip)
     ->Arg(1)
     ->Arg(0)
-    ->Iterations(300)
+    ->Iterations(scene_frames(300))
     ->Unit(benchmark::kMicrosecond);
 
 // The same scene at 1k to 100k bullets, so the cost per bullet can be read across the counts.

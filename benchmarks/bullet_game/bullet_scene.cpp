@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
+#include "benchmarks/scene_frames.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/graphics/draw_state.h"
@@ -133,7 +134,7 @@ BENCHMARK(BM_BulletClear)
 BENCHMARK(BM_BulletScene)
     ->ArgNames({"bullets", "draw", "motion"})
     ->ArgsProduct({{1000, 10000, 50000}, {1, 0}, {0, 1}})
-    ->Iterations(600)
+    ->Iterations(scene_frames(600))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Prints the main thread's instructions per bullet per frame, counted by callgrind, for the bullet
+# scene with 10,000 bullets not drawn in both forms (step event, built-in motion) and for the real
+# game's 5,000-bullet scene not drawn. Callgrind writes the main thread's count at the start of
+# every frame, so each frame is counted on its own and start-up, creation and teardown stay out;
+# the figure is the median frame over the bullets.
+#   benchmarks/bullet_game/count_instructions.sh [build folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../../build}
+bullet_bench=$build/benchmarks/bullet_game/bullet_benchmarks
+game_bench=$build/benchmarks/game_benchmarks
+export BENCH_FRAMES=${BENCH_FRAMES:-8}
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+per_bullet() {  # label program filter bullets
+    local out=$work/cg
+    rm -f "$out"*
+    (cd "$work" && valgrind --tool=callgrind --separate-threads=yes --dump-before='run_main_tick*' \
+        --callgrind-out-file="$out" "$2" --benchmark_filter="$3" > "$work/log" 2>&1) ||
+        { echo "$1: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
+    # One file per frame for the main thread (thread 01); the scene's frames are most of them.
+    for f in "$out".*-01; do sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$f" | head -n 1; done |
+        sort -g | awk -v l="$1" -v n="$4" '{ v[NR] = $1 } END { printf "%-48s %8.1f\n", l, v[int((NR + 1) / 2)] / n }'
+}
+
+printf '%-48s %s\n' scene instructions/bullet/frame
+per_bullet "bullet scene, step event, 10000 not drawn" "$bullet_bench" \
+    '^BM_BulletScene/bullets:10000/draw:0/motion:0/' 10000
+per_bullet "bullet scene, built-in motion, 10000 not drawn" "$bullet_bench" \
+    '^BM_BulletScene/bullets:10000/draw:0/motion:1/' 10000
+per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
+    '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000
