@@ -6,11 +6,12 @@
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
+#include "engine/data/game_options.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
-#include "engine/object/spatial_index.h"
 #include "engine/object/room_in_play.h"
+#include "engine/object/spatial_index.h"
 #include "engine/physics/physics_instance.h"
 #include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
@@ -56,7 +57,8 @@ CInstance::~CInstance() {
 
 void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
-    if (g_instanceBboxChanged != nullptr) g_instanceBboxChanged(this);
+    // Only the spatial index listens, and only while its collision mode is on.
+    if (g_instanceBboxChanged != nullptr && GameOptions_Get().spatialCollisions) g_instanceBboxChanged(this);
 }
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {

@@ -168,5 +168,5 @@ inline void prefetch_pass_fields(const CInstance* instance) {
 // The engine's pass counter: every event pass over instances first increases it.
 extern uint64_t g_passCounter;
 
-// Called whenever an instance's box becomes dirty (the spatial index hooks in here); null: none.
+// Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null: none.
 extern void (*g_instanceBboxChanged)(CInstance* instance);

@@ -134,12 +134,11 @@ namespace {
     i->bbox_bottom = edge_before(box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc));
 }
 
-}  // namespace
-
 // The skeleton and rotated boxes are out of line, so the unrotated sprite's box keeps a short path.
-void Compute_BoundingBox(CInstance* i, bool update_index) {
-    ProfileScope profile(kProfileGroupSection, kProfileComputeBoundingBox);
-    const SpriteBox old_box = instance_box(i);
+[[gnu::always_inline]] inline void compute_box(CInstance* i, bool update_index) {
+    // The old box only matters to the spatial index.
+    const bool indexed = update_index && spatial_collisions_enabled();
+    const SpriteBox old_box = indexed ? instance_box(i) : SpriteBox{};
     CSkeletonInstance* skeleton = i->skeleton.get();
     if (skeleton == nullptr || !skeleton_box(i, *skeleton)) {
         const CSprite* sprite = instance_mask_sprite(i);
@@ -156,7 +155,21 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
         i->bbox_dirty = false;
         i->precise = sprite != nullptr && sprite->precise;
     }
-    if (update_index && spatial_collisions_enabled()) rtree_update_instance(i, old_box);
+    if (indexed) rtree_update_instance(i, old_box);
+}
+
+[[gnu::noinline]] void compute_box_profiled(CInstance* i, bool update_index) {
+    ProfileScope profile(kProfileGroupSection, kProfileComputeBoundingBox);
+    compute_box(i, update_index);
+}
+
+}  // namespace
+
+// The profiler's marker is opened only in a profiled frame.
+void Compute_BoundingBox(CInstance* i, bool update_index) {
+    if (g_profilingFrame) [[unlikely]]
+        return compute_box_profiled(i, update_index);
+    compute_box(i, update_index);
 }
 
 void CInstance::compute_speed_direction() {

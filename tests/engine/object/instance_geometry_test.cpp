@@ -132,12 +132,17 @@ TEST(InstanceGeometryRounding, RoundsHalfToEvenLikeNearbyint) {
                             -0.0,
                             2147483647.4,
                             2147483647.5,
+                            2147483647.6,
+                            2147483648.0,
                             -2147483648.5,
                             -2147483648.4,
+                            -2147483648.6,
+                            -2147483649.5,
                             4503599627370495.5,
                             1e300,
                             -1e300,
                             std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double v : cases) {
         EXPECT_EQ(round_to_int32(v), whole_or_marker(std::nearbyint(v))) << v;
@@ -153,6 +158,8 @@ TEST(InstanceGeometryRounding, TruncatesTowardZeroLikeTrunc) {
                             -7.99,
                             2147483647.9,
                             2147483648.0,
+                            2147483648.5,
+                            -2147483648.0,
                             -2147483648.9,
                             -2147483649.0,
                             -2147483649.5,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/data/game_options.h"
+#include "engine/object/instance_geometry.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -45,14 +47,26 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     CInstance i(0, 0, 100000, -1, false);
     void (*saved)(CInstance*) = g_instanceBboxChanged;
     g_instanceBboxChanged = &CountDirty;
-    g_dirtyCalls = 0;
-    i.set_image_xscale(1);
-    i.set_position(0, 0);
-    EXPECT_EQ(g_dirtyCalls, 0);
-    i.set_image_xscale(2);
-    i.set_position(0, NAN);
-    i.set_position(0, NAN);  // NaN never equals: a change each time
-    EXPECT_EQ(g_dirtyCalls, 3);
+    // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
+    // is set either way.
+    for (const bool spatial : {true, false}) {
+        SCOPED_TRACE(spatial ? "spatial index" : "pair list");
+        GameOptions_Get().spatialCollisions = spatial;
+        i.set_position(0, 0);
+        i.set_image_xscale(1);
+        Compute_BoundingBox(&i, false);
+        g_dirtyCalls = 0;
+        i.set_image_xscale(1);
+        i.set_position(0, 0);
+        EXPECT_EQ(g_dirtyCalls, 0);
+        EXPECT_FALSE(i.bbox_dirty);
+        i.set_image_xscale(2);
+        i.set_position(0, NAN);
+        i.set_position(0, NAN);  // NaN never equals: a change each time
+        EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
+        EXPECT_TRUE(i.bbox_dirty);
+    }
+    GameOptions_Get().spatialCollisions = false;
     g_instanceBboxChanged = saved;
     i.set_alarm(12, 5);
     EXPECT_EQ(i.get_alarm(12), -1);
