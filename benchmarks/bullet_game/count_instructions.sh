@@ -4,10 +4,11 @@
 # game's 5,000-bullet scene not drawn. Callgrind writes the main thread's count at the start of
 # every frame, so each frame is counted on its own and start-up, creation and teardown stay out;
 # the figure is the median frame over the bullets.
-#   benchmarks/bullet_game/count_instructions.sh [build folder]
+#   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion game]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
+scenes=${2:-step motion game}
 bullet_bench=$build/benchmarks/bullet_game/bullet_benchmarks
 game_bench=$build/benchmarks/game_benchmarks
 export BENCH_FRAMES=${BENCH_FRAMES:-8}
@@ -28,9 +29,14 @@ per_bullet() {  # label program filter bullets
 }
 
 printf '%-48s %s\n' scene instructions/bullet/frame
-per_bullet "bullet scene, step event, 10000 not drawn" "$bullet_bench" \
-    '^BM_BulletScene/bullets:10000/draw:0/motion:0/' 10000
-per_bullet "bullet scene, built-in motion, 10000 not drawn" "$bullet_bench" \
-    '^BM_BulletScene/bullets:10000/draw:0/motion:1/' 10000
-per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
-    '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000
+for scene in $scenes; do
+    case $scene in
+        step) per_bullet "bullet scene, step event, 10000 not drawn" "$bullet_bench" \
+            '^BM_BulletScene/bullets:10000/draw:0/motion:0/' 10000 ;;
+        motion) per_bullet "bullet scene, built-in motion, 10000 not drawn" "$bullet_bench" \
+            '^BM_BulletScene/bullets:10000/draw:0/motion:1/' 10000 ;;
+        game) per_bullet "real game, 5000 bullets not drawn" "$game_bench" \
+            '^BM_BulletSceneFiveThousandAgainstTheShip/0/' 5000 ;;
+        *) echo "unknown scene $scene (step, motion, game)" >&2; exit 2 ;;
+    esac
+done
