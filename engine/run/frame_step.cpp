@@ -1,6 +1,7 @@
 #include "engine/run/frame_step.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 
 #include "engine/code/code_object.h"
@@ -63,19 +64,36 @@ void refresh_bbox(CInstance* i) {
     if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
 }
 
+// The frame count of the last sprite met (not a skeleton's), so that a run of instances with one
+// sprite looks it up once. An animation-end handler may change sprites: it forgets it.
+struct FrameCountCache {
+    static constexpr int32_t kNone = INT32_MIN;
+    int32_t sprite = kNone;
+    int32_t frames = 0;
+};
+
 // The image advance of one instance, inline in the update pass's walk. A plain sprite's frame
 // count is read here; a skeleton's comes from its instance state.
-[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end) {
+[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
+                                                 FrameCountCache& cache) {
     instance->image_index += instance->image_speed;
-    const CSprite* sprite = Sprite_Get(instance->sprite_index);
-    const int32_t n = sprite == nullptr                     ? 0
-                      : sprite->kind != kSpriteKindSkeleton ? sprite->frame_count
-                                                            : instance->get_image_number();
+    int32_t n = cache.frames;
+    if (instance->sprite_index != cache.sprite) {
+        const CSprite* sprite = Sprite_Get(instance->sprite_index);
+        if (sprite == nullptr || sprite->kind != kSpriteKindSkeleton) {
+            n = sprite == nullptr ? 0 : sprite->frame_count;
+            cache = {instance->sprite_index, n};
+        } else {
+            n = instance->get_image_number();
+        }
+    }
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
+        cache.sprite = FrameCountCache::kNone;
         animation_end.perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
+        cache.sprite = FrameCountCache::kNone;
         animation_end.perform(instance);
     }
 }
@@ -110,16 +128,20 @@ void UpdateActiveLists() {
 }
 
 void update_image_index(CInstance* instance, HandlerCache& animation_end) {
-    advance_image(instance, animation_end);
+    FrameCountCache cache;
+    advance_image(instance, animation_end, cache);
 }
 
 void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
+    // Each object's handler of the alarm is looked up once per pass, not per firing.
     for (int32_t a = 0; a < kInstanceAlarms; ++a)
-        walk_pass(EV_ALARM, a, [a](CInstance* i) {
-            int32_t& counter = i->alarm[size_t(a)];
-            if (counter < 0) return;
-            if (--counter == 0) perform_event_on_instance(i, i, EV_ALARM, a);
+        walk_objects_as(g_passCounter++, EV_ALARM, a, [a](int32_t index) {
+            return [a, handler = resolve_event(index, EV_ALARM, a)](CInstance* i) {
+                int32_t& counter = i->alarm[size_t(a)];
+                if (counter < 0) return;
+                if (--counter == 0) perform_resolved_on_instance(handler, i);
+            };
         });
 }
 
@@ -270,11 +292,12 @@ bool update_passes() {
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
     HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
+    FrameCountCache frame_counts;
     for (CInstance* i : room->active.taking_next()) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        advance_image(i, animation_end);
+        advance_image(i, animation_end, frame_counts);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
     }
