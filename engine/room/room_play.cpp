@@ -9,6 +9,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_table.h"
 #include "engine/object/spatial_index.h"
 #include "engine/physics/physics_instance.h"
 #include "engine/physics/physics_world.h"
@@ -26,6 +27,14 @@ void unmap(CInstance* instance) {
 }  // namespace
 
 void CRoom::delete_instances() {
+    // The objects' lists drop every instance of the room in one pass each, not one erase per
+    // instance.
+    bool any = false;
+    for (InstanceList* list : {&active, &deactivated})
+        for (CInstance* i : *list) any = i->off_object_lists = true;
+    if (any)
+        for (int32_t o = 0; o < Object_Count(); ++o)
+            if (CObject* object = Object_Get(o)) InstanceStore::drop_off_list_instances(object);
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* i : list->taking_next()) {
             unmap(i);

@@ -53,6 +53,33 @@ TEST_F(RoomListTest, ObjectListsFollowTheParentChain) {
     EXPECT_STREQ(Object_GetName(7), "<undefined>");
 }
 
+// Every instance of the room leaves every list it is on (its object's, its ancestors', the old
+// object's of a queued change) at once; instances of another room stay.
+TEST_F(RoomListTest, DeletingARoomsInstancesTakesThemOffEveryObjectList) {
+    Object_Add(0, "obj_base", -1);
+    Object_Add(1, "obj_leaf", 0);
+    Object_Add(2, "obj_other", -1);
+    Object_LinkParents();
+    CInstance* kept = make(1);
+    CRoom gone;
+    for (int32_t n = 0; n < 6; ++n)
+        gone.active.insert_by_depth(new CInstance(0, 0, 200000 + n, 1 + n % 2, true));
+    CInstance* changing = new CInstance(0, 0, 200010, 1, true);
+    gone.active.insert_by_depth(changing);
+    changing->change_object(2);  // queued: still on obj_leaf's lists
+    CInstance* resting = new CInstance(0, 0, 200011, 1, false);
+    resting->deactivated = true;
+    gone.deactivated.append(resting);
+    gone.delete_instances();
+    EXPECT_TRUE(gone.active.empty());
+    EXPECT_TRUE(gone.deactivated.empty());
+    EXPECT_EQ(InstanceStore::of_object_tree(Object_Get(0)), (std::vector<CInstance*>{kept}));
+    EXPECT_EQ(InstanceStore::of_object(Object_Get(1)), (std::vector<CInstance*>{kept}));
+    EXPECT_TRUE(InstanceStore::of_object_tree(Object_Get(2)).empty());
+    EXPECT_TRUE(InstanceStore::object_changes().empty());
+    EXPECT_EQ(InstanceStore::find(kept->id), kept);
+}
+
 TEST(RoomBuildTest, StretchedBackgroundsCoverTheRoom) {
     Background_Reset();
     const int32_t image = Background_CreateEmpty();
