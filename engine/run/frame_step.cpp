@@ -1,7 +1,6 @@
 #include "engine/run/frame_step.h"
 
 #include <chrono>
-#include <climits>
 #include <cmath>
 
 #include "engine/code/code_object.h"
@@ -64,36 +63,19 @@ void refresh_bbox(CInstance* i) {
     if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
 }
 
-// The frame count of the last sprite met (not a skeleton's), so that a run of instances with one
-// sprite looks it up once. An animation-end handler may change sprites: it forgets it.
-struct FrameCountCache {
-    static constexpr int32_t kNone = INT32_MIN;
-    int32_t sprite = kNone;
-    int32_t frames = 0;
-};
-
 // The image advance of one instance, inline in the update pass's walk. A plain sprite's frame
 // count is read here; a skeleton's comes from its instance state.
-[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
-                                                 FrameCountCache& cache) {
+[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end) {
     instance->image_index += instance->image_speed;
-    int32_t n = cache.frames;
-    if (instance->sprite_index != cache.sprite) {
-        const CSprite* sprite = Sprite_Get(instance->sprite_index);
-        if (sprite == nullptr || sprite->kind != kSpriteKindSkeleton) {
-            n = sprite == nullptr ? 0 : sprite->frame_count;
-            cache = {instance->sprite_index, n};
-        } else {
-            n = instance->get_image_number();
-        }
-    }
+    const CSprite* sprite = Sprite_Get(instance->sprite_index);
+    const int32_t n = sprite == nullptr                     ? 0
+                      : sprite->kind != kSpriteKindSkeleton ? sprite->frame_count
+                                                            : instance->get_image_number();
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
-        cache.sprite = FrameCountCache::kNone;
         animation_end.perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
-        cache.sprite = FrameCountCache::kNone;
         animation_end.perform(instance);
     }
 }
@@ -128,8 +110,7 @@ void UpdateActiveLists() {
 }
 
 void update_image_index(CInstance* instance, HandlerCache& animation_end) {
-    FrameCountCache cache;
-    advance_image(instance, animation_end, cache);
+    advance_image(instance, animation_end);
 }
 
 void HandleAlarm() {
@@ -292,12 +273,11 @@ bool update_passes() {
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
     HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
-    FrameCountCache frame_counts;
     for (CInstance* i : room->active.taking_next()) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        advance_image(i, animation_end, frame_counts);
+        advance_image(i, animation_end);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
     }
