@@ -6,7 +6,6 @@
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
-#include "engine/data/game_options.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -53,12 +52,6 @@ CInstance::~CInstance() {
     InstanceStore::forget_queued(this);
     delete variables;
     variables = nullptr;
-}
-
-void CInstance::mark_bbox_dirty() {
-    bbox_dirty = true;
-    // Only the spatial index listens, and only while its collision mode is on.
-    if (g_instanceBboxChanged != nullptr && GameOptions_Get().spatialCollisions) g_instanceBboxChanged(this);
 }
 
 void CInstance::set_object_index(int32_t index, bool add_to_lists) {
@@ -152,14 +145,6 @@ void CInstance::set_image_yscale(float value) {
 void CInstance::set_image_angle(float value) {
     if (value == image_angle) return;
     image_angle = value;
-    mark_bbox_dirty();
-}
-
-void CInstance::set_position(float new_x, float new_y) {
-    // A NaN compares unequal and so counts as a change.
-    if (new_x == x && new_y == y) return;
-    x = new_x;
-    y = new_y;
     mark_bbox_dirty();
 }
 

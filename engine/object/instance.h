@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/data/game_options.h"
 #include "engine/object/script_object.h"
 
 class CObject;
@@ -170,3 +171,19 @@ extern uint64_t g_passCounter;
 
 // Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null: none.
 extern void (*g_instanceBboxChanged)(CInstance* instance);
+
+// Inline: every move of every instance comes here.
+inline void CInstance::mark_bbox_dirty() {
+    bbox_dirty = true;
+    // Only the spatial index listens, and only while its collision mode is on.
+    if (g_instanceBboxChanged != nullptr && GameOptions_Get().spatialCollisions) [[unlikely]]
+        g_instanceBboxChanged(this);
+}
+
+inline void CInstance::set_position(float new_x, float new_y) {
+    // A NaN compares unequal and so counts as a change.
+    if (new_x == x && new_y == y) return;
+    x = new_x;
+    y = new_y;
+    mark_bbox_dirty();
+}
