@@ -94,14 +94,16 @@ public:
     // The resolved handler of the instance's object, current for the handlers as they are now.
     ResolvedEvent get(int32_t object_index) { return current(object_index); }
     // perform_event_on_instance(instance, instance, type, subtype) through the cache; an object
-    // already found without a handler costs one look at its slot.
-    void perform(CInstance* instance) {
-        if (instance == nullptr) return;
+    // already found without a handler costs one look at its slot. False when nothing could have
+    // run.
+    bool perform(CInstance* instance) {
+        if (instance == nullptr) return false;
         const ResolvedEvent& slot = slots_[slot_of(instance->object_index)];
         if (slot.event == nullptr && slot.object_index == instance->object_index &&
             slot.version == g_eventHandlersVersion)
-            return;
+            return false;
         perform_resolved_on_instance(current(instance->object_index), instance);
+        return true;
     }
 
 private:

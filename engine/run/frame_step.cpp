@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
@@ -63,21 +64,39 @@ void refresh_bbox(CInstance* i) {
     if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
 }
 
-// The image advance of one instance, inline in the update pass's walk. A plain sprite's frame
-// count is read here; a skeleton's comes from its instance state.
-[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end) {
+// The frame count of the sprite last met in an image advance, kept while no handler has run since
+// (a handler may change the sprite). A skeleton's count comes from its instance state.
+struct FrameCount {
+    static constexpr int32_t kNone = INT32_MIN;
+    int32_t sprite = kNone;
+    int32_t count = 0;
+    bool skeleton = false;
+
+    int32_t of(const CInstance* instance) {
+        if (instance->sprite_index != sprite) {
+            const CSprite* s = Sprite_Get(instance->sprite_index);
+            sprite = instance->sprite_index;
+            count = s == nullptr ? 0 : s->frame_count;
+            skeleton = s != nullptr && s->kind == kSpriteKindSkeleton;
+        }
+        return skeleton ? instance->get_image_number() : count;
+    }
+};
+
+// The image advance of one instance, inline in the update pass's walk.
+[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
+                                                 FrameCount& frames) {
     instance->image_index += instance->image_speed;
-    const CSprite* sprite = Sprite_Get(instance->sprite_index);
-    const int32_t n = sprite == nullptr                     ? 0
-                      : sprite->kind != kSpriteKindSkeleton ? sprite->frame_count
-                                                            : instance->get_image_number();
+    const int32_t n = frames.of(instance);
+    bool ran = false;
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
-        animation_end.perform(instance);
+        ran = animation_end.perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
-        animation_end.perform(instance);
+        ran = animation_end.perform(instance);
     }
+    if (ran) frames.sprite = FrameCount::kNone;
 }
 
 }  // namespace
@@ -110,7 +129,8 @@ void UpdateActiveLists() {
 }
 
 void update_image_index(CInstance* instance, HandlerCache& animation_end) {
-    advance_image(instance, animation_end);
+    FrameCount frames;
+    advance_image(instance, animation_end, frames);
 }
 
 void HandleAlarm() {
@@ -273,11 +293,12 @@ bool update_passes() {
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
     HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
+    FrameCount frames;
     for (CInstance* i : room->active.taking_next()) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        advance_image(i, animation_end);
+        advance_image(i, animation_end, frames);
         any_timeline = any_timeline || i->timeline_running;
         any_path = any_path || i->path_index >= 0;
     }

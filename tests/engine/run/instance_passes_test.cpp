@@ -8,6 +8,7 @@
 #include "engine/function/function_object.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -53,6 +54,34 @@ TEST_F(InstancePassesTest, TheImageWrapsIntoTheFramesWithTheInheritedAnimationEn
         if (cases[n].ends) expected.push_back("7.7@obj_base:" + std::to_string(instances[n]->id));
     }
     EXPECT_EQ(event_log(), expected);
+}
+
+void DeleteTheSprite(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    sprite_delete_direct(self->sprite_index);
+}
+
+// A frame count read for one instance is read again for the next once an animation-end handler has
+// run: the handler deleted the sprite, so the rest count no frames and end their animation too.
+TEST_F(InstancePassesTest, AnAnimationEndThatDeletesTheSpriteIsSeenByTheNextInstances) {
+    const int32_t sprite = FourFrames();
+    object("obj_anim").sprite = sprite;
+    on(0, EV_OTHER, EV_ANIMATION_END, &DeleteTheSprite);
+    room("rm");
+    for (int n = 0; n < 3; ++n) place(0, 0);
+    Load();
+    const std::vector<CInstance*> instances = active();
+    ASSERT_EQ(instances.size(), 3u);
+    for (CInstance* i : instances) {
+        i->image_speed = 1;
+        i->image_index = 3.5f;
+    }
+    event_log().clear();
+    DoAStep();
+    EXPECT_FLOAT_EQ(instances[0]->image_index, 0.5f);
+    EXPECT_FLOAT_EQ(instances[1]->image_index, 4.5f);
+    EXPECT_FLOAT_EQ(instances[2]->image_index, 4.5f);
+    EXPECT_EQ(event_log().size(), 3u);
 }
 
 // Friction and gravity act only where set; a still instance keeps its place and its clean box,
