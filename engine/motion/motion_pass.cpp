@@ -1,24 +1,35 @@
 #include "engine/motion/motion_pass.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/event/event_dispatch.h"
 #include "engine/event/step_hooks.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/spatial_index.h"
 #include "engine/object/room_in_play.h"
+#include "engine/object/spatial_index.h"
+
+namespace {
+
+// Either float is other than +0 or -0 (NaN included): a test of their bits, without the compares.
+bool either_nonzero(float a, float b) {
+    return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
+}
+
+}  // namespace
 
 bool motion_pass(bool) {
     if (g_roomInPlay == nullptr) return false;
     const uint64_t pass = g_passCounter++;
     for (CInstance* i : g_roomInPlay->active.taking_next()) {
-        if (i->friction != 0.0f || i->gravity != 0.0f) i->apply_friction_gravity();
+        if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
         if (i->path_index >= 0 && i->path_step() && i->creation_pass <= pass)
             perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
         // A still instance keeps its place; a NaN place is written again (and marks the box).
-        if (i->hspeed != 0.0f || i->vspeed != 0.0f || std::isnan(i->x) || std::isnan(i->y))
+        if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y))
             i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
     }
     return false;
