@@ -51,23 +51,34 @@ void pair_list_pass() {
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         if (as.empty()) continue;
         const uint64_t snapshot = g_passCounter++;
+        BoxMissTest as_miss, bs_miss;
         // Indices, not iterators: events may add instances to the lists.
         for (size_t n = 0; n < as.size(); ++n) {
             if (n + kPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPrefetchAhead]);
             CInstance* i = as[n];
             if (!visible_before(i, snapshot)) continue;
-            instance_refresh_bbox(i);
             for (size_t m = 0; m < bs.size(); ++m) {
                 if (m + kPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPrefetchAhead]);
                 CInstance* j = bs[m];
                 if (!visible_before(j, snapshot)) continue;
-                instance_refresh_bbox(j);
+                // A box still to be computed is computed only when it may meet the other one.
+                if (i->bbox_dirty) {
+                    instance_refresh_bbox(j);
+                    if (as_miss.surely_misses(i, j)) continue;
+                    instance_refresh_bbox(i);
+                } else if (j->bbox_dirty) {
+                    if (bs_miss.surely_misses(j, i)) continue;
+                    instance_refresh_bbox(j);
+                }
                 // The box test of Collision_Instance, ahead of the call.
                 if (j->bbox_left > i->bbox_right || i->bbox_left > j->bbox_right ||
                     j->bbox_top > i->bbox_bottom || i->bbox_top > j->bbox_bottom)
                     continue;
                 if (Collision_Instance(i, j, true)) {
                     handle_collision_pair(i, j);
+                    // Its handlers may have changed a sprite.
+                    as_miss.forget();
+                    bs_miss.forget();
                     instance_refresh_bbox(i);
                 }
             }

@@ -28,16 +28,33 @@ int32_t edge_before(int32_t v) {
     return v == INT32_MIN ? v : v - 1;
 }
 
+// start + extent converted as the box's double sum would be: both are whole numbers, so the sum is
+// exact and the conversion keeps it when an int32 holds it.
+inline int32_t whole_sum(int32_t start, int64_t extent) {
+    const int64_t end = int64_t(start) + extent;
+    return end >= INT32_MIN && end <= INT32_MAX ? int32_t(end) : INT32_MIN;
+}
+
 // The box of an unrotated mask, with the conversion known at compile time.
 template <bool Truncating>
-void unrotated_box(CInstance* i, const CSprite* sprite) {
-    const double L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right, B = sprite->bbox_bottom;
+[[gnu::always_inline]] inline void unrotated_box(CInstance* i, const CSprite* sprite) {
+    const int64_t L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
+                  B = sprite->bbox_bottom;
     const double xs = i->image_xscale, ys = i->image_yscale;
-    int32_t left = box_conv((L - double(sprite->xorigin)) * xs + double(i->x), Truncating);
-    int32_t right = box_conv((R - L + 1) * xs + double(left), Truncating);
+    int32_t left, right, top, bottom;
+    if (xs == 1.0 && ys == 1.0) [[likely]] {
+        // At scale 1 the far edges are sums of whole numbers, done in integers.
+        left = box_conv(double(L - sprite->xorigin) + double(i->x), Truncating);
+        right = whole_sum(left, R - L + 1);
+        top = box_conv(double(T - sprite->yorigin) + double(i->y), Truncating);
+        bottom = whole_sum(top, B - T + 1);
+    } else {
+        left = box_conv(double(L - sprite->xorigin) * xs + double(i->x), Truncating);
+        right = box_conv(double(R - L + 1) * xs + double(left), Truncating);
+        top = box_conv(double(T - sprite->yorigin) * ys + double(i->y), Truncating);
+        bottom = box_conv(double(B - T + 1) * ys + double(top), Truncating);
+    }
     if (left > right) std::swap(left, right);
-    int32_t top = box_conv((T - double(sprite->yorigin)) * ys + double(i->y), Truncating);
-    int32_t bottom = box_conv((B - T + 1) * ys + double(top), Truncating);
     if (top > bottom) std::swap(top, bottom);
     i->bbox_left = left;
     i->bbox_right = edge_before(right);
@@ -134,8 +151,8 @@ namespace {
     i->bbox_bottom = edge_before(box_conv(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1), trunc));
 }
 
-// The skeleton and rotated boxes are out of line, so the unrotated sprite's box keeps a short path.
-[[gnu::always_inline]] inline void compute_box(CInstance* i, bool update_index) {
+// Any box: skeleton, rotated, truncated or indexed ones included.
+[[gnu::noinline]] void compute_box(CInstance* i, bool update_index) {
     // The old box only matters to the spatial index.
     const bool indexed = update_index && spatial_collisions_enabled();
     const SpriteBox old_box = indexed ? instance_box(i) : SpriteBox{};
@@ -165,11 +182,46 @@ namespace {
 
 }  // namespace
 
-// The profiler's marker is opened only in a profiled frame.
+// The common box, an unrotated sprite's mask rounded outside a profiled frame and without the
+// spatial index, is computed here; the rest out of line.
 void Compute_BoundingBox(CInstance* i, bool update_index) {
     if (g_profilingFrame) [[unlikely]]
         return compute_box_profiled(i, update_index);
+    if (!spatial_collisions_enabled() && i->skeleton == nullptr && i->image_angle == 0.0f) [[likely]] {
+        if (const CSprite* sprite = instance_mask_sprite(i)) [[likely]] {
+            unrotated_box<false>(i, sprite);
+            i->bbox_dirty = false;
+            i->precise = sprite->precise;
+            return;
+        }
+    }
     compute_box(i, update_index);
+}
+
+void BoxMissTest::read(const CInstance* i, const CInstance* other) {
+    mask_index_ = i->mask_index;
+    sprite_index_ = i->sprite_index;
+    other_ = other;
+    usable_ = false;
+    const CSprite* sprite = instance_mask_sprite(i);
+    if (sprite == nullptr || bbox_truncating_mode()) return;
+    const int64_t w = int64_t(sprite->bbox_right) - sprite->bbox_left + 1;
+    const int64_t h = int64_t(sprite->bbox_bottom) - sprite->bbox_top + 1;
+    const int64_t dx = int64_t(sprite->bbox_left) - sprite->xorigin,
+                  dy = int64_t(sprite->bbox_top) - sprite->yorigin;
+    // Small enough that no sum of a position within the test's range leaves the int32 range.
+    constexpr int64_t kNear = int64_t(1) << 28;
+    const auto near = [](int64_t v) { return v > -kNear && v < kNear; };
+    if (w < 1 || h < 1 || !near(w) || !near(h) || !near(dx) || !near(dy) || !near(other->bbox_left) ||
+        !near(other->bbox_right) || !near(other->bbox_top) || !near(other->bbox_bottom))
+        return;
+    // The near edge x + dx rounds to within half a pixel, the far one lies w - 1 past it: the
+    // box misses when x + dx + w - 0.5 < left or x + dx - 0.5 > right.
+    x_low_ = double(other->bbox_left - dx - w) + 0.5;
+    x_high_ = double(other->bbox_right - dx) + 0.5;
+    y_low_ = double(other->bbox_top - dy - h) + 0.5;
+    y_high_ = double(other->bbox_bottom - dy) + 0.5;
+    usable_ = true;
 }
 
 void CInstance::compute_speed_direction() {

@@ -53,6 +53,38 @@ inline void instance_refresh_bbox(CInstance* instance) {
     if (instance->bbox_dirty) Compute_BoundingBox(instance, true);
 }
 
+// Tells, without computing an instance's box, when it would surely miss another's computed box
+// (edges inclusive): an unrotated mask at scale 1 rounds each near edge to within half a pixel of
+// the position's sum, and the far edge lies a whole width past it. So for one mask and one other
+// box the misses are the positions outside a window, found once for the pair of them. The numbers
+// are kept while the instances come with the same mask and the same other; forget() them when a
+// handler may have changed a sprite or moved an instance.
+class BoxMissTest {
+public:
+    // False when it cannot tell.
+    bool surely_misses(const CInstance* i, const CInstance* other) {
+        if (i->mask_index != mask_index_ || i->sprite_index != sprite_index_ || other != other_)
+            read(i, other);
+        if (!usable_ || i->skeleton != nullptr || i->image_angle != 0.0f || i->image_xscale != 1.0f ||
+            i->image_yscale != 1.0f)
+            return false;
+        // Far from the int32 range's ends, where the box's conversions keep every sum.
+        constexpr double kFar = 0x1p30;
+        const double x = i->x, y = i->y;
+        return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
+               (y > y_high_ && y < kFar);
+    }
+    void forget() { other_ = nullptr; }
+
+private:
+    void read(const CInstance* i, const CInstance* other);
+    int32_t mask_index_ = INT32_MIN, sprite_index_ = INT32_MIN;
+    const CInstance* other_ = nullptr;
+    bool usable_ = false;
+    // Positions below the low or above the high bound miss.
+    double x_low_ = 0, x_high_ = 0, y_low_ = 0, y_high_ = 0;
+};
+
 // Whether the two instances' masks overlap.
 bool Collision_Instance(CInstance* self, CInstance* other, bool precise);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
@@ -405,5 +406,60 @@ TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
     EXPECT_EQ(i->y, 11);
     EXPECT_EQ(i->vspeed, 1);
 }
+
+// Boxes still to be computed are told apart from the player's without computing them; the pairs
+// found must be those of the rounded boxes, ties to even included, with the bullets as the pair's
+// first object and as its second.
+class PairsOfBoxesStillToBeComputed : public CollisionPassTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
+    const bool many_first = GetParam();
+    square("obj_bullet");
+    square("obj_player");
+    const int32_t bullet = 0, player = 1;
+    on(many_first ? bullet : player, EV_COLLISION, many_first ? player : bullet, RecordHit);
+    room("rm");
+    place(0, player, 100, 100);
+    const std::vector<float> offsets = {-1.5f, -0.51f, -0.5f, -0.49f, 0.0f, 0.49f, 0.5f, 0.51f, 1.5f};
+    std::vector<std::pair<float, float>> spots;
+    // Each side of the player's box [100, 107]: the bullet's near edge at 92, 93, 107, 108 plus
+    // the offset, the other coordinate inside.
+    for (const float base : {92.0f, 93.0f, 107.0f, 108.0f})
+        for (const float d : offsets) {
+            spots.push_back({base + d, 100.0f});
+            spots.push_back({100.0f, base + d});
+        }
+    // A bullet at scale 2 and one turned half round, which the unscaled, unturned box would
+    // keep off the player: their boxes are [92, 107] x [100, 107] and [100, 107] x [96, 103].
+    spots.push_back({92.5f, 100.0f});
+    spots.push_back({108.5f, 104.0f});
+    for (size_t n = 0; n < spots.size(); ++n) place(0, bullet);
+    Load();
+    CInstance* the_player = nullptr;
+    std::vector<CInstance*> bullets;
+    for (CInstance* i : active()) (i->object_index == player ? the_player : bullets.emplace_back()) = i;
+    ASSERT_NE(the_player, nullptr);
+    ASSERT_EQ(bullets.size(), spots.size());
+    std::set<int32_t> expected;
+    const size_t scaled = spots.size() - 2, turned = spots.size() - 1;
+    for (size_t n = 0; n < spots.size(); ++n) {
+        CInstance* b = bullets[n];
+        b->set_position(spots[n].first, spots[n].second);
+        if (n == scaled) b->set_image_xscale(2.0f);
+        if (n == turned) b->set_image_angle(180.0f);
+        ASSERT_TRUE(b->bbox_dirty);
+        // The rounded box, ties to even: [round(x), round(x) + 7] against [100, 107].
+        const float left = std::nearbyint(spots[n].first), top = std::nearbyint(spots[n].second);
+        if (n == scaled || n == turned || (left <= 107 && left + 7 >= 100 && top <= 107 && top + 7 >= 100))
+            expected.insert(b->id);
+    }
+    HandleCollision();
+    std::set<int32_t> hit;
+    for (auto [self, other] : hits()) hit.insert(many_first ? self : other);
+    EXPECT_EQ(hit, expected);
+    EXPECT_GT(expected.size(), 10u);
+    EXPECT_LT(expected.size(), spots.size() - 10);
+}
+INSTANTIATE_TEST_SUITE_P(BulletsFirstOrSecond, PairsOfBoxesStillToBeComputed, ::testing::Bool());
 
 }  // namespace
