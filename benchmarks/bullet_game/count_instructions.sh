@@ -3,7 +3,7 @@
 # scene with 10,000 bullets not drawn in both forms (step event, built-in motion) and for the real
 # game's 5,000-bullet scene not drawn. Callgrind writes the main thread's count at the start of
 # every frame, so each frame is counted on its own and start-up, creation and teardown stay out;
-# the figure is the median frame over the bullets.
+# the figure is the median steady frame over the bullets.
 #   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion game]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +25,11 @@ per_bullet() {  # label program filter bullets
         { echo "$1: the run failed" >&2; tail -n 20 "$work/log" >&2; return 1; }
     # One file per frame for the main thread (thread 01); the scene's frames are most of them.
     for f in "$out".*-01; do sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$f" | head -n 1; done |
-        sort -g | awk -v l="$1" -v n="$4" '{ v[NR] = $1 } END { printf "%-48s %8.1f\n", l, v[int((NR + 1) / 2)] / n }'
+        sort -g | awk -v l="$1" -v n="$4" '
+            # The steady frames: those within a quarter of the cheapest (start-up and the scene
+            # setting up or clearing its bullets cost far more).
+            NR == 1 { low = $1 } $1 <= low * 1.25 { v[++k] = $1 }
+            END { printf "%-48s %8.1f\n", l, v[int((k + 1) / 2)] / n }'
 }
 
 printf '%-48s %s\n' scene instructions/bullet/frame
