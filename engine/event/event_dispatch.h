@@ -93,6 +93,13 @@ public:
     HandlerCache(int32_t type, int32_t subtype);
     // The resolved handler of the instance's object, current for the handlers as they are now.
     ResolvedEvent get(int32_t object_index) { return current(object_index); }
+    // Whether the object (or an ancestor) has the handler; one look at its slot once found.
+    bool has(int32_t object_index) {
+        const ResolvedEvent& slot = slots_[slot_of(object_index)];
+        if (slot.object_index == object_index && slot.version == g_eventHandlersVersion)
+            return slot.event != nullptr;
+        return current(object_index).event != nullptr;
+    }
     // perform_event_on_instance(instance, instance, type, subtype) through the cache; an object
     // already found without a handler costs one look at its slot. False when nothing could have
     // run.

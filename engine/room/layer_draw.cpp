@@ -379,7 +379,7 @@ bool perform_layer_draw_event(const ViewBounds&, int32_t subtype, bool clear) {
             if (i == nullptr) continue;
             if (i->deactivated) break;
             if (i->destroyed || i->marked || !i->visible) continue;
-            if (!room_instance_has_draw_event(i, subtype)) continue;
+            if (!handlers.has(i->object_index)) continue;
             if (clear && !cleared) {
                 device_clear(g_game_window.colour, 1.0f, 0, 1);  // colour only
                 cleared = true;

@@ -103,12 +103,6 @@ bool AnyHasEvent(int32_t subtype) {
     return !object_list_for(EV_DRAW, subtype).empty();
 }
 
-// The objects with the event are listed in ascending order, handlers of ancestors included.
-bool HasEvent(const CInstance* i, int32_t subtype) {
-    const std::vector<int32_t>& objects = object_list_for(EV_DRAW, subtype);
-    return !objects.empty() && std::binary_search(objects.begin(), objects.end(), i->object_index);
-}
-
 void ClearToWindowColour() {
     device_clear(g_game_window.colour, 1.0f, 0, kClearColour);
 }
@@ -148,7 +142,7 @@ ViewBounds Whole(int32_t w, int32_t h) {
 // floor_frame rounds image_index down for the simple call (else it is truncated).
 void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     g_current_drawing_instance = i;
-    if (HasEvent(i, EV_DRAW_NORMAL)) {
+    if (draw.has(i->object_index)) {
         draw.perform(i);
     } else if (const CSprite* sprite =
                    Sprite_IsValid(i->sprite_index) ? Sprite_Get(i->sprite_index) : nullptr) {
@@ -319,7 +313,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     HandlerCache handlers(EV_DRAW, subtype);
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
-        if (Drawing(i) && HasEvent(i, subtype)) {
+        if (Drawing(i) && handlers.has(i->object_index)) {
             if (clear && !cleared) {
                 ClearToWindowColour();
                 cleared = true;
@@ -417,10 +411,6 @@ void draw_instances_only() {
 
 void room_draw_instance(CInstance* instance, HandlerCache& draw) {
     DrawInstance(instance, true, draw);
-}
-
-bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype) {
-    return HasEvent(instance, subtype);
 }
 
 void DrawTheRoom(const ViewBounds& bounds) {

@@ -45,7 +45,6 @@ void DrawRoom();
 // The default drawing of an instance: its Draw event (found through the pass's cache), else its
 // sprite.
 void room_draw_instance(CInstance* instance, HandlerCache& draw);
-bool room_instance_has_draw_event(const CInstance* instance, int32_t subtype);
 void DrawTheRoom(const ViewBounds& bounds);
 void perform_draw_event(const ViewBounds& bounds, int32_t subtype);
 // As perform_draw_event; with clear, the current target is cleared to the window colour just
