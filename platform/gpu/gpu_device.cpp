@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -271,7 +272,6 @@ void GpuDevice::Release() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &quad_ibo_);
     quad_ibo_ = 0;
-    quad_ibo_quads_ = 0;
     glDeleteVertexArrays(1, &vao_);
     program_ = nullptr;
     std::memset(samplers_, 0, sizeof samplers_);
@@ -555,20 +555,28 @@ size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
     return offset;
 }
 
-void GpuDevice::BindQuadIndices(int quad_count) {
-    if (quad_ibo_ == 0) glGenBuffers(1, &quad_ibo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
-    if (quad_count <= quad_ibo_quads_) return;
-    int quads = quad_ibo_quads_ > 0 ? quad_ibo_quads_ : 16384;
-    while (quads < quad_count) quads *= 2;
-    std::vector<uint32_t> indices(size_t(quads) * 6);
-    for (uint32_t q = 0, *i = indices.data(); q < uint32_t(quads); ++q, i += 6) {
-        const uint32_t v = q * 4;
-        i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v + 2, i[4] = v + 3, i[5] = v;
+namespace {
+// Quads take 16-bit indices: the one index buffer numbers the most quads they can reach, and a longer
+// run is drawn in parts of that many, each with its vertices bound where the part begins.
+constexpr int kQuadsPerIndexBuffer = 65536 / 4;
+}  // namespace
+
+void GpuDevice::BindQuadIndices() {
+    if (quad_ibo_ != 0) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
+        return;
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+    glGenBuffers(1, &quad_ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
+    std::vector<uint16_t> indices(size_t(kQuadsPerIndexBuffer) * 6);
+    for (uint32_t q = 0; q < uint32_t(kQuadsPerIndexBuffer); ++q) {
+        uint16_t* i = &indices[size_t(q) * 6];
+        const uint16_t v = uint16_t(q * 4);
+        i[0] = v, i[1] = uint16_t(v + 1), i[2] = uint16_t(v + 2), i[3] = uint16_t(v + 2),
+        i[4] = uint16_t(v + 3), i[5] = v;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
-    quad_ibo_quads_ = quads;
 }
 
 void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t byte_offset, uint32_t fvf,
@@ -576,23 +584,24 @@ void GpuDevice::DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t 
     if (!created_ || quad_count < 1 || buffer.gl_name == 0 || buffer.mapped || raster_off_) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
-    BindVertexLayout(byte_offset, fvf, stride);
-    BindQuadIndices(quad_count);
-    ApplyPendingGl();
-    DrawQuadIndices(quad_count);
+    DrawQuadRun(quad_count, byte_offset, fvf, stride);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
 void GpuDevice::DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, int stride) {
     if (!created_ || quad_count < 1 || vertices == nullptr || raster_off_) return;
-    BindVertexLayout(StreamVertices(vertices, size_t(quad_count) * 4 * size_t(stride)), fvf, stride);
-    BindQuadIndices(quad_count);
-    ApplyPendingGl();
-    DrawQuadIndices(quad_count);
+    DrawQuadRun(quad_count, StreamVertices(vertices, size_t(quad_count) * 4 * size_t(stride)), fvf, stride);
 }
 
-void GpuDevice::DrawQuadIndices(int quad_count) {
-    glDrawElements(GL_TRIANGLES, quad_count * 6, GL_UNSIGNED_INT, nullptr);
+void GpuDevice::DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, int stride) {
+    BindVertexLayout(byte_offset, fvf, stride);
+    BindQuadIndices();
+    ApplyPendingGl();
+    for (int first = 0; first < quad_count; first += kQuadsPerIndexBuffer) {
+        if (first > 0) BindVertexLayout(byte_offset + size_t(first) * 4 * size_t(stride), fvf, stride);
+        const int quads = std::min(kQuadsPerIndexBuffer, quad_count - first);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    }
 }
 
 namespace {

@@ -245,10 +245,10 @@ private:
     void BindVertexLayout(size_t offset, uint32_t fvf, int stride);
     // Copies bytes into the stream buffer, orphaning it when full; returns their offset.
     size_t StreamVertices(const void* vertices, size_t bytes);
-    // Binds the quad index buffer, grown to hold at least quad_count quads.
-    void BindQuadIndices(int quad_count);
-    // Draws the bound quads with the shared indices.
-    void DrawQuadIndices(int quad_count);
+    // Binds the quad index buffer (16-bit indices), made on first use.
+    void BindQuadIndices();
+    // Draws quad_count quads whose vertices start at byte_offset of the bound vertex buffer.
+    void DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, int stride);
 
     bool created_ = false;
     bool raster_off_ = false;
@@ -280,7 +280,6 @@ private:
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
     uint32_t quad_ibo_ = 0;
-    int quad_ibo_quads_ = 0;
 };
 
 // The one device of the process.

@@ -240,39 +240,49 @@ TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
     batch_end_frame();
 }
 
-// More quads than the index buffer first holds go out in one draw call, the last one in place.
+// More quads than 16-bit indices can number go out in one draw call of the batch, the last one in
+// place, whichever way the vertices reach the device.
 TEST(VertexBatchRing, ACrowdOfQuadsIsOneDrawCall) {
     if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
-    vertex_buffer_method_set(0);
-    vertex_buffer_pool_free();
-    batch_end_frame();
-    blend_mode_set_preset(0);
-    ASSERT_TRUE(Start_Frame());
-    device_clear(0xFF000000, 1.0f, 0, 7);
-    GraphicsFlush();
-    const int before = batch_statistics().draw_calls;
-    const int quads = 20000;
-    for (int i = 0; i < quads; ++i) {
-        auto* v =
-            static_cast<VertexColour*>(batch_alloc_vertices(kBatchQuadList, nullptr, kVertexKindColour, 4));
-        ASSERT_NE(v, nullptr);
-        const bool last = i == quads - 1;
-        const float x = last ? 30.0f : 0.0f, y = last ? 30.0f : 0.0f;
-        const uint32_t colour = last ? 0xFFFF0000 : 0xFF0000FF;
-        v[0] = {x, y, 0, colour};
-        v[1] = {x + 4, y, 0, colour};
-        v[2] = {x + 4, y + 4, 0, colour};
-        v[3] = {x, y + 4, 0, colour};
+    for (const int method : {0, 1, 2}) {
+        SCOPED_TRACE(method);
+        vertex_buffer_method_set(method);
+        vertex_buffer_pool_free();
+        batch_end_frame();
+        blend_mode_set_preset(0);
+        ASSERT_TRUE(Start_Frame());
+        device_clear(0xFF000000, 1.0f, 0, 7);
+        GraphicsFlush();
+        const int before = batch_statistics().draw_calls;
+        const int quads = 20000;
+        for (int i = 0; i < quads; ++i) {
+            auto* v = static_cast<VertexColour*>(
+                batch_alloc_vertices(kBatchQuadList, nullptr, kVertexKindColour, 4));
+            ASSERT_NE(v, nullptr);
+            // The last quad that 16-bit indices number, the first past them and the very last, each
+            // at a place of its own.
+            const int place = i == 16383 ? 1 : i == 16384 ? 2 : i == quads - 1 ? 3 : 0;
+            const float x = 10.0f * float(place), y = 10.0f * float(place);
+            const uint32_t colour = place != 0 ? 0xFFFF0000 : 0xFF0000FF;
+            v[0] = {x, y, 0, colour};
+            v[1] = {x + 4, y, 0, colour};
+            v[2] = {x + 4, y + 4, 0, colour};
+            v[3] = {x, y + 4, 0, colour};
+        }
+        GraphicsFlush();
+        // The shared ring holds them all (the pool and the memory array may flush on the way).
+        if (method == 0) {
+            EXPECT_EQ(batch_statistics().draw_calls - before, 1);
+        }
+        for (int place = 0; place <= 3; ++place) {
+            uint32_t pixel = 0;
+            ASSERT_TRUE(g_gpu_device.ReadPixels(10 * place + 1, 10 * place + 2, 1, 1, &pixel));
+            EXPECT_EQ(pixel, place == 0 ? 0xFF0000FFu : 0xFFFF0000u) << place;
+        }
+        End_Frame(false);
+        batch_end_frame();
     }
-    GraphicsFlush();
-    EXPECT_EQ(batch_statistics().draw_calls - before, 1);
-    uint32_t first = 0, last = 0;
-    ASSERT_TRUE(g_gpu_device.ReadPixels(1, 2, 1, 1, &first));
-    ASSERT_TRUE(g_gpu_device.ReadPixels(31, 32, 1, 1, &last));
-    EXPECT_EQ(first, 0xFF0000FFu);
-    EXPECT_EQ(last, 0xFFFF0000u);
-    End_Frame(false);
-    batch_end_frame();
+    vertex_buffer_method_set(0);
 }
 
 TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
