@@ -104,7 +104,9 @@ TEST_F(BossDialogue, BossesStayHeldUntilTheLastDialogueHasEnded) {
 }
 
 TEST_F(BossDialogue, AHeldBossTakesRamDamageAsAFreeOneDoes) {
-    // A ship in play, with what the in-game controller sets when a stage starts.
+    // A ship in play in a stage's room, with what the in-game controller sets when a stage starts.
+    EnterRoom(rm_stage1);
+    SetUp();
     for (const auto& [name, value] : {std::pair{"lives", 3.0},
                                       {"bombs", 2.0},
                                       {"poweruplevel", 1.0},

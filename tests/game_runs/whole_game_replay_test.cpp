@@ -2,8 +2,10 @@
 // again: a first run in the standard mode that loses its lives in stage 1, takes a continue, loses
 // them again and refuses the next; then a run in the expert mode through every stage in order with
 // its bosses and dialogues, the ending with its credits, the initials entry and back to the title.
-// The play script is kept in tests/fixtures/whole_game/ with the trace of what matters in it; both
-// are written again by this test with WHOLE_GAME_WRITE=1 (README.md there says how).
+// A second replay plays the standard mode from boot through stages 1 to 6 into the standard ending
+// and back to the title. Each play script is kept in tests/fixtures/whole_game/ with the trace of
+// what matters in it; both are written again by this test with WHOLE_GAME_WRITE=1 (README.md there
+// says how).
 
 #include <gtest/gtest.h>
 
@@ -95,7 +97,7 @@ private:
     std::vector<Command> commands_;
 };
 
-// The ship's lives are raised to this at the start of each stage of the whole-game run, so that a
+// The ship's lives are raised to this at the start of each stage of a run to the end, so that a
 // ship that stands still lasts to the end.
 constexpr int kLives = 99;
 // The ending's four pages take 600 steps each before the credits; the credits are read for a
@@ -105,10 +107,33 @@ constexpr long long kCreditsAt = 4 * 600, kCreditsRead = 3600;
 // further and the script ends this many steps after the last moment.
 constexpr long long kNear = 2000, kFar = 40000, kTail = 600;
 
+// What a run from the title plays.
+enum class RunKind {
+    // The standard mode with the shot held until the lives are gone, a continue, the lives gone
+    // again, no second continue.
+    kLoseInStageOne,
+    // The expert mode through every stage into the ending, the lives raised at each stage's start.
+    kExpertToTheEnd,
+    // The standard mode through stages 1 to 6 into the standard ending, likewise.
+    kStandardToTheEnd,
+};
+
+// A kept replay: its script and trace in the fixture folder, and the runs it plays from the title,
+// one after the other.
+struct KeptReplay {
+    const char* script;
+    const char* trace;
+    std::vector<RunKind> runs;
+};
+
+const KeptReplay kWholeGame = {
+    "whole_game.play", "trace.txt", {RunKind::kLoseInStageOne, RunKind::kExpertToTheEnd}};
+const KeptReplay kStandardGame = {"standard_game.play", "standard_trace.txt", {RunKind::kStandardToTheEnd}};
+
 // Answers each moment of the game as a player does.
 class Player {
 public:
-    explicit Player(Steering* steering) : s_(*steering) {}
+    Player(Steering* steering, const std::vector<RunKind>& runs) : s_(*steering), runs_(runs) {}
 
     // The moment's line from the trace; sets `*done` when the script is complete, and gives an
     // error text when the game does what no player's script can answer.
@@ -116,11 +141,12 @@ public:
         const long long t = at.step;
         if (at.what == "room" && at.name == "rm_menu") {
             ++titles_;
-            if (titles_ == 3) {
-                // The hiscore table of the expert mode after the entry.
+            if (titles_ > runs_.size()) {
+                // The hiscore table of the last run's mode after the entry.
+                const std::string table = runs_.back() == RunKind::kExpertToTheEnd ? "hiscore2" : "hiscore";
                 for (int row = 1; row <= 5; ++row)
                     for (int column : {0, 3})
-                        s_.Add(t + 1, "watch global.hiscore2[" + std::to_string(row) + "," +
+                        s_.Add(t + 1, "watch global." + table + "[" + std::to_string(row) + "," +
                                           std::to_string(column) + "]");
                 s_.Add(t + 60, "end");
                 *done = true;
@@ -131,19 +157,21 @@ public:
             s_.Tap(t + 30, "z");
         } else if (at.what == "room" && at.name == "rm_shipselect") {
             // The first ship, the mode, and "no" to the tutorial question.
-            if (whole_game())
+            if (run() == RunKind::kExpertToTheEnd)
                 s_.Taps(t + 99, {"z", "vk_right", "z", "vk_down", "z"});
             else
                 s_.Taps(t + 99, {"z", "z", "vk_down", "z"});
         } else if (at.what == "room" && at.name.rfind("rm_stage", 0) == 0) {
             // What the stage starts with, then the lives raised.
             s_.Watch(t + 1, {"myscore", "lives", "continues"});
+            if (run() == RunKind::kStandardToTheEnd) s_.Watch(t + 1, {"medallevel", "threatlevel"});
             if (at.name == "rm_stage1") s_.Add(t + 20, "press z");
-            if (whole_game()) s_.Add(t + 1, "set global.lives " + std::to_string(kLives));
+            if (to_the_end()) s_.Add(t + 1, "set global.lives " + std::to_string(kLives));
         } else if (at.what == "create" && at.name == "obj_ctrl_clear") {
             s_.Watch(t, {"myscore", "lives"});
+            if (run() == RunKind::kStandardToTheEnd) s_.Watch(t, {"medallevel", "threatlevel"});
         } else if (at.what == "create" && at.name == "obj_ctrl_continue") {
-            if (whole_game())
+            if (to_the_end())
                 return "the ship ran out of lives at step " + std::to_string(t) + ": raise kLives";
             s_.Watch(t, {"coinrun", "continues"});
             s_.Add(t + 1, "release z");
@@ -162,9 +190,9 @@ public:
             s_.Watch(t, {"myscore", "continues"});
             // Without an entry SHOT goes back to the title; with one, down makes the first letter
             // one later and SHOT takes the three letters (the entry waits 20 steps after each).
-            if (whole_game()) s_.Tap(t + 40, "vk_down");
+            if (to_the_end()) s_.Tap(t + 40, "vk_down");
             s_.Taps(t + 30,
-                    whole_game() ? std::vector<std::string>{"z", "z", "z"} : std::vector<std::string>{"z"},
+                    to_the_end() ? std::vector<std::string>{"z", "z", "z"} : std::vector<std::string>{"z"},
                     30);
         }
         return "";
@@ -180,11 +208,13 @@ public:
     }
 
 private:
-    // The second run from the title is the whole game.
-    bool whole_game() const { return titles_ >= 2; }
+    // The run started from the latest title.
+    RunKind run() const { return runs_[titles_ - 1]; }
+    bool to_the_end() const { return run() != RunKind::kLoseInStageOne; }
 
     Steering& s_;
-    int titles_ = 0;
+    const std::vector<RunKind>& runs_;
+    size_t titles_ = 0;
     int continues_ = 0;
 };
 
@@ -192,9 +222,9 @@ private:
 // further (`*stopped` then says where and why); "" with the reason in `*error` when the game does
 // what the player cannot answer. The moments answered so far come first in every later run, in the
 // same order.
-std::string Steer(std::string* error, std::string* stopped) {
+std::string Steer(const KeptReplay& replay, std::string* error, std::string* stopped) {
     Steering steering;
-    Player player(&steering);
+    Player player(&steering, replay.runs);
     size_t answered = 0;
     long long last = 0;
     for (;;) {
@@ -311,12 +341,12 @@ std::string FirstDifferingStep(const std::string& trace, const std::string& kept
                : "the replay parts from the kept trace at step " + std::to_string(step) + ", " + difference;
 }
 
-std::string KeptScript() {
-    return harness::ReadWholeFile(kFolder + "whole_game.play");
+std::string KeptScript(const KeptReplay& replay) {
+    return harness::ReadWholeFile(kFolder + replay.script);
 }
 
-harness::RunResult Replay(bool drawn) {
-    harness::RunOptions options = Options(KeptScript(), 0, drawn);
+harness::RunResult Replay(const KeptReplay& replay, bool drawn) {
+    harness::RunOptions options = Options(KeptScript(replay), 0, drawn);
     // Drawn, the whole game takes far longer than any other play (it runs by hand).
     if (drawn) options.timeLimit = std::chrono::minutes(60);
     return harness::Run(options);
@@ -326,19 +356,21 @@ bool HasError(const std::string& trace) {
     return trace.rfind("error ", 0) == 0 || trace.find("\nerror ") != std::string::npos;
 }
 
-TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
+// Two headless runs of the kept script agree with each other and with the kept trace, to the byte;
+// with WHOLE_GAME_WRITE=1 the script is played again first and both files are written.
+void ExpectTheKeptTraceTwice(const KeptReplay& replay) {
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr) {
         std::string error, stopped;
-        const std::string script = Steer(&error, &stopped);
+        const std::string script = Steer(replay, &error, &stopped);
         ASSERT_EQ(error, "");
         if (!stopped.empty()) std::cout << "The game went no further: " << stopped << "\n";
-        std::ofstream(kFolder + "whole_game.play", std::ios::binary)
+        std::ofstream(kFolder + replay.script, std::ios::binary)
             << "# Written by tests/game_runs/whole_game_replay_test.cpp with WHOLE_GAME_WRITE=1; see "
                "README.md.\n"
             << script;
     }
-    auto first = std::async(std::launch::async, Replay, false);
-    auto second = std::async(std::launch::async, Replay, false);
+    auto first = std::async(std::launch::async, Replay, replay, false);
+    auto second = std::async(std::launch::async, Replay, replay, false);
     const harness::RunResult run = first.get();
     const harness::RunResult again = second.get();
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -346,19 +378,27 @@ TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
     EXPECT_TRUE(run.trace == again.trace) << harness::FirstDifference(run.trace, again.trace);
     const std::string kept = Kept(run);
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr)
-        std::ofstream(kFolder + "trace.txt", std::ios::binary) << kept;
-    EXPECT_EQ(FirstDifferingStep(kept, harness::ReadWholeFile(kFolder + "trace.txt")), "");
+        std::ofstream(kFolder + replay.trace, std::ios::binary) << kept;
+    EXPECT_EQ(FirstDifferingStep(kept, harness::ReadWholeFile(kFolder + replay.trace)), "");
+}
+
+TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
+    ExpectTheKeptTraceTwice(kWholeGame);
+}
+
+TEST(WholeGameReplay, TwoHeadlessStandardRunsToTheEndingGiveTheKeptTraceToTheByte) {
+    ExpectTheKeptTraceTwice(kStandardGame);
 }
 
 // Drawn, the replay takes minutes: it runs by hand (README.md of the repository names the command).
 TEST(WholeGameReplay, DISABLED_DrawnAsHeadless) {
-    auto headless = std::async(std::launch::async, Replay, false);
-    auto drawn = std::async(std::launch::async, Replay, true);
+    auto headless = std::async(std::launch::async, Replay, kWholeGame, false);
+    auto drawn = std::async(std::launch::async, Replay, kWholeGame, true);
     const harness::RunResult run = headless.get();
     const harness::RunResult shown = drawn.get();
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(run.trace == shown.trace) << harness::FirstDifference(run.trace, shown.trace);
-    EXPECT_EQ(FirstDifferingStep(Kept(shown), harness::ReadWholeFile(kFolder + "trace.txt")), "");
+    EXPECT_EQ(FirstDifferingStep(Kept(shown), harness::ReadWholeFile(kFolder + kWholeGame.trace)), "");
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ constexpr PerDif<Column> kColumns = {{
      .cross_speeds = {5, 4.5, 4}},
 }};
 
-void phase1(Inst self, const Column& c) {
+// Pattern 1: one bullet from each of the three guns, three times, then a fan about the aim.
+void triples_and_fan(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], {12, 24, 36})) {
         const Point guns[] = {kLeftGun, kCentreGun, kRightGun};
         for (int g = 0; g < 3; ++g)
@@ -121,7 +122,8 @@ void phase1(Inst self, const Column& c) {
     if (self[var::atk_timer] >= 50) self[var::atk_timer] = 0;
 }
 
-void phase2(Inst self, const Column& c) {
+// Pattern 2: a straight shot from the centre gun and the side guns turning outwards.
+void spirals(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], {15, 35})) {
         fire_one(self, {.object = obj_bullet3, .speed = c.straight_speed, .turn = 270, .from = kCentreGun});
         shot_sound(snd_en_shot2);
@@ -145,7 +147,8 @@ void phase2(Inst self, const Column& c) {
     if (self[var::atk_timer] >= 40) self[var::atk_timer] = 0;
 }
 
-void phase3(Inst self, const Column& c) {
+// Pattern 3: fans from the aimed side guns and a spread from the centre gun.
+void side_fans(Inst self, const Column& c) {
     if (self[var::atk_timer] != 35) return;
     for (const Point& gun : {kRightAimed, kLeftAimed})
         for (const double turn : {0, 20, 50, 80, -20, -50, -80})
@@ -156,7 +159,8 @@ void phase3(Inst self, const Column& c) {
     self[var::atk_timer] = 0;
 }
 
-void phase4(Inst self, const Column& c) {
+// Pattern 4: rows straight down from the three guns.
+void rows(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], {5, 10, 15, 20})) {
         for (const Point& gun : {kCentreGun, kLeftGun, kRightGun})
             fire_one(self, {.object = obj_bullet4, .speed = c.row_speed, .turn = 270, .from = gun});
@@ -189,10 +193,10 @@ void second_channel(Inst self, const Column& c) {
 
 void attack_routine(Inst self) {
     const Column& c = of_dif(self, kColumns);
-    if (self[var::atk_phase] == 1) phase1(self, c);
-    if (self[var::atk_phase] == 2) phase2(self, c);
-    if (self[var::atk_phase] == 3) phase3(self, c);
-    if (self[var::atk_phase] == 4) phase4(self, c);
+    if (self[var::atk_phase] == 1) triples_and_fan(self, c);
+    if (self[var::atk_phase] == 2) spirals(self, c);
+    if (self[var::atk_phase] == 3) side_fans(self, c);
+    if (self[var::atk_phase] == 4) rows(self, c);
     if (self[var::atk_phase2] == 1) second_channel(self, c);
 }
 

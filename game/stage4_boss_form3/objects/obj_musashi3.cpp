@@ -145,7 +145,8 @@ void ring(Inst self, int32_t object, double speed, Turns turned) {
         fire_one(self, {.object = object, .speed = speed, .turn = turn, .from = {.dx = -9}, .plus = turned});
 }
 
-void phase2(Inst self, const Column& c) {
+// Pattern 2: a burst on the beat and a fixed spread.
+void burst_and_spread(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], kBeat)) {
         for (const double turn : c.burst)
             fire_one(self, {.object = obj_bullet4, .speed = c.burst_speed, .turn = turn, .from = kGun});
@@ -159,7 +160,8 @@ void phase2(Inst self, const Column& c) {
     if (self[var::atk_timer] >= 135) self[var::atk_timer] = 0;
 }
 
-void phase3(Inst self, const Column& c) {
+// Pattern 3: two rings turning opposite ways and one slow bullet.
+void twin_rings(Inst self, const Column& c) {
     if (self[var::atk_timer] != c.phase3_at) return;
     ring(self, obj_bullet2, c.ring1_speed, atk_angle);
     ring(self, obj_bullet4, c.ring2_speed, -atk_angle2);
@@ -172,7 +174,7 @@ void phase3(Inst self, const Column& c) {
 
 constexpr double kGroup4[] = {0}, kGroup5[] = {-2, 0, 2}, kGroup6[] = {-3, -1, 1, 3};
 
-// Phases 4 to 6: a ring turned by atk_angle and an aimed group on the beat.
+// Patterns 4 to 6: a ring turned by atk_angle and an aimed group on the beat.
 void ring_and_group(Inst self, const Rings& r, std::span<const double> group) {
     if (one_of(self[var::atk_timer], kBeat)) {
         ring(self, obj_bullet4, r.ring_speed, atk_angle);
@@ -188,8 +190,8 @@ void attack_routine(Inst self) {
     const Column& c = of_dif(self, kColumns);
     if (self[var::atk_phase] == 7) two_fans(self, c.phase7);
     if (self[var::atk_phase] == 1) two_fans(self, c.phase1);
-    if (self[var::atk_phase] == 2) phase2(self, c);
-    if (self[var::atk_phase] == 3) phase3(self, c);
+    if (self[var::atk_phase] == 2) burst_and_spread(self, c);
+    if (self[var::atk_phase] == 3) twin_rings(self, c);
     if (self[var::atk_phase] == 4) ring_and_group(self, c.phase4, kGroup4);
     if (self[var::atk_phase] == 5) ring_and_group(self, c.phase5, kGroup5);
     if (self[var::atk_phase] == 6) ring_and_group(self, c.phase6, kGroup6);

@@ -123,7 +123,8 @@ void aimed_fan(Inst self, const Column& c, const Point& gun) {
     shot_sound(snd_en_shot1);
 }
 
-void pattern1(Inst self, const Column& c) {
+// Pattern 1: aimed fans from the left gun and the right gun in turn.
+void alternating_fans(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], {12, 36, 56})) aimed_fan(self, c, kLeftGun);
     if (one_of(self[var::atk_timer], {24, 48, 64})) aimed_fan(self, c, kRightGun);
     if (self[var::atk_timer] >= 88) self[var::atk_timer] = 0;
@@ -144,7 +145,7 @@ void wheel_gun(Inst self, const Point& gun, const double speeds[3], Turns sense)
     fire_one(self, {.object = obj_bullet2, .speed = speeds[2], .turn = 270, .from = from, .plus = sense});
 }
 
-void pattern2(Inst self, const Column& c) {
+void wheels(Inst self, const Column& c) {
     if (self[var::atk_timer] != c.wheel.at) return;
     wheel_gun(self, kLeftGun, c.wheel.left, -atk_angle);
     wheel_gun(self, kRightGun, c.wheel.right, atk_angle);
@@ -158,7 +159,8 @@ void ring(Inst self, Turns sense) {
         fire_one(self, {.object = obj_bullet4, .speed = 3, .turn = 270.0 + 30 * k, .plus = sense});
 }
 
-void pattern3(Inst self, const Column& c) {
+// Pattern 3: turning rings, then a star from the head that ends the round.
+void rings_and_star(Inst self, const Column& c) {
     if (one_of(self[var::atk_timer], c.rings_at)) {
         ring(self, atk_angle);
         if (c.both_rings) ring(self, -atk_angle);
@@ -193,9 +195,9 @@ void head_fan(Inst self, const Column& c) {
 
 void attack_routine(Inst self) {
     const Column& c = of_dif(self, kColumns);
-    if (self[var::atk_phase] == 1) pattern1(self, c);
-    if (self[var::atk_phase] == 2) pattern2(self, c);
-    if (self[var::atk_phase] == 3) pattern3(self, c);
+    if (self[var::atk_phase] == 1) alternating_fans(self, c);
+    if (self[var::atk_phase] == 2) wheels(self, c);
+    if (self[var::atk_phase] == 3) rings_and_star(self, c);
     for (int pattern = 4; pattern <= 10; ++pattern)
         if (self[var::atk_phase] == pattern) spread(self, c, pattern);
     if (self[var::atk_phase2] == 1) head_fan(self, c);
