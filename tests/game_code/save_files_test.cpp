@@ -197,6 +197,67 @@ TEST_F(SaveFiles, SavesThatCannotBeWrittenAreToldToThePlayer) {
     RunScript(pvl_Script_scr_config_load, {"config.ini"});
 }
 
+// Another copy of the game running at once saves the progress file between this copy's load and
+// save: the coins each copy earned or spent since it last read the file all count, and the stages
+// each cleared stay cleared.
+TEST_F(SaveFiles, AProgressSaveAddsWhatThisCopyChangedToWhatAnotherCopySavedMeanwhile) {
+    const fs::path file = SaveFile("unlock.qzr");
+    const std::string kept = Bytes(file);
+    const auto place = [&file](const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const auto load = [] { RunScript(pvl_Script_scr_unlock_load, {"unlock.qzr"}); };
+    const auto save = [] { return RunScript(pvl_Script_scr_unlock_save, {"unlock.qzr"}).real; };
+    // Progress files as a copy of the game writes them.
+    const auto written = [&](double coins, double stage1) {
+        load();
+        SetGlobal("coins", coins);
+        SetGlobal("st1clear", stage1);
+        SetGlobal("st2clear", 0.0);
+        save();
+        return Bytes(file);
+    };
+    const std::string ten = written(10, 0), forty = written(40, 1), fifty = written(50, 1);
+
+    struct Case {
+        const std::string *start, *meanwhile;
+        double mine, total;
+    };
+    for (const Case& c : {Case{&ten, &forty, 15, 45},     // both earned
+                          Case{&ten, &forty, 4, 34},      // the other earned, this one spent
+                          Case{&fifty, &ten, 55, 15}}) {  // the other spent, this one earned
+        place(*c.start);
+        load();
+        place(*c.meanwhile);
+        SetGlobal("coins", c.mine);
+        SetGlobal("st2clear", 1.0);
+        EXPECT_EQ(save(), 0.0) << c.mine;
+        load();
+        EXPECT_EQ(Global("coins").real, c.total) << c.mine;
+        EXPECT_EQ(Global("st1clear").real, *c.meanwhile == ten ? 0.0 : 1.0) << c.mine;
+        EXPECT_EQ(Global("st2clear").real, 1.0) << c.mine;
+    }
+
+    // A save that cannot be written after its merge, then the other copy earns 10 more: the next
+    // save still counts this copy's 5 once.
+    place(ten);
+    load();
+    place(forty);
+    SetGlobal("coins", 15.0);
+    const fs::path blocker = SaveFile(("unlock.qzr.part" + std::to_string(getpid())).c_str());
+    fs::create_directories(blocker / "inside");
+    EXPECT_EQ(save(), -1.0);
+    fs::remove_all(blocker);
+    place(fifty);
+    EXPECT_EQ(save(), 0.0);
+    load();
+    EXPECT_EQ(Global("coins").real, 55.0);
+
+    place(kept);
+    load();
+    save();
+}
+
 // Closing the options writes the settings; a write that fails is told on the console, as every
 // other failed write is.
 TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {

@@ -91,26 +91,29 @@ TEST(LostRun, TheRefusedContinueLeadsToTheInitialsAndTheNextStartReadsThemBack) 
 }
 
 // Two copies of the game lose their runs at once, sharing one save folder and one program folder:
-// each one's entry and coins stay, whichever saves last.
-// Off for now: about one run in three, the next start finds only one copy's coins (the entries are
-// both kept). Run by hand with --gtest_also_run_disabled_tests while that loss is found.
-TEST(LostRun, DISABLED_TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
+// each one's entry and coins stay, whichever saves last. A copy that starts late may find the other's
+// game over saved already, and its coins with it: each copy's coins count from what it found.
+TEST(LostRun, TwoCopiesLosingTheirRunsAtOnceKeepBothEntriesAndBothCoins) {
     const std::string before = std::to_string(kStart.at(kContinueOpens + 1));
     harness::RunOptions first;
-    first.script = LostRunScript() + before + " watch global.coins\n";
+    first.script = "1 watch global.coins\n" + LostRunScript() + before + " watch global.coins\n";
     first.steps = kStart.at(kContinueOpens + 230);
     first.ownProgramFolder = true;
     first.saveFiles = {{game_runs::kHiscoreFile, game_runs::ModestHiscores()}};
     harness::RunOptions second = first;
-    second.script = LostRunScript(1) + before + " watch global.coins\n";
+    second.script = "1 watch global.coins\n" + LostRunScript(1) + before + " watch global.coins\n";
     const std::vector<harness::RunResult> runs = harness::RunTogether({first, second});
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].exitCode, 0) << runs[0].output;
-    EXPECT_EQ(runs[1].exitCode, 0) << runs[1].output;
-    const int coins =
-        std::stoi("0" + Watched(runs[0].trace, int(kStart.at(kContinueOpens + 1)), "global.coins")) +
-        std::stoi("0" + Watched(runs[1].trace, int(kStart.at(kContinueOpens + 1)), "global.coins"));
-    EXPECT_GT(coins, 0) << runs[0].trace;
+    int coins = 0;
+    for (const harness::RunResult& run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string found = Watched(run.trace, 1, "global.coins"),
+                          held = Watched(run.trace, int(kStart.at(kContinueOpens + 1)), "global.coins");
+        ASSERT_NE(found, "(none)") << run.trace;
+        ASSERT_NE(held, "(none)") << run.trace;
+        EXPECT_GT(std::stoi(held), std::stoi(found)) << "the lost run earns coins";
+        coins += std::stoi(held) - std::stoi(found);
+    }
 
     harness::RunOptions next;
     next.saveFiles = runs[0].savedFiles;

@@ -22,6 +22,7 @@ constexpr int32_t kProgress[28] = {
 };
 
 // The values as this copy of the game last read or wrote them; 28 zeroes before the first load.
+// What this copy changed since is its own values less these.
 double g_baseline[28] = {};
 
 // Coins and medals are counted: another copy of the game running at once adds to them and spends
@@ -35,7 +36,9 @@ void note_baseline() {
 }
 
 // The values as the save folder's file holds them now, with what this copy changed since its last
-// read or write: the counts moved by as much, the flags it set as it set them.
+// read or write: the counts moved by as much, the flags it set as it set them. The file's values
+// are then the ones last read: a write that fails after the merge leaves this copy's changes
+// counted once, on top of them, for the next save.
 void merge_with_file(const ScriptValue& name) {
     const double file = game::save_file_open_whole(name, kProgressFile);
     if (file < 0) return;
@@ -45,6 +48,7 @@ void merge_with_file(const ScriptValue& name) {
         global[kProgress[i]] = is_count(kProgress[i])  ? saved + (mine - g_baseline[i])
                                : mine != g_baseline[i] ? mine
                                                        : saved;
+        g_baseline[i] = saved;
     }
     file_text_close(file);
 }
