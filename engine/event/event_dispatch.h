@@ -101,14 +101,9 @@ public:
         return current(object_index).event != nullptr;
     }
     // perform_event_on_instance(instance, instance, type, subtype) through the cache; an object
-    // already found without a handler costs one look at its slot. False when nothing could have
-    // run.
+    // already found without a handler costs one look at its slot. False when nothing ran.
     bool perform(CInstance* instance) {
-        if (instance == nullptr) return false;
-        const ResolvedEvent& slot = slots_[slot_of(instance->object_index)];
-        if (slot.event == nullptr && slot.object_index == instance->object_index &&
-            slot.version == g_eventHandlersVersion)
-            return false;
+        if (instance == nullptr || !has(instance->object_index)) return false;
         perform_resolved_on_instance(current(instance->object_index), instance);
         return true;
     }

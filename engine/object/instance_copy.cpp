@@ -25,8 +25,8 @@ void CInstance::assign(const CInstance& s, bool add) {
     x = s.x, y = s.y, xstart = s.xstart, ystart = s.ystart, xprevious = s.xprevious, yprevious = s.yprevious;
     direction = s.direction, speed = s.speed, friction = s.friction;
     gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed = s.hspeed, vspeed = s.vspeed;
-    bbox_dirty = s.bbox_dirty;
-    if (bbox_dirty && g_instanceBboxChanged != nullptr) g_instanceBboxChanged(this);
+    bbox_dirty = false;
+    if (s.bbox_dirty) mark_bbox_dirty();
     bbox_left = s.bbox_left, bbox_top = s.bbox_top, bbox_right = s.bbox_right, bbox_bottom = s.bbox_bottom;
     visible = s.visible, solid = s.solid, persistent = s.persistent;
     object_index = s.object_index;

@@ -28,32 +28,16 @@ int32_t edge_before(int32_t v) {
     return v == INT32_MIN ? v : v - 1;
 }
 
-// start + extent converted as the box's double sum would be: both are whole numbers, so the sum is
-// exact and the conversion keeps it when an int32 holds it.
-inline int32_t whole_sum(int32_t start, int64_t extent) {
-    const int64_t end = int64_t(start) + extent;
-    return end >= INT32_MIN && end <= INT32_MAX ? int32_t(end) : INT32_MIN;
-}
-
 // The box of an unrotated mask, with the conversion known at compile time.
 template <bool Truncating>
 [[gnu::always_inline]] inline void unrotated_box(CInstance* i, const CSprite* sprite) {
     const int64_t L = sprite->bbox_left, T = sprite->bbox_top, R = sprite->bbox_right,
                   B = sprite->bbox_bottom;
     const double xs = i->image_xscale, ys = i->image_yscale;
-    int32_t left, right, top, bottom;
-    if (xs == 1.0 && ys == 1.0) [[likely]] {
-        // At scale 1 the far edges are sums of whole numbers, done in integers.
-        left = box_conv(double(L - sprite->xorigin) + double(i->x), Truncating);
-        right = whole_sum(left, R - L + 1);
-        top = box_conv(double(T - sprite->yorigin) + double(i->y), Truncating);
-        bottom = whole_sum(top, B - T + 1);
-    } else {
-        left = box_conv(double(L - sprite->xorigin) * xs + double(i->x), Truncating);
-        right = box_conv(double(R - L + 1) * xs + double(left), Truncating);
-        top = box_conv(double(T - sprite->yorigin) * ys + double(i->y), Truncating);
-        bottom = box_conv(double(B - T + 1) * ys + double(top), Truncating);
-    }
+    int32_t left = box_conv(double(L - sprite->xorigin) * xs + double(i->x), Truncating);
+    int32_t right = box_conv(double(R - L + 1) * xs + double(left), Truncating);
+    int32_t top = box_conv(double(T - sprite->yorigin) * ys + double(i->y), Truncating);
+    int32_t bottom = box_conv(double(B - T + 1) * ys + double(top), Truncating);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     i->bbox_left = left;

@@ -94,6 +94,16 @@ protected:
             std::to_string(events) + " network events", [events] { return g_events.size() >= events; },
             network_poll, harness::kWaitBound, std::chrono::milliseconds(2)));
     }
+    // A raw server in slot 0 on a free port and a raw client socket (1) connected to it from the
+    // host, the server's connect event polled in.
+    static void ConnectRawClient(const char* host) {
+        const int port = FreePort();
+        ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
+        ASSERT_EQ(Real("network_create_socket", {0}), 1);
+        ASSERT_EQ(Real("network_connect_raw", {1, host, port}), 0);
+        PollFor(1);
+        ASSERT_EQ(g_events.size(), 1u);
+    }
     static std::string Framed(const std::string& payload) {
         std::string packet(12, '\0');
         net_put_word(reinterpret_cast<uint8_t*>(&packet[0]), kPacketMagic);
@@ -196,12 +206,7 @@ TEST_F(NetworkTest, AWrongLoginAFullServerAndAnOversizedPacketAreTurnedAway) {
 }
 
 TEST_F(NetworkTest, ARawServerReportsAtAcceptAndOutlivesNothing) {
-    const int port = FreePort();
-    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
-    ASSERT_EQ(Real("network_create_socket", {0}), 1);
-    ASSERT_EQ(Real("network_connect_raw", {1, "localhost", port}), 0);
-    PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ConnectRawClient("localhost"));
     EXPECT_EQ(g_events[0].Real("type"), 1);
     const double client = g_events[0].Real("socket");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer("no header"), 9}), 9);
@@ -272,12 +277,7 @@ TEST_F(NetworkTest, AnEmptyDatagramHoldsNothingUpAndAPlainDatagramSocketListensO
 }
 
 TEST_F(NetworkTest, AFramedPacketWhoseHeaderArrivesInPiecesArrivesWhole) {
-    const int port = FreePort();
-    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
-    ASSERT_EQ(Real("network_create_socket", {0}), 1);
-    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
-    PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ConnectRawClient("127.0.0.1"));
     for (const size_t cut : {1, 4, 7, 11}) {
         const std::string payload = "cut after " + std::to_string(cut);
         const std::string packet = Framed(payload);
@@ -301,12 +301,7 @@ TEST_F(NetworkTest, AFramedPacketWhoseHeaderArrivesInPiecesArrivesWhole) {
 // A framed packet with no payload raises its event, with an empty buffer, over a stream and as a
 // datagram; an empty raw datagram still raises none.
 TEST_F(NetworkTest, AFramedPacketWithAnEmptyPayloadRaisesItsEvent) {
-    const int port = FreePort();
-    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
-    ASSERT_EQ(Real("network_create_socket", {0}), 1);
-    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
-    PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ConnectRawClient("127.0.0.1"));
     const std::string empty = Framed("");
     EXPECT_EQ(Real("network_send_raw", {1, Buffer(empty), 12}), 12);
     PollFor(2);
@@ -328,12 +323,7 @@ TEST_F(NetworkTest, AFramedPacketWithAnEmptyPayloadRaisesItsEvent) {
 // A header announcing a large packet reserves nothing before its bytes arrive; the packet still
 // arrives whole as they do.
 TEST_F(NetworkTest, AnAnnouncedSizeIsNotReservedBeforeItsBytesArrive) {
-    const int port = FreePort();
-    ASSERT_EQ(Real("network_create_server_raw", {0, port, 4}), 0);
-    ASSERT_EQ(Real("network_create_socket", {0}), 1);
-    ASSERT_EQ(Real("network_connect_raw", {1, "127.0.0.1", port}), 0);
-    PollFor(1);
-    ASSERT_EQ(g_events.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(ConnectRawClient("127.0.0.1"));
     const vqSocket* receiver = network_slot(int32_t(g_events[0].Real("socket")))->socket;
     ASSERT_NE(receiver, nullptr);
 
