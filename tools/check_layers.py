@@ -28,23 +28,6 @@ EXCEPTIONS = {
         3,
         "loads and saves files in the save area; posts asynchronous results",
     ),
-    ("engine/code", "engine/buffer"): (2, "serialises into buffers"),
-    ("engine/code", "engine/event"): (2, "names events; reads the run state"),
-    ("engine/code", "engine/graphics"): (1, "asks the display device"),
-    ("engine/code", "engine/io"): (
-        2,
-        "reads the input state; loads and saves files in the save area",
-    ),
-    ("engine/code", "engine/object"): (1, "reads the object table"),
-    ("engine/code", "engine/script_object"): (1, "uses the object runtime's conversions"),
-    ("engine/code", "engine/support"): (
-        2,
-        "hashes data structure keys; compares values as the data structures do",
-    ),
-    ("engine/code", "engine/variable"): (
-        2,
-        "reaches the built-in variables; reaches the global variables",
-    ),
     ("engine/function", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/function", "engine/extension"): (1, "makes external calls"),
     ("engine/function", "engine/run"): (2, "saves and loads the game"),
@@ -78,7 +61,6 @@ EXCEPTIONS = {
     ("engine/skeleton", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
-    ("engine/support", "engine/graphics"): (1, "tests points in triangles with the matrix math"),
 }
 
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/code/argument_conversion.h"
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
-#include "engine/script_object/js_conversions.h"
 
 namespace {
+
+ArgumentNumberConversion g_numberConversion = nullptr;
 
 void argument_error(const ScriptValue* args, int i, const char* expecting) {
     runtime_error("%s argument %d incorrect type (%s) expecting a %s",
@@ -26,11 +28,15 @@ bool is_text_or_object(uint32_t kind) {
 // A string or object argument as a number, by the object runtime's conversion.
 double converted(const ScriptValue* arg) {
     ScriptValue number(0.0);
-    JS_ToNumber(&number, arg);
+    if (g_numberConversion != nullptr) g_numberConversion(&number, arg);
     return number.real;
 }
 
 }  // namespace
+
+void arg_set_number_conversion(ArgumentNumberConversion conversion) {
+    g_numberConversion = conversion;
+}
 
 int32_t arg_number_or_pointer(ScriptValue* args, int i) {
     const ScriptValue& a = args[i];

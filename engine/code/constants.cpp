@@ -5,9 +5,9 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/text_trim.h"
-#include "engine/data/game_options.h"
 #include "engine/code/platform_constants.h"
-#include "engine/io/load_save.h"
+#include "engine/code/user_message.h"
+#include "engine/data/game_options.h"
 
 namespace {
 

@@ -12,14 +12,10 @@
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/debugger_hooks.h"
+#include "engine/code/error_report_hooks.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/play_trace.h"
 #include "engine/code/script_value.h"
-#include "engine/event/event_names.h"
-#include "engine/event/run_state.h"
-#include "engine/graphics/display_device.h"
-#include "engine/io/input_state.h"
-#include "engine/object/object_table.h"
 #include "platform/dialog/error_dialog.h"
 
 int g_codeRunDepth = 0;
@@ -36,10 +32,19 @@ const char* source_path(const char* path) {
     return std::string_view(path).starts_with(root) ? path + root.size() : path;
 }
 
+const char* named(const char* (*namer)(int32_t), int32_t index) {
+    return namer != nullptr ? namer(index) : "<undefined>";
+}
+
+const char* event_words(int32_t type, int32_t number) {
+    const auto namer = error_report_hooks().event_name;
+    return namer != nullptr ? namer(type, number) : "<undefined>";
+}
+
 void end_after_fatal(int exit_code) {
     ErrorChannelState& s = error_state();
     if (s.game_change_return) {
-        game_end_direct();
+        if (error_report_hooks().end_game != nullptr) error_report_hooks().end_game();
         return;
     }
     s.exit_code = exit_code;
@@ -62,6 +67,11 @@ ErrorChannelState& error_state() {
     return state;
 }
 
+ErrorReportHooks& error_report_hooks() {
+    static ErrorReportHooks hooks;
+    return hooks;
+}
+
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler) {
     ErrorReportHandler previous = g_hook;
     g_hook = handler;
@@ -81,8 +91,9 @@ void report_error(const char* text, const char* message, bool abort) {
     if (s.aborting) return;
     if (s.abort_on_error) abort = true;
     const CommandLineOptions& options = CommandLine_Options();
+    const ErrorReportHooks& hooks = error_report_hooks();
     if (!s.headless && !options.headless) {
-        display_leave_fullscreen_for_dialog();
+        if (hooks.leave_fullscreen != nullptr) hooks.leave_fullscreen();
         if (s.dialogs_enabled && options.showErrorDialogs) {
             if (abort)
                 ShowErrorDialog(text, false);
@@ -90,8 +101,7 @@ void report_error(const char* text, const char* message, bool abort) {
                 abort = ShowErrorDialog(text, true);
         }
     }
-    // Keys and buttons held when the error came are not seen as held afterwards.
-    IO_ClearState();
+    if (hooks.clear_input != nullptr) hooks.clear_input();
     set_last_text(text);
     if (!s.silenced) {
         OutputConsole.Output("ERROR!!! :: %s\n", text);
@@ -102,7 +112,7 @@ void report_error(const char* text, const char* message, bool abort) {
     s.reported = true;
     if (abort) {
         s.aborting = true;
-        g_pendingRoom = ROOM_ABORT;
+        if (hooks.abort_game != nullptr) hooks.abort_game();
         Platform_PostQuit();
     }
 }
@@ -171,13 +181,14 @@ void ShowRuntimeError(const char* message, bool fatal) {
         std::snprintf(header, sizeof(header), "%s%s\n\n\n%s\n", intro,
                       e.shader_name != nullptr ? e.shader_name : "", message);
     } else if (e.type == EVENT_TYPE_TIMELINE) {
-        const char* name = g_timelineNamer != nullptr ? g_timelineNamer(e.object) : "<undefined>";
+        const char* name = named(g_timelineNamer, e.object);
         std::snprintf(header, sizeof(header),
                       "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
                       action, e.number, name, message);
     } else {
         std::snprintf(header, sizeof(header), "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s",
-                      prefix, action, event_name(e.type, e.number), Object_GetName(e.object), message);
+                      prefix, action, event_words(e.type, e.number),
+                      named(error_report_hooks().object_name, e.object), message);
     }
 
     TErrStreamConsole report;

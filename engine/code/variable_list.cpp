@@ -4,21 +4,16 @@
 #include <new>
 
 #include "engine/base/memory_manager.h"
-#include "engine/buffer/ibuffer.h"
-#include "engine/code/consoles.h"
 #include "engine/code/crc32.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/code/no_instance_flag.h"
+#include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
-#include "engine/code/value_serialise.h"
 #include "engine/data/game_options.h"
-#include "engine/code/variable_names.h"
-#include "engine/support/ds_key_hash.h"
-#include "engine/support/value_compare.h"
 
 namespace {
 
 constexpr uint32_t kBucketMask = CVariableList::kBucketCount - 1;
-constexpr int32_t kInstanceScope = SCOPE_INSTANCE;
 constexpr double kUnsetVariableMarker = 12345678.9;
 
 VariableNode* g_free_nodes = nullptr;
@@ -177,54 +172,6 @@ void CVariableList::copy_from(const CVariableList* other) {
             add_node(node);
         }
     }
-}
-
-void CVariableList::serialise(IBuffer* buffer) const {
-    ScriptValue number(count);
-    buffer->Write(BUFFER_S32, &number);
-    for (VariableNode* head : buckets) {
-        for (const VariableNode* node = head; node != nullptr; node = node->next) {
-            const char* name = node->key.kind == VALUE_STRING
-                                   ? value_get_text(&node->key)
-                                   : Variable_GetName(nullptr, kInstanceScope, node->key.i32);
-            buffer->buffer_write_string(name != nullptr ? name : "");
-            value_serialise(&node->value, buffer);
-        }
-    }
-}
-
-bool CVariableList::deserialise(IBuffer* buffer) {
-    clear();
-    ScriptValue number;
-    if (buffer->Read(BUFFER_S32, &number) != 0 || number.real < 0) return false;
-    // Entries are read one by one; a count larger than the data runs into its end and is refused.
-    const int32_t entries = int32_t(number.real);
-    for (int32_t i = 0; i < entries; ++i) {
-        char* name = buffer->buffer_read_string();
-        if (name == nullptr) {
-            clear();
-            return false;
-        }
-        const int32_t id = Variable_Find(name);
-        if (id < 0) DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
-        MemFree(name);
-        VariableNode* node = nullptr;
-        ScriptValue dropped;
-        ScriptValue* target = &dropped;
-        if (id >= 0) {
-            node = variable_node_new_id(id);
-            node->hash = uint32_t(id);
-            value_set_undefined(&node->value);
-            target = &node->value;
-        }
-        if (!value_deserialise(target, buffer)) {
-            variable_node_free(node);
-            clear();
-            return false;
-        }
-        if (node != nullptr) add_node(node);
-    }
-    return true;
 }
 
 void bucket_iter_next(VariableListIterator* iterator) {

@@ -1,13 +1,12 @@
 #pragma once
 // Variable list: a 64-bucket hash table of nodes that map a key (a variable id, a name or any value)
 // to a value. Script objects without slots keep their properties in one; game saves write it by
-// variable name. Nodes come from one free list shared by all lists and are never returned to the heap.
+// variable name (variable_list_serialise). Nodes come from one free list shared by all lists and are
+// never returned to the heap.
 
 #include <cstdint>
 
 #include "engine/code/script_value.h"
-
-class IBuffer;
 
 struct VariableNode {
     VariableNode* next;  // next node of the same bucket
@@ -53,12 +52,6 @@ public:
     void clear();
     // Replaces the contents with copies of the other list's nodes.
     void copy_from(const CVariableList* other);
-
-    // Save form: s32 count, then per node its variable name (NUL-terminated) and serialised value.
-    void serialise(IBuffer* buffer) const;
-    // Replaces the contents with a saved list; names the game does not know are skipped with a
-    // warning. Truncated or malformed data is refused: the list is left empty and the result is false.
-    bool deserialise(IBuffer* buffer);
 
     VariableNode* buckets[kBucketCount] = {};
     int32_t count = 0;

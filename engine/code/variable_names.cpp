@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/slot_map.h"
-#include "engine/variable/builtin_variables.h"
-#include "engine/variable/global_variables.h"
+#include "engine/code/builtin_variable_table.h"
+#include "engine/code/global_object.h"
 
 const char* g_runningScriptName = nullptr;
 

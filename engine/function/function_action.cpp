@@ -15,6 +15,8 @@
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
+#include "engine/code/user_message.h"
+#include "engine/code/value_compare.h"
 #include "engine/code/value_text.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_values.h"
@@ -30,7 +32,6 @@
 #include "engine/io/dialogs.h"
 #include "engine/io/highscore_table.h"
 #include "engine/io/input_state.h"
-#include "engine/io/load_save.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
@@ -40,8 +41,8 @@
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
-#include "engine/run/game_save.h"
 #include "engine/room/run_command.h"
+#include "engine/run/game_save.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
@@ -51,7 +52,6 @@
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/support_file.h"
-#include "engine/support/value_compare.h"
 
 namespace {
 

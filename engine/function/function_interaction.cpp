@@ -19,6 +19,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/function_table.h"
+#include "engine/code/user_message.h"
 #include "engine/code/value_text.h"
 #include "engine/data/game_header.h"
 #include "engine/event/game_values.h"

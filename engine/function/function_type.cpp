@@ -6,9 +6,9 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_text.h"
-#include "engine/support/value_compare.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #pragma once
 // 3-D vectors and 4x4 matrices: row-major, points as row vectors on the left, translation in
-// m[12..14]; and a 2-D point-in-triangle test. All routines work on caller storage and never
-// allocate.
+// m[12..14]. All routines work on caller storage and never allocate.
 
 struct Vec3 {
     float x, y, z;
@@ -31,6 +30,3 @@ void matrix_build_rotation_z(float* out, float degrees);
 void matrix_build_rotation_axis(float* out, Vec3& axis, float degrees);
 
 float fmod_float(float a, float b);
-
-// 1 when the point lies in the triangle (edges P1-P2 and P1-P3 inside, P2-P3 outside), else 0.
-int point_in_triangle_direct(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);

@@ -29,9 +29,9 @@
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
+#include "engine/code/value_compare.h"
 #include "engine/code/value_operators.h"
 #include "engine/interpreter/with_iterator.h"
-#include "engine/support/value_compare.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
 

@@ -295,11 +295,6 @@ FILE* File_OpenUtf8(const char* name, const char* mode) {
     return std::fopen(name, mode);
 }
 
-int ShowMessageBox(const char* text) {
-    std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
-    return 1;
-}
-
 void WorkingDirectory_Set(const char* folder) {
     g_workingDirectory = folder != nullptr ? folder : "";
 }

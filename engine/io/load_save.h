@@ -46,9 +46,6 @@ bool SavePath_IsBelowSaveArea(const std::string& path);
 // No mapping: names the user gave on the command line.
 FILE* File_OpenUtf8(const char* name, const char* mode);
 
-// Shows the text to the user; returns 1 (acknowledged).
-int ShowMessageBox(const char* text);
-
 // The executable's folder with a trailing separator, set once the game data is loaded; "" before.
 void WorkingDirectory_Set(const char* folder);
 const char* WorkingDirectory_Get();

@@ -5,9 +5,9 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/buffer/ibuffer.h"
+#include "engine/buffer/value_serialise.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
-#include "engine/code/value_serialise.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_header.h"
 #include "engine/event/game_values.h"
@@ -97,7 +97,7 @@ void WriteInstance(Writer& w, CInstance* i) {
     w.I(i->layer_id);
     // A flag ahead of the list says whether there is one, so a reader never has to guess.
     w.B(i->variables != nullptr);
-    if (i->variables != nullptr) i->variables->serialise(w.buffer());
+    if (i->variables != nullptr) variable_list_serialise(i->variables, w.buffer());
     // Every variable id the instance counts: those of the name registry and any it gained since,
     // unset where it holds no value.
     const int32_t n = i->id_count();
@@ -334,7 +334,7 @@ bool ReadInstance(Reader& r, SavedInstance& s) {
     s.layer_id = r.I();
     if (r.B() && r.ok()) {
         s.variables = std::make_unique<CVariableList>();
-        if (!s.variables->deserialise(r.buffer())) r.fail();
+        if (!variable_list_deserialise(s.variables.get(), r.buffer())) r.fail();
     }
     const int32_t n = r.Count(4);  // each value has at least its kind word
     if (!r.ok()) return false;

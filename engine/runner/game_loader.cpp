@@ -17,6 +17,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/user_message.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/form_container.h"

@@ -12,11 +12,12 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
-#include "engine/code/game_descriptor.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
 #include "engine/debug/debugger_link.h"
+#include "engine/event/error_report_wiring.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
 #include "engine/function/function_action.h"
@@ -124,8 +125,9 @@ bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
     Timer_SetClock(pacing_now_us);
     ProcessMessages_SetCloseHandler([] { g_runState = 0; });
-    // Installed at static start-up already; naming it here keeps it in every program that starts.
+    // Installed at static start-up already; naming them here keeps them in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
+    error_report_hooks_install();
     constants_register_builtin();
     run_state_reset();
     Startup_ResetGameGlobals();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/utf8_text.h"
+#include "engine/code/argument_conversion.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/script_object/js_function.h"
@@ -572,3 +573,14 @@ JSWrapperMakers& js_wrapper_makers() {
     static JSWrapperMakers makers;
     return makers;
 }
+
+namespace {
+
+// The built-ins' argument getters read string and object arguments through ToNumber; set before
+// start-up.
+[[maybe_unused]] const bool g_argumentConversionSet = [] {
+    arg_set_number_conversion(JS_ToNumber);
+    return true;
+}();
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
+#include "engine/base/point_in_triangle.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_data_format.h"
 #include "engine/graphics/image_decode.h"

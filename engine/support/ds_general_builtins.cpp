@@ -3,11 +3,11 @@
 #include <cmath>
 #include "engine/code/builtin_registrar.h"
 
+#include "engine/code/ds_key_hash.h"
 #include "engine/code/function_table.h"
 #include "engine/support/ds_builtin_support.h"
 #include "engine/support/ds_builtins.h"
 #include "engine/support/ds_grid.h"
-#include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"

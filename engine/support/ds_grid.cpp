@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/random_generator.h"
-#include "engine/support/ds_key_hash.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_storage.h"
 
 namespace {

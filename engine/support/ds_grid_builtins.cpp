@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "engine/code/consoles.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/code/error_channel.h"
 #include "engine/support/ds_builtin_support.h"
 #include "engine/support/ds_builtins.h"
 #include "engine/support/ds_grid.h"
-#include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_text_form.h"
 
 bool g_DsGridCheckMode = true;

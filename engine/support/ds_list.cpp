@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/base/random_generator.h"
-#include "engine/support/ds_key_hash.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_storage.h"
 #include "engine/support/ds_tables.h"

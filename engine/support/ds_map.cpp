@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/memory_manager.h"
-#include "engine/support/ds_key_hash.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 

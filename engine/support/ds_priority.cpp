@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/support/ds_key_hash.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_storage.h"
 
 CDS_Priority::~CDS_Priority() {

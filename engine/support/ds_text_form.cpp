@@ -4,8 +4,8 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_grid.h"
-#include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/point_in_triangle.h"
 #include "engine/code/argument_getters.h"
-#include "engine/graphics/matrix_math.h"
 
 namespace {
 

@@ -1,36 +1,9 @@
 #pragma once
-// The built-in variable table: ids 0 to 9999 name an entry with a getter and (unless read-only) a
-// setter; the area that owns a variable registers it at start-up.
+// The built-in variables: the table and the registration of their families at start-up.
 
-#include <cstdint>
+#include "engine/code/builtin_variable_table.h"
 
-#include "engine/code/script_value.h"
-
-using BuiltinGetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* result);
-using BuiltinSetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* value);
-
-constexpr int32_t BUILTIN_VARIABLE_MAX = 500;
-
-struct RVariableRoutine {
-    char* name;
-    BuiltinGetter getter;
-    BuiltinSetter setter;
-    bool settable;
-    bool named;  // a lookup by name has found it
-};
-
-// The 501st and later registrations are refused with a message box.
-void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter);
-// Marks the variable found as named: code names its variables by looking them up, when loaded or
-// compiled, and so does a name given at run time.
-int32_t builtin_variable_find(const char* name);
-// Whether a lookup has found the variable (this question itself marks nothing).
-bool builtin_variable_named(const char* name);
-// "<unknown built-in variable>" outside the table.
-const char* builtin_variable_name(int32_t index);
-int32_t builtin_variable_count();
-// The entry at an index, or null.
-const RVariableRoutine* builtin_variable_entry(int32_t index);
+// Empties the table and the global-declaration flags.
 void builtin_variables_free();
 
 // Start-up: empties the table, then registers the per-instance variables (group 1), the global
@@ -39,7 +12,3 @@ void builtin_variables_init();
 void register_instance_variables();
 void register_global_variables();
 void register_os_variables();
-// The id of the first global variable (argument_relative); smaller ids are per-instance. 0 until
-// marked (the table's current count becomes it); the table's freeing returns it to 0.
-int32_t builtin_global_first_id();
-void builtin_global_first_id_mark();

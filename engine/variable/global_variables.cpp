@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/buffer/value_serialise.h"
 #include "engine/code/error_channel.h"
-#include "engine/code/value_serialise.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
 #include "engine/object/script_object.h"
-
-VQObjectBase* g_GlobalObject = nullptr;
 
 namespace {
 std::vector<uint8_t> g_flags;

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/code/global_object.h"
 #include "engine/code/script_value.h"
 
 class IBuffer;
-
-// The global-variables object (a plain script object); null before the game is prepared.
-extern VQObjectBase* g_GlobalObject;
 
 // Makes the global object with the registry's global slot count (replacing an older one).
 void global_object_create();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/buffer/value_serialise.h"
 #include "engine/code/script_value.h"
-#include "engine/code/value_serialise.h"
 #include "engine/io/csv_load.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"

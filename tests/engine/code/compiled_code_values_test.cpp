@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "engine/code/value_compare.h"
 #include "engine/function/function_maths.h"
 #include "engine/interpreter/compiled_code.h"
-#include "engine/support/value_compare.h"
 #include "tests/engine/code/exec_fixture.h"
 
 using namespace code;

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/buffer/value_serialise.h"
 #include "engine/code/crc32.h"
+#include "engine/code/ds_key_hash.h"
 #include "engine/code/no_instance_flag.h"
 #include "engine/code/value_conversions.h"
-#include "engine/data/game_options.h"
 #include "engine/code/variable_names.h"
-#include "engine/support/ds_key_hash.h"
+#include "engine/data/game_options.h"
 
 namespace {
 
@@ -218,14 +219,14 @@ protected:
 
 std::vector<uint8_t> save(const CVariableList& list) {
     IBuffer buffer(16, BUFFER_GROW, 1);
-    list.serialise(&buffer);
+    variable_list_serialise(&list, &buffer);
     return std::vector<uint8_t>(buffer.m_data, buffer.m_data + buffer.m_position);
 }
 
 bool load(CVariableList* list, std::vector<uint8_t> bytes) {
     IBuffer buffer(bytes.data(), int32_t(bytes.size()), BUFFER_FIXED, 1, false);
     buffer.m_used_size = int32_t(bytes.size());
-    return list->deserialise(&buffer);
+    return variable_list_deserialise(list, &buffer);
 }
 
 TEST_F(VariableListSaveTest, SaveAndLoadGiveTheSameVariables) {

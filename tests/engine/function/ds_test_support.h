@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/ds_key_hash.h"
 #include "engine/support/ds_builtins.h"
-#include "engine/support/ds_key_hash.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/code/error_capture.h"
 

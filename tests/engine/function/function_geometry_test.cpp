@@ -1,4 +1,4 @@
-#include "engine/graphics/matrix_math.h"
+#include "engine/base/point_in_triangle.h"
 #include "engine/support/geometry_builtins.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/support/value_compare.h"
+#include "engine/code/value_compare.h"
 
 #include <gtest/gtest.h>
 

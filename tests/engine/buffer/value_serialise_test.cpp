@@ -1,4 +1,4 @@
-#include "engine/code/value_serialise.h"
+#include "engine/buffer/value_serialise.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
-#include "engine/code/value_serialise.h"
+#include "engine/buffer/value_serialise.h"
 
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
+#include "engine/code/consoles.h"
 #include "engine/code/value_conversions.h"
+#include "engine/code/variable_list.h"
+#include "engine/code/variable_names.h"
 
 namespace {
 
@@ -175,4 +178,52 @@ bool value_deserialise(ScriptValue* value, IBuffer* buffer) {
     if (read_value(value, buffer, 0, budget)) return true;
     value_set_undefined(value);
     return false;
+}
+
+void variable_list_serialise(const CVariableList* list, IBuffer* buffer) {
+    ScriptValue number(list->count);
+    buffer->Write(BUFFER_S32, &number);
+    for (VariableNode* head : list->buckets) {
+        for (const VariableNode* node = head; node != nullptr; node = node->next) {
+            const char* name = node->key.kind == VALUE_STRING
+                                   ? value_get_text(&node->key)
+                                   : Variable_GetName(nullptr, SCOPE_INSTANCE, node->key.i32);
+            buffer->buffer_write_string(name != nullptr ? name : "");
+            value_serialise(&node->value, buffer);
+        }
+    }
+}
+
+bool variable_list_deserialise(CVariableList* list, IBuffer* buffer) {
+    list->clear();
+    ScriptValue number;
+    if (buffer->Read(BUFFER_S32, &number) != 0 || number.real < 0) return false;
+    // Entries are read one by one; a count larger than the data runs into its end and is refused.
+    const int32_t entries = int32_t(number.real);
+    for (int32_t i = 0; i < entries; ++i) {
+        char* name = buffer->buffer_read_string();
+        if (name == nullptr) {
+            list->clear();
+            return false;
+        }
+        const int32_t id = Variable_Find(name);
+        if (id < 0) DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name);
+        MemFree(name);
+        VariableNode* node = nullptr;
+        ScriptValue dropped;
+        ScriptValue* target = &dropped;
+        if (id >= 0) {
+            node = variable_node_new_id(id);
+            node->hash = uint32_t(id);
+            value_set_undefined(&node->value);
+            target = &node->value;
+        }
+        if (!value_deserialise(target, buffer)) {
+            variable_node_free(node);
+            list->clear();
+            return false;
+        }
+        if (node != nullptr) list->add_node(node);
+    }
+    return true;
 }

@@ -1,10 +1,10 @@
-#include "engine/support/ds_key_hash.h"
+#include "engine/code/ds_key_hash.h"
 
 #include <cmath>
 
 #include "engine/code/crc32.h"
+#include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
-#include "engine/support/value_compare.h"
 
 double g_DsPrecision = 1e-8;
 

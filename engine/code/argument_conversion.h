@@ -1,0 +1,9 @@
+#pragma once
+// The object runtime's conversion to a number (its ToNumber), which the built-ins' argument getters
+// apply to string and object arguments; the runtime sets it before start-up. Until then such
+// arguments read as 0.
+
+#include "engine/code/script_value.h"
+
+using ArgumentNumberConversion = int (*)(ScriptValue* out, const ScriptValue* value);
+void arg_set_number_conversion(ArgumentNumberConversion conversion);

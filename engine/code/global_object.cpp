@@ -1,0 +1,3 @@
+#include "engine/code/global_object.h"
+
+VQObjectBase* g_GlobalObject = nullptr;

@@ -1,0 +1,8 @@
+#include "engine/code/user_message.h"
+
+#include <cstdio>
+
+int ShowMessageBox(const char* text) {
+    std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
+    return 1;
+}
