@@ -24,10 +24,6 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {
-    ("engine/buffer", "engine/io"): (
-        3,
-        "loads and saves files in the save area; posts asynchronous results",
-    ),
     ("engine/function", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/function", "engine/extension"): (1, "makes external calls"),
     ("engine/function", "engine/run"): (2, "saves and loads the game"),

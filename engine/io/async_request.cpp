@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/buffer/buffer_manager.h"
 #include "engine/code/script_value.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -18,7 +17,8 @@ AsyncEventRunner g_event_runner = nullptr;
 struct PostedResult {
     int32_t map;  // -1 once handed to the pump
     int32_t subtype;
-    int32_t buffer;
+    AsyncResourceRelease release;
+    int32_t resource;
 };
 
 int32_t posted_result_process(HTTP_REQ_CONTEXT*, void* user_data, int32_t* async_load) {
@@ -35,7 +35,7 @@ void posted_result_cleanup(HTTP_REQ_CONTEXT* record) {
     auto* posted = static_cast<PostedResult*>(record->user_data);
     if (posted == nullptr) return;
     if (posted->map >= 0) ds_map_free_slot(posted->map);
-    if (posted->buffer >= 0) buffer_free(posted->buffer);
+    if (posted->release != nullptr) posted->release(posted->resource);
     delete posted;
     record->user_data = nullptr;
 }
@@ -122,8 +122,9 @@ int32_t async_request_next_id() {
     return g_next_id.fetch_add(1);
 }
 
-HTTP_REQ_CONTEXT* post_async_result_with_buffer(int32_t ds_map, int32_t buffer, int32_t subtype) {
-    auto* posted = new PostedResult{ds_map, subtype, buffer};
+HTTP_REQ_CONTEXT* post_async_result_releasing(int32_t ds_map, int32_t subtype, AsyncResourceRelease release,
+                                              int32_t resource) {
+    auto* posted = new PostedResult{ds_map, subtype, release, resource};
     auto* record =
         new HTTP_REQ_CONTEXT(nullptr, 0, posted_result_process, posted_result_cleanup, posted, true);
     record->status = ASYNC_STATUS_DONE;
@@ -131,7 +132,7 @@ HTTP_REQ_CONTEXT* post_async_result_with_buffer(int32_t ds_map, int32_t buffer, 
 }
 
 HTTP_REQ_CONTEXT* post_async_result(int32_t ds_map, int32_t subtype) {
-    return post_async_result_with_buffer(ds_map, -1, subtype);
+    return post_async_result_releasing(ds_map, subtype, nullptr, -1);
 }
 
 void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text) {

@@ -62,8 +62,11 @@ int32_t async_request_next_id();
 
 // Queues a finished record that fires `subtype` with the map; the map is destroyed after the event.
 HTTP_REQ_CONTEXT* post_async_result(int32_t ds_map, int32_t subtype);
-// The same; the buffer (when the index is 0 or more) is freed after the event.
-HTTP_REQ_CONTEXT* post_async_result_with_buffer(int32_t ds_map, int32_t buffer, int32_t subtype);
+// The same; `release` (when not null) is given the resource after the event, or when the record is
+// cleared before it fires.
+using AsyncResourceRelease = void (*)(int32_t resource);
+HTTP_REQ_CONTEXT* post_async_result_releasing(int32_t ds_map, int32_t subtype, AsyncResourceRelease release,
+                                              int32_t resource);
 
 // Stores every "key: value" line of a response header text in the record's header map (the first
 // value of a key stays). The text is cut in place.

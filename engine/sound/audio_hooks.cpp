@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/buffer/buffer_async_result.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/io/async_request.h"
 #include "engine/support/ds_tables.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/buffer/buffer_async_result.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
