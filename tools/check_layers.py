@@ -53,10 +53,6 @@ EXCEPTIONS = {
         "asks the display device; maps the GUI space; maps the window's views; controls the "
         "window",
     ),
-    ("engine/motion", "engine/room"): (
-        1,
-        "asks the instance queries and room commands (free places, meetings, room requests)",
-    ),
     ("engine/networking", "engine/event"): (
         1,
         "installs its hook in the frame step's table when its built-ins register",
