@@ -57,7 +57,6 @@ EXCEPTIONS = {
         1,
         "installs its hook in the frame step's table when its built-ins register",
     ),
-    ("engine/object", "engine/physics"): (1, "releases instances' bodies"),
     ("engine/object", "engine/script_object"): (
         1,
         "gives instances the object runtime's properties",
