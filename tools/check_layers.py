@@ -53,10 +53,6 @@ EXCEPTIONS = {
         "asks the display device; maps the GUI space; maps the window's views; controls the "
         "window",
     ),
-    ("engine/networking", "engine/event"): (
-        1,
-        "installs its hook in the frame step's table when its built-ins register",
-    ),
     ("engine/object", "engine/script_object"): (
         1,
         "gives instances the object runtime's properties",
