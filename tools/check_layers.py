@@ -46,7 +46,6 @@ EXCEPTIONS = {
         "reaches the built-in variables; reaches the global variables",
     ),
     ("engine/function", "engine/run"): (2, "saves and loads the game"),
-    ("engine/graphics", "engine/debug"): (1, "draws on the debug overlay"),
     ("engine/graphics", "engine/font"): (1, "draws text with fonts"),
     ("engine/io", "engine/graphics"): (
         6,

@@ -12,10 +12,11 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
-#include "engine/code/game_descriptor.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
@@ -122,6 +123,7 @@ void Startup_RouteBaseLog() {
 
 bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
+    DebugOverlay_InstallHooks();
     Timer_SetClock(pacing_now_us);
     ProcessMessages_SetCloseHandler([] { g_runState = 0; });
     // Installed at static start-up already; naming it here keeps it in every program that starts.
