@@ -1,11 +1,12 @@
 #pragma once
-// The back ends of the instance and room commands: changing instances, room and game requests,
-// the queries of instances (instance_queries.h), and moving an instance until it touches, leaves
-// or bounces off others. Targets: -3 every instance, 0 to 99999 an object with its descendants,
-// 100000 and more an instance id.
+// The back ends of the instance and room commands: changing instances, room and game requests;
+// the queries of instances (instance_queries.h) and the moves of an instance until it touches,
+// leaves or bounces off others (instance_moves.h) come with it. Targets: -3 every instance, 0 to
+// 99999 an object with its descendants, 100000 and more an instance id.
 
 #include <cstdint>
 
+#include "engine/motion/instance_moves.h"
 #include "engine/motion/instance_queries.h"
 #include "engine/object/instance_targets.h"
 
@@ -25,13 +26,6 @@ void request_game_restart();
 
 void destroy_instances_at_point(float x, float y);
 void change_instances_at_point(float x, float y, int32_t object, bool perform_events);
-
-void instance_move_snap(CInstance* self, float hsnap, float vsnap);
-void instance_move_towards_point(CInstance* self, float x, float y, float speed);
-void instance_move_wrap(CInstance* self, bool horizontal, bool vertical);
-void move_contact_direction(CInstance* self, float direction, float max_distance, bool all);
-bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all);
-void move_bounce_instance(CInstance* self, bool advanced, bool all);
 
 // The back buffer as a PNG file under the name (red and blue swapped into file order).
 void save_screen_png(const char* name);
