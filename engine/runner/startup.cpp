@@ -27,7 +27,6 @@
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
-#include "engine/function/function_motion.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_platform.h"
 #include "engine/function/function_skeleton.h"
@@ -61,6 +60,7 @@
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
+#include "engine/motion/motion_builtins.h"
 #include "engine/networking/http_builtins.h"
 #include "engine/networking/network_builtins.h"
 #include "engine/particle/particle_builtins.h"
@@ -162,6 +162,7 @@ void InitPVLFunctions() {
     group("Game..", [] {
         register_game_functions(direct);
         register_motion_functions(direct);
+        register_position_command_functions(direct);
         register_geometry_functions(merging);
     });
     group("Math..", [] { register_math_functions(direct); });
