@@ -46,7 +46,6 @@ EXCEPTIONS = {
         "reaches the built-in variables; reaches the global variables",
     ),
     ("engine/function", "engine/run"): (2, "saves and loads the game"),
-    ("engine/graphics", "engine/font"): (1, "draws text with fonts"),
     ("engine/io", "engine/graphics"): (
         6,
         "asks the display device; maps the GUI space; maps the window's views; controls the "

@@ -20,6 +20,7 @@
 #include "engine/debug/debugger_link.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
+#include "engine/font/text_state_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_ds_secure.h"
@@ -169,6 +170,8 @@ void InitPVLFunctions() {
     group("Graphic..", [] {
         register_draw_resource_functions(direct);
         register_draw_state_functions(direct);
+        register_text_state_functions(direct);
+        register_draw_shape_functions(direct);
         register_path_draw_functions(direct);
         register_draw_primitive_functions(direct);
         register_surface_functions(direct);
