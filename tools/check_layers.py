@@ -45,7 +45,6 @@ EXCEPTIONS = {
         2,
         "reaches the built-in variables; reaches the global variables",
     ),
-    ("engine/function", "engine/run"): (2, "saves and loads the game"),
     ("engine/io", "engine/graphics"): (
         6,
         "asks the display device; maps the GUI space; maps the window's views; controls the "

@@ -18,8 +18,8 @@
 #include "engine/code/value_text.h"
 #include "engine/event/event_builtins.h"
 #include "engine/extension/external_call.h"
-#include "engine/function/function_variable.h"
 #include "engine/io/date_builtins.h"
+#include "engine/variable/variable_builtins.h"
 
 namespace {
 
