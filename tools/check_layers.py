@@ -50,10 +50,6 @@ EXCEPTIONS = {
         "asks the display device; maps the GUI space; maps the window's views; controls the "
         "window",
     ),
-    ("engine/object", "engine/script_object"): (
-        1,
-        "gives instances the object runtime's properties",
-    ),
     ("engine/particle", "engine/room"): (
         3,
         "reads the room; shares the layer built-ins' helpers; places things on layers",

@@ -12,7 +12,6 @@
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
-#include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -40,7 +39,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
-    if (g_scriptObjectMode) JS_InitInstanceProperties(this);
+    if (g_scriptObjectMode && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 
