@@ -57,7 +57,6 @@ EXCEPTIONS = {
     ("engine/room", "engine/variable"): (2, "reaches the built-in variables"),
     ("engine/skeleton", "engine/event"): (1, "performs events"),
     ("engine/skeleton", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
-    ("engine/sprite", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
     ("engine/support", "engine/graphics"): (1, "tests points in triangles with the matrix math"),
 }
