@@ -24,38 +24,17 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {
-    ("engine/function", "engine/debug"): (1, "draws on the debug overlay"),
-    ("engine/function", "engine/extension"): (1, "makes external calls"),
-    ("engine/function", "engine/run"): (2, "saves and loads the game"),
-    ("engine/graphics", "engine/debug"): (1, "draws on the debug overlay"),
-    ("engine/graphics", "engine/font"): (1, "draws text with fonts"),
     ("engine/io", "engine/graphics"): (
         6,
         "asks the display device; maps the GUI space; maps the window's views; controls the "
         "window",
     ),
-    ("engine/motion", "engine/room"): (
-        1,
-        "asks the instance queries and room commands (free places, meetings, room requests)",
-    ),
-    ("engine/networking", "engine/event"): (
-        1,
-        "installs its hook in the frame step's table when its built-ins register",
-    ),
-    ("engine/object", "engine/physics"): (1, "releases instances' bodies"),
-    ("engine/object", "engine/script_object"): (
-        1,
-        "gives instances the object runtime's properties",
-    ),
     ("engine/particle", "engine/room"): (
         3,
         "reads the room; shares the layer built-ins' helpers; places things on layers",
     ),
-    ("engine/room", "engine/extension"): (1, "reads extension packages"),
-    ("engine/room", "engine/variable"): (2, "reaches the built-in variables"),
     ("engine/skeleton", "engine/event"): (1, "performs events"),
     ("engine/skeleton", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
-    ("engine/sprite", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
 }
 

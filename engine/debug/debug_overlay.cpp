@@ -12,6 +12,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/embedded_images.h"
+#include "engine/graphics/frame_overlay_hooks.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
@@ -111,6 +112,14 @@ void DrawInfoPanel(int wc) {
 
 uint32_t& DebugOverlay_Flags() {
     return CommandLine_Options().debugFlags;
+}
+
+void DebugOverlay_InstallHooks() {
+    FrameOverlayHooks& hooks = frame_overlay_hooks();
+    hooks.device_made = DebugOverlay_Init;
+    hooks.frame_begin = DebugOverlay_FrameBegin;
+    hooks.frame_end = DebugOverlay_Draw;
+    hooks.report = DebugOverlay_ReportFps;
 }
 
 void DebugOverlay_Init() {

@@ -36,6 +36,9 @@ extern TimingFrame g_timing;
 
 uint32_t& DebugOverlay_Flags();
 
+// Makes the display device init the overlay when made, begin and draw it with every frame and
+// report the frame rate at the end (start-up).
+void DebugOverlay_InstallHooks();
 void DebugOverlay_Init();
 void DebugOverlay_FrameBegin();
 void DebugTiming_Push(uint32_t colour, const char* name);

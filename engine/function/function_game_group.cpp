@@ -54,3 +54,11 @@ void register_game_functions(const BuiltinContext& builtins) {
     if (!builtins.layer_mode) builtins.add("instance_create", F_instance_create, 3, 0);
     add_builtins(builtins, kCreation);
 }
+
+void register_position_command_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
+        {"position_destroy", F_position_destroy, 2},
+        {"position_change", F_position_change, 4},
+    };
+    add_builtins(builtins, kEntries);
+}

@@ -371,3 +371,11 @@ BUILTIN_ROUTINE(instance_activate_region) {
     set_region(args, 4);
     collect_deactivated_instances(activate_region_test);
 }
+
+BUILTIN_ROUTINE(position_destroy) {
+    destroy_instances_at_point(arg_float(args, 0), arg_float(args, 1));
+}
+
+BUILTIN_ROUTINE(position_change) {
+    change_instances_at_point(arg_float(args, 0), arg_float(args, 1), arg_int32(args, 2), arg_bool(args, 3));
+}

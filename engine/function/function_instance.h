@@ -49,3 +49,5 @@ BUILTIN_ROUTINE(instance_deactivate_region_special);
 BUILTIN_ROUTINE(instance_activate_all);
 BUILTIN_ROUTINE(instance_activate_object);
 BUILTIN_ROUTINE(instance_activate_region);
+BUILTIN_ROUTINE(position_destroy);
+BUILTIN_ROUTINE(position_change);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/base/command_line.h"
 #include "engine/base/frame_timer.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
@@ -15,11 +16,10 @@
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/value_text.h"
-#include "engine/debug/debug_overlay.h"
 #include "engine/event/event_builtins.h"
 #include "engine/extension/external_call.h"
-#include "engine/function/function_variable.h"
 #include "engine/io/date_builtins.h"
+#include "engine/variable/variable_builtins.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void call_fixed(ScriptValue& result, ScriptValue* args, int32_t count) {
 }
 
 BUILTIN_ROUTINE(show_debug_overlay) {
-    uint32_t& flags = DebugOverlay_Flags();
+    uint32_t& flags = CommandLine_Options().debugFlags;
     flags = arg_bool(args, 0) ? (flags | 2u) : (flags & ~2u);
 }
 

@@ -9,8 +9,8 @@
 #include "engine/base/profile_marker.h"
 #include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"
-#include "engine/debug/debug_overlay.h"
 #include "engine/graphics/device_clear.h"
+#include "engine/graphics/frame_overlay_hooks.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/model_3d.h"
@@ -57,6 +57,11 @@ void adapter_intel_check() {
 }
 
 }  // namespace
+
+FrameOverlayHooks& frame_overlay_hooks() {
+    static FrameOverlayHooks hooks;
+    return hooks;
+}
 
 bool display_device_exists() {
     return g_display_device.device_created;
@@ -147,7 +152,7 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     graphics_frame_init();
     if (display_device_exists()) {
         blank_texture_create();
-        DebugOverlay_Init();
+        if (frame_overlay_hooks().device_made != nullptr) frame_overlay_hooks().device_made();
     }
     return result;
 }
@@ -232,7 +237,7 @@ bool Start_Frame() {
         render_target_stack_reset();
         window_read_client_size(g_game_window.client_w, g_game_window.client_h);
         d.scene_depth = 1;
-        DebugOverlay_FrameBegin();
+        if (frame_overlay_hooks().frame_begin != nullptr) frame_overlay_hooks().frame_begin();
     }
     return true;
 }
@@ -243,7 +248,7 @@ bool End_Frame(bool present) {
     DisplayDevice& d = g_display_device;
     if (d.scene_depth == 1) {
         GraphicsFlush();
-        DebugOverlay_Draw();
+        if (frame_overlay_hooks().frame_end != nullptr) frame_overlay_hooks().frame_end();
         d.scene_depth = 0;
         GraphicsFlush();
         if (render_target_stack_depth() == 1)
@@ -368,7 +373,7 @@ void graphics_shutdown() {
 void graphics_platform_init_hook() {}
 
 void print_fps_summary() {
-    DebugOverlay_ReportFps();
+    if (frame_overlay_hooks().report != nullptr) frame_overlay_hooks().report();
 }
 
 bool shaders_are_supported_direct() {

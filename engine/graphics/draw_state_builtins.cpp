@@ -1,12 +1,10 @@
 // Draw-state, colour and 2-D shape built-ins: argument unpacking over the drawing-colour, render
-
-#include "engine/code/builtin_registrar.h"
-// state, text-state, shape and primitive workers of the graphics area.
+// state, shape and primitive workers of the graphics area.
 #include "engine/graphics/draw_state_builtins.h"
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
-#include "engine/font/graphics_text.h"
 #include "engine/code/function_table.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
@@ -22,14 +20,6 @@ int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue) {
 
 void draw_set_blend_mode_direct(int32_t mode) {
     blend_mode_set_preset(mode);
-}
-
-void draw_set_font_direct(int32_t font) {
-    text_set_font(font);
-}
-
-void draw_set_halign_direct(int32_t alignment) {
-    text_set_halign(alignment);
 }
 
 namespace {
@@ -166,20 +156,6 @@ BUILTIN_ROUTINE(shader_enable_corner_id) {
 
 BUILTIN_ROUTINE(draw_set_circle_precision) {
     draw_set_circle_precision_direct(arg_int32(args, 0));
-}
-
-// Text state.
-
-BUILTIN_ROUTINE(draw_set_font) {
-    text_set_font(arg_int32(args, 0));
-}
-
-BUILTIN_ROUTINE(draw_set_halign) {
-    text_set_halign(arg_int32(args, 0));
-}
-
-BUILTIN_ROUTINE(draw_set_valign) {
-    text_set_valign(arg_int32(args, 0));
 }
 
 // Shapes.
@@ -369,9 +345,12 @@ void register_draw_state_functions(const BuiltinContext& builtins) {
         {"draw_get_swf_aa_level", F_draw_get_swf_aa_level, 0},
         {"shader_enable_corner_id", F_shader_enable_corner_id, 1},
         {"draw_set_circle_precision", F_draw_set_circle_precision, 1},
-        {"draw_set_font", F_draw_set_font, 1},
-        {"draw_set_halign", F_draw_set_halign, 1},
-        {"draw_set_valign", F_draw_set_valign, 1},
+    };
+    add_builtins(builtins, kEntries);
+}
+
+void register_draw_shape_functions(const BuiltinContext& builtins) {
+    static constexpr BuiltinEntry kEntries[] = {
         {"draw_point", F_draw_point, 2},
         {"draw_point_colour", F_draw_point_colour, 3},
         {"draw_point_color", F_draw_point_colour, 3},

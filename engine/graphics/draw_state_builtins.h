@@ -34,9 +34,6 @@ BUILTIN_ROUTINE(draw_set_swf_aa_level);
 BUILTIN_ROUTINE(draw_get_swf_aa_level);
 BUILTIN_ROUTINE(shader_enable_corner_id);
 BUILTIN_ROUTINE(draw_set_circle_precision);
-BUILTIN_ROUTINE(draw_set_font);
-BUILTIN_ROUTINE(draw_set_halign);
-BUILTIN_ROUTINE(draw_set_valign);
 BUILTIN_ROUTINE(draw_point);
 BUILTIN_ROUTINE(draw_point_colour);
 BUILTIN_ROUTINE(draw_line);
@@ -67,11 +64,11 @@ BUILTIN_ROUTINE(draw_vertex_texture_colour);
 BUILTIN_ROUTINE(draw_primitive_end);
 
 struct BuiltinContext;
-// The "Graphic.." group's drawing state and shapes, then (after the path drawer) its primitives.
+// The "Graphic.." group's drawing state, then (after the text state) its shapes, then (after the
+// path drawer) its primitives.
 void register_draw_state_functions(const BuiltinContext& builtins);
+void register_draw_shape_functions(const BuiltinContext& builtins);
 void register_draw_primitive_functions(const BuiltinContext& builtins);
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);
 void draw_set_blend_mode_direct(int32_t mode);
-void draw_set_font_direct(int32_t font);
-void draw_set_halign_direct(int32_t alignment);

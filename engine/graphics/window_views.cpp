@@ -8,6 +8,7 @@
 #include "platform/window/game_window.h"
 
 WindowViewState g_window_view_state;
+int32_t g_view_current = 0;
 
 namespace {
 WindowViewSlot g_slots[kWindowViewSlots];

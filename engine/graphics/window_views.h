@@ -15,6 +15,9 @@ struct WindowViewSlot {
 };
 constexpr int kWindowViewSlots = 32;
 
+// The view being drawn (the built-in view_current); 0 outside the room drawing pass's view loop.
+extern int32_t g_view_current;
+
 // What the mapping reads of the window and the running room; the view set-up keeps it current.
 struct WindowViewState {
     bool use_application_surface = true;  // with keep aspect: the surface keeps its proportions

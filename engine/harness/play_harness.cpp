@@ -8,10 +8,9 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
+#include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/run_state.h"
-#include "engine/code/play_trace.h"
-#include "engine/function/function_variable.h"
 #include "engine/harness/play_script.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/load_save.h"
@@ -21,6 +20,7 @@
 #include "engine/room/room_table.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
+#include "engine/variable/variable_builtins.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/motion/instance_queries.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/path/path.h"
-#include "engine/room/run_command.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/function_common.h"
-#include "engine/event/step_hooks.h"
 #include "engine/networking/network_table.h"
 #include "engine/networking/reliable_datagrams.h"
 #include "engine/networking/socket_layer.h"
@@ -238,7 +237,6 @@ BUILTIN_ROUTINE(network_set_config) {
 
 void register_network_functions(const BuiltinContext& builtins) {
     network_reset();
-    frame_step_hooks().networking = network_poll;
     static constexpr BuiltinEntry kEntries[] = {
         {"network_create_socket", F_network_create_socket, 1},
         {"network_create_socket_ext", F_network_create_socket_ext, 2},

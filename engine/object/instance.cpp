@@ -6,19 +6,23 @@
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
+#include "engine/object/instance_hooks.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
-#include "engine/physics/physics_instance.h"
-#include "engine/script_object/js_runtime_library.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
 uint64_t g_passCounter = 0;
 void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
+
+InstanceLifeHooks& instance_life_hooks() {
+    static InstanceLifeHooks hooks;
+    return hooks;
+}
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
     : VQObjectBase(0, VALUE_UNSET) {
@@ -35,13 +39,13 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
-    if (g_scriptObjectMode) JS_InitInstanceProperties(this);
+    if (g_scriptObjectMode && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 
 CInstance::~CInstance() {
     InstanceStore::leave(this);
-    physics_instance_release(this);
+    if (instance_life_hooks().released != nullptr) instance_life_hooks().released(this);
     rtree_remove_instance(this);
     // With a change queued the instance is still on its old object's lists.
     if (!off_object_lists) {
@@ -84,7 +88,7 @@ void CInstance::change_object(int32_t index) {
         InstanceStore::queue_depth_change(this);
     }
     mark_bbox_dirty();
-    physics_instance_object_changed(this);
+    if (instance_life_hooks().object_changed != nullptr) instance_life_hooks().object_changed(this);
 }
 
 void CInstance::apply_object_change() {

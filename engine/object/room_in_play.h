@@ -17,8 +17,9 @@ struct RoomInPlay {
     InstanceList active;
     InstanceList deactivated;
 
-    RoomInPlay() = default;
-    // Defined with the room, where the physics world is known.
+    // Defined with the room, where the physics world is known; making one lets the sprites reach
+    // the room in play (sprite_room_hooks).
+    RoomInPlay();
     ~RoomInPlay();
     RoomInPlay(const RoomInPlay&) = delete;
     RoomInPlay& operator=(const RoomInPlay&) = delete;

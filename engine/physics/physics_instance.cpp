@@ -5,6 +5,7 @@
 
 #include "engine/code/error_channel.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_hooks.h"
 #include "engine/object/object.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/physics/physics_world.h"
@@ -75,4 +76,10 @@ void physics_instance_release(CInstance* instance) {
 void physics_instance_object_changed(CInstance* instance) {
     physics_instance_release(instance);
     physics_instance_build_body(instance, current_physics_world());
+}
+
+void physics_instance_install_hooks() {
+    InstanceLifeHooks& hooks = instance_life_hooks();
+    hooks.object_changed = physics_instance_object_changed;
+    hooks.released = physics_instance_release;
 }

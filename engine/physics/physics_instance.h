@@ -13,3 +13,5 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world);
 void physics_instance_release(CInstance* instance);
 // The instance took another object: its body goes and one for the new object is built.
 void physics_instance_object_changed(CInstance* instance);
+// Makes instances reach their bodies when they change object or go (the world does it when made).
+void physics_instance_install_hooks();

@@ -16,6 +16,7 @@
 #include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/physics/physics_instance.h"
 #include "engine/physics/physics_joint.h"
 #include "engine/physics/physics_particles.h"
 
@@ -117,6 +118,7 @@ CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other)
 }
 
 void CPhysicsWorld::init_callbacks() {
+    physics_instance_install_hooks();
     contacts_.resize(10);
     contact_count_ = 0;
     current_entry_ = nullptr;

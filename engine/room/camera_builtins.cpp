@@ -4,10 +4,10 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/builtin_variable_table.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/room/camera.h"
-#include "engine/variable/builtin_variables.h"
 
 namespace {
 

@@ -9,6 +9,22 @@
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
+#include "engine/sprite/sprite_room_hooks.h"
+
+namespace {
+
+void mark_instances_of_sprite(int32_t sprite) {
+    if (g_roomInPlay == nullptr) return;
+    for (InstanceList* list : {&g_roomInPlay->active, &g_roomInPlay->deactivated})
+        for (CInstance* inst : *list)
+            if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
+}
+
+}  // namespace
+
+RoomInPlay::RoomInPlay() {
+    sprite_room_hooks().sprite_changed = mark_instances_of_sprite;
+}
 
 RoomInPlay::~RoomInPlay() = default;
 

@@ -7,6 +7,7 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/profile_marker.h"
+#include "engine/code/builtin_variable_table.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
@@ -33,11 +34,9 @@
 #include "engine/room/room_views.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
-#include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
-ApplicationSurfaceState g_application_surface_state;
 int32_t g_cursor_frame = 0;
 
 namespace {
@@ -268,39 +267,6 @@ void DrawCursor(int32_t W, int32_t H) {
 }
 
 }  // namespace
-
-void application_surface_enable(bool on) {
-    ApplicationSurfaceState& s = g_application_surface_state;
-    if (s.enabled) {
-        s.restore_w = g_application_surface_w;
-        s.restore_h = g_application_surface_h;
-    }
-    s.enabled = on;
-}
-
-bool application_surface_is_enabled() {
-    return g_application_surface_state.enabled;
-}
-
-void application_surface_draw_enable(bool on) {
-    g_application_surface_state.draw = on;
-}
-
-void application_surface_named() {
-    ApplicationSurfaceState& s = g_application_surface_state;
-    if (s.named) return;
-    s.named = true;
-    if (s.direct) surface_copy_from_back_buffer(g_application_surface);
-}
-
-void application_surface_request_resize(int32_t width, int32_t height) {
-    // A surface of no pixels cannot be made; the request would only lose the current one.
-    if (width < 1 || height < 1) return;
-    ApplicationSurfaceState& s = g_application_surface_state;
-    s.resize_pending = true;
-    s.pending_w = width;
-    s.pending_h = height;
-}
 
 bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear) {
     SetBounds(bounds);

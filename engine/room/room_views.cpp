@@ -12,8 +12,6 @@
 #include "engine/room/camera.h"
 #include "engine/room/room.h"
 
-int32_t g_view_current = 0;
-
 namespace {
 
 bool Followable(const CInstance* i) {

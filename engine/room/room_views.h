@@ -1,15 +1,14 @@
 #pragma once
 // The legacy views of the room in play: following a target before each draw, the window view
-// slots, the port scale, and the view being drawn.
+// slots, the port scale, and the view being drawn (g_view_current, with the window views).
 
 #include <cstdint>
+
+#include "engine/graphics/window_views.h"
 
 class CInstance;
 class CRoom;
 struct CRoomView;
-
-// The view being drawn (the built-in view_current); 0 outside the view loop.
-extern int32_t g_view_current;
 
 // The instance a view or camera follows: an instance id (100000 and above) that is live, or the
 // first live instance of an object index (descendants included); null when none.

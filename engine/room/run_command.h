@@ -1,12 +1,13 @@
 #pragma once
-// The back ends of the instance and room commands: changing instances, room and game requests,
-// queries of instances by point, shape, place and distance, counting, free-place tests, and
-// moving an instance until it touches, leaves or bounces off others. Targets: -3 every instance,
-// 0 to 99999 an object with its descendants, 100000 and more an instance id. Queries see only
-// instances that are neither marked nor deactivated.
+// The back ends of the instance and room commands: changing instances, room and game requests;
+// the queries of instances (instance_queries.h) and the moves of an instance until it touches,
+// leaves or bounces off others (instance_moves.h) come with it. Targets: -3 every instance, 0 to
+// 99999 an object with its descendants, 100000 and more an instance id.
 
 #include <cstdint>
 
+#include "engine/motion/instance_moves.h"
+#include "engine/motion/instance_queries.h"
 #include "engine/object/instance_targets.h"
 
 class CInstance;
@@ -23,38 +24,8 @@ void request_room_restart();
 void request_game_end();
 void request_game_restart();
 
-// 1 search the spatial index, 2 walk the lists, -1 the object does not exist.
-int32_t choose_rtree_query(int32_t target);
-// Whether a spatial-index hit counts for the target (visible, an instance, of the target).
-bool rtree_hit_matches(CInstance* hit, int32_t target);
-
-CInstance* find_instance_at_point(CInstance* self, float x, float y, int32_t target, bool precise,
-                                  bool not_self);
-CInstance* find_instance_in_rectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
-                                      bool precise, bool not_self);
-CInstance* find_instance_in_ellipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
-                                    bool precise, bool not_self);
-CInstance* find_instance_on_line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
-                                 bool precise, bool not_self);
-CInstance* find_instance_at_position(float x, float y, int32_t target);
-bool point_has_instance(float x, float y, int32_t target);
-CInstance* find_nearest_instance(float x, float y, int32_t target);
-CInstance* find_furthest_instance(float x, float y, int32_t target);
-int32_t count_instances(int32_t target);
-// The first instance of the target that self placed at (x, y) would touch.
-CInstance* find_instance_placed(CInstance* self, float x, float y, int32_t target);
-bool place_empty_at(CInstance* self, float x, float y);
-bool place_free_at(CInstance* self, float x, float y);
-bool place_meeting_at(CInstance* self, int32_t target, float x, float y);
 void destroy_instances_at_point(float x, float y);
 void change_instances_at_point(float x, float y, int32_t object, bool perform_events);
-
-void instance_move_snap(CInstance* self, float hsnap, float vsnap);
-void instance_move_towards_point(CInstance* self, float x, float y, float speed);
-void instance_move_wrap(CInstance* self, bool horizontal, bool vertical);
-void move_contact_direction(CInstance* self, float direction, float max_distance, bool all);
-bool move_outside_direction(CInstance* self, float direction, float max_distance, bool all);
-void move_bounce_instance(CInstance* self, bool advanced, bool all);
 
 // The back buffer as a PNG file under the name (red and blue swapped into file order).
 void save_screen_png(const char* name);

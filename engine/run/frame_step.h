@@ -39,8 +39,8 @@ void run_async_event_pass(int32_t subtype);
 // The common pass: every live instance, made before the pass, of each object that has the
 // handler performs (type, subtype).
 void event_pass(int32_t type, int32_t subtype);
-// The services every step calls: input state, keyboard and mouse events, physics, Steam and the
-// request pump.
+// The services every step calls: input state, keyboard and mouse events, physics, networking, Steam
+// and the request pump.
 void frame_step_install_services();
 // The services, the motion, joystick and particle passes, and the dispatcher in the input and
 // asynchronous-request pumps.

@@ -10,6 +10,7 @@
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
 #include "engine/motion/motion_pass.h"
+#include "engine/networking/network_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -101,6 +102,7 @@ void frame_step_install_services() {
     FrameStepHooks& step = frame_step_hooks();
     step.input_state = IO_Step;
     step.physics = physics_pass;
+    step.networking = network_poll;
     step.steam = steam_tick;
     step.keyboard_events = dispatch_keyboard_events;
     step.mouse_events = HandleMouse;

@@ -16,10 +16,12 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/event/error_report_wiring.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
+#include "engine/font/text_state_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_ds_secure.h"
@@ -27,11 +29,9 @@
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
-#include "engine/function/function_motion.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_platform.h"
 #include "engine/function/function_skeleton.h"
-#include "engine/function/function_surface.h"
 #include "engine/function/function_texture.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/buffer_graphics.h"
@@ -41,6 +41,7 @@
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/shader_builtins.h"
+#include "engine/graphics/surface_builtins.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/graphics/window_setup.h"
@@ -61,6 +62,7 @@
 #include "engine/io/mouse_builtins.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
+#include "engine/motion/motion_builtins.h"
 #include "engine/networking/http_builtins.h"
 #include "engine/networking/network_builtins.h"
 #include "engine/particle/particle_builtins.h"
@@ -123,6 +125,7 @@ void Startup_RouteBaseLog() {
 
 bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
+    DebugOverlay_InstallHooks();
     Timer_SetClock(pacing_now_us);
     ProcessMessages_SetCloseHandler([] { g_runState = 0; });
     // Installed at static start-up already; naming them here keeps them in every program that starts.
@@ -162,12 +165,15 @@ void InitPVLFunctions() {
     group("Game..", [] {
         register_game_functions(direct);
         register_motion_functions(direct);
+        register_position_command_functions(direct);
         register_geometry_functions(merging);
     });
     group("Math..", [] { register_math_functions(direct); });
     group("Graphic..", [] {
         register_draw_resource_functions(direct);
         register_draw_state_functions(direct);
+        register_text_state_functions(direct);
+        register_draw_shape_functions(direct);
         register_path_draw_functions(direct);
         register_draw_primitive_functions(direct);
         register_surface_functions(direct);

@@ -11,6 +11,8 @@
 #include "engine/code/variable_list.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/shader_chunk.h"
+#include "engine/object/instance.h"
+#include "engine/object/instance_hooks.h"
 #include "engine/object/object_table.h"
 #include "engine/path/path_table.h"
 #include "engine/room/room_table.h"
@@ -271,6 +273,7 @@ void JS_InitGlobalObject() {
 }
 
 void JS_InitGlobalObjects() {
+    instance_life_hooks().created = [](CInstance* instance) { JS_InitInstanceProperties(instance); };
     JS_Function_Init();
     JS_InitGlobalObject();
     JS_Object_Init();

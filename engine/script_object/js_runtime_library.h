@@ -6,7 +6,8 @@
 
 class VQObjectBase;
 
-// Runs every builder in order: Function, the global object, Object, Array, then the rest.
+// Runs every builder in order: Function, the global object, Object, Array, then the rest; from then
+// on every new instance gets its properties (JS_InitInstanceProperties).
 void JS_InitGlobalObjects();
 // Fills the global object and makes the built-ins object (its scope link).
 void JS_InitGlobalObject();

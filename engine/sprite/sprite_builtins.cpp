@@ -15,7 +15,7 @@
 #include "engine/graphics/screen_grab.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_handle.h"
-#include "engine/object/room_in_play.h"
+#include "engine/sprite/sprite_room_hooks.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -26,13 +26,10 @@ bool FlagArg(ScriptValue* args, int i) {
     return arg_int32(args, i) > 0;
 }
 
-// Every instance of the current room showing the sprite, active or deactivated, gets its box
+// Every instance of the room in play showing the sprite, active or deactivated, gets its box
 // recomputed.
 void MarkInstancesOf(int32_t sprite) {
-    if (g_roomInPlay == nullptr) return;
-    for (InstanceList* list : {&g_roomInPlay->active, &g_roomInPlay->deactivated})
-        for (CInstance* inst : *list)
-            if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
+    if (sprite_room_hooks().sprite_changed != nullptr) sprite_room_hooks().sprite_changed(sprite);
 }
 
 // Queries: the value, or the neutral value for a missing sprite.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/font/graphics_text.h"
+#include "engine/font/text_state_builtins.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/sprite/sprite_table.h"

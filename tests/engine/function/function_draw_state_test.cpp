@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/code/function_table.h"
-#include "engine/function/function_surface.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/run/frame_step.h"
 #include "engine/sprite/vector_sprite.h"

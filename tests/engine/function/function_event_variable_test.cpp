@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/event/event_builtins.h"
-#include "engine/function/function_variable.h"
+#include "engine/variable/variable_builtins.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/run/room_flow_fixture.h"
 

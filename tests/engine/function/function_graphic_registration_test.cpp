@@ -9,11 +9,12 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
+#include "engine/font/text_state_builtins.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_skeleton.h"
-#include "engine/function/function_surface.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_state_builtins.h"
+#include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/room/tile_builtins.h"
 #include "engine/runner/startup.h"
@@ -41,6 +42,8 @@ protected:
 TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
     register_draw_resource_functions({Function_Add});
     register_draw_state_functions({Function_Add});
+    register_text_state_functions({Function_Add});
+    register_draw_shape_functions({Function_Add});
     register_path_draw_functions({Function_Add});
     register_draw_primitive_functions({Function_Add});
     register_surface_functions({Function_Add});

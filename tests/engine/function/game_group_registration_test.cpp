@@ -1,5 +1,5 @@
 // The "Game.." group: every member is registered once, by the instance, room, game and geometry
-// registration and the motion family together.
+// registration, the motion family and the position commands together.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_table.h"
 #include "engine/function/function_game_group.h"
-#include "engine/function/function_motion.h"
 #include "engine/interpreter/calls.h"
+#include "engine/motion/motion_builtins.h"
 
 namespace {
 
@@ -114,6 +114,7 @@ TEST(GameGroupRegistration, TheInstanceRoomAndGameMembersAreEachRegisteredOnce) 
     Function_Free();
     register_game_functions({Function_Add, false});
     register_motion_functions({Function_Add});
+    register_position_command_functions({Function_Add});
     std::multiset<std::string> names;
     for (int32_t i = 0; i < Function_Count(); ++i) names.insert(Function_Entry(i)->name);
     for (const char* name : kGameGroup) EXPECT_EQ(names.count(name), 1u) << name;

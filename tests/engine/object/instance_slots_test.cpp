@@ -12,11 +12,11 @@
 #include "engine/code/variable_names.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/function/function_instance.h"
-#include "engine/function/function_variable.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/instance_store.h"
 #include "engine/run/game_save.h"
 #include "engine/variable/variable_access.h"
+#include "engine/variable/variable_builtins.h"
 #include "tests/engine/debug/debugger_reply.h"
 #include "tests/engine/run/room_flow_fixture.h"
 

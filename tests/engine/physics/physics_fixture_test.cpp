@@ -229,6 +229,21 @@ TEST_F(PhysicsObjectBodyTest, PlacedAndCreatedInstancesGetTheirObjectsBodies) {
     EXPECT_EQ(made->physics_object->body->GetFixtureList()->GetShape()->GetType(), b2Shape::e_circle);
 }
 
+TEST_F(PhysicsObjectBodyTest, AnInstanceThatGoesTakesItsBodyOutOfTheWorld) {
+    physics_object("obj_crate", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
+    physics_room("rm");
+    place(0, 0, 100, 100);
+    place(0, 0, 200, 100);
+    Load();
+    const int32_t bodies = world()->library().GetBodyCount();
+    ASSERT_NE(active()[0]->physics_object, nullptr);
+    destroy_instance(active()[0]);
+    DoAStep();  // the instance is deleted at the end of the step
+    EXPECT_EQ(world()->library().GetBodyCount(), bodies - 1);
+    for (int n = 0; n < 3; ++n) DoAStep();  // the world steps on without it
+    EXPECT_EQ(active().size(), 1u);
+}
+
 TEST_F(PhysicsObjectBodyTest, APersistentInstanceTakesABodyInEachWorldItEnters) {
     physics_object("obj_hero", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}}).persistent = true;
     physics_object("obj_rock", 1, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});

@@ -14,6 +14,7 @@
 #include "engine/code/value_conversions.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
+#include "engine/graphics/frame_rate.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/async_request.h"
@@ -380,6 +381,15 @@ TEST_F(GameWiringTest, AudioResultsArriveAsAsynchronousEventsAndTheirBuffersGoAf
     EXPECT_EQ(Count("7.73@obj_a"), 1u);
     EXPECT_EQ(buffer_get(buffer), nullptr);
     EXPECT_EQ(async_request_count(), 0);
+}
+
+TEST_F(GameWiringTest, EveryFrameEndsWithTheDebugOverlayWhichCountsIt) {
+    room("rm_a");
+    StartAndSettle();
+    const int64_t frames = g_frame_rate.frames;
+    Tick();
+    Tick();
+    EXPECT_EQ(g_frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
 }
 
 TEST_F(GameWiringTest, AudioFadesCountInTheRoomSpeed) {

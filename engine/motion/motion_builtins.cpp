@@ -1,28 +1,28 @@
 // The motion and collision built-ins: moving the calling instance, testing places and points,
-
-#include "engine/code/builtin_registrar.h"
 // querying instances by position and shape.
 
-#include "engine/function/function_motion.h"
+#include "engine/motion/motion_builtins.h"
 
 #include <cmath>
 #include <string_view>
 
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
 #include "engine/code/function_table.h"
+#include "engine/motion/instance_moves.h"
+#include "engine/motion/instance_queries.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/path/path_table.h"
-#include "engine/room/room.h"
-#include "engine/room/run_command.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
@@ -59,15 +59,15 @@ float instance_box_distance(CInstance* a, CInstance* b) {
 
 BUILTIN_ROUTINE(move_random) {
     result_set_real(result, 0);
-    if (self == nullptr || Run_Room == nullptr) return;
+    if (self == nullptr || g_roomInPlay == nullptr) return;
     const int32_t hsnap = arg_int32(args, 0), vsnap = arg_int32(args, 1);
-    int32_t xlow = 0, xhigh = Run_Room->width, ylow = 0, yhigh = Run_Room->height;
+    int32_t xlow = 0, xhigh = g_roomInPlay->width, ylow = 0, yhigh = g_roomInPlay->height;
     if (Sprite_IsValid(self->sprite_index) || Sprite_IsValid(self->mask_index)) {
         instance_refresh_bbox(self);
         xlow = round_to_int32(double(self->x) - self->bbox_left);
-        xhigh = round_to_int32(double(Run_Room->width) + self->x - self->bbox_right);
+        xhigh = round_to_int32(double(g_roomInPlay->width) + self->x - self->bbox_right);
         ylow = round_to_int32(double(self->y) - self->bbox_top);
-        yhigh = round_to_int32(double(Run_Room->height) + self->y - self->bbox_bottom);
+        yhigh = round_to_int32(double(g_roomInPlay->height) + self->y - self->bbox_bottom);
     }
     // An empty range gives the low bound (the generator has no draw for 0).
     const auto draw = [](int32_t low, int32_t high) {
@@ -159,10 +159,10 @@ BUILTIN_ROUTINE(move_bounce_all) {
 }
 
 BUILTIN_ROUTINE(move_wrap) {
-    if (self == nullptr || Run_Room == nullptr) return;
+    if (self == nullptr || g_roomInPlay == nullptr) return;
     const bool horizontal = arg_bool(args, 0), vertical = arg_bool(args, 1);
     const float margin = arg_float(args, 2);
-    const float w = float(Run_Room->width), h = float(Run_Room->height);
+    const float w = float(g_roomInPlay->width), h = float(g_roomInPlay->height);
     if (horizontal) {
         if (0.0f - margin > self->x) self->set_position(w + self->x + 2 * margin, self->y);
         if (self->x > w + margin) self->set_position(self->x - w - 2 * margin, self->y);
@@ -291,14 +291,6 @@ BUILTIN_ROUTINE(position_meeting) {
         return;
     }
     result_set_bool(result, point_has_instance(arg_float(args, 0), arg_float(args, 1), target));
-}
-
-BUILTIN_ROUTINE(position_destroy) {
-    destroy_instances_at_point(arg_float(args, 0), arg_float(args, 1));
-}
-
-BUILTIN_ROUTINE(position_change) {
-    change_instances_at_point(arg_float(args, 0), arg_float(args, 1), arg_int32(args, 2), arg_bool(args, 3));
 }
 
 BUILTIN_ROUTINE(path_start) {
@@ -514,8 +506,6 @@ void register_motion_functions(const BuiltinContext& builtins) {
         {"instance_place", F_instance_place, 3},
         {"position_empty", F_position_empty, 2},
         {"position_meeting", F_position_meeting, 3},
-        {"position_destroy", F_position_destroy, 2},
-        {"position_change", F_position_change, 4},
     };
     add_builtins(builtins, kEntries);
 }

@@ -1,14 +1,14 @@
 // Surface and screen built-ins over the surface table, render targets, pixel read-back and the
-
-#include "engine/code/builtin_registrar.h"
 // PNG writer.
-#include "engine/function/function_surface.h"
+#include "engine/graphics/surface_builtins.h"
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
+#include "engine/code/builtin_registrar.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -18,8 +18,6 @@
 #include "engine/graphics/texture_handle.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
-#include "engine/room/room_draw.h"
-#include "engine/room/room_views.h"
 #include "platform/window/game_window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/function/function_motion.h"
+#include "engine/motion/motion_builtins.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_table.h"
 #include "engine/interpreter/calls.h"

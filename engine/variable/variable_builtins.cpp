@@ -1,9 +1,9 @@
-#include "engine/function/function_variable.h"
+#include "engine/variable/variable_builtins.h"
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/variable_list.h"
-#include "engine/event/event_dispatch.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"

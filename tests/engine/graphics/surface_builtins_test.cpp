@@ -1,6 +1,6 @@
 // Surface and screen built-ins: lifetime rules, drawing surfaces, copies, pixel reads and PNG
 // files read back with libpng.
-#include "engine/function/function_surface.h"
+#include "engine/graphics/surface_builtins.h"
 
 #include <png.h>
 
