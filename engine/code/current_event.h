@@ -24,6 +24,10 @@ extern int32_t g_eventDataMap;
 class ScopedEvent {
 public:
     ScopedEvent(int32_t type, int32_t number, int32_t object) : saved_(g_currentEvent) {
+        set(type, number, object);
+    }
+    // Sets the event again inside the scope.
+    static void set(int32_t type, int32_t number, int32_t object) {
         g_currentEvent.type = type;
         g_currentEvent.number = number;
         g_currentEvent.object = object;

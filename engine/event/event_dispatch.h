@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/code/code_object.h"
@@ -84,6 +85,33 @@ inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstanc
     }
     perform_resolved_in_full(resolved, instance);
 }
+
+// perform_resolved_on_instance over a run of the resolved object's instances, one after another:
+// the event's scope (the nesting level and the saved event) is entered at the first instance that
+// runs the compiled routine and kept for the next ones, each of which sets the event again; it is
+// left when the run ends or an instance takes the full path.
+class ResolvedEventRun {
+public:
+    explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
+    void perform(CInstance* instance) {
+        if (instance != nullptr && resolved_.routine != nullptr &&
+            instance->object_index == resolved_.object_index && resolved_.version == g_eventHandlersVersion &&
+            g_pendingRoom == ROOM_NONE && (scope_ || g_eventDepth < kMaxEventDepth)) {
+            if (scope_)
+                ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
+            else
+                scope_.emplace(resolved_.holder, resolved_.type, resolved_.found_subtype);
+            code_execute_event(resolved_.routine, resolved_.code_index, instance, instance);
+            return;
+        }
+        scope_.reset();
+        perform_resolved_in_full(resolved_, instance);
+    }
+
+private:
+    ResolvedEvent resolved_;
+    std::optional<EventNestScope> scope_;
+};
 
 // The handlers of one event for the objects met in a pass whose instances come in any order: each
 // object's handler is looked up once while it stays among the last few objects met. Lives on the

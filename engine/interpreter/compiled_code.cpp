@@ -145,6 +145,7 @@ ScriptValue Var::get_variable() const {
 }
 
 void Var::set_variable(const ScriptValue& value) const {
+    here();
     ScriptValue copy(value);
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (!entry->settable || !entry->setter(instance_, index_, &copy))
@@ -176,6 +177,7 @@ double Var::real_of_variable() const {
 }
 
 void Var::add_to_variable(const ScriptValue& value) {
+    here();
     if (ScriptValue* slot = direct(); slot != nullptr && mode_ == kInstance) {
         *slot += value;
     } else {
@@ -186,34 +188,41 @@ void Var::add_to_variable(const ScriptValue& value) {
 }
 
 void Var::add_value_of(Var value) {
+    here();
     *this += value.get();
 }
 
 void Var::subtract_value_of(Var value) {
+    here();
     *this -= value.get();
 }
 
 void Var::multiply_by_value_of(Var value) {
+    here();
     *this *= value.get();
 }
 
 void Var::divide_by_value_of(Var value) {
+    here();
     *this /= value.get();
 }
 
 void Var::subtract_from_variable(const ScriptValue& value) {
+    here();
     ScriptValue v = get();
     v -= value;
     set(v);
 }
 
 void Var::multiply_variable(const ScriptValue& value) {
+    here();
     ScriptValue v = get();
     v *= value;
     set(v);
 }
 
 void Var::divide_variable(const ScriptValue& value) {
+    here();
     ScriptValue v = get();
     v /= value;
     set(v);

@@ -17,8 +17,10 @@
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
 // table (builtin_fn::). The frame of every routine links the call-stack record that error reports
-// print; variable access, calls, with-blocks and targeted access store in it the place in the
-// source they are written at (by std::source_location default arguments: one store each).
+// print; calls, with-blocks, targeted access and any variable access whose value leaves it or that
+// goes past the in-place paths store in it the place in the source they are written at (by
+// std::source_location default arguments: one store each). A variable read, written or compared
+// in place raises nothing and stores nothing.
 
 #include <cmath>
 #include <cstddef>
@@ -135,10 +137,18 @@ class Var {
 public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
-        InstanceField field = InstanceField::none)
-        : instance_(instance), target_(target), record_(record), index_(index), mode_(mode), field_(field) {}
+        InstanceField field = InstanceField::none, std::source_location where = {})
+        : instance_(instance),
+          target_(target),
+          record_(record),
+          index_(index),
+          mode_(mode),
+          field_(field),
+          where_(where) {}
 
+    // The value leaves the variable (and may meet an operator that raises): its place is stored.
     ScriptValue get() const {
+        Frame::at_current(where_);
         if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
         if (const ScriptValue* slot = held_user_slot()) return *slot;
         return copy().get_variable();
@@ -160,9 +170,11 @@ public:
     bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
-    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_); }
+    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_, where_); }
     // An element: row * 32000 + column.
-    Var operator[](int32_t element) const { return Var(mode_, instance_, target_, record_, element, field_); }
+    Var operator[](int32_t element) const {
+        return Var(mode_, instance_, target_, record_, element, field_, where_);
+    }
 
     Var& operator=(const ScriptValue& value) {
         set(value);
@@ -283,6 +295,9 @@ private:
         slot->real += value.real;
         return true;
     }
+    // Stores the variable's place in the running routine's frame: every path past the in-place ones
+    // does, before anything there can raise.
+    void here() const { Frame::at_current(where_); }
     // The instance or global object holding a whole user variable, else null.
     VQObjectBase* direct_owner() const;
     // The slot itself (to write) for a whole user variable of an instance or the global object,
@@ -310,6 +325,7 @@ private:
     int32_t index_;
     Mode mode_;
     InstanceField field_;
+    std::source_location where_;
 };
 
 // self and other of the running routine (they follow with-blocks).
@@ -317,8 +333,7 @@ class Inst {
 public:
     explicit Inst(CInstance** slot) : slot_(slot) {}
     Var operator[](const VarAt& at) const {
-        Frame::at_current(at.where);
-        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field);
+        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where);
     }
     CInstance* get() const { return *slot_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with
@@ -333,8 +348,7 @@ private:
 
 struct Global {
     Var operator[](const VarAt& at) const {
-        Frame::at_current(at.where);
-        return Var(Var::kGlobal, nullptr, 0, at.record);
+        return Var(Var::kGlobal, nullptr, 0, at.record, ARRAY_INDEX_NONE, InstanceField::none, at.where);
     }
 };
 inline constexpr Global global{};
@@ -344,8 +358,8 @@ class Target {
 public:
     explicit Target(int32_t target) : target_(target) {}
     Var operator[](const VarAt& at) const {
-        Frame::at_current(at.where);
-        return Var(Var::kTarget, nullptr, target_, at.record);
+        return Var(Var::kTarget, nullptr, target_, at.record, ARRAY_INDEX_NONE, InstanceField::none,
+                   at.where);
     }
 
 private:

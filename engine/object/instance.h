@@ -176,7 +176,7 @@ extern void (*g_instanceBboxChanged)(CInstance* instance);
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
     // Only the spatial index listens, and only while its collision mode is on.
-    if (g_instanceBboxChanged != nullptr && GameOptions_Get().spatialCollisions) [[unlikely]]
+    if (GameOptions_Get().spatialCollisions && g_instanceBboxChanged != nullptr) [[unlikely]]
         g_instanceBboxChanged(this);
 }
 

@@ -115,8 +115,8 @@ TimingMarkerScope::~TimingMarkerScope() {
 void event_pass(int32_t type, int32_t subtype) {
     // The handler is looked up once per object, not per instance.
     walk_objects_as(g_passCounter++, type, subtype, [&](int32_t index) {
-        return [handler = resolve_event(index, type, subtype)](CInstance* i) {
-            perform_resolved_on_instance(handler, i);
+        return [run = ResolvedEventRun(resolve_event(index, type, subtype))](CInstance* i) mutable {
+            run.perform(i);
         };
     });
 }
@@ -140,8 +140,9 @@ void HandleAlarm() {
         walk_objects_as(g_passCounter++, EV_ALARM, a, [a](int32_t index) {
             return [a, handler = resolve_event(index, EV_ALARM, a)](CInstance* i) {
                 int32_t& counter = i->alarm[size_t(a)];
-                if (counter < 0) return;
-                if (--counter == 0) perform_resolved_on_instance(handler, i);
+                if (counter < 0 || --counter != 0) return false;
+                perform_resolved_on_instance(handler, i);
+                return true;
             };
         });
 }
@@ -299,8 +300,8 @@ bool update_passes() {
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
         advance_image(i, animation_end, frames);
-        any_timeline = any_timeline || i->timeline_running;
-        any_path = any_path || i->path_index >= 0;
+        any_timeline |= i->timeline_running;
+        any_path |= i->path_index >= 0;
     }
     room_update_layers(room);
     HandleStep(1);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/event/event_dispatch.h"
@@ -12,7 +13,8 @@
 #include "engine/object/object_table.h"
 
 // For each object with the handler, for_object(index) gives what is delivered to each of its
-// live instances made before the pass.
+// live instances made before the pass. A delivery may answer whether anything ran: one that
+// answers false left the list as it was.
 template <class ForObject>
 void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
     for (int32_t index : object_list_for(type, subtype)) {
@@ -24,7 +26,11 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
         for (size_t n = 0; n < list.size(); ++n) {
             CInstance* instance = list[n];
             if (!instance->is_live() || instance->creation_pass > pass) continue;
-            deliver(instance);
+            if constexpr (std::is_same_v<decltype(deliver(instance)), bool>) {
+                if (!deliver(instance)) continue;
+            } else {
+                deliver(instance);
+            }
             // An instance that left the list (changed object) moved the next one back.
             if (n < list.size() && list[n] != instance) --n;
         }
