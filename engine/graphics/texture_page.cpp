@@ -12,6 +12,8 @@
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
+// Angles below this (radians) draw unrotated in the extended, part and tiled forms.
+constexpr float kUnrotated = 0.001f;
 
 uint32_t AlphaByteTrunc(float alpha) {
     const float a = alpha * 255.0f;
@@ -71,6 +73,27 @@ void EmitPage(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, floa
     GR_Quad_Emit(r->texture, q, sx0 * r->texel_w, sx1 * r->texel_w, sy0 * r->texel_h, sy1 * r->texel_h,
                  colours);
 }
+
+// An unrotated rectangle in one colour, the common sprite: the corners and colours of Box and
+// FillColours written straight into the batch.
+void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1, float sx0, float sx1, float sy0,
+              float sy1, uint32_t argb) {
+    const float u0 = sx0 * r->texel_w, u1 = sx1 * r->texel_w, v0 = sy0 * r->texel_h, v1 = sy1 * r->texel_h;
+    if (!g_shader_corner_ids) {
+        if (VertexFlat* v = batch_alloc_flat_quads(r->texture, g_3d_state.depth, 1)) {
+            v[0] = {x0, y0, argb, u0, v0};
+            v[1] = {x1, y0, argb, u1, v0};
+            v[2] = {x1, y1, argb, u1, v1};
+            v[3] = {x0, y1, argb, u0, v1};
+            return;
+        }
+        if (batch_flat_vertices_drawable()) return;  // the batch could not be locked
+    }
+    uint32_t c[4];
+    FillColours(argb, g_shader_corner_ids, c);
+    const QuadCorners q{{x0, x1, x1, x0}, {y0, y0, y1, y1}};
+    GR_Quad_Emit(r->texture, q, u0, u1, v0, v1, c);
+}
 }  // namespace
 
 uint32_t Colour_ToArgb(uint32_t colour, float alpha) {
@@ -89,10 +112,19 @@ bool texture_page_uvs(const TexturePageEntry* e, PageUvs* out) {
 
 void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float u1, float v0, float v1,
                   const uint32_t c[4]) {
+    const float z = g_3d_state.depth;
+    if (batch_flat_vertices_drawable()) {
+        VertexFlat* v = batch_alloc_flat_quads(texture, z, 1);
+        if (v == nullptr) return;
+        v[0] = {q.x[0], q.y[0], c[0], u0, v0};
+        v[1] = {q.x[1], q.y[1], c[1], u1, v0};
+        v[2] = {q.x[2], q.y[2], c[2], u1, v1};
+        v[3] = {q.x[3], q.y[3], c[3], u0, v1};
+        return;
+    }
     auto* v =
         static_cast<VertexTextured*>(batch_alloc_vertices(kBatchQuadList, texture, kVertexKindTextured, 4));
     if (v == nullptr) return;
-    const float z = g_3d_state.depth;
     v[0] = {q.x[0], q.y[0], z, c[0], u0, v0};
     v[1] = {q.x[1], q.y[1], z, c[1], u1, v0};
     v[2] = {q.x[2], q.y[2], z, c[2], u1, v1};
@@ -102,22 +134,18 @@ void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float 
 bool GR_Texture_Draw(int id, float x, float y) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
-    uint32_t c[4];
-    FillColours(colour_to_argb_alpha_byte(kWhite, g_draw_alpha), g_shader_corner_ids, c);
-    const QuadCorners q = Box(x, y, 0, 0, float(r->width), float(r->height), 0, 1);
-    EmitPage(r, q, 0, float(r->width), 0, float(r->height), c);
+    EmitRect(r, x, y, x + float(r->width), y + float(r->height), 0, float(r->width), 0, float(r->height),
+             colour_to_argb_alpha_byte(kWhite, g_draw_alpha));
     return true;
 }
 
 bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
     TextureRecord* r = PageRecord(e);
     if (r == nullptr) return false;
-    uint32_t c[4];
-    FillColours(colour_to_argb_alpha_byte(kWhite, g_draw_alpha), g_shader_corner_ids, c);
     const float l = float(e->target_x), t = float(e->target_y);
-    const QuadCorners q = Box(x, y, l, t, l + float(e->target_w), t + float(e->target_h), 0, 1);
-    EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
-             float(e->source_y + e->source_h), c);
+    EmitRect(r, x + l, y + t, x + (l + float(e->target_w)), y + (t + float(e->target_h)), e->source_x,
+             float(e->source_x + e->source_w), e->source_y, float(e->source_y + e->source_h),
+             colour_to_argb_alpha_byte(kWhite, g_draw_alpha));
     return true;
 }
 
@@ -145,7 +173,7 @@ bool GR_Texture_DrawExt(int id, float xorigin, float yorigin, float x, float y, 
     FillColours(Colour_ToArgb(colour, alpha), false, c);
     const float l = -xorigin * xscale, t = -yorigin * yscale;
     const QuadCorners q =
-        Box(x, y, l, t, l + float(r->width) * xscale, t + float(r->height) * yscale, angle, 0.001f);
+        Box(x, y, l, t, l + float(r->width) * xscale, t + float(r->height) * yscale, angle, kUnrotated);
     EmitPage(r, q, 0, float(r->width), 0, float(r->height), c);
     return true;
 }
@@ -154,11 +182,16 @@ bool GR_TexturePage_DrawExt(TexturePageEntry* e, float xorigin, float yorigin, f
                             float yscale, float angle, uint32_t colour, float alpha) {
     TextureRecord* r = PageRecord(e);
     if (r == nullptr) return false;
+    const float l = (float(e->target_x) - xorigin) * xscale, t = (float(e->target_y) - yorigin) * yscale;
+    const float right = l + float(e->target_w) * xscale, bottom = t + float(e->target_h) * yscale;
+    if (std::fabs(angle) < kUnrotated) {
+        EmitRect(r, x + l, y + t, x + right, y + bottom, e->source_x, float(e->source_x + e->source_w),
+                 e->source_y, float(e->source_y + e->source_h), Colour_ToArgb(colour, alpha));
+        return true;
+    }
     uint32_t c[4];
     FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
-    const float l = (float(e->target_x) - xorigin) * xscale, t = (float(e->target_y) - yorigin) * yscale;
-    const QuadCorners q =
-        Box(x, y, l, t, l + float(e->target_w) * xscale, t + float(e->target_h) * yscale, angle, 0.001f);
+    const QuadCorners q = Box(x, y, l, t, right, bottom, angle, kUnrotated);
     EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
              float(e->source_y + e->source_h), c);
     return true;
@@ -170,7 +203,7 @@ bool GR_Texture_DrawPart(int id, float left, float top, float width, float heigh
     if (r == nullptr) return false;
     uint32_t c[4];
     FillColours(Colour_ToArgb(colour, alpha), false, c);
-    const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, 0.001f);
+    const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, kUnrotated);
     EmitPage(r, q, left, left + width, top, top + height, c);
     return true;
 }
@@ -212,7 +245,7 @@ bool GR_TexturePage_DrawPart(TexturePageEntry* e, float left, float top, float w
     if (width <= 0 || height <= 0) return true;
     uint32_t c[4];
     FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
-    const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, 0.001f);
+    const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, kUnrotated);
     const float kx = float(e->source_w) / float(e->target_w), ky = float(e->source_h) / float(e->target_h);
     const float u0 = float(e->source_x) + kx * ox, v0 = float(e->source_y) + ky * oy;
     EmitPage(r, q, u0, u0 + kx * width, v0, v0 + ky * height, c);

@@ -24,7 +24,8 @@ struct DeviceTexture;
 struct QuadCorners {
     float x[4], y[4];  // top-left, top-right, bottom-right, bottom-left
 };
-// Queues one quad (6 vertices: TL, TR, BR, BR, BL, TL) with corner colours in the same order.
+// Queues one quad (corners TL, TR, BR, BL, drawn as two triangles) with corner colours in the
+// same order, at the current depth.
 void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& corners, float u0, float u1, float v0, float v1,
                   const uint32_t colours[4]);
 

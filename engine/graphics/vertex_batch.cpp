@@ -1,5 +1,7 @@
 #include "engine/graphics/vertex_batch.h"
 
+#include <bit>
+
 #include "engine/base/memory_manager.h"
 #include "engine/base/profile_marker.h"
 #include "engine/graphics/device_texture.h"
@@ -21,6 +23,8 @@ struct Batch {
     int primitive_type = -1;
     DeviceTexture* texture = nullptr;
     int kind = 0;
+    // The depth of flat vertices (kVertexKindFlat), as bits; 0 for other kinds.
+    uint32_t depth_bits = 0;
     uint32_t fvf = 0;
     bool closed = true;
     DynamicVertexBuffer* current = nullptr;
@@ -50,6 +54,7 @@ void Close() {
     g_batch.closed = true;
     g_batch.texture = nullptr;
     g_batch.kind = 0;
+    g_batch.depth_bits = 0;
 }
 
 void PoolAppend(DynamicVertexBuffer* b) {
@@ -136,6 +141,7 @@ void BatchDraw(int type, int vertex_count) {
     const int primitives = primitive_count_of(type, vertex_count);
     if (primitives < 1) return;
     Batch& b = g_batch;
+    if (b.kind == kVertexKindFlat) g_gpu_device.SetFlatDepth(std::bit_cast<float>(b.depth_bits));
     if (b.method == kMemory) {
         if (type == kBatchQuadList)
             g_gpu_device.DrawQuadsUP(primitives, b.memory, b.fvf, b.vertex_size);
@@ -180,6 +186,8 @@ uint32_t fvf_of_vertex_kind(int kind) {
     switch (kind) {
         case kVertexKindColour:
             return kGpuFvfXyz | kGpuFvfDiffuse;
+        case kVertexKindFlat:
+            return kGpuFvfXy | kGpuFvfDiffuse | kGpuFvfTex1;
         case kVertexKindTextured:
             return kGpuFvfXyz | kGpuFvfDiffuse | kGpuFvfTex1;
         case kVertexKindNormal:
@@ -194,15 +202,18 @@ int vertex_size_of_fvf(uint32_t fvf) {
     int size = 0;
     if ((fvf & 0x00E) == 0x002) size += 12;
     if ((fvf & 0x00E) == 0x004) size += 16;
+    if (fvf & kGpuFvfXy) size += 8;
     if (fvf & kGpuFvfNormal) size += 12;
     if (fvf & kGpuFvfDiffuse) size += 4;
     if (fvf & kGpuFvfTex1) size += 8;
     return size;
 }
 
-void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
+namespace {
+
+void* Alloc(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int n) {
     Batch& b = g_batch;
-    if (texture == b.texture && type == b.primitive_type && kind == b.kind &&
+    if (texture == b.texture && type == b.primitive_type && kind == b.kind && depth_bits == b.depth_bits &&
         RenderStateCache::combined_dirty_mask() == 0 && !b.closed && CanAppend(n)) {
         if (b.method == kMemory) {
             uint8_t* result = b.memory + size_t(b.memory_count) * size_t(b.vertex_size);
@@ -217,6 +228,7 @@ void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
     b.primitive_type = type;
     b.texture = texture;
     b.kind = kind;
+    b.depth_bits = depth_bits;
     b.fvf = fvf_of_vertex_kind(kind);
     b.vertex_size = vertex_size_of_fvf(b.fvf);
     const size_t bytes = size_t(n) * size_t(b.vertex_size);
@@ -241,6 +253,22 @@ void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
     uint8_t* result = WritePointer();
     Advance(n);
     return result;
+}
+
+}  // namespace
+
+void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
+    return Alloc(type, texture, kind, 0, n);
+}
+
+VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads) {
+    if (!batch_flat_vertices_drawable()) return nullptr;
+    return static_cast<VertexFlat*>(
+        Alloc(kBatchQuadList, texture, kVertexKindFlat, std::bit_cast<uint32_t>(depth), quads * 4));
+}
+
+bool batch_flat_vertices_drawable() {
+    return g_gpu_device.Program() == nullptr;
 }
 
 void batch_unreserve_vertices(int n) {

@@ -7,8 +7,10 @@
 
 struct DeviceTexture;
 
-// Vertex kinds: 16 position + colour, 24 adds u, v, 36 adds a normal.
+// Vertex kinds: 16 position + colour, 24 adds u, v, 36 adds a normal; 20 is x, y, colour, u, v
+// with one depth for the whole batch (batch_alloc_flat_quads).
 constexpr int kVertexKindColour = 16;
+constexpr int kVertexKindFlat = 20;
 constexpr int kVertexKindTextured = 24;
 constexpr int kVertexKindNormal = 36;
 
@@ -16,6 +18,12 @@ struct VertexColour {
     float x, y, z;
     uint32_t colour;
 };
+struct VertexFlat {
+    float x, y;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(VertexFlat) == 20);
 struct VertexTextured {
     float x, y, z;
     uint32_t colour;
@@ -32,6 +40,12 @@ struct VertexNormal {
 constexpr int kBatchQuadList = 7;
 
 void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind, int n);
+// Room for the vertices of quads (kBatchQuadList) given as x, y at one depth; null while vertices
+// without z cannot be drawn (batch_flat_vertices_drawable).
+VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads);
+// Whether vertices without z draw as they would with it: the fixed-function programs place them at
+// the batch's depth, a game's program would read z as 0.
+bool batch_flat_vertices_drawable();
 void batch_unreserve_vertices(int n);
 void GraphicsFlush();
 void batch_end_frame();

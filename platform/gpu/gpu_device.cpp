@@ -526,6 +526,7 @@ void GpuDevice::ApplyPendingGl() {
     in.ambient = render_[int(GpuRenderState::Ambient)];
     in.lights = lights_;
     in.light_enabled = light_enabled_;
+    in.depth = layout_depth_;
     last_variant_ = fixed_.Use(in);
 }
 
@@ -650,7 +651,10 @@ void BindDeclaredLayout(size_t offset, uint32_t code, int stride) {
 }  // namespace
 
 void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
-    if (fvf & kGpuFvfDeclared) return BindDeclaredLayout(offset, fvf, stride);
+    if (fvf & kGpuFvfDeclared) {
+        layout_depth_ = 0.0f;
+        return BindDeclaredLayout(offset, fvf, stride);
+    }
     if (g_extra_attributes_enabled) {
         for (int location = 4; location < kGpuAttributeCount; ++location) {
             glDisableVertexAttribArray(GLuint(location));
@@ -658,9 +662,12 @@ void GpuDevice::BindVertexLayout(size_t offset, uint32_t fvf, int stride) {
         }
         g_extra_attributes_enabled = false;
     }
+    // An x, y position leaves z at 0; the fixed-function programs add the flat depth.
+    const bool flat = (fvf & kGpuFvfXy) != 0;
+    layout_depth_ = flat ? flat_depth_ : 0.0f;
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    offset += 12;
+    glVertexAttribPointer(0, flat ? 2 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += flat ? 8 : 12;
     if (fvf & kGpuFvfNormal) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));

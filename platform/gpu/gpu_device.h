@@ -63,6 +63,10 @@ constexpr uint32_t kGpuFvfDiffuse = 0x040;
 constexpr uint32_t kGpuFvfTex1 = 0x100;
 // A layout code with this bit names a declared layout (CreateVertexDeclaration).
 constexpr uint32_t kGpuFvfDeclared = 0x1000000;
+// In place of kGpuFvfXyz: the position is x and y only, at the depth last given to SetFlatDepth.
+// The fixed-function programs place such vertices as if z were in each; a game's program reads
+// z as 0.
+constexpr uint32_t kGpuFvfXy = 0x2000000;
 
 // One element of a declared layout: byte offset in the vertex, type (1..4 floats, 5 colour
 // bytes B, G, R, A, 6 four unsigned bytes), usage (1 position, 2 colour, 3 normal, 4 texture
@@ -159,6 +163,8 @@ public:
     void SetTargetInfo(int width, int height, bool flipped);
 
     void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+    // The z of the vertices of kGpuFvfXy layouts drawn from now on.
+    void SetFlatDepth(float z) { flat_depth_ = z; }
     // Draws primitive_count primitives from vertices in memory laid out by fvf with the stride.
     void DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf, int stride);
 
@@ -280,6 +286,9 @@ private:
     uint32_t vao_ = 0, vbo_ = 0, samplers_[kGpuTextureStages] = {};
     size_t vbo_size_ = 0, vbo_pos_ = 0;
     uint32_t quad_ibo_ = 0;
+    float flat_depth_ = 0.0f;
+    // What the bound layout adds to each position's z: the flat depth of an x, y layout, else 0.
+    float layout_depth_ = 0.0f;
 };
 
 // The one device of the process.

@@ -18,6 +18,8 @@ uniform mat4 u_world_view;
 // x, y: the shift from integer pixel centres to OpenGL's half-pixel centres, in NDC units;
 // z: 1, or -1 when drawing into a texture target (row 0 at v = 0).
 uniform vec3 u_clip_adjust;
+// Added to z: the depth of vertices that give x and y only (their z arrives as 0), else 0.
+uniform float u_depth;
 
 SHADE_QUALIFIER out vec4 v_colour;
 out vec2 v_texcoord;
@@ -64,11 +66,12 @@ vec4 Lit(vec3 eye) {
 void main() {
     // Matrices arrive row-major for row vectors; read as column-major they are transposed,
     // so matrix * column vector gives the same product.
-    vec4 p = u_world_view_proj * vec4(a_position, 1.0);
+    vec4 position = vec4(a_position.xy, a_position.z + u_depth, 1.0);
+    vec4 p = u_world_view_proj * position;
     v_colour = a_colour;
     v_texcoord = a_texcoord;
 #ifdef FULL
-    vec4 e = u_world_view * vec4(a_position, 1.0);
+    vec4 e = u_world_view * position;
     if (u_lighting) v_colour = Lit(e.xyz);
     v_eye_z = e.z;
     v_eye_distance = length(e.xyz);
@@ -203,6 +206,7 @@ bool GpuFixedPrograms::BuildOne(Program& p, bool full, bool flat) {
     p.world_view_proj = at("u_world_view_proj");
     p.world_view = at("u_world_view");
     p.clip_adjust = at("u_clip_adjust");
+    p.depth = at("u_depth");
     p.has_texture = at("u_has_texture");
     p.modulate = at("u_modulate");
     p.texture0 = at("u_texture0");
@@ -256,6 +260,7 @@ GpuFixedVariant GpuFixedPrograms::Use(const GpuFixedInputs& in) {
     Multiply(wvp, world_view, in.projection);
     glUniformMatrix4fv(u.world_view_proj, 1, GL_FALSE, wvp);
     glUniform3f(u.clip_adjust, in.clip_adjust[0], in.clip_adjust[1], in.clip_adjust[2]);
+    glUniform1f(u.depth, in.depth);
     glUniform1i(u.texture0, 0);
     glUniform1i(u.has_texture, in.has_texture ? 1 : 0);
     glUniform1i(u.modulate, in.modulate ? 1 : 0);

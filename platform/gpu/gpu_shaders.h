@@ -39,6 +39,7 @@ struct GpuFixedInputs {
     uint32_t ambient;  // 0xAARRGGBB
     const GpuLight* lights;
     const bool* light_enabled;
+    float depth;  // added to each position's z (the depth of vertices that give x and y only)
 };
 
 class GpuFixedPrograms {
@@ -53,8 +54,8 @@ public:
 private:
     struct Program {
         uint32_t gl_name = 0;
-        int world_view_proj = -1, world_view = -1, clip_adjust = -1, has_texture = -1, modulate = -1,
-            texture0 = -1;
+        int world_view_proj = -1, world_view = -1, clip_adjust = -1, depth = -1, has_texture = -1,
+            modulate = -1, texture0 = -1;
         int alpha_test = -1, alpha_func = -1, alpha_ref = -1, fog_mode = -1, fog_colour = -1, fog_range = -1,
             fog_use_w = -1;
         int lighting = -1, normal_matrix = -1, ambient = -1, light_diffuse = -1, light_vector = -1,

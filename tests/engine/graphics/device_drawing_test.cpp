@@ -141,6 +141,31 @@ TEST_F(DeviceDrawingTest, TexturedQuadModulatesWithTheVertexColour) {
     g_gpu_device.ReleaseTexture(texture.gpu);
 }
 
+TEST_F(DeviceDrawingTest, FlatQuadsKeepTheDepthEachWasQueuedAt) {
+    // Two overlapping quads at different depths with the depth test on: the nearer one shows,
+    // whichever is drawn first. Quads that lost their depth would let the later one win.
+    const auto quad = [](float depth, uint32_t argb) {
+        VertexFlat* v = batch_alloc_flat_quads(nullptr, depth, 1);
+        ASSERT_NE(v, nullptr);
+        v[0] = {40, 40, argb, 0, 0};
+        v[1] = {80, 40, argb, 0, 0};
+        v[2] = {80, 80, argb, 0, 0};
+        v[3] = {40, 80, argb, 0, 0};
+    };
+    RenderStateCache::set_render_state(kRsDepthTest, 1);
+    RenderStateCache::set_render_state(kRsDepthWrite, 1);
+    quad(100, kRedArgb);
+    quad(200, kGreenArgb);
+    const uint32_t red_first = Pixel(60, 60);
+    device_clear(0xFF000000 | kBlueBgr, 1.0f, 0, 7);
+    quad(200, kGreenArgb);
+    quad(100, kRedArgb);
+    const uint32_t green_first = Pixel(60, 60);
+    RenderStateCache::set_render_state(kRsDepthTest, 0);
+    EXPECT_TRUE(ColourNear(red_first, green_first));
+    EXPECT_TRUE(ColourNear(red_first, kRedArgb) || ColourNear(red_first, kGreenArgb));
+}
+
 TEST_F(DeviceDrawingTest, ManualClearDrawsAQuadAndPutsEverythingBack) {
     g_start_options.manual_clears = true;
     blend_mode_set_preset(1);
