@@ -72,13 +72,19 @@ private:
 // perform_resolved_on_instance past its common case.
 void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance);
 
+// The common case, short of the nesting limit: the resolved handler is a compiled routine that
+// still stands for the instance's object, and no room change is pending.
+inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstance* instance) {
+    return instance != nullptr && resolved.routine != nullptr &&
+           instance->object_index == resolved.object_index && resolved.version == g_eventHandlersVersion &&
+           g_pendingRoom == ROOM_NONE;
+}
+
 // perform_event_on_instance for an instance of the resolved object, without the look-up while the
 // handler still stands. Its common case, a compiled routine let through with room to nest, runs
 // here.
 inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
-    if (instance != nullptr && resolved.routine != nullptr &&
-        instance->object_index == resolved.object_index && resolved.version == g_eventHandlersVersion &&
-        g_pendingRoom == ROOM_NONE && g_eventDepth < kMaxEventDepth) {
+    if (resolved_runs_compiled(resolved, instance) && g_eventDepth < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
         code_execute_event(resolved.routine, resolved.code_index, instance, instance);
         return;
@@ -94,9 +100,7 @@ class ResolvedEventRun {
 public:
     explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
     void perform(CInstance* instance) {
-        if (instance != nullptr && resolved_.routine != nullptr &&
-            instance->object_index == resolved_.object_index && resolved_.version == g_eventHandlersVersion &&
-            g_pendingRoom == ROOM_NONE && (scope_ || g_eventDepth < kMaxEventDepth)) {
+        if (resolved_runs_compiled(resolved_, instance) && (scope_ || g_eventDepth < kMaxEventDepth)) {
             if (scope_)
                 ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
             else
