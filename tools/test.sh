@@ -14,6 +14,8 @@ retry=(--repeat until-pass:2)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
+# Mutable state lives in the areas' records: the count of loose g_ data symbols only shrinks.
+python3 tools/check_state_globals.py "$build_dir"
 # Every entry has a time limit of its own (TIMEOUT, a few times its run on a loaded 2-core machine).
 python3 tools/check_test_timeouts.py "$build_dir"
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
