@@ -118,7 +118,7 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
     if (!g_codeRunOptions.codeExecution) return;
     g_codeRunErrors.occurred = false;
-    if (g_profilingFrame) [[unlikely]] {
+    if (g_base.profile.frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
         return;
     }

@@ -146,8 +146,8 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
     if (p.sample_log_on) p.sample_log.reserve(kInitialSampleWords);
     p.markers.reserve(kInitialMarkers);
     reset_tree();
-    g_profilingFrame = false;
-    g_profileRecorder = {profiler_push, profiler_pop};
+    g_base.profile.frame = false;
+    g_base.profile.recorder = {profiler_push, profiler_pop};
 }
 
 void profiler_run_start() {
@@ -162,11 +162,11 @@ void profiler_run_start() {
 void profiler_begin_frame() {
     Profiler& p = g_profiler;
     if (!p.initialised || !p.enabled || p.suspended) {
-        g_profilingFrame = false;
+        g_base.profile.frame = false;
         p.last_frame_start = 0;
         return;
     }
-    g_profilingFrame = true;
+    g_base.profile.frame = true;
     p.in_frame = true;
     p.published_overhead = p.overhead;
     p.overhead = 0;
@@ -220,13 +220,13 @@ void profiler_pop() {
 }
 
 void profiler_begin_step() {
-    if (!g_profilingFrame) return;
+    if (!g_base.profile.frame) return;
     g_profiler.step_start = steady_microseconds() - g_profiler.overhead;
     profiler_push(kProfileGroupSection, kProfileDoAStep);
 }
 
 void profiler_end_step() {
-    if (!g_profilingFrame) return;
+    if (!g_base.profile.frame) return;
     profiler_pop();
     Profiler& p = g_profiler;
     p.frame_step_time = steady_microseconds() - p.overhead - p.step_start;
@@ -236,8 +236,8 @@ void profiler_end_step() {
 void profiler_end_frame() {
     Profiler& p = g_profiler;
     p.in_frame = false;
-    if (!g_profilingFrame) return;
-    g_profilingFrame = false;
+    if (!g_base.profile.frame) return;
+    g_base.profile.frame = false;
     ++p.frame_count;
     const int64_t now = steady_microseconds();
     const int64_t frame_time = now - p.last_frame_start - p.overhead;
@@ -270,13 +270,13 @@ void profiler_end_frame() {
 
 void profiler_suspend(bool suspended) {
     g_profiler.suspended = suspended;
-    if (suspended) g_profilingFrame = false;
+    if (suspended) g_base.profile.frame = false;
 }
 
 void profiler_enable(bool enabled) {
     if (!g_profiler.initialised) return;
     g_profiler.enabled = enabled;
-    if (!enabled) g_profilingFrame = false;
+    if (!enabled) g_base.profile.frame = false;
 }
 
 void profiler_dump() {
@@ -374,5 +374,5 @@ void profiler_free() {
     if (!p.initialised) return;
     if (p.dump_requested) profiler_dump();
     p = Profiler();
-    g_profilingFrame = false;
+    g_base.profile.frame = false;
 }

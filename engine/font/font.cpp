@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/base/frame_number.h"
+#include "engine/base/base_state.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/font/glyph_cache.h"
@@ -152,8 +152,8 @@ FontGlyph* CFontPV::find_glyph(uint16_t character) {
         FontGlyph& g = glyphs[size_t(mid)];
         if (g.character == character) {
             if (cache_ != nullptr && size_t(mid) < cells_.size()) {
-                if (g.x == -1 && g.y == -1) cells_[size_t(mid)] = cache_->assign(&g, frame_number);
-                if (cells_[size_t(mid)] != nullptr) cells_[size_t(mid)]->frame = frame_number;
+                if (g.x == -1 && g.y == -1) cells_[size_t(mid)] = cache_->assign(&g, g_base.frame_number);
+                if (cells_[size_t(mid)] != nullptr) cells_[size_t(mid)]->frame = g_base.frame_number;
             }
             return &g;
         }

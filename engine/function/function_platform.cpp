@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/memory_manager.h"
+#include "engine/base/command_line.h"
 #include "engine/base/game_change.h"
+#include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
@@ -24,7 +25,6 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/support/ds_builtins.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/gui_drawing.h"
@@ -35,12 +35,12 @@
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
-#include "engine/base/command_line.h"
-#include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -125,7 +125,7 @@ void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
 
 // Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
 void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    g_DsGridCheckMode = arg_real(args, 0) < 0.5;
+    g_support.ds.grid_check_mode = arg_real(args, 0) < 0.5;
 }
 
 void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {

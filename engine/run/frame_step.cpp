@@ -102,13 +102,13 @@ struct FrameCount {
 }  // namespace
 
 TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
-    : profiled_(section >= 0 && g_profilingFrame) {
+    : profiled_(section >= 0 && g_base.profile.frame) {
     DebugTiming_Push(colour, name);
     if (profiled_) profiler_push(kProfileGroupSection, section);
 }
 
 TimingMarkerScope::~TimingMarkerScope() {
-    if (profiled_ && g_profilingFrame) profiler_pop();
+    if (profiled_ && g_base.profile.frame) profiler_pop();
     DebugTiming_Pop();
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-GameHeaderValues& g_header = GameHeader();
-
 namespace hdr = gamedata::header;
 
 uint32_t Word(ChunkReader& reader, int n) {
@@ -23,7 +21,7 @@ uint32_t Word(ChunkReader& reader, int n) {
 
 // Values both passes read; false when the header is too short for its version.
 bool ReadWindowValues(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     if (h.version < 8) return reader.Ok();
     h.windowWidth = int32_t(Word(reader, hdr::kWindowWidth));
     h.windowHeight = int32_t(Word(reader, hdr::kWindowHeight));
@@ -35,7 +33,7 @@ bool ReadWindowValues(ChunkReader& reader) {
 }  // namespace
 
 bool GameHeader_ReadFirstPass(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
     h.headerLength = reader.Length();
     const uint32_t word0 = Word(reader, hdr::kVersionWord);
@@ -71,7 +69,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
 }
 
 bool GameHeader_Apply(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
     h.headerLength = reader.Length();
     h.version = int(Word(reader, hdr::kVersionWord) >> 8 & 0xFF);

@@ -16,8 +16,8 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/sprite/sprite_draw.h"
 #include "engine/object/room_in_play.h"
+#include "engine/sprite/sprite_draw.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -61,7 +61,7 @@ bool ReadGameFile(const std::string& name, std::vector<uint8_t>& out) {
 }
 
 void ListNames(int32_t list, const std::vector<std::string>& names) {
-    CDS_List* l = g_DsLists.get(list);
+    CDS_List* l = g_support.ds.lists.get(list);
     if (l == nullptr) return;
     for (const std::string& name : names) {
         const ScriptValue v(name.c_str());
@@ -262,7 +262,7 @@ void CSkeletonSprite::skin_list(int32_t list) const {
 }
 
 void CSkeletonSprite::slot_data(int32_t list) const {
-    CDS_List* l = g_DsLists.get(list);
+    CDS_List* l = g_support.ds.lists.get(list);
     if (data_ == nullptr || l == nullptr) return;
     for (const SlotData& slot : data_->slots) {
         const DsPair pairs[3] = {

@@ -44,7 +44,7 @@ protected:
             ScriptValue v{double(i)};
             list->add(&v);
         }
-        return g_DsLists.add(list);
+        return g_support.ds.lists.add(list);
     }
 
     IBuffer buffer_{256, BUFFER_GROW, 1};
@@ -112,9 +112,9 @@ TEST_F(DebuggerWriters, StacksQueuesAndPriorityQueuesSendInTheirOwnOrder) {
     }
     ScriptValue gone;
     queue->dequeue(&gone);
-    debug_write_ds_stack(&buffer_, g_DsStacks.add(stack), 1);
-    debug_write_ds_queue(&buffer_, g_DsQueues.add(queue), 1);
-    debug_write_ds_priority(&buffer_, g_DsPriorities.add(priority), 3);
+    debug_write_ds_stack(&buffer_, g_support.ds.stacks.add(stack), 1);
+    debug_write_ds_queue(&buffer_, g_support.ds.queues.add(queue), 1);
+    debug_write_ds_priority(&buffer_, g_support.ds.priorities.add(priority), 3);
     ReplyReader r = written();
     // Stack: from the top, skipping one.
     EXPECT_EQ(r.u32(), 5u);
@@ -165,7 +165,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
                 ScriptValue v(double(x * 100 + y));
                 grid->set_cell(x, y, &v);
             }
-        const int32_t handle = g_DsGrids.add(grid);
+        const int32_t handle = g_support.ds.grids.add(grid);
         buffer_.m_position = 0;
         debug_write_ds_grid(&buffer_, handle, c.start);
         ReplyReader r = written();
@@ -176,7 +176,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
             for (int32_t y = 0; y < c.height; ++y)
                 EXPECT_EQ(r.value(), "0 " + std::to_string((c.first + int32_t(x)) * 100 + y));
         EXPECT_EQ(r.left(), 0u);
-        g_DsGrids.destroy(handle);
+        g_support.ds.grids.destroy(handle);
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(FrameProfilerTest, DebuggerOffInTheGameDataRecordsNothing) {
     start_run("prof.txt", 0);
     profiler_enable(true);
     profiler_begin_frame();
-    EXPECT_FALSE(g_profilingFrame);
+    EXPECT_FALSE(g_base.profile.frame);
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         ProfileScope scope(kProfileGroupSection, kProfileHandleStep);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/frame_number.h"
+#include "engine/base/base_state.h"
 #include "engine/base/memory_manager.h"
 #include "engine/font/font.h"
 #include "engine/font/font_table.h"

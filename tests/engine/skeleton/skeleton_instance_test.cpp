@@ -290,9 +290,9 @@ TEST(SkeletonAnimation, EventsWithoutACurrentInstanceMakeNoMap) {
     ASSERT_TRUE(sprite->is_loaded());
     ASSERT_EQ(g_current_skeleton_instance, nullptr);
     CSkeletonInstance state(*sprite);
-    const int32_t before = g_DsMaps.count;
+    const int32_t before = g_support.ds.maps.count;
     state.apply_pose(10, 0, 0, 1, 1, 0, nullptr);  // passes the event at 0.25 s
-    EXPECT_EQ(g_DsMaps.count, before);
+    EXPECT_EQ(g_support.ds.maps.count, before);
 }
 
 TEST(SkeletonAnimation, MixesAreStoredOnlyBetweenExistingAnimations) {

@@ -182,12 +182,12 @@ TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
     config = call_builtin("Quoxa_GetConfig");
     EXPECT_STREQ(value_get_text(&config), "Default");
     GameHeader_Clear();
-    const bool checking = g_DsGridCheckMode;
+    const bool checking = g_support.ds.grid_check_mode;
     call_builtin("pvl_release_mode", {ScriptValue(1.0)});
-    EXPECT_FALSE(g_DsGridCheckMode);
+    EXPECT_FALSE(g_support.ds.grid_check_mode);
     call_builtin("pvl_release_mode", {ScriptValue(0.0)});
-    EXPECT_TRUE(g_DsGridCheckMode);
-    g_DsGridCheckMode = checking;
+    EXPECT_TRUE(g_support.ds.grid_check_mode);
+    g_support.ds.grid_check_mode = checking;
     EXPECT_EQ(find_builtin("pvl_release_mode")->flag, 1);
     EXPECT_EQ(call_builtin("vqg_player_restarted").real, FirstRun() ? 0.0 : 1.0);
 
