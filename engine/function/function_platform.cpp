@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/memory_manager.h"
+#include "engine/base/command_line.h"
 #include "engine/base/game_change.h"
+#include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
@@ -24,7 +25,6 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/support/ds_builtins.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/gui_drawing.h"
@@ -32,15 +32,16 @@
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
-#include "engine/base/command_line.h"
-#include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -259,7 +260,7 @@ void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptVa
     const int32_t device = arg_int32(args, 0);
     double position = 0.0;
     if (device >= 0 && device < kMouseDeviceCount)
-        position = X ? g_InputState.rawX[device] : g_InputState.rawY[device];
+        position = X ? g_io.input.state.rawX[device] : g_io.input.state.rawY[device];
     value_set_real(&result, position);
 }
 
@@ -270,7 +271,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     if (device < 0 || device >= kMouseDeviceCount) return;
     float m[16], inverse[16], sx, sy, ox, oy;
     build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
-    const float x = float(g_InputState.rawX[device]), y = float(g_InputState.rawY[device]);
+    const float x = float(g_io.input.state.rawX[device]), y = float(g_io.input.state.rawY[device]);
     const float* g = inverse;
     const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
     value_set_real(&result, std::floor(double(v)));
