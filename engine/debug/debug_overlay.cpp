@@ -18,6 +18,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/object/object_table.h"
 #include "platform/window/game_window.h"
 
@@ -206,7 +207,8 @@ void DebugOverlay_Draw() {
     // Without a running room the mouse is scaled by the back buffer itself.
     const int w = g_display_device.back_buffer_w > 0 ? g_display_device.back_buffer_w : 1;
     const int h = g_display_device.back_buffer_h > 0 ? g_display_device.back_buffer_h : 1;
-    const int mx = int(int64_t(w) * g_InputState.mouseX / w), my = int(int64_t(h) * g_InputState.mouseY / h);
+    const int mx = int(int64_t(w) * g_io.input.state.mouseX / w),
+              my = int(int64_t(h) * g_io.input.state.mouseY / h);
     DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
 
     DebugOverlay_Begin();

@@ -5,6 +5,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "platform/window/game_window.h"
 
 WindowViewState g_window_view_state;
@@ -164,17 +165,17 @@ void window_to_room_coords(int wx, int wy, int* room_x, int* room_y) {
 }
 
 int window_mouse_get_x_direct() {
-    return g_InputState.mouseX;
+    return g_io.input.state.mouseX;
 }
 
 int window_mouse_get_y_direct() {
-    return g_InputState.mouseY;
+    return g_io.input.state.mouseY;
 }
 
 namespace {
 void ViewMouse(int view, int* x, int* y) {
-    *x = g_InputState.mouseX;
-    *y = g_InputState.mouseY;
+    *x = g_io.input.state.mouseX;
+    *y = g_io.input.state.mouseY;
     window_to_room_in_view(view, *x, *y, x, y);
 }
 }  // namespace
@@ -194,7 +195,7 @@ int window_view_mouse_get_y_direct(int view) {
 void mouse_room_position(int device, int* x, int* y) {
     *x = *y = 0;
     if (device < 0 || device >= kMouseDeviceCount) return;
-    const int wx = g_InputState.rawX[device], wy = g_InputState.rawY[device];
+    const int wx = g_io.input.state.rawX[device], wy = g_io.input.state.rawY[device];
     if (g_window_view_state.room_exists) {
         window_to_room_coords(wx, wy, x, y);
     } else {

@@ -14,6 +14,7 @@
 #include "engine/harness/harness_state.h"
 #include "engine/harness/play_script.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
 #include "engine/object/instance.h"
@@ -201,13 +202,14 @@ void PlayTrace_Error(const char* message) {
 }  // namespace
 
 bool PlayHarness_Begin() {
-    g_playHarnessHooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
-                          PlayHarness_StepsLimited};
+    g_io.play.hooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
+                       PlayHarness_StepsLimited};
     const CommandLineOptions& options = CommandLine_Options();
     harness_state_reset();
     g_harness.step_limit = options.steps;
-    g_playHarnessOn = !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
-    g_playScriptOn = false;
+    g_io.play.harness_on =
+        !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
+    g_io.play.script_on = false;
     if (options.steps < 0) {
         std::fprintf(stderr, "-steps needs a step count from 1\n");
         return false;
@@ -220,7 +222,7 @@ bool PlayHarness_Begin() {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        g_playScriptOn = true;
+        g_io.play.script_on = true;
     }
     if (!options.traceFile.empty()) {
         g_harness.trace = std::fopen(options.traceFile.c_str(), "wb");
@@ -246,8 +248,8 @@ bool PlayHarness_Finish() {
                          CommandLine_Options().traceFile.c_str());
     }
     g_playTraceOn = false;
-    g_playScriptOn = false;
-    g_playHarnessOn = false;
+    g_io.play.script_on = false;
+    g_io.play.harness_on = false;
     harness_state_reset();
     return written;
 }

@@ -26,6 +26,7 @@
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/room/camera.h"
@@ -261,8 +262,8 @@ void DrawCursor(int32_t W, int32_t H) {
     set_transform_matrix(kSlotView, view);
     const bool culling = g_3d_state.culling_off;
     g_3d_state.culling_off = true;
-    SpriteDraw(*sprite, g_cursor_frame, float(g_InputState.rawX[0]), float(g_InputState.rawY[0]), 1, 1, 0,
-               0xFFFFFF, 1);
+    SpriteDraw(*sprite, g_cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]), 1,
+               1, 0, 0xFFFFFF, 1);
     g_3d_state.culling_off = culling;
 }
 

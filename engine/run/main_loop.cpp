@@ -16,6 +16,7 @@
 #include "engine/io/gamepad.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
@@ -129,13 +130,13 @@ int32_t main_tick() {
     debug_service_frame();
     if (!g_debugger_paused) {
         window_resize_countdown_step();
-        if (g_playHarnessOn) PlayHarness_StepBegin();
+        if (g_io.play.harness_on) PlayHarness_StepBegin();
         Start_Frame();
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
         End_Frame(g_pendingRoom < 0 && g_drawEnabled);
-        if (g_playHarnessOn) PlayHarness_StepEnd();
+        if (g_io.play.harness_on) PlayHarness_StepEnd();
         if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
         const int32_t code = g_pendingRoom;
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {

@@ -10,6 +10,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -94,16 +95,16 @@ TEST_F(ErrorChannelTest, AReportClearsHeldKeysButtonsAndTypedText) {
     for (bool headless : {true, false}) {
         error_state().headless = headless;
         error_state().dialogs_enabled = false;
-        g_InputState.keyDown[65] = g_InputState.keyPressed[65] = 1;
-        g_InputState.buttonDown[0] = 1;
-        g_InputState.typedText[0] = 'a';
-        g_TypedTextLength = 1;
+        g_io.input.state.keyDown[65] = g_io.input.state.keyPressed[65] = 1;
+        g_io.input.state.buttonDown[0] = 1;
+        g_io.input.state.typedText[0] = 'a';
+        g_io.input.typed_text_length = 1;
         ReportError("stuck keys", false);
-        EXPECT_EQ(g_InputState.keyDown[65], 0) << headless;
-        EXPECT_EQ(g_InputState.keyPressed[65], 0) << headless;
-        EXPECT_EQ(g_InputState.buttonDown[0], 0) << headless;
-        EXPECT_EQ(g_InputState.typedText[0], 0) << headless;
-        EXPECT_EQ(g_TypedTextLength, 0) << headless;
+        EXPECT_EQ(g_io.input.state.keyDown[65], 0) << headless;
+        EXPECT_EQ(g_io.input.state.keyPressed[65], 0) << headless;
+        EXPECT_EQ(g_io.input.state.buttonDown[0], 0) << headless;
+        EXPECT_EQ(g_io.input.state.typedText[0], 0) << headless;
+        EXPECT_EQ(g_io.input.typed_text_length, 0) << headless;
     }
 }
 

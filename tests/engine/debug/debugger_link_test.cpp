@@ -39,6 +39,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
@@ -957,8 +958,8 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
 TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
-    g_InputState.mouseX = 40;
-    g_InputState.mouseY = 30;
+    g_io.input.state.mouseX = 40;
+    g_io.input.state.mouseY = 30;
     int x = 0, y = 0;
     window_to_room_coords(40, 30, &x, &y);
     const auto at = [&](int32_t sprite, float dx, float depth) {
@@ -977,7 +978,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
     const auto press = [](bool down) {
-        g_InputState.buttonDown[0] = down ? 1 : 0;
+        g_io.input.state.buttonDown[0] = down ? 1 : 0;
         debug_service_frame();
     };
     press(true);
@@ -991,7 +992,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     press(true);
     EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
     press(false);
-    g_InputState.mouseX = g_InputState.mouseY = 0;
+    g_io.input.state.mouseX = g_io.input.state.mouseY = 0;
     Sprite_Reset();
 }
 

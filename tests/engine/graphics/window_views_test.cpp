@@ -7,6 +7,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -167,16 +168,16 @@ class MouseRoomTest : public WindowViewsTest {
 protected:
     void SetUp() override {
         WindowViewsTest::SetUp();
-        saved_input_ = g_InputState;
+        saved_input_ = g_io.input.state;
     }
     void TearDown() override {
-        g_InputState = saved_input_;
+        g_io.input.state = saved_input_;
         WindowViewsTest::TearDown();
     }
     static void Mouse(int device, int x, int y) {
-        g_InputState.rawX[device] = x;
-        g_InputState.rawY[device] = y;
-        if (device == 0) g_InputState.mouseX = x, g_InputState.mouseY = y;
+        g_io.input.state.rawX[device] = x;
+        g_io.input.state.rawY[device] = y;
+        if (device == 0) g_io.input.state.mouseX = x, g_io.input.state.mouseY = y;
     }
     InputState saved_input_;
 };

@@ -17,6 +17,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/async_request.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -66,7 +67,7 @@ inline void record_steam_event(int32_t subtype) {
 class SteamClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        steam_reset_for_tests();
+        steam_state_reset();
         area_ = std::make_unique<ScratchSaveArea>("steam_client");
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
         previous_runner_ = async_set_event_runner(record_steam_event);
@@ -74,7 +75,7 @@ protected:
         DebugConsole.CaptureInto(&console_);
     }
     void TearDown() override {
-        steam_reset_for_tests();
+        steam_state_reset();
         DebugConsole.CaptureInto(nullptr);
         if (fake_ != nullptr) dlclose(fake_);
         async_requests_clear();

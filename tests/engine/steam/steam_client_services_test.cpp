@@ -107,7 +107,7 @@ TEST_F(SteamLeaderboards, DownloadFailuresAndCaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.board) + " " + (c.setting != nullptr ? c.setting : "-"));
-        steam_reset_for_tests();
+        steam_state_reset();
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
         Start();
         if (c.setting != nullptr) Set(c.setting, c.value);
