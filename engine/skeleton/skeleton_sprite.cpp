@@ -16,8 +16,8 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/sprite/sprite_draw.h"
 #include "engine/object/room_in_play.h"
+#include "engine/sprite/sprite_draw.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -135,7 +135,7 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 
 double skeleton_fps() {
     if (GameHeader().layerMode) return Timer_GetFps();
-    return g_roomInPlay != nullptr ? double(g_roomInPlay->speed) : 30.0;
+    return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
 }
 
 CSkeletonSprite::~CSkeletonSprite() {
