@@ -14,6 +14,7 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/motion/collision_pass.h"
@@ -81,7 +82,7 @@ public:
         InstanceStore::clear_ids();
         spatial_index_reset();
         GameOptions_Get().spatialCollisions = false;
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
     }
 
     // Every bullet moves a little, as in a frame.

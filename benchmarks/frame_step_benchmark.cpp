@@ -8,9 +8,10 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/event/event_dispatch.h"
-#include "engine/event/run_state.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
+#include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -45,7 +46,7 @@ public:
         object_lists_build();
         frame_step_install_hooks();  // the motion and collision passes, as a started game has them
         g_drawEnabled = false;
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         Run_Room = &room_;
         for (int i = 0; i < kInstances; ++i) {
             auto instance =

@@ -14,6 +14,7 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
@@ -47,7 +48,7 @@ bool StartGame() {
 }
 
 void Frames(int count) {
-    g_sleepEnabled = false;
+    g_event.pacing.sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();

@@ -16,6 +16,7 @@
 #include "benchmarks/scene_frames.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -46,7 +47,7 @@ bool StartGame() {
 }
 
 void Frames(int count) {
-    g_sleepEnabled = false;
+    g_event.pacing.sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();

@@ -10,6 +10,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/variable_names.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_request.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/interpreter/calls.h"
@@ -20,9 +21,6 @@ namespace {
 
 // `push` of a string of the string table.
 constexpr uint32_t kPushStringWord = 0xC0060000u;
-
-std::unique_ptr<CInstance> g_blank;
-bool g_evaluating = false;
 
 bool read_reference(DebugRequest& request, DebugCodeRecord::Reference* reference) {
     reference->name = request.text();
@@ -62,7 +60,7 @@ public:
         e.silenced = true;
         e.occurred = false;
         e.dialogs_enabled = false;
-        g_evaluating = true;
+        g_debug.evaluation.evaluating = true;
         if (strings.empty()) return;
         swapped_ = true;
         for (int32_t i = 0; i < bytecode_string_count(); ++i) game_strings_.push_back(*bytecode_string(i));
@@ -72,7 +70,7 @@ public:
     }
     ~EvaluationScope() {
         if (swapped_) bytecode_strings_set(std::move(game_strings_));
-        g_evaluating = false;
+        g_debug.evaluation.evaluating = false;
         error_set_report_handler(hook_);
         ErrorChannelState& e = error_state();
         e.silenced = saved_.silenced;
@@ -159,7 +157,7 @@ bool debug_read_code_record(DebugRequest& request, DebugCodeRecord* record) {
 
 bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
     value_set_undefined(result);
-    if (g_evaluating) {
+    if (g_debug.evaluation.evaluating) {
         text_create(result, kDebugUnableToEvaluate);
         return false;
     }
@@ -176,9 +174,10 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
         CCode watch(-1, 0);
         watch.code = &buffer;
         watch.name = "watch";
-        if (!running && g_blank == nullptr) g_blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
+        if (!running && g_debug.evaluation.blank == nullptr)
+            g_debug.evaluation.blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
         try {
-            ok = vm_evaluate(&watch, g_blank.get(), result) && !error_state().occurred;
+            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !error_state().occurred;
         } catch (const ScriptAbort&) {
             ok = false;
         }
@@ -188,9 +187,9 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
 }
 
 bool debug_evaluating() {
-    return g_evaluating;
+    return g_debug.evaluation.evaluating;
 }
 
 void debug_evaluate_reset() {
-    g_blank.reset();
+    g_debug.evaluation.blank.reset();
 }

@@ -11,6 +11,7 @@
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/debug/debug_state.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -71,8 +72,6 @@ void write_entry(IBuffer* buffer, int32_t key, const ScriptValue* value) {
 bool is_set(const ScriptValue* value) {
     return value != nullptr && value->kind != VALUE_UNSET;
 }
-
-std::vector<char> g_output;
 
 }  // namespace
 
@@ -498,18 +497,18 @@ void debug_write_frame(IBuffer* buffer, uint32_t flags, bool at_breakpoint) {
 void debug_output_append(const char* text) {
     if (text == nullptr) return;
     const size_t length = std::strlen(text);
-    if (g_output.size() + length > 32766) return;
-    g_output.insert(g_output.end(), text, text + length);
+    if (g_debug.output.size() + length > 32766) return;
+    g_debug.output.insert(g_debug.output.end(), text, text + length);
 }
 
 void debug_write_output_text(IBuffer* buffer) {
-    g_output.push_back('\0');
-    debug_write_string(buffer, g_output.data());
-    g_output.clear();
+    g_debug.output.push_back('\0');
+    debug_write_string(buffer, g_debug.output.data());
+    g_debug.output.clear();
 }
 
 void debug_output_reset() {
-    g_output.clear();
+    g_debug.output.clear();
     debug_pending_message_clear();
 }
 

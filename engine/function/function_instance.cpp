@@ -9,6 +9,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/instance_layer.h"
@@ -168,7 +169,7 @@ void instance_destroy_target(CInstance* self, CInstance* other, int32_t target, 
         } else {
             perform_event_on_instance(current, current, EV_CLEANUP, 0);
             current->marked = true;
-            ++g_deletionCount;
+            ++g_object.deletion_count;
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "engine/code/user_message.h"
 #include "engine/code/value_text.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/hash_newlines.h"
@@ -198,7 +199,7 @@ BUILTIN_ROUTINE(highscore_add) {
     highscore_add(arg_string(args, 0), arg_int32(args, 1));
 }
 BUILTIN_ROUTINE(highscore_add_current) {
-    highscore_add("DEFAULT", g_gameValues.score);
+    highscore_add("DEFAULT", g_event.game_values.score);
     IO_ClearState();
 }
 BUILTIN_ROUTINE(highscore_value) {

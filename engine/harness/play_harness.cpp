@@ -10,6 +10,7 @@
 #include "engine/base/utf8_text.h"
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/harness/harness_state.h"
 #include "engine/harness/play_script.h"
@@ -158,7 +159,7 @@ void SetVariable(const PlayCommand& command) {
 }
 
 void EndGame() {
-    g_pendingRoom = ROOM_GAME_END;
+    g_event.run.pending_room = ROOM_GAME_END;
 }
 
 // A room unknown to the game ends the run, with a message, rather than going on elsewhere.
@@ -169,7 +170,7 @@ void GoToRoom(const std::string& name) {
         EndGame();
         return;
     }
-    g_pendingRoom = room;
+    g_event.run.pending_room = room;
 }
 
 void PlayTrace_InstanceCreated(const CInstance* instance) {

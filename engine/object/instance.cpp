@@ -9,6 +9,7 @@
 #include "engine/object/instance_hooks.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
@@ -16,12 +17,8 @@
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
-uint64_t g_passCounter = 0;
-void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
-
 InstanceLifeHooks& instance_life_hooks() {
-    static InstanceLifeHooks hooks;
-    return hooks;
+    return g_object.instances.life_hooks;
 }
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
@@ -30,7 +27,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
                Variable_InstanceCount());
     InstanceStore::enter(this);
     alarm.fill(-1);
-    creation_pass = g_passCounter;
+    creation_pass = g_object.instances.pass_counter;
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
     x = xstart = xprevious = x_;
@@ -95,9 +92,9 @@ void CInstance::apply_object_change() {
     if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
     old_object = nullptr;
     if (object != nullptr) InstanceStore::join_object(object, this);
-    if (!deactivated && g_roomInPlay != nullptr) {
-        g_roomInPlay->active.unlink(this);
-        g_roomInPlay->active.insert_by_depth(this);
+    if (!deactivated && g_object.room_in_play != nullptr) {
+        g_object.room_in_play->active.unlink(this);
+        g_object.room_in_play->active.insert_by_depth(this);
     }
 }
 

@@ -13,23 +13,14 @@
 #include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_views.h"
 #include "engine/script/script_table.h"
 
 namespace {
 
-struct CameraTable {
-    std::vector<std::unique_ptr<CCamera>> cameras;  // ascending ids
-    int32_t next_id = 0;
-    CCamera* active = nullptr;
-    size_t last_found = 0;
-    int32_t default_id = -1;
-    std::unique_ptr<CInstance> script_instance;
-};
-
 CameraTable& table() {
-    static CameraTable t;
-    return t;
+    return g_room.cameras;
 }
 
 void Inverse(float* out, const float* m) {

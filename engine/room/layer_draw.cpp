@@ -22,6 +22,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_state.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
@@ -261,7 +262,7 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
     if (t.texture == nullptr) return;
     const float ox = layer != nullptr ? map.x + layer->x : x;
     const float oy = layer != nullptr ? map.y + layer->y : y;
-    const uint32_t mask = map.mask & g_layers.global_tile_mask;
+    const uint32_t mask = map.mask & g_room.layers.global_tile_mask;
     const int32_t frame = int32_t(map.frame);
     const int32_t tw = set->tile_width, th = set->tile_height;
     if (!t.batched) {
@@ -305,7 +306,7 @@ void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, floa
     if (set == nullptr || set->tile_frames <= 0) return;
     const TilesetTexture t = tileset_texture_info(set);
     if (t.texture == nullptr) return;
-    data &= g_layers.global_tile_mask;
+    data &= g_room.layers.global_tile_mask;
     const uint32_t index = data & 0x7FFFF;
     if (index == 0) return;
     const uint32_t id = AnimatedId(*set, index, frame % set->tile_frames);
@@ -325,7 +326,7 @@ void draw_layers(const ViewBounds& bounds) {
     HandlerCache draw(kEventDraw, 0);
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
-        d3d_set_depth_direct(float(g_layers.force_depth ? g_layers.forced_depth : layer->depth));
+        d3d_set_depth_direct(float(g_room.layers.force_depth ? g_room.layers.forced_depth : layer->depth));
         const bool shader = SelectShader(layer->shader);
         run_layer_script(layer->id, layer->begin_script, kEventDraw, 0);
         for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {

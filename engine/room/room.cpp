@@ -6,6 +6,7 @@
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
 #include "engine/object/instance.h"
+#include "engine/object/object_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
@@ -14,8 +15,8 @@
 namespace {
 
 void mark_instances_of_sprite(int32_t sprite) {
-    if (g_roomInPlay == nullptr) return;
-    for (InstanceList* list : {&g_roomInPlay->active, &g_roomInPlay->deactivated})
+    if (g_object.room_in_play == nullptr) return;
+    for (InstanceList* list : {&g_object.room_in_play->active, &g_object.room_in_play->deactivated})
         for (CInstance* inst : *list)
             if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
 }

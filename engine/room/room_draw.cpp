@@ -11,6 +11,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/device_clear.h"
@@ -32,13 +33,12 @@
 #include "engine/room/camera.h"
 #include "engine/room/layer_draw.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_views.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
-
-int32_t g_cursor_frame = 0;
 
 namespace {
 
@@ -53,13 +53,13 @@ constexpr uint32_t kClearColour = 1, kClearDepth = 2, kClearStencil = 4;
 // the outermost one is rebuilt only when the list changed since it was taken.
 class DrawOrder {
 public:
-    explicit DrawOrder(const CRoom& room) : level_(depth_++), order_(Level(level_)) {
+    explicit DrawOrder(const CRoom& room) : level_(g_room.draw_order.depth++), order_(Level(level_)) {
         if (level_ == 0) {
-            if (taken_ == &room.active && takenVersion_ == room.active.version() &&
-                room.active.version() != 0)
+            if (g_room.draw_order.taken == &room.active &&
+                g_room.draw_order.taken_version == room.active.version() && room.active.version() != 0)
                 return;
-            taken_ = &room.active;
-            takenVersion_ = room.active.version();
+            g_room.draw_order.taken = &room.active;
+            g_room.draw_order.taken_version = room.active.version();
         }
         order_.clear();
         for (CInstance* last = room.active.last(); last != nullptr;) {
@@ -74,7 +74,7 @@ public:
             last = InstanceList::prev(first);
         }
     }
-    ~DrawOrder() { --depth_; }
+    ~DrawOrder() { --g_room.draw_order.depth; }
     DrawOrder(const DrawOrder&) = delete;
     DrawOrder& operator=(const DrawOrder&) = delete;
     size_t size() const { return order_.size(); }
@@ -82,13 +82,10 @@ public:
 
 private:
     static std::vector<CInstance*>& Level(size_t level) {
-        static std::vector<std::unique_ptr<std::vector<CInstance*>>> pool;
+        auto& pool = g_room.draw_order.levels;
         while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<CInstance*>>());
         return *pool[level];
     }
-    static inline size_t depth_ = 0;
-    static inline const InstanceList* taken_ = nullptr;
-    static inline uint64_t takenVersion_ = 0;
     size_t level_;
     std::vector<CInstance*>& order_;
 };
@@ -243,7 +240,8 @@ bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
         if (AnyHasEvent(subtype)) return false;
-    return !Sprite_IsValid(g_gameValues.cursor_sprite) && !builtin_variable_named("application_surface");
+    return !Sprite_IsValid(g_event.game_values.cursor_sprite) &&
+           !builtin_variable_named("application_surface");
 }
 
 void SetViewBoundsFromView(const CRoomView& v) {
@@ -251,8 +249,8 @@ void SetViewBoundsFromView(const CRoomView& v) {
 }
 
 void DrawCursor(int32_t W, int32_t H) {
-    if (!Sprite_IsValid(g_gameValues.cursor_sprite)) return;
-    const CSprite* sprite = Sprite_Get(g_gameValues.cursor_sprite);
+    if (!Sprite_IsValid(g_event.game_values.cursor_sprite)) return;
+    const CSprite* sprite = Sprite_Get(g_event.game_values.cursor_sprite);
     if (sprite == nullptr) return;
     float view[16];
     matrix_set_identity(view);
@@ -262,8 +260,8 @@ void DrawCursor(int32_t W, int32_t H) {
     set_transform_matrix(kSlotView, view);
     const bool culling = g_3d_state.culling_off;
     g_3d_state.culling_off = true;
-    SpriteDraw(*sprite, g_cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]), 1,
-               1, 0, 0xFFFFFF, 1);
+    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]), 1, 1,
+               0, 0xFFFFFF, 1);
     g_3d_state.culling_off = culling;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
@@ -101,7 +102,7 @@ void InstallStopHandlers() {
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
 void EnterRunLoop() {
     g_inRunLoop = 1;
-    if (g_stopSignal != 0) g_runState = 0;
+    if (g_stopSignal != 0) g_event.run.running = 0;
 }
 
 }  // namespace
@@ -234,12 +235,12 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         }
         StartupSequence(descriptor);
         EnterRunLoop();
-        while (g_runState == 1) {
+        while (g_event.run.running == 1) {
             run_main_tick();
             ProcessMessages();
-            if (g_stopSignal != 0) g_runState = 0;
+            if (g_stopSignal != 0) g_event.run.running = 0;
         }
-        if (g_runState == 0) end_game();
+        if (g_event.run.running == 0) end_game();
         ShutdownRunner();
         g_inRunLoop = 0;
         restart = g_stopSignal == 0 && RestartWithGameChange();

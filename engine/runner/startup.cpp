@@ -19,6 +19,7 @@
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/event/error_report_wiring.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
 #include "engine/font/text_state_builtins.h"
@@ -121,7 +122,7 @@ bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
     DebugOverlay_InstallHooks();
     Timer_SetClock(pacing_now_us);
-    ProcessMessages_SetCloseHandler([] { g_runState = 0; });
+    ProcessMessages_SetCloseHandler([] { g_event.run.running = 0; });
     // Installed at static start-up already; naming them here keeps them in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
     error_report_hooks_install();

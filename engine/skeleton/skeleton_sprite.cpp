@@ -135,7 +135,7 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 
 double skeleton_fps() {
     if (GameHeader().layerMode) return Timer_GetFps();
-    return g_roomInPlay != nullptr ? double(g_roomInPlay->speed) : 30.0;
+    return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
 }
 
 CSkeletonSprite::~CSkeletonSprite() {

@@ -13,6 +13,7 @@
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
 #include "engine/font/font_table.h"
@@ -43,7 +44,7 @@ bool give_text(V* result, const char* text) {
 }
 
 GameValues& game() {
-    return g_gameValues;
+    return g_event.game_values;
 }
 
 // ---- the action library and the room transition ----
@@ -53,15 +54,15 @@ bool get_argument_relative(I*, int32_t, V* r) {
 }
 
 bool get_transition_kind(I*, int32_t, V* r) {
-    return give(r, double(g_transitionKind));
+    return give(r, double(g_event.run.transition_kind));
 }
 bool set_transition_kind(I*, int32_t, V* v) {
-    g_transitionKind = builtin_value_int(v);
+    g_event.run.transition_kind = builtin_value_int(v);
     OutputConsole.Output(
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
         "SV_TransitionKind() "
         ".\n");
-    g_transitionKind = 0;
+    g_event.run.transition_kind = 0;
     return true;
 }
 bool get_transition_steps(I*, int32_t, V* r) {
@@ -234,7 +235,7 @@ bool set_keyboard_string(I*, int32_t, V* v) {
 // ---- frame rate, clock and fonts ----
 
 bool get_fps(I*, int32_t, V* r) {
-    return give(r, double(g_framesPerSecond));
+    return give(r, double(g_event.pacing.frames_per_second));
 }
 bool get_fps_real(I*, int32_t, V* r) {
     return give(r, double(fps_real));

@@ -5,6 +5,7 @@
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/surface.h"
@@ -111,7 +112,7 @@ bool get_display_aa(I*, int32_t, V* r) {
 }
 
 bool get_delta_time(I*, int32_t, V* r) {
-    return give(r, double(g_deltaTime));
+    return give(r, double(g_event.step.delta_time));
 }
 
 // ---- instances of the room ----

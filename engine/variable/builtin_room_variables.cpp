@@ -8,6 +8,7 @@
 #include "engine/data/game_header.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
 #include "engine/room/run_command.h"
@@ -26,7 +27,7 @@ bool give(V* result, double x) {
 // ---- the room ----
 
 bool get_room(I*, int32_t, V* r) {
-    return give(r, double(g_roomIndex));
+    return give(r, double(g_room.life.room_index));
 }
 bool set_room(I*, int32_t, V* v) {
     request_room_goto(builtin_value_int(v));

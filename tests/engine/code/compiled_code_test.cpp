@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/code/argument_getters.h"
+#include "engine/event/event_state.h"
 #include "engine/function/function_maths.h"
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -290,7 +291,7 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 1.0);  // the rest of the event did not run
     EXPECT_EQ(g_compiledCallStack, nullptr);
     EXPECT_EQ(g_codeRunDepth, 0);
-    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
     EXPECT_EQ(error_state().exit_code, 1);
     EXPECT_TRUE(error_state().aborting);
 
@@ -316,7 +317,7 @@ TEST_F(CompiledCodeTest, GameChangeReturnEndsTheGameAndGoesOn) {
     CCode create(4, 0);
     code_execute(&create, enemy, enemy, nullptr, 0);
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
-    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
 }
 
 TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
@@ -327,7 +328,7 @@ TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
     EXPECT_TRUE(error_state().occurred);
     EXPECT_FALSE(error_state().reported);
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
 }
 
 TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "engine/event/event_state.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     EXPECT_EQ(output(), "ERROR!!! :: " + report + "\n");
     EXPECT_TRUE(error_state().reported);
     EXPECT_FALSE(error_state().aborting);
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
 }
 
 TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
@@ -73,7 +74,7 @@ TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     g_currentEvent.shader_name = "sh_glow";
     g_currentEvent.shader_fragment = true;
     error_state().aborting = false;
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
     ShowRuntimeError("syntax", false);
     EXPECT_EQ(std::string(error_last_text()),
               kHashes +
@@ -85,7 +86,7 @@ TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
     error_state().abort_on_error = true;
     ReportError("first", false);
     EXPECT_TRUE(error_state().aborting);
-    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
     ReportError("second", false);
     EXPECT_STREQ(error_last_text(), "first");
     EXPECT_EQ(output(), "ERROR!!! :: first\n");

@@ -13,6 +13,7 @@
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
@@ -83,7 +84,7 @@ private:
         Code_SetCompiledFunctions(nullptr, 0);
         g_compiledCallStack = nullptr;
         g_currentEvent = CurrentEvent{};
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         g_noInstance = false;
     }
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debug_text.h"
-#include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/render_state_cache.h"
@@ -28,7 +28,7 @@ public:
     ~OverlayStateGuard() {
         DebugOverlay_Flags() = flags_;
         g_frame_rate = rate_;
-        g_timing.begun = false;
+        g_debug.overlay.timing.begun = false;
     }
 
 private:
@@ -38,39 +38,39 @@ private:
 
 TEST(DebugTimingTest, MarkersNestAndClose) {
     OverlayStateGuard guard;
-    g_timing.begun = false;
+    g_debug.overlay.timing.begun = false;
     DebugTiming_Push(0xFF0000FF, "Update");  // begins the frame: "Total" comes first
     DebugTiming_Push(0xFF00FFFF, "Draw");
     DebugTiming_Pop();
     DebugTiming_Pop();
-    ASSERT_EQ(g_timing.count, 3);
-    EXPECT_STREQ(g_timing.markers[0].name, "Total");
-    EXPECT_EQ(g_timing.markers[0].colour, 0xFF000080u);
-    EXPECT_STREQ(g_timing.markers[1].name, "Update");
-    EXPECT_STREQ(g_timing.markers[2].name, "Draw");
-    EXPECT_EQ(g_timing.depth, 1);  // "Total" stays open
-    const TimingMarker& update = g_timing.markers[1];
-    const TimingMarker& draw = g_timing.markers[2];
+    ASSERT_EQ(g_debug.overlay.timing.count, 3);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[0].name, "Total");
+    EXPECT_EQ(g_debug.overlay.timing.markers[0].colour, 0xFF000080u);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[1].name, "Update");
+    EXPECT_STREQ(g_debug.overlay.timing.markers[2].name, "Draw");
+    EXPECT_EQ(g_debug.overlay.timing.depth, 1);  // "Total" stays open
+    const TimingMarker& update = g_debug.overlay.timing.markers[1];
+    const TimingMarker& draw = g_debug.overlay.timing.markers[2];
     EXPECT_LE(update.start, draw.start);
     EXPECT_LE(draw.end, update.end);
     DebugTiming_Pop();
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
     DebugTiming_Pop();  // empty stack: nothing
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
 }
 
 TEST(DebugTimingTest, MarkersPastTheLimitAreIgnored) {
     OverlayStateGuard guard;
     DebugOverlay_FrameBegin();
     for (int i = 0; i < kTimingMarkerMax + 5; ++i) DebugTiming_Push(0xFF808080, "Inner");
-    EXPECT_EQ(g_timing.count, kTimingMarkerMax);
-    EXPECT_STREQ(g_timing.markers[kTimingMarkerMax - 1].name, "Inner");
+    EXPECT_EQ(g_debug.overlay.timing.count, kTimingMarkerMax);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[kTimingMarkerMax - 1].name, "Inner");
     // More open markers than the stack holds never overrun it.
     DebugOverlay_FrameBegin();
     for (int i = 0; i < kTimingStackMax + 10; ++i) DebugTiming_Push(0xFF808080, "Deep");
-    EXPECT_EQ(g_timing.depth, kTimingStackMax);
+    EXPECT_EQ(g_debug.overlay.timing.depth, kTimingStackMax);
     for (int i = 0; i < kTimingStackMax + 10; ++i) DebugTiming_Pop();
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
 }
 
 TEST(FrameRateTest, RateCountsThePresentAndRealRateDoesNot) {
@@ -145,7 +145,7 @@ TEST_F(DebugOverlayDrawTest, PanelAndTimingBarDrawAndRestoreTheDrawingState) {
     DebugTiming_Push(0xFF0000FF, "Update");
     DebugTiming_Pop();
     DebugOverlay_Draw();
-    EXPECT_FALSE(g_timing.begun);
+    EXPECT_FALSE(g_debug.overlay.timing.begun);
     EXPECT_EQ(RenderStateCache::stack_count(), stack);
     float after[16];
     get_transform_matrix(kSlotView, after);
@@ -174,9 +174,9 @@ TEST_F(DebugOverlayDrawTest, SolidRectangleAndTextDraw) {
 void HalfBarMarker() {
     DebugTiming_Push(0xFF0000FF, "Update");
     DebugTiming_Pop();
-    TimingMarker& m = g_timing.markers[g_timing.count - 1];
-    m.start = g_timing.frame_start;
-    m.end = g_timing.frame_start + int64_t(g_timing.scale / 2);
+    TimingMarker& m = g_debug.overlay.timing.markers[g_debug.overlay.timing.count - 1];
+    m.start = g_debug.overlay.timing.frame_start;
+    m.end = g_debug.overlay.timing.frame_start + int64_t(g_debug.overlay.timing.scale / 2);
 }
 
 TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame) {
@@ -185,10 +185,10 @@ TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame)
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused);
         device_clear(0xFFFFFFFF, 1.0f, 0, 7);
-        g_debugger_paused = paused;
+        g_debug.link.paused = paused;
         HalfBarMarker();
         DebugOverlay_Draw();
-        g_debugger_paused = false;
+        g_debug.link.paused = false;
         EXPECT_TRUE(Near(Pixel(x, 18), paused ? 0xFFFFFFFF : 0xFFFF0000, 2)) << std::hex << Pixel(x, 18);
         EXPECT_TRUE(Near(Pixel(x, 40), 0xFFFFFFFF, 0));
         DebugOverlay_FrameBegin();

@@ -28,9 +28,10 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/debugger_state.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_misc.h"
@@ -583,7 +584,7 @@ TEST_F(DebuggerLink, PauseHoldsTheFramesUntilResumeAndUnknownCommandsAreOnlyLogg
     log_in(client);
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
-    EXPECT_TRUE(g_debugger_paused);  // the main loop runs no frames
+    EXPECT_TRUE(g_debug.link.paused);  // the main loop runs no frames
     for (uint32_t command : {0u, 5u, 20u}) client.send_bytes(request(command));
     client.send_bytes(request(1, {77, 0}));
     ReplyReader status = reply(client, 1);
@@ -591,7 +592,7 @@ TEST_F(DebuggerLink, PauseHoldsTheFramesUntilResumeAndUnknownCommandsAreOnlyLogg
     EXPECT_EQ(status.u32(), 77u);
     client.send_bytes(request(4));
     ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
-    EXPECT_FALSE(g_debugger_paused);
+    EXPECT_FALSE(g_debug.link.paused);
     EXPECT_TRUE(debugger_is_connected());
 }
 
@@ -1107,8 +1108,8 @@ ReplyReader read_reply(Client& client, uint32_t command) {
 }
 
 TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomModel) {
-    const int32_t saved_fps = g_framesPerSecond;
-    g_framesPerSecond = 57;
+    const int32_t saved_fps = g_event.pacing.frames_per_second;
+    g_event.pacing.frames_per_second = 57;
     const struct {
         bool layers;
         uint8_t debugger_off;
@@ -1125,7 +1126,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
         const ScriptValue hello("hello");
         show_debug_message_direct(&hello);
         request_game_restart();
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         debug_add_event_tag(4, "Create %ix%i surface (id %i)", 64, 32, 3);
         for (int round = 0; round < 2; ++round) {
             client.send_bytes(request(1, {5, 0}));
@@ -1157,7 +1158,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
     OutputConsole.CaptureInto(nullptr);
     GameHeader().layerMode = false;
     GameHeader().debuggerOff = 0;
-    g_framesPerSecond = saved_fps;
+    g_event.pacing.frames_per_second = saved_fps;
 }
 
 TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {
@@ -1308,7 +1309,7 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
     };
     for (const Case& c : {Case{"show_message", -100}, Case{"show_question", 1}}) {
         SCOPED_TRACE(c.builtin);
-        ASSERT_FALSE(g_profiler.suspended);
+        ASSERT_FALSE(g_debug.profiler.suspended);
         // The debugger's side while the box waits: status, a pause and a resume are served; profiling
         // stays suspended through the resume; then Return answers the box.
         uint32_t echo = 0, held = 1, after = 1;
@@ -1319,14 +1320,14 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
             ReplyReader first = read_reply(client, 1);
             first.u32();
             echo = first.u32();
-            suspended_first = g_profiler.suspended;
+            suspended_first = g_debug.profiler.suspended;
             client.send_bytes(request(3));
             client.send_bytes(request(1, {8, 0}));
             held = read_reply(client, 1).u32();
             client.send_bytes(request(4));
             client.send_bytes(request(1, {9, 0}));
             after = read_reply(client, 1).u32();
-            suspended_after_resume = g_profiler.suspended;
+            suspended_after_resume = g_debug.profiler.suspended;
             answer = box_answerer::answer_box(dialog_caption(), box_answerer::Key::Return);
         });
         const ScriptValue result = call_builtin(c.builtin, {ScriptValue("Go on?")});
@@ -1337,7 +1338,7 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
         EXPECT_EQ(after, 0u);
         EXPECT_TRUE(suspended_first);
         EXPECT_TRUE(suspended_after_resume);
-        EXPECT_FALSE(g_profiler.suspended);
+        EXPECT_FALSE(g_debug.profiler.suspended);
         EXPECT_EQ(result.kind == VALUE_REAL ? result.real : -100, c.answer);
     }
     dialog_window_allow_offscreen(false);

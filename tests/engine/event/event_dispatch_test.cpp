@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -111,7 +113,7 @@ TEST_F(EventDispatchTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunA
 
 void StepToRoomB(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    g_pendingRoom = 1;
+    g_event.run.pending_room = 1;
 }
 void StepWithFatalError(CInstance* self, CInstance* other) {
     LogEvent(self, other);
@@ -186,7 +188,7 @@ TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
             EXPECT_STREQ(error_last_text(), "");
         expect_outer_run_back();
         CommandLine_Options().codeExecution = true;
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -250,7 +252,7 @@ TEST_F(EventDispatchTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
     EXPECT_NE(std::string(error_last_text()).find("for object obj_b:\n\n\nuser event failed"),
               std::string::npos);
     expect_outer_run_back();
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
 }
 
 // While a frame is profiled each run is a code marker of the handler's code under the pass's
@@ -271,7 +273,7 @@ TEST_F(EventDispatchTest, EachRunOfAProfiledStepIsAMarkerOfItsCode) {
     HandleStep(0);
     profiler_end_frame();
     const auto calls_of = [](uint32_t key) {
-        for (const ProfileNode& n : g_profiler.nodes)
+        for (const ProfileNode& n : g_debug.profiler.nodes)
             if (n.key == key) return n.calls;
         return uint64_t(0);
     };

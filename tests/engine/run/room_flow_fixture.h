@@ -15,10 +15,12 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
@@ -50,8 +52,8 @@ protected:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        g_pendingRoom = ROOM_NONE;
-        g_passCounter = 0;
+        g_event.run.pending_room = ROOM_NONE;
+        g_object.instances.pass_counter = 0;
         g_drawEnabled = false;
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
@@ -66,7 +68,7 @@ protected:
         object_lists_free();
         GameData_Unload();
         InstanceStore::clear_ids();
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         g_currentEvent = CurrentEvent{};
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);

@@ -12,6 +12,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
+#include "engine/event/event_state.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/graphics/frame_rate.h"
@@ -91,7 +92,7 @@ protected:
 
     void TearDown() override {
         if (!ready_) return;
-        g_runState = 0;
+        g_event.run.running = 0;
         RoomFlowTest::TearDown();
         if (!started_) return;
         async_requests_clear();
@@ -134,7 +135,7 @@ protected:
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
         if (expect_running) {
-            ASSERT_EQ(g_runState, 1);
+            ASSERT_EQ(g_event.run.running, 1);
         }
     }
 
@@ -262,7 +263,7 @@ TEST_F(GameWiringTest, AWindowCloseRequestEndsTheRun) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(e);
     ProcessMessages();
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     clear_quit_requests();
 }
 
@@ -288,7 +289,7 @@ TEST_F(GameWiringTest, ExtensionInitialisationRunsBeforeTheFirstRoomAndFinalisat
     EXPECT_EQ(event_log()[1].rfind("0.0@obj_a", 0), 0u);
 
     event_log().clear();
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     Tick();
     ASSERT_GE(event_log().size(), 3u);
     EXPECT_EQ(event_log()[0], "final");
@@ -353,10 +354,10 @@ TEST_F(GameWiringTest, AMissingInitialisationFunctionStopsTheGameBeforeTheFirstR
     place(0, 0);
     Start(false);
     EXPECT_STREQ(error_last_text(), "Could not locate initialization function nowhere_init");
-    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     Extension_Reset();
     clear_quit_requests();
 }
@@ -408,9 +409,9 @@ TEST_F(GameWiringTest, GamepadRangeErrorsReachTheErrorReportAndTheGameGoesOn) {
     directinput_init();
     CallBuiltin("gamepad_set_axis_deadzone", {ScriptValue(0.0), ScriptValue(2.0)});
     EXPECT_STREQ(error_last_text(), "Axis dead zone is outside the accepted range");
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
     Tick();
-    EXPECT_EQ(g_runState, 1);
+    EXPECT_EQ(g_event.run.running, 1);
 }
 
 // An asynchronous question stays open while the game steps on; its answer arrives through the
@@ -492,7 +493,7 @@ TEST_F(GameWiringTest, PadsConnectedAtStartAreAnnouncedAndAgainOnRestart) {
     EXPECT_EQ(event_log(), std::vector<std::string>{"7.75@obj_a:" + std::to_string(active()[0]->id) +
                                                     " gamepad discovered"});
     event_log().clear();
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     Tick();
     Tick();
     EXPECT_EQ(Count("7.75@obj_a"), 1u);

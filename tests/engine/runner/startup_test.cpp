@@ -16,6 +16,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/script_object.h"
 #include "engine/room/room_life.h"
@@ -60,8 +61,8 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     Random_Seed(kRandomGameSeed);
     Random_Int(999);
     EXPECT_EQ(next, Random_Next());
-    EXPECT_EQ(g_runState, 1);
-    g_runState = 0;
+    EXPECT_EQ(g_event.run.running, 1);
+    g_event.run.running = 0;
     GameData_Unload();
     sound_quit();  // the preparation opened the sound back end
 }
@@ -145,17 +146,17 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
-    g_runState = 1;
-    g_pendingRoom = ROOM_ABORT;
+    g_event.run.running = 1;
+    g_event.run.pending_room = ROOM_ABORT;
     run_main_tick();
-    EXPECT_EQ(g_runState, 0);
-    g_runState = 1;
-    g_pendingRoom = ROOM_RESTART;
+    EXPECT_EQ(g_event.run.running, 0);
+    g_event.run.running = 1;
+    g_event.run.pending_room = ROOM_RESTART;
     run_main_tick();
-    EXPECT_EQ(g_runState, 1);
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.running, 1);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
     end_game();  // the restart entered the first room of whatever game is loaded
-    g_runState = 0;
+    g_event.run.running = 0;
     CommandLine_Options().alternateSyncMethod = false;
 }
 

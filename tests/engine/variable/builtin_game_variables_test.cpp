@@ -6,6 +6,7 @@
 
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/current_event.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
@@ -42,9 +43,9 @@ TEST_F(GameVariables, IntegerAndFlagValuesReadBackConverted) {
 }
 
 TEST_F(GameVariables, ShowScoreAlsoMarksTheCaptionAsSet) {
-    EXPECT_FALSE(g_gameValues.caption_set);
+    EXPECT_FALSE(g_event.game_values.caption_set);
     EXPECT_TRUE(set(nullptr, "show_score", 0.0));
-    EXPECT_TRUE(g_gameValues.caption_set);
+    EXPECT_TRUE(g_event.game_values.caption_set);
 }
 
 TEST_F(GameVariables, TransitionKindIsAlwaysResetToZero) {
@@ -57,10 +58,10 @@ TEST_F(GameVariables, CaptionsShareAStringOrHaveNoText) {
     EXPECT_EQ(text(nullptr, "caption_score"), "");
     ScriptValue caption("Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", caption));
-    EXPECT_EQ(g_gameValues.caption_score, caption.text);
+    EXPECT_EQ(g_event.game_values.caption_score, caption.text);
     EXPECT_EQ(text(nullptr, "caption_score"), "Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", 5.0));
-    EXPECT_EQ(g_gameValues.caption_score, nullptr);
+    EXPECT_EQ(g_event.game_values.caption_score, nullptr);
     EXPECT_EQ(text(nullptr, "caption_score"), "");
 }
 

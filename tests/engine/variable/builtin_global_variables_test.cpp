@@ -4,6 +4,7 @@
 
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
@@ -101,10 +102,10 @@ TEST_F(GlobalVariables, DebugModeFollowsTheHeadersFirstByte) {
 }
 
 TEST_F(GlobalVariables, FrameAndEventFacts) {
-    const int64_t saved_delta = g_deltaTime;
-    g_deltaTime = 16667;
+    const int64_t saved_delta = g_event.step.delta_time;
+    g_event.step.delta_time = 16667;
     EXPECT_EQ(real(nullptr, "delta_time"), 16667);
-    g_deltaTime = saved_delta;
+    g_event.step.delta_time = saved_delta;
     EXPECT_EQ(real(nullptr, "async_load"), -1);
     EXPECT_EQ(real(nullptr, "event_data"), -1);
     g_eventDataMap = 4;
