@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/memory_manager.h"
+#include "engine/base/command_line.h"
 #include "engine/base/game_change.h"
+#include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
@@ -24,9 +25,9 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/support/ds_builtins.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
@@ -35,12 +36,12 @@
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
-#include "engine/base/command_line.h"
-#include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -153,8 +154,9 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
 void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     DsLock lock;
     const int32_t handle = ds_map_alloc_slot();
-    for (int i = 0; i < g_display_device.adapter_count && g_display_device.adapters != nullptr; ++i) {
-        const AdapterRecord& adapter = g_display_device.adapters[i];
+    for (int i = 0;
+         i < g_graphics.display_device.adapter_count && g_graphics.display_device.adapters != nullptr; ++i) {
+        const AdapterRecord& adapter = g_graphics.display_device.adapters[i];
         char key[64];
         std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
         ds_map_add_string_locked(handle, key, adapter.description);
@@ -278,7 +280,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 
 // The GUI layer and the application surface.
 void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.width = float(arg_int32(args, 0));
     gui.height = float(arg_int32(args, 1));
     gui.offset_x = gui.offset_y = kGuiNoOffset;
@@ -289,7 +291,7 @@ void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.offset_x = gui.offset_y = kGuiNoOffset;
     gui.maximise = true;
     gui.scale_x = gui.scale_y = 1;
@@ -302,10 +304,10 @@ void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int ar
 
 template <bool Width>
 void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    const float size = Width ? g_gui_space.width : g_gui_space.height;
-    value_set_real(
-        &result, size >= 0 ? double(size)
-                           : double(Width ? g_display_device.back_buffer_w : g_display_device.back_buffer_h));
+    const float size = Width ? g_graphics.gui.settings.width : g_graphics.gui.settings.height;
+    value_set_real(&result, size >= 0 ? double(size)
+                                      : double(Width ? g_graphics.display_device.back_buffer_w
+                                                     : g_graphics.display_device.back_buffer_h));
 }
 
 void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -10,7 +10,7 @@
 #include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
-#include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
 
@@ -130,7 +130,7 @@ void* window_handle() {
 }
 
 void* window_device() {
-    return &g_display_device;
+    return &g_graphics.display_device;
 }
 
 namespace {
