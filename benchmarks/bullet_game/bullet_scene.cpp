@@ -18,6 +18,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/event/event_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
@@ -110,7 +111,7 @@ void BM_BulletClear(benchmark::State& state) {
     }
     Frames(2);
     CInstance* player = MakePlayer();
-    g_drawEnabled = false;
+    g_graphics.draw_flags.draw_enabled = false;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<CInstance*> made = MakeBullets("obj_bullet", bullets);
@@ -119,7 +120,7 @@ void BM_BulletClear(benchmark::State& state) {
         for (CInstance* b : made) destroy_instance(b);
         Frames(1);
     }
-    g_drawEnabled = true;
+    g_graphics.draw_flags.draw_enabled = true;
     destroy_instance(player);
     Frames(1);
 }

@@ -27,6 +27,7 @@
 #include "engine/function/achievement_queue.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
@@ -154,8 +155,9 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
 void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     DsLock lock;
     const int32_t handle = ds_map_alloc_slot();
-    for (int i = 0; i < g_display_device.adapter_count && g_display_device.adapters != nullptr; ++i) {
-        const AdapterRecord& adapter = g_display_device.adapters[i];
+    for (int i = 0;
+         i < g_graphics.display_device.adapter_count && g_graphics.display_device.adapters != nullptr; ++i) {
+        const AdapterRecord& adapter = g_graphics.display_device.adapters[i];
         char key[64];
         std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
         ds_map_add_string_locked(handle, key, adapter.description);
@@ -279,7 +281,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 
 // The GUI layer and the application surface.
 void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.width = float(arg_int32(args, 0));
     gui.height = float(arg_int32(args, 1));
     gui.offset_x = gui.offset_y = kGuiNoOffset;
@@ -290,7 +292,7 @@ void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.offset_x = gui.offset_y = kGuiNoOffset;
     gui.maximise = true;
     gui.scale_x = gui.scale_y = 1;
@@ -303,10 +305,10 @@ void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int ar
 
 template <bool Width>
 void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    const float size = Width ? g_gui_space.width : g_gui_space.height;
-    value_set_real(
-        &result, size >= 0 ? double(size)
-                           : double(Width ? g_display_device.back_buffer_w : g_display_device.back_buffer_h));
+    const float size = Width ? g_graphics.gui.settings.width : g_graphics.gui.settings.height;
+    value_set_real(&result, size >= 0 ? double(size)
+                                      : double(Width ? g_graphics.display_device.back_buffer_w
+                                                     : g_graphics.display_device.back_buffer_h));
 }
 
 void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -11,6 +11,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/io/io_state.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
@@ -134,7 +135,7 @@ void* window_handle() {
 }
 
 void* window_device() {
-    return &g_display_device;
+    return &g_graphics.display_device;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_state.h"
@@ -362,7 +363,7 @@ void DoAStep() {
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
-        if (g_drawEnabled && g_event.hooks.draw_room != nullptr) {
+        if (g_graphics.draw_flags.draw_enabled && g_event.hooks.draw_room != nullptr) {
             g_event.hooks.draw_room();
             UpdateActiveLists();
         }

@@ -14,6 +14,7 @@
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_state.h"
@@ -651,7 +652,7 @@ bool GameSave_Write(IBuffer* buffer) {
     w.T(game_caption_text(g.caption_health));
     w.I(g.cursor_sprite);
     w.I(int32_t(g_event.step.frame_counter));
-    w.B(g_drawEnabled);
+    w.B(g_graphics.draw_flags.draw_enabled);
     globals_save(buffer);
     WriteCameras(w);
     w.I(rooms);
@@ -759,7 +760,7 @@ void GameSave_Apply(SavedGame& s) {
     caption(&g.caption_health, s.caption_health);
     g.cursor_sprite = s.cursor_sprite;
     g_event.step.frame_counter = s.step_counter;
-    g_drawEnabled = s.draw_enabled;
+    g_graphics.draw_flags.draw_enabled = s.draw_enabled;
     globals_apply(&s.globals, &s.global_flags);
     camera_manager_replace_all(std::move(s.cameras));
     Room_ReplaceAllInPlay(

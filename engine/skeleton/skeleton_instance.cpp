@@ -9,6 +9,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/skeleton/skeleton_sprite.h"
+#include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -88,7 +89,7 @@ void CSkeletonInstance::build() {
 
 void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey& key) {
     auto* self = static_cast<CSkeletonInstance*>(context);
-    CInstance* instance = g_current_skeleton_instance;
+    CInstance* instance = g_skeleton.current_instance;
     if (instance == nullptr || key.event < 0 || self->data_ == nullptr) return;
     const EventData& e = self->data_->events[size_t(key.event)];
     const DsPair pairs[5] = {

@@ -6,6 +6,7 @@
 #include "engine/base/frame_timer.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_state.h"
@@ -166,7 +167,7 @@ bool set_view_enabled(I*, int32_t, V* v) {
     return true;
 }
 bool get_view_current(I*, int32_t, V* r) {
-    return give(r, double(g_view_current));
+    return give(r, double(g_graphics.window_views.current));
 }
 
 const BuiltinVariableDef kDefs[] = {

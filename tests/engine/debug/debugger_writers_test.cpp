@@ -11,6 +11,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/sprite/sprite.h"
@@ -263,17 +264,17 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
 }
 
 TEST_F(DebuggerWriters, TheRenderStateIsTheCachesWordsThenColourAlphaAndThreeDMode) {
-    const uint32_t colour = g_draw_colour, alpha = g_draw_alpha;
+    const uint32_t colour = g_graphics.colour.colour, alpha = g_graphics.colour.alpha;
     RenderStateCache::set_render_state(kRsAlphaRef, 77);
     RenderStateCache::set_render_state(kRsAlphaDestBlend, 5);
-    g_draw_colour = 0xFF112233;
-    g_draw_alpha = 128;
-    g_3d_state.mode_3d = true;
+    g_graphics.colour.colour = 0xFF112233;
+    g_graphics.colour.alpha = 128;
+    g_graphics.transforms.three_d.mode_3d = true;
     debug_write_render_state(&buffer_, true);
     debug_write_render_state(&buffer_, false);
-    g_3d_state.mode_3d = false;
-    g_draw_colour = colour;
-    g_draw_alpha = alpha;
+    g_graphics.transforms.three_d.mode_3d = false;
+    g_graphics.colour.colour = colour;
+    g_graphics.colour.alpha = alpha;
     RenderStateCache::reset();
     ReplyReader r = written();
     ASSERT_EQ(r.u32(), 38u);

@@ -10,6 +10,7 @@
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/interpreter/compiled_code.h"
@@ -607,11 +608,11 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     EXPECT_EQ(text_get_halign(), 0);
     EXPECT_EQ(text_get_valign(), 0);
     // The packed game's options make white the default colour.
-    EXPECT_EQ(g_draw_colour, 0xFFFFFFFFu);
-    EXPECT_EQ(g_draw_alpha, 255u);
+    EXPECT_EQ(g_graphics.colour.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(g_graphics.colour.alpha, 255u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);
-    EXPECT_FALSE(g_draw_state.fog_enabled);
+    EXPECT_FALSE(g_graphics.draw_state.fog_enabled);
     // The game's cursor: the arrow, or none when the game options hide it.
     EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().showCursor ? 0 : -1);
     EXPECT_EQ(g_room.life.room_index, 0);
@@ -770,7 +771,7 @@ TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
     frame_step_hooks().draw_room = &DrawHook;
     frame_step_hooks().motion = &MotionHook;
     frame_step_hooks().collisions = &CollisionHook;
-    g_drawEnabled = true;
+    g_graphics.draw_flags.draw_enabled = true;
     DoAStep();
     frame_step_hooks() = saved;
     EXPECT_EQ(event_log(), (Log{"3.1@obj_a:100000", "2.0@obj_a:100000", "3.0@obj_a:100000", "motion",

@@ -16,6 +16,7 @@
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/graphics/frame_rate.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/async_request.h"
@@ -85,7 +86,7 @@ protected:
         RoomFlowTest::SetUp();
         ready_ = true;
         // What a new process starts with; earlier tests of this process may have changed it.
-        g_gui_space = GuiSpaceSettings{};
+        g_graphics.gui.settings = GuiSpaceSettings{};
         async_requests_clear();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -387,10 +388,10 @@ TEST_F(GameWiringTest, AudioResultsArriveAsAsynchronousEventsAndTheirBuffersGoAf
 TEST_F(GameWiringTest, EveryFrameEndsWithTheDebugOverlayWhichCountsIt) {
     room("rm_a");
     StartAndSettle();
-    const int64_t frames = g_frame_rate.frames;
+    const int64_t frames = g_graphics.frame_rate.frames;
     Tick();
     Tick();
-    EXPECT_EQ(g_frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
+    EXPECT_EQ(g_graphics.frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
 }
 
 TEST_F(GameWiringTest, AudioFadesCountInTheRoomSpeed) {

@@ -5,6 +5,7 @@
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
@@ -111,12 +112,12 @@ TEST_F(GlobalVariables, FrameAndEventFacts) {
     g_eventDataMap = 4;
     EXPECT_EQ(real(nullptr, "event_data"), 4);
     g_eventDataMap = -1;
-    const int saved_surface = g_application_surface;
-    g_application_surface = kApplicationSurfaceNone;
+    const int saved_surface = g_graphics.surfaces.application_surface;
+    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
     EXPECT_EQ(real(nullptr, "application_surface"), -1);
-    g_application_surface = 3;
+    g_graphics.surfaces.application_surface = 3;
     EXPECT_EQ(real(nullptr, "application_surface"), 3);
-    g_application_surface = saved_surface;
+    g_graphics.surfaces.application_surface = saved_surface;
 }
 
 TEST_F(GlobalVariables, ReadOnlyWritesAreRefusedUnchanged) {
