@@ -10,7 +10,6 @@
 #include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
-#include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/io/io_state.h"
 #include "platform/window/clipboard.h"
