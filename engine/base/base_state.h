@@ -174,5 +174,5 @@ struct BaseState {
 extern BaseState g_base;
 
 // Everything back to its starting values except the memory manager's part, whose pools and
-// blocks stay in use for the life of the process.
+// blocks stay in use for the life of the process. A part added to the record is added to it too.
 void base_state_reset();

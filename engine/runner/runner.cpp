@@ -68,7 +68,7 @@ void InstallHeadlessHandlers() {
 // signal, ends the process at once: the save files are written by rename, so none is torn, and the
 // temporary file of a write in progress is removed.
 constexpr unsigned kStopGraceSeconds = 5;
-// Outside the record: written by the signal handler.
+// Outside the record: read by the signal handler, which also writes the first.
 volatile sig_atomic_t g_stopSignal = 0;
 volatile sig_atomic_t g_inRunLoop = 0;
 

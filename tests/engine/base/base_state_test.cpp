@@ -41,9 +41,17 @@ TEST(BaseState, ResetRestartsEverythingButTheMemoryManager) {
     Random_Seed(0);
     EXPECT_EQ(Random_Next(), first) << "the generator does not start seeded with 0";
 
-    const MemoryManagerState memory = g_base.memory;
-    g_base = *saved;
-    g_base.memory = memory;
+    // Back as before, the memory manager's part untouched.
+    g_base.report = saved->report;
+    g_base.command_line = saved->command_line;
+    g_base.frame_number = saved->frame_number;
+    g_base.frame_timer = saved->frame_timer;
+    g_base.game_change = saved->game_change;
+    g_base.process_command_line = saved->process_command_line;
+    g_base.profile = saved->profile;
+    g_base.random = saved->random;
+    g_base.thread = saved->thread;
+    g_base.utf8_cursor = saved->utf8_cursor;
 }
 
 }  // namespace
