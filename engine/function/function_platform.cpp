@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/memory_manager.h"
+#include "engine/base/command_line.h"
 #include "engine/base/game_change.h"
+#include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
@@ -24,7 +25,7 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/support/ds_builtins.h"
+#include "engine/function/function_state.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/gui_drawing.h"
@@ -35,17 +36,15 @@
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
-#include "engine/base/command_line.h"
-#include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
 
 namespace {
-
-CMutex* g_callbackLock = nullptr;
 
 bool starts_with_file_scheme(const char* address) {
     static const char kScheme[] = "file:/";
@@ -461,7 +460,7 @@ void platform_services_shutdown() {
 
 void register_platform_functions(const BuiltinContext& builtins) {
     achievement_services_init();
-    if (g_callbackLock == nullptr) g_callbackLock = new CMutex("comspvlcallbacks");
+    if (g_function.callback_lock == nullptr) g_function.callback_lock = new CMutex("comspvlcallbacks");
     static constexpr BuiltinEntry kVirtualKeys[] = {
         {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
         {"Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0},
