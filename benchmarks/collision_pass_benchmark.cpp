@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
@@ -131,8 +132,8 @@ private:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_compiledCallStack};
+            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_code.compiled_call_stack};
         RunnerLoadGame(descriptor);
         LoadGameData();
         start_game();

@@ -6,6 +6,7 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -92,10 +93,10 @@ private:
 std::string fix_up(const DebugCodeRecord& record, const VmFrameView* frame, std::vector<uint8_t>* code) {
     *code = record.code;
     struct ScriptName {
-        const char* saved = g_runningScriptName;
-        ~ScriptName() { g_runningScriptName = saved; }
+        const char* saved = g_code.running_script_name;
+        ~ScriptName() { g_code.running_script_name = saved; }
     } script;
-    g_runningScriptName = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
+    g_code.running_script_name = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
     for (const auto& reference : record.variables) {
         const int32_t id = Variable_IdFromName(reference.name.c_str());
         if (id < 0) return "unknown variable " + reference.name;

@@ -22,6 +22,7 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_state.h"
@@ -829,9 +830,9 @@ bool debugger_link_start(int32_t port) {
     g_debug.link.last_service = steady_microseconds();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
-    g_debuggerHooks = {debugger_is_connected,      add_event_tag,
-                       debug_service_thread_start, debug_service_thread_stop,
-                       debug_service_interpreted,  debug_pause_loop};
+    g_code.debugger.hooks = {debugger_is_connected,      add_event_tag,
+                             debug_service_thread_start, debug_service_thread_stop,
+                             debug_service_interpreted,  debug_pause_loop};
     OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_debug.link.port);
     return true;
 }

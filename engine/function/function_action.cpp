@@ -11,6 +11,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
@@ -192,13 +193,14 @@ BUILTIN_ROUTINE(action_execute_script) {
 }
 
 BUILTIN_ROUTINE(action_inherited) {
-    const CObject* object = Object_Get(g_currentEvent.object);
+    const CObject* object = Object_Get(g_code.current_event.object);
     if (object == nullptr || object->parent == nullptr) return;
-    perform_event_gated(self, other, object->parent->index, g_currentEvent.type, g_currentEvent.number);
+    perform_event_gated(self, other, object->parent->index, g_code.current_event.type,
+                        g_code.current_event.number);
 }
 
 BUILTIN_ROUTINE(action_if_variable) {
-    const int c = value_compare(&args[0], &args[1], comparison_epsilon);
+    const int c = value_compare(&args[0], &args[1], g_code.comparison_epsilon);
     const int32_t option = arg_int32(args, 2);
     bool outcome;
     switch (option) {

@@ -7,6 +7,7 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -520,11 +521,11 @@ BUILTIN_ROUTINE(math_set_epsilon) {
     double e = arg_real(args, 0);
     if (!(e >= 0 && e < 1)) return;
     if (e == 0) e = 1e-11;
-    comparison_epsilon = e;
+    g_code.comparison_epsilon = e;
 }
 
 BUILTIN_ROUTINE(math_get_epsilon) {
-    result_set_real(result, comparison_epsilon);
+    result_set_real(result, g_code.comparison_epsilon);
 }
 
 // --- Registration -------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
+#include "engine/function/function_state.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
@@ -46,8 +47,6 @@
 #include "platform/window/game_window.h"
 
 namespace {
-
-CMutex* g_callbackLock = nullptr;
 
 bool starts_with_file_scheme(const char* address) {
     static const char kScheme[] = "file:/";
@@ -464,7 +463,7 @@ void platform_services_shutdown() {
 
 void register_platform_functions(const BuiltinContext& builtins) {
     achievement_services_init();
-    if (g_callbackLock == nullptr) g_callbackLock = new CMutex("comspvlcallbacks");
+    if (g_function.callback_lock == nullptr) g_function.callback_lock = new CMutex("comspvlcallbacks");
     static constexpr BuiltinEntry kVirtualKeys[] = {
         {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
         {"Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0},

@@ -8,6 +8,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
+#include "engine/code/code_state.h"
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
@@ -231,9 +232,9 @@ bool PlayHarness_Begin() {
             std::fprintf(stderr, "%s: the trace file cannot be written\n", options.traceFile.c_str());
             return false;
         }
-        g_playTraceWriters = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed, PlayTrace_RoomStarted,
-                              PlayTrace_SoundStarted, PlayTrace_Error};
-        g_playTraceOn = true;
+        g_code.play_trace.writers = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed,
+                                     PlayTrace_RoomStarted, PlayTrace_SoundStarted, PlayTrace_Error};
+        g_code.play_trace.on = true;
     }
     return true;
 }
@@ -248,7 +249,7 @@ bool PlayHarness_Finish() {
             std::fprintf(stderr, "%s: the trace could not be written\n",
                          CommandLine_Options().traceFile.c_str());
     }
-    g_playTraceOn = false;
+    g_code.play_trace.on = false;
     g_io.play.script_on = false;
     g_io.play.harness_on = false;
     harness_state_reset();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/interpreter/interpreter_state.h"
 #include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
@@ -13,8 +14,7 @@ namespace {
 // The collection list: an ordered set (an instance added again moves to the end), emptied after
 // each gathering.
 std::vector<CInstance*>& collection() {
-    static std::vector<CInstance*> list;
-    return list;
+    return g_interpreter.with_collection;
 }
 
 void collect(CInstance* instance) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/io/clock.h"
 #include "engine/io/gesture_tracking.h"
@@ -270,11 +271,11 @@ void UpdateTrackers(int64_t now) {
 
 void Dispatch() {
     for (const GestureEvent& event : g_io.gestures.events) {
-        g_eventDataMap = event.map;
+        g_code.event_data_map = event.map;
         if (Hooks().performOnInstance != nullptr)
             for (int32_t id : event.instances) Hooks().performOnInstance(id, kGestureEventType, event.code);
         if (Hooks().raiseAll != nullptr) Hooks().raiseAll(kGestureEventType, 64 + event.code);
-        g_eventDataMap = -1;
+        g_code.event_data_map = -1;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
@@ -36,7 +37,8 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
-    if (g_scriptObjectMode && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
+    if (g_code.script_object_mode && instance_life_hooks().created != nullptr)
+        instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/room/room.h"
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/function_table.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
@@ -107,7 +108,8 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
             return nullptr;
     }
     room->name = reader.Text(offset);
-    if (room->code >= 0 && g_compiledMode) room->creation_code = std::make_shared<CCode>(room->code, 0);
+    if (room->code >= 0 && g_code.functions.compiled_mode)
+        room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {
         record.codeEntry = record.code != -1 ? code_table_add(record.code, 0) : -1;
         record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/chunk_reader.h"
@@ -60,7 +61,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     }
     // The object runtime's full mode: chosen by the data, fixed for the run.
     h.scriptObjectMode = h.version >= 8 && (h.infoFlags & 0x8000u) != 0;
-    g_scriptObjectMode = h.scriptObjectMode;
+    g_code.script_object_mode = h.scriptObjectMode;
     if (h.infoFlags & 0x1000u) h.externalCallsOff = true;
     h.newBytecode = h.version >= 15;
     h.generation = 800;

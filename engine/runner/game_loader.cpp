@@ -14,6 +14,7 @@
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/game_descriptor.h"
@@ -158,7 +159,7 @@ void SetUpVariableNames() {
         if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
         if (i < globals) Variable_SetName(names[i].name, SCOPE_GLOBAL, i);
     }
-    if (g_GlobalObject == nullptr) global_object_create();
+    if (g_code.global_object == nullptr) global_object_create();
 }
 
 // Gives the compiled code's name records their run-time ids.

@@ -9,6 +9,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/script_object/js_json.h"
+#include "engine/script_object/script_object_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -18,8 +19,6 @@ namespace {
 
 // Deeper nesting (or a structure that holds itself) is cut off as "none".
 constexpr int kMaxDepth = 64;
-// Whether the conversion running under the lock cut anything off.
-bool g_cut = false;
 
 char kNullTag;
 
@@ -59,7 +58,7 @@ json_object* map_to_json(const CDS_Map* map, int depth) {
 json_object* to_json(const ScriptValue* value, int depth) {
     if (value == nullptr) return nullptr;
     if (depth > kMaxDepth) {
-        g_cut = true;
+        g_script_object.json_cut = true;
         return nullptr;
     }
     if ((value->kind & VALUE_MARK_MAP) != 0) {
@@ -341,9 +340,9 @@ json_object* value_to_json_nested(const ScriptValue* value, int depth) {
 
 std::string value_to_json_text(const ScriptValue* value, bool* cut) {
     DsLock lock;
-    g_cut = false;
+    g_script_object.json_cut = false;
     json_object* object = to_json(value, 0);
-    if (cut != nullptr) *cut = g_cut;
+    if (cut != nullptr) *cut = g_script_object.json_cut;
     std::string out;
     print(out, object);
     if (object != nullptr) json_object_put(object);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
@@ -100,14 +101,14 @@ void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey
         {"string", 0, key.name.c_str()},
     };
     const int32_t map = ds_map_from_pairs(pairs, 5);
-    const int32_t saved = g_eventDataMap;
-    g_eventDataMap = map;
+    const int32_t saved = g_code.event_data_map;
+    g_code.event_data_map = map;
     perform_event_on_instance(instance, instance, EV_OTHER, kEventAnimation);
     {
         DsLock lock;
         ds_map_free_slot(map);
     }
-    g_eventDataMap = saved;
+    g_code.event_data_map = saved;
 }
 
 void CSkeletonInstance::animation_set(const char* name) {

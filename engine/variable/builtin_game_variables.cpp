@@ -9,6 +9,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
@@ -288,16 +289,16 @@ bool set_font_texture_page_size(I*, int32_t, V* v) {
 // ---- the current event and errors ----
 
 bool get_event_type(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.type));
+    return give(r, double(g_code.current_event.type));
 }
 bool get_event_number(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.number));
+    return give(r, double(g_code.current_event.number));
 }
 bool get_event_object(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.object));
+    return give(r, double(g_code.current_event.object));
 }
 bool get_event_action(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.action));
+    return give(r, double(g_code.current_event.action));
 }
 
 bool get_error_occurred(I*, int32_t, V* r) {

@@ -2,6 +2,7 @@
 // instance list, the application surface and the views' surfaces and cameras, the asynchronous
 // maps, the frame time, display and build facts, and the constant-like values.
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
@@ -14,6 +15,7 @@
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/variable_access.h"
@@ -32,24 +34,25 @@ bool give(V* result, double x) {
 
 bool get_argument_count(I*, int32_t, V* r) {
     value_release(r);
-    return give(r, double(g_currentArguments.count));
+    return give(r, double(g_script.current_arguments.count));
 }
 
 bool get_argument(I*, int32_t index, V* r) {
     value_set_undefined(r);
-    if (index < 0 || index >= g_currentArguments.count || g_currentArguments.values == nullptr) {
+    if (index < 0 || index >= g_script.current_arguments.count ||
+        g_script.current_arguments.values == nullptr) {
         ShowRuntimeError("illegal access of argument, argument is not provided to script", true);
         return true;
     }
-    value_assign(r, &g_currentArguments.values[index]);
+    value_assign(r, &g_script.current_arguments.values[index]);
     return true;
 }
 
 // The argument slot k of the running script, or null when the call has fewer arguments (a write
 // there would land outside the call's argument array).
 ScriptValue* argument_slot(int32_t k) {
-    return k < g_currentArguments.count && g_currentArguments.values != nullptr
-               ? &g_currentArguments.values[k]
+    return k < g_script.current_arguments.count && g_script.current_arguments.values != nullptr
+               ? &g_script.current_arguments.values[k]
                : nullptr;
 }
 
@@ -169,7 +172,7 @@ bool get_async_load(I*, int32_t, V* r) {
 }
 
 bool get_event_data(I*, int32_t, V* r) {
-    return give(r, double(g_eventDataMap));
+    return give(r, double(g_code.event_data_map));
 }
 
 #define ARG(n) \

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/event/event_state.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
@@ -43,13 +44,13 @@ const std::string kDashes(92, '-');
 TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     CompiledCallRecord outer{nullptr, "pvl_Object_obj_boss_Step_2", 12};
     CompiledCallRecord inner{&outer, "instance_create", -1};
-    g_compiledCallStack = &inner;
-    g_currentEvent.type = 3;
-    g_currentEvent.number = 2;
-    g_currentEvent.object = 3;
-    g_currentEvent.action = 1;
+    g_code.compiled_call_stack = &inner;
+    g_code.current_event.type = 3;
+    g_code.current_event.number = 2;
+    g_code.current_event.object = 3;
+    g_code.current_event.action = 1;
     ShowRuntimeError("bad argument", false);
-    g_compiledCallStack = nullptr;
+    g_code.compiled_call_stack = nullptr;
     const std::string report =
         kHashes + "\nERROR in\naction number 2\nof  Step Event2\nfor object obj_boss:\n\n\nbad argument\n" +
         kHashes + "\n" + kDashes +
@@ -63,16 +64,16 @@ TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
 
 TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     error_set_timeline_namer([](int32_t) { return "tl_wave"; });
-    g_currentEvent.type = EVENT_TYPE_TIMELINE;
-    g_currentEvent.number = 30;
+    g_code.current_event.type = EVENT_TYPE_TIMELINE;
+    g_code.current_event.number = 30;
     ShowRuntimeError(nullptr, true);
     EXPECT_EQ(std::string(error_last_text()),
               kHashes + "\nFATAL ERROR in\naction number 1\nat time step30\nof time line tl_wave:\n\n\n\n" +
                   kHashes + "\n" + kDashes + "\n");
     error_set_timeline_namer(nullptr);
-    g_currentEvent.type = EVENT_TYPE_SHADER;
-    g_currentEvent.shader_name = "sh_glow";
-    g_currentEvent.shader_fragment = true;
+    g_code.current_event.type = EVENT_TYPE_SHADER;
+    g_code.current_event.shader_name = "sh_glow";
+    g_code.current_event.shader_fragment = true;
     error_state().aborting = false;
     g_event.run.pending_room = ROOM_NONE;
     ShowRuntimeError("syntax", false);

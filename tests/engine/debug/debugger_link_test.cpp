@@ -25,6 +25,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_header.h"
@@ -729,7 +730,7 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     auto* list = new CDS_List;
     list->add(&small);
     g_support.ds.lists.add(list);
-    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_GlobalObject->get_slot(0)->array));
+    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_code.global_object->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);
     const uint64_t stranger = big + 8;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/code/code_state.h"
 #include "engine/debug/debug_state.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
@@ -31,8 +32,8 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    seen().push_back({g_currentEvent.type, g_currentEvent.number, g_currentEvent.object, event_depth(),
-                      g_codeRunDepth, error_state().occurred});
+    seen().push_back({g_code.current_event.type, g_code.current_event.number, g_code.current_event.object,
+                      event_depth(), g_code.errors.code_run_depth, error_state().occurred});
 }
 
 std::vector<std::string> g_reports;
@@ -53,25 +54,25 @@ protected:
     }
     void TearDown() override {
         CommandLine_Options().codeExecution = true;
-        g_compiledCallStack = nullptr;
+        g_code.compiled_call_stack = nullptr;
         profiler_free();
         RoomFlowTest::TearDown();
     }
     static void enter_outer_run() {
-        g_currentEvent = kOuterEvent;
-        g_compiledCallStack = &g_outerRecord;
+        g_code.current_event = kOuterEvent;
+        g_code.compiled_call_stack = &g_outerRecord;
         error_state().occurred = true;
     }
     static void expect_outer_run_back() {
-        EXPECT_EQ(g_currentEvent.type, kOuterEvent.type);
-        EXPECT_EQ(g_currentEvent.number, kOuterEvent.number);
-        EXPECT_EQ(g_currentEvent.object, kOuterEvent.object);
-        EXPECT_EQ(g_currentEvent.action, kOuterEvent.action);
-        EXPECT_EQ(g_currentEvent.shader_name, kOuterEvent.shader_name);
-        EXPECT_EQ(g_currentEvent.shader_fragment, kOuterEvent.shader_fragment);
-        EXPECT_EQ(g_compiledCallStack, &g_outerRecord);
+        EXPECT_EQ(g_code.current_event.type, kOuterEvent.type);
+        EXPECT_EQ(g_code.current_event.number, kOuterEvent.number);
+        EXPECT_EQ(g_code.current_event.object, kOuterEvent.object);
+        EXPECT_EQ(g_code.current_event.action, kOuterEvent.action);
+        EXPECT_EQ(g_code.current_event.shader_name, kOuterEvent.shader_name);
+        EXPECT_EQ(g_code.current_event.shader_fragment, kOuterEvent.shader_fragment);
+        EXPECT_EQ(g_code.compiled_call_stack, &g_outerRecord);
         EXPECT_EQ(event_depth(), 0);
-        EXPECT_EQ(g_codeRunDepth, 0);
+        EXPECT_EQ(g_code.errors.code_run_depth, 0);
     }
     // The code index of an object's handler.
     static int32_t code_index(int32_t object, int32_t type, int32_t subtype) {

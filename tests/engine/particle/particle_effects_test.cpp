@@ -11,6 +11,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
@@ -137,9 +138,9 @@ ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     ScriptValue result;
     if (index < 0) return result;
-    g_current_builtin_name = name;
+    g_code.builtin_call.name = name;
     Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
-    g_current_builtin_name = nullptr;
+    g_code.builtin_call.name = nullptr;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
@@ -40,8 +41,9 @@ inline std::vector<std::string>& event_log() {
 
 // "<event type>.<number>@<object name>:<instance id>" for the running event.
 inline void LogEvent(CInstance* self, CInstance*) {
-    event_log().push_back(std::to_string(g_currentEvent.type) + "." + std::to_string(g_currentEvent.number) +
-                          "@" + Object_GetName(g_currentEvent.object) + ":" + std::to_string(self->id));
+    event_log().push_back(std::to_string(g_code.current_event.type) + "." +
+                          std::to_string(g_code.current_event.number) + "@" +
+                          Object_GetName(g_code.current_event.object) + ":" + std::to_string(self->id));
 }
 
 class RoomFlowTest : public ::testing::Test {
@@ -70,7 +72,7 @@ protected:
         GameData_Unload();
         InstanceStore::clear_ids();
         g_event.run.pending_room = ROOM_NONE;
-        g_currentEvent = CurrentEvent{};
+        g_code.current_event = CurrentEvent{};
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -161,7 +163,7 @@ protected:
                                         names_.data(),
                                         none,
                                         compiled_.data(),
-                                        &g_compiledCallStack};
+                                        &g_code.compiled_call_stack};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();

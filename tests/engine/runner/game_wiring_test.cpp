@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
@@ -129,8 +130,8 @@ protected:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_compiledCallStack};
+            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_code.compiled_call_stack};
         started_ = true;
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());

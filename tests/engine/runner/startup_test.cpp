@@ -13,6 +13,7 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
@@ -45,8 +46,8 @@ GameProject OnePackageGame() {
 
 GameDescriptor DescriptorOf(const std::vector<uint8_t>& bytes) {
     static NameRecord none[] = {{nullptr, 0}};
-    return GameDescriptor{bytes.data(), uint32_t(bytes.size()), 0, 0, 0, none, none,
-                          nullptr,      &g_compiledCallStack};
+    return GameDescriptor{bytes.data(), uint32_t(bytes.size()),     0, 0, 0, none, none,
+                          nullptr,      &g_code.compiled_call_stack};
 }
 
 TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
@@ -116,8 +117,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
     static const CompiledFunction compiled[] = {{"pvl_Object_obj_a_Create_0", &NoEvent, nullptr}};
     NameRecord variables[] = {{"hp", 0}, {"score", 1}, {nullptr, 0}};
     NameRecord functions[] = {{"not_a_function", 7}, {nullptr, 0}};
-    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
-                                    compiled,     &g_compiledCallStack};
+    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()),     2, 2, 1, variables, functions,
+                                    compiled,     &g_code.compiled_call_stack};
     global_object_free();
     // A name no built-in has is a fatal error of the load (caught here instead of ending the run).
     static std::vector<std::string> reports;
@@ -134,8 +135,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
                   "The compiled code names built-ins the engine does not have: function not_a_function"});
     EXPECT_EQ(Variable_FindInstance("score"), 1);
     EXPECT_EQ(Variable_FindGlobal("hp"), 0);
-    ASSERT_NE(g_GlobalObject, nullptr);
-    EXPECT_NE(g_GlobalObject->get_slot(1), nullptr);
+    ASSERT_NE(g_code.global_object, nullptr);
+    EXPECT_NE(g_code.global_object->get_slot(1), nullptr);
     EXPECT_EQ(code::variable_id(1), 100001);
     EXPECT_EQ(functions[0].id, -1);  // no such built-in
     GameData_Unload();

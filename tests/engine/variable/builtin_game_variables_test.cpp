@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
@@ -108,9 +109,9 @@ TEST_F(GameVariables, ClockEventAndActionFacts) {
     EXPECT_GE(month, 1);
     EXPECT_LE(month, 12);
     EXPECT_GE(real(nullptr, "current_time"), 0);
-    g_currentEvent.type = 7;
-    g_currentEvent.number = 10;
-    g_currentEvent.object = 3;
+    g_code.current_event.type = 7;
+    g_code.current_event.number = 10;
+    g_code.current_event.object = 3;
     EXPECT_EQ(real(nullptr, "event_type"), 7);
     EXPECT_EQ(real(nullptr, "event_number"), 10);
     EXPECT_EQ(real(nullptr, "event_object"), 3);
