@@ -1165,6 +1165,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
 
 TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {
     GameHeader().layerMode = true;
+    GameHeader().debuggerOff = 0;  // a game loaded by an earlier test may have left it set
     Client client(port_);
     log_in(client);
     std::string output;
