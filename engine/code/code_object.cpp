@@ -10,8 +10,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 
-const CommandLineOptions& g_codeRunOptions = CommandLine_Options();
-
 void Code_SetCompiledFunctions(const CompiledFunction* functions, int32_t count) {
     g_code.code_objects.compiled = functions;
     g_code.code_objects.compiled_count = functions != nullptr ? count : 0;
@@ -94,7 +92,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         code_execute_event(routine, code->index, self, other);
         return true;
     }
-    if (!g_codeRunOptions.codeExecution) return true;
+    if (!g_base.command_line.options.codeExecution) return true;
     g_code.errors.channel.occurred = false;
     if (code == nullptr) return true;
     if (code->kind == 3) {

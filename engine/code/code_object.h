@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/base_state.h"
 #include "engine/base/command_line.h"
 #include "engine/base/profile_marker.h"
 #include "engine/code/code_state.h"
@@ -90,10 +91,6 @@ private:
     bool outermost_;
 };
 
-// What every run reads: the options (code runs unless "-oldexec"). Kept as a reference beside
-// the record until the base area's options are reachable without a call.
-extern const CommandLineOptions& g_codeRunOptions;
-
 // The routine's run in its code-run scope: a fatal error unwinds to the outermost run.
 inline void code_run_routine(EventRoutine routine, CInstance* self, CInstance* other) {
     CodeRunScope scope;
@@ -110,7 +107,7 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
-    if (!g_codeRunOptions.codeExecution) return;
+    if (!g_base.command_line.options.codeExecution) return;
     g_code.errors.channel.occurred = false;
     if (g_base.profile.frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
