@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-
 uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue);
 void draw_set_colour_direct(uint32_t colour);
 void draw_set_alpha_direct(double alpha);

@@ -22,7 +22,6 @@ struct ThreeDState {
     bool layer_mode = false;  // the game data's layer room model; off for this game
 };
 
-
 void get_transform_matrix(int slot, float* out);
 void set_transform_matrix(int slot, const float* m);
 

@@ -15,7 +15,6 @@ struct WindowViewSlot {
 };
 constexpr int kWindowViewSlots = 32;
 
-
 // What the mapping reads of the window and the running room; the view set-up keeps it current.
 struct WindowViewState {
     bool use_application_surface = true;  // with keep aspect: the surface keeps its proportions

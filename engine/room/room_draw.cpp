@@ -268,8 +268,8 @@ void DrawCursor(int32_t W, int32_t H) {
     set_transform_matrix(kSlotView, view);
     const bool culling = g_graphics.transforms.three_d.culling_off;
     g_graphics.transforms.three_d.culling_off = true;
-    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]), 1, 1,
-               0, 0xFFFFFF, 1);
+    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]),
+               1, 1, 0, 0xFFFFFF, 1);
     g_graphics.transforms.three_d.culling_off = culling;
 }
 

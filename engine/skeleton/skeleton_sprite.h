@@ -32,7 +32,6 @@ void skeleton_unscramble(uint8_t* text, size_t length);
 // model, else the current room's speed, or 30 without a room.
 double skeleton_fps();
 
-
 // Makes an instance the current skeleton instance for a scope and restores the previous one.
 class CurrentSkeletonScope {
 public:
