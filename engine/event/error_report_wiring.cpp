@@ -1,5 +1,6 @@
 #include "engine/event/error_report_wiring.h"
 
+#include "engine/code/error_channel.h"
 #include "engine/code/error_report_hooks.h"
 #include "engine/event/event_names.h"
 #include "engine/event/event_state.h"
@@ -7,6 +8,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
+#include "engine/timeline/timeline_table.h"
 
 void error_report_hooks_install() {
     ErrorReportHooks& hooks = error_report_hooks();
@@ -16,6 +18,7 @@ void error_report_hooks_install() {
     hooks.clear_input = IO_ClearState;
     hooks.end_game = game_end_direct;
     hooks.abort_game = [] { g_event.run.pending_room = ROOM_ABORT; };
+    error_set_timeline_namer(TimeLine_GetName);
 }
 
 namespace {

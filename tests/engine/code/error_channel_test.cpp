@@ -10,9 +10,11 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_state.h"
+#include "engine/event/error_report_wiring.h"
 #include "engine/event/event_state.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/timeline/timeline_table.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -62,6 +64,22 @@ TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
 }
 
+// The program's wiring names the time line of a moment's report by the time-line table.
+TEST_F(ErrorChannelTest, AMomentsReportNamesItsTimeLineThroughTheProgramsWiring) {
+    error_report_hooks_install();
+    TimeLine_Reset();
+    timeline_add_direct();
+    const int32_t index = timeline_add_direct();
+    g_code.current_event.type = EVENT_TYPE_TIMELINE;
+    g_code.current_event.number = 12;
+    g_code.current_event.object = index;
+    ShowRuntimeError(nullptr, true);
+    EXPECT_NE(std::string(error_last_text()).find("at time step12\nof time line __newtimeline1:"),
+              std::string::npos)
+        << error_last_text();
+    TimeLine_FreeAll();
+}
+
 TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     error_set_timeline_namer([](int32_t) { return "tl_wave"; });
     g_code.current_event.type = EVENT_TYPE_TIMELINE;
@@ -70,7 +88,7 @@ TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     EXPECT_EQ(std::string(error_last_text()),
               kHashes + "\nFATAL ERROR in\naction number 1\nat time step30\nof time line tl_wave:\n\n\n\n" +
                   kHashes + "\n" + kDashes + "\n");
-    error_set_timeline_namer(nullptr);
+    error_report_hooks_install();
     g_code.current_event.type = EVENT_TYPE_SHADER;
     g_code.current_event.shader_name = "sh_glow";
     g_code.current_event.shader_fragment = true;
