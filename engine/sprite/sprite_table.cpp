@@ -63,6 +63,7 @@ WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t s
 }  // namespace
 
 void Sprite_Reset() {
+    delete g_sprite.names;
     g_sprite.names = nullptr;
     g_sprite.sprites.Clear();
 }
@@ -92,6 +93,7 @@ void Sprite_FreeAll() {
 }
 
 void Sprite_Finish() {
+    delete g_sprite.names;
     g_sprite.names = nullptr;
     Sprite_FreeAll();
 }
