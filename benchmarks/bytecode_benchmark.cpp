@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/code/bytecode_buffer.h"
-#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/code/code_object.h"
-#include "engine/interpreter/compiled_code.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_names.h"
+#include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/interpreter/compiled_code.h"
 #include "engine/object/instance.h"
 #include "engine/variable/global_variables.h"
 #include "tools/packer/bytecode_assembler.h"

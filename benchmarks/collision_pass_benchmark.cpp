@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
@@ -47,7 +50,7 @@ public:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        g_drawEnabled = false;
+        g_graphics.draw_flags.draw_enabled = false;
         motion_install_frame_hooks();
         project_.sprites = {Square("spr_bullet", 4), Square("spr_player", 8), Square("spr_enemy", 24)};
         AddObject("obj_bullet", 0);
@@ -81,7 +84,7 @@ public:
         InstanceStore::clear_ids();
         spatial_index_reset();
         GameOptions_Get().spatialCollisions = false;
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
     }
 
     // Every bullet moves a little, as in a frame.
@@ -129,8 +132,8 @@ private:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_compiledCallStack};
+            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_code.compiled_call_stack};
         RunnerLoadGame(descriptor);
         LoadGameData();
         start_game();

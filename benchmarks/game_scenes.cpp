@@ -14,7 +14,9 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
@@ -47,7 +49,7 @@ bool StartGame() {
 }
 
 void Frames(int count) {
-    g_sleepEnabled = false;
+    g_event.pacing.sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();
@@ -99,10 +101,10 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     }
     const size_t heapAfter = mallinfo2().uordblks;
     Frames(1);
-    g_drawEnabled = drawing;
+    g_graphics.draw_flags.draw_enabled = drawing;
     const uint64_t allocations = allocation_count();
     for (auto _ : state) Frames(1);
-    g_drawEnabled = true;
+    g_graphics.draw_flags.draw_enabled = true;
     const int64_t left = count_instances(bullet);
     state.counters["bullets_left"] = double(left);
     state.counters["bytes_per_bullet"] = double(heapAfter - heapBefore) / double(bullets);

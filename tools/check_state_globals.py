@@ -15,7 +15,7 @@ import re
 import subprocess
 import sys
 
-CEILING = 422
+CEILING = 35
 LIBRARIES = ("engine/libengine.a", "engine/libengine_base.a")
 # nm's letters for data: initialised (d, D) and zero-initialised (b, B), local or global.
 DATA_KINDS = set("bBdD")

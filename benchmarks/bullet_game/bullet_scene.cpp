@@ -16,7 +16,9 @@
 #include "benchmarks/scene_frames.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
@@ -46,7 +48,7 @@ bool StartGame() {
 }
 
 void Frames(int count) {
-    g_sleepEnabled = false;
+    g_event.pacing.sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();
@@ -109,7 +111,7 @@ void BM_BulletClear(benchmark::State& state) {
     }
     Frames(2);
     CInstance* player = MakePlayer();
-    g_drawEnabled = false;
+    g_graphics.draw_flags.draw_enabled = false;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<CInstance*> made = MakeBullets("obj_bullet", bullets);
@@ -118,7 +120,7 @@ void BM_BulletClear(benchmark::State& state) {
         for (CInstance* b : made) destroy_instance(b);
         Frames(1);
     }
-    g_drawEnabled = true;
+    g_graphics.draw_flags.draw_enabled = true;
     destroy_instance(player);
     Frames(1);
 }

@@ -2,28 +2,29 @@
 
 #include <string>
 
+#include "engine/background/background_state.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
 #include "engine/graphics/resource_files.h"
 
 namespace {
-ResourceTable<CBackground> g_backgrounds;
 
 // An empty slot in range receives a fresh background, named as an appended one when it has no name.
 CBackground* FillSlot(int32_t index) {
-    if (CBackground* background = g_backgrounds.Get(index)) return background;
-    const std::string* name = g_backgrounds.Name(index);
+    if (CBackground* background = g_background.backgrounds.Get(index)) return background;
+    const std::string* name = g_background.backgrounds.Name(index);
     std::string text = name != nullptr ? *name : "__newbackground" + std::to_string(index);
-    g_backgrounds.Set(index, std::make_unique<CBackground>(), std::move(text));
-    return g_backgrounds.Get(index);
+    g_background.backgrounds.Set(index, std::make_unique<CBackground>(), std::move(text));
+    return g_background.backgrounds.Get(index);
 }
 
 // Appends a background loaded from the file; -1 (nothing appended) when it is not found or fails.
 int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preload, bool keep_alpha) {
     if (!resource_file_found(file)) return -1;
     const int32_t index = Background_CreateEmpty();
-    if (!g_backgrounds.Get(index)->load_from_file(file, transparent, smooth, preload, keep_alpha)) {
-        g_backgrounds.TakeBackLast();
+    if (!g_background.backgrounds.Get(index)->load_from_file(file, transparent, smooth, preload,
+                                                             keep_alpha)) {
+        g_background.backgrounds.TakeBackLast();
         return -1;
     }
     return index;
@@ -31,7 +32,7 @@ int32_t AddFromFile(const char* file, bool transparent, bool smooth, bool preloa
 
 // A downloaded image goes into the background; its name stays.
 WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
-    CBackground* background = g_backgrounds.Get(w.index);
+    CBackground* background = g_background.backgrounds.Get(w.index);
     if (background == nullptr) return WebImageFill::NoSlot;
     return background->decode_data(data, size, w.transparent, w.smooth, w.preload, !w.transparent)
                ? WebImageFill::Decoded
@@ -45,16 +46,16 @@ void RequestFromWeb(int32_t index, const char* url, bool transparent, bool smoot
 }  // namespace
 
 void Background_Reset() {
-    g_backgrounds.Clear();
+    g_background.backgrounds.Clear();
 }
 
 bool Background_LoadChunk(ChunkReader& reader) {
-    return LoadTableChunk(g_backgrounds, reader, CBackground::Load);
+    return LoadTableChunk(g_background.backgrounds, reader, CBackground::Load);
 }
 
 void Background_InitTextures() {
-    for (int32_t i = 0; i < g_backgrounds.Count(); ++i) {
-        CBackground* background = g_backgrounds.Get(i);
+    for (int32_t i = 0; i < g_background.backgrounds.Count(); ++i) {
+        CBackground* background = g_background.backgrounds.Get(i);
         if (background == nullptr) continue;
         background->create_texture();
         background->create_page_entry();
@@ -62,12 +63,12 @@ void Background_InitTextures() {
 }
 
 void Background_FreeTextures() {
-    for (int32_t i = 0; i < g_backgrounds.Count(); ++i)
-        if (CBackground* background = g_backgrounds.Get(i)) background->free_texture();
+    for (int32_t i = 0; i < g_background.backgrounds.Count(); ++i)
+        if (CBackground* background = g_background.backgrounds.Get(i)) background->free_texture();
 }
 
 void Background_FreeAll() {
-    g_backgrounds.Clear();
+    g_background.backgrounds.Clear();
 }
 
 void Background_Finish() {
@@ -75,31 +76,31 @@ void Background_Finish() {
 }
 
 int32_t Background_Count() {
-    return g_backgrounds.Count();
+    return g_background.backgrounds.Count();
 }
 
 bool Background_IsValid(int32_t index) {
-    return g_backgrounds.IsValid(index);
+    return g_background.backgrounds.IsValid(index);
 }
 
 const char* Background_GetName(int32_t index) {
-    return g_backgrounds.GetName(index);
+    return g_background.backgrounds.GetName(index);
 }
 
 int32_t Background_FindByName(const char* name) {
-    return g_backgrounds.FindByName(name);
+    return g_background.backgrounds.FindByName(name);
 }
 
 CBackground* Background_Get(int32_t index) {
-    return g_backgrounds.Get(index);
+    return g_background.backgrounds.Get(index);
 }
 
 bool background_delete_direct(int32_t background) {
-    return g_backgrounds.Delete(background);
+    return g_background.backgrounds.Delete(background);
 }
 
 int32_t Background_CreateEmpty() {
-    return g_backgrounds.Append(std::make_unique<CBackground>(), "__newbackground%d");
+    return g_background.backgrounds.Append(std::make_unique<CBackground>(), "__newbackground%d");
 }
 
 int32_t background_add_direct(const char* file, bool transparent, bool smooth, bool preload) {
@@ -114,7 +115,7 @@ int32_t background_add_direct(const char* file, bool transparent, bool smooth, b
 
 bool background_replace_direct(int32_t background, const char* file, bool transparent, bool smooth,
                                bool preload) {
-    if (background < 0 || background >= g_backgrounds.Count() || file == nullptr) return false;
+    if (background < 0 || background >= g_background.backgrounds.Count() || file == nullptr) return false;
     if (resource_name_is_web_address(file)) {
         FillSlot(background);
         RequestFromWeb(background, file, transparent, smooth, preload);
@@ -129,23 +130,24 @@ int32_t background_add_alpha_direct(const char* file, bool preload) {
 }
 
 bool background_replace_alpha_direct(int32_t background, const char* file, bool preload) {
-    if (background < 0 || background >= g_backgrounds.Count() || !resource_file_found(file)) return false;
+    if (background < 0 || background >= g_background.backgrounds.Count() || !resource_file_found(file))
+        return false;
     return FillSlot(background)->load_from_file(file, true, false, preload, true);
 }
 
 int32_t background_duplicate_direct(int32_t background) {
-    const CBackground* source = g_backgrounds.Get(background);
+    const CBackground* source = g_background.backgrounds.Get(background);
     if (source == nullptr) return -1;
     const int32_t index = Background_CreateEmpty();
-    CBackground* copy = g_backgrounds.Get(index);
+    CBackground* copy = g_background.backgrounds.Get(index);
     copy->assign_from(*source);
     copy->extract_bitmap();
     return index;
 }
 
 bool background_assign_direct(int32_t target, int32_t source) {
-    const CBackground* from = g_backgrounds.Get(source);
-    if (from == nullptr || target < 0 || target >= g_backgrounds.Count()) return false;
+    const CBackground* from = g_background.backgrounds.Get(source);
+    if (from == nullptr || target < 0 || target >= g_background.backgrounds.Count()) return false;
     FillSlot(target)->assign_from(*from);
     return true;
 }

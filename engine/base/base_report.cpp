@@ -1,6 +1,7 @@
 #include "engine/base/base_report.h"
 
-#include <atomic>
+#include "engine/base/base_state.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,10 @@ void WriteToStandardError(const char* text) {
     std::exit(-1);
 }
 
-// Set at start but read from any thread that allocates or logs.
-constinit std::atomic<BaseLogSink> g_sink{WriteToStandardError};
-constinit std::atomic<OutOfMemoryHandler> g_outOfMemory{PrintAndExit};
-
 }  // namespace
 
 void base_log_set_sink(BaseLogSink sink) {
-    g_sink = sink != nullptr ? sink : WriteToStandardError;
+    g_base.report.sink = sink;
 }
 
 void base_log(const char* format, ...) {
@@ -33,14 +30,15 @@ void base_log(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    g_sink.load()(text);
+    const BaseLogSink sink = g_base.report.sink.load();
+    (sink != nullptr ? sink : WriteToStandardError)(text);
 }
 
 void base_out_of_memory_set_handler(OutOfMemoryHandler handler) {
-    g_outOfMemory = handler != nullptr ? handler : PrintAndExit;
+    g_base.report.out_of_memory = handler;
 }
 
 void base_out_of_memory(size_t requested) {
-    g_outOfMemory.load()(requested);
+    if (const OutOfMemoryHandler handler = g_base.report.out_of_memory.load()) handler(requested);
     PrintAndExit(requested);
 }

@@ -1,30 +1,25 @@
 #include "engine/base/command_line.h"
 
-#include <vector>
-
-namespace {
-
-CommandLineOptions g_options;
-std::vector<std::string> g_tokens;
-
-}  // namespace
+#include "engine/base/base_state.h"
 
 CommandLineOptions& CommandLine_Options() {
-    return g_options;
+    return g_base.command_line.options;
 }
 
 void CommandLine_AddToken(const std::string& token) {
-    if (g_tokens.size() < kCommandLineMaxTokens) g_tokens.push_back(token);
+    std::vector<std::string>& tokens = g_base.command_line.tokens;
+    if (tokens.size() < kCommandLineMaxTokens) tokens.push_back(token);
 }
 
 void CommandLine_ClearTokens() {
-    g_tokens.clear();
+    g_base.command_line.tokens.clear();
 }
 
 size_t CommandLine_TokenCount() {
-    return g_tokens.size();
+    return g_base.command_line.tokens.size();
 }
 
 const char* CommandLine_Token(size_t index) {
-    return index < g_tokens.size() ? g_tokens[index].c_str() : nullptr;
+    const std::vector<std::string>& tokens = g_base.command_line.tokens;
+    return index < tokens.size() ? tokens[index].c_str() : nullptr;
 }

@@ -1,20 +1,15 @@
 #include "engine/base/game_change.h"
 
-namespace {
-
-GameChangeRequest g_request;
-bool g_firstRun = true;
-
-}  // namespace
+#include "engine/base/base_state.h"
 
 GameChangeRequest& GameChange_Request() {
-    return g_request;
+    return g_base.game_change.request;
 }
 
 bool FirstRun() {
-    return g_firstRun;
+    return g_base.game_change.first_run;
 }
 
 void FirstRun_End() {
-    g_firstRun = false;
+    g_base.game_change.first_run = false;
 }

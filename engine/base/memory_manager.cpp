@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/base/base_report.h"
+#include "engine/base/base_state.h"
 #include "engine/base/mutex.h"
 #include "engine/base/process_command_line.h"
 #include "engine/base/slot_map.h"
@@ -27,56 +28,8 @@ struct LargeHeader {
 };
 static_assert(sizeof(LargeHeader) == 16);
 
-// A pool chunk: the link to the previously made chunk, then the data area.
-struct PoolChunk {
-    PoolChunk* previous;
-};
-
-struct Pool {
-    size_t block_size;
-    size_t area_size;
-    PoolChunk* chunks;
-    void* free_list;  // each free block's first word links to the next
-};
-
-// Sizes of the memory log.
-constexpr size_t kLogBufferSize = 1024 * 1024;
-constexpr size_t kPayloadSize = 16384;
-constexpr int kNameStackSize = 32;
-constexpr int kMaxLoggedFrames = int((kPayloadSize - 24) / 8);
-
-// Everything the manager keeps between calls. Constant-initialised: other static initialisers
-// allocate before any dynamic initialisation of this file could run.
-struct MemoryManagerState {
-    Pool pools[6] = {
-        {8, 128 * 1024, nullptr, nullptr},   {16, 256 * 1024, nullptr, nullptr},
-        {32, 256 * 1024, nullptr, nullptr},  {64, 512 * 1024, nullptr, nullptr},
-        {128, 512 * 1024, nullptr, nullptr}, {256, 1024 * 1024, nullptr, nullptr},
-    };
-    int64_t bytesInUse = 0;
-    // Live large blocks. A pointer found here carries the header; a pointer that is not is never
-    // read in front of its start.
-    std::unordered_set<const void*>* largeBlocks = nullptr;
-
-    // The log.
-    bool logging = false;
-    bool inLog = false;
-    char logFileName[2048] = {};
-    uint8_t* logBuffer = nullptr;
-    size_t logFill = 0;
-    uint8_t* payload = nullptr;
-    size_t payloadFill = 0;
-    const char* frameNames[kMaxLoggedFrames] = {};
-    int32_t frameLines[kMaxLoggedFrames] = {};
-    const char* nameStack[kNameStackSize] = {};
-    int nameDepth = 0;
-    SlotMap* nameTable = nullptr;  // keys are general-heap copies
-    int32_t nextNameId = 0;
-    MemLogContext context;
-};
-constinit MemoryManagerState g_state;
-
 CMutex& ManagerLock() {
+    // Outside the record: made once on first use, from whichever thread allocates first.
     static CMutex* lock = new CMutex("MemoryManagerMutex");
     return *lock;
 }
@@ -91,13 +44,13 @@ uint8_t* ChunkArea(PoolChunk* chunk) {
     return reinterpret_cast<uint8_t*>(chunk + 1);
 }
 
-Pool& PoolForSize(size_t size) {
-    Pool* pool = g_state.pools;
+MemoryPool& PoolForSize(size_t size) {
+    MemoryPool* pool = g_base.memory.pools;
     while (pool->block_size < size) ++pool;
     return *pool;
 }
 
-void AddChunk(Pool& pool) {
+void AddChunk(MemoryPool& pool) {
     auto* chunk = static_cast<PoolChunk*>(HeapAlloc(sizeof(PoolChunk) + pool.area_size));
     std::memset(ChunkArea(chunk), 0x78, pool.area_size);
     chunk->previous = pool.chunks;
@@ -113,16 +66,16 @@ void AddChunk(Pool& pool) {
     }
 }
 
-Pool* PoolContaining(const void* p) {
+MemoryPool* PoolContaining(const void* p) {
     const auto* at = static_cast<const uint8_t*>(p);
-    for (Pool& pool : g_state.pools)
+    for (MemoryPool& pool : g_base.memory.pools)
         for (PoolChunk* chunk = pool.chunks; chunk != nullptr; chunk = chunk->previous)
             if (at >= ChunkArea(chunk) && at < ChunkArea(chunk) + pool.area_size) return &pool;
     return nullptr;
 }
 
 bool IsLargeBlock(const void* p) {
-    return g_state.largeBlocks != nullptr && g_state.largeBlocks->count(p) != 0;
+    return g_base.memory.large_blocks != nullptr && g_base.memory.large_blocks->count(p) != 0;
 }
 
 LargeHeader* HeaderOf(void* p) {
@@ -131,7 +84,7 @@ LargeHeader* HeaderOf(void* p) {
 
 void* AllocateLocked(size_t size, bool zero) {
     if (size <= kLargestPoolBlock) {
-        Pool& pool = PoolForSize(size);
+        MemoryPool& pool = PoolForSize(size);
         if (pool.free_list == nullptr) AddChunk(pool);
         void* block = pool.free_list;
         pool.free_list = *static_cast<void**>(block);
@@ -142,23 +95,24 @@ void* AllocateLocked(size_t size, bool zero) {
     auto* header = static_cast<LargeHeader*>(HeapAlloc(size + sizeof(LargeHeader)));
     *header = {uint32_t(size), kMark1, kMark2, 0};
     void* block = header + 1;
-    if (g_state.largeBlocks == nullptr) g_state.largeBlocks = new std::unordered_set<const void*>();
-    g_state.largeBlocks->insert(block);
-    g_state.bytesInUse += int64_t(size);
+    if (g_base.memory.large_blocks == nullptr)
+        g_base.memory.large_blocks = new std::unordered_set<const void*>();
+    g_base.memory.large_blocks->insert(block);
+    g_base.memory.bytes_in_use += int64_t(size);
     if (zero) std::memset(block, 0, size);
     return block;
 }
 
 void ReleaseLocked(void* p) {
-    if (Pool* pool = PoolContaining(p)) {
+    if (MemoryPool* pool = PoolContaining(p)) {
         *static_cast<void**>(p) = pool->free_list;
         pool->free_list = p;
         return;
     }
     if (IsLargeBlock(p)) {
-        g_state.largeBlocks->erase(p);
+        g_base.memory.large_blocks->erase(p);
         LargeHeader* header = HeaderOf(p);
-        g_state.bytesInUse -= int64_t(header->size);
+        g_base.memory.bytes_in_use -= int64_t(header->size);
         std::free(header);
         return;
     }
@@ -179,18 +133,18 @@ void DebugBreakIfAttached() {
 // ---- Memory log ----
 
 void FlushLog() {
-    if (g_state.logFill == 0) return;
-    if (std::FILE* file = std::fopen(g_state.logFileName, "ab")) {
-        std::fwrite(g_state.logBuffer, 1, g_state.logFill, file);
+    if (g_base.memory.log_fill == 0) return;
+    if (std::FILE* file = std::fopen(g_base.memory.log_file_name, "ab")) {
+        std::fwrite(g_base.memory.log_buffer, 1, g_base.memory.log_fill, file);
         std::fclose(file);
     }
-    g_state.logFill = 0;
+    g_base.memory.log_fill = 0;
 }
 
 void WriteLog(const void* data, size_t count) {
-    if (g_state.logFill + count >= kLogBufferSize) FlushLog();
-    std::memcpy(g_state.logBuffer + g_state.logFill, data, count);
-    g_state.logFill += count;
+    if (g_base.memory.log_fill + count >= kMemoryLogBufferSize) FlushLog();
+    std::memcpy(g_base.memory.log_buffer + g_base.memory.log_fill, data, count);
+    g_base.memory.log_fill += count;
 }
 
 void PutU32(uint8_t* at, uint32_t value) {
@@ -206,12 +160,12 @@ void WriteRecord(const char tag[4], const void* payload, size_t length) {
 }
 
 bool PayloadAppend(const void* data, size_t count) {
-    if (g_state.payloadFill + count > kPayloadSize) {
+    if (g_base.memory.payload_fill + count > kMemoryLogPayloadSize) {
         base_log("block too big (> 16384 bytes)\n");
         return false;
     }
-    std::memcpy(g_state.payload + g_state.payloadFill, data, count);
-    g_state.payloadFill += count;
+    std::memcpy(g_base.memory.payload + g_base.memory.payload_fill, data, count);
+    g_base.memory.payload_fill += count;
     return true;
 }
 
@@ -227,69 +181,71 @@ void PayloadU64(uint64_t value) {
 }
 
 void ForgetNames() {
-    if (g_state.nameTable == nullptr) return;
-    for (uint32_t p = 0; p < g_state.nameTable->capacity; ++p)
-        if (g_state.nameTable->at(int(p)).hash != 0)
-            std::free(const_cast<char*>(g_state.nameTable->at(int(p)).key));
-    g_state.nameTable->clear();
-    g_state.nextNameId = 0;
+    if (g_base.memory.name_table == nullptr) return;
+    for (uint32_t p = 0; p < g_base.memory.name_table->capacity; ++p)
+        if (g_base.memory.name_table->at(int(p)).hash != 0)
+            std::free(const_cast<char*>(g_base.memory.name_table->at(int(p)).key));
+    g_base.memory.name_table->clear();
+    g_base.memory.next_name_id = 0;
 }
 
 // The name's id; a new name gets the next id and its NAME record at once.
 int32_t NameId(const char* name) {
     if (name == nullptr) return -1;
-    if (g_state.nameTable == nullptr) g_state.nameTable = new SlotMap(8);
-    if (const int32_t* id = g_state.nameTable->find_value(name)) return *id;
+    if (g_base.memory.name_table == nullptr) g_base.memory.name_table = new SlotMap(8);
+    if (const int32_t* id = g_base.memory.name_table->find_value(name)) return *id;
     const size_t length = std::strlen(name);
     auto* copy = static_cast<char*>(HeapAlloc(length + 1));
     std::memcpy(copy, name, length + 1);
-    const int32_t id = g_state.nextNameId++;
-    g_state.nameTable->insert(copy, id);
+    const int32_t id = g_base.memory.next_name_id++;
+    g_base.memory.name_table->insert(copy, id);
     WriteRecord("NAME", name, length);
     return id;
 }
 
 int32_t AllocationNameId() {
     if (!IsMainThread()) return -1;
-    if (g_state.context.current_builtin != nullptr)
-        if (const char* builtin = g_state.context.current_builtin()) return NameId(builtin);
-    if (g_state.nameDepth >= 1 && g_state.nameDepth < kNameStackSize)
-        return NameId(g_state.nameStack[g_state.nameDepth]);
+    if (g_base.memory.context.current_builtin != nullptr)
+        if (const char* builtin = g_base.memory.context.current_builtin()) return NameId(builtin);
+    if (g_base.memory.name_depth >= 1 && g_base.memory.name_depth < kMemoryLogNameStackSize)
+        return NameId(g_base.memory.name_stack[g_base.memory.name_depth]);
     return -1;
 }
 
 void LogAllocation(const void* block, size_t size) {
-    if (!g_state.logging || g_state.inLog || block == nullptr) return;
-    g_state.inLog = true;
-    if (g_state.payload == nullptr) g_state.payload = static_cast<uint8_t*>(HeapAlloc(kPayloadSize));
-    g_state.payloadFill = 0;
+    if (!g_base.memory.logging || g_base.memory.in_log || block == nullptr) return;
+    g_base.memory.in_log = true;
+    if (g_base.memory.payload == nullptr)
+        g_base.memory.payload = static_cast<uint8_t*>(HeapAlloc(kMemoryLogPayloadSize));
+    g_base.memory.payload_fill = 0;
     // The address field holds the full 64-bit address.
     PayloadU64(reinterpret_cast<uintptr_t>(block));
     PayloadU64(size);
     PayloadU32(uint32_t(AllocationNameId()));
     int frames = 0;
-    if (IsMainThread() && g_state.context.call_stack != nullptr)
-        frames = g_state.context.call_stack(g_state.frameNames, g_state.frameLines, kMaxLoggedFrames);
+    if (IsMainThread() && g_base.memory.context.call_stack != nullptr)
+        frames = g_base.memory.context.call_stack(g_base.memory.frame_names, g_base.memory.frame_lines,
+                                                  kMemoryLogMaxFrames);
     if (frames < 0) frames = 0;
-    if (frames > kMaxLoggedFrames) frames = kMaxLoggedFrames;
+    if (frames > kMemoryLogMaxFrames) frames = kMemoryLogMaxFrames;
     PayloadU32(uint32_t(frames));
     for (int i = 0; i < frames; ++i) {
-        PayloadU32(uint32_t(NameId(g_state.frameNames[i])));
-        PayloadU32(uint32_t(g_state.frameLines[i]));
+        PayloadU32(uint32_t(NameId(g_base.memory.frame_names[i])));
+        PayloadU32(uint32_t(g_base.memory.frame_lines[i]));
     }
-    WriteRecord("ALLC", g_state.payload, g_state.payloadFill);
-    g_state.inLog = false;
+    WriteRecord("ALLC", g_base.memory.payload, g_base.memory.payload_fill);
+    g_base.memory.in_log = false;
 }
 
 void LogFree(const void* block) {
-    if (!g_state.logging || g_state.inLog) return;
-    g_state.inLog = true;
+    if (!g_base.memory.logging || g_base.memory.in_log) return;
+    g_base.memory.in_log = true;
     uint8_t payload[8];
     const uint64_t address = reinterpret_cast<uintptr_t>(block);
     PutU32(payload, uint32_t(address));
     PutU32(payload + 4, uint32_t(address >> 32));
     WriteRecord("FREE", payload, sizeof(payload));
-    g_state.inLog = false;
+    g_base.memory.in_log = false;
 }
 
 // Runs before every other static initialiser of the engine.
@@ -319,7 +275,7 @@ void* MemRealloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : MemAlloc(size, file, line, true);
     CMutexLock lock(ManagerLock());
     size_t capacity = 0;
-    if (Pool* pool = PoolContaining(p)) {
+    if (MemoryPool* pool = PoolContaining(p)) {
         capacity = pool->block_size;
     } else if (IsLargeBlock(p)) {
         capacity = HeaderOf(p)->size;
@@ -351,52 +307,54 @@ void MemReportTotal() {
     int64_t total;
     {
         CMutexLock lock(ManagerLock());
-        total = g_state.bytesInUse;
+        total = g_base.memory.bytes_in_use;
     }
     base_log("Total memory used = %d(0x%08lx) bytes\n", int(total), (unsigned long)total);
 }
 
 int MemLog_PushName(const char* name) {
-    if (g_MainThreadTlsSlot < 0) return -1;
+    if (g_base.thread.main_slot < 0) return -1;
     if (!IsMainThread()) return 0;
-    ++g_state.nameDepth;
-    if (g_state.nameDepth < kNameStackSize) g_state.nameStack[g_state.nameDepth] = name;
-    return g_state.nameDepth;
+    ++g_base.memory.name_depth;
+    if (g_base.memory.name_depth < kMemoryLogNameStackSize)
+        g_base.memory.name_stack[g_base.memory.name_depth] = name;
+    return g_base.memory.name_depth;
 }
 
 void MemLog_PopName() {
-    if (IsMainThread() && g_state.nameDepth > 0) --g_state.nameDepth;
+    if (IsMainThread() && g_base.memory.name_depth > 0) --g_base.memory.name_depth;
 }
 
 void MemLog_Event(const char* format, ...) {
     CMutexLock lock(ManagerLock());
-    if (!g_state.logging || g_state.inLog) return;
+    if (!g_base.memory.logging || g_base.memory.in_log) return;
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    g_state.inLog = true;
+    g_base.memory.in_log = true;
     WriteRecord("EVNT", text, std::strlen(text));
-    g_state.inLog = false;
+    g_base.memory.in_log = false;
 }
 
 void MemLog_SetContext(const MemLogContext& context) {
     CMutexLock lock(ManagerLock());
-    g_state.context = context;
+    g_base.memory.context = context;
 }
 
 bool MemLog_Open(const char* file_name) {
     CMutexLock lock(ManagerLock());
-    if (g_state.logging) MemLog_Close();
-    std::snprintf(g_state.logFileName, sizeof(g_state.logFileName), "%s", file_name);
-    std::FILE* file = std::fopen(g_state.logFileName, "wb");
+    if (g_base.memory.logging) MemLog_Close();
+    std::snprintf(g_base.memory.log_file_name, sizeof(g_base.memory.log_file_name), "%s", file_name);
+    std::FILE* file = std::fopen(g_base.memory.log_file_name, "wb");
     if (file == nullptr) return false;
     std::fclose(file);
-    if (g_state.logBuffer == nullptr) g_state.logBuffer = static_cast<uint8_t*>(HeapAlloc(kLogBufferSize));
-    g_state.logFill = 0;
+    if (g_base.memory.log_buffer == nullptr)
+        g_base.memory.log_buffer = static_cast<uint8_t*>(HeapAlloc(kMemoryLogBufferSize));
+    g_base.memory.log_fill = 0;
     ForgetNames();
-    g_state.logging = true;
+    g_base.memory.logging = true;
     return true;
 }
 
@@ -404,15 +362,15 @@ void MemLog_Reset() {
     CMutexLock lock(ManagerLock());
     MemLog_Close();
     ForgetNames();
-    g_state.nameDepth = 0;
-    g_state.context = MemLogContext{};
+    g_base.memory.name_depth = 0;
+    g_base.memory.context = MemLogContext{};
 }
 
 void MemLog_Close() {
     CMutexLock lock(ManagerLock());
-    if (!g_state.logging) return;
+    if (!g_base.memory.logging) return;
     FlushLog();
-    g_state.logging = false;
+    g_base.memory.logging = false;
 }
 
 void MemInit() {

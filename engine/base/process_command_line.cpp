@@ -2,22 +2,20 @@
 
 #include <cstdio>
 
-namespace {
-char g_commandLine[32768];
-bool g_read = false;
-}  // namespace
+#include "engine/base/base_state.h"
 
 const char* RawCommandLine() {
-    if (g_read) return g_commandLine;
-    g_read = true;
+    ProcessCommandLineState& state = g_base.process_command_line;
+    if (state.read) return state.text;
+    state.read = true;
     std::FILE* file = std::fopen("/proc/self/cmdline", "rb");
-    if (file == nullptr) return g_commandLine;
-    size_t length = std::fread(g_commandLine, 1, sizeof(g_commandLine) - 1, file);
+    if (file == nullptr) return state.text;
+    size_t length = std::fread(state.text, 1, sizeof(state.text) - 1, file);
     std::fclose(file);
     // Arguments are NUL-separated; the last one ends with NUL too.
-    if (length > 0 && g_commandLine[length - 1] == '\0') --length;
+    if (length > 0 && state.text[length - 1] == '\0') --length;
     for (size_t i = 0; i < length; ++i)
-        if (g_commandLine[i] == '\0') g_commandLine[i] = ' ';
-    g_commandLine[length] = '\0';
-    return g_commandLine;
+        if (state.text[i] == '\0') state.text[i] = ' ';
+    state.text[length] = '\0';
+    return state.text;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/base/base_state.h"
+
 // Marker groups.
 constexpr int32_t kProfileGroupBuiltin = 0;  // id: the function-table index
 constexpr int32_t kProfileGroupCode = 1;     // id: the code index
@@ -41,24 +43,17 @@ enum ProfileSection : int32_t {
     kProfileSectionCount = 27,
 };
 
-// True only while a profiled frame runs; every marker site tests it.
-extern bool g_profilingFrame;
-
-// Where markers are recorded: opening one (group, id) and closing the latest.
-struct ProfileRecorder {
-    void (*push)(int32_t group, int32_t id);
-    void (*pop)();
-};
-extern ProfileRecorder g_profileRecorder;
+// Every marker site tests g_base.profile.frame, true only while a profiled frame runs; markers go
+// to g_base.profile.recorder.
 
 // A marker open for the life of the scope while profiling this frame.
 class ProfileScope {
 public:
-    ProfileScope(int32_t group, int32_t id) : pushed_(g_profilingFrame) {
-        if (pushed_) g_profileRecorder.push(group, id);
+    ProfileScope(int32_t group, int32_t id) : pushed_(g_base.profile.frame) {
+        if (pushed_) g_base.profile.recorder.push(group, id);
     }
     ~ProfileScope() {
-        if (pushed_ && g_profilingFrame) g_profileRecorder.pop();
+        if (pushed_ && g_base.profile.frame) g_base.profile.recorder.pop();
     }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;

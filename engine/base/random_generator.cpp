@@ -1,52 +1,21 @@
 #include "engine/base/random_generator.h"
 
-namespace {
-
-struct RandomState {
-    uint32_t words[16];
-    int index;
-    uint32_t seed;
-    uint32_t mask;
-
-    RandomState() : words(), index(0), seed(0), mask(kRandomDefaultMask) { Seed(0); }
-
-    void Seed(uint32_t value) {
-        seed = value;
-        int32_t x = int32_t(value);
-        for (uint32_t& word : words) {
-            // 32-bit signed arithmetic: the product wraps, the shift keeps the sign before the mask.
-            x = int32_t(uint32_t(x) * 214013u + 2531011u);
-            x = (x >> 16) & 0x7FFFFFFF;
-            word = uint32_t(x);
-        }
-        index = 0;
-    }
-};
-
-RandomState& State() {
-    static RandomState state;
-    return state;
-}
-
-// Seeded with 0 before anything else runs.
-[[maybe_unused]] const bool g_seededAtStart = (State(), true);
-
-}  // namespace
+#include "engine/base/base_state.h"
 
 void Random_Seed(uint32_t seed) {
-    State().Seed(seed);
+    g_base.random.Seed(seed);
 }
 
 uint32_t Random_GetSeed() {
-    return State().seed;
+    return g_base.random.seed;
 }
 
 void Random_SetLegacyMask(bool old) {
-    State().mask = old ? kRandomLegacyMask : kRandomDefaultMask;
+    g_base.random.mask = old ? kRandomLegacyMask : kRandomDefaultMask;
 }
 
 uint32_t Random_Next() {
-    RandomState& s = State();
+    RandomState& s = g_base.random;
     uint32_t* S = s.words;
     const int i = s.index;
     uint32_t a = S[i];
@@ -73,15 +42,15 @@ uint32_t Random_Int(int32_t n) {
 }
 
 const uint32_t* Random_State() {
-    return State().words;
+    return g_base.random.words;
 }
 
 int Random_Index() {
-    return State().index;
+    return g_base.random.index;
 }
 
 void Random_Restore(const uint32_t* words, int index, uint32_t seed) {
-    RandomState& s = State();
+    RandomState& s = g_base.random;
     for (int i = 0; i < 16; ++i) s.words[i] = words[i];
     s.index = index & 15;
     s.seed = seed;

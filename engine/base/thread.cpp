@@ -1,16 +1,16 @@
 #include "engine/base/thread.h"
 
+#include "engine/base/base_state.h"
+
 #include <atomic>
 #include <chrono>
 #include <system_error>
 
 namespace {
 constexpr int kTlsSlots = 64;
+// Outside the record: one set per thread.
 thread_local void* t_slots[kTlsSlots];
-std::atomic<int> g_nextSlot{0};
 }  // namespace
-
-int g_MainThreadTlsSlot = -1;
 
 CThread::CThread() : term_mutex_(new CMutex("TermMutex")) {}
 
@@ -20,7 +20,7 @@ CThread::~CThread() {
 }
 
 void CThread::Entry(CThread* thread) {
-    if (g_MainThreadTlsSlot >= 0) tls_set_value(g_MainThreadTlsSlot, nullptr);
+    if (g_base.thread.main_slot >= 0) tls_set_value(g_base.thread.main_slot, nullptr);
     thread->result_ = thread->routine_(thread);
     thread->running_ = false;
 }
@@ -58,7 +58,7 @@ void thread_sleep_ms(int milliseconds) {
 }
 
 int tls_alloc() {
-    int slot = g_nextSlot.fetch_add(1);
+    int slot = g_base.thread.next_slot.fetch_add(1);
     return slot < kTlsSlots ? slot : -1;
 }
 
@@ -71,10 +71,10 @@ void* tls_get_value(int slot) {
 }
 
 void main_thread_mark() {
-    if (g_MainThreadTlsSlot < 0) g_MainThreadTlsSlot = tls_alloc();
-    tls_set_value(g_MainThreadTlsSlot, reinterpret_cast<void*>(1));
+    if (g_base.thread.main_slot < 0) g_base.thread.main_slot = tls_alloc();
+    tls_set_value(g_base.thread.main_slot, reinterpret_cast<void*>(1));
 }
 
 bool IsMainThread() {
-    return g_MainThreadTlsSlot >= 0 && tls_get_value(g_MainThreadTlsSlot) != nullptr;
+    return g_base.thread.main_slot >= 0 && tls_get_value(g_base.thread.main_slot) != nullptr;
 }

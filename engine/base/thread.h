@@ -52,8 +52,6 @@ int tls_alloc();
 void tls_set_value(int slot, void* value);
 void* tls_get_value(int slot);
 
-// Slot of the main-thread mark; -1 until start-up allocates it.
-extern int g_MainThreadTlsSlot;
 // Start-up: allocates the slot (once) and marks the calling thread as the main thread.
 void main_thread_mark();
 // True when the slot exists and holds a non-null value for the calling thread.

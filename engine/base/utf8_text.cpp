@@ -1,5 +1,7 @@
 #include "engine/base/utf8_text.h"
 
+#include "engine/base/base_state.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -18,14 +20,6 @@ inline int char_bytes(const char* p) {
         if (p[i] == 0) return i;
     return size;
 }
-
-// The remembered cursor of utf8_skip_remembered.
-struct RememberedCursor {
-    const char* text = nullptr;
-    int index = 0;
-    const char* at = nullptr;
-};
-RememberedCursor g_cursor;
 
 inline int lower_ascii(uint16_t c) {
     return c < 0x80 ? std::tolower(c) : c;
@@ -155,17 +149,18 @@ const char* utf8_skip_remembered(const char* text, int index) {
     if (text == nullptr) return "";
     if (index < 0) index = 0;
     // Characters are not walked backwards: their size is known from the lead byte only.
-    if (g_cursor.text != text || index < g_cursor.index) g_cursor = {text, 0, text};
-    int walked = g_cursor.index;
-    const char* at = g_cursor.at;
+    if (g_base.utf8_cursor.text != text || index < g_base.utf8_cursor.index)
+        g_base.utf8_cursor = {text, 0, text};
+    int walked = g_base.utf8_cursor.index;
+    const char* at = g_base.utf8_cursor.at;
     for (int size; walked < index && (size = char_bytes(at)) != 0; at += size) ++walked;
-    g_cursor.index = walked;
-    g_cursor.at = at;
+    g_base.utf8_cursor.index = walked;
+    g_base.utf8_cursor.at = at;
     return at;
 }
 
 void utf8_cursor_forget(const char* text) {
-    if (text != nullptr && g_cursor.text == text) g_cursor = {};
+    if (text != nullptr && g_base.utf8_cursor.text == text) g_base.utf8_cursor = {};
 }
 
 std::string utf8_substring(const char* text, int start, int count) {

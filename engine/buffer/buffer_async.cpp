@@ -5,6 +5,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
+#include "engine/buffer/buffer_state.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
@@ -13,11 +14,6 @@
 #include "engine/support/ds_tables.h"
 
 namespace {
-
-std::optional<std::string> g_open_group;
-AsyncFileEntry* g_pending_saves = nullptr;
-AsyncFileEntry* g_pending_loads = nullptr;
-BufferAsyncOptions g_options;
 
 void free_entries(AsyncFileEntry* entry) {
     while (entry != nullptr) {
@@ -94,8 +90,8 @@ int32_t count_entries(const AsyncFileEntry* entry) {
 }
 
 int32_t make_request(bool is_save, AsyncFileEntry* files, const char* group, bool grouped) {
-    g_pending_saves = nullptr;
-    g_pending_loads = nullptr;
+    g_buffer.async.pending_saves = nullptr;
+    g_buffer.async.pending_loads = nullptr;
     if (!is_save) {
         int32_t in_bundle = 0;
         for (const AsyncFileEntry* entry = files; entry != nullptr; entry = entry->next) {
@@ -115,11 +111,11 @@ int32_t make_request(bool is_save, AsyncFileEntry* files, const char* group, boo
 
 // Without an open group the pending list becomes a request at once.
 void queue_or_request(ScriptValue& result, bool is_save) {
-    if (g_open_group.has_value()) {
+    if (g_buffer.async.open_group.has_value()) {
         value_set_real(&result, -1);
         return;
     }
-    AsyncFileEntry* files = is_save ? g_pending_saves : g_pending_loads;
+    AsyncFileEntry* files = is_save ? g_buffer.async.pending_saves : g_buffer.async.pending_loads;
     value_set_real(&result, make_request(is_save, files, "default", false));
 }
 
@@ -145,21 +141,22 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() {
 }
 
 const BufferAsyncOptions& buffer_async_options() {
-    return g_options;
+    return g_buffer.async.options;
 }
 
 void buffer_async_reset() {
-    g_open_group.reset();
-    free_entries(g_pending_saves);
-    free_entries(g_pending_loads);
-    g_pending_saves = nullptr;
-    g_pending_loads = nullptr;
-    g_options = {};
+    g_buffer.async.open_group.reset();
+    free_entries(g_buffer.async.pending_saves);
+    free_entries(g_buffer.async.pending_loads);
+    g_buffer.async.pending_saves = nullptr;
+    g_buffer.async.pending_loads = nullptr;
+    g_buffer.async.options = {};
 }
 
 void buffer_save_async(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, -1);
-    if (g_pending_loads != nullptr) return runtime_error("mixing async save and loads in the same group");
+    if (g_buffer.async.pending_loads != nullptr)
+        return runtime_error("mixing async save and loads in the same group");
     IBuffer* buffer = buffer_get(arg_int32(args, 0));
     const char* name = name_or_empty(args, 1);
     int32_t offset = arg_int32(args, 2);
@@ -174,14 +171,15 @@ void buffer_save_async(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
     if (size > 0) std::memcpy(entry->data, buffer->m_data + offset, size_t(size));
     entry->size = size;
     entry->offset = offset;
-    entry->next = g_pending_saves;
-    g_pending_saves = entry;
+    entry->next = g_buffer.async.pending_saves;
+    g_buffer.async.pending_saves = entry;
     queue_or_request(result, true);
 }
 
 void buffer_load_async(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     value_set_real(&result, -1);
-    if (g_pending_saves != nullptr) return runtime_error("mixing async save and loads in the same group");
+    if (g_buffer.async.pending_saves != nullptr)
+        return runtime_error("mixing async save and loads in the same group");
     const int32_t handle = arg_int32(args, 0);
     const char* name = name_or_empty(args, 1);
     const int32_t offset = arg_int32(args, 2);
@@ -195,28 +193,28 @@ void buffer_load_async(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
     entry->file_name = name;
     entry->size = size < 0 ? -1 : size;
     entry->offset = offset < 0 ? 0 : offset;
-    entry->next = g_pending_loads;
-    g_pending_loads = entry;
+    entry->next = g_buffer.async.pending_loads;
+    g_buffer.async.pending_loads = entry;
     queue_or_request(result, false);
 }
 
 void buffer_async_group_begin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    if (g_open_group.has_value()) return runtime_error("only one buffer group at a time");
+    if (g_buffer.async.open_group.has_value()) return runtime_error("only one buffer group at a time");
     const char* name = name_or_empty(args, 0);
     if (std::strpbrk(name, " \t\r\n\\/") != nullptr)
         return runtime_error("Group name should not contain whitespace or slash characters.");
-    g_open_group = name;
+    g_buffer.async.open_group = name;
 }
 
 void buffer_async_group_end(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     value_set_real(&result, -1);
-    if (!g_open_group.has_value()) return runtime_error("no matching buffer_group_begin");
-    const std::string group = *g_open_group;
-    g_open_group.reset();
-    if (g_pending_loads != nullptr)
-        value_set_real(&result, make_request(false, g_pending_loads, group.c_str(), true));
-    else if (g_pending_saves != nullptr)
-        value_set_real(&result, make_request(true, g_pending_saves, group.c_str(), true));
+    if (!g_buffer.async.open_group.has_value()) return runtime_error("no matching buffer_group_begin");
+    const std::string group = *g_buffer.async.open_group;
+    g_buffer.async.open_group.reset();
+    if (g_buffer.async.pending_loads != nullptr)
+        value_set_real(&result, make_request(false, g_buffer.async.pending_loads, group.c_str(), true));
+    else if (g_buffer.async.pending_saves != nullptr)
+        value_set_real(&result, make_request(true, g_buffer.async.pending_saves, group.c_str(), true));
     else
         runtime_error("no content in group to save");
 }
@@ -227,18 +225,19 @@ void buffer_async_group_option(ScriptValue& result, CInstance*, CInstance*, int,
     if (option == nullptr) return;
     if (std::strcmp(option, "subtitle") == 0 || std::strcmp(option, "slottitle") == 0) {
         const char* text = value_get_text(&args[1]);
-        (option[0] == 's' && option[1] == 'u' ? g_options.subtitle : g_options.slottitle) =
+        (option[0] == 's' && option[1] == 'u' ? g_buffer.async.options.subtitle
+                                              : g_buffer.async.options.slottitle) =
             text != nullptr ? text : "";
         value_set_real(&result, 1);
     } else if (std::strcmp(option, "showdialog") == 0) {
-        g_options.showdialog = arg_bool(args, 1);
+        g_buffer.async.options.showdialog = arg_bool(args, 1);
         value_set_real(&result, 1);
     } else if (std::strcmp(option, "temprloc") == 0) {
         if (const char* folder = value_get_text(&args[1])) LoadSave_AllowWrite(folder, true);
     } else if (std::strcmp(option, "savepadindex") == 0) {
-        g_options.savepadindex = arg_int32(args, 1);
+        g_buffer.async.options.savepadindex = arg_int32(args, 1);
     } else if (std::strcmp(option, "saveslotsize") == 0) {
-        g_options.saveslotsize = arg_int32(args, 1);
+        g_buffer.async.options.saveslotsize = arg_int32(args, 1);
     } else {
         DebugConsole.Output("unknown option %s passed to F_BUFFER_Async_Group_Option\n", option);
     }

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "engine/buffer/buffer_async.h"
+#include "engine/buffer/buffer_state.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/error_channel.h"
 
 namespace {
-
-std::vector<IBuffer*> g_buffers;
 
 void illegal_index() {
     ShowRuntimeError("Illegal Buffer Index", false);
@@ -44,20 +43,21 @@ IBuffer* quiet_buffer_arg(ScriptValue* args) {
               [[maybe_unused]] ScriptValue* args)
 
 IBuffer* buffer_get(int32_t handle) {
-    return handle >= 0 && size_t(handle) < g_buffers.size() ? g_buffers[size_t(handle)] : nullptr;
+    return handle >= 0 && size_t(handle) < g_buffer.buffers.size() ? g_buffer.buffers[size_t(handle)]
+                                                                   : nullptr;
 }
 
 int32_t buffer_alloc_slot() {
-    for (size_t i = 0; i < g_buffers.size(); ++i)
-        if (g_buffers[i] == nullptr) return int32_t(i);
-    const size_t first = g_buffers.size();
-    g_buffers.resize(first == 0 ? 32 : first * 2, nullptr);
+    for (size_t i = 0; i < g_buffer.buffers.size(); ++i)
+        if (g_buffer.buffers[i] == nullptr) return int32_t(i);
+    const size_t first = g_buffer.buffers.size();
+    g_buffer.buffers.resize(first == 0 ? 32 : first * 2, nullptr);
     return int32_t(first);
 }
 
 int32_t buffer_add(IBuffer* buffer) {
     const int32_t handle = buffer_alloc_slot();
-    g_buffers[size_t(handle)] = buffer;
+    g_buffer.buffers[size_t(handle)] = buffer;
     return handle;
 }
 
@@ -79,7 +79,7 @@ int32_t buffer_new_on_memory(void* data, int32_t size, bool owns) {
 void buffer_free(int32_t handle) {
     IBuffer* buffer = buffer_get(handle);
     if (buffer == nullptr) return;
-    g_buffers[size_t(handle)] = nullptr;
+    g_buffer.buffers[size_t(handle)] = nullptr;
     delete buffer;
 }
 
@@ -93,13 +93,13 @@ int32_t buffer_write_by_index(int32_t handle, int32_t type, ScriptValue* value) 
 }
 
 void buffer_table_reset() {
-    for (IBuffer* buffer : g_buffers) delete buffer;
-    g_buffers.clear();
-    g_buffers.shrink_to_fit();
+    for (IBuffer* buffer : g_buffer.buffers) delete buffer;
+    g_buffer.buffers.clear();
+    g_buffer.buffers.shrink_to_fit();
 }
 
 int32_t buffer_table_length() {
-    return int32_t(g_buffers.size());
+    return int32_t(g_buffer.buffers.size());
 }
 
 BUFFER_BUILTIN_DEFINE(buffer_create) {

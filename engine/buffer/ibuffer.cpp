@@ -8,6 +8,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/base64.h"
+#include "engine/buffer/buffer_state.h"
 #include "engine/buffer/md5.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
@@ -180,8 +181,7 @@ int32_t buffer_type_width(int32_t type) {
 }
 
 uint64_t IBuffer::next_serial() {
-    static std::atomic<uint64_t> counter{0};
-    return ++counter;
+    return ++g_buffer.last_serial;
 }
 
 IBuffer::IBuffer() {

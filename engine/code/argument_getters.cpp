@@ -4,16 +4,15 @@
 
 #include "engine/code/argument_conversion.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 
 namespace {
 
-ArgumentNumberConversion g_numberConversion = nullptr;
-
 void argument_error(const ScriptValue* args, int i, const char* expecting) {
     runtime_error("%s argument %d incorrect type (%s) expecting a %s",
-                  g_current_builtin_name != nullptr ? g_current_builtin_name : "", i + 1,
+                  g_code.builtin_call.name != nullptr ? g_code.builtin_call.name : "", i + 1,
                   value_kind_name(&args[i]), expecting);
 }
 
@@ -28,14 +27,14 @@ bool is_text_or_object(uint32_t kind) {
 // A string or object argument as a number, by the object runtime's conversion.
 double converted(const ScriptValue* arg) {
     ScriptValue number(0.0);
-    if (g_numberConversion != nullptr) g_numberConversion(&number, arg);
+    if (g_code.number_conversion != nullptr) g_code.number_conversion(&number, arg);
     return number.real;
 }
 
 }  // namespace
 
 void arg_set_number_conversion(ArgumentNumberConversion conversion) {
-    g_numberConversion = conversion;
+    g_code.number_conversion = conversion;
 }
 
 int32_t arg_number_or_pointer(ScriptValue* args, int i) {

@@ -1,15 +1,11 @@
 #include "engine/code/builtin_call_state.h"
 
-const char* g_current_builtin_name = nullptr;
-
-namespace {
-bool g_relative = false;
-}  // namespace
+#include "engine/code/code_state.h"
 
 bool action_relative() {
-    return g_relative;
+    return g_code.builtin_call.relative;
 }
 
 void action_set_relative_direct(bool relative) {
-    g_relative = relative;
+    g_code.builtin_call.relative = relative;
 }

@@ -2,11 +2,7 @@
 
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
-
-namespace {
-std::vector<std::unique_ptr<VMBuffer>> g_routines;
-std::vector<std::string> g_strings;
-}  // namespace
+#include "engine/code/code_state.h"
 
 VMBuffer::VMBuffer(std::vector<uint8_t> code, int32_t locals, int32_t arguments, std::string name_)
     : bytes(std::move(code)), locals_count(locals), arguments_count(arguments), name(std::move(name_)) {}
@@ -36,30 +32,34 @@ int32_t VMBuffer::instruction_at(uint32_t offset) const {
 }
 
 void bytecode_routines_set(std::vector<std::unique_ptr<VMBuffer>> routines) {
-    g_routines = std::move(routines);
+    g_code.bytecode.routines = std::move(routines);
 }
 
 VMBuffer* bytecode_routine(int32_t index) {
-    return index >= 0 && size_t(index) < g_routines.size() ? g_routines[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < g_code.bytecode.routines.size()
+               ? g_code.bytecode.routines[size_t(index)].get()
+               : nullptr;
 }
 
 int32_t bytecode_routine_count() {
-    return int32_t(g_routines.size());
+    return int32_t(g_code.bytecode.routines.size());
 }
 
 void bytecode_strings_set(std::vector<std::string> strings) {
-    g_strings = std::move(strings);
+    g_code.bytecode.strings = std::move(strings);
 }
 
 const std::string* bytecode_string(int32_t index) {
-    return index >= 0 && size_t(index) < g_strings.size() ? &g_strings[size_t(index)] : nullptr;
+    return index >= 0 && size_t(index) < g_code.bytecode.strings.size()
+               ? &g_code.bytecode.strings[size_t(index)]
+               : nullptr;
 }
 
 int32_t bytecode_string_count() {
-    return int32_t(g_strings.size());
+    return int32_t(g_code.bytecode.strings.size());
 }
 
 void bytecode_tables_clear() {
-    g_routines.clear();
-    g_strings.clear();
+    g_code.bytecode.routines.clear();
+    g_code.bytecode.strings.clear();
 }

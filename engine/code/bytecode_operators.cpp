@@ -9,6 +9,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/bytecode_format.h"
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_text.h"
@@ -504,7 +505,7 @@ bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, S
     if (a == kBad) return false;
     const Eff b = set_effective(type1(word), right, true, error);
     if (b == kBad) return false;
-    const double epsilon = comparison_epsilon;
+    const double epsilon = g_code.comparison_epsilon;
     const bool a_num = a == kD || a == kI || a == kL, b_num = b == kD || b == kI || b == kL;
     bool result;
     if (a_num && b_num) {

@@ -6,27 +6,18 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/profile_marker.h"
 #include "engine/code/bytecode_buffer.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 
-const CommandLineOptions& g_codeRunOptions = CommandLine_Options();
-ErrorChannelState& g_codeRunErrors = error_state();
-
-namespace {
-const CompiledFunction* g_compiled = nullptr;
-int32_t g_compiledCount = 0;
-CCode* g_codeHead = nullptr;
-int32_t g_codeCount = 0;
-std::vector<CCode*> g_codeTable;
-}  // namespace
-
 void Code_SetCompiledFunctions(const CompiledFunction* functions, int32_t count) {
-    g_compiled = functions;
-    g_compiledCount = functions != nullptr ? count : 0;
+    g_code.code_objects.compiled = functions;
+    g_code.code_objects.compiled_count = functions != nullptr ? count : 0;
 }
 
 const CompiledFunction* Code_CompiledFunction(int32_t index) {
-    return index >= 0 && index < g_compiledCount ? &g_compiled[index] : nullptr;
+    return index >= 0 && index < g_code.code_objects.compiled_count ? &g_code.code_objects.compiled[index]
+                                                                    : nullptr;
 }
 
 CCode::CCode(int32_t index_, int32_t) : index(index_) {
@@ -41,48 +32,48 @@ CCode::CCode(int32_t index_, int32_t) : index(index_) {
         start_offset = int32_t(routine->start);
     }
     if (index >= 0) {
-        next = g_codeHead;
-        g_codeHead = this;
-        ++g_codeCount;
+        next = g_code.code_objects.head;
+        g_code.code_objects.head = this;
+        ++g_code.code_objects.count;
     }
 }
 
 CCode::~CCode() {
     if (keep_linked || index < 0) return;
-    for (CCode** p = &g_codeHead; *p != nullptr; p = &(*p)->next)
+    for (CCode** p = &g_code.code_objects.head; *p != nullptr; p = &(*p)->next)
         if (*p == this) {
             *p = next;
-            --g_codeCount;
+            --g_code.code_objects.count;
             return;
         }
 }
 
 BytecodeEntries& bytecode_entries() {
-    static BytecodeEntries entries;
-    return entries;
+    return g_code.code_objects.bytecode_entries;
 }
 
 CCode* code_list_head() {
-    return g_codeHead;
+    return g_code.code_objects.head;
 }
 int32_t code_list_count() {
-    return g_codeCount;
+    return g_code.code_objects.count;
 }
 
 int32_t code_table_add(int32_t code_index, int32_t flag) {
-    const bool exists = g_compiledMode || bytecode_routine(code_index) != nullptr;
-    g_codeTable.push_back(code_index != -1 && exists ? new CCode(code_index, flag) : nullptr);
-    return int32_t(g_codeTable.size()) - 1;
+    const bool exists = g_code.functions.compiled_mode || bytecode_routine(code_index) != nullptr;
+    g_code.code_objects.table.push_back(code_index != -1 && exists ? new CCode(code_index, flag) : nullptr);
+    return int32_t(g_code.code_objects.table.size()) - 1;
 }
 
 CCode* code_get(int32_t table_index) {
-    return table_index >= 0 && size_t(table_index) < g_codeTable.size() ? g_codeTable[size_t(table_index)]
-                                                                        : nullptr;
+    return table_index >= 0 && size_t(table_index) < g_code.code_objects.table.size()
+               ? g_code.code_objects.table[size_t(table_index)]
+               : nullptr;
 }
 
 void code_table_free() {
-    for (CCode* c : g_codeTable) delete c;
-    g_codeTable.clear();
+    for (CCode* c : g_code.code_objects.table) delete c;
+    g_code.code_objects.table.clear();
 }
 
 EventRoutine code_event_routine(const CCode* code) {
@@ -101,8 +92,8 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         code_execute_event(routine, code->index, self, other);
         return true;
     }
-    if (!g_codeRunOptions.codeExecution) return true;
-    g_codeRunErrors.occurred = false;
+    if (!g_base.command_line.options.codeExecution) return true;
+    g_code.errors.channel.occurred = false;
     if (code == nullptr) return true;
     if (code->kind == 3) {
         if (result != nullptr) *result = code->stored_value;

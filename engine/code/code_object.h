@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/base_state.h"
 #include "engine/base/command_line.h"
 #include "engine/base/profile_marker.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
@@ -61,15 +63,7 @@ bool code_execute_or_error_text(CCode* code, CInstance* self, CInstance* other, 
 // to a compiled event), or null. Found once, it is run for many instances by code_execute_event.
 EventRoutine code_event_routine(const CCode* code);
 
-// The interpreter's entries, which it sets before start-up: code objects, scripts and function
-// values whose code is bytecode run through them.
-struct BytecodeEntries {
-    void (*execute)(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
-                    int32_t argument_count, const ScriptValue* arguments) = nullptr;
-    bool (*call_function)(VQObjectBase* function, VQObjectBase* self, ScriptValue* result,
-                          int32_t argument_count, const ScriptValue* arguments) = nullptr;
-    VQObjectBase* (*capture_locals)() = nullptr;
-};
+// The interpreter's entries (BytecodeEntries), which it sets before start-up.
 BytecodeEntries& bytecode_entries();
 
 // Memory-manager calls of compiled routines for their text buffers.
@@ -81,10 +75,12 @@ void mem_free(void* block);
 // unwinding stops and the call-stack head is restored.
 class CodeRunScope {
 public:
-    CodeRunScope() : saved_head_(g_compiledCallStack), outermost_(g_codeRunDepth == 0) { ++g_codeRunDepth; }
+    CodeRunScope() : saved_head_(g_code.compiled_call_stack), outermost_(g_code.errors.code_run_depth == 0) {
+        ++g_code.errors.code_run_depth;
+    }
     ~CodeRunScope() {
-        --g_codeRunDepth;
-        g_compiledCallStack = saved_head_;
+        --g_code.errors.code_run_depth;
+        g_code.compiled_call_stack = saved_head_;
     }
     CodeRunScope(const CodeRunScope&) = delete;
     CodeRunScope& operator=(const CodeRunScope&) = delete;
@@ -94,11 +90,6 @@ private:
     CompiledCallRecord* saved_head_;
     bool outermost_;
 };
-
-// What every run reads: the options (code runs unless "-oldexec") and the error channel, whose
-// flag a run clears.
-extern const CommandLineOptions& g_codeRunOptions;
-extern ErrorChannelState& g_codeRunErrors;
 
 // The routine's run in its code-run scope: a fatal error unwinds to the outermost run.
 inline void code_run_routine(EventRoutine routine, CInstance* self, CInstance* other) {
@@ -116,9 +107,9 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
-    if (!g_codeRunOptions.codeExecution) return;
-    g_codeRunErrors.occurred = false;
-    if (g_profilingFrame) [[unlikely]] {
+    if (!g_base.command_line.options.codeExecution) return;
+    g_code.errors.channel.occurred = false;
+    if (g_base.profile.frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_state.h"
 
 // Constant-initialised: usable by code that runs before any static constructor.
 constinit TConsole DebugConsole(true, true);
@@ -13,18 +14,8 @@ constinit TConsole OutputConsole(false, true);
 constinit TConsole VerboseConsole(false, false);
 
 namespace {
-struct ConsoleSettings {
-    std::string output_file;
-    std::string debug_output_file;
-    // A file that could not be written is told once on standard error.
-    bool output_failed = false;
-    bool debug_output_failed = false;
-    bool print_suppressed = false;
-    bool layer_mode = false;
-};
-ConsoleSettings& settings() {
-    static ConsoleSettings s;
-    return s;
+CodeState::ConsoleSettings& settings() {
+    return g_code.consoles;
 }
 
 void append_to_file(const std::string& path, const char* text, bool* failed) {
@@ -70,7 +61,7 @@ void Console_SetLayerMode(bool layer_mode) {
 
 void TConsole::Output(const char* format, ...) {
     if (format == nullptr || !enabled_) return;
-    ConsoleSettings& s = settings();
+    CodeState::ConsoleSettings& s = settings();
     char text[4096];
     va_list args;
     va_start(args, format);

@@ -5,17 +5,12 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/text_trim.h"
+#include "engine/code/code_state.h"
 #include "engine/code/platform_constants.h"
 #include "engine/code/user_message.h"
 #include "engine/data/game_options.h"
 
 namespace {
-
-char** g_constant_names = nullptr;
-ScriptValue* g_constant_values = nullptr;
-int32_t g_constant_count = 0;
-
-AssetFindByName g_asset_finders[ASSET_LOOKUP_KIND_COUNT] = {};
 
 struct BuiltinConstant {
     const char* name;
@@ -504,16 +499,16 @@ bool is_letter(char c) {
 }  // namespace
 
 void constant_add(const char* name, const ScriptValue* value) {
-    const size_t count = size_t(g_constant_count) + 1;
+    const size_t count = size_t(g_code.constants.count) + 1;
     // Growth zero-fills: a new value slot starts as the real 0 and holds nothing.
-    g_constant_names =
-        static_cast<char**>(MemRealloc(g_constant_names, count * sizeof(char*), __FILE__, __LINE__));
-    const auto old_values = reinterpret_cast<uintptr_t>(g_constant_values);
-    g_constant_values = static_cast<ScriptValue*>(
-        MemRealloc(g_constant_values, count * sizeof(ScriptValue), __FILE__, __LINE__));
+    g_code.constants.names =
+        static_cast<char**>(MemRealloc(g_code.constants.names, count * sizeof(char*), __FILE__, __LINE__));
+    const auto old_values = reinterpret_cast<uintptr_t>(g_code.constants.values);
+    g_code.constants.values = static_cast<ScriptValue*>(
+        MemRealloc(g_code.constants.values, count * sizeof(ScriptValue), __FILE__, __LINE__));
     // Arrays owned by a moved value follow it.
-    for (int32_t i = 0; i < g_constant_count; ++i) {
-        ScriptValue& moved = g_constant_values[i];
+    for (int32_t i = 0; i < g_code.constants.count; ++i) {
+        ScriptValue& moved = g_code.constants.values[i];
         if (moved.kind_of() != VALUE_ARRAY || moved.array == nullptr) continue;
         if (reinterpret_cast<uintptr_t>(moved.array->owner) == old_values + size_t(i) * sizeof(ScriptValue)) {
             moved.array->owner = &moved;
@@ -522,9 +517,9 @@ void constant_add(const char* name, const ScriptValue* value) {
     const size_t length = std::strlen(name);
     auto* copy = static_cast<char*>(MemAlloc(length + 1, __FILE__, __LINE__, false));
     std::memcpy(copy, name, length + 1);
-    g_constant_names[g_constant_count] = copy;
-    value_assign(&g_constant_values[g_constant_count], value);
-    ++g_constant_count;
+    g_code.constants.names[g_code.constants.count] = copy;
+    value_assign(&g_code.constants.values[g_code.constants.count], value);
+    ++g_code.constants.count;
 }
 
 void constant_add_real(const char* name, double value) {
@@ -534,20 +529,20 @@ void constant_add_real(const char* name, double value) {
 
 ScriptValue* constant_find(const char* name) {
     if (name == nullptr) return nullptr;
-    for (int32_t i = g_constant_count - 1; i >= 0; --i) {
-        if (equal_ignoring_case(g_constant_names[i], name)) return &g_constant_values[i];
+    for (int32_t i = g_code.constants.count - 1; i >= 0; --i) {
+        if (equal_ignoring_case(g_code.constants.names[i], name)) return &g_code.constants.values[i];
     }
     return nullptr;
 }
 
 void asset_lookup_set(AssetLookupKind kind, AssetFindByName find) {
-    if (kind >= 0 && kind < ASSET_LOOKUP_KIND_COUNT) g_asset_finders[kind] = find;
+    if (kind >= 0 && kind < ASSET_LOOKUP_KIND_COUNT) g_code.constants.asset_finders[kind] = find;
 }
 
 bool asset_value_by_name(const char* name, ScriptValue* result) {
     value_set_real(result, -1.0);
     if (name == nullptr) return false;
-    for (AssetFindByName find : g_asset_finders) {
+    for (AssetFindByName find : g_code.constants.asset_finders) {
         if (find == nullptr) continue;
         const int32_t index = find(name);
         if (index >= 0) {
@@ -555,9 +550,9 @@ bool asset_value_by_name(const char* name, ScriptValue* result) {
             return true;
         }
     }
-    for (int32_t i = g_constant_count - 1; i >= 0; --i) {
-        if (std::strcmp(g_constant_names[i], name) == 0) {
-            value_assign(result, &g_constant_values[i]);
+    for (int32_t i = g_code.constants.count - 1; i >= 0; --i) {
+        if (std::strcmp(g_code.constants.names[i], name) == 0) {
+            value_assign(result, &g_code.constants.values[i]);
             return true;
         }
     }
@@ -600,24 +595,24 @@ void constants_register_builtin() {
 }
 
 void constants_free() {
-    for (int32_t i = 0; i < g_constant_count; ++i) {
-        MemFree(g_constant_names[i]);
-        value_release(&g_constant_values[i]);
+    for (int32_t i = 0; i < g_code.constants.count; ++i) {
+        MemFree(g_code.constants.names[i]);
+        value_release(&g_code.constants.values[i]);
     }
-    MemFree(g_constant_names);
-    MemFree(g_constant_values);
-    g_constant_names = nullptr;
-    g_constant_values = nullptr;
-    g_constant_count = 0;
+    MemFree(g_code.constants.names);
+    MemFree(g_code.constants.values);
+    g_code.constants.names = nullptr;
+    g_code.constants.values = nullptr;
+    g_code.constants.count = 0;
 }
 
 int32_t constants_count() {
-    return g_constant_count;
+    return g_code.constants.count;
 }
 
 bool constant_entry(int32_t index, const char** name, const ScriptValue** value) {
-    if (index < 0 || index >= g_constant_count) return false;
-    *name = g_constant_names[index];
-    *value = &g_constant_values[index];
+    if (index < 0 || index >= g_code.constants.count) return false;
+    *name = g_code.constants.names[index];
+    *value = &g_code.constants.values[index];
     return true;
 }

@@ -1,25 +1,23 @@
 #include "engine/code/crc32.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
-uint32_t g_crc_table[256];
-bool g_crc_table_ready = false;
-}  // namespace
-
-void crc32_init_table() {
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t x = i;
         for (int bit = 0; bit < 8; ++bit) x = (x >> 1) ^ ((x & 1) != 0 ? 0xEDB88320u : 0u);
-        g_crc_table[i] = x;
+        table[i] = x;
     }
-    g_crc_table_ready = true;
-}
+    return table;
+}();
+}  // namespace
 
 uint32_t crc32_update(const void* bytes, size_t length, uint32_t crc) {
-    if (!g_crc_table_ready) crc32_init_table();
     const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ g_crc_table[(crc ^ p[i]) & 0xFF];
+    for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ kCrcTable[(crc ^ p[i]) & 0xFF];
     return crc;
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-void crc32_init_table();
 uint32_t crc32_update(const void* bytes, size_t length, uint32_t crc);
 uint32_t crc32_bytes(const void* bytes, size_t length);
 uint32_t crc32_text(const char* text);

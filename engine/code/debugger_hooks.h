@@ -16,7 +16,9 @@ struct DebuggerHooks {
     // Holds the game while the debugger keeps it paused; true when it asked for a step.
     bool (*pause_loop)();
 };
-extern DebuggerHooks g_debuggerHooks;
+// The hooks of a link that is off (g_code.debugger.hooks holds the hooks in force).
+inline constexpr DebuggerHooks kDebuggerLinkOff = {
+    [] { return false; }, [](int32_t, const char*, va_list) {}, [] {}, [] {}, [] {}, [] { return false; }};
 // Back to the hooks of a link that is off.
 void debugger_hooks_clear();
 

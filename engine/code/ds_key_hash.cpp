@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/code/code_state.h"
 #include "engine/code/crc32.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
 
-double g_DsPrecision = 1e-8;
-
 void ds_precision_set(double precision) {
-    g_DsPrecision = std::fabs(precision);
+    g_code.ds_precision = std::fabs(precision);
 }
 
 uint32_t ds_key_hash(const ScriptValue* value) {
@@ -41,5 +40,5 @@ uint32_t ds_key_hash(const ScriptValue* value) {
 }
 
 int ds_compare(const ScriptValue* a, const ScriptValue* b) {
-    return value_compare(a, b, g_DsPrecision);
+    return value_compare(a, b, g_code.ds_precision);
 }

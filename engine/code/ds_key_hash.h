@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/code/code_state.h"
 #include "engine/code/script_value.h"
 
-// Starts at 1e-8; ds_set_precision stores an absolute value. Main thread writes, readers take it
-// at each comparison.
-extern double g_DsPrecision;
+// The precision is g_code.ds_precision: it starts at 1e-8; ds_set_precision stores an absolute
+// value. Main thread writes, readers take it at each comparison.
 void ds_precision_set(double precision);
 
 // CRC-32 (no final inversion) over the double of a real, the text of a string, the payload of a

@@ -9,6 +9,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/debugger_hooks.h"
@@ -18,11 +19,7 @@
 #include "engine/code/script_value.h"
 #include "platform/dialog/error_dialog.h"
 
-int g_codeRunDepth = 0;
-
 namespace {
-ErrorReportHandler g_hook = nullptr;
-const char* (*g_timelineNamer)(int32_t) = nullptr;
 
 // A source file's path from the root of the source tree, when the build names it below the root
 // this file is in.
@@ -48,7 +45,7 @@ void end_after_fatal(int exit_code) {
         return;
     }
     s.exit_code = exit_code;
-    if (g_codeRunDepth > 0) throw ScriptAbort{exit_code};
+    if (g_code.errors.code_run_depth > 0) throw ScriptAbort{exit_code};
     std::exit(exit_code);
 }
 
@@ -63,23 +60,21 @@ void set_last_text(const char* text) {
 }  // namespace
 
 ErrorChannelState& error_state() {
-    static ErrorChannelState state;
-    return state;
+    return g_code.errors.channel;
 }
 
 ErrorReportHooks& error_report_hooks() {
-    static ErrorReportHooks hooks;
-    return hooks;
+    return g_code.errors.report_hooks;
 }
 
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler) {
-    ErrorReportHandler previous = g_hook;
-    g_hook = handler;
+    ErrorReportHandler previous = g_code.errors.report_handler;
+    g_code.errors.report_handler = handler;
     return previous;
 }
 
 void error_set_timeline_namer(const char* (*namer)(int32_t)) {
-    g_timelineNamer = namer;
+    g_code.errors.timeline_namer = namer;
 }
 
 namespace {
@@ -120,14 +115,14 @@ void report_error(const char* text, const char* message, bool abort) {
 // A fatal error with the text formatted from the arguments; the game ends with the exit code.
 void fatal_error(int exit_code, const char* format, va_list args) {
     ErrorChannelState& s = error_state();
-    if (s.silenced && g_hook == nullptr) {
+    if (s.silenced && g_code.errors.report_handler == nullptr) {
         s.occurred = true;
         return;
     }
     char message[1024];
     std::vsnprintf(message, sizeof(message), format, args);
-    if (g_hook != nullptr) {
-        g_hook(message, true);
+    if (g_code.errors.report_handler != nullptr) {
+        g_code.errors.report_handler(message, true);
         return;
     }
     ShowRuntimeError(message, true);
@@ -152,16 +147,16 @@ void vm_runtime_error(const char* format, ...) {
 
 void ShowRuntimeError(const char* message, bool fatal) {
     if (message == nullptr) message = "";
-    if (g_hook != nullptr) {
-        g_hook(message, fatal);
+    if (g_code.errors.report_handler != nullptr) {
+        g_code.errors.report_handler(message, fatal);
         return;
     }
-    const CurrentEvent& e = g_currentEvent;
+    const CurrentEvent& e = g_code.current_event;
     const int action = e.action + 1;
 
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
-    for (const CompiledCallRecord* r = g_compiledCallStack; r != nullptr; r = r->previous) {
+    for (const CompiledCallRecord* r = g_code.compiled_call_stack; r != nullptr; r = r->previous) {
         stack.Output("called from - %s", r->name);
         if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
         if (r->file != nullptr) {
@@ -181,7 +176,7 @@ void ShowRuntimeError(const char* message, bool fatal) {
         std::snprintf(header, sizeof(header), "%s%s\n\n\n%s\n", intro,
                       e.shader_name != nullptr ? e.shader_name : "", message);
     } else if (e.type == EVENT_TYPE_TIMELINE) {
-        const char* name = named(g_timelineNamer, e.object);
+        const char* name = named(g_code.errors.timeline_namer, e.object);
         std::snprintf(header, sizeof(header),
                       "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
                       action, e.number, name, message);
@@ -202,8 +197,8 @@ void ShowRuntimeError(const char* message, bool fatal) {
 
 int ReportError(const char* text, bool abort) {
     if (text == nullptr) text = "";
-    if (g_hook != nullptr) {
-        g_hook(text, abort);
+    if (g_code.errors.report_handler != nullptr) {
+        g_code.errors.report_handler(text, abort);
         return 0;
     }
     report_error(text, text, abort);
@@ -235,8 +230,8 @@ bool ShowErrorDialog(const char* text, bool allow_ignore) {
     // A connected debugger gets the text and holds the game instead of the dialog.
     debug_set_pending_message(converted);
     bool abort = false;
-    if (g_debuggerHooks.connected())
-        g_debuggerHooks.pause_loop();
+    if (g_code.debugger.hooks.connected())
+        g_code.debugger.hooks.pause_loop();
     else
         abort = ErrorDialog_Show(converted, allow_ignore) == 1;
     MemFree(converted);

@@ -31,10 +31,6 @@ struct ScriptAbort {
     int exit_code;
 };
 
-// Number of code runs in progress on the stack (code_execute nesting); a fatal error unwinds them
-// when it is above 0.
-extern int g_codeRunDepth;
-
 // Test hook: when set it receives each message (runtime_error, ShowRuntimeError) or text
 // (ReportError) instead of the channel; nothing is shown, recorded, unwound or ended.
 using ErrorReportHandler = void (*)(const char* text, bool abort);

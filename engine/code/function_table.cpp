@@ -3,36 +3,30 @@
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
-
-bool g_compiledMode = true;
-
-namespace {
-RFunction* g_functions = nullptr;
-int32_t g_count = 0;
-int32_t g_capacity = 0;
-}  // namespace
+#include "engine/code/code_state.h"
 
 int32_t Function_Add(const char* name, TRoutine routine, int32_t argument_count, uint8_t flag) {
-    if (g_count == g_capacity) {
-        g_capacity += 500;
-        g_functions = static_cast<RFunction*>(
-            MemRealloc(g_functions, sizeof(RFunction) * size_t(g_capacity), __FILE__, __LINE__));
+    if (g_code.functions.count == g_code.functions.capacity) {
+        g_code.functions.capacity += 500;
+        g_code.functions.entries = static_cast<RFunction*>(
+            MemRealloc(g_code.functions.entries, sizeof(RFunction) * size_t(g_code.functions.capacity),
+                       __FILE__, __LINE__));
     }
-    RFunction& entry = g_functions[g_count];
+    RFunction& entry = g_code.functions.entries[g_code.functions.count];
     std::memset(entry.name, 0, sizeof(entry.name));
     std::strncpy(entry.name, name != nullptr ? name : "", sizeof(entry.name) - 1);
     entry.routine = routine;
     entry.argument_count = argument_count;
     entry.flag = flag;
     entry.spare = -1;
-    return ++g_count;
+    return ++g_code.functions.count;
 }
 
 void Function_Replace(const char* name, TRoutine routine) {
     if (name == nullptr) return;
-    for (int32_t i = 0; i < g_count; ++i)
-        if (std::strcmp(g_functions[i].name, name) == 0) {
-            g_functions[i].routine = routine;
+    for (int32_t i = 0; i < g_code.functions.count; ++i)
+        if (std::strcmp(g_code.functions.entries[i].name, name) == 0) {
+            g_code.functions.entries[i].routine = routine;
             return;
         }
 }
@@ -48,15 +42,15 @@ void Function_Get(int32_t index, const char** name, TRoutine* routine, int32_t* 
 }
 
 const RFunction* Function_Entry(int32_t index) {
-    return index >= 0 && index < g_count ? &g_functions[index] : nullptr;
+    return index >= 0 && index < g_code.functions.count ? &g_code.functions.entries[index] : nullptr;
 }
 
 int32_t Function_Count() {
-    return g_count;
+    return g_code.functions.count;
 }
 
 void Function_Free() {
-    MemFree(g_functions);
-    g_functions = nullptr;
-    g_count = g_capacity = 0;
+    MemFree(g_code.functions.entries);
+    g_code.functions.entries = nullptr;
+    g_code.functions.count = g_code.functions.capacity = 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CompiledCallRecord* g_compiledCallStack = nullptr;
+#include "engine/code/code_state.h"
 
 int call_record_line(const CompiledCallRecord& record) {
     if (record.file == nullptr) return record.line;

@@ -59,4 +59,3 @@ struct GameDescriptor {
 const GameDescriptor& GameDescriptor_Get();
 
 // Head of the compiled call-stack chain: the innermost running compiled routine's record.
-extern CompiledCallRecord* g_compiledCallStack;

@@ -1,8 +1,8 @@
 #include "engine/code/gc_collect.h"
 
-bool g_scriptObjectMode = false;
+#include "engine/code/code_state.h"
 
 bool gc_collect(VQObjectBase*) {
-    if (!g_scriptObjectMode) return false;
+    if (!g_code.script_object_mode) return false;
     return false;  // the object runtime's collection is not part of this game
 }

@@ -2,6 +2,5 @@
 // The global-variables object (a plain script object), whose slots are the global variables; null
 // before the game is prepared.
 
-class VQObjectBase;
-
-extern VQObjectBase* g_GlobalObject;
+// It is g_code.global_object.
+#include "engine/code/code_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Set when a read through a target finds no instance; cleared at the start of each targeted read.
 
-#include <cstdint>
+#include "engine/code/code_state.h"
 
-extern uint8_t g_NoInstance;
+// The flag is g_code.no_instance.

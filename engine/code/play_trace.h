@@ -5,35 +5,20 @@
 
 #include <cstdint>
 
-class CInstance;
-
-// Set while a trace file is open.
-extern bool g_playTraceOn;
-
-// The trace's writers, one a line kind.
-struct PlayTraceWriters {
-    void (*instance_created)(const CInstance* instance);
-    void (*instance_destroyed)(const CInstance* instance);
-    void (*room_started)(int32_t room);
-    // A sound asset of the audio system, or of the legacy sound system.
-    void (*sound_started)(int32_t sound, bool legacy);
-    // The first line of an error's message.
-    void (*error)(const char* message);
-};
-extern PlayTraceWriters g_playTraceWriters;
+#include "engine/code/code_state.h"
 
 inline void play_trace_instance_created(const CInstance* instance) {
-    if (g_playTraceOn) g_playTraceWriters.instance_created(instance);
+    if (g_code.play_trace.on) g_code.play_trace.writers.instance_created(instance);
 }
 inline void play_trace_instance_destroyed(const CInstance* instance) {
-    if (g_playTraceOn) g_playTraceWriters.instance_destroyed(instance);
+    if (g_code.play_trace.on) g_code.play_trace.writers.instance_destroyed(instance);
 }
 inline void play_trace_room_started(int32_t room) {
-    if (g_playTraceOn) g_playTraceWriters.room_started(room);
+    if (g_code.play_trace.on) g_code.play_trace.writers.room_started(room);
 }
 inline void play_trace_sound_started(int32_t sound, bool legacy) {
-    if (g_playTraceOn) g_playTraceWriters.sound_started(sound, legacy);
+    if (g_code.play_trace.on) g_code.play_trace.writers.sound_started(sound, legacy);
 }
 inline void play_trace_error(const char* message) {
-    if (g_playTraceOn) g_playTraceWriters.error(message);
+    if (g_code.play_trace.on) g_code.play_trace.writers.error(message);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 
 namespace {
@@ -53,17 +54,15 @@ void free_array_record(SharedArray* record) {
 }
 
 void fill_index_error(int32_t row, int32_t column, const SharedArray* record) {
-    g_ArrayIndexError.flag = 1;
-    g_ArrayIndexError.row = row;
-    g_ArrayIndexError.column = column;
-    g_ArrayIndexError.row_count = record != nullptr ? record->row_count : 0;
-    g_ArrayIndexError.row_length =
+    g_code.array_index_error.flag = 1;
+    g_code.array_index_error.row = row;
+    g_code.array_index_error.column = column;
+    g_code.array_index_error.row_count = record != nullptr ? record->row_count : 0;
+    g_code.array_index_error.row_length =
         (record != nullptr && row >= 0 && row < record->row_count) ? record->rows[row].length : -1;
 }
 
 }  // namespace
-
-ArrayIndexError g_ArrayIndexError = {};
 
 // ---- C++ surface ----
 

@@ -69,7 +69,7 @@ struct ScriptValue {
     bool holds_reference() const { return ((kind - 1) & VALUE_KIND_MASK) < 4; }
 
     // C++ surface for compiled game code.
-    ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
+    constexpr ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
     ScriptValue(double x) : real(x), flags(0), kind(VALUE_REAL) {}
     ScriptValue(int n) : real(n), flags(0), kind(VALUE_REAL) {}
     ScriptValue(const char* s) : i64(0), flags(0), kind(VALUE_UNDEFINED) { text_create(this, s); }
@@ -138,7 +138,6 @@ struct ArrayIndexError {
     int32_t row_count;
     int32_t row_length;
 };
-extern ArrayIndexError g_ArrayIndexError;
 
 // Built-in function: (result, self, other, argument count, arguments).
 using TRoutine = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int argc,

@@ -6,25 +6,13 @@
 #include <cstring>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 
 namespace {
 
-// Visit state: records remember the stamp at which they were last printed.
-uint32_t g_stamp_counter = 0;
-uint32_t g_text_depth = 0;
-uint32_t g_base_stamp = 0;
-
-// Arrays being printed on the current path: an array that holds itself after the first element of
-// a row is printed again below itself, but never inside itself.
-struct PrintPath {
-    const SharedArray* record;
-    const PrintPath* up;
-};
-const PrintPath* g_print_path = nullptr;
-
 bool on_print_path(const SharedArray* record) {
-    for (const PrintPath* p = g_print_path; p != nullptr; p = p->up)
+    for (const PrintPath* p = g_code.value_text.print_path; p != nullptr; p = p->up)
         if (p->record == record) return true;
     return false;
 }
@@ -49,23 +37,23 @@ void append_real(char** cursor, char** start, int* capacity, double x) {
 
 void append_array(char** cursor, char** start, int* capacity, SharedArray* record, uint32_t stamp) {
     text_buffer_append(cursor, start, capacity, "{ ");
-    if (record != nullptr && record->visit_mark < g_base_stamp && !on_print_path(record)) {
+    if (record != nullptr && record->visit_mark < g_code.value_text.base_stamp && !on_print_path(record)) {
         record->visit_mark = stamp;
-        const PrintPath path = {record, g_print_path};
-        g_print_path = &path;
+        const PrintPath path = {record, g_code.value_text.print_path};
+        g_code.value_text.print_path = &path;
         for (int32_t r = 0; r < record->row_count; ++r) {
             text_buffer_append(cursor, start, capacity, "{ ");
             const ArrayRow& row = record->rows[r];
             for (int32_t c = 0; c < row.length; ++c) {
                 if (c > 0) {
                     text_buffer_append(cursor, start, capacity, ",");
-                    g_base_stamp = g_stamp_counter;
+                    g_code.value_text.base_stamp = g_code.value_text.stamp_counter;
                 }
                 value_to_text(cursor, start, capacity, &record->rows[r].items[c]);
             }
             text_buffer_append(cursor, start, capacity, " }, ");
         }
-        g_print_path = path.up;
+        g_code.value_text.print_path = path.up;
     }
     text_buffer_append(cursor, start, capacity, " }");
 }
@@ -90,9 +78,9 @@ void text_buffer_append(char** cursor, char** start, int* capacity, const char* 
 }
 
 void value_to_text(char** cursor, char** start, int* capacity, const ScriptValue* value) {
-    const uint32_t stamp = ++g_stamp_counter;
-    if (g_text_depth == 0) g_base_stamp = stamp;
-    ++g_text_depth;
+    const uint32_t stamp = ++g_code.value_text.stamp_counter;
+    if (g_code.value_text.text_depth == 0) g_code.value_text.base_stamp = stamp;
+    ++g_code.value_text.text_depth;
     char text[64];
     switch (value->kind_of()) {
         case VALUE_REAL:
@@ -133,7 +121,7 @@ void value_to_text(char** cursor, char** start, int* capacity, const ScriptValue
         default:
             break;
     }
-    --g_text_depth;
+    --g_code.value_text.text_depth;
 }
 
 namespace {

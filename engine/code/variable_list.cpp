@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/memory_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/code/crc32.h"
 #include "engine/code/ds_key_hash.h"
 #include "engine/code/no_instance_flag.h"
@@ -16,12 +17,10 @@ namespace {
 constexpr uint32_t kBucketMask = CVariableList::kBucketCount - 1;
 constexpr double kUnsetVariableMarker = 12345678.9;
 
-VariableNode* g_free_nodes = nullptr;
-
 VariableNode* node_take() {
-    VariableNode* node = g_free_nodes;
+    VariableNode* node = g_code.free_variable_nodes;
     if (node != nullptr) {
-        g_free_nodes = node->link;
+        g_code.free_variable_nodes = node->link;
     } else {
         node = new (MemAlloc(sizeof(VariableNode), __FILE__, __LINE__, false)) VariableNode();
     }
@@ -64,8 +63,8 @@ void variable_node_free(VariableNode* node) {
     value_set_undefined(&node->key);
     value_set_undefined(&node->value);
     node->next = nullptr;
-    node->link = g_free_nodes;
-    g_free_nodes = node;
+    node->link = g_code.free_variable_nodes;
+    g_code.free_variable_nodes = node;
 }
 
 CVariableList::~CVariableList() {
@@ -105,14 +104,14 @@ VariableNode* CVariableList::find_by_name(const char* name) const {
 VariableNode* CVariableList::find_by_value_key(const ScriptValue* value) const {
     const uint32_t hash = value_hash(value);
     for (VariableNode* node = buckets[hash & kBucketMask]; node != nullptr; node = node->next) {
-        if (node->hash == hash && value_compare(&node->key, value, g_DsPrecision) == 0) return node;
+        if (node->hash == hash && value_compare(&node->key, value, g_code.ds_precision) == 0) return node;
     }
     return nullptr;
 }
 
 bool CVariableList::get(int32_t id, int32_t index, ScriptValue* result) const {
-    g_ArrayIndexError.flag = 0;
-    g_NoInstance = 0;
+    g_code.array_index_error.flag = 0;
+    g_code.no_instance = 0;
     VariableNode* node = find_by_id(id);
     if (node != nullptr) return value_get_indexed(result, &node->value, index);
     if (GameOptions_Get().variableErrors) {
@@ -124,7 +123,7 @@ bool CVariableList::get(int32_t id, int32_t index, ScriptValue* result) const {
 }
 
 void CVariableList::set(int32_t id, int32_t index, const ScriptValue* value) {
-    g_ArrayIndexError.flag = 0;
+    g_code.array_index_error.flag = 0;
     VariableNode* node = find_by_id(id);
     if (node == nullptr) {
         node = variable_node_new_id(id);

@@ -7,29 +7,13 @@
 
 #include "engine/base/slot_map.h"
 #include "engine/code/builtin_variable_table.h"
+#include "engine/code/code_state.h"
 #include "engine/code/global_object.h"
-
-const char* g_runningScriptName = nullptr;
 
 namespace {
 
-struct LocalNames {
-    std::string script;
-    std::vector<std::string> names;
-};
-
-struct Registry {
-    bool tables = false;  // name tables in use (else the dynamic list)
-    std::vector<char*> dynamic;
-    std::vector<char*> globals;
-    std::vector<char*> instances;
-    SlotMap* instance_hash = nullptr;
-    std::vector<LocalNames> locals;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
+VariableNameRegistry& registry() {
+    return g_code.variable_names;
 }
 
 void free_names(std::vector<char*>& names) {
@@ -54,7 +38,7 @@ int32_t find_in(const std::vector<char*>& names, const char* name) {
 }  // namespace
 
 int32_t Variable_FindName(const char* name) {
-    Registry& r = registry();
+    VariableNameRegistry& r = registry();
     int32_t i = find_in(r.dynamic, name);
     if (i < 0) {
         i = int32_t(r.dynamic.size());
@@ -74,7 +58,7 @@ int32_t Variable_FindOrAddAny(const char* name) {
 }
 
 void Variable_NamesInit(int32_t global_count, int32_t instance_count) {
-    Registry& r = registry();
+    VariableNameRegistry& r = registry();
     r.tables = true;
     free_names(r.globals);
     free_names(r.instances);
@@ -100,7 +84,7 @@ int32_t Variable_FindInstance(const char* name) {
 }
 
 int32_t Variable_SetName(const char* name, int32_t scope, int32_t slot) {
-    Registry& r = registry();
+    VariableNameRegistry& r = registry();
     if (scope == SCOPE_BUILTIN) return builtin_variable_find(name);
     if (slot < 0) return -1;
     if (scope == SCOPE_GLOBAL) {
@@ -115,7 +99,7 @@ int32_t Variable_SetName(const char* name, int32_t scope, int32_t slot) {
 }
 
 void Variable_AddLocals(const char* script_name, const char* const* names, int32_t count) {
-    LocalNames record{script_name, {}};
+    VariableNameLocals record{script_name, {}};
     for (int32_t i = 0; i < count; ++i) record.names.emplace_back(names[i]);
     registry().locals.push_back(std::move(record));
 }
@@ -132,9 +116,9 @@ const char* Variable_LocalsRecord(int32_t index, std::vector<std::string>* names
 }
 
 namespace {
-const LocalNames* locals_of(const char* script_name) {
+const VariableNameLocals* locals_of(const char* script_name) {
     if (script_name == nullptr) return nullptr;
-    for (const LocalNames& l : registry().locals)
+    for (const VariableNameLocals& l : registry().locals)
         if (l.script == script_name) return &l;
     return nullptr;
 }
@@ -142,12 +126,12 @@ const LocalNames* locals_of(const char* script_name) {
 
 const char* Variable_GetName(const char* script_name, int32_t scope, int32_t id) {
     if (id < VARIABLE_ID_BASE) return builtin_variable_name(id);
-    const Registry& r = registry();
+    const VariableNameRegistry& r = registry();
     const size_t slot = size_t(id - VARIABLE_ID_BASE);
     if (!r.tables) return slot < r.dynamic.size() ? r.dynamic[slot] : "<unknown variable>";
     if (scope == SCOPE_GLOBAL) return slot < r.globals.size() ? r.globals[slot] : nullptr;
     if (scope == SCOPE_LOCAL || scope == -12) {
-        const LocalNames* l = locals_of(script_name);
+        const VariableNameLocals* l = locals_of(script_name);
         if (l != nullptr && slot < l->names.size()) return l->names[slot].c_str();
     } else if (scope == SCOPE_INSTANCE || scope == -9 || scope == -11 || scope > VARIABLE_ID_BASE) {
         if (slot < r.instances.size() && r.instances[slot] != nullptr) return r.instances[slot];
@@ -162,22 +146,22 @@ int32_t Variable_IdFromName(const char* name) {
     if (id >= 0) return VARIABLE_ID_BASE + id;
     id = Variable_FindGlobal(name);
     if (id >= 0) return VARIABLE_ID_BASE + id;
-    if (const LocalNames* l = locals_of(g_runningScriptName))
+    if (const VariableNameLocals* l = locals_of(g_code.running_script_name))
         for (size_t i = 0; i < l->names.size(); ++i)
             if (l->names[i] == name) return VARIABLE_ID_BASE + int32_t(i);
     return -1;
 }
 
 int32_t Variable_FindObjectSlot(VQObjectBase* object, const char* name) {
-    if (object != nullptr && object == g_GlobalObject) return Variable_FindGlobal(name);
+    if (object != nullptr && object == g_code.global_object) return Variable_FindGlobal(name);
     return Variable_FindInstance(name);
 }
 
 int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name) {
     int32_t slot = Variable_FindObjectSlot(object, name);
     if (slot >= 0) return slot;
-    Registry& r = registry();
-    if (object != nullptr && object == g_GlobalObject) {
+    VariableNameRegistry& r = registry();
+    if (object != nullptr && object == g_code.global_object) {
         slot = int32_t(r.globals.size());
         Variable_SetName(name, SCOPE_GLOBAL, slot);
     } else {
@@ -188,17 +172,17 @@ int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name) {
 }
 
 int32_t Variable_InstanceCount() {
-    const Registry& r = registry();
+    const VariableNameRegistry& r = registry();
     return int32_t(r.tables ? r.instances.size() : r.dynamic.size());
 }
 
 int32_t Variable_GlobalCount() {
-    const Registry& r = registry();
+    const VariableNameRegistry& r = registry();
     return int32_t(r.tables ? r.globals.size() : r.dynamic.size());
 }
 
 void Variable_NamesFree() {
-    Registry& r = registry();
+    VariableNameRegistry& r = registry();
     free_names(r.dynamic);
     free_names(r.globals);
     free_names(r.instances);

@@ -1,15 +1,11 @@
 #include "engine/data/game_header.h"
 
-namespace {
-
-GameHeaderValues g_header;
-
-}  // namespace
+#include "engine/data/data_state.h"
 
 GameHeaderValues& GameHeader() {
-    return g_header;
+    return g_data.header;
 }
 
 void GameHeader_Clear() {
-    g_header = GameHeaderValues{};
+    g_data.header = GameHeaderValues{};
 }

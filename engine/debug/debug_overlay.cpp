@@ -7,21 +7,22 @@
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debug_text.h"
-#include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/embedded_images.h"
 #include "engine/graphics/frame_overlay_hooks.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/object/object_table.h"
 #include "platform/window/game_window.h"
 
-TimingFrame g_timing = {};
 const OverlayClickCell kOverlayPanelPattern[7] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1},
                                                   {4, 4, 1}, {0, 0, 1}, {9, 9, 1}};
 const OverlayClickCell kOverlayMenuPattern[8] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
@@ -32,19 +33,11 @@ namespace {
 constexpr float kTimeScale = 66666.664f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-struct SavedOverlayState {
-    uint32_t depth_test, cull, lighting, fog;
-    float view[16], projection[16];
-};
-SavedOverlayState g_saved;
-
-int g_click_progress = 0;
-
 int WindowedW() {
-    return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : g_display_device.back_buffer_w;
+    return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : g_graphics.display_device.back_buffer_w;
 }
 int WindowedH() {
-    return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : g_display_device.back_buffer_h;
+    return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : g_graphics.display_device.back_buffer_h;
 }
 
 // Advances the shared progress through a pattern on a release at (mx, my); true when completed.
@@ -54,23 +47,23 @@ bool WatchPattern(const OverlayClickCell* pattern, int length, int mx, int my, b
     if (wc <= 0 || hc <= 0) return false;
     const int gx = int(float(mx) / float(wc) * 10.0f), gy = int(float(my) / float(hc) * 10.0f);
     if (gx < 0 || gx > 9 || gy < 0 || gy > 9) return false;
-    if (g_click_progress >= length) g_click_progress = 0;
-    const OverlayClickCell& cell = pattern[g_click_progress];
+    if (g_debug.overlay.click_progress >= length) g_debug.overlay.click_progress = 0;
+    const OverlayClickCell& cell = pattern[g_debug.overlay.click_progress];
     const int dx = gx - cell.x, dy = gy - cell.y;
     if ((dx < 0 ? -dx : dx) <= cell.tolerance && (dy < 0 ? -dy : dy) <= cell.tolerance) {
-        if (++g_click_progress == length) {
-            g_click_progress = 0;
+        if (++g_debug.overlay.click_progress == length) {
+            g_debug.overlay.click_progress = 0;
             return true;
         }
     } else {
-        g_click_progress = 0;
+        g_debug.overlay.click_progress = 0;
     }
     return false;
 }
 
 void DrawTimingBar(int wc) {
-    if (g_debugger_paused) return;
-    const TimingFrame& t = g_timing;
+    if (g_debug.link.paused) return;
+    const TimingFrame& t = g_debug.overlay.timing;
     for (int i = 0; i < t.count; ++i) {
         const TimingMarker& m = t.markers[i];
         const float x0 = float(m.start - t.frame_start) / t.scale * float(wc);
@@ -123,14 +116,14 @@ void DebugOverlay_InstallHooks() {
 }
 
 void DebugOverlay_Init() {
-    g_timing.scale = kTimeScale;
-    g_timing.depth = 0;
+    g_debug.overlay.timing.scale = kTimeScale;
+    g_debug.overlay.timing.depth = 0;
     embedded_image_texture(kEmbeddedImageDebugFont);
-    g_timing.begun = false;
+    g_debug.overlay.timing.begun = false;
 }
 
 void DebugOverlay_FrameBegin() {
-    TimingFrame& t = g_timing;
+    TimingFrame& t = g_debug.overlay.timing;
     t.depth = 0;
     t.begun = true;
     t.frame_start = steady_microseconds();
@@ -138,12 +131,12 @@ void DebugOverlay_FrameBegin() {
     if (t.scale <= 0.0f) t.scale = kTimeScale;
     device_texture_reset_change_count();
     batch_reset_draw_calls();
-    std::memset(g_frame_rate.statistics, 0, sizeof g_frame_rate.statistics);
+    std::memset(g_graphics.frame_rate.statistics, 0, sizeof g_graphics.frame_rate.statistics);
     DebugTiming_Push(0xFF000080, "Total");
 }
 
 void DebugTiming_Push(uint32_t colour, const char* name) {
-    TimingFrame& t = g_timing;
+    TimingFrame& t = g_debug.overlay.timing;
     if (!t.begun) DebugOverlay_FrameBegin();
     if (t.count >= kTimingMarkerMax) return;
     TimingMarker& m = t.markers[t.count];
@@ -156,13 +149,13 @@ void DebugTiming_Push(uint32_t colour, const char* name) {
 }
 
 void DebugTiming_Pop() {
-    TimingFrame& t = g_timing;
+    TimingFrame& t = g_debug.overlay.timing;
     if (t.depth <= 0) return;
     t.markers[t.stack[--t.depth]].end = steady_microseconds();
 }
 
 void DebugOverlay_RecordFrame(int64_t frame_us, int64_t present_us) {
-    FrameRateStats& s = g_frame_rate;
+    FrameRateStats& s = g_graphics.frame_rate;
     const int64_t total = frame_us + present_us;
     // A zero-length frame would divide by zero: it counts as one microsecond.
     s.last = int32_t(1000000 / (total > 0 ? total : 1));
@@ -196,17 +189,18 @@ void DebugOverlay_Clicks(int mx, int my, bool released) {
 }
 
 void DebugOverlay_Draw() {
-    TimingFrame& t = g_timing;
+    TimingFrame& t = g_debug.overlay.timing;
     if (!t.begun) DebugOverlay_FrameBegin();
     if (t.depth > 0) DebugTiming_Pop();
     const int64_t total = t.markers[0].end - t.markers[0].start;
-    DebugOverlay_RecordFrame(total, g_display_device.present_time);
+    DebugOverlay_RecordFrame(total, g_graphics.display_device.present_time);
     t.depth = 0;
 
     // Without a running room the mouse is scaled by the back buffer itself.
-    const int w = g_display_device.back_buffer_w > 0 ? g_display_device.back_buffer_w : 1;
-    const int h = g_display_device.back_buffer_h > 0 ? g_display_device.back_buffer_h : 1;
-    const int mx = int(int64_t(w) * g_InputState.mouseX / w), my = int(int64_t(h) * g_InputState.mouseY / h);
+    const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
+    const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
+    const int mx = int(int64_t(w) * g_io.input.state.mouseX / w),
+              my = int(int64_t(h) * g_io.input.state.mouseY / h);
     DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
 
     DebugOverlay_Begin();
@@ -214,8 +208,9 @@ void DebugOverlay_Draw() {
     const int wc = WindowedW();
     if (flags & kOverlayTiming) {
         DrawTimingBar(wc);
-        DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)", g_frame_rate.last,
-                                 device_texture_change_count(), batch_statistics().draw_calls);
+        DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)",
+                                 g_graphics.frame_rate.last, device_texture_change_count(),
+                                 batch_statistics().draw_calls);
     }
     if (flags & kOverlayInfoPanel) DrawInfoPanel(wc);
     DebugOverlay_End();
@@ -226,20 +221,21 @@ void DebugOverlay_ReportFps() {
     const char* dashes = "---------------------------------------------------------------";
     DebugConsole.Output("%s\n", dashes);
     DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
-    DebugConsole.Output("%d, %d, %d\n", g_frame_rate.minimum, g_frame_rate.maximum, g_frame_rate.average);
+    DebugConsole.Output("%d, %d, %d\n", g_graphics.frame_rate.minimum, g_graphics.frame_rate.maximum,
+                        g_graphics.frame_rate.average);
     DebugConsole.Output("%s\n", dashes);
 }
 
 void DebugOverlay_Begin() {
     RenderStateCache::push_state();
-    g_saved.depth_test = RenderStateCache::get_render_state(kRsDepthTest);
-    g_saved.cull = RenderStateCache::get_render_state(kRsCullMode);
-    g_saved.lighting = RenderStateCache::get_render_state(kRsLighting);
-    g_saved.fog = RenderStateCache::get_render_state(kRsFog);
-    get_transform_matrix(kSlotProjection, g_saved.projection);
-    get_transform_matrix(kSlotView, g_saved.view);
-    const int w = g_display_device.back_buffer_w > 0 ? g_display_device.back_buffer_w : 1;
-    const int h = g_display_device.back_buffer_h > 0 ? g_display_device.back_buffer_h : 1;
+    g_debug.overlay.saved.depth_test = RenderStateCache::get_render_state(kRsDepthTest);
+    g_debug.overlay.saved.cull = RenderStateCache::get_render_state(kRsCullMode);
+    g_debug.overlay.saved.lighting = RenderStateCache::get_render_state(kRsLighting);
+    g_debug.overlay.saved.fog = RenderStateCache::get_render_state(kRsFog);
+    get_transform_matrix(kSlotProjection, g_debug.overlay.saved.projection);
+    get_transform_matrix(kSlotView, g_debug.overlay.saved.view);
+    const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
+    const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
     float m[16];
     matrix_set_identity(m);
     m[12] = float(w / -2) - 1.0f / float(w);
@@ -264,17 +260,17 @@ void DebugOverlay_End() {
     GraphicsFlush();
     device_texture_bind_stage(0, nullptr);
     batch_forget_texture();
-    RenderStateCache::set_render_state(kRsCullMode, g_saved.cull);
-    RenderStateCache::set_render_state(kRsDepthTest, g_saved.depth_test);
-    RenderStateCache::set_render_state(kRsLighting, g_saved.lighting);
-    RenderStateCache::set_render_state(kRsFog, g_saved.fog);
+    RenderStateCache::set_render_state(kRsCullMode, g_debug.overlay.saved.cull);
+    RenderStateCache::set_render_state(kRsDepthTest, g_debug.overlay.saved.depth_test);
+    RenderStateCache::set_render_state(kRsLighting, g_debug.overlay.saved.lighting);
+    RenderStateCache::set_render_state(kRsFog, g_debug.overlay.saved.fog);
     RenderStateCache::set_render_state(kRsAlphaBlend, 1);
     // The saved projection already carries the half-pixel shift: it is put back as it was.
-    const bool correction = g_3d_state.half_pixel_correction;
-    g_3d_state.half_pixel_correction = false;
-    set_transform_matrix(kSlotProjection, g_saved.projection);
-    g_3d_state.half_pixel_correction = correction;
-    set_transform_matrix(kSlotView, g_saved.view);
+    const bool correction = g_graphics.transforms.three_d.half_pixel_correction;
+    g_graphics.transforms.three_d.half_pixel_correction = false;
+    set_transform_matrix(kSlotProjection, g_debug.overlay.saved.projection);
+    g_graphics.transforms.three_d.half_pixel_correction = correction;
+    set_transform_matrix(kSlotView, g_debug.overlay.saved.view);
     RenderStateCache::pop_state();
 }
 

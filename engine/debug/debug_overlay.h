@@ -32,7 +32,6 @@ struct TimingFrame {
     int64_t frame_start;
     float scale;  // microseconds per full window width
 };
-extern TimingFrame g_timing;
 
 uint32_t& DebugOverlay_Flags();
 

@@ -13,14 +13,14 @@ constexpr int kTriangleList = 4;
 constexpr int kTriangleStrip = 5;
 
 struct GlyphTable {
-    DebugGlyph glyphs[256];
-    GlyphTable() {
+    DebugGlyph glyphs[256] = {};
+    constexpr GlyphTable() {
         for (int c = 0; c < 256; ++c)
             glyphs[c] = {uint8_t((c % 32) * kDebugFontCellW), uint8_t((c / 32) * kDebugFontCellH),
                          uint8_t(kDebugFontGlyphW), uint8_t(kDebugFontGlyphH)};
     }
 };
-const GlyphTable g_table;
+constexpr GlyphTable kGlyphTable;
 
 int Length(const char* text, int n) {
     const int length = int(std::strlen(text));
@@ -30,11 +30,11 @@ int Length(const char* text, int n) {
 }  // namespace
 
 const DebugGlyph* debug_font_glyphs() {
-    return g_table.glyphs;
+    return kGlyphTable.glyphs;
 }
 
 int debug_font_line_height() {
-    return g_table.glyphs['@'].height + 2;
+    return kGlyphTable.glyphs['@'].height + 2;
 }
 
 int DebugText_Draw(float x, float y, float sx, float sy, uint32_t colour, const char* text, int n) {
@@ -57,7 +57,7 @@ int DebugText_Draw(float x, float y, float sx, float sy, uint32_t colour, const 
             ++unused;
             continue;
         }
-        const DebugGlyph& g = g_table.glyphs[c];
+        const DebugGlyph& g = kGlyphTable.glyphs[c];
         const float advance = float(g.width) * sx;
         if (c == ' ' || c >= 137) {
             pen_x += advance;
@@ -125,7 +125,7 @@ int DebugText_Width(const char* text, int n) {
     if (text == nullptr) return 0;
     const int count = Length(text, n);
     int width = 0;
-    for (int i = 0; i < count; ++i) width += g_table.glyphs[uint8_t(text[i])].width;
+    for (int i = 0; i < count; ++i) width += kGlyphTable.glyphs[uint8_t(text[i])].width;
     return width;
 }
 

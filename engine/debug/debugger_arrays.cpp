@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/script_value.h"
 #include "engine/code/variable_list.h"
 #include "engine/debug/debugger_writers.h"
@@ -30,7 +31,7 @@ public:
 
     SharedArray* run() {
         // The global object, every instance and every object of the object runtime.
-        object(g_GlobalObject);
+        object(g_code.global_object);
         for (int32_t i = 0; i < object_table_capacity(); ++i) object(object_table_get(i));
         for (int32_t i = 0; i < JS_ObjectCount(); ++i) object(JS_ObjectAt(i));
         structures();
@@ -74,23 +75,24 @@ private:
     }
     void structures() {
         DsLock lock;
-        for (int32_t i = 0; i < g_DsLists.count; ++i)
-            if (const CDS_List* l = g_DsLists.get(i)) values(l->values(), l->size());
-        for (int32_t i = 0; i < g_DsStacks.count; ++i)
-            if (const CDS_Stack* s = g_DsStacks.get(i)) values(s->values(), s->size());
-        for (int32_t i = 0; i < g_DsQueues.count; ++i)
-            if (const CDS_Queue* q = g_DsQueues.get(i)) values(q->values() + q->head_index(), q->size());
-        for (int32_t i = 0; i < g_DsPriorities.count; ++i)
-            if (const CDS_Priority* p = g_DsPriorities.get(i)) {
+        for (int32_t i = 0; i < g_support.ds.lists.count; ++i)
+            if (const CDS_List* l = g_support.ds.lists.get(i)) values(l->values(), l->size());
+        for (int32_t i = 0; i < g_support.ds.stacks.count; ++i)
+            if (const CDS_Stack* s = g_support.ds.stacks.get(i)) values(s->values(), s->size());
+        for (int32_t i = 0; i < g_support.ds.queues.count; ++i)
+            if (const CDS_Queue* q = g_support.ds.queues.get(i))
+                values(q->values() + q->head_index(), q->size());
+        for (int32_t i = 0; i < g_support.ds.priorities.count; ++i)
+            if (const CDS_Priority* p = g_support.ds.priorities.get(i)) {
                 values(p->values(), p->size());
                 values(p->priorities(), p->size());
             }
-        for (int32_t i = 0; i < g_DsGrids.count; ++i)
-            if (const CDS_Grid* g = g_DsGrids.get(i))
+        for (int32_t i = 0; i < g_support.ds.grids.count; ++i)
+            if (const CDS_Grid* g = g_support.ds.grids.get(i))
                 for (int32_t y = 0; y < g->height(); ++y)
                     for (int32_t x = 0; x < g->width(); ++x) value(g->cell(x, y));
-        for (int32_t i = 0; i < g_DsMaps.count; ++i)
-            if (const CDS_Map* m = g_DsMaps.get(i))
+        for (int32_t i = 0; i < g_support.ds.maps.count; ++i)
+            if (const CDS_Map* m = g_support.ds.maps.get(i))
                 for (const DsMapNode* node = m->first(); node != nullptr; node = m->next(node)) {
                     value(&node->key);
                     value(&node->value);

@@ -6,10 +6,12 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/variable_names.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_request.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/interpreter/calls.h"
@@ -20,9 +22,6 @@ namespace {
 
 // `push` of a string of the string table.
 constexpr uint32_t kPushStringWord = 0xC0060000u;
-
-std::unique_ptr<CInstance> g_blank;
-bool g_evaluating = false;
 
 bool read_reference(DebugRequest& request, DebugCodeRecord::Reference* reference) {
     reference->name = request.text();
@@ -62,7 +61,7 @@ public:
         e.silenced = true;
         e.occurred = false;
         e.dialogs_enabled = false;
-        g_evaluating = true;
+        g_debug.evaluation.evaluating = true;
         if (strings.empty()) return;
         swapped_ = true;
         for (int32_t i = 0; i < bytecode_string_count(); ++i) game_strings_.push_back(*bytecode_string(i));
@@ -72,7 +71,7 @@ public:
     }
     ~EvaluationScope() {
         if (swapped_) bytecode_strings_set(std::move(game_strings_));
-        g_evaluating = false;
+        g_debug.evaluation.evaluating = false;
         error_set_report_handler(hook_);
         ErrorChannelState& e = error_state();
         e.silenced = saved_.silenced;
@@ -94,10 +93,10 @@ private:
 std::string fix_up(const DebugCodeRecord& record, const VmFrameView* frame, std::vector<uint8_t>* code) {
     *code = record.code;
     struct ScriptName {
-        const char* saved = g_runningScriptName;
-        ~ScriptName() { g_runningScriptName = saved; }
+        const char* saved = g_code.running_script_name;
+        ~ScriptName() { g_code.running_script_name = saved; }
     } script;
-    g_runningScriptName = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
+    g_code.running_script_name = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
     for (const auto& reference : record.variables) {
         const int32_t id = Variable_IdFromName(reference.name.c_str());
         if (id < 0) return "unknown variable " + reference.name;
@@ -159,7 +158,7 @@ bool debug_read_code_record(DebugRequest& request, DebugCodeRecord* record) {
 
 bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
     value_set_undefined(result);
-    if (g_evaluating) {
+    if (g_debug.evaluation.evaluating) {
         text_create(result, kDebugUnableToEvaluate);
         return false;
     }
@@ -176,9 +175,10 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
         CCode watch(-1, 0);
         watch.code = &buffer;
         watch.name = "watch";
-        if (!running && g_blank == nullptr) g_blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
+        if (!running && g_debug.evaluation.blank == nullptr)
+            g_debug.evaluation.blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
         try {
-            ok = vm_evaluate(&watch, g_blank.get(), result) && !error_state().occurred;
+            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !error_state().occurred;
         } catch (const ScriptAbort&) {
             ok = false;
         }
@@ -188,9 +188,9 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
 }
 
 bool debug_evaluating() {
-    return g_evaluating;
+    return g_debug.evaluation.evaluating;
 }
 
 void debug_evaluate_reset() {
-    g_blank.reset();
+    g_debug.evaluation.blank.reset();
 }

@@ -22,15 +22,17 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_arrays.h"
 #include "engine/debug/debugger_evaluate.h"
 #include "engine/debug/debugger_request.h"
-#include "engine/debug/debugger_state.h"
 #include "engine/debug/debugger_structure.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/window_views.h"
 #include "engine/interpreter/bytecode_interpreter.h"
@@ -62,48 +64,8 @@ constexpr int kPauseWaitMs = 16;
 // Buffers are sent in blocks of this many bytes.
 constexpr int64_t kDebugBufferBlock = 1024;
 
-// Where the step in progress began: the running code, its source line and the nesting depth.
-struct StepStart {
-    const CCode* code = nullptr;
-    int line = -1;
-    int32_t depth = 0;
-};
-struct EventTag {
-    uint16_t tag;
-    std::string text;
-};
 // The ping that announces the link until a debugger logs in: one UDP datagram this often.
 constexpr int64_t kPingInterval = 500000;
-
-// Everything the link keeps between calls; a fresh record is the state of a fresh start.
-struct Link {
-    DebuggerLinkState state;
-    std::unique_ptr<vqSocket> listener;
-    std::unique_ptr<vqSocket> client;
-    int32_t port = 0;
-    bool connected = false;
-    // Modal dialogs shown while a debugger is connected: profiling stays suspended while any is up.
-    int dialogs = 0;
-    bool at_breakpoint = false;
-    bool last_left = false;
-    int ping_fd = -1;
-    sockaddr_in ping_to{};
-    std::string ping_address;
-    int64_t last_ping = 0;
-    int64_t last_service = 0;
-    std::unique_ptr<IBuffer> reply;
-    // A step asked for in a read holds back the requests after it until the link is next served
-    // (where the step stops, when it stops before the next frame).
-    bool defer = false;
-    std::deque<std::vector<uint8_t>> deferred;
-    StepStart step;
-    // Set while requests are being served: code the link runs meanwhile does not serve it again.
-    bool serving = false;
-    // Tagged events since the last status reply.
-    std::vector<EventTag> tags;
-    bool tags_warned = false;
-};
-Link g_link;
 
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
@@ -112,72 +74,74 @@ uint32_t memory_in_use() {
 
 void ping() {
     const int64_t now = steady_microseconds();
-    if (now - g_link.last_ping < kPingInterval) return;
-    g_link.last_ping = now;
-    OutputConsole.Output("PingIP %s Port:%d\n", g_link.ping_address.c_str(),
-                         int(ntohs(g_link.ping_to.sin_port)));
-    if (g_link.ping_fd < 0) return;
-    const ssize_t sent = sendto(g_link.ping_fd, "PVX:Ping", 8, MSG_NOSIGNAL,
-                                reinterpret_cast<const sockaddr*>(&g_link.ping_to), sizeof g_link.ping_to);
+    if (now - g_debug.link.last_ping < kPingInterval) return;
+    g_debug.link.last_ping = now;
+    OutputConsole.Output("PingIP %s Port:%d\n", g_debug.link.ping_address.c_str(),
+                         int(ntohs(g_debug.link.ping_to.sin_port)));
+    if (g_debug.link.ping_fd < 0) return;
+    const ssize_t sent =
+        sendto(g_debug.link.ping_fd, "PVX:Ping", 8, MSG_NOSIGNAL,
+               reinterpret_cast<const sockaddr*>(&g_debug.link.ping_to), sizeof g_debug.link.ping_to);
     DebugConsole.Output("---sent= %d\n", int(sent));
 }
 
 void ping_stop() {
-    if (g_link.ping_fd >= 0) {
-        OutputConsole.Output("DebuggerDestroyIPSocket %d\n", g_link.ping_fd);
-        close(g_link.ping_fd);
+    if (g_debug.link.ping_fd >= 0) {
+        OutputConsole.Output("DebuggerDestroyIPSocket %d\n", g_debug.link.ping_fd);
+        close(g_debug.link.ping_fd);
     }
-    g_link.ping_fd = -1;
-    g_link.state.ping_on = false;
+    g_debug.link.ping_fd = -1;
+    g_debug.link.state.ping_on = false;
 }
 
 void end_step() {
-    g_link.state.step_mode = -1;
+    g_debug.link.state.step_mode = -1;
     vm_set_step_handler(nullptr);
 }
 
 void resume() {
-    profiler_suspend(g_link.dialogs > 0);
-    g_link.state.paused = false;
-    g_debugger_paused = false;
+    profiler_suspend(g_debug.link.dialogs > 0);
+    g_debug.link.state.paused = false;
+    g_debug.link.paused = false;
     end_step();
     window_bring_to_front();
 }
 
 void hold_game() {
     profiler_suspend(true);
-    g_link.state.paused = true;
-    g_debugger_paused = true;
+    g_debug.link.state.paused = true;
+    g_debug.link.paused = true;
 }
 
 void write_status(IBuffer* reply, DebugRequest& request) {
     const uint32_t echo = request.u32();
     const int32_t flags = request.s32();
     if (request.bad()) return;
-    debug_write_u32(reply, g_link.state.paused ? 1 : 0);
+    debug_write_u32(reply, g_debug.link.state.paused ? 1 : 0);
     debug_write_u32(reply, echo);
-    const int32_t average = g_link.state.frame_count > 0
-                                ? int32_t(g_link.state.frame_time_sum / float(g_link.state.frame_count))
-                                : 0;
-    g_link.state.frame_time_sum = 0;
-    g_link.state.frame_count = 0;
+    const int32_t average =
+        g_debug.link.state.frame_count > 0
+            ? int32_t(g_debug.link.state.frame_time_sum / float(g_debug.link.state.frame_count))
+            : 0;
+    g_debug.link.state.frame_time_sum = 0;
+    g_debug.link.state.frame_count = 0;
     debug_write_s32(reply, average);
     const bool layers = GameHeader().layerMode;
-    if (layers) debug_write_s32(reply, g_framesPerSecond);
+    if (layers) debug_write_s32(reply, g_event.pacing.frames_per_second);
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
     if (layers) {
-        debug_write_u16(reply, uint16_t(g_link.tags.size()));
-        for (const EventTag& t : g_link.tags) {
+        debug_write_u16(reply, uint16_t(g_debug.link.tags.size()));
+        for (const EventTag& t : g_debug.link.tags) {
             debug_write_u16(reply, t.tag);
             debug_write_string(reply, t.text.c_str());
         }
-        g_link.tags.clear();
-        g_link.tags_warned = false;
+        g_debug.link.tags.clear();
+        g_debug.link.tags_warned = false;
     }
     debug_write_output_text(reply);
     profiler_enable((flags & 1) != 0);
-    g_sleepEnabled = (flags & 2) == 0;
+    g_event.pacing.sleep_enabled = (flags & 2) == 0;
     profiler_write_frames(reply);
 }
 
@@ -222,8 +186,8 @@ void write_state(IBuffer* reply, DebugRequest& request) {
     const int32_t flags = request.s32();
     if (request.bad()) return;
     const uint32_t f = uint32_t(flags);
-    debug_write_u32(reply, g_link.state.paused ? 1 : 0);
-    if (!g_link.state.paused) {
+    debug_write_u32(reply, g_debug.link.state.paused ? 1 : 0);
+    if (!g_debug.link.state.paused) {
         debug_write_globals(reply, (f & 8u) != 0);
         debug_write_ds_counts(reply);
         debug_write_instance_list(reply, (f & 1u) != 0);
@@ -231,7 +195,7 @@ void write_state(IBuffer* reply, DebugRequest& request) {
     }
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
-    debug_write_frame(reply, f, g_link.at_breakpoint);
+    debug_write_frame(reply, f, g_debug.link.at_breakpoint);
     debug_write_globals(reply, (f & 8u) != 0);
     debug_write_output_text(reply);
     debug_write_ds_counts(reply);
@@ -359,13 +323,13 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
                            const ScriptValue* value) {
     switch (kind) {
         case 0: {
-            CDS_List* list = g_DsLists.get(index);
+            CDS_List* list = g_support.ds.lists.get(index);
             return list != nullptr && position >= 0 && position < list->size() &&
                    list->replace(position, value);
         }
         case 1: {
             DsLock lock;
-            const CDS_Map* map = g_DsMaps.get(index);
+            const CDS_Map* map = g_support.ds.maps.get(index);
             if (map == nullptr || position < 0 || position >= map->size()) return false;
             DsMapNode* node = map->first();
             for (int32_t i = 0; i < position && node != nullptr; ++i) node = map->next(node);
@@ -374,25 +338,25 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
             return true;
         }
         case 2: {
-            const CDS_Stack* stack = g_DsStacks.get(index);
+            const CDS_Stack* stack = g_support.ds.stacks.get(index);
             if (stack == nullptr || position < 0 || position >= stack->size()) return false;
             value_assign(&stack->values()[stack->size() - 1 - position], value);
             return true;
         }
         case 3: {
-            const CDS_Queue* queue = g_DsQueues.get(index);
+            const CDS_Queue* queue = g_support.ds.queues.get(index);
             if (queue == nullptr || position < 0 || position >= queue->size()) return false;
             value_assign(&queue->values()[queue->head_index() + position], value);
             return true;
         }
         case 4: {
-            const CDS_Priority* priority = g_DsPriorities.get(index);
+            const CDS_Priority* priority = g_support.ds.priorities.get(index);
             if (priority == nullptr || position < 0 || position >= priority->size()) return false;
             value_assign(&priority->values()[position], value);
             return true;
         }
         case 5: {
-            CDS_Grid* grid = g_DsGrids.get(index);
+            CDS_Grid* grid = g_support.ds.grids.get(index);
             if (grid == nullptr || !grid->inside(position, second)) return false;
             grid->set_cell(position, second, value);
             return true;
@@ -430,7 +394,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, DebugRequest& request) {
         case 13:
             return write_structures(reply, request);
         case 15:
-            return debug_write_u32(reply, uint32_t(g_link.state.picked_instance));
+            return debug_write_u32(reply, uint32_t(g_debug.link.state.picked_instance));
         case 16:
             return write_buffers(reply, request);
         case 17:
@@ -490,16 +454,16 @@ void on_step(const CCode* code, const VMBuffer* buffer, uint32_t offset);
 // room whose mask holds the point under the mouse is picked.
 void update_pick() {
     const bool held = IO_MouseButtonDown(1, 0);
-    if (held == g_link.last_left) return;
-    g_link.last_left = held;
+    if (held == g_debug.link.last_left) return;
+    g_debug.link.last_left = held;
     if (!held) return;
-    g_link.state.picked_instance = -1;
+    g_debug.link.state.picked_instance = -1;
     if (Run_Room == nullptr) return;
     int x = 0, y = 0;
     window_to_room_coords(window_mouse_get_x_direct(), window_mouse_get_y_direct(), &x, &y);
     for (CInstance* i : Run_Room->active)
         if (i->is_live() && i->collision_point(float(x), float(y), true)) {
-            g_link.state.picked_instance = i->id;
+            g_debug.link.state.picked_instance = i->id;
             return;
         }
 }
@@ -511,15 +475,15 @@ void step(DebugRequest& request) {
     if (request.bad()) return;
     VmFrameView frame{};
     if (vm_frames(&frame, 1) == 1)
-        g_link.step = StepStart{frame.code, source_line(frame.code, frame.current), vm_depth()};
+        g_debug.link.step = StepStart{frame.code, source_line(frame.code, frame.current), vm_depth()};
     else
-        g_link.step =
+        g_debug.link.step =
             StepStart{nullptr, -1, 1};  // the outermost code of the next run is at the start's depth
-    g_link.state.paused = false;
-    g_debugger_paused = false;
-    g_link.state.step_mode = int32_t(kind);
-    if (g_link.state.step_mode >= 0) vm_set_step_handler(on_step);
-    g_link.defer = true;
+    g_debug.link.state.paused = false;
+    g_debug.link.paused = false;
+    g_debug.link.state.step_mode = int32_t(kind);
+    if (g_debug.link.state.step_mode >= 0) vm_set_step_handler(on_step);
+    g_debug.link.defer = true;
 }
 
 void begin_reply(IBuffer* reply, int32_t command) {
@@ -555,12 +519,12 @@ bool data_command(int32_t command, DebugRequest& request, IBuffer* reply) {
 // ---- the connection ----
 
 void drop_client(const char* why) {
-    if (g_link.client == nullptr) return;
+    if (g_debug.link.client == nullptr) return;
     if (why != nullptr) DebugConsole.Output("Debugger: %s; connection closed\n", why);
-    g_link.deferred.clear();
-    g_link.client->Close();
-    g_link.client.reset();
-    if (g_link.connected) {
+    g_debug.link.deferred.clear();
+    g_debug.link.client->Close();
+    g_debug.link.client.reset();
+    if (g_debug.link.connected) {
         breakpoints_clear();
         resume();
         debugger_connected(false);
@@ -598,25 +562,25 @@ void serve_request(vqSocket* client, const uint8_t* bytes, int32_t length, Clien
         read->drop = true;
         return;
     }
-    g_link.reply->m_position = 0;
-    g_link.serving = true;
-    const bool processed = ProcessDebugPacket(bytes, length, g_link.reply.get());
-    g_link.serving = false;
+    g_debug.link.reply->m_position = 0;
+    g_debug.link.serving = true;
+    const bool processed = ProcessDebugPacket(bytes, length, g_debug.link.reply.get());
+    g_debug.link.serving = false;
     if (!processed) {
         DebugConsole.Output("Debugger: malformed request (command %u)\n", net_word(bytes + 12));
         read->drop = true;
         return;
     }
-    const int32_t size = g_link.reply->m_position;
-    if (size > 0 && client->Send(g_link.reply->m_data, size) != size) read->drop = true;
+    const int32_t size = g_debug.link.reply->m_position;
+    if (size > 0 && client->Send(g_debug.link.reply->m_data, size) != size) read->drop = true;
 }
 
 void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* context) {
     auto* read = static_cast<ClientRead*>(context);
     if (read->drop) return;
     if (client->client_state != 2) return login(client, bytes, length, read);
-    if (g_link.defer) {
-        g_link.deferred.emplace_back(bytes, bytes + length);
+    if (g_debug.link.defer) {
+        g_debug.link.deferred.emplace_back(bytes, bytes + length);
         return;
     }
     serve_request(client, bytes, length, read);
@@ -625,51 +589,52 @@ void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* 
 void accept_client() {
     std::string address;
     int32_t peer_port = 0;
-    const int fd = g_link.listener->Accept(&address, &peer_port);
+    const int fd = g_debug.link.listener->Accept(&address, &peer_port);
     if (fd < 0) return;
-    if (g_link.client != nullptr) {
+    if (g_debug.link.client != nullptr) {
         // One debugger at a time.
         if (send(fd, kRefusal, 6, MSG_NOSIGNAL) != 6) DebugConsole.Output("send error");
         shutdown(fd, SHUT_RDWR);
         close(fd);
         return;
     }
-    g_link.client = std::make_unique<vqSocket>(fd, 0);
-    g_link.client->debugger = true;
-    g_link.client->address = address;
-    g_link.client->port = peer_port;
+    g_debug.link.client = std::make_unique<vqSocket>(fd, 0);
+    g_debug.link.client->debugger = true;
+    g_debug.link.client->address = address;
+    g_debug.link.client->port = peer_port;
     // A client that stops reading must not hold the game for long.
-    g_link.client->SetTimeouts(1000, 1000);
-    g_link.client->client_state = 1;
-    if (g_link.client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
+    g_debug.link.client->SetTimeouts(1000, 1000);
+    g_debug.link.client->client_state = 1;
+    if (g_debug.link.client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
         drop_client("send error");
 }
 
 // Accepts and reads what is pending, waiting up to the time for something to arrive.
 void poll_link(int wait_ms) {
-    if (g_link.listener == nullptr) return;
-    g_link.defer = false;
+    if (g_debug.link.listener == nullptr) return;
+    g_debug.link.defer = false;
     // Requests held back by a step come first; a step among them holds back the rest again.
-    while (g_link.client != nullptr && !g_link.deferred.empty() && !g_link.defer) {
-        const std::vector<uint8_t> bytes = std::move(g_link.deferred.front());
-        g_link.deferred.pop_front();
+    while (g_debug.link.client != nullptr && !g_debug.link.deferred.empty() && !g_debug.link.defer) {
+        const std::vector<uint8_t> bytes = std::move(g_debug.link.deferred.front());
+        g_debug.link.deferred.pop_front();
         ClientRead read;
-        serve_request(g_link.client.get(), bytes.data(), int32_t(bytes.size()), &read);
+        serve_request(g_debug.link.client.get(), bytes.data(), int32_t(bytes.size()), &read);
         if (read.drop) return drop_client(nullptr);
     }
-    if (g_link.defer) return;
-    pollfd fds[2] = {{g_link.listener->fd, POLLIN, 0},
-                     {g_link.client != nullptr ? g_link.client->fd : -1, POLLIN, 0}};
+    if (g_debug.link.defer) return;
+    pollfd fds[2] = {{g_debug.link.listener->fd, POLLIN, 0},
+                     {g_debug.link.client != nullptr ? g_debug.link.client->fd : -1, POLLIN, 0}};
     if (poll(fds, 2, wait_ms) <= 0) return;
     if ((fds[0].revents & POLLIN) != 0) accept_client();
-    if (g_link.client == nullptr || fds[1].fd < 0 || (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+    if (g_debug.link.client == nullptr || fds[1].fd < 0 ||
+        (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
         return;
     ClientRead read;
-    const bool any = g_link.client->ReadStream(ClientPacket, &read);
+    const bool any = g_debug.link.client->ReadStream(ClientPacket, &read);
     if (read.drop)
         drop_client(nullptr);
     else if (!any)
-        drop_client(g_link.client->fd < 0 ? "request too large" : nullptr);
+        drop_client(g_debug.link.client->fd < 0 ? "request too large" : nullptr);
 }
 
 // A condition holds when its value is above 0.5, or when it cannot be evaluated.
@@ -692,9 +657,9 @@ bool condition_holds(const std::vector<uint8_t>& condition) {
 }
 
 void hold_at_instruction() {
-    g_link.at_breakpoint = true;
+    g_debug.link.at_breakpoint = true;
     debug_pause_loop();
-    g_link.at_breakpoint = false;
+    g_debug.link.at_breakpoint = false;
 }
 
 // Takes the breakpoints out of the code while it lives: the debugger changes them only while they
@@ -718,10 +683,10 @@ private:
 // or while a modal dialog waits (the pause takes effect after it). Requests held back by a step
 // wait for the step to stop.
 void serve_inside(bool hold) {
-    if (!g_link.connected || g_link.serving || g_link.defer || debug_evaluating()) return;
+    if (!g_debug.link.connected || g_debug.link.serving || g_debug.link.defer || debug_evaluating()) return;
     const BreakpointsOut out;
     poll_link(0);
-    if (hold && g_link.state.paused && g_link.connected) hold_at_instruction();
+    if (hold && g_debug.link.state.paused && g_debug.link.connected) hold_at_instruction();
 }
 
 void serve_during_dialog() {
@@ -731,20 +696,20 @@ void serve_during_dialog() {
 }  // namespace
 
 void debug_service_thread_start() {
-    ++g_link.dialogs;
+    ++g_debug.link.dialogs;
     profiler_suspend(true);
 }
 
 void debug_service_thread_stop() {
-    if (g_link.dialogs > 0) --g_link.dialogs;
+    if (g_debug.link.dialogs > 0) --g_debug.link.dialogs;
     // A pause the debugger asked for during the dialog keeps profiling suspended.
-    profiler_suspend(g_link.dialogs > 0 || g_link.state.paused);
+    profiler_suspend(g_debug.link.dialogs > 0 || g_debug.link.state.paused);
 }
 
 namespace {
 
 void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
-    if (!g_link.connected) return;
+    if (!g_debug.link.connected) return;
     const Breakpoint* breakpoint = breakpoint_find(buffer, offset);
     if (breakpoint != nullptr && !breakpoint->condition.empty() && !condition_holds(breakpoint->condition))
         return;
@@ -752,18 +717,19 @@ void on_breakpoint(const VMBuffer* buffer, uint32_t offset) {
 }
 
 void on_step(const CCode* code, const VMBuffer*, uint32_t offset) {
-    if (g_link.state.step_mode < 0 || g_link.state.step_mode > 2 || debug_evaluating() || code == nullptr ||
-        code->text.empty())
+    if (g_debug.link.state.step_mode < 0 || g_debug.link.state.step_mode > 2 || debug_evaluating() ||
+        code == nullptr || code->text.empty())
         return;
     // This runs for every instruction while a step is on: the depth first, the source line last.
     // Over steps past deeper calls, out steps past the rest of their code.
-    if (g_link.state.step_mode >= 1 && vm_depth() > g_link.step.depth) return;
-    if (g_link.state.step_mode == 2 && code == g_link.step.code) return;
-    if (source_line(code, offset) == g_link.step.line &&
-        (code == g_link.step.code || (g_link.step.code != nullptr && code->text == g_link.step.code->text)))
+    if (g_debug.link.state.step_mode >= 1 && vm_depth() > g_debug.link.step.depth) return;
+    if (g_debug.link.state.step_mode == 2 && code == g_debug.link.step.code) return;
+    if (source_line(code, offset) == g_debug.link.step.line &&
+        (code == g_debug.link.step.code ||
+         (g_debug.link.step.code != nullptr && code->text == g_debug.link.step.code->text)))
         return;
     end_step();
-    if (!g_link.connected) return;
+    if (!g_debug.link.connected) return;
     // The debugger may change breakpoints while the game is held.
     const BreakpointsOut out;
     hold_at_instruction();
@@ -798,7 +764,7 @@ bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
             set_breakpoints(request);
             return !request.bad();
         case 14:
-            g_pendingRoom = ROOM_RESTART;
+            g_event.run.pending_room = ROOM_RESTART;
             return true;
         case 1:
         case 7:
@@ -823,19 +789,19 @@ namespace {
 
 void add_event_tag(int32_t tag, const char* format, va_list args) {
     const GameHeaderValues& header = GameHeader();
-    if (g_link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
-    if (g_link.tags.size() >= size_t(kDebugEventTagMax)) {
-        if (!g_link.tags_warned)
+    if (g_debug.link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
+    if (g_debug.link.tags.size() >= size_t(kDebugEventTagMax)) {
+        if (!g_debug.link.tags_warned)
             OutputConsole.Output(
                 "Tag name array exceeds max length of %i per frame (reduce calls to debug_event)\n",
                 kDebugEventTagMax);
-        g_link.tags_warned = true;
+        g_debug.link.tags_warned = true;
         return;
     }
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    if (g_link.tags.capacity() == 0) g_link.tags.reserve(64);
-    g_link.tags.push_back(EventTag{uint16_t(tag), text});
+    if (g_debug.link.tags.capacity() == 0) g_debug.link.tags.reserve(64);
+    g_debug.link.tags.push_back(EventTag{uint16_t(tag), text});
 }
 
 }  // namespace
@@ -858,22 +824,22 @@ bool debugger_link_start(int32_t port) {
     }
     socklen_t size = sizeof at;
     if (getsockname(listener->fd, reinterpret_cast<sockaddr*>(&at), &size) != 0) return false;
-    g_link.port = ntohs(at.sin_port);
-    g_link.listener = std::move(listener);
-    g_link.reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
-    g_link.last_service = steady_microseconds();
+    g_debug.link.port = ntohs(at.sin_port);
+    g_debug.link.listener = std::move(listener);
+    g_debug.link.reply = std::make_unique<IBuffer>(64 * 1024, BUFFER_GROW, 1);
+    g_debug.link.last_service = steady_microseconds();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
-    g_debuggerHooks = {debugger_is_connected,      add_event_tag,
-                       debug_service_thread_start, debug_service_thread_stop,
-                       debug_service_interpreted,  debug_pause_loop};
-    OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_link.port);
+    g_code.debugger.hooks = {debugger_is_connected,      add_event_tag,
+                             debug_service_thread_start, debug_service_thread_stop,
+                             debug_service_interpreted,  debug_pause_loop};
+    OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_debug.link.port);
     return true;
 }
 
 bool debugger_ping_start(const char* address, int32_t port) {
     ping_stop();
-    if (g_link.listener == nullptr || address == nullptr || port <= 0 || port > 65535) return false;
+    if (g_debug.link.listener == nullptr || address == nullptr || port <= 0 || port > 65535) return false;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(uint16_t(port));
@@ -881,74 +847,74 @@ bool debugger_ping_start(const char* address, int32_t port) {
         DebugConsole.Output("Debugger: no ping to \"%s\", not an IPv4 address\n", address);
         return false;
     }
-    g_link.ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (g_link.ping_fd < 0) return false;
+    g_debug.link.ping_fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (g_debug.link.ping_fd < 0) return false;
     // Sent from the address the game's sockets bind to (loopback unless the options name
     // another), never from every interface.
     sockaddr_in from{};
     from.sin_family = AF_INET;
     from.sin_addr = net_bind_address();
-    if (bind(g_link.ping_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+    if (bind(g_debug.link.ping_fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
         DebugConsole.Output("Debugger: no ping, cannot bind to %s\n",
                             net_address_text(from.sin_addr).c_str());
-        close(g_link.ping_fd);
-        g_link.ping_fd = -1;
+        close(g_debug.link.ping_fd);
+        g_debug.link.ping_fd = -1;
         return false;
     }
-    g_link.ping_to = to;
-    g_link.ping_address = address;
-    g_link.last_ping = steady_microseconds() - kPingInterval;
-    g_link.state.ping_on = true;
+    g_debug.link.ping_to = to;
+    g_debug.link.ping_address = address;
+    g_debug.link.last_ping = steady_microseconds() - kPingInterval;
+    g_debug.link.state.ping_on = true;
     return true;
 }
 
 void debugger_link_stop() {
     ping_stop();
     drop_client(nullptr);
-    if (g_link.listener != nullptr) {
+    if (g_debug.link.listener != nullptr) {
         vm_set_breakpoint_handler(nullptr);
         dialog_set_modal_wait(nullptr);
         debugger_hooks_clear();
     }
-    g_link.listener.reset();
-    g_link.reply.reset();
-    g_link.port = 0;
+    g_debug.link.listener.reset();
+    g_debug.link.reply.reset();
+    g_debug.link.port = 0;
     end_step();
     debug_evaluate_reset();
 }
 
 int32_t debugger_link_port() {
-    return g_link.port;
+    return g_debug.link.port;
 }
 
 bool debugger_is_connected() {
-    return g_link.connected;
+    return g_debug.link.connected;
 }
 
 void debugger_connected(bool connected) {
-    g_link.connected = connected;
+    g_debug.link.connected = connected;
     if (connected) {
         ping_stop();
         OutputConsole.Output("Debugger connected\n");
         return;
     }
     OutputConsole.Output("Debugger disconnected\n");
-    g_sleepEnabled = true;
+    g_event.pacing.sleep_enabled = true;
     profiler_enable(false);
 }
 
 void debug_service_frame() {
-    if (g_link.listener == nullptr) return;
+    if (g_debug.link.listener == nullptr) return;
     const int64_t now = steady_microseconds();
-    const int64_t elapsed = now - g_link.last_service;
-    g_link.last_service = now;
+    const int64_t elapsed = now - g_debug.link.last_service;
+    g_debug.link.last_service = now;
     breakpoints_disarm();
     poll_link(0);
     breakpoints_arm();
-    if (g_link.state.ping_on) ping();
-    if (g_link.state.paused) return update_pick();
-    g_link.state.frame_time_sum += float(elapsed);
-    ++g_link.state.frame_count;
+    if (g_debug.link.state.ping_on) ping();
+    if (g_debug.link.state.paused) return update_pick();
+    g_debug.link.state.frame_time_sum += float(elapsed);
+    ++g_debug.link.state.frame_count;
 }
 
 void debug_service_interpreted() {
@@ -959,26 +925,25 @@ bool debug_pause_loop() {
     hold_game();
     // Only a step asked for while held counts.
     end_step();
-    while (g_link.listener != nullptr) {
+    while (g_debug.link.listener != nullptr) {
         update_pick();
         if (video_ready()) ProcessMessages();
-        g_link.last_service = steady_microseconds();
+        g_debug.link.last_service = steady_microseconds();
         poll_link(kPauseWaitMs);
         // The interpreter follows the step from here.
-        if (g_link.state.step_mode >= 0) return true;
-        if (!g_link.state.paused || !g_link.connected) break;
+        if (g_debug.link.state.step_mode >= 0) return true;
+        if (!g_debug.link.state.paused || !g_debug.link.connected) break;
     }
-    if (g_link.state.paused) resume();
+    if (g_debug.link.state.paused) resume();
     return false;
 }
 
 const DebuggerLinkState& debugger_link_state() {
-    return g_link.state;
+    return g_debug.link.state;
 }
 
 void debugger_link_reset() {
     debugger_link_stop();
-    g_link = Link{};
-    g_debugger_paused = false;
+    g_debug.link = DebuggerLinkRecord{};
     debug_output_reset();
 }

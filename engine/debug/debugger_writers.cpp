@@ -8,11 +8,14 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/debug/debug_state.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/surface.h"
@@ -71,8 +74,6 @@ void write_entry(IBuffer* buffer, int32_t key, const ScriptValue* value) {
 bool is_set(const ScriptValue* value) {
     return value != nullptr && value->kind != VALUE_UNSET;
 }
-
-std::vector<char> g_output;
 
 }  // namespace
 
@@ -181,7 +182,7 @@ int32_t debug_write_range(IBuffer* buffer, int32_t total, int32_t* start) {
 }
 
 void debug_write_ds_list(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_List* list = g_DsLists.get(index);
+    const CDS_List* list = g_support.ds.lists.get(index);
     if (list == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, list->size(), &start);
     for (int32_t i = 0; i < count; ++i) debug_write_value(buffer, list->at(start + i));
@@ -189,7 +190,7 @@ void debug_write_ds_list(IBuffer* buffer, int32_t index, int32_t start) {
 
 void debug_write_ds_map(IBuffer* buffer, int32_t index, int32_t start) {
     DsLock lock;
-    const CDS_Map* map = g_DsMaps.get(index);
+    const CDS_Map* map = g_support.ds.maps.get(index);
     if (map == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, map->size(), &start);
     const DsMapNode* node = map->first();
@@ -205,7 +206,7 @@ void debug_write_ds_map(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_stack(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Stack* stack = g_DsStacks.get(index);
+    const CDS_Stack* stack = g_support.ds.stacks.get(index);
     if (stack == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, stack->size(), &start);
     for (int32_t i = 0; i < count; ++i)
@@ -213,7 +214,7 @@ void debug_write_ds_stack(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_queue(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Queue* queue = g_DsQueues.get(index);
+    const CDS_Queue* queue = g_support.ds.queues.get(index);
     if (queue == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, queue->size(), &start);
     for (int32_t i = 0; i < count; ++i)
@@ -221,7 +222,7 @@ void debug_write_ds_queue(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_priority(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Priority* priority = g_DsPriorities.get(index);
+    const CDS_Priority* priority = g_support.ds.priorities.get(index);
     if (priority == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, priority->size(), &start);
     for (int32_t i = 0; i < count; ++i) {
@@ -231,7 +232,7 @@ void debug_write_ds_priority(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_grid(IBuffer* buffer, int32_t index, int32_t start_column) {
-    const CDS_Grid* grid = g_DsGrids.get(index);
+    const CDS_Grid* grid = g_support.ds.grids.get(index);
     if (grid == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t width = grid->width(), height = grid->height();
     int32_t first = start_column, columns = 0;
@@ -249,8 +250,8 @@ void debug_write_ds_grid(IBuffer* buffer, int32_t index, int32_t start_column) {
 }
 
 void debug_write_ds_counts(IBuffer* buffer) {
-    for (int32_t count : {g_DsLists.count, g_DsStacks.count, g_DsMaps.count, g_DsQueues.count,
-                          g_DsPriorities.count, g_DsGrids.count})
+    for (int32_t count : {g_support.ds.lists.count, g_support.ds.stacks.count, g_support.ds.maps.count,
+                          g_support.ds.queues.count, g_support.ds.priorities.count, g_support.ds.grids.count})
         debug_write_u32(buffer, uint32_t(count));
 }
 
@@ -271,10 +272,10 @@ void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, 
 
 void debug_write_globals(IBuffer* buffer, bool flag) {
     CountedList list(buffer);
-    if (!flag || g_GlobalObject == nullptr) return;
+    if (!flag || g_code.global_object == nullptr) return;
     const int32_t count = Variable_GlobalCount();
-    for (int32_t i = 0; i < count && i < g_GlobalObject->slot_capacity; ++i) {
-        const ScriptValue* value = &g_GlobalObject->slots[i];
+    for (int32_t i = 0; i < count && i < g_code.global_object->slot_capacity; ++i) {
+        const ScriptValue* value = &g_code.global_object->slots[i];
         if (!is_set(value)) continue;
         write_entry(buffer, i, value);
         list.add();
@@ -315,9 +316,9 @@ void debug_write_render_state(IBuffer* buffer, bool flag) {
     debug_write_u32(buffer, 38);
     for (int i = 1; i < kRenderStateCount; ++i)
         debug_write_u32(buffer, RenderStateCache::get_render_state(i));
-    debug_write_u32(buffer, g_draw_colour);
-    debug_write_u32(buffer, g_draw_alpha);
-    debug_write_u32(buffer, g_3d_state.mode_3d ? 1 : 0);
+    debug_write_u32(buffer, g_graphics.colour.colour);
+    debug_write_u32(buffer, g_graphics.colour.alpha);
+    debug_write_u32(buffer, g_graphics.transforms.three_d.mode_3d ? 1 : 0);
 }
 
 namespace {
@@ -431,7 +432,7 @@ void debug_write_texture_and_surface_ids(IBuffer* buffer, bool flag) {
     const int32_t textures = GR_Texture_Count();
     debug_write_s32(buffer, textures);
     if (textures <= 0) return;
-    debug_write_s32(buffer, g_application_surface);
+    debug_write_s32(buffer, g_graphics.surfaces.application_surface);
     CountedList list(buffer);
     for (int id : surface_ids()) {
         debug_write_u32(buffer, uint32_t(id));
@@ -498,18 +499,18 @@ void debug_write_frame(IBuffer* buffer, uint32_t flags, bool at_breakpoint) {
 void debug_output_append(const char* text) {
     if (text == nullptr) return;
     const size_t length = std::strlen(text);
-    if (g_output.size() + length > 32766) return;
-    g_output.insert(g_output.end(), text, text + length);
+    if (g_debug.output.size() + length > 32766) return;
+    g_debug.output.insert(g_debug.output.end(), text, text + length);
 }
 
 void debug_write_output_text(IBuffer* buffer) {
-    g_output.push_back('\0');
-    debug_write_string(buffer, g_output.data());
-    g_output.clear();
+    g_debug.output.push_back('\0');
+    debug_write_string(buffer, g_debug.output.data());
+    g_debug.output.clear();
 }
 
 void debug_output_reset() {
-    g_output.clear();
+    g_debug.output.clear();
     debug_pending_message_clear();
 }
 

@@ -14,11 +14,10 @@
 #include "engine/code/consoles.h"
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
+#include "engine/debug/debug_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/platform_services.h"
 #include "engine/support/runner_paths.h"
-
-Profiler g_profiler;
 
 namespace {
 
@@ -62,16 +61,16 @@ uint32_t node_key(int32_t group, int32_t id) {
 }
 
 int32_t add_node(uint32_t key) {
-    g_profiler.nodes.push_back({key, 0, 0, -1, -1, 0});
-    return int32_t(g_profiler.nodes.size()) - 1;
+    g_debug.profiler.nodes.push_back({key, 0, 0, -1, -1, 0});
+    return int32_t(g_debug.profiler.nodes.size()) - 1;
 }
 
 void reset_tree() {
-    g_profiler.nodes.clear();
-    g_profiler.nodes.reserve(kInitialNodes);
+    g_debug.profiler.nodes.clear();
+    g_debug.profiler.nodes.reserve(kInitialNodes);
     add_node(0);
-    g_profiler.current_node = 0;
-    g_profiler.markers.clear();
+    g_debug.profiler.current_node = 0;
+    g_debug.profiler.markers.clear();
 }
 
 // A plain file name: no folder part, nothing that names a folder.
@@ -126,7 +125,7 @@ const char* profiler_section_name(int32_t id) {
 
 void profiler_init(const char* dump_file, int32_t dump_period) {
     profiler_free();
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     p = Profiler();
     p.initialised = true;
     p.dump_period = dump_period;
@@ -146,8 +145,8 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
     if (p.sample_log_on) p.sample_log.reserve(kInitialSampleWords);
     p.markers.reserve(kInitialMarkers);
     reset_tree();
-    g_profilingFrame = false;
-    g_profileRecorder = {profiler_push, profiler_pop};
+    g_base.profile.frame = false;
+    g_base.profile.recorder = {profiler_push, profiler_pop};
 }
 
 void profiler_run_start() {
@@ -160,13 +159,13 @@ void profiler_run_start() {
 }
 
 void profiler_begin_frame() {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     if (!p.initialised || !p.enabled || p.suspended) {
-        g_profilingFrame = false;
+        g_base.profile.frame = false;
         p.last_frame_start = 0;
         return;
     }
-    g_profilingFrame = true;
+    g_base.profile.frame = true;
     p.in_frame = true;
     p.published_overhead = p.overhead;
     p.overhead = 0;
@@ -179,11 +178,11 @@ void profiler_begin_frame() {
 }
 
 int64_t profiler_frame_overhead() {
-    return g_profiler.initialised ? g_profiler.published_overhead : 0;
+    return g_debug.profiler.initialised ? g_debug.profiler.published_overhead : 0;
 }
 
 void profiler_push(int32_t group, int32_t id) {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     if (!p.initialised) return;
     const int64_t t0 = steady_microseconds();
     const uint32_t key = node_key(group, id);
@@ -207,7 +206,7 @@ void profiler_push(int32_t group, int32_t id) {
 }
 
 void profiler_pop() {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     if (p.markers.empty()) return;
     const ProfileMarkerEntry entry = p.markers.back();
     p.markers.pop_back();
@@ -220,24 +219,24 @@ void profiler_pop() {
 }
 
 void profiler_begin_step() {
-    if (!g_profilingFrame) return;
-    g_profiler.step_start = steady_microseconds() - g_profiler.overhead;
+    if (!g_base.profile.frame) return;
+    g_debug.profiler.step_start = steady_microseconds() - g_debug.profiler.overhead;
     profiler_push(kProfileGroupSection, kProfileDoAStep);
 }
 
 void profiler_end_step() {
-    if (!g_profilingFrame) return;
+    if (!g_base.profile.frame) return;
     profiler_pop();
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     p.frame_step_time = steady_microseconds() - p.overhead - p.step_start;
     p.total_step_time += p.frame_step_time;
 }
 
 void profiler_end_frame() {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     p.in_frame = false;
-    if (!g_profilingFrame) return;
-    g_profilingFrame = false;
+    if (!g_base.profile.frame) return;
+    g_base.profile.frame = false;
     ++p.frame_count;
     const int64_t now = steady_microseconds();
     const int64_t frame_time = now - p.last_frame_start - p.overhead;
@@ -269,18 +268,18 @@ void profiler_end_frame() {
 }
 
 void profiler_suspend(bool suspended) {
-    g_profiler.suspended = suspended;
-    if (suspended) g_profilingFrame = false;
+    g_debug.profiler.suspended = suspended;
+    if (suspended) g_base.profile.frame = false;
 }
 
 void profiler_enable(bool enabled) {
-    if (!g_profiler.initialised) return;
-    g_profiler.enabled = enabled;
-    if (!enabled) g_profilingFrame = false;
+    if (!g_debug.profiler.initialised) return;
+    g_debug.profiler.enabled = enabled;
+    if (!enabled) g_base.profile.frame = false;
 }
 
 void profiler_dump() {
-    const Profiler& p = g_profiler;
+    const Profiler& p = g_debug.profiler;
     if (!p.dump_requested) return;
     const std::string path = SavePath_Map(p.dump_file);
     DebugConsole.Output("Dumping profile data to %s\n", path.c_str());
@@ -337,7 +336,7 @@ void profiler_dump() {
 }
 
 void profiler_write_frames(IBuffer* buffer) {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     if (buffer == nullptr) return;
     if (!p.initialised || p.in_frame || p.frame_count <= 0) {
         write_s32(buffer, 0);
@@ -370,9 +369,9 @@ void profiler_write_frames(IBuffer* buffer) {
 }
 
 void profiler_free() {
-    Profiler& p = g_profiler;
+    Profiler& p = g_debug.profiler;
     if (!p.initialised) return;
     if (p.dump_requested) profiler_dump();
     p = Profiler();
-    g_profilingFrame = false;
+    g_base.profile.frame = false;
 }

@@ -49,7 +49,6 @@ struct Profiler {
     std::vector<ProfileNode> nodes;
     std::vector<uint32_t> sample_log;
 };
-extern Profiler g_profiler;
 
 // Sets the profiler up. A dump file name must be a plain file name (it is written in the save
 // area); a name with a folder part is refused with a message and no dump is made.

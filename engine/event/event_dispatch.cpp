@@ -7,18 +7,18 @@
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_options.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 
 namespace {
 
-constexpr int kListSubtypes = 256;
-std::array<std::array<std::vector<int32_t>, kListSubtypes>, kObjectEventTypes> g_lists;
-std::vector<CollisionPair> g_pairs;
+constexpr int kListSubtypes = DispatchState::kListSubtypes;
 const std::vector<int32_t> kNoList;
 
 // The last subtype (inclusive) kept per type, -1 for types without lists. The key events keep
@@ -47,8 +47,6 @@ CInstance* instance_find_by_id(int32_t id) {
     return id < 0 ? nullptr : InstanceStore::find(id);
 }
 
-int32_t g_eventDepth = 0;
-
 CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subtype, int32_t* found_in) {
     return find_event_for_perform(object_index, type, subtype, found_in, nullptr);
 }
@@ -76,7 +74,7 @@ namespace {
 void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t holder, int32_t type,
                    int32_t number) {
     if (event == nullptr) return;
-    if (g_eventDepth + 1 > kMaxEventDepth) {
+    if (g_event.dispatch.depth + 1 > kMaxEventDepth) {
         runtime_error(
             "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
         return;
@@ -88,8 +86,8 @@ void perform_found(CEvent* event, CInstance* self, CInstance* other, int32_t hol
 // Whether the room-change and error filters let the event through.
 bool event_passes_gate(const CInstance* self, int32_t type) {
     if (type == EV_CLEANUP) return !error_state().occurred;
-    if (g_pendingRoom != ROOM_NONE) {
-        const bool room_persistent = g_roomInPlay != nullptr && g_roomInPlay->persistent;
+    if (g_event.run.pending_room != ROOM_NONE) {
+        const bool room_persistent = g_object.room_in_play != nullptr && g_object.room_in_play->persistent;
         if (!(self != nullptr && self->persistent) && !room_persistent) return false;
         if (type != EV_CREATE && type != EV_DESTROY && type != EV_ALARM && type != EV_OTHER &&
             type != EV_PRECREATE)
@@ -111,14 +109,13 @@ void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index
     if (event_passes_gate(self, type)) PerformEvent(self, other, object_index, type, subtype);
 }
 
-uint64_t g_eventHandlersVersion = 0;
-
 void event_handlers_changed() {
-    ++g_eventHandlersVersion;
+    ++g_event.dispatch.handlers_version;
 }
 
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {
-    ResolvedEvent r{nullptr, object_index, object_index, type, subtype, subtype, g_eventHandlersVersion};
+    ResolvedEvent r{
+        nullptr, object_index, object_index, type, subtype, subtype, g_event.dispatch.handlers_version};
     r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
     if (r.event != nullptr && type != EV_CLEANUP &&
         (r.routine = code_event_routine(r.event->code)) != nullptr)
@@ -128,7 +125,8 @@ ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype)
 
 void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance) {
     if (instance == nullptr) return;
-    if (instance->object_index != resolved.object_index || resolved.version != g_eventHandlersVersion) {
+    if (instance->object_index != resolved.object_index ||
+        resolved.version != g_event.dispatch.handlers_version) {
         perform_event_on_instance(instance, instance, resolved.type, resolved.subtype);
         return;
     }
@@ -144,7 +142,7 @@ HandlerCache::HandlerCache(int32_t type, int32_t subtype) : type_(type), subtype
 
 const ResolvedEvent& HandlerCache::current(int32_t object_index) {
     ResolvedEvent& slot = slots_[slot_of(object_index)];
-    if (slot.object_index != object_index || slot.version != g_eventHandlersVersion)
+    if (slot.object_index != object_index || slot.version != g_event.dispatch.handlers_version)
         slot = resolve_event(object_index, type_, subtype_);
     return slot;
 }
@@ -155,32 +153,32 @@ void perform_event_on_instance(CInstance* instance, CInstance* other, int32_t ty
 }
 
 void perform_event_all(int32_t type, int32_t subtype) {
-    if (g_pendingRoom != ROOM_NONE || g_roomInPlay == nullptr) return;
-    for (CInstance* i : g_roomInPlay->active.taking_next()) {
+    if (g_event.run.pending_room != ROOM_NONE || g_object.room_in_play == nullptr) return;
+    for (CInstance* i : g_object.room_in_play->active.taking_next()) {
         if (i->is_live()) perform_event_gated(i, i, i->object_index, type, subtype);
     }
 }
 
 const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype) {
     if (type < 0 || type >= kObjectEventTypes || subtype < 0 || subtype >= kListSubtypes) return kNoList;
-    return g_lists[size_t(type)][size_t(subtype)];
+    return g_event.dispatch.lists[size_t(type)][size_t(subtype)];
 }
 
 const std::vector<CollisionPair>& collision_pairs() {
-    return g_pairs;
+    return g_event.dispatch.pairs;
 }
 
 void object_lists_build() {
     event_handlers_changed();
     const int32_t count = Object_Count();
     for (int type = 0; type < kObjectEventTypes; ++type) {
-        for (auto& list : g_lists[size_t(type)]) list.clear();
+        for (auto& list : g_event.dispatch.lists[size_t(type)]) list.clear();
         for (int32_t subtype = 0; subtype <= kKeptRange[size_t(type)]; ++subtype)
             for (int32_t i = 0; i < count; ++i)
                 if (const CObject* o = Object_Get(i); o != nullptr && o->has_event(type, subtype))
-                    g_lists[size_t(type)][size_t(subtype)].push_back(i);
+                    g_event.dispatch.lists[size_t(type)][size_t(subtype)].push_back(i);
     }
-    g_pairs.clear();
+    g_event.dispatch.pairs.clear();
     bool all_physics = count > 0;
     for (int32_t i = 0; i < count; ++i)
         if (const CObject* o = Object_Get(i); o != nullptr && !o->physics.enabled) all_physics = false;
@@ -195,16 +193,16 @@ void object_lists_build() {
             b->flags |= OBJECT_COLLISIONS;
             if (!build_list) continue;
             const int32_t lo = std::min(i, j), hi = std::max(i, j);
-            const bool present = std::any_of(g_pairs.begin(), g_pairs.end(), [&](const CollisionPair& p) {
-                return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi;
-            });
-            if (!present) g_pairs.push_back({i, j, a, b, true});
+            const bool present = std::any_of(
+                g_event.dispatch.pairs.begin(), g_event.dispatch.pairs.end(),
+                [&](const CollisionPair& p) { return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi; });
+            if (!present) g_event.dispatch.pairs.push_back({i, j, a, b, true});
         }
     }
 }
 
 void object_lists_free() {
-    for (auto& type : g_lists)
+    for (auto& type : g_event.dispatch.lists)
         for (auto& list : type) std::vector<int32_t>().swap(list);
-    std::vector<CollisionPair>().swap(g_pairs);
+    std::vector<CollisionPair>().swap(g_event.dispatch.pairs);
 }

@@ -12,7 +12,7 @@
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/event/run_state.h"
+#include "engine/event/event_state.h"
 #include "engine/object/event_types.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
@@ -48,20 +48,14 @@ struct ResolvedEvent {
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype);
 // Parents or handlers changed: resolved handlers are looked up again.
 void event_handlers_changed();
-// Counts those changes; a resolved handler stands while it stays as it was.
-extern uint64_t g_eventHandlersVersion;
-
-// Nesting depth of performed events.
-extern int32_t g_eventDepth;
-
 // Counts one nesting level and the current event for the life of the scope; also when a fatal
 // error unwinds through it.
 class EventNestScope {
 public:
     EventNestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) {
-        ++g_eventDepth;
+        ++g_event.dispatch.depth;
     }
-    ~EventNestScope() { --g_eventDepth; }
+    ~EventNestScope() { --g_event.dispatch.depth; }
     EventNestScope(const EventNestScope&) = delete;
     EventNestScope& operator=(const EventNestScope&) = delete;
 
@@ -76,15 +70,15 @@ void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance
 // still stands for the instance's object, and no room change is pending.
 inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstance* instance) {
     return instance != nullptr && resolved.routine != nullptr &&
-           instance->object_index == resolved.object_index && resolved.version == g_eventHandlersVersion &&
-           g_pendingRoom == ROOM_NONE;
+           instance->object_index == resolved.object_index &&
+           resolved.version == g_event.dispatch.handlers_version && g_event.run.pending_room == ROOM_NONE;
 }
 
 // perform_event_on_instance for an instance of the resolved object, without the look-up while the
 // handler still stands. Its common case, a compiled routine let through with room to nest, runs
 // here.
 inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
-    if (resolved_runs_compiled(resolved, instance) && g_eventDepth < kMaxEventDepth) {
+    if (resolved_runs_compiled(resolved, instance) && g_event.dispatch.depth < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
         code_execute_event(resolved.routine, resolved.code_index, instance, instance);
         return;
@@ -100,7 +94,8 @@ class ResolvedEventRun {
 public:
     explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
     void perform(CInstance* instance) {
-        if (resolved_runs_compiled(resolved_, instance) && (scope_ || g_eventDepth < kMaxEventDepth)) {
+        if (resolved_runs_compiled(resolved_, instance) &&
+            (scope_ || g_event.dispatch.depth < kMaxEventDepth)) {
             if (scope_)
                 ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
             else
@@ -128,7 +123,7 @@ public:
     // Whether the object (or an ancestor) has the handler; one look at its slot once found.
     bool has(int32_t object_index) {
         const ResolvedEvent& slot = slots_[slot_of(object_index)];
-        if (slot.object_index == object_index && slot.version == g_eventHandlersVersion)
+        if (slot.object_index == object_index && slot.version == g_event.dispatch.handlers_version)
             return slot.event != nullptr;
         return current(object_index).event != nullptr;
     }
@@ -162,15 +157,9 @@ const std::vector<int32_t>& object_list_for(int32_t type, int32_t subtype);
 void object_lists_build();
 void object_lists_free();
 
-struct CollisionPair {
-    int32_t a, b;
-    CObject* object_a;
-    CObject* object_b;
-    bool active;
-};
 const std::vector<CollisionPair>& collision_pairs();
 
 // Nesting depth of performed events.
 inline int32_t event_depth() {
-    return g_eventDepth;
+    return g_event.dispatch.depth;
 }

@@ -2,13 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/event/event_state.h"
 #include "engine/object/object_table.h"
-
-namespace {
-char g_keyText[64];
-char g_eventText[512];
-char g_inputText[64];
-}  // namespace
 
 const char* key_name(int32_t key) {
     switch (key) {
@@ -66,15 +61,15 @@ const char* key_name(int32_t key) {
             break;
     }
     if ((key >= 48 && key <= 57) || (key >= 65 && key <= 90)) {
-        std::snprintf(g_keyText, sizeof g_keyText, "%c-key", char(key));
+        std::snprintf(g_event.names.key, sizeof g_event.names.key, "%c-key", char(key));
     } else if (key >= 96 && key <= 105) {
-        std::snprintf(g_keyText, sizeof g_keyText, "Keypad-%d", key - 96);
+        std::snprintf(g_event.names.key, sizeof g_event.names.key, "Keypad-%d", key - 96);
     } else if (key >= 112 && key <= 123) {
-        std::snprintf(g_keyText, sizeof g_keyText, "F%d", key - 111);
+        std::snprintf(g_event.names.key, sizeof g_event.names.key, "F%d", key - 111);
     } else {
         return "<unknown>";
     }
-    return g_keyText;
+    return g_event.names.key;
 }
 
 const char* mouse_event_name(int32_t n) {
@@ -91,17 +86,17 @@ const char* mouse_event_name(int32_t n) {
     if (n == 60) return "Mouse Wheel Up";
     if (n == 61) return "Mouse Wheel Down";
     if (n >= 16 && n <= 19) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Joystick 1 %s", kStick[n - 16]);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Joystick 1 %s", kStick[n - 16]);
     } else if (n >= 21 && n <= 28) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Joystick 1 Button %d", n - 20);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Joystick 1 Button %d", n - 20);
     } else if (n >= 31 && n <= 34) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Joystick 2 %s", kStick[n - 31]);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Joystick 2 %s", kStick[n - 31]);
     } else if (n >= 36 && n <= 43) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Joystick 2 Button %d", n - 35);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Joystick 2 Button %d", n - 35);
     } else {
         return "<unknown>";
     }
-    return g_inputText;
+    return g_event.names.input;
 }
 
 const char* other_event_name(int32_t n) {
@@ -112,15 +107,15 @@ const char* other_event_name(int32_t n) {
     if (n == 30) return "Close Button";
     if (n == 58) return "Animation Update";
     if (n >= 10 && n <= 25) {
-        std::snprintf(g_inputText, sizeof g_inputText, "User Defined %d", n - 10);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "User Defined %d", n - 10);
     } else if (n >= 40 && n <= 47) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Outside View %d", n - 40);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Outside View %d", n - 40);
     } else if (n >= 50 && n <= 57) {
-        std::snprintf(g_inputText, sizeof g_inputText, "Boundary View %d", n - 50);
+        std::snprintf(g_event.names.input, sizeof g_event.names.input, "Boundary View %d", n - 50);
     } else {
         return "<unknown>";
     }
-    return g_inputText;
+    return g_event.names.input;
 }
 
 const char* async_event_name(int32_t n) {
@@ -157,45 +152,46 @@ const char* async_event_name(int32_t n) {
 }
 
 const char* event_name(int32_t type, int32_t number) {
-    const size_t n = sizeof g_eventText;
+    const size_t n = sizeof g_event.names.event;
     switch (type) {
         case 0:
             return "Create Event";
         case 1:
             return "Destroy Event";
         case 2:
-            std::snprintf(g_eventText, n, "Alarm Event for alarm %d", number);
+            std::snprintf(g_event.names.event, n, "Alarm Event for alarm %d", number);
             break;
         case 3:
-            std::snprintf(g_eventText, n, " Step Event%d", number);
+            std::snprintf(g_event.names.event, n, " Step Event%d", number);
             break;
         case 4:
-            std::snprintf(g_eventText, n, "Collision Event with %s", Object_GetName(number));
+            std::snprintf(g_event.names.event, n, "Collision Event with %s", Object_GetName(number));
             break;
         case 5:
-            std::snprintf(g_eventText, n, "%s%s%s", "Keyboard Event for ", key_name(number), " Key");
+            std::snprintf(g_event.names.event, n, "%s%s%s", "Keyboard Event for ", key_name(number), " Key");
             break;
         case 6:
-            std::snprintf(g_eventText, n, "%s%s", "Mouse Event for ", mouse_event_name(number));
+            std::snprintf(g_event.names.event, n, "%s%s", "Mouse Event for ", mouse_event_name(number));
             break;
         case 7:
             if (number >= 60)
-                std::snprintf(g_eventText, n, "Async Event: %s", async_event_name(number));
+                std::snprintf(g_event.names.event, n, "Async Event: %s", async_event_name(number));
             else
-                std::snprintf(g_eventText, n, "%s%s", "Other Event: ", other_event_name(number));
+                std::snprintf(g_event.names.event, n, "%s%s", "Other Event: ", other_event_name(number));
             break;
         case 8:
             return "Draw Event";
         case 9:
-            std::snprintf(g_eventText, n, "%s%s%s", "Key Press Event for ", key_name(number), " Key");
+            std::snprintf(g_event.names.event, n, "%s%s%s", "Key Press Event for ", key_name(number), " Key");
             break;
         case 10:
-            std::snprintf(g_eventText, n, "%s%s%s", "Key Release Event for ", key_name(number), " Key");
+            std::snprintf(g_event.names.event, n, "%s%s%s", "Key Release Event for ", key_name(number),
+                          " Key");
             break;
         case 14:
             return "PreCreate Event";
         default:
             return "<Unknown Event>";
     }
-    return g_eventText;
+    return g_event.names.event;
 }

@@ -1,10 +1,7 @@
 #include "engine/event/game_values.h"
 
 #include "engine/event/event_dispatch.h"
-
-#include "engine/event/run_state.h"
-
-GameValues g_gameValues;
+#include "engine/event/event_state.h"
 
 void game_caption_hold(SharedText** caption, SharedText* text) {
     if (text != nullptr) ++text->ref_count;  // first: the text may be the caption's own
@@ -17,7 +14,7 @@ const char* game_caption_text(const SharedText* caption) {
 }
 
 void Startup_ResetGameGlobals() {
-    GameValues& g = g_gameValues;
+    GameValues& g = g_event.game_values;
     game_caption_hold(&g.caption_score, nullptr);
     game_caption_hold(&g.caption_lives, nullptr);
     const ScriptValue health("Health: ");
@@ -28,26 +25,26 @@ void Startup_ResetGameGlobals() {
     g.show_score = g.show_lives = g.show_health = false;
     g.caption_set = false;
     g.cursor_sprite = -1;
-    g_transitionKind = 0;
+    g_event.run.transition_kind = 0;
 }
 
 void game_values_start_game() {
-    GameValues& g = g_gameValues;
+    GameValues& g = g_event.game_values;
     g.score = 0;
     g.lives = -1;
     g.cursor_sprite = -1;
     g.caption_set = false;
-    g_transitionKind = 0;
+    g_event.run.transition_kind = 0;
 }
 
 void game_set_lives(int32_t lives) {
-    const int32_t old = g_gameValues.lives;
-    g_gameValues.lives = lives;
+    const int32_t old = g_event.game_values.lives;
+    g_event.game_values.lives = lives;
     if (old > 0 && lives <= 0) perform_event_all(EV_OTHER, 6);
 }
 
 void game_set_health(double health) {
-    const double old = g_gameValues.health;
-    g_gameValues.health = health;
+    const double old = g_event.game_values.health;
+    g_event.game_values.health = health;
     if (old > 0 && health <= 0) perform_event_all(EV_OTHER, 9);
 }

@@ -20,7 +20,6 @@ struct GameValues {
     SharedText* caption_health = nullptr;
     int32_t cursor_sprite = -1;
 };
-extern GameValues g_gameValues;
 
 // Lives and health to a new value; crossing from above 0 to 0 or less sends the no-more-lives
 // (other 6) or no-more-health (other 9) event to every instance.

@@ -18,20 +18,8 @@ struct RunState {
     // 1 while the game runs.
     uint8_t running = 0;
 };
-extern RunState g_run;
-// The fields under the names the run's code uses.
-extern int32_t& g_pendingRoom;
-extern int32_t& g_transitionKind;
-extern uint8_t& g_runState;
 
-// The main loop's pacing, which the reset leaves alone. The frames counted during the previous
-// whole second:
-extern int32_t g_framesPerSecond;
-// The rate the last pass aimed at.
-extern int32_t g_targetRate;
-extern bool g_sleepEnabled;
-
-// Back to the state before the game starts.
+// The run state back to before the game starts; the pacing stays.
 void run_state_reset();
 
 // Requests the end of the game after the frame.

@@ -34,8 +34,3 @@ struct FrameStepHooks {
     void (*gc)() = nullptr;
 };
 FrameStepHooks& frame_step_hooks();
-
-// Frame steps since the game started.
-extern int64_t g_frameCounter;
-// Microseconds between the starts of the last two steps.
-extern int64_t g_deltaTime;

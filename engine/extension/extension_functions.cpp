@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "engine/extension/extension_package.h"
+#include "engine/extension/extension_state.h"
 #include "engine/extension/external_call.h"
 
 namespace {
-struct Binding {
-    int32_t kind = -1;  // 0 external library function, -1 unbound
-    int32_t external_index = -1;
-    std::string added_name;  // set for functions added outside the packages
-};
+using Binding = ExtensionBinding;
 std::vector<Binding>& bindings() {
-    static std::vector<Binding> table;
-    return table;
+    return g_extension.bindings;
 }
 }  // namespace
 

@@ -8,13 +8,12 @@
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
+#include "engine/extension/extension_state.h"
 #include "engine/extension/external_call.h"
 #include "engine/object/instance.h"
 #include "engine/script/script_table.h"
 
 namespace {
-
-std::vector<std::unique_ptr<CExtensionPackage>> g_packages;
 
 // The package whose functions are the engine maker's own: never bound or run.
 constexpr const char* kReservedTag = "QuoxaGames";
@@ -90,7 +89,7 @@ bool RunFileFunction(const CExtensionPackage& package, const std::string& name, 
 }
 
 bool RunFileFunctions(std::string CExtensionFile::*which, const char* missing) {
-    for (const auto& package : g_packages) {
+    for (const auto& package : g_extension.packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files) {
             const std::string& name = file.*which;
@@ -105,14 +104,14 @@ bool RunFileFunctions(std::string CExtensionFile::*which, const char* missing) {
 CExtensionPackage::CExtensionPackage() : tag("temp" + std::to_string(Random_Int(999))) {}
 
 void Extension_Reset() {
-    g_packages.clear();
+    g_extension.packages.clear();
     Extension_BindingsReset(0);
 }
 
 bool Extension_LoadChunk(ChunkReader& reader) {
     Extension_Reset();
     const std::vector<uint32_t> entries = reader.PointerList(reader.Start());
-    g_packages.resize(entries.size());
+    g_extension.packages.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i] == 0) continue;
         if (!reader.Record(entries[i], 16)) return false;
@@ -125,14 +124,14 @@ bool Extension_LoadChunk(ChunkReader& reader) {
             if (fileAt != 0 && !ReadFile(reader, fileAt, file)) return false;
             package->files.push_back(std::move(file));
         }
-        g_packages[i] = std::move(package);
+        g_extension.packages[i] = std::move(package);
     }
     return reader.Ok();
 }
 
 bool Extension_Prepare() {
     int32_t largest = -1;
-    for (auto& package : g_packages) {
+    for (auto& package : g_extension.packages) {
         if (package == nullptr) continue;
         if (package->tag == kReservedTag) {
             package.reset();
@@ -144,7 +143,7 @@ bool Extension_Prepare() {
                 if (function.id > largest) largest = function.id;
     }
     Extension_BindingsReset(largest + 1);
-    for (const auto& package : g_packages) {
+    for (const auto& package : g_extension.packages) {
         if (package == nullptr) continue;
         for (const CExtensionFile& file : package->files)
             for (const CExtensionFunction& function : file.functions) {
@@ -164,11 +163,13 @@ bool Extension_Prepare() {
 }
 
 int32_t Extension_PackageCount() {
-    return int32_t(g_packages.size());
+    return int32_t(g_extension.packages.size());
 }
 
 const CExtensionPackage* Extension_Package(int32_t index) {
-    return index >= 0 && size_t(index) < g_packages.size() ? g_packages[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < g_extension.packages.size()
+               ? g_extension.packages[size_t(index)].get()
+               : nullptr;
 }
 
 bool Extension_RunInitFunctions() {

@@ -14,33 +14,20 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/value_text.h"
+#include "engine/extension/extension_state.h"
 
 namespace {
 
-struct ExternalFunction {
-    std::string library_path;
-    void* handle = nullptr;
-    std::string name;
-    void* entry = nullptr;
-    bool decorated = false;
-    int32_t argument_count = 0;
-    int32_t argument_types[DLL_MAX_ARGUMENTS] = {};
-    int32_t result_type = DLL_TYPE_REAL;
-};
-
 std::vector<ExternalFunction>& table() {
-    static std::vector<ExternalFunction> functions;
-    return functions;
+    return g_extension.external_functions;
 }
 
 DLLHostCallbacks& host_callbacks() {
-    static DLLHostCallbacks callbacks;
-    return callbacks;
+    return g_extension.host_callbacks;
 }
 
 std::string& library_folder() {
-    static std::string folder;
-    return folder;
+    return g_extension.library_folder;
 }
 
 std::string executable_folder() {

@@ -3,6 +3,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/sprite/sprite_table.h"
 
@@ -106,10 +107,10 @@ BUILTIN_ROUTINE(font_delete) {
 }
 
 BUILTIN_ROUTINE(font_set_dynamic_texture_size) {
-    font_texture_page_size = arg_int32(args, 0);
+    g_font.table.texture_page_size = arg_int32(args, 0);
 }
 BUILTIN_ROUTINE(font_get_dynamic_texture_size) {
-    result_set_real(result, font_texture_page_size);
+    result_set_real(result, g_font.table.texture_page_size);
 }
 BUILTIN_ROUTINE(font_set_cache_size) {
     result_set_real(result, 0);

@@ -10,15 +10,13 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/data/resource_table.h"
+#include "engine/font/font_state.h"
 #include "engine/sprite/sprite_table.h"
 
 namespace {
-ResourceTable<CFontPV> g_fonts;
-const uint8_t* g_codeTable = nullptr;
-FT_Library g_freetype = nullptr;
 
 int32_t AppendFont(std::unique_ptr<CFontPV> font) {
-    return g_fonts.Append(std::move(font), "__newfont%d");
+    return g_font.table.fonts.Append(std::move(font), "__newfont%d");
 }
 
 std::unique_ptr<CFontPV> FontFromSprite(int32_t sprite, const char* characters, bool proportional,
@@ -38,30 +36,28 @@ std::string FrameCharacters(int32_t sprite, int32_t first, bool through_code_tab
 }
 
 bool ReplaceFont(int32_t font, std::unique_ptr<CFontPV> made) {
-    if (font < 0 || font >= g_fonts.Count()) return false;
-    const std::string* name = g_fonts.Name(font);
+    if (font < 0 || font >= g_font.table.fonts.Count()) return false;
+    const std::string* name = g_font.table.fonts.Name(font);
     std::string text = name != nullptr ? *name : "__newfont" + std::to_string(font);
-    g_fonts.Set(font, std::move(made), std::move(text));
+    g_font.table.fonts.Set(font, std::move(made), std::move(text));
     return true;
 }
 }  // namespace
 
-int font_texture_page_size = 1024;
-
 FT_Library Font_FreeTypeLibrary() {
-    return g_freetype;
+    return g_font.table.freetype;
 }
 
 void Font_Reset() {
-    if (g_freetype == nullptr) {
-        const FT_Error error = FT_Init_FreeType(&g_freetype);
+    if (g_font.table.freetype == nullptr) {
+        const FT_Error error = FT_Init_FreeType(&g_font.table.freetype);
         if (error != 0) {
             DebugConsole.Output("Error while initialising FreeType %d\n", error);
-            g_freetype = nullptr;
+            g_font.table.freetype = nullptr;
         }
     }
-    g_fonts.Clear();
-    g_codeTable = nullptr;
+    g_font.table.fonts.Clear();
+    g_font.table.code_table = nullptr;
 }
 
 bool Font_LoadChunk(ChunkReader& reader) {
@@ -69,19 +65,20 @@ bool Font_LoadChunk(ChunkReader& reader) {
         reader.Fail("too short for the character code table");
         return false;
     }
-    if (!LoadTableChunk(g_fonts, reader, CFontPV::Load)) return false;
-    g_codeTable = reader.At(reader.End() - gamedata::kFontCodeTableSize, gamedata::kFontCodeTableSize);
-    return g_codeTable != nullptr;
+    if (!LoadTableChunk(g_font.table.fonts, reader, CFontPV::Load)) return false;
+    g_font.table.code_table =
+        reader.At(reader.End() - gamedata::kFontCodeTableSize, gamedata::kFontCodeTableSize);
+    return g_font.table.code_table != nullptr;
 }
 
 void Font_InitTextures() {
-    for (int32_t i = 0; i < g_fonts.Count(); ++i)
-        if (CFontPV* font = g_fonts.Get(i)) font->create_texture();
+    for (int32_t i = 0; i < g_font.table.fonts.Count(); ++i)
+        if (CFontPV* font = g_font.table.fonts.Get(i)) font->create_texture();
 }
 
 void Font_FreeAllTextures() {
-    for (int32_t i = 0; i < g_fonts.Count(); ++i)
-        if (CFontPV* font = g_fonts.Get(i)) font->free_texture();
+    for (int32_t i = 0; i < g_font.table.fonts.Count(); ++i)
+        if (CFontPV* font = g_font.table.fonts.Get(i)) font->free_texture();
 }
 
 void Font_Finish() {
@@ -90,36 +87,36 @@ void Font_Finish() {
 }
 
 int32_t Font_Count() {
-    return g_fonts.Count();
+    return g_font.table.fonts.Count();
 }
 
 bool Font_IsValid(int32_t index) {
-    return g_fonts.IsValid(index);
+    return g_font.table.fonts.IsValid(index);
 }
 
 const char* Font_GetName(int32_t index) {
-    return g_fonts.GetName(index);
+    return g_font.table.fonts.GetName(index);
 }
 
 int32_t Font_FindByName(const char* name) {
-    return g_fonts.FindByName(name);
+    return g_font.table.fonts.FindByName(name);
 }
 
 CFontPV* Font_Get(int32_t index) {
-    return g_fonts.Get(index);
+    return g_font.table.fonts.Get(index);
 }
 
 const uint8_t* Font_CodeTable() {
-    return g_codeTable;
+    return g_font.table.code_table;
 }
 
 uint16_t Font_Code(int index) {
-    if (g_codeTable == nullptr || index < 0 || index > 255) return 0;
-    return uint16_t(g_codeTable[2 * index] | g_codeTable[2 * index + 1] << 8);
+    if (g_font.table.code_table == nullptr || index < 0 || index > 255) return 0;
+    return uint16_t(g_font.table.code_table[2 * index] | g_font.table.code_table[2 * index + 1] << 8);
 }
 
 bool font_delete_direct(int32_t font) {
-    return g_fonts.Delete(font);
+    return g_font.table.fonts.Delete(font);
 }
 
 int32_t font_add_direct(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last) {
@@ -130,7 +127,8 @@ int32_t font_add_direct(const char* file, int32_t size, bool bold, bool italic, 
 
 int32_t font_add_sprite_direct(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
     const CSprite* s = Sprite_Get(sprite);
-    if (s == nullptr || g_codeTable == nullptr || first < 0 || first + s->frame_count > 256) return -1;
+    if (s == nullptr || g_font.table.code_table == nullptr || first < 0 || first + s->frame_count > 256)
+        return -1;
     return AppendFont(
         FontFromSprite(sprite, FrameCharacters(sprite, first, true).c_str(), proportional, separation));
 }
@@ -143,13 +141,13 @@ int32_t font_add_sprite_ext_direct(int32_t sprite, const char* characters, bool 
 
 bool font_replace_sprite_direct(int32_t font, int32_t sprite, int32_t first, bool proportional,
                                 int32_t separation) {
-    if (font < 0 || font >= g_fonts.Count()) return false;
+    if (font < 0 || font >= g_font.table.fonts.Count()) return false;
     return ReplaceFont(font, FontFromSprite(sprite, FrameCharacters(sprite, first, false).c_str(),
                                             proportional, separation));
 }
 
 bool font_replace_sprite_ext_direct(int32_t font, int32_t sprite, const char* characters, bool proportional,
                                     int32_t separation) {
-    if (font < 0 || font >= g_fonts.Count()) return false;
+    if (font < 0 || font >= g_font.table.fonts.Count()) return false;
     return ReplaceFont(font, FontFromSprite(sprite, characters, proportional, separation));
 }

@@ -8,8 +8,6 @@
 class ChunkReader;
 typedef struct FT_LibraryRec_* FT_Library;
 
-// Size of the glyph cache page of TrueType fonts made from now on.
-extern int font_texture_page_size;
 // The one FreeType library handle fonts use (made by Font_Reset); null when it failed.
 FT_Library Font_FreeTypeLibrary();
 

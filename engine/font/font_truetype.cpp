@@ -11,6 +11,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/font/font.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/io/load_save.h"
@@ -122,7 +123,7 @@ void CFontPV::rasterise_file(const char* file_name) {
     lineHeight = Ceil64(ftFace->size->metrics.height);
 
     cache_ = std::make_unique<GlyphCache>();
-    const int pageSize = font_texture_page_size;
+    const int pageSize = g_font.table.texture_page_size;
     if (!cache_->init(pageSize, pageSize, ftFace)) {
         FT_Done_Face(ftFace);
         cache_.reset();

@@ -9,16 +9,13 @@
 #include <memory>
 
 #include "engine/base/utf8_text.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/graphics/hash_newlines.h"
 
 namespace {
-int g_font = -1;
-int g_halign = 0;
-int g_valign = 0;
-std::unique_ptr<CFontPV> g_default_font;
 
 constexpr uint16_t kCarriageReturn = 13;
 constexpr uint16_t kLineFeed = 10;
@@ -113,70 +110,70 @@ void BreakWidth(TStringList* lines, size_t n, int w, CFontPV* font) {
 
 // Line offset for the horizontal alignment: integer halves toward zero.
 int AlignOffset(int width) {
-    return g_halign == 1 ? -(width / 2) : g_halign == 2 ? -width : 0;
+    return g_font.text.halign == 1 ? -(width / 2) : g_font.text.halign == 2 ? -width : 0;
 }
 }  // namespace
 
 void text_set_font(int font) {
     if (Font_IsValid(font)) {
-        g_font = font;
+        g_font.text.font = font;
         return;
     }
     text_ensure_default_font();
-    g_font = -1;
+    g_font.text.font = -1;
 }
 
 int text_get_font() {
-    return g_font;
+    return g_font.text.font;
 }
 
 void text_set_halign(int value) {
-    g_halign = value >= 0 && value <= 2 ? value : 0;
+    g_font.text.halign = value >= 0 && value <= 2 ? value : 0;
 }
 
 int text_get_halign() {
-    return g_halign;
+    return g_font.text.halign;
 }
 
 void text_set_valign(int value) {
-    g_valign = value >= 0 && value <= 2 ? value : 0;
+    g_font.text.valign = value >= 0 && value <= 2 ? value : 0;
 }
 
 int text_get_valign() {
-    return g_valign;
+    return g_font.text.valign;
 }
 
 void text_reset_state() {
-    g_font = -1;
-    g_halign = g_valign = 0;
+    g_font.text.font = -1;
+    g_font.text.halign = g_font.text.valign = 0;
     draw_colour_reset();
 }
 
 void text_shutdown() {
-    if (g_default_font != nullptr) GR_Texture_Unregister(g_default_font->page.texture);
-    g_default_font.reset();
+    if (g_font.text.default_font != nullptr) GR_Texture_Unregister(g_font.text.default_font->page.texture);
+    g_font.text.default_font.reset();
     text_reset_state();
 }
 
 void text_ensure_default_font() {
-    if (g_default_font != nullptr) return;
-    g_default_font = std::make_unique<CFontPV>();
+    if (g_font.text.default_font != nullptr) return;
+    g_font.text.default_font = std::make_unique<CFontPV>();
     // Without a device the glyphs measure but draw nothing.
     DeviceTexture* picture =
         display_device_exists() ? embedded_image_texture(kEmbeddedImageDebugFont) : nullptr;
     const int texture =
         picture != nullptr ? GR_Texture_Register(picture, kDebugFontTextureW, kDebugFontTextureH) : -1;
-    g_default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, texture);
+    g_font.text.default_font->create_debug_font(DebugGlyphTable().data(), 32, 136, texture);
 }
 
 CFontPV* text_default_font() {
-    return g_default_font.get();
+    return g_font.text.default_font.get();
 }
 
 CFontPV* text_call_font() {
-    if (Font_IsValid(g_font)) return Font_Get(g_font);
+    if (Font_IsValid(g_font.text.font)) return Font_Get(g_font.text.font);
     text_ensure_default_font();
-    return g_default_font.get();
+    return g_font.text.default_font.get();
 }
 
 void text_break_lines(char* text, int width_limit, TStringList* lines) {
@@ -220,9 +217,9 @@ void DrawLines(float x, float y, char* text, int separation, int width_limit, Dr
     text_break_lines(text, width_limit, &lines);
     if (separation < 0) separation = font->get_line_height();
     const int count = lines.count();
-    if (g_valign == 1)
+    if (g_font.text.valign == 1)
         y -= float((separation * count) / 2);
-    else if (g_valign == 2)
+    else if (g_font.text.valign == 2)
         y -= float(separation * count);
     for (int k = 0; k < count; ++k) {
         const uint16_t* line = lines.line(k);
@@ -242,10 +239,10 @@ void DrawLinesTransformed(float x, float y, char* text, int separation, int widt
     const float sn = std::sin(a), cs = std::cos(a);
     const float sx = sn * yscale * float(separation), sy = cs * yscale * float(separation);
     const float count = float(lines.count());
-    if (g_valign == 1) {
+    if (g_font.text.valign == 1) {
         x -= count * sx * 0.5f;
         y -= count * sy * 0.5f;
-    } else if (g_valign == 2) {
+    } else if (g_font.text.valign == 2) {
         x -= count * sx;
         y -= count * sy;
     }
@@ -253,9 +250,9 @@ void DrawLinesTransformed(float x, float y, char* text, int separation, int widt
         const uint16_t* line = lines.line(k);
         if (line[0] != 0) {
             const float width = float(font->text_width(line));
-            const float d = g_halign == 1   ? -(width * xscale * 0.5f)
-                            : g_halign == 2 ? -(width * xscale)
-                                            : 0.0f;
+            const float d = g_font.text.halign == 1   ? -(width * xscale * 0.5f)
+                            : g_font.text.halign == 2 ? -(width * xscale)
+                                                      : 0.0f;
             draw(font, x + d * cs, y - d * sn, line);
         }
         x += sx;

@@ -9,24 +9,15 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
+#include "engine/function/function_state.h"
 #include "engine/io/load_save.h"
 
 namespace {
 
-struct AchievementQueue {
-    std::list<AchievementCacheEntry> entries;
-    bool available = false;
-    int state = 0;
-    bool inFlight = false;
-    int32_t backOff = 0;
-};
-
-AchievementQueue g_queue;
-CMutex* g_cacheLock = nullptr;
-
 CMutex& cache_lock() {
-    if (g_cacheLock == nullptr) g_cacheLock = new CMutex("comsachievementcache");
-    return *g_cacheLock;
+    if (g_function.achievement_cache_lock == nullptr)
+        g_function.achievement_cache_lock = new CMutex("comsachievementcache");
+    return *g_function.achievement_cache_lock;
 }
 
 void put_u32(std::vector<uint8_t>& bytes, uint32_t x) {
@@ -50,8 +41,8 @@ void post_score(const char*, int32_t) {}
 void post_event(const char*) {}
 
 void remove_head_and_write() {
-    g_queue.entries.pop_front();
-    g_queue.inFlight = false;
+    g_function.achievements.entries.pop_front();
+    g_function.achievements.inFlight = false;
     AchievementCache_Write();
 }
 
@@ -64,8 +55,8 @@ std::string AchievementCache_FileName() {
 namespace {
 
 bool append_entry(int32_t kind, std::string name, uint32_t value) {
-    if (int64_t(g_queue.entries.size()) > kAchievementQueueLimit) return false;
-    g_queue.entries.push_back({kind, std::move(name), value});
+    if (int64_t(g_function.achievements.entries.size()) > kAchievementQueueLimit) return false;
+    g_function.achievements.entries.push_back({kind, std::move(name), value});
     return true;
 }
 
@@ -77,11 +68,11 @@ void AchievementQueue_Add(int32_t kind, const char* name, uint32_t value) {
 
 void AchievementCache_Write() {
     size_t total = 0;
-    for (const AchievementCacheEntry& entry : g_queue.entries) total += entry.name.size() + 9;
+    for (const AchievementCacheEntry& entry : g_function.achievements.entries) total += entry.name.size() + 9;
     if (total == 0) return;
     std::vector<uint8_t> bytes;
     bytes.reserve(total);
-    for (const AchievementCacheEntry& entry : g_queue.entries) {
+    for (const AchievementCacheEntry& entry : g_function.achievements.entries) {
         put_u32(bytes, uint32_t(entry.kind));
         bytes.insert(bytes.end(), entry.name.begin(), entry.name.end());
         bytes.push_back(0);
@@ -91,7 +82,7 @@ void AchievementCache_Write() {
 }
 
 bool AchievementCache_Load() {
-    if (!g_queue.entries.empty()) return false;
+    if (!g_function.achievements.entries.empty()) return false;
     size_t size = 0;
     auto* bytes = static_cast<uint8_t*>(SaveFile_Load(AchievementCache_FileName().c_str(), &size));
     if (bytes == nullptr) return false;
@@ -117,41 +108,41 @@ bool AchievementCache_Load() {
 }
 
 void AchievementQueue_Clear() {
-    g_queue.entries.clear();
-    g_queue.state = 0;
-    g_queue.inFlight = false;
-    g_queue.backOff = 0;
+    g_function.achievements.entries.clear();
+    g_function.achievements.state = 0;
+    g_function.achievements.inFlight = false;
+    g_function.achievements.backOff = 0;
 }
 
 void AchievementService_SetAvailable(bool available) {
-    g_queue.available = available;
+    g_function.achievements.available = available;
 }
 
 bool AchievementService_Available() {
-    return g_queue.available;
+    return g_function.achievements.available;
 }
 
 std::vector<AchievementCacheEntry> AchievementQueue_Entries() {
-    return {g_queue.entries.begin(), g_queue.entries.end()};
+    return {g_function.achievements.entries.begin(), g_function.achievements.entries.end()};
 }
 
 int AchievementQueue_TickState() {
-    return g_queue.state;
+    return g_function.achievements.state;
 }
 
 void AchievementQueue_ReportOutcome(bool success) {
     CMutexLock lock(cache_lock());
-    if (g_queue.state == 1) g_queue.state = success ? 2 : 3;
+    if (g_function.achievements.state == 1) g_function.achievements.state = success ? 2 : 3;
 }
 
 void AchievementQueue_Tick() {
-    if (!g_queue.available || g_queue.entries.empty()) return;
+    if (!g_function.achievements.available || g_function.achievements.entries.empty()) return;
     CMutexLock lock(cache_lock());
-    switch (g_queue.state) {
+    switch (g_function.achievements.state) {
         case 0: {
-            AchievementCacheEntry& head = g_queue.entries.front();
-            g_queue.inFlight = true;
-            g_queue.state = 1;
+            AchievementCacheEntry& head = g_function.achievements.entries.front();
+            g_function.achievements.inFlight = true;
+            g_function.achievements.state = 1;
             if (head.kind == kAchievementKindAchievement) {
                 post_queued_achievement(head.kind, head.name.c_str(), head.value);
             } else if (head.kind == 2 || head.kind == 3) {
@@ -160,8 +151,8 @@ void AchievementQueue_Tick() {
                 post_queued_score(head.kind, head.name.c_str(), score);
             } else {
                 remove_head_and_write();
-                g_queue.backOff = kAchievementBackOffFrames;
-                g_queue.state = 4;
+                g_function.achievements.backOff = kAchievementBackOffFrames;
+                g_function.achievements.state = 4;
             }
             break;
         }
@@ -169,21 +160,23 @@ void AchievementQueue_Tick() {
             break;
         case 2:
             remove_head_and_write();
-            g_queue.state = 0;
+            g_function.achievements.state = 0;
             break;
         case 3: {
-            g_queue.backOff = kAchievementBackOffFrames;
-            g_queue.state = 4;
-            g_queue.entries.splice(g_queue.entries.end(), g_queue.entries, g_queue.entries.begin());
-            g_queue.inFlight = false;
+            g_function.achievements.backOff = kAchievementBackOffFrames;
+            g_function.achievements.state = 4;
+            g_function.achievements.entries.splice(g_function.achievements.entries.end(),
+                                                   g_function.achievements.entries,
+                                                   g_function.achievements.entries.begin());
+            g_function.achievements.inFlight = false;
             AchievementCache_Write();
             break;
         }
         case 4:
-            if (g_queue.backOff > 0)
-                --g_queue.backOff;
+            if (g_function.achievements.backOff > 0)
+                --g_function.achievements.backOff;
             else
-                g_queue.state = 0;
+                g_function.achievements.state = 0;
             break;
         default:
             break;
@@ -213,24 +206,24 @@ bool check_name_and_real(int argc, ScriptValue* args) {
 }
 
 void F_AchievementAvailable(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    value_set_real(&result, g_queue.available ? 1.0 : 0.0);
+    value_set_real(&result, g_function.achievements.available ? 1.0 : 0.0);
 }
 
 void F_AchievementPost(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
-    if (check_name_and_real(argc, args) && g_queue.available)
+    if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_achievement(value_get_text(&args[0]), float(args[1].real));
 }
 
 void F_AchievementIncrement(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
-    if (check_name_and_real(argc, args) && g_queue.available)
+    if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_increment(value_get_text(&args[0]), float(args[1].real));
 }
 
 void F_AchievementPostScore(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     value_set_real(&result, 0.0);
-    if (check_name_and_real(argc, args) && g_queue.available)
+    if (check_name_and_real(argc, args) && g_function.achievements.available)
         post_score(value_get_text(&args[0]), arg_int32(args, 1));
 }
 

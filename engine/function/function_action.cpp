@@ -11,6 +11,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_call_state.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
@@ -19,6 +20,7 @@
 #include "engine/code/value_compare.h"
 #include "engine/code/value_text.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
 #include "engine/font/graphics_text.h"
@@ -40,6 +42,7 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/room/run_command.h"
 #include "engine/run/game_save.h"
@@ -190,13 +193,14 @@ BUILTIN_ROUTINE(action_execute_script) {
 }
 
 BUILTIN_ROUTINE(action_inherited) {
-    const CObject* object = Object_Get(g_currentEvent.object);
+    const CObject* object = Object_Get(g_code.current_event.object);
     if (object == nullptr || object->parent == nullptr) return;
-    perform_event_gated(self, other, object->parent->index, g_currentEvent.type, g_currentEvent.number);
+    perform_event_gated(self, other, object->parent->index, g_code.current_event.type,
+                        g_code.current_event.number);
 }
 
 BUILTIN_ROUTINE(action_if_variable) {
-    const int c = value_compare(&args[0], &args[1], comparison_epsilon);
+    const int c = value_compare(&args[0], &args[1], g_code.comparison_epsilon);
     const int32_t option = arg_int32(args, 2);
     bool outcome;
     switch (option) {
@@ -577,11 +581,11 @@ BUILTIN_ROUTINE(action_current_room) {
 }
 
 BUILTIN_ROUTINE(action_if_previous_room) {
-    result_bool(result, g_roomIndex != Room_OrderFirst());
+    result_bool(result, g_room.life.room_index != Room_OrderFirst());
 }
 
 BUILTIN_ROUTINE(action_if_next_room) {
-    result_bool(result, g_roomIndex != Room_OrderLast());
+    result_bool(result, g_room.life.room_index != Room_OrderLast());
 }
 
 BUILTIN_ROUTINE(action_end_game) {
@@ -663,50 +667,50 @@ BUILTIN_ROUTINE(action_if_aligned) {
 
 BUILTIN_ROUTINE(action_set_score) {
     const int32_t value = arg_int32(args, 0);
-    g_gameValues.score = action_relative() ? g_gameValues.score + value : value;
+    g_event.game_values.score = action_relative() ? g_event.game_values.score + value : value;
 }
 
 BUILTIN_ROUTINE(action_if_score) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_gameValues.score, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_event.game_values.score, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_score) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_gameValues.score));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_event.game_values.score));
 }
 
 BUILTIN_ROUTINE(action_set_life) {
     const int32_t value = arg_int32(args, 0);
-    game_set_lives(action_relative() ? g_gameValues.lives + value : value);
+    game_set_lives(action_relative() ? g_event.game_values.lives + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_life) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_gameValues.lives, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_event.game_values.lives, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_life) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_gameValues.lives));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_event.game_values.lives));
 }
 
 BUILTIN_ROUTINE(action_draw_life_images) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
     const CSprite* sprite = Sprite_Get(arg_int32(args, 2));
     if (sprite == nullptr) return;
-    for (int32_t i = 0; i < g_gameValues.lives; ++i)
+    for (int32_t i = 0; i < g_event.game_values.lives; ++i)
         SpriteDraw(*sprite, 0, x + float(i * sprite->width), y, 1, 1, 0, 0xFFFFFF, 1);
 }
 
 BUILTIN_ROUTINE(action_set_health) {
     const double value = arg_real(args, 0);
-    game_set_health(action_relative() ? g_gameValues.health + value : value);
+    game_set_health(action_relative() ? g_event.game_values.health + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_health) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_gameValues.health, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(g_event.game_values.health, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_health) {
@@ -718,8 +722,8 @@ BUILTIN_ROUTINE(action_draw_health) {
     const uint32_t mid_colour = arg_int32(args, 5) == 0   ? 0x00FFFFu
                                 : arg_int32(args, 5) == 1 ? 0x808080u
                                                           : min_colour;
-    draw_healthbar_direct(x1, y1, x2, y2, float(g_gameValues.health), action_back_colour(back), min_colour,
-                          mid_colour, max_colour, 0, back != 0, true);
+    draw_healthbar_direct(x1, y1, x2, y2, float(g_event.game_values.health), action_back_colour(back),
+                          min_colour, mid_colour, max_colour, 0, back != 0, true);
 }
 
 BUILTIN_ROUTINE(action_highscore_show) {
@@ -733,7 +737,7 @@ BUILTIN_ROUTINE(action_highscore_clear) {
 }
 
 BUILTIN_ROUTINE(action_set_caption) {
-    GameValues& g = g_gameValues;
+    GameValues& g = g_event.game_values;
     // A string shares its text with the caption; any other kind leaves the caption without text.
     const auto text = [&args](int i) { return args[i].kind_of() == VALUE_STRING ? args[i].text : nullptr; };
     g.show_score = arg_bool(args, 0);
@@ -816,7 +820,7 @@ BUILTIN_ROUTINE(action_replace_sound) {
 BUILTIN_ROUTINE(action_set_cursor) {
     const int32_t sprite = arg_int32(args, 0);
     const bool show = arg_real(args, 1) > 0;
-    g_gameValues.cursor_sprite = sprite;
+    g_event.game_values.cursor_sprite = sprite;
     window_set_cursor_direct(show ? 0 : -1);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite_draw.h"
@@ -42,7 +43,7 @@ CSprite* BitmapSpriteOnly(CSprite* sprite, const char* name) {
 }
 
 void TiledArea(float* x, float* y, float* w, float* h) {
-    const DisplayDevice& d = g_display_device;
+    const DisplayDevice& d = g_graphics.display_device;
     *x = d.view_x, *y = d.view_y, *w = d.view_w, *h = d.view_h;
 }
 

@@ -9,15 +9,14 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
+#include "engine/function/function_state.h"
 #include "engine/function/machine_guid.h"
 #include "engine/io/load_save.h"
-#include "engine/script_object/json_builtins.h"
 #include "engine/script_object/json_builtins.h"
 
 namespace {
 
 constexpr size_t kTagLength = 80;
-std::string g_identity;
 
 std::string sha1_text(const std::string& bytes) {
     SHA1Context context;
@@ -32,11 +31,12 @@ std::string sha1_text(const std::string& bytes) {
 }  // namespace
 
 void ds_secure_set_identity(const char* identity) {
-    g_identity = identity != nullptr ? identity : "";
+    g_function.secure_identity = identity != nullptr ? identity : "";
 }
 
 std::string ds_secure_machine_tag() {
-    const std::string identity = g_identity.empty() ? get_machine_guid() : g_identity;
+    const std::string identity =
+        g_function.secure_identity.empty() ? get_machine_guid() : g_function.secure_identity;
     const std::string first = sha1_text("ds_map_secure:" + identity);
     return first + sha1_text(first + identity);
 }

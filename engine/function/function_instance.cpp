@@ -7,8 +7,10 @@
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/function/function_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/instance_layer.h"
@@ -20,17 +22,6 @@
 #include "engine/variable/variable_access.h"
 
 namespace {
-
-// The scratch list of the collectors.
-std::vector<CInstance*> g_collected;
-
-// The region of the region built-ins, the inside flag and the special lists.
-struct Region {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool inside = false;
-    ScriptValue keep, deactivate;
-};
-Region g_region;
 
 void deactivate(CInstance* instance) {
     instance->set_deactivated(true);
@@ -56,29 +47,30 @@ void set_instance_result(ScriptValue& result, CInstance* instance, double none) 
 
 void set_region(ScriptValue* args, int inside_arg) {
     const float left = arg_float(args, 0), top = arg_float(args, 1);
-    g_region.x1 = left;
-    g_region.y1 = top;
-    g_region.x2 = left + arg_float(args, 2);
-    g_region.y2 = top + arg_float(args, 3);
-    g_region.inside = arg_bool(args, inside_arg);
+    g_function.region.x1 = left;
+    g_function.region.y1 = top;
+    g_function.region.x2 = left + arg_float(args, 2);
+    g_function.region.y2 = top + arg_float(args, 3);
+    g_function.region.inside = arg_bool(args, inside_arg);
 }
 
 // Whether the instance's box lies wholly outside the region (edges touching count as inside).
 bool box_outside_region(CInstance* instance) {
     instance_refresh_bbox(instance);
-    const double x1 = g_region.x1, y1 = g_region.y1, x2 = g_region.x2, y2 = g_region.y2;
+    const double x1 = g_function.region.x1, y1 = g_function.region.y1, x2 = g_function.region.x2,
+                 y2 = g_function.region.y2;
     return x1 > double(float(instance->bbox_right)) || double(float(instance->bbox_left)) > x2 ||
            y1 > double(float(instance->bbox_bottom)) || double(float(instance->bbox_top)) > y2;
 }
 
 void deactivate_outside_test(CInstance* instance) {
-    if (box_outside_region(instance) != g_region.inside) deactivate(instance);
+    if (box_outside_region(instance) != g_function.region.inside) deactivate(instance);
 }
 
 void deactivate_special_test(CInstance* instance) {
-    if (region_list_matches(&g_region.deactivate, instance)) {
+    if (region_list_matches(&g_function.region.deactivate, instance)) {
         deactivate(instance);
-    } else if (!region_list_matches(&g_region.keep, instance)) {
+    } else if (!region_list_matches(&g_function.region.keep, instance)) {
         deactivate_outside_test(instance);
     }
 }
@@ -89,9 +81,10 @@ void activate_region_test(CInstance* instance) {
         outside = box_outside_region(instance);
     } else {
         const float x = instance->x, y = instance->y;
-        outside = g_region.x1 > x || x > g_region.x2 || g_region.y1 > y || y > g_region.y2;
+        outside = g_function.region.x1 > x || x > g_function.region.x2 || g_function.region.y1 > y ||
+                  y > g_function.region.y2;
     }
-    if (outside != g_region.inside && !instance->marked && instance->deactivated) activate(instance);
+    if (outside != g_function.region.inside && !instance->marked && instance->deactivated) activate(instance);
 }
 
 // After a region deactivation: self stays active when asked.
@@ -100,9 +93,9 @@ void keep_self_active(CInstance* self, bool not_me) {
 }
 
 const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivated) {
-    g_collected.clear();
-    if (g_collected.capacity() < 32) g_collected.reserve(32);
-    if (Run_Room == nullptr) return g_collected;
+    g_function.collected.clear();
+    if (g_function.collected.capacity() < 32) g_function.collected.reserve(32);
+    if (Run_Room == nullptr) return g_function.collected;
     for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated}) {
         for (CInstance* i : list->taking_next()) {
             if (!deactivated) {
@@ -110,15 +103,15 @@ const std::vector<CInstance*>& collect(InstanceCallback callback, bool deactivat
                     if (callback != nullptr)
                         callback(i);
                     else
-                        g_collected.push_back(i);
+                        g_function.collected.push_back(i);
                 }
             } else if (!i->marked && i->deactivated) {
                 if (callback != nullptr) callback(i);
-                g_collected.push_back(i);
+                g_function.collected.push_back(i);
             }
         }
     }
-    return g_collected;
+    return g_function.collected;
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ void instance_destroy_target(CInstance* self, CInstance* other, int32_t target, 
         } else {
             perform_event_on_instance(current, current, EV_CLEANUP, 0);
             current->marked = true;
-            ++g_deletionCount;
+            ++g_object.deletion_count;
         }
     }
 }
@@ -312,7 +305,7 @@ BUILTIN_ROUTINE(instance_deactivate_all) {
 
 BUILTIN_ROUTINE(instance_deactivate_object) {
     // Reused between calls: nothing performed here can come back into this built-in.
-    static std::vector<CInstance*> chosen;
+    std::vector<CInstance*>& chosen = g_function.chosen;
     chosen.clear();
     if (chosen.capacity() < 32) chosen.reserve(32);
     TargetIterator it;
@@ -336,11 +329,11 @@ BUILTIN_ROUTINE(instance_deactivate_region) {
 BUILTIN_ROUTINE(instance_deactivate_region_special) {
     set_region(args, 4);
     const bool not_me = argc > 5 && arg_bool(args, 5);
-    g_region.keep = argc > 6 ? value_copy_if_array(args[6]) : ScriptValue();
-    g_region.deactivate = argc > 7 ? value_copy_if_array(args[7]) : ScriptValue();
+    g_function.region.keep = argc > 6 ? value_copy_if_array(args[6]) : ScriptValue();
+    g_function.region.deactivate = argc > 7 ? value_copy_if_array(args[7]) : ScriptValue();
     collect_active_instances(deactivate_special_test);
-    value_set_undefined(&g_region.keep);
-    value_set_undefined(&g_region.deactivate);
+    value_set_undefined(&g_function.region.keep);
+    value_set_undefined(&g_function.region.deactivate);
     keep_self_active(self, not_me);
 }
 

@@ -22,8 +22,10 @@
 #include "engine/code/user_message.h"
 #include "engine/code/value_text.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/graphics_text.h"
+#include "engine/function/function_state.h"
 #include "engine/graphics/hash_newlines.h"
 #include "engine/io/dialogs.h"
 #include "engine/io/file_dialogs.h"
@@ -38,7 +40,7 @@
 
 namespace {
 
-std::string g_dialogCaption = "Made with Plovik: Kelmor";
+constexpr const char* kDefaultCaption = "Made with Plovik: Kelmor";
 
 // Key 0: none of 0..255 set; 1: any set; 2..255: that one; other codes 0.
 double check_key(int key, bool (*flag)(int)) {
@@ -74,7 +76,7 @@ std::string hash_rule(std::string text) {
 void show_message_box(const char* text) {
     static const char* const kButtons[] = {"OK"};
     if (!CommandLine_Options().headless && message_box_available()) {
-        message_box_choose(g_dialogCaption.c_str(), text, kButtons, 1, 0, 0);
+        message_box_choose(dialog_caption(), text, kButtons, 1, 0, 0);
         return;
     }
     ShowMessageBox(text);
@@ -98,17 +100,17 @@ BUILTIN_ROUTINE(show_question) {
     const std::string text = hash_rule(value_text(&args[0]));
     debug_add_event_tag(1, "Show modal dialog");
     const DebuggerServedDialog served;
-    result_set_real(result, show_question_direct(g_dialogCaption.c_str(), text.c_str()) ? 1.0 : 0.0);
+    result_set_real(result, show_question_direct(dialog_caption(), text.c_str()) ? 1.0 : 0.0);
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_message_async) {
     const std::string text = hash_rule(value_text(&args[0]));
-    result_set_real(result, show_message_async_direct(g_dialogCaption.c_str(), text.c_str()));
+    result_set_real(result, show_message_async_direct(dialog_caption(), text.c_str()));
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_question_async) {
     const std::string text = hash_rule(value_text(&args[0]));
-    result_set_real(result, show_question_async_direct(g_dialogCaption.c_str(), text.c_str()));
+    result_set_real(result, show_question_async_direct(dialog_caption(), text.c_str()));
     IO_ClearState();
 }
 BUILTIN_ROUTINE(show_error) {
@@ -124,7 +126,7 @@ bool ask_string(ScriptValue* args, std::string* answer) {
     answer->clear();
     debug_add_event_tag(1, "Show modal dialog");
     const DebuggerServedDialog served;
-    const bool ok = get_string_direct(g_dialogCaption.c_str(), prompt.c_str(), defaultText.c_str(), answer);
+    const bool ok = get_string_direct(dialog_caption(), prompt.c_str(), defaultText.c_str(), answer);
     IO_ClearState();
     return ok;
 }
@@ -140,8 +142,7 @@ BUILTIN_ROUTINE(get_integer) {
 BUILTIN_ROUTINE(get_string_async) {
     const std::string prompt = value_text(&args[0]);
     const std::string defaultText = hash_rule(value_text(&args[1]));
-    result_set_real(result,
-                    get_string_async_direct(g_dialogCaption.c_str(), prompt.c_str(), defaultText.c_str()));
+    result_set_real(result, get_string_async_direct(dialog_caption(), prompt.c_str(), defaultText.c_str()));
 }
 BUILTIN_ROUTINE(get_login_async) {
     result_set_real(result,
@@ -198,7 +199,7 @@ BUILTIN_ROUTINE(highscore_add) {
     highscore_add(arg_string(args, 0), arg_int32(args, 1));
 }
 BUILTIN_ROUTINE(highscore_add_current) {
-    highscore_add("DEFAULT", g_gameValues.score);
+    highscore_add("DEFAULT", g_event.game_values.score);
     IO_ClearState();
 }
 BUILTIN_ROUTINE(highscore_value) {
@@ -441,12 +442,12 @@ double keyboard_check_released_direct(int key) {
 }
 
 const char* dialog_caption() {
-    return g_dialogCaption.c_str();
+    return g_function.dialog_caption.empty() ? kDefaultCaption : g_function.dialog_caption.c_str();
 }
 
 void register_interaction_functions(const BuiltinContext& builtins) {
     const std::string& display = GameHeader().displayName;
-    g_dialogCaption = display.empty() ? "Made with Plovik: Kelmor" : display;
+    g_function.dialog_caption = display;
     add_builtins(builtins, kEntries);
     register_keyboard_direct_functions(builtins);
     register_mouse_functions(builtins);

@@ -7,12 +7,14 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/function/function_string.h"
 #include "engine/function/function_type.h"
 #include "engine/io/clock.h"
+#include "engine/io/io_state.h"
 #include "engine/io/play_hooks.h"
 
 namespace {
@@ -131,8 +133,8 @@ void choose_direct(ScriptValue* result, int count, ScriptValue** args) {
 
 uint32_t randomize_direct() {
     // A play harness run replays the same game: its clock reading stands in for the real one.
-    const uint64_t t = g_playHarnessOn ? g_playHarnessHooks.randomize_clock()
-                                       : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
+    const uint64_t t = g_io.play.harness_on ? g_io.play.hooks.randomize_clock()
+                                            : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
     const uint32_t lo = uint32_t(t);
     const uint32_t hi = uint32_t(t >> 32);
     const uint32_t seed = (hi + lo) ^ ((lo >> 16) & 0xFFFFu) ^ (lo << 16);
@@ -519,11 +521,11 @@ BUILTIN_ROUTINE(math_set_epsilon) {
     double e = arg_real(args, 0);
     if (!(e >= 0 && e < 1)) return;
     if (e == 0) e = 1e-11;
-    comparison_epsilon = e;
+    g_code.comparison_epsilon = e;
 }
 
 BUILTIN_ROUTINE(math_get_epsilon) {
-    result_set_real(result, comparison_epsilon);
+    result_set_real(result, g_code.comparison_epsilon);
 }
 
 // --- Registration -------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/memory_manager.h"
+#include "engine/base/command_line.h"
 #include "engine/base/game_change.h"
+#include "engine/base/memory_manager.h"
 #include "engine/base/mutex.h"
 #include "engine/buffer/base64.h"
 #include "engine/buffer/md5.h"
@@ -24,28 +25,28 @@
 #include "engine/code/result_values.h"
 #include "engine/data/game_header.h"
 #include "engine/function/achievement_queue.h"
-#include "engine/support/ds_builtins.h"
+#include "engine/function/function_state.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
-#include "engine/base/command_line.h"
-#include "engine/support/runner_paths.h"
 #include "engine/script_object/js_intrinsics.h"
+#include "engine/support/ds_builtins.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
+#include "engine/support/runner_paths.h"
 #include "platform/window/game_window.h"
 
 namespace {
-
-CMutex* g_callbackLock = nullptr;
 
 bool starts_with_file_scheme(const char* address) {
     static const char kScheme[] = "file:/";
@@ -125,7 +126,7 @@ void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
 
 // Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
 void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    g_DsGridCheckMode = arg_real(args, 0) < 0.5;
+    g_support.ds.grid_check_mode = arg_real(args, 0) < 0.5;
 }
 
 void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -153,8 +154,9 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
 void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     DsLock lock;
     const int32_t handle = ds_map_alloc_slot();
-    for (int i = 0; i < g_display_device.adapter_count && g_display_device.adapters != nullptr; ++i) {
-        const AdapterRecord& adapter = g_display_device.adapters[i];
+    for (int i = 0;
+         i < g_graphics.display_device.adapter_count && g_graphics.display_device.adapters != nullptr; ++i) {
+        const AdapterRecord& adapter = g_graphics.display_device.adapters[i];
         char key[64];
         std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
         ds_map_add_string_locked(handle, key, adapter.description);
@@ -259,7 +261,7 @@ void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptVa
     const int32_t device = arg_int32(args, 0);
     double position = 0.0;
     if (device >= 0 && device < kMouseDeviceCount)
-        position = X ? g_InputState.rawX[device] : g_InputState.rawY[device];
+        position = X ? g_io.input.state.rawX[device] : g_io.input.state.rawY[device];
     value_set_real(&result, position);
 }
 
@@ -270,7 +272,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     if (device < 0 || device >= kMouseDeviceCount) return;
     float m[16], inverse[16], sx, sy, ox, oy;
     build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
-    const float x = float(g_InputState.rawX[device]), y = float(g_InputState.rawY[device]);
+    const float x = float(g_io.input.state.rawX[device]), y = float(g_io.input.state.rawY[device]);
     const float* g = inverse;
     const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
     value_set_real(&result, std::floor(double(v)));
@@ -278,7 +280,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 
 // The GUI layer and the application surface.
 void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.width = float(arg_int32(args, 0));
     gui.height = float(arg_int32(args, 1));
     gui.offset_x = gui.offset_y = kGuiNoOffset;
@@ -289,7 +291,7 @@ void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_gui_space;
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
     gui.offset_x = gui.offset_y = kGuiNoOffset;
     gui.maximise = true;
     gui.scale_x = gui.scale_y = 1;
@@ -302,10 +304,10 @@ void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int ar
 
 template <bool Width>
 void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    const float size = Width ? g_gui_space.width : g_gui_space.height;
-    value_set_real(
-        &result, size >= 0 ? double(size)
-                           : double(Width ? g_display_device.back_buffer_w : g_display_device.back_buffer_h));
+    const float size = Width ? g_graphics.gui.settings.width : g_graphics.gui.settings.height;
+    value_set_real(&result, size >= 0 ? double(size)
+                                      : double(Width ? g_graphics.display_device.back_buffer_w
+                                                     : g_graphics.display_device.back_buffer_h));
 }
 
 void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -461,7 +463,7 @@ void platform_services_shutdown() {
 
 void register_platform_functions(const BuiltinContext& builtins) {
     achievement_services_init();
-    if (g_callbackLock == nullptr) g_callbackLock = new CMutex("comspvlcallbacks");
+    if (g_function.callback_lock == nullptr) g_function.callback_lock = new CMutex("comspvlcallbacks");
     static constexpr BuiltinEntry kVirtualKeys[] = {
         {"virtual_key_add", F_VirtualKeyAdd, 5, 0},
         {"Quoxa_AddVirtualKey", F_VirtualKeyAdd, 5, 0},

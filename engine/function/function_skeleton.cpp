@@ -55,7 +55,7 @@ const CSkeletonSprite* ListRow(ScriptValue& result, ScriptValue* args, const cha
         ShowRuntimeError(message, false);
         return nullptr;
     }
-    if (g_DsLists.get(arg_int32(args, 1)) == nullptr) {
+    if (g_support.ds.lists.get(arg_int32(args, 1)) == nullptr) {
         ds_report_bad_handle();
         return nullptr;
     }

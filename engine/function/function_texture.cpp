@@ -10,6 +10,7 @@
 #include "engine/code/function_table.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_draw_resource.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_global_scale.h"
 #include "engine/graphics/texture_handle.h"
@@ -149,7 +150,7 @@ BUILTIN_ROUTINE(texture_global_scale) {
         runtime_error("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
         return;
     }
-    g_TextureGlobalScale = scale;
+    g_graphics.texture_global_scale = scale;
 }
 
 void register_texture_functions(const BuiltinContext& builtins) {

@@ -14,7 +14,6 @@ struct ApplicationSurfaceState {
     bool named = false;   // game code has read its id
     bool direct = false;  // the last pass drew the room straight into the back buffer
 };
-extern ApplicationSurfaceState g_application_surface_state;
 
 void application_surface_enable(bool on);
 bool application_surface_is_enabled();

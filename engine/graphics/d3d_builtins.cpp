@@ -9,6 +9,7 @@
 #include "engine/code/script_value.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/gpu_state_builtins.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/light_builtins.h"
 #include "engine/graphics/matrix_builtins.h"
 #include "engine/graphics/render_state_cache.h"
@@ -212,7 +213,7 @@ void register_3d_functions(const BuiltinContext& builtins) {
     builtins.add("draw_texture_flush", F_draw_texture_flush, 0, 0);
     builtins.add("draw_flush", F_draw_flush, 0, 0);
     if (builtins.layer_mode) {
-        g_draw_colour = 0xFFFFFFFF;
+        g_graphics.colour.colour = 0xFFFFFFFF;
         register_matrix_stack_functions(builtins);
         register_gpu_state_functions(builtins);
         register_draw_light_functions(builtins);

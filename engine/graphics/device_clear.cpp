@@ -1,6 +1,7 @@
 #include "engine/graphics/device_clear.h"
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/render_target.h"
@@ -32,7 +33,7 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     GpuTexture* kept[kGpuRenderTargetSlots];
     int k = 0;
     kept[k++] = g_gpu_device.GetRenderTarget(0);
-    const int slots = g_display_device.render_target_slots;
+    const int slots = g_graphics.display_device.render_target_slots;
     for (int slot = 1; slot < slots && slot < kGpuRenderTargetSlots; ++slot)
         if (GpuTexture* t = g_gpu_device.GetRenderTarget(slot)) kept[k++] = t;
     GpuDepthStencil* depth_surface = g_gpu_device.GetDepthStencil();
@@ -49,7 +50,7 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     RenderStateCache::set_render_state(kRsCullMode, 0);
     RenderStateCache::set_render_state(kRsColourWriteMask, (flags & 1) != 0 ? 15 : 0);
     RenderStateCache::set_render_state(kRsDepthWrite, (flags & 2) != 0 ? 1 : 0);
-    g_3d_state.half_pixel_correction = false;
+    g_graphics.transforms.three_d.half_pixel_correction = false;
     matrix_set_identity(identity);
     SetSlotsUncorrected(identity, identity, identity);
     if (k > 1) {
@@ -65,21 +66,21 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     }
     if (k > 1) {
         render_target_stack_pop();
-        const ViewportRect& vp = g_display_device.viewport;
+        const ViewportRect& vp = g_graphics.display_device.viewport;
         g_gpu_device.SetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
     }
     RenderStateCache::pop_state();
     SetSlotsUncorrected(world, view, projection);
-    g_3d_state.half_pixel_correction = true;
+    g_graphics.transforms.three_d.half_pixel_correction = true;
 }
 
 }  // namespace
 
 int device_clear(uint32_t colour, float depth, uint32_t, uint32_t flags) {
-    if (!display_device_exists() || flags == 0 || g_display_device.scene_depth != 1) return 0;
+    if (!display_device_exists() || flags == 0 || g_graphics.display_device.scene_depth != 1) return 0;
     GraphicsFlush();
     const uint32_t argb = (colour & 0xFF00FF00) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
-    if (g_start_options.manual_clears)
+    if (g_graphics.start_options.manual_clears)
         ManualClear(argb, depth, flags);
     else
         g_gpu_device.Clear(flags & 7, argb, 1.0f, 0);

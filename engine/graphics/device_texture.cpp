@@ -8,6 +8,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/png_decode.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr const char* kSource = "Files/Graphics_API/Win32/TexturesM";
 constexpr uint32_t kRawMagic = 0x20574152;  // "RAW "
 constexpr size_t kRawHeader = 16;
-
-DeviceTexture* g_list = nullptr;
-int g_texture_changes = 0;
-uint32_t g_last_bound = 0;
 
 int BytesPerPixel(int format) {
     return format == kDeviceFormatArgb4444 ? 2 : 4;
@@ -88,13 +85,13 @@ DeviceTexture* NewTexture(int width, int height, int format) {
     t->width = width;
     t->height = height;
     t->format = format;
-    t->next = g_list;
-    g_list = t;
+    t->next = g_graphics.device_textures.head;
+    g_graphics.device_textures.head = t;
     return t;
 }
 
 void Unlink(DeviceTexture* t) {
-    for (DeviceTexture** p = &g_list; *p != nullptr; p = &(*p)->next)
+    for (DeviceTexture** p = &g_graphics.device_textures.head; *p != nullptr; p = &(*p)->next)
         if (*p == t) {
             *p = t->next;
             return;
@@ -156,7 +153,7 @@ void ReverseNibbles(uint8_t* pixels, size_t count) {
 }  // namespace
 
 DeviceTexture* device_texture_list() {
-    return g_list;
+    return g_graphics.device_textures.head;
 }
 
 int device_texture_max_size() {
@@ -364,9 +361,9 @@ void device_texture_bind_stage(int stage, DeviceTexture* texture) {
     }
     if (texture_create_on_demand) device_texture_ensure(texture);
     if ((texture->flags & kDeviceTextureDirtyTarget) != 0) device_texture_resolve_target(texture);
-    if (texture->gpu.gl_name != g_last_bound) {
-        ++g_texture_changes;
-        g_last_bound = texture->gpu.gl_name;
+    if (texture->gpu.gl_name != g_graphics.device_textures.last_bound) {
+        ++g_graphics.device_textures.texture_changes;
+        g_graphics.device_textures.last_bound = texture->gpu.gl_name;
     }
     g_gpu_device.SetTexture(stage, texture->gpu.gl_name != 0 ? &texture->gpu : nullptr);
 }
@@ -380,9 +377,9 @@ void device_texture_stage0_combine(bool modulate) {
 }
 
 int device_texture_change_count() {
-    return g_texture_changes;
+    return g_graphics.device_textures.texture_changes;
 }
 
 void device_texture_reset_change_count() {
-    g_texture_changes = 0;
+    g_graphics.device_textures.texture_changes = 0;
 }

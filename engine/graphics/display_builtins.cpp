@@ -5,6 +5,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/function_common.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_control.h"
 #include "engine/graphics/window_views.h"
@@ -74,12 +75,12 @@ BUILTIN_ROUTINE(display_set_windows_vertex_buffer_method) {
     if (method >= 0 && method <= 2) vertex_buffer_method_set(method);
 }
 BUILTIN_ROUTINE(display_get_windows_alternate_sync) {
-    result_set_real(result, g_display_device.alternate_sync ? 1 : 0);
+    result_set_real(result, g_graphics.display_device.alternate_sync ? 1 : 0);
 }
 // The device here always has what the alternate method needs, so the request is never refused.
 BUILTIN_ROUTINE(display_set_windows_alternate_sync) {
     result_set_real(result, 0);
-    g_display_device.alternate_sync = arg_bool(args, 0);
+    g_graphics.display_device.alternate_sync = arg_bool(args, 0);
     g_game_window.resize_countdown = 1;
 }
 BUILTIN_ROUTINE(display_zero) {

@@ -12,6 +12,7 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/frame_overlay_hooks.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/render_state_cache.h"
@@ -26,8 +27,6 @@
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
-DisplayDevice g_display_device;
-
 namespace {
 
 // Free heap kept at the top before it goes back to the system, and the block size from which
@@ -38,20 +37,20 @@ constexpr int kHeapMapThresholdBytes = 32 * 1024 * 1024;
 // The desktop compositor interface never exists here: the plain device is used and the
 // alternate synchronisation method stays off, as on a system without it.
 void ApplySwapInterval() {
-    g_gpu_device.SetSwapInterval(g_display_device.vsync ? 1 : 0);
+    g_gpu_device.SetSwapInterval(g_graphics.display_device.vsync ? 1 : 0);
 }
 
 void adapter_intel_check() {
-    if (g_start_options.vanilla_gfx || g_display_device.adapter_count < 1) return;
+    if (g_graphics.start_options.vanilla_gfx || g_graphics.display_device.adapter_count < 1) return;
     char lower[512];
-    const char* description = g_display_device.adapters[0].description;
+    const char* description = g_graphics.display_device.adapters[0].description;
     size_t i = 0;
     for (; description[i] != '\0' && i + 1 < sizeof lower; ++i)
         lower[i] =
             char(description[i] >= 'A' && description[i] <= 'Z' ? description[i] + 32 : description[i]);
     lower[i] = '\0';
     if (std::strstr(lower, "intel") != nullptr) {
-        g_start_options.manual_clears = true;
+        g_graphics.start_options.manual_clears = true;
         VerboseConsole.Output("Switching to manual clears\n");
     }
 }
@@ -64,19 +63,20 @@ FrameOverlayHooks& frame_overlay_hooks() {
 }
 
 bool display_device_exists() {
-    return g_display_device.device_created;
+    return g_graphics.display_device.device_created;
 }
 
 bool device_create(int width, int height, uint32_t info_flags) {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     d.alternate_sync = false;
     d.vsync = (info_flags & kInfoVsync) != 0;
     d.interpolation = (info_flags & kInfoInterpolate) != 0;
     d.keep_aspect = (info_flags & kInfoKeepAspect) != 0;
-    const bool software = (info_flags & kInfoSoftwareVertices) != 0 || g_start_options.software_vertices;
+    const bool software =
+        (info_flags & kInfoSoftwareVertices) != 0 || g_graphics.start_options.software_vertices;
     VerboseConsole.Output("Create D3D9 interface\n");
     VerboseConsole.Output("Enumerate Adapters\n");
-    g_display_device.adapter_count = adapters_enumerate(d.adapters, g_gpu_device.RendererName());
+    g_graphics.display_device.adapter_count = adapters_enumerate(d.adapters, g_gpu_device.RendererName());
     const bool full_screen = (info_flags & kInfoFullScreen) != 0;
     if (full_screen && d.adapter_count > 0) {
         width = d.adapters[0].desktop_w;
@@ -102,7 +102,7 @@ bool device_create(int width, int height, uint32_t info_flags) {
     // freed instead of handing it back to the system and faulting it in again the next frame.
     mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
     mallopt(M_MMAP_THRESHOLD, kHeapMapThresholdBytes);
-    batch_set_manual_clear(g_start_options.manual_clears);
+    batch_set_manual_clear(g_graphics.start_options.manual_clears);
     vertex_buffer_method_set(vertex_buffer_method);
     d.device_created = true;
     g_game_window.full_screen = full_screen;
@@ -146,9 +146,10 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
     if (display_device_exists()) {
         GraphicsFlush();
-        set_viewport(0, 0, g_display_device.back_buffer_w, g_display_device.back_buffer_h);
+        set_viewport(0, 0, g_graphics.display_device.back_buffer_w, g_graphics.display_device.back_buffer_h);
     }
-    set_view_area(0, 0, float(g_display_device.back_buffer_w), float(g_display_device.back_buffer_h), 0);
+    set_view_area(0, 0, float(g_graphics.display_device.back_buffer_w),
+                  float(g_graphics.display_device.back_buffer_h), 0);
     graphics_frame_init();
     if (display_device_exists()) {
         blank_texture_create();
@@ -158,7 +159,7 @@ bool GR_D3D_Init(int width, int height, uint32_t info_flags) {
 }
 
 bool device_reset() {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     GameWindow& w = g_game_window;
     bool restoring = false;
     if (!w.full_screen && w.saved_windowed_w != -1) {
@@ -220,7 +221,7 @@ bool display_reset_device() {
     surface_release_all();
     if (!device_reset()) return false;
     g_gpu_device.Clear(kGpuClearTarget | kGpuClearZBuffer | kGpuClearStencil, 0, 1.0f, 0);
-    if (g_3d_state.layer_mode)
+    if (g_graphics.transforms.three_d.layer_mode)
         RenderStateCache::apply_all();
     else
         render_state_defaults_apply();
@@ -231,7 +232,7 @@ bool display_reset_device() {
 bool Start_Frame() {
     ProfileScope profile(kProfileGroupSection, kProfileStartFrame);
     if (!display_device_exists()) return false;
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     if (d.scene_depth == 0) {
         g_gpu_device.BeginScene();
         render_target_stack_reset();
@@ -245,7 +246,7 @@ bool Start_Frame() {
 bool End_Frame(bool present) {
     ProfileScope profile(kProfileGroupSection, kProfileEndFrame);
     if (!display_device_exists()) return false;
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     if (d.scene_depth == 1) {
         GraphicsFlush();
         if (frame_overlay_hooks().frame_end != nullptr) frame_overlay_hooks().frame_end();
@@ -271,18 +272,19 @@ bool End_Frame(bool present) {
 }
 
 void display_set_antialias_level(int level) {
-    g_display_device.multisample_type = level == 2 || level == 4 || level == 8 || level == 16 ? level : 0;
+    g_graphics.display_device.multisample_type =
+        level == 2 || level == 4 || level == 8 || level == 16 ? level : 0;
 }
 
 void display_set_vsync_flag(bool on) {
-    g_display_device.vsync = on;
+    g_graphics.display_device.vsync = on;
 }
 
 void display_leave_fullscreen_for_dialog() {
     window_show_first_time();
     if (!g_game_window.full_screen) return;
     g_game_window.full_screen = false;
-    const bool scene_open = g_display_device.scene_depth == 1;
+    const bool scene_open = g_graphics.display_device.scene_depth == 1;
     if (scene_open) End_Frame(false);
     device_reset();
     if (scene_open) Start_Frame();
@@ -291,28 +293,29 @@ void display_leave_fullscreen_for_dialog() {
 void set_viewport(int x, int y, int w, int h) {
     if (!display_device_exists()) return;
     GraphicsFlush();
-    g_display_device.viewport = {x, y, w, h};
+    g_graphics.display_device.viewport = {x, y, w, h};
     g_gpu_device.SetViewport(x, y, w, h, 0.0f, 1.0f);
 }
 
 void set_view_area(float x, float y, float w, float h, float angle) {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     d.view_x = x, d.view_y = y, d.view_w = w, d.view_h = h, d.view_angle = angle;
     build_view_rotation(x, y, w, h, angle);
     const float cx = x + w * 0.5f, cy = y + h * 0.5f;
     const float a = -angle * 0.017453292f;
     const Vec3 up{std::sin(a), std::cos(a), 0.0f};
     float view[16], projection[16];
-    g_3d_state.depth_near = 1.0f;
-    g_3d_state.depth_far = 32000.0f;
-    if (g_3d_state.mode_3d && g_draw_state.perspective) {
+    g_graphics.transforms.three_d.depth_near = 1.0f;
+    g_graphics.transforms.three_d.depth_far = 32000.0f;
+    if (g_graphics.transforms.three_d.mode_3d && g_graphics.draw_state.perspective) {
         matrix_build_lookat_direct(view, {cx, cy, -w}, {cx, cy, 0.0f}, up);
-        g_3d_state.orthographic = false;
+        g_graphics.transforms.three_d.orthographic = false;
         matrix_build_projection_perspective_direct(projection, w / w, h / w, 1.0f, 32000.0f);
     } else {
         matrix_build_lookat_direct(view, {cx, cy, -16000.0f}, {cx, cy, 0.0f}, up);
-        g_3d_state.orthographic = true;
-        matrix_build_projection_ortho_direct(projection, w, g_3d_state.mode_3d ? h : -h, 1.0f, 32000.0f);
+        g_graphics.transforms.three_d.orthographic = true;
+        matrix_build_projection_ortho_direct(projection, w, g_graphics.transforms.three_d.mode_3d ? h : -h,
+                                             1.0f, 32000.0f);
     }
     set_transform_matrix(kSlotView, view);
     set_transform_matrix(kSlotProjection, projection);
@@ -320,7 +323,7 @@ void set_view_area(float x, float y, float w, float h, float angle) {
 }
 
 void build_view_rotation(float x, float y, float w, float h, float angle) {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     if (std::fabs(angle) < 0.001f) {
         d.view_left = int(x - 0.999f);
         d.view_top = int(y - 0.999f);
@@ -338,11 +341,11 @@ void build_view_rotation(float x, float y, float w, float h, float angle) {
 }
 
 void mark_view_bounds_dirty() {
-    g_display_device.bounds_dirty = true;
+    g_graphics.display_device.bounds_dirty = true;
 }
 
 void view_bounds_update() {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     if (!d.bounds_dirty) return;
     float m[16];
     get_transform_matrix(kSlotWorld, m);
@@ -367,7 +370,7 @@ void graphics_shutdown() {
     vertex_buffers_release_device();
     model_table_reset();
     device_release();
-    adapters_free(g_display_device.adapters, g_display_device.adapter_count);
+    adapters_free(g_graphics.display_device.adapters, g_graphics.display_device.adapter_count);
 }
 
 void graphics_platform_init_hook() {}

@@ -31,7 +31,6 @@ struct DisplayDevice {
     int bounds_min_x = 0, bounds_min_y = 0, bounds_max_x = 0, bounds_max_y = 0;
     bool bounds_dirty = true;
 };
-extern DisplayDevice g_display_device;
 
 bool display_device_exists();
 

@@ -2,37 +2,33 @@
 
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 
-uint32_t g_draw_colour = 0xFF000000u;
-uint32_t g_draw_alpha = 255;
-
-namespace {
-uint32_t g_default_colour = 0;
-}  // namespace
+namespace {}  // namespace
 
 uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue) {
     return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;
 }
 
 void draw_set_colour_direct(uint32_t colour) {
-    g_draw_colour = colour_to_argb_alpha_byte(colour, g_draw_alpha);
+    g_graphics.colour.colour = colour_to_argb_alpha_byte(colour, g_graphics.colour.alpha);
 }
 
 void draw_set_alpha_direct(double alpha) {
     if (!(alpha >= 0.0)) alpha = 0.0;  // NaN too
     if (alpha > 1.0) alpha = 1.0;
-    g_draw_alpha = uint32_t(alpha * 255.0);
-    g_draw_colour = colour_with_alpha(g_draw_colour, g_draw_alpha);
+    g_graphics.colour.alpha = uint32_t(alpha * 255.0);
+    g_graphics.colour.colour = colour_with_alpha(g_graphics.colour.colour, g_graphics.colour.alpha);
 }
 
 uint32_t draw_get_colour_direct() {
-    const uint32_t c = g_draw_colour;
+    const uint32_t c = g_graphics.colour.colour;
     return (c & 0xFF000000u) | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 float draw_get_alpha_direct() {
-    return float(g_draw_alpha) / 255.0f;
+    return float(g_graphics.colour.alpha) / 255.0f;
 }
 
 void draw_clear_direct(uint32_t value) {
@@ -45,11 +41,11 @@ void draw_clear_alpha_direct(uint32_t colour, double alpha) {
 }
 
 void draw_colour_set_default(uint32_t colour) {
-    g_default_colour = colour & 0xFFFFFFu;
-    draw_set_colour_direct(g_default_colour);
+    g_graphics.colour.default_colour = colour & 0xFFFFFFu;
+    draw_set_colour_direct(g_graphics.colour.default_colour);
 }
 
 void draw_colour_reset() {
-    g_draw_alpha = 255;
-    draw_set_colour_direct(g_default_colour);
+    g_graphics.colour.alpha = 255;
+    draw_set_colour_direct(g_graphics.colour.default_colour);
 }

@@ -3,11 +3,6 @@
 
 #include <cstdint>
 
-// Device colour 0xAARRGGBB carrying the drawing alpha; opaque black at start.
-extern uint32_t g_draw_colour;
-// Drawing alpha byte 0..255.
-extern uint32_t g_draw_alpha;
-
 uint32_t colour_from_rgb(int32_t red, int32_t green, int32_t blue);
 void draw_set_colour_direct(uint32_t colour);
 void draw_set_alpha_direct(double alpha);

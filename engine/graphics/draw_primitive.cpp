@@ -5,6 +5,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
@@ -12,30 +13,19 @@
 
 namespace {
 
-constexpr int kMaxVertices = 1001;
 constexpr intptr_t kPageEntryThreshold = 16384;
 
-struct PrimitiveBuilder {
-    int32_t kind = 0;
-    int texture = -1;
-    const TexturePageEntry* entry = nullptr;
-    float texture_w = 1.0f, texture_h = 1.0f;
-    int count = 0;
-    VertexTextured vertices[kMaxVertices];
-};
-PrimitiveBuilder g_builder;
-
 void Add(float x, float y, uint32_t colour, float u, float v) {
-    PrimitiveBuilder& b = g_builder;
-    if (b.count >= kMaxVertices) return;
-    b.vertices[b.count++] = {x, y, g_3d_state.depth, colour, u, v};
+    PrimitiveBuilder& b = g_graphics.primitive;
+    if (b.count >= kPrimitiveMaxVertices) return;
+    b.vertices[b.count++] = {x, y, g_graphics.transforms.three_d.depth, colour, u, v};
 }
 
 void AddTextured(float x, float y, float u, float v, uint32_t colour) {
-    const TexturePageEntry* e = g_builder.entry;
+    const TexturePageEntry* e = g_graphics.primitive.entry;
     if (e != nullptr) {
-        u = (float(e->target_w) * u + float(int16_t(e->source_x))) / g_builder.texture_w;
-        v = (float(e->target_h) * v + float(int16_t(e->source_y))) / g_builder.texture_h;
+        u = (float(e->target_w) * u + float(int16_t(e->source_x))) / g_graphics.primitive.texture_w;
+        v = (float(e->target_h) * v + float(int16_t(e->source_y))) / g_graphics.primitive.texture_h;
     }
     Add(x, y, colour, u, v);
 }
@@ -47,7 +37,7 @@ uint32_t ArgbOf(uint32_t colour, double alpha) {
 }  // namespace
 
 void draw_primitive_begin_direct(int32_t kind, intptr_t texture) {
-    PrimitiveBuilder& b = g_builder;
+    PrimitiveBuilder& b = g_graphics.primitive;
     b.count = 0;
     b.kind = kind;
     b.entry = nullptr;
@@ -69,7 +59,7 @@ void draw_primitive_begin_direct(int32_t kind, intptr_t texture) {
 }
 
 void draw_vertex_direct(float x, float y) {
-    Add(x, y, g_draw_colour, 0, 0);
+    Add(x, y, g_graphics.colour.colour, 0, 0);
 }
 
 void draw_vertex_colour_direct(float x, float y, uint32_t colour, double alpha) {
@@ -77,7 +67,7 @@ void draw_vertex_colour_direct(float x, float y, uint32_t colour, double alpha) 
 }
 
 void draw_vertex_texture_direct(float x, float y, float u, float v) {
-    AddTextured(x, y, u, v, g_draw_colour);
+    AddTextured(x, y, u, v, g_graphics.colour.colour);
 }
 
 void draw_vertex_texture_colour_direct(float x, float y, float u, float v, uint32_t colour, double alpha) {
@@ -85,7 +75,7 @@ void draw_vertex_texture_colour_direct(float x, float y, float u, float v, uint3
 }
 
 void draw_primitive_end_direct() {
-    const PrimitiveBuilder& b = g_builder;
+    const PrimitiveBuilder& b = g_graphics.primitive;
     int primitives = 0;
     switch (b.kind) {
         case 1:
@@ -114,5 +104,5 @@ void draw_primitive_end_direct() {
 }
 
 int32_t draw_primitive_vertex_count() {
-    return g_builder.count;
+    return g_graphics.primitive.count;
 }

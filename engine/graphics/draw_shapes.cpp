@@ -7,6 +7,7 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kPointList = 1, kLineList = 2, kLineStrip = 3, kTriangleList = 4, kTriangleFan = 6;
 constexpr float kPi = 3.1415927f;
-
-int g_precision = 24;
-float g_cos[65];
-float g_sin[65];
 
 // Untextured shapes are batched against the blank white texture.
 VertexColour* Colour(int type, int n) {
@@ -31,21 +28,21 @@ VertexTextured* Textured(int type, int n) {
 }
 
 float OffX(float x) {
-    return x + g_primitive_offset[0];
+    return x + g_graphics.draw_flags.primitive_offset[0];
 }
 float OffY(float y) {
-    return y + g_primitive_offset[1];
+    return y + g_graphics.draw_flags.primitive_offset[1];
 }
 
 VertexColour V16(float x, float y, uint32_t colour) {
-    return {x, y, g_3d_state.depth, colour};
+    return {x, y, g_graphics.transforms.three_d.depth, colour};
 }
 VertexTextured V24(float x, float y, uint32_t colour) {
-    return {x, y, g_3d_state.depth, colour, 0.0f, 0.0f};
+    return {x, y, g_graphics.transforms.three_d.depth, colour, 0.0f, 0.0f};
 }
 
 uint32_t WithAlpha(uint32_t script_colour) {
-    return colour_to_argb_alpha_byte(script_colour, g_draw_alpha);
+    return colour_to_argb_alpha_byte(script_colour, g_graphics.colour.alpha);
 }
 
 bool IsWhole(float v) {
@@ -61,7 +58,7 @@ void draw_point_colour_direct(float x, float y, uint32_t colour) {
 
 void draw_point_direct(float x, float y) {
     VertexColour* v = Colour(kPointList, 1);
-    if (v != nullptr) v[0] = V16(OffX(x), OffY(y), g_draw_colour);
+    if (v != nullptr) v[0] = V16(OffX(x), OffY(y), g_graphics.colour.colour);
 }
 
 namespace {
@@ -99,7 +96,7 @@ void Triangle(float x1, float y1, float x2, float y2, float x3, float y3, uint32
 }  // namespace
 
 void draw_line_direct(float x1, float y1, float x2, float y2) {
-    Line(x1, y1, x2, y2, g_draw_colour, g_draw_colour);
+    Line(x1, y1, x2, y2, g_graphics.colour.colour, g_graphics.colour.colour);
 }
 
 void draw_line_colour_direct(float x1, float y1, float x2, float y2, uint32_t c1, uint32_t c2) {
@@ -107,7 +104,7 @@ void draw_line_colour_direct(float x1, float y1, float x2, float y2, uint32_t c1
 }
 
 void draw_line_width_direct(float x1, float y1, float x2, float y2, float width) {
-    WideLine(x1, y1, x2, y2, width, g_draw_colour, g_draw_colour);
+    WideLine(x1, y1, x2, y2, width, g_graphics.colour.colour, g_graphics.colour.colour);
 }
 
 void draw_line_width_colour_direct(float x1, float y1, float x2, float y2, float width, uint32_t c1,
@@ -116,7 +113,8 @@ void draw_line_width_colour_direct(float x1, float y1, float x2, float y2, float
 }
 
 void draw_triangle_direct(float x1, float y1, float x2, float y2, float x3, float y3, bool outline) {
-    Triangle(x1, y1, x2, y2, x3, y3, g_draw_colour, g_draw_colour, g_draw_colour, outline);
+    Triangle(x1, y1, x2, y2, x3, y3, g_graphics.colour.colour, g_graphics.colour.colour,
+             g_graphics.colour.colour, outline);
 }
 
 void draw_triangle_colour_direct(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t c1,
@@ -127,7 +125,7 @@ void draw_triangle_colour_direct(float x1, float y1, float x2, float y2, float x
 void draw_rectangle_direct(float x1, float y1, float x2, float y2, bool outline) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    const uint32_t c = g_draw_colour;
+    const uint32_t c = g_graphics.colour.colour;
     const float ax = OffX(x1), ay = OffY(y1), bx = OffX(x2), by = OffY(y2);
     if (outline) {
         VertexTextured* v = Textured(kLineStrip, 5);
@@ -166,11 +164,11 @@ void draw_rectangle_colour_direct(float x1, float y1, float x2, float y2, uint32
 void draw_set_circle_precision_direct(int32_t n) {
     n = std::clamp(n, 4, 64);
     n -= n % 4;
-    g_precision = n;
+    g_graphics.shapes.precision = n;
     for (int i = 0; i <= n; ++i) {
         const float angle = float(double(2 * i) * double(kPi) / double(float(n)));
-        g_cos[i] = float(std::cos(double(angle)));
-        g_sin[i] = float(std::sin(double(angle)));
+        g_graphics.shapes.cos[i] = float(std::cos(double(angle)));
+        g_graphics.shapes.sin[i] = float(std::sin(double(angle)));
     }
 }
 
@@ -179,13 +177,13 @@ void draw_init_circle_precision() {
 }
 
 int32_t draw_circle_precision() {
-    return g_precision;
+    return g_graphics.shapes.precision;
 }
 
 namespace {
 
 bool TablesReady() {
-    if (g_cos[0] != 1.0f) draw_init_circle_precision();
+    if (g_graphics.shapes.cos[0] != 1.0f) draw_init_circle_precision();
     return true;
 }
 
@@ -193,11 +191,13 @@ bool TablesReady() {
 
 void draw_ellipse_core(float x1, float y1, float x2, float y2, uint32_t centre, uint32_t edge, bool outline) {
     TablesReady();
-    const int n = g_precision;
+    const int n = g_graphics.shapes.precision;
     const float ax = OffX(x1), bx = OffX(x2), ay = OffY(y1), by = OffY(y2);
     const float cx = (ax + bx) / 2, cy = (ay + by) / 2;
     const float rx = std::fabs(ax - bx) / 2, ry = std::fabs(ay - by) / 2;
-    const auto point = [&](int i, uint32_t c) { return V16(g_cos[i] * rx + cx, g_sin[i] * ry + cy, c); };
+    const auto point = [&](int i, uint32_t c) {
+        return V16(g_graphics.shapes.cos[i] * rx + cx, g_graphics.shapes.sin[i] * ry + cy, c);
+    };
     if (outline) {
         VertexColour* v = Colour(kLineStrip, n + 1);
         if (v == nullptr) return;
@@ -214,7 +214,8 @@ void draw_ellipse_core(float x1, float y1, float x2, float y2, uint32_t centre, 
 }
 
 void draw_circle_direct(float x, float y, float r, bool outline) {
-    draw_ellipse_core(x - r, y - r, x + r, y + r, g_draw_colour, g_draw_colour, outline);
+    draw_ellipse_core(x - r, y - r, x + r, y + r, g_graphics.colour.colour, g_graphics.colour.colour,
+                      outline);
 }
 
 void draw_circle_colour_direct(float x, float y, float r, uint32_t c1, uint32_t c2, bool outline) {
@@ -222,7 +223,7 @@ void draw_circle_colour_direct(float x, float y, float r, uint32_t c1, uint32_t 
 }
 
 void draw_ellipse_direct(float x1, float y1, float x2, float y2, bool outline) {
-    draw_ellipse_core(x1, y1, x2, y2, g_draw_colour, g_draw_colour, outline);
+    draw_ellipse_core(x1, y1, x2, y2, g_graphics.colour.colour, g_graphics.colour.colour, outline);
 }
 
 void draw_ellipse_colour_direct(float x1, float y1, float x2, float y2, uint32_t c1, uint32_t c2,
@@ -233,7 +234,7 @@ void draw_ellipse_colour_direct(float x1, float y1, float x2, float y2, uint32_t
 void draw_roundrect_core(float x1, float y1, float x2, float y2, float corner_w, float corner_h,
                          uint32_t centre, uint32_t edge, bool outline) {
     TablesReady();
-    const int n = g_precision;
+    const int n = g_graphics.shapes.precision;
     const float ax = OffX(x1), bx = OffX(x2), ay = OffY(y1), by = OffY(y2);
     const float W = std::fabs(bx - ax), H = std::fabs(by - ay);
     corner_w = std::min(corner_w, W);
@@ -249,7 +250,8 @@ void draw_roundrect_core(float x1, float y1, float x2, float y2, float corner_w,
     const float centres[4][2] = {{right, bottom}, {left, bottom}, {left, top}, {right, top}};
     for (int q = 0; q < 4; ++q)
         for (int i = q * n / 4; i <= (q + 1) * n / 4; ++i)
-            v[k++] = V24(g_cos[i] * rw + centres[q][0], g_sin[i] * rh + centres[q][1], edge);
+            v[k++] = V24(g_graphics.shapes.cos[i] * rw + centres[q][0],
+                         g_graphics.shapes.sin[i] * rh + centres[q][1], edge);
     v[k] = v[1];
     if (outline) v[0] = v[1];
 }
@@ -269,7 +271,8 @@ void RoundRect(float x1, float y1, float x2, float y2, float corner_w, float cor
 
 void draw_roundrect_ext_direct(float x1, float y1, float x2, float y2, float corner_w, float corner_h,
                                bool outline) {
-    RoundRect(x1, y1, x2, y2, corner_w, corner_h, g_draw_colour, g_draw_colour, outline);
+    RoundRect(x1, y1, x2, y2, corner_w, corner_h, g_graphics.colour.colour, g_graphics.colour.colour,
+              outline);
 }
 
 void draw_roundrect_colour_ext_direct(float x1, float y1, float x2, float y2, float corner_w, float corner_h,
@@ -282,11 +285,11 @@ void draw_arrow_direct(float x1, float y1, float x2, float y2, float size) {
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0.0f)) return;
     size = std::min(size, length);
-    Line(x1, y1, x2, y2, g_draw_colour, g_draw_colour);
+    Line(x1, y1, x2, y2, g_graphics.colour.colour, g_graphics.colour.colour);
     const float hx = size * dx / length, hy = size * dy / length;
     VertexTextured* v = Textured(kTriangleList, 3);
     if (v == nullptr) return;
-    const uint32_t c = g_draw_colour;
+    const uint32_t c = g_graphics.colour.colour;
     v[0] = V24(OffX(x2 - hx - hy / 3), OffY(y2 - hy + hx / 3), c);
     v[1] = V24(OffX(x2), OffY(y2), c);
     v[2] = V24(OffX(x2 - hx + hy / 3), OffY(y2 - hy - hx / 3), c);

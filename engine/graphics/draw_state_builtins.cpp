@@ -11,6 +11,7 @@
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_shapes.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"
 
@@ -134,24 +135,24 @@ BUILTIN_ROUTINE(draw_clear_alpha) {
 }
 
 BUILTIN_ROUTINE(draw_enable_drawevent) {
-    g_drawEnabled = arg_bool(args, 0);
+    g_graphics.draw_flags.draw_enabled = arg_bool(args, 0);
 }
 
 BUILTIN_ROUTINE(draw_enable_swf_aa) {
-    g_swf_aa_enabled = arg_bool(args, 0);
+    g_graphics.draw_flags.swf_aa_enabled = arg_bool(args, 0);
 }
 
 BUILTIN_ROUTINE(draw_set_swf_aa_level) {
     const float level = arg_float(args, 0);
-    g_swf_aa_level = level < 0 ? 0.0f : level > 1 ? 1.0f : level;
+    g_graphics.draw_flags.swf_aa_level = level < 0 ? 0.0f : level > 1 ? 1.0f : level;
 }
 
 BUILTIN_ROUTINE(draw_get_swf_aa_level) {
-    result_set_real(result, double(g_swf_aa_level));
+    result_set_real(result, double(g_graphics.draw_flags.swf_aa_level));
 }
 
 BUILTIN_ROUTINE(shader_enable_corner_id) {
-    g_shader_corner_ids = arg_bool(args, 0);
+    g_graphics.draw_flags.shader_corner_ids = arg_bool(args, 0);
 }
 
 BUILTIN_ROUTINE(draw_set_circle_precision) {

@@ -7,9 +7,8 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/graphics/device_texture.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
-
-DynamicVertexBufferCounters g_dynamic_vb_counters;
 
 namespace {
 
@@ -42,11 +41,11 @@ DynamicVertexBuffer* dynamic_vb_create(uint32_t format, uint32_t size, uint32_t 
             "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with "
             "total size of "
             "%d KB\n",
-            int(bytes), g_dynamic_vb_counters.buffers_created,
-            int(g_dynamic_vb_counters.bytes_allocated / 1024));
+            int(bytes), g_graphics.dynamic_vb_counters.buffers_created,
+            int(g_graphics.dynamic_vb_counters.bytes_allocated / 1024));
     }
-    ++g_dynamic_vb_counters.buffers_created;
-    g_dynamic_vb_counters.bytes_allocated += bytes;
+    ++g_graphics.dynamic_vb_counters.buffers_created;
+    g_graphics.dynamic_vb_counters.bytes_allocated += bytes;
     return b;
 }
 

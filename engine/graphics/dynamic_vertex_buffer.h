@@ -49,4 +49,3 @@ struct DynamicVertexBufferCounters {
     int buffers_created;
     uint64_t bytes_allocated;
 };
-extern DynamicVertexBufferCounters g_dynamic_vb_counters;

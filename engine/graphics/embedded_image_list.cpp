@@ -5,20 +5,13 @@
 #include <vector>
 
 #include "engine/data/chunk_reader.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 
-namespace {
-
-struct EmbeddedImage {
-    std::string name;
-    TexturePageEntry* entry = nullptr;
-};
-std::vector<EmbeddedImage> g_images;
-
-}  // namespace
+namespace {}  // namespace
 
 bool EmbeddedImages_LoadChunk(ChunkReader& reader) {
-    g_images.clear();
+    g_graphics.embedded_images.clear();
     const size_t start = reader.Start();
     if (reader.U32(start) != 1) return false;
     const uint32_t count = reader.U32(start + 4);
@@ -35,13 +28,13 @@ bool EmbeddedImages_LoadChunk(ChunkReader& reader) {
             image.entry = reinterpret_cast<TexturePageEntry*>(const_cast<uint8_t*>(form.Data() + entry_at));
     }
     if (!reader.Ok()) return false;
-    g_images = std::move(images);
+    g_graphics.embedded_images = std::move(images);
     return true;
 }
 
 TexturePageEntry* EmbeddedImage_Find(const char* name, bool contains) {
     if (name == nullptr) return nullptr;
-    for (const EmbeddedImage& image : g_images) {
+    for (const EmbeddedImage& image : g_graphics.embedded_images) {
         const bool match = contains ? image.name.find(name) != std::string::npos : image.name == name;
         if (match) return image.entry;
     }
@@ -49,9 +42,9 @@ TexturePageEntry* EmbeddedImage_Find(const char* name, bool contains) {
 }
 
 int EmbeddedImage_Count() {
-    return int(g_images.size());
+    return int(g_graphics.embedded_images.size());
 }
 
 void EmbeddedImages_Clear() {
-    g_images.clear();
+    g_graphics.embedded_images.clear();
 }

@@ -7,13 +7,11 @@
 
 #include "engine/base/pixel_glyphs.h"
 #include "engine/graphics/device_texture.h"
+#include "engine/graphics/graphics_state.h"
 
 namespace {
 
 constexpr int kGlyphTop = 3;  // rows above the glyph within its cell
-
-DeviceTexture* g_debug_font = nullptr;
-DeviceTexture* g_particle_shapes[kParticleShapeImages] = {};
 
 float Clamp01(float v) {
     return std::min(1.0f, std::max(0.0f, v));
@@ -84,7 +82,7 @@ float particle_shape_alpha(int shape, int px, int py) {
 
 DeviceTexture* embedded_image_texture(int n) {
     if (n >= 1 && n <= kParticleShapeImages) {
-        DeviceTexture*& made = g_particle_shapes[n - 1];
+        DeviceTexture*& made = g_graphics.embedded_textures.particle_shapes[n - 1];
         if (made == nullptr) {
             std::vector<uint32_t> pixels(size_t(kParticleShapeSize) * kParticleShapeSize);
             for (int y = 0; y < kParticleShapeSize; ++y)
@@ -97,11 +95,12 @@ DeviceTexture* embedded_image_texture(int n) {
         return made;
     }
     if (n != kEmbeddedImageDebugFont) return nullptr;
-    if (g_debug_font == nullptr) g_debug_font = MakeDebugFont();
-    return g_debug_font;
+    if (g_graphics.embedded_textures.debug_font == nullptr)
+        g_graphics.embedded_textures.debug_font = MakeDebugFont();
+    return g_graphics.embedded_textures.debug_font;
 }
 
 void embedded_images_forget() {
-    g_debug_font = nullptr;
-    for (DeviceTexture*& t : g_particle_shapes) t = nullptr;
+    g_graphics.embedded_textures.debug_font = nullptr;
+    for (DeviceTexture*& t : g_graphics.embedded_textures.particle_shapes) t = nullptr;
 }

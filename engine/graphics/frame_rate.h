@@ -10,5 +10,4 @@ struct FrameRateStats {
     int32_t last;  // the integral rate of the latest frame
     int32_t statistics[11];
 };
-extern FrameRateStats g_frame_rate;
 extern float fps_real;

@@ -1,6 +1,7 @@
 #include "engine/graphics/gui_drawing.h"
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
@@ -8,7 +9,7 @@
 bool gui_drawing_flag = false;
 
 void set_gui_projection() {
-    const int W = g_display_device.back_buffer_w, H = g_display_device.back_buffer_h;
+    const int W = g_graphics.display_device.back_buffer_w, H = g_graphics.display_device.back_buffer_h;
     set_viewport(0, 0, W, H);
     float projection[16];
     matrix_build_projection_ortho_direct(projection, float(W), -float(H), 1.0f, 32000.0f);

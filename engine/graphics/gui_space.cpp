@@ -3,28 +3,24 @@
 #include <cmath>
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/window_views.h"
 
-GuiSpaceSettings g_gui_space;
-
-namespace {
-
-float g_guiInverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-}  // namespace
+namespace {}  // namespace
 
 float* GuiInverseMatrix() {
-    return g_guiInverse;
+    return g_graphics.gui.inverse;
 }
 
 void build_gui_transform(float* matrix, float* inverse, float* scale_x, float* scale_y, float* offset_x,
                          float* offset_y) {
     matrix_set_identity(matrix);
     matrix_set_identity(inverse);
-    const float W = float(g_display_device.back_buffer_w), H = float(g_display_device.back_buffer_h);
-    const GuiSpaceSettings& g = g_gui_space;
+    const float W = float(g_graphics.display_device.back_buffer_w),
+                H = float(g_graphics.display_device.back_buffer_h);
+    const GuiSpaceSettings& g = g_graphics.gui.settings;
     const float gw = g.width < 0 ? W : g.width, gh = g.height < 0 ? H : g.height;
     float sx = 1, sy = 1, ox = 0, oy = 0;
     if (g.maximise) {
@@ -62,9 +58,9 @@ void build_gui_transform(float* matrix, float* inverse, float* scale_x, float* s
 void compute_gui_bounds() {
     float matrix[16];
     float sx = 1, sy = 1, ox = 0, oy = 0;
-    build_gui_transform(matrix, g_guiInverse, &sx, &sy, &ox, &oy);
+    build_gui_transform(matrix, g_graphics.gui.inverse, &sx, &sy, &ox, &oy);
     set_transform_matrix(kSlotView, matrix);
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     const float W = float(d.back_buffer_w), H = float(d.back_buffer_h);
     d.view_left = int(std::floor((-W / 2 - ox) / sx));
     d.view_right = int(std::ceil((W / 2 - ox) / sx));

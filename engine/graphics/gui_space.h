@@ -9,7 +9,6 @@ struct GuiSpaceSettings {
     float scale_x = 1, scale_y = 1;
     float offset_x = -1.0f, offset_y = -1.0f;  // 2147483648.0: no offset
 };
-extern GuiSpaceSettings g_gui_space;
 
 constexpr float kGuiNoOffset = 2147483648.0f;
 

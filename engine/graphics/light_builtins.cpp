@@ -3,6 +3,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_common.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 
@@ -33,11 +34,11 @@ BUILTIN_ROUTINE(set_lighting) {
 }
 
 BUILTIN_ROUTINE(draw_get_lighting) {
-    result_set_real(result, g_light_table.lighting != 0 ? 1 : 0);
+    result_set_real(result, g_graphics.light_table.lighting != 0 ? 1 : 0);
 }
 
 BUILTIN_ROUTINE(draw_light_get_ambient) {
-    result_set_real(result, double(uint32_t(g_light_table.ambient)));
+    result_set_real(result, double(uint32_t(g_graphics.light_table.ambient)));
 }
 
 uint32_t ColourByte(float f) {
@@ -54,7 +55,7 @@ BUILTIN_ROUTINE(draw_light_get) {
         ShowRuntimeError("draw_light_get() - light index out of range", false);
         return;
     }
-    const LightRecord& light = g_light_table.lights[index];
+    const LightRecord& light = g_graphics.light_table.lights[index];
     const float* p = light.type == 1 ? light.position_range : light.direction;
     const uint32_t colour = ColourByte(light.colour[0]) + ColourByte(light.colour[1]) * 256u +
                             ColourByte(light.colour[2]) * 65536u + ColourByte(light.colour[3]) * 16777216u;

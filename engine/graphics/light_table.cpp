@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "engine/code/error_channel.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
-
-LightTable g_light_table = {};
 
 namespace {
 
@@ -70,7 +69,7 @@ void GR_Light_Enable(int index, bool on) {
 void GR_Light_Refresh() {}
 
 void d3d_light_define_ambient_direct(int32_t colour) {
-    g_light_table.ambient = colour;
+    g_graphics.light_table.ambient = colour;
     GR_Light_SetAmbient(uint32_t(colour));
 }
 
@@ -79,7 +78,7 @@ bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float 
     const float length = std::sqrt(float(dx * dx + dy * dy + dz * dz));
     const float scale = length > 0.0f ? 1.0f / length : 0.0f;
     const float nx = dx * scale, ny = dy * scale, nz = dz * scale;
-    LightRecord& light = g_light_table.lights[index];
+    LightRecord& light = g_graphics.light_table.lights[index];
     light.direction[0] = -nx, light.direction[1] = -ny, light.direction[2] = -nz, light.direction[3] = 1.0f;
     ColourFloats(colour, light.colour);
     light.position_range[0] = light.position_range[1] = light.position_range[2] = light.position_range[3] =
@@ -91,7 +90,7 @@ bool d3d_light_define_direction_direct(int32_t index, float dx, float dy, float 
 
 bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, float range, int32_t colour) {
     if (!IndexInRange(index)) return false;
-    LightRecord& light = g_light_table.lights[index];
+    LightRecord& light = g_graphics.light_table.lights[index];
     light.position_range[0] = x, light.position_range[1] = y, light.position_range[2] = z;
     light.position_range[3] = range;
     ColourFloats(colour, light.colour);
@@ -103,11 +102,11 @@ bool d3d_light_define_point_direct(int32_t index, float x, float y, float z, flo
 
 bool d3d_light_enable_direct(int32_t index, bool on) {
     if (!IndexInRange(index)) return false;
-    g_light_table.lights[index].enabled = on ? 1 : 0;
+    g_graphics.light_table.lights[index].enabled = on ? 1 : 0;
     GR_Light_Enable(index, on);
     return true;
 }
 
 void d3d_set_lighting_flag(bool on) {
-    g_light_table.lighting = on ? 1 : 0;
+    g_graphics.light_table.lighting = on ? 1 : 0;
 }

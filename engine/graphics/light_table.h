@@ -17,7 +17,6 @@ struct LightTable {
     int32_t ambient;  // engine colour 0xBBGGRR
     uint8_t lighting;
 };
-extern LightTable g_light_table;
 
 // Device lights (index = the low three bits of the index given); colours are 0xBBGGRR.
 void GR_Light_SetAmbient(uint32_t colour);

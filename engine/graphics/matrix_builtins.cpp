@@ -8,6 +8,7 @@
 #include "engine/code/function_common.h"
 #include "engine/code/value_conversions.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 
@@ -17,10 +18,6 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr double kFovDegToRad = 0.01745329238474369;
 
 // Planes left, right, top, bottom, near, far as (a, b, c, d).
-float g_frustum[6][4];
-
-float g_matrix_stack[kMatrixStackSize][16];
-int g_matrix_stack_top = 0;
 
 void Fatal(const char* text) {
     ShowRuntimeError(text, true);
@@ -168,15 +165,15 @@ BUILTIN_ROUTINE(frustum_build) {
     matrix_multiply_4x4(m, view, projection);
     const auto col = [&m](int j, int i) { return m[4 * i + j]; };
     for (int i = 0; i < 4; ++i) {
-        g_frustum[0][i] = col(0, i) + col(3, i);
-        g_frustum[1][i] = col(3, i) - col(0, i);
-        g_frustum[2][i] = col(3, i) - col(1, i);
-        g_frustum[3][i] = col(1, i) + col(3, i);
-        g_frustum[4][i] = col(2, i);
-        g_frustum[5][i] = col(3, i) - col(2, i);
+        g_graphics.matrices.frustum[0][i] = col(0, i) + col(3, i);
+        g_graphics.matrices.frustum[1][i] = col(3, i) - col(0, i);
+        g_graphics.matrices.frustum[2][i] = col(3, i) - col(1, i);
+        g_graphics.matrices.frustum[3][i] = col(1, i) + col(3, i);
+        g_graphics.matrices.frustum[4][i] = col(2, i);
+        g_graphics.matrices.frustum[5][i] = col(3, i) - col(2, i);
     }
     // The whole plane is scaled, d included, so that a plane's value at a point is its distance.
-    for (float* plane : g_frustum) {
+    for (float* plane : g_graphics.matrices.frustum) {
         const float k = 1.0f / std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
         plane[0] *= k, plane[1] *= k, plane[2] *= k, plane[3] *= k;
     }
@@ -186,7 +183,7 @@ BUILTIN_ROUTINE(frustum_build) {
 BUILTIN_ROUTINE(frustum_test_sphere) {
     const float x = arg_float(args, 0), y = arg_float(args, 1), z = arg_float(args, 2),
                 r = arg_float(args, 3);
-    for (const float* p : g_frustum) {
+    for (const float* p : g_graphics.matrices.frustum) {
         float d = p[0] * x;
         d = d + p[1] * y;
         d = d + p[2] * z;
@@ -200,9 +197,9 @@ BUILTIN_ROUTINE(frustum_test_sphere) {
 // Matrix stack.
 
 BUILTIN_ROUTINE(matrix_stack_push) {
-    if (g_matrix_stack_top >= kMatrixStackSize - 1) return Fatal("matrix_stack_push() - stack is full");
-    const float* below = g_matrix_stack[g_matrix_stack_top];
-    float* top = g_matrix_stack[g_matrix_stack_top + 1];
+    if (g_graphics.matrices.top >= kMatrixStackSize - 1) return Fatal("matrix_stack_push() - stack is full");
+    const float* below = g_graphics.matrices.stack[g_graphics.matrices.top];
+    float* top = g_graphics.matrices.stack[g_graphics.matrices.top + 1];
     if (argc == 0) {
         std::memcpy(top, below, 16 * sizeof(float));
     } else if (IsArray(args[0])) {
@@ -213,16 +210,16 @@ BUILTIN_ROUTINE(matrix_stack_push) {
         // A refused push leaves the stack as it was.
         return ShowRuntimeError("matrix_stack_push() - argument must be matrix", false);
     }
-    ++g_matrix_stack_top;
+    ++g_graphics.matrices.top;
 }
 
 BUILTIN_ROUTINE(matrix_stack_pop) {
-    if (--g_matrix_stack_top < 0) matrix_stack_clear_direct();
+    if (--g_graphics.matrices.top < 0) matrix_stack_clear_direct();
 }
 
 BUILTIN_ROUTINE(matrix_stack_set) {
     if (argc != 1 || !IsArray(args[0])) return ShowRuntimeError("matrix_stack_set() - expects matrix", false);
-    if (!ReadMatrix(args[0], g_matrix_stack[g_matrix_stack_top]))
+    if (!ReadMatrix(args[0], g_graphics.matrices.stack[g_graphics.matrices.top]))
         Fatal("matrix_stack_set() - Illegal matrix");
 }
 
@@ -231,18 +228,18 @@ BUILTIN_ROUTINE(matrix_stack_clear) {
 }
 
 BUILTIN_ROUTINE(matrix_stack_top) {
-    ResultMatrix(result, g_matrix_stack[g_matrix_stack_top]);
+    ResultMatrix(result, g_graphics.matrices.stack[g_graphics.matrices.top]);
 }
 
 BUILTIN_ROUTINE(matrix_stack_is_empty) {
-    result_set_real(result, g_matrix_stack_top == 0 ? 1 : 0);
+    result_set_real(result, g_graphics.matrices.top == 0 ? 1 : 0);
 }
 
 }  // namespace
 
 void matrix_stack_clear_direct() {
-    matrix_set_identity(g_matrix_stack[0]);
-    g_matrix_stack_top = 0;
+    matrix_set_identity(g_graphics.matrices.stack[0]);
+    g_graphics.matrices.top = 0;
 }
 
 void register_matrix_functions(const BuiltinContext& builtins) {

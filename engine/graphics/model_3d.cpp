@@ -8,6 +8,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr intptr_t kPageEntryThreshold = 16384;
-
-std::vector<std::unique_ptr<Graphics3DModel>> g_models;
 
 // Reads lines: a line ends at a line feed, a carriage return, a NUL or the end; terminators at
 // the start of a line are skipped.
@@ -175,26 +174,26 @@ void Graphics3DModel::clear() {
 }
 
 Graphics3DModel* model_get(int32_t index) {
-    if (index < 0 || size_t(index) >= g_models.size()) return nullptr;
-    return g_models[size_t(index)].get();
+    if (index < 0 || size_t(index) >= g_graphics.models.size()) return nullptr;
+    return g_graphics.models[size_t(index)].get();
 }
 
 void model_table_reset() {
-    g_models.clear();
+    g_graphics.models.clear();
 }
 
 int32_t d3d_model_create_direct() {
-    for (size_t i = 0; i < g_models.size(); ++i)
-        if (!g_models[i]) {
-            g_models[i] = std::make_unique<Graphics3DModel>();
+    for (size_t i = 0; i < g_graphics.models.size(); ++i)
+        if (!g_graphics.models[i]) {
+            g_graphics.models[i] = std::make_unique<Graphics3DModel>();
             return int32_t(i);
         }
-    g_models.push_back(std::make_unique<Graphics3DModel>());
-    return int32_t(g_models.size() - 1);
+    g_graphics.models.push_back(std::make_unique<Graphics3DModel>());
+    return int32_t(g_graphics.models.size() - 1);
 }
 
 void d3d_model_destroy_direct(int32_t index) {
-    if (model_get(index) != nullptr) g_models[size_t(index)].reset();
+    if (model_get(index) != nullptr) g_graphics.models[size_t(index)].reset();
 }
 
 void d3d_model_clear_direct(int32_t index) {
@@ -299,7 +298,7 @@ bool d3d_model_load_buffer_direct(int32_t index, int32_t buffer) {
 void d3d_model_draw_direct(int32_t index, float x, float y, float z, intptr_t texture) {
     Graphics3DModel* m = model_get(index);
     if (m == nullptr) return;
-    const uint32_t colour = g_draw_colour & 0xFFFFFFFEu;
+    const uint32_t colour = g_graphics.colour.colour & 0xFFFFFFFEu;
     for (auto it = m->recorders.begin(); it != m->recorders.end(); ++it) {
         if ((*it)->texture_value() != texture) continue;
         if (RecorderStillValid(**it)) {

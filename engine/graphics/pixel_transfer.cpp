@@ -8,6 +8,7 @@
 #include "engine/graphics/bitmap_loader.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/texture_page.h"
@@ -46,8 +47,8 @@ uint32_t* screen_read_pixels(int bound_w, int bound_h, int x, int y, int* width,
         source_w = target->width;
         source_h = target->height;
     } else {
-        source_w = g_display_device.back_buffer_w;
-        source_h = g_display_device.back_buffer_h;
+        source_w = g_graphics.display_device.back_buffer_w;
+        source_h = g_graphics.display_device.back_buffer_h;
     }
     if (x + w > source_w) w = source_w - x;
     if (y + h > source_h) h = source_h - y;

@@ -7,6 +7,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/code/consoles.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/texture_global_scale.h"
@@ -45,7 +46,7 @@ void report_error(png_structp png, png_const_charp text) {
 void report_warning(png_structp, png_const_charp) {}
 
 int divisor(bool scaled) {
-    return scaled ? std::max(g_TextureGlobalScale, 1) : 1;
+    return scaled ? std::max(g_graphics.texture_global_scale, 1) : 1;
 }
 
 // Halves the held image in place, each pixel the per-channel average of a 2×2 block.

@@ -7,6 +7,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_recorder.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -15,18 +16,6 @@ namespace {
 
 constexpr intptr_t kPageEntryThreshold = 16384;
 constexpr float kPi = 3.1415927f;
-
-struct Builder {
-    int type = 0;
-    int texture = -1;
-    const TexturePageEntry* entry = nullptr;
-    float texture_w = 1.0f, texture_h = 1.0f;
-    int limit = 0;
-    int count = 0;
-    GraphicsRecorder* recorder = nullptr;
-    VertexNormal vertices[kBuilderMaxVertices];
-};
-Builder g_builder;
 
 int LimitOf(int type) {
     switch (type) {
@@ -44,7 +33,7 @@ int LimitOf(int type) {
 }
 
 uint32_t DrawColour() {
-    return g_draw_colour & 0xFFFFFFFEu;
+    return g_graphics.colour.colour & 0xFFFFFFFEu;
 }
 
 uint32_t OwnColour(int32_t colour, float alpha) {
@@ -52,7 +41,7 @@ uint32_t OwnColour(int32_t colour, float alpha) {
 }
 
 void EmptyWithContinuation() {
-    Builder& b = g_builder;
+    Primitive3DBuilder& b = g_graphics.primitive_3d;
     const int n = b.count;
     VertexNormal keep[3];
     int kept = 0;
@@ -72,7 +61,7 @@ void EmptyWithContinuation() {
 }
 
 void Add(float x, float y, float z, float nx, float ny, float nz, uint32_t colour, float u, float v) {
-    Builder& b = g_builder;
+    Primitive3DBuilder& b = g_graphics.primitive_3d;
     if (b.count >= b.limit) EmptyWithContinuation();
     if (b.count >= kBuilderMaxVertices) return;
     if (b.entry != nullptr) {
@@ -151,7 +140,7 @@ void CylinderOrCone(bool cone, float x1, float y1, float z1, float x2, float y2,
 }  // namespace
 
 void d3d_primitive_begin_direct(int type, intptr_t texture) {
-    Builder& b = g_builder;
+    Primitive3DBuilder& b = g_graphics.primitive_3d;
     b.count = 0;
     b.type = type;
     b.texture = -1;
@@ -207,7 +196,7 @@ void d3d_vertex_normal_texture_colour_direct(float x, float y, float z, float nx
 }
 
 void d3d_primitive_end_direct() {
-    const Builder& b = g_builder;
+    const Primitive3DBuilder& b = g_graphics.primitive_3d;
     if (b.type < 1 || b.type > 6 || b.count < 1) return;
     if (b.recorder != nullptr) {
         b.recorder->add_primitive(b.type, b.count, b.vertices);
@@ -305,17 +294,17 @@ void d3d_draw_floor_direct(float x1, float y1, float z1, float x2, float y2, flo
 }
 
 void primitives_3d_set_recorder(GraphicsRecorder* recorder) {
-    g_builder.recorder = recorder;
+    g_graphics.primitive_3d.recorder = recorder;
 }
 
 GraphicsRecorder* primitives_3d_recorder() {
-    return g_builder.recorder;
+    return g_graphics.primitive_3d.recorder;
 }
 
 int primitives_3d_vertex_count() {
-    return g_builder.count;
+    return g_graphics.primitive_3d.count;
 }
 
 const VertexNormal* primitives_3d_vertices() {
-    return g_builder.vertices;
+    return g_graphics.primitive_3d.vertices;
 }

@@ -6,26 +6,12 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 
-DrawStateSettings g_draw_state;
-
 namespace {
-
-struct CacheData {
-    uint64_t render_dirty = ~0ull;
-    uint64_t sampler_dirty = ~0ull;
-    uint32_t applied_render[kRenderStateCount] = {};
-    uint32_t applied_sampler[kSamplerStateCount] = {};
-    uint32_t pending_render[kRenderStateCount] = {};
-    uint32_t pending_sampler[kSamplerStateCount] = {};
-    uint64_t combined_dirty = ~0ull;
-    uint32_t stack[kGpuStateStackSize][kRenderStateCount + kSamplerStateCount] = {};
-    int stack_count = 0;
-};
-CacheData g_cache;
 
 constexpr uint32_t kFloatOne = 0x3f800000;
 constexpr uint32_t kFloatSixteen = 0x41800000;
@@ -103,7 +89,8 @@ uint32_t Translate(DeviceState::Kind kind, uint32_t v) {
 }
 
 void RecomputeCombined() {
-    g_cache.combined_dirty = g_cache.render_dirty | g_cache.sampler_dirty;
+    g_graphics.render_cache.combined_dirty =
+        g_graphics.render_cache.render_dirty | g_graphics.render_cache.sampler_dirty;
 }
 
 }  // namespace
@@ -135,57 +122,58 @@ void sampler_state_to_device(int stage, int state, uint32_t value) {
 }
 
 void RenderStateCache::set_render_state(int index, uint32_t value) {
-    if (value == g_cache.pending_render[index]) return;
+    if (value == g_graphics.render_cache.pending_render[index]) return;
     const uint64_t bit = 1ull << index;
-    if (value == g_cache.applied_render[index])
-        g_cache.render_dirty &= ~bit;
+    if (value == g_graphics.render_cache.applied_render[index])
+        g_graphics.render_cache.render_dirty &= ~bit;
     else
-        g_cache.render_dirty |= bit;
-    g_cache.pending_render[index] = value;
+        g_graphics.render_cache.render_dirty |= bit;
+    g_graphics.render_cache.pending_render[index] = value;
     RecomputeCombined();
 }
 
 void RenderStateCache::set_sampler_state(int stage, int state, uint32_t value) {
     const int index = stage * kSamplerStatesPerStage + state;
-    if (value == g_cache.pending_sampler[index]) return;
-    g_cache.pending_sampler[index] = value;
+    if (value == g_graphics.render_cache.pending_sampler[index]) return;
+    g_graphics.render_cache.pending_sampler[index] = value;
     // A 64-bit mask has no bit for the states of stage 6 from state 4 on and of stage 7: they
     // are kept (and stacked, and read back) but never sent.
     if (index >= 64) return;
     const uint64_t bit = 1ull << index;
-    if (value == g_cache.applied_sampler[index])
-        g_cache.sampler_dirty &= ~bit;
+    if (value == g_graphics.render_cache.applied_sampler[index])
+        g_graphics.render_cache.sampler_dirty &= ~bit;
     else
-        g_cache.sampler_dirty |= bit;
+        g_graphics.render_cache.sampler_dirty |= bit;
     RecomputeCombined();
 }
 
 uint32_t RenderStateCache::get_render_state(int index) {
-    return index >= 0 && index < kRenderStateCount ? g_cache.pending_render[index] : 0;
+    return index >= 0 && index < kRenderStateCount ? g_graphics.render_cache.pending_render[index] : 0;
 }
 
 uint32_t RenderStateCache::get_sampler_state(int stage, int state) {
     if (stage < 0 || stage >= kSamplerStages || state < 0 || state >= kSamplerStatesPerStage) return 0;
-    return g_cache.pending_sampler[stage * kSamplerStatesPerStage + state];
+    return g_graphics.render_cache.pending_sampler[stage * kSamplerStatesPerStage + state];
 }
 
 void RenderStateCache::push_state() {
-    if (g_cache.stack_count >= kGpuStateStackSize) {
+    if (g_graphics.render_cache.stack_count >= kGpuStateStackSize) {
         DebugConsole.Output("GPU state stack has run out of space\n");
         return;
     }
-    uint32_t* entry = g_cache.stack[g_cache.stack_count];
-    std::memcpy(entry, g_cache.pending_render, sizeof g_cache.pending_render);
-    std::memcpy(entry + kRenderStateCount, g_cache.pending_sampler, sizeof g_cache.pending_sampler);
-    ++g_cache.stack_count;
+    uint32_t* entry = g_graphics.render_cache.stack[g_graphics.render_cache.stack_count];
+    std::memcpy(entry, g_graphics.render_cache.pending_render, sizeof g_graphics.render_cache.pending_render);
+    std::memcpy(entry + kRenderStateCount, g_graphics.render_cache.pending_sampler,
+                sizeof g_graphics.render_cache.pending_sampler);
+    ++g_graphics.render_cache.stack_count;
 }
 
 void RenderStateCache::pop_state() {
-    if (g_cache.stack_count == 0)
+    if (g_graphics.render_cache.stack_count == 0)
         DebugConsole.Output("Attempting to drop below bottom of GPU state stack\n");
     else
-        --g_cache.stack_count;
-    const uint32_t* entry = g_cache.stack[g_cache.stack_count];
+        --g_graphics.render_cache.stack_count;
+    const uint32_t* entry = g_graphics.render_cache.stack[g_graphics.render_cache.stack_count];
     for (int i = 0; i < kRenderStateCount; ++i) set_render_state(i, entry[i]);
     for (int stage = 0; stage < kSamplerStages; ++stage)
         for (int state = 0; state < kSamplerStatesPerStage; ++state)
@@ -194,57 +182,61 @@ void RenderStateCache::pop_state() {
 }
 
 void RenderStateCache::apply() {
-    for (uint64_t mask = g_cache.render_dirty; mask != 0; mask &= mask - 1) {
+    for (uint64_t mask = g_graphics.render_cache.render_dirty; mask != 0; mask &= mask - 1) {
         const int i = __builtin_ctzll(mask);
         if (i >= kRenderStateCount) break;
-        render_state_to_device(i, g_cache.pending_render[i]);
-        g_cache.applied_render[i] = g_cache.pending_render[i];
+        render_state_to_device(i, g_graphics.render_cache.pending_render[i]);
+        g_graphics.render_cache.applied_render[i] = g_graphics.render_cache.pending_render[i];
     }
-    g_cache.render_dirty = 0;
-    for (uint64_t mask = g_cache.sampler_dirty; mask != 0; mask &= mask - 1) {
+    g_graphics.render_cache.render_dirty = 0;
+    for (uint64_t mask = g_graphics.render_cache.sampler_dirty; mask != 0; mask &= mask - 1) {
         const int i = __builtin_ctzll(mask);
         sampler_state_to_device(i / kSamplerStatesPerStage, i % kSamplerStatesPerStage,
-                                g_cache.pending_sampler[i]);
-        g_cache.applied_sampler[i] = g_cache.pending_sampler[i];
+                                g_graphics.render_cache.pending_sampler[i]);
+        g_graphics.render_cache.applied_sampler[i] = g_graphics.render_cache.pending_sampler[i];
     }
-    g_cache.sampler_dirty = 0;
-    g_cache.combined_dirty = 0;
+    g_graphics.render_cache.sampler_dirty = 0;
+    g_graphics.render_cache.combined_dirty = 0;
 }
 
 void RenderStateCache::apply_all() {
-    g_cache.render_dirty = ~0ull;
-    g_cache.sampler_dirty |= (1ull << kSamplerStatesPerStage) - 1;
+    g_graphics.render_cache.render_dirty = ~0ull;
+    g_graphics.render_cache.sampler_dirty |= (1ull << kSamplerStatesPerStage) - 1;
     apply();
 }
 
 void RenderStateCache::reset() {
-    for (int i = 1; i < kRenderStateCount; ++i) g_cache.applied_render[i] = kRenderDefaults[i];
+    for (int i = 1; i < kRenderStateCount; ++i)
+        g_graphics.render_cache.applied_render[i] = kRenderDefaults[i];
     for (int stage = 0; stage < kSamplerStages; ++stage)
-        std::memcpy(&g_cache.applied_sampler[stage * kSamplerStatesPerStage], kSamplerDefaults,
-                    sizeof kSamplerDefaults);
-    std::memcpy(g_cache.pending_render, g_cache.applied_render, sizeof g_cache.applied_render);
-    std::memcpy(g_cache.pending_sampler, g_cache.applied_sampler, sizeof g_cache.applied_sampler);
-    g_cache.render_dirty = g_cache.sampler_dirty = g_cache.combined_dirty = ~0ull;
-    g_cache.stack_count = 0;
+        std::memcpy(&g_graphics.render_cache.applied_sampler[stage * kSamplerStatesPerStage],
+                    kSamplerDefaults, sizeof kSamplerDefaults);
+    std::memcpy(g_graphics.render_cache.pending_render, g_graphics.render_cache.applied_render,
+                sizeof g_graphics.render_cache.applied_render);
+    std::memcpy(g_graphics.render_cache.pending_sampler, g_graphics.render_cache.applied_sampler,
+                sizeof g_graphics.render_cache.applied_sampler);
+    g_graphics.render_cache.render_dirty = g_graphics.render_cache.sampler_dirty =
+        g_graphics.render_cache.combined_dirty = ~0ull;
+    g_graphics.render_cache.stack_count = 0;
 
-    g_draw_state.fog_end = 1.0f;
-    g_draw_state.fog_start = 0.0f;
-    g_draw_state.fog_enabled = false;
-    g_draw_state.fog_colour = 0;
-    g_draw_state.depth_test_request = true;
-    g_draw_state.perspective = true;
+    g_graphics.draw_state.fog_end = 1.0f;
+    g_graphics.draw_state.fog_start = 0.0f;
+    g_graphics.draw_state.fog_enabled = false;
+    g_graphics.draw_state.fog_colour = 0;
+    g_graphics.draw_state.depth_test_request = true;
+    g_graphics.draw_state.perspective = true;
     for (int i = 0; i < kSamplerStages; ++i) {
-        g_draw_state.interpolation[i] = true;
-        g_draw_state.repeat[i] = false;
+        g_graphics.draw_state.interpolation[i] = true;
+        g_graphics.draw_state.repeat[i] = false;
     }
 }
 
 uint64_t RenderStateCache::combined_dirty_mask() {
-    return g_cache.combined_dirty;
+    return g_graphics.render_cache.combined_dirty;
 }
 
 int RenderStateCache::stack_count() {
-    return g_cache.stack_count;
+    return g_graphics.render_cache.stack_count;
 }
 
 void blend_mode_set_factors(uint32_t source, uint32_t destination) {
@@ -294,7 +286,7 @@ uint32_t draw_get_alpha_test_ref_value_direct() {
 
 void texture_set_interpolation_ext_direct(int stage, bool on) {
     if (stage < 0 || stage >= kSamplerStages) return;
-    g_draw_state.interpolation[stage] = on;
+    g_graphics.draw_state.interpolation[stage] = on;
     RenderStateCache::set_sampler_state(stage, kSsMagFilter, on ? 1 : 0);
     RenderStateCache::set_sampler_state(stage, kSsMinFilter, on ? 1 : 0);
 }
@@ -305,7 +297,7 @@ void texture_set_interpolation_direct(bool on) {
 
 void texture_set_repeat_ext_direct(int stage, bool on) {
     if (stage < 0 || stage >= kSamplerStages) return;
-    g_draw_state.repeat[stage] = on;
+    g_graphics.draw_state.repeat[stage] = on;
     RenderStateCache::set_sampler_state(stage, kSsRepeatOffU, on ? 0 : 1);
     RenderStateCache::set_sampler_state(stage, kSsRepeatOffV, on ? 0 : 1);
 }
@@ -315,11 +307,11 @@ void texture_set_repeat_direct(bool on) {
 }
 
 bool texture_get_interpolation_flag() {
-    return g_draw_state.interpolation[0];
+    return g_graphics.draw_state.interpolation[0];
 }
 
 bool texture_get_repeat_flag() {
-    return g_draw_state.repeat[0];
+    return g_graphics.draw_state.repeat[0];
 }
 
 void texture_set_blending_direct(bool on) {
@@ -332,8 +324,8 @@ void d3d_set_zwriteenable_direct(bool on) {
 }
 
 void d3d_set_hidden_direct(bool on) {
-    g_draw_state.depth_test_request = on;
-    RenderStateCache::set_render_state(kRsDepthTest, g_3d_state.mode_3d && on ? 1 : 0);
+    g_graphics.draw_state.depth_test_request = on;
+    RenderStateCache::set_render_state(kRsDepthTest, g_graphics.transforms.three_d.mode_3d && on ? 1 : 0);
 }
 
 void d3d_set_culling_direct(bool on) {
@@ -349,14 +341,14 @@ void d3d_set_lighting_direct(bool on) {
 }
 
 void d3d_set_perspective_direct(bool on) {
-    g_draw_state.perspective = on;
+    g_graphics.draw_state.perspective = on;
 }
 
 void d3d_set_fog_direct(bool on, int colour, int16_t start, int16_t end) {
-    g_draw_state.fog_start = float(start);
-    g_draw_state.fog_end = float(end);
-    g_draw_state.fog_colour = colour_to_argb_alpha_byte(uint32_t(colour), 255);
-    g_draw_state.fog_enabled = on;
+    g_graphics.draw_state.fog_start = float(start);
+    g_graphics.draw_state.fog_end = float(end);
+    g_graphics.draw_state.fog_colour = colour_to_argb_alpha_byte(uint32_t(colour), 255);
+    g_graphics.draw_state.fog_enabled = on;
     if (!on) {
         RenderStateCache::set_render_state(kRsFog, 0);
         return;
@@ -372,18 +364,19 @@ void d3d_set_fog_direct(bool on, int colour, int16_t start, int16_t end) {
             RenderStateCache::set_render_state(kRsRangeFog, 1);
             break;
         default:
-            g_draw_state.fog_enabled = false;
+            g_graphics.draw_state.fog_enabled = false;
             RenderStateCache::set_render_state(kRsFog, 0);
             return;
     }
-    RenderStateCache::set_render_state(kRsFogColour, g_draw_state.fog_colour);
+    RenderStateCache::set_render_state(kRsFogColour, g_graphics.draw_state.fog_colour);
     fog_range_apply();
 }
 
 void fog_range_apply() {
-    float start = g_draw_state.fog_start, end = g_draw_state.fog_end;
-    if (g_3d_state.orthographic) {
-        const double n = g_3d_state.depth_near, f = g_3d_state.depth_far;
+    float start = g_graphics.draw_state.fog_start, end = g_graphics.draw_state.fog_end;
+    if (g_graphics.transforms.three_d.orthographic) {
+        const double n = g_graphics.transforms.three_d.depth_near,
+                     f = g_graphics.transforms.three_d.depth_far;
         start = float((double(start) - n) / (f - n));
         end = float((double(end) - n) / (f - n));
     }
@@ -399,16 +392,17 @@ void render_state_defaults_apply() {
     batch_forget_texture();
     g_gpu_device.SetRenderState(GpuRenderState::NormalizeNormals, 1);
     RenderStateCache::set_render_state(kRsAlphaBlend, 1);
-    RenderStateCache::set_render_state(kRsDepthTest,
-                                       g_3d_state.mode_3d && g_draw_state.depth_test_request ? 1 : 0);
-    const uint32_t argb = g_draw_state.fog_colour;
+    RenderStateCache::set_render_state(
+        kRsDepthTest,
+        g_graphics.transforms.three_d.mode_3d && g_graphics.draw_state.depth_test_request ? 1 : 0);
+    const uint32_t argb = g_graphics.draw_state.fog_colour;
     const int bgr = int((argb & 0xFF) << 16 | (argb & 0xFF00) | ((argb >> 16) & 0xFF));
-    d3d_set_fog_direct(g_draw_state.fog_enabled, bgr, int16_t(int(g_draw_state.fog_start)),
-                       int16_t(int(g_draw_state.fog_end)));
+    d3d_set_fog_direct(g_graphics.draw_state.fog_enabled, bgr, int16_t(int(g_graphics.draw_state.fog_start)),
+                       int16_t(int(g_graphics.draw_state.fog_end)));
     device_texture_bind_stage(0, nullptr);
-    texture_set_interpolation_direct(g_display_device.interpolation);
+    texture_set_interpolation_direct(g_graphics.display_device.interpolation);
     GraphicsFlush();
     device_texture_stage0_combine(true);
-    texture_set_repeat_direct(g_draw_state.repeat[0]);
+    texture_set_repeat_direct(g_graphics.draw_state.repeat[0]);
     RenderStateCache::apply_all();
 }

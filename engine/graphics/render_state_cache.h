@@ -83,7 +83,6 @@ struct DrawStateSettings {
     float fog_start;
     float fog_end;
 };
-extern DrawStateSettings g_draw_state;
 
 void blend_mode_set_factors(uint32_t source, uint32_t destination);
 void blend_mode_set_preset(int mode);

@@ -3,71 +3,65 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 
 namespace {
-struct SavedTargets {
-    GpuTexture* colour[kGpuRenderTargetSlots];
-    GpuDepthStencil* depth;
-    DeviceTexture* bound[kGpuRenderTargetSlots];
-};
-
-SavedTargets g_stack[kRenderTargetStackDepth];
-int g_depth = 0;
-DeviceTexture* g_bound[kGpuRenderTargetSlots] = {};
 
 int Slots() {
-    const int n = g_display_device.render_target_slots;
+    const int n = g_graphics.display_device.render_target_slots;
     return n < 1 ? 1 : n > kGpuRenderTargetSlots ? kGpuRenderTargetSlots : n;
 }
 }  // namespace
 
 bool render_target_stack_push() {
-    if (g_depth >= kRenderTargetStackDepth) return false;
-    SavedTargets& e = g_stack[g_depth];
+    if (g_graphics.render_targets.depth >= kRenderTargetStackDepth) return false;
+    SavedTargets& e = g_graphics.render_targets.stack[g_graphics.render_targets.depth];
     for (int slot = 0; slot < kGpuRenderTargetSlots; ++slot) {
         const bool used = slot < Slots();
         e.colour[slot] = used ? g_gpu_device.GetRenderTarget(slot) : nullptr;
-        e.bound[slot] = used ? g_bound[slot] : nullptr;
+        e.bound[slot] = used ? g_graphics.render_targets.bound[slot] : nullptr;
     }
     e.depth = g_gpu_device.GetDepthStencil();
-    ++g_depth;
+    ++g_graphics.render_targets.depth;
     return true;
 }
 
 bool render_target_stack_pop() {
-    if (!display_device_exists() || g_depth == 0) return false;
+    if (!display_device_exists() || g_graphics.render_targets.depth == 0) return false;
     GraphicsFlush();
-    --g_depth;
-    SavedTargets& e = g_stack[g_depth];
+    --g_graphics.render_targets.depth;
+    SavedTargets& e = g_graphics.render_targets.stack[g_graphics.render_targets.depth];
     for (int slot = 0; slot < Slots(); ++slot) {
         DeviceTexture* t = e.bound[slot];
         if (t != nullptr && texture_create_on_demand) device_texture_ensure(t);
         GpuTexture* colour = t != nullptr ? &t->gpu : e.colour[slot];
         if (!g_gpu_device.SetRenderTarget(slot, colour != nullptr && colour->gl_name != 0 ? colour : nullptr))
             return false;
-        g_bound[slot] = t;
+        g_graphics.render_targets.bound[slot] = t;
         if (t != nullptr) t->flags |= kDeviceTextureDirtyTarget;
     }
     return g_gpu_device.SetDepthStencil(e.depth);
 }
 
 void render_target_stack_reset() {
-    while (g_depth > 0)
-        if (!render_target_stack_pop()) g_depth = g_depth > 0 ? g_depth - 1 : 0;
+    while (g_graphics.render_targets.depth > 0)
+        if (!render_target_stack_pop())
+            g_graphics.render_targets.depth =
+                g_graphics.render_targets.depth > 0 ? g_graphics.render_targets.depth - 1 : 0;
 }
 
 void render_target_stack_discard() {
     // The bottom entry holds the targets from before the first push; going back to it keeps the
     // next frame from drawing into a surface.
-    if (g_depth == 0) return;
-    g_depth = 1;
-    if (!render_target_stack_pop()) g_depth = 0;
+    if (g_graphics.render_targets.depth == 0) return;
+    g_graphics.render_targets.depth = 1;
+    if (!render_target_stack_pop()) g_graphics.render_targets.depth = 0;
 }
 
 int render_target_stack_depth() {
-    return g_depth;
+    return g_graphics.render_targets.depth;
 }
 
 bool render_target_bind(int slot, DeviceTexture* texture) {
@@ -80,13 +74,13 @@ bool render_target_bind(int slot, DeviceTexture* texture) {
     if (slot == 0)
         ok = g_gpu_device.SetDepthStencil(texture != nullptr && texture->depth.gl_name != 0 ? &texture->depth
                                                                                             : nullptr);
-    g_bound[slot] = texture;
+    g_graphics.render_targets.bound[slot] = texture;
     if (texture != nullptr) texture->flags |= kDeviceTextureDirtyTarget;
     return ok;
 }
 
 DeviceTexture* render_target_bound(int slot) {
-    return slot >= 0 && slot < kGpuRenderTargetSlots ? g_bound[slot] : nullptr;
+    return slot >= 0 && slot < kGpuRenderTargetSlots ? g_graphics.render_targets.bound[slot] : nullptr;
 }
 
 void device_texture_resolve_target(DeviceTexture* texture) {
@@ -95,24 +89,25 @@ void device_texture_resolve_target(DeviceTexture* texture) {
 }
 
 bool render_target_stack_holds(const DeviceTexture* texture) {
-    for (int i = 0; i < g_depth; ++i)
-        for (const DeviceTexture* t : g_stack[i].bound)
+    for (int i = 0; i < g_graphics.render_targets.depth; ++i)
+        for (const DeviceTexture* t : g_graphics.render_targets.stack[i].bound)
             if (t == texture) return true;
     return false;
 }
 
 void render_target_unbind_texture(const DeviceTexture* texture) {
-    for (auto& bound : g_bound)
+    for (auto& bound : g_graphics.render_targets.bound)
         if (bound == texture) bound = nullptr;
 }
 
 void render_target_forget_texture(const DeviceTexture* texture) {
     render_target_unbind_texture(texture);
-    for (int i = 0; i < g_depth; ++i)
+    for (int i = 0; i < g_graphics.render_targets.depth; ++i)
         for (int slot = 0; slot < kGpuRenderTargetSlots; ++slot)
-            if (g_stack[i].bound[slot] == texture) {
-                g_stack[i].bound[slot] = nullptr;
-                g_stack[i].colour[slot] = nullptr;
-                if (g_stack[i].depth == &texture->depth) g_stack[i].depth = nullptr;
+            if (g_graphics.render_targets.stack[i].bound[slot] == texture) {
+                g_graphics.render_targets.stack[i].bound[slot] = nullptr;
+                g_graphics.render_targets.stack[i].colour[slot] = nullptr;
+                if (g_graphics.render_targets.stack[i].depth == &texture->depth)
+                    g_graphics.render_targets.stack[i].depth = nullptr;
             }
 }

@@ -8,6 +8,7 @@
 #include "engine/code/value_conversions.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"
@@ -184,7 +185,7 @@ ROUTINE(shader_set_uniform_f_array) {
 ROUTINE(shader_set_uniform_matrix) {
     (void)result;
     PrepareUpload();
-    shader_uniform_set_matrix(arg_int32(args, 0), 1, g_transform_slots[kSlotWorld]);
+    shader_uniform_set_matrix(arg_int32(args, 0), 1, g_graphics.transforms.slots[kSlotWorld]);
 }
 
 ROUTINE(shader_set_uniform_matrix_array) {

@@ -2,13 +2,12 @@
 
 #include "engine/code/consoles.h"
 #include "engine/data/chunk_reader.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/shader_native.h"
 #include "engine/graphics/shader_selection.h"
 #include "platform/gpu/gpu_program.h"
 
-namespace {
-std::vector<std::unique_ptr<ShaderRecord>> g_shaders;
-}
+namespace {}
 
 ShaderRecord::ShaderRecord() = default;
 ShaderRecord::~ShaderRecord() {
@@ -19,17 +18,17 @@ ShaderRecord& ShaderRecord::operator=(ShaderRecord&&) noexcept = default;
 
 void Shader_Reset() {
     Shader_SelectionReset();
-    g_shaders.clear();
+    g_graphics.shaders.clear();
 }
 
 ShaderRecord* Shader_Add(ShaderRecord&& fields) {
     auto record = std::make_unique<ShaderRecord>(std::move(fields));
-    record->index = int(g_shaders.size());
+    record->index = int(g_graphics.shaders.size());
     record->has_error = false;
     record->error.clear();
     record->native.reset();
-    g_shaders.push_back(std::move(record));
-    return g_shaders.back().get();
+    g_graphics.shaders.push_back(std::move(record));
+    return g_graphics.shaders.back().get();
 }
 
 bool Shader_LoadChunk(ChunkReader& reader) {
@@ -49,7 +48,7 @@ bool Shader_LoadChunk(ChunkReader& reader) {
             shader.attributes.push_back(reader.Text(offset + 44 + 4 * size_t(i)));
         Shader_Add(std::move(shader));
     }
-    for (auto& shader : g_shaders) {
+    for (auto& shader : g_graphics.shaders) {
         if (!shader_compile(*shader) && !shader->has_error) {
             DebugConsole.Output(
                 "Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
@@ -62,24 +61,24 @@ bool Shader_LoadChunk(ChunkReader& reader) {
 }
 
 int Shader_Count() {
-    return int(g_shaders.size());
+    return int(g_graphics.shaders.size());
 }
 
 ShaderRecord* Shader_Get(int index) {
-    return Shader_IsValid(index) ? g_shaders[size_t(index)].get() : nullptr;
+    return Shader_IsValid(index) ? g_graphics.shaders[size_t(index)].get() : nullptr;
 }
 
 bool Shader_IsValid(int index) {
-    return index >= 0 && size_t(index) < g_shaders.size();
+    return index >= 0 && size_t(index) < g_graphics.shaders.size();
 }
 
 int Shader_FindByName(const char* name) {
     if (name == nullptr) return -1;
-    for (const auto& shader : g_shaders)
+    for (const auto& shader : g_graphics.shaders)
         if (shader->name == name) return shader->index;
     return -1;
 }
 
 const std::vector<std::unique_ptr<ShaderRecord>>& Shader_Records() {
-    return g_shaders;
+    return g_graphics.shaders;
 }

@@ -1,5 +1,6 @@
 #include "engine/graphics/shader_selection.h"
 
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_native.h"
@@ -7,12 +8,9 @@
 #include "engine/graphics/vertex_batch.h"
 
 namespace {
-ShaderRecord* g_pending = nullptr;
-ShaderRecord* g_current = nullptr;
-bool g_dirty = false;
 
 void UploadLights(const ShaderRecord& shader) {
-    const LightTable& t = g_light_table;
+    const LightTable& t = g_graphics.light_table;
     const uint32_t ambient = uint32_t(t.ambient);
     const float ambient_colour[4] = {float(ambient & 0xFF) / 255.0f, float((ambient >> 8) & 0xFF) / 255.0f,
                                      float((ambient >> 16) & 0xFF) / 255.0f,
@@ -38,45 +36,49 @@ void UploadLights(const ShaderRecord& shader) {
 }  // namespace
 
 void Shader_SelectionReset() {
-    if (g_current != nullptr) shader_bind(nullptr);
-    g_pending = g_current = nullptr;
-    g_dirty = false;
+    if (g_graphics.shader_selection.current != nullptr) shader_bind(nullptr);
+    g_graphics.shader_selection.pending = g_graphics.shader_selection.current = nullptr;
+    g_graphics.shader_selection.dirty = false;
     batch_set_base_texture_stage(0);
 }
 
 void Shader_SetPending(ShaderRecord* shader) {
-    if (shader == g_pending) return;
-    g_pending = shader;
-    g_dirty = shader != g_current;
+    if (shader == g_graphics.shader_selection.pending) return;
+    g_graphics.shader_selection.pending = shader;
+    g_graphics.shader_selection.dirty = shader != g_graphics.shader_selection.current;
 }
 
 ShaderRecord* Shader_Pending() {
-    return g_pending;
+    return g_graphics.shader_selection.pending;
 }
 
 ShaderRecord* Shader_Current() {
-    return g_current;
+    return g_graphics.shader_selection.current;
 }
 
 bool Shader_IsDirty() {
-    return g_dirty;
+    return g_graphics.shader_selection.dirty;
 }
 
 void Shader_ApplyPending() {
     GraphicsFlush();
-    g_current = g_pending;
-    g_dirty = false;
-    shader_bind(g_current);
-    if (g_current == nullptr || g_current->has_error) {
+    g_graphics.shader_selection.current = g_graphics.shader_selection.pending;
+    g_graphics.shader_selection.dirty = false;
+    shader_bind(g_graphics.shader_selection.current);
+    if (g_graphics.shader_selection.current == nullptr || g_graphics.shader_selection.current->has_error) {
         batch_set_base_texture_stage(0);
         return;
     }
-    batch_set_base_texture_stage(g_current->base_texture_sampler >= 0 ? g_current->base_texture_sampler : 0);
+    batch_set_base_texture_stage(g_graphics.shader_selection.current->base_texture_sampler >= 0
+                                     ? g_graphics.shader_selection.current->base_texture_sampler
+                                     : 0);
     Shader_UploadMatrices();
-    UploadLights(*g_current);
+    UploadLights(*g_graphics.shader_selection.current);
 }
 
 void Shader_UploadMatrices() {
-    if (g_current == nullptr || g_current->matrices < 0) return;
-    shader_uniform_set_matrix(g_current->matrices, 5, &g_transform_slots[0][0]);
+    if (g_graphics.shader_selection.current == nullptr || g_graphics.shader_selection.current->matrices < 0)
+        return;
+    shader_uniform_set_matrix(g_graphics.shader_selection.current->matrices, 5,
+                              &g_graphics.transforms.slots[0][0]);
 }

@@ -1,13 +1,12 @@
 #include "engine/graphics/start_options.h"
 
 #include "engine/base/command_line.h"
-
-StartOptions g_start_options;
+#include "engine/graphics/graphics_state.h"
 
 void StartOptions_FromCommandLine() {
     const CommandLineOptions& o = CommandLine_Options();
-    g_start_options.software_vertices = o.softwareVertexProcessing;
-    g_start_options.manual_clears = o.intelWorkarounds;
-    g_start_options.vanilla_gfx = o.vanillaGraphics;
-    g_start_options.alternate_sync = o.alternateSyncMethod;
+    g_graphics.start_options.software_vertices = o.softwareVertexProcessing;
+    g_graphics.start_options.manual_clears = o.intelWorkarounds;
+    g_graphics.start_options.vanilla_gfx = o.vanillaGraphics;
+    g_graphics.start_options.alternate_sync = o.alternateSyncMethod;
 }

@@ -8,7 +8,6 @@ struct StartOptions {
     bool alternate_sync = false;     // -manualvsync, AlternateSyncMethod
     bool show_cursor_option = true;  // OPTN show-cursor
 };
-extern StartOptions g_start_options;
 
 // Takes the graphics switches of the command line, before the device is made.
 void StartOptions_FromCommandLine();

@@ -9,6 +9,7 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -18,9 +19,6 @@
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 
-int g_application_surface = kApplicationSurfaceNone;
-int g_application_surface_w = -1, g_application_surface_h = -1;
-
 namespace {
 constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
@@ -29,24 +27,12 @@ Hash<SurfaceRecord>& Table() {
     return table;
 }
 
-int g_next_id = 0;
-
-struct SavedState {
-    ViewportRect viewport;
-    float view_x, view_y, view_w, view_h, view_angle;
-    bool culling_off;
-    int slots[4];
-};
-SavedState g_saved[kSurfaceSavedStates];
-int g_saved_count = 0;
-int g_slot_surface[4] = {-1, -1, -1, -1};
-
 int CreateSurface(int width, int height, int id, bool depth, int format_kind) {
     SurfaceRecord* r = nullptr;
     const bool fresh = id < 0;
     if (fresh) {
-        while (Table().find(g_next_id) != nullptr) ++g_next_id;
-        id = g_next_id++;
+        while (Table().find(g_graphics.surfaces.next_id) != nullptr) ++g_graphics.surfaces.next_id;
+        id = g_graphics.surfaces.next_id++;
         r = new SurfaceRecord{id, -1, 0, 0};
         Table().insert(id, r);
     } else {
@@ -68,9 +54,9 @@ int CreateSurface(int width, int height, int id, bool depth, int format_kind) {
     r->texture = texture;
     r->width = width;
     r->height = height;
-    if (id == g_application_surface) {
-        g_application_surface_w = width;
-        g_application_surface_h = height;
+    if (id == g_graphics.surfaces.application_surface) {
+        g_graphics.surfaces.application_surface_w = width;
+        g_graphics.surfaces.application_surface_h = height;
     }
     return id;
 }
@@ -99,13 +85,13 @@ bool surface_exists_direct(int id) {
 }
 
 int surface_get_width_direct(int id) {
-    if (id == g_application_surface) return g_application_surface_w;
+    if (id == g_graphics.surfaces.application_surface) return g_graphics.surfaces.application_surface_w;
     const SurfaceRecord* r = surface_find(id);
     return r != nullptr ? r->width : -1;
 }
 
 int surface_get_height_direct(int id) {
-    if (id == g_application_surface) return g_application_surface_h;
+    if (id == g_graphics.surfaces.application_surface) return g_graphics.surfaces.application_surface_h;
     const SurfaceRecord* r = surface_find(id);
     return r != nullptr ? r->height : -1;
 }
@@ -118,7 +104,7 @@ int surface_get_texture_direct(int id) {
 SurfaceRecord* surface_release_texture(int id) {
     SurfaceRecord* r = surface_find(id);
     if (r == nullptr) return nullptr;
-    for (int slot : g_slot_surface)
+    for (int slot : g_graphics.surfaces.slot_surface)
         if (slot == id) {
             surface_target_pop();
             break;
@@ -128,7 +114,7 @@ SurfaceRecord* surface_release_texture(int id) {
 }
 
 void surface_free_direct(int id, bool force) {
-    if (id == g_application_surface && !force) return;
+    if (id == g_graphics.surfaces.application_surface && !force) return;
     GraphicsFlush();
     if (surface_release_texture(id) == nullptr) return;
     Table().remove(id, kHashDeleteValue);
@@ -140,27 +126,28 @@ bool surface_resize_direct(int id, int width, int height) {
     if (r == nullptr) return false;
     r->texture = -1;
     r->width = r->height = 0;
-    if (id == g_application_surface) g_application_surface_w = g_application_surface_h = 1;
+    if (id == g_graphics.surfaces.application_surface)
+        g_graphics.surfaces.application_surface_w = g_graphics.surfaces.application_surface_h = 1;
     return surface_create_direct(width, height, id) >= 0;
 }
 
 void surface_release_all() {
     for (Hash<SurfaceRecord>::Iterator it(Table()); !it.Done(); it.Next()) surface_release_texture(it.Key());
     Table().clear(kHashDeleteValue);
-    g_application_surface = kApplicationSurfaceNone;
+    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
 }
 
 void surface_table_delete_records() {
     Table().clear(kHashDeleteValue);
-    g_application_surface = kApplicationSurfaceNone;
+    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
 }
 
 int surface_saved_state_depth() {
-    return g_saved_count;
+    return g_graphics.surfaces.saved_count;
 }
 
 int surface_target_slot(int slot) {
-    return slot >= 0 && slot < 4 ? g_slot_surface[slot] : -1;
+    return slot >= 0 && slot < 4 ? g_graphics.surfaces.slot_surface[slot] : -1;
 }
 
 namespace {
@@ -174,15 +161,21 @@ bool PushSlotZero(DeviceTexture* texture, int id, const SurfaceRecord& r) {
             false);
         return false;
     }
-    const DisplayDevice& d = g_display_device;
-    SavedState& s = g_saved[g_saved_count++];
-    s = SavedState{d.viewport, d.view_x, d.view_y, d.view_w, d.view_h, d.view_angle, g_3d_state.culling_off,
-                   {}};
-    std::memcpy(s.slots, g_slot_surface, sizeof s.slots);
+    const DisplayDevice& d = g_graphics.display_device;
+    SavedSurfaceState& s = g_graphics.surfaces.saved[g_graphics.surfaces.saved_count++];
+    s = SavedSurfaceState{d.viewport,
+                          d.view_x,
+                          d.view_y,
+                          d.view_w,
+                          d.view_h,
+                          d.view_angle,
+                          g_graphics.transforms.three_d.culling_off,
+                          {}};
+    std::memcpy(s.slots, g_graphics.surfaces.slot_surface, sizeof s.slots);
     if (!render_target_bind(0, texture)) return false;
     set_viewport(0, 0, r.width, r.height);
     set_view_area(0, 0, float(r.width), float(r.height), 0);
-    g_slot_surface[0] = id;
+    g_graphics.surfaces.slot_surface[0] = id;
     mark_view_bounds_dirty();
     return true;
 }
@@ -194,9 +187,9 @@ bool surface_target_push(int slot, int id) {
     GraphicsFlush();
     const SurfaceRecord* r = surface_find(id);
     DeviceTexture* texture = r != nullptr ? GR_Texture_GetDevice(r->texture) : nullptr;
-    if (texture == nullptr || g_saved_count >= kSurfaceSavedStates) return false;
+    if (texture == nullptr || g_graphics.surfaces.saved_count >= kSurfaceSavedStates) return false;
     if (slot > 0) {
-        g_slot_surface[slot] = id;
+        g_graphics.surfaces.slot_surface[slot] = id;
         return render_target_bind(slot, texture);
     }
     return PushSlotZero(texture, id, *r);
@@ -206,7 +199,7 @@ bool surface_target_push_back_buffer(int id) {
     if (!display_device_exists()) return false;
     GraphicsFlush();
     const SurfaceRecord* r = surface_find(id);
-    if (r == nullptr || g_saved_count >= kSurfaceSavedStates) return false;
+    if (r == nullptr || g_graphics.surfaces.saved_count >= kSurfaceSavedStates) return false;
     return PushSlotZero(nullptr, id, *r);
 }
 
@@ -223,13 +216,13 @@ bool surface_target_pop() {
     if (!display_device_exists()) return false;
     GraphicsFlush();
     if (!render_target_stack_pop()) return false;
-    if (g_saved_count == 0) {
-        g_slot_surface[0] = -1;
+    if (g_graphics.surfaces.saved_count == 0) {
+        g_graphics.surfaces.slot_surface[0] = -1;
         return false;
     }
-    const SavedState& s = g_saved[--g_saved_count];
-    std::memcpy(g_slot_surface, s.slots, sizeof s.slots);
-    g_3d_state.culling_off = s.culling_off;
+    const SavedSurfaceState& s = g_graphics.surfaces.saved[--g_graphics.surfaces.saved_count];
+    std::memcpy(g_graphics.surfaces.slot_surface, s.slots, sizeof s.slots);
+    g_graphics.transforms.three_d.culling_off = s.culling_off;
     if (gui_drawing_flag) {
         set_gui_projection();
     } else {

@@ -17,9 +17,6 @@ struct SurfaceRecord {
 constexpr int kApplicationSurfaceNone = int(0xFEEEDEADu);
 constexpr int kSurfaceSavedStates = 36;
 
-// The application surface's id and tracked size (the room drawing creates and resizes it).
-extern int g_application_surface;
-extern int g_application_surface_w, g_application_surface_h;
 // With id below 0 a new surface; otherwise the existing record of that id is re-created (-1 when
 // there is none). -1 also when the device cannot make a target of that size.
 int surface_create_direct(int width, int height, int id);

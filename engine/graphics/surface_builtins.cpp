@@ -11,6 +11,7 @@
 #include "engine/graphics/application_surface.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_file.h"
 #include "engine/graphics/render_state_cache.h"
@@ -75,7 +76,8 @@ double SurfacePixel(int id, int x, int y) {
 // The room point is mapped through the view being drawn.
 double FramePixel(ScriptValue* args) {
     int wx = 0, wy = 0;
-    room_to_window_in_view(g_view_current, int(arg_float(args, 0)), int(arg_float(args, 1)), &wx, &wy);
+    room_to_window_in_view(g_graphics.window_views.current, int(arg_float(args, 0)), int(arg_float(args, 1)),
+                           &wx, &wy);
     return double(draw_getpixel_ext_direct(wx, wy));
 }
 
@@ -124,7 +126,7 @@ BUILTIN_ROUTINE(surface_resize) {
         ShowRuntimeError("Invalid surface dimensions", false);
         return;
     }
-    if (id == g_application_surface) {
+    if (id == g_graphics.surfaces.application_surface) {
         // Applied by the next drawing pass.
         application_surface_request_resize(w, h);
         result_set_real(result, 1);
@@ -233,7 +235,7 @@ namespace {
 void SurfaceTiled(ScriptValue* args, float xscale, float yscale, uint32_t colour, float alpha) {
     int id;
     if (!ExistingSurface(args, &id)) return;
-    const DisplayDevice& d = g_display_device;
+    const DisplayDevice& d = g_graphics.display_device;
     draw_surface_tiled_ext_direct(id, arg_float(args, 1), arg_float(args, 2), xscale, yscale, true, true,
                                   d.view_x, d.view_y, d.view_w, d.view_h, colour, alpha);
 }

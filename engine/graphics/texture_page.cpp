@@ -6,6 +6,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -79,8 +80,8 @@ void EmitPage(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, floa
 void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1, float sx0, float sx1, float sy0,
               float sy1, uint32_t argb) {
     const float u0 = sx0 * r->texel_w, u1 = sx1 * r->texel_w, v0 = sy0 * r->texel_h, v1 = sy1 * r->texel_h;
-    if (!g_shader_corner_ids) {
-        if (VertexFlat* v = batch_alloc_flat_quads(r->texture, g_3d_state.depth, 1)) {
+    if (!g_graphics.draw_flags.shader_corner_ids) {
+        if (VertexFlat* v = batch_alloc_flat_quads(r->texture, g_graphics.transforms.three_d.depth, 1)) {
             v[0] = {x0, y0, argb, u0, v0};
             v[1] = {x1, y0, argb, u1, v0};
             v[2] = {x1, y1, argb, u1, v1};
@@ -90,7 +91,7 @@ void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1, float sx
         if (batch_flat_vertices_drawable()) return;  // the batch could not be locked
     }
     uint32_t c[4];
-    FillColours(argb, g_shader_corner_ids, c);
+    FillColours(argb, g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q{{x0, x1, x1, x0}, {y0, y0, y1, y1}};
     GR_Quad_Emit(r->texture, q, u0, u1, v0, v1, c);
 }
@@ -112,7 +113,7 @@ bool texture_page_uvs(const TexturePageEntry* e, PageUvs* out) {
 
 void GR_Quad_Emit(DeviceTexture* texture, const QuadCorners& q, float u0, float u1, float v0, float v1,
                   const uint32_t c[4]) {
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     if (batch_flat_vertices_drawable()) {
         VertexFlat* v = batch_alloc_flat_quads(texture, z, 1);
         if (v == nullptr) return;
@@ -135,7 +136,7 @@ bool GR_Texture_Draw(int id, float x, float y) {
     TextureRecord* r = Record(id);
     if (r == nullptr) return false;
     EmitRect(r, x, y, x + float(r->width), y + float(r->height), 0, float(r->width), 0, float(r->height),
-             colour_to_argb_alpha_byte(kWhite, g_draw_alpha));
+             colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha));
     return true;
 }
 
@@ -145,7 +146,7 @@ bool GR_TexturePage_Draw(TexturePageEntry* e, float x, float y) {
     const float l = float(e->target_x), t = float(e->target_y);
     EmitRect(r, x + l, y + t, x + (l + float(e->target_w)), y + (t + float(e->target_h)), e->source_x,
              float(e->source_x + e->source_w), e->source_y, float(e->source_y + e->source_h),
-             colour_to_argb_alpha_byte(kWhite, g_draw_alpha));
+             colour_to_argb_alpha_byte(kWhite, g_graphics.colour.alpha));
     return true;
 }
 
@@ -154,7 +155,7 @@ bool GR_TexturePage_DrawPos(TexturePageEntry* e, float x1, float y1, float x2, f
     TextureRecord* r = PageRecord(e);
     if (r == nullptr) return false;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
+    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
     EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
              float(e->source_y + e->source_h), c);
@@ -190,7 +191,7 @@ bool GR_TexturePage_DrawExt(TexturePageEntry* e, float xorigin, float yorigin, f
         return true;
     }
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
+    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q = Box(x, y, l, t, right, bottom, angle, kUnrotated);
     EmitPage(r, q, e->source_x, float(e->source_x + e->source_w), e->source_y,
              float(e->source_y + e->source_h), c);
@@ -244,7 +245,7 @@ bool GR_TexturePage_DrawPart(TexturePageEntry* e, float left, float top, float w
     if (oy + height > float(e->target_h)) height = float(e->target_h) - oy;
     if (width <= 0 || height <= 0) return true;
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
+    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, kUnrotated);
     const float kx = float(e->source_w) / float(e->target_w), ky = float(e->source_h) / float(e->target_h);
     const float u0 = float(e->source_x) + kx * ox, v0 = float(e->source_y) + ky * oy;
@@ -280,7 +281,7 @@ bool GR_TexturePage_DrawGeneral(TexturePageEntry* e, float left, float top, floa
     uint32_t c[4];
     for (uint32_t k = 0; k < 4; ++k) {
         uint32_t one[4];
-        FillColours(argb[k], g_shader_corner_ids, one);
+        FillColours(argb[k], g_graphics.draw_flags.shader_corner_ids, one);
         c[k] = one[k];
     }
     const QuadCorners q = Box(x, y, 0, 0, width * xscale, height * yscale, angle, 0.0001f);
@@ -307,7 +308,7 @@ bool GR_Texture_DrawTiled(int id, float xorigin, float yorigin, float x, float y
     const int y0 = tile_v ? first(y, th, view_y) : int(std::rint(y));
     const float u1 = float(r->width) * r->texel_w, v1 = float(r->height) * r->texel_h;
     const float w = float(r->width) * xscale, h = float(r->height) * yscale;
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     for (int row = y0;; row += th) {
         for (int column = x0;; column += tw) {
             const float l = float(column) - xorigin * xscale, t = float(row) - yorigin * yscale;
@@ -333,7 +334,7 @@ bool GR_TexturePage_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin,
     if (r == nullptr) return false;
     if (!tile_h && !tile_v)
         return GR_TexturePage_DrawExt(e, xorigin, yorigin, x, y, xscale, yscale, 0, colour, alpha);
-    const DisplayDevice& d = g_display_device;
+    const DisplayDevice& d = g_graphics.display_device;
     const float view_left = float(d.view_left), view_top = float(d.view_top);
     const float view_w = float(d.view_right - d.view_left), view_h = float(d.view_bottom - d.view_top);
     const float tw = float(e->bounding_w) * xscale, th = float(e->bounding_h) * yscale;
@@ -349,10 +350,10 @@ bool GR_TexturePage_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin,
         rows = int((view_h + th - 1) / th + 2);
     }
     uint32_t c[4];
-    FillColours(Colour_ToArgb(colour, alpha), g_shader_corner_ids, c);
+    FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
     const float u0 = float(e->source_x) * r->texel_w, u1 = float(e->source_x + e->source_w) * r->texel_w;
     const float v0 = float(e->source_y) * r->texel_h, v1 = float(e->source_y + e->source_h) * r->texel_h;
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     const int64_t total = int64_t(columns) * rows * 6;
     int64_t done = 0;
     int column = 0, row = 0;

@@ -3,17 +3,13 @@
 #include "engine/base/memory_manager.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_texture.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/image_limits.h"
 #include "engine/graphics/render_target.h"
 #include "engine/graphics/surface.h"
 
 namespace {
 constexpr const char* kSource = "Files/Graphics/Graphics_Texture";
-
-TextureRecord** g_table = nullptr;
-int g_count = 0;
-int g_capacity = 0;
-int g_blank = -1;
 
 void SetTexel(TextureRecord* r) {
     DeviceTexture* t = r->texture;
@@ -27,28 +23,29 @@ int16_t Side(int v) {
 }  // namespace
 
 int GR_Texture_Alloc() {
-    for (int i = 0; i < g_count; ++i)
-        if (!g_table[i]->in_use) {
-            *g_table[i] = TextureRecord{nullptr, 0, 0, 1.0f, 1.0f, true};
+    for (int i = 0; i < g_graphics.textures.count; ++i)
+        if (!g_graphics.textures.table[i]->in_use) {
+            *g_graphics.textures.table[i] = TextureRecord{nullptr, 0, 0, 1.0f, 1.0f, true};
             return i;
         }
-    if (g_count == g_capacity) {
-        const int capacity = g_capacity + g_capacity / 2 + 16;
-        void* grown = MemRealloc(g_table, sizeof(TextureRecord*) * size_t(capacity), kSource, __LINE__);
-        if (grown == nullptr && g_table == nullptr)
+    if (g_graphics.textures.count == g_graphics.textures.capacity) {
+        const int capacity = g_graphics.textures.capacity + g_graphics.textures.capacity / 2 + 16;
+        void* grown = MemRealloc(g_graphics.textures.table, sizeof(TextureRecord*) * size_t(capacity),
+                                 kSource, __LINE__);
+        if (grown == nullptr && g_graphics.textures.table == nullptr)
             grown = MemAlloc(sizeof(TextureRecord*) * size_t(capacity), kSource, __LINE__, true);
-        g_table = static_cast<TextureRecord**>(grown);
-        g_capacity = capacity;
+        g_graphics.textures.table = static_cast<TextureRecord**>(grown);
+        g_graphics.textures.capacity = capacity;
     }
     auto* record = static_cast<TextureRecord*>(MemAlloc(sizeof(TextureRecord), kSource, __LINE__, true));
     *record = TextureRecord{nullptr, 0, 0, 1.0f, 1.0f, true};
-    g_table[g_count] = record;
-    return g_count++;
+    g_graphics.textures.table[g_graphics.textures.count] = record;
+    return g_graphics.textures.count++;
 }
 
 int GR_Texture_Create(int width, int height, bool render_target, bool depth, int) {
     const int id = GR_Texture_Alloc();
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     const uint32_t flags = render_target ? (depth ? 10u : 2u) : 0u;
     r->texture = device_texture_create(width, height, 1, flags, kDeviceFormatArgb);
     r->width = Side(width);
@@ -59,7 +56,7 @@ int GR_Texture_Create(int width, int height, bool render_target, bool depth, int
 
 int GR_Texture_Register(DeviceTexture* texture, int width, int height) {
     const int id = GR_Texture_Alloc();
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     r->texture = texture;
     r->width = Side(width);
     r->height = Side(height);
@@ -70,13 +67,13 @@ int GR_Texture_Register(DeviceTexture* texture, int width, int height) {
 
 void GR_Texture_Unregister(int id) {
     if (!GR_Texture_IsValid(id)) return;
-    g_table[id]->texture = nullptr;
-    g_table[id]->in_use = false;
+    g_graphics.textures.table[id]->texture = nullptr;
+    g_graphics.textures.table[id]->in_use = false;
 }
 
 int GR_Texture_CreateFromData(int width, int height, const void* data, size_t length) {
     const int id = GR_Texture_Alloc();
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     DeviceImageInfo info;
     const bool raw = width > 0 && height > 0 && length == size_t(width) * size_t(height) * 4;
     r->texture = raw ? device_texture_from_pixels(static_cast<const uint32_t*>(data), width, height, &info)
@@ -90,7 +87,7 @@ int GR_Texture_CreateFromData(int width, int height, const void* data, size_t le
 
 int GR_Texture_CreateFromChunkData(const uint8_t* data, size_t length) {
     const int id = GR_Texture_Alloc();
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     DeviceImageInfo info;
     r->texture = device_texture_from_file_data(data, length, &info, kDeviceFormatArgb);
     r->width = Side(r->texture != nullptr ? info.width : 0);
@@ -112,7 +109,7 @@ int GR_Texture_CreateFromAlpha(int width, int height, const uint8_t* coverage) {
     if (pixels == nullptr) return -1;
     for (size_t i = 0; i < count; ++i) pixels[i] = uint32_t(coverage[i]) << 24 | 0x00FFFFFF;
     const int id = GR_Texture_Alloc();
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     DeviceImageInfo info;
     r->texture = device_texture_from_pixels(pixels, width, height, &info);
     MemFree(pixels);
@@ -128,7 +125,7 @@ int GR_Texture_CreateFromAlpha(int width, int height, const uint8_t* coverage) {
 
 void GR_Texture_Free(int id) {
     if (!GR_Texture_IsValid(id)) return;
-    TextureRecord* r = g_table[id];
+    TextureRecord* r = g_graphics.textures.table[id];
     // A texture saved as a render target is refused (with a report) and stays in the table.
     const bool held = render_target_stack_holds(r->texture);
     device_texture_free(r->texture);
@@ -138,23 +135,27 @@ void GR_Texture_Free(int id) {
 }
 
 bool GR_Texture_IsValid(int id) {
-    return id >= 0 && id < g_count && g_table[id]->in_use;
+    return id >= 0 && id < g_graphics.textures.count && g_graphics.textures.table[id]->in_use;
 }
 
 TextureRecord* GR_Texture_GetRecord(int id) {
-    return GR_Texture_IsValid(id) ? g_table[id] : nullptr;
+    return GR_Texture_IsValid(id) ? g_graphics.textures.table[id] : nullptr;
 }
 
 DeviceTexture* GR_Texture_GetDevice(int id) {
-    return GR_Texture_IsValid(id) ? g_table[id]->texture : nullptr;
+    return GR_Texture_IsValid(id) ? g_graphics.textures.table[id]->texture : nullptr;
 }
 
 float GR_Texture_GetWidth(int id) {
-    return GR_Texture_IsValid(id) ? g_table[id]->texel_w * float(g_table[id]->width) : 1.0f;
+    return GR_Texture_IsValid(id)
+               ? g_graphics.textures.table[id]->texel_w * float(g_graphics.textures.table[id]->width)
+               : 1.0f;
 }
 
 float GR_Texture_GetHeight(int id) {
-    return GR_Texture_IsValid(id) ? g_table[id]->texel_h * float(g_table[id]->height) : 1.0f;
+    return GR_Texture_IsValid(id)
+               ? g_graphics.textures.table[id]->texel_h * float(g_graphics.textures.table[id]->height)
+               : 1.0f;
 }
 
 void GR_Texture_Preload(int id) {
@@ -169,39 +170,39 @@ void GR_Texture_FlushAll() {
 }
 
 void GR_Texture_FreeTable() {
-    for (int i = 0; i < g_count; ++i) MemFree(g_table[i]);
-    MemFree(g_table);
-    g_table = nullptr;
-    g_count = g_capacity = 0;
-    g_blank = -1;
+    for (int i = 0; i < g_graphics.textures.count; ++i) MemFree(g_graphics.textures.table[i]);
+    MemFree(g_graphics.textures.table);
+    g_graphics.textures.table = nullptr;
+    g_graphics.textures.count = g_graphics.textures.capacity = 0;
+    g_graphics.textures.blank = -1;
 }
 
 void GR_Texture_ShutdownAll() {
-    for (int i = 0; i < g_count; ++i) GR_Texture_Free(i);
+    for (int i = 0; i < g_graphics.textures.count; ++i) GR_Texture_Free(i);
     GR_Texture_FreeTable();
     surface_table_delete_records();
 }
 
 int GR_Texture_Count() {
-    return g_count;
+    return g_graphics.textures.count;
 }
 
 void blank_texture_create() {
-    if (GR_Texture_IsValid(g_blank)) return;
+    if (GR_Texture_IsValid(g_graphics.textures.blank)) return;
     const uint32_t white = 0xFFFFFFFF;
     const int id = GR_Texture_CreateFromData(1, 1, &white, 4);
-    g_blank = GR_Texture_GetDevice(id) != nullptr ? id : -1;
+    g_graphics.textures.blank = GR_Texture_GetDevice(id) != nullptr ? id : -1;
 }
 
 void blank_texture_free() {
-    if (g_blank >= 0) GR_Texture_Free(g_blank);
-    g_blank = -1;
+    if (g_graphics.textures.blank >= 0) GR_Texture_Free(g_graphics.textures.blank);
+    g_graphics.textures.blank = -1;
 }
 
 int blank_texture_id() {
-    return g_blank;
+    return g_graphics.textures.blank;
 }
 
 DeviceTexture* blank_texture_device() {
-    return GR_Texture_GetDevice(g_blank);
+    return GR_Texture_GetDevice(g_graphics.textures.blank);
 }

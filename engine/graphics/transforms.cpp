@@ -8,20 +8,14 @@
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
 
-ThreeDState g_3d_state;
-float g_transform_slots[5][16];
-
 namespace {
-
-constexpr int kWorldStackSize = 51;
-float g_world_stack[kWorldStackSize][16];
-int g_world_stack_top = -1;
 
 constexpr double kProjectionDegToRad = 0.01745329238474369;
 
@@ -32,7 +26,7 @@ void StoreWorld(const float* m) {
 
 void AddToWorld(const float* m) {
     float product[16];
-    matrix_multiply_4x4(product, g_transform_slots[kSlotWorld], m);
+    matrix_multiply_4x4(product, g_graphics.transforms.slots[kSlotWorld], m);
     StoreWorld(product);
 }
 
@@ -59,9 +53,9 @@ void SetView(const Vec3& from, const Vec3& to, const Vec3& up) {
 }
 
 void SetProjection(const float* projection, float znear, float zfar, bool orthographic) {
-    g_3d_state.depth_near = znear;
-    g_3d_state.depth_far = zfar;
-    g_3d_state.orthographic = orthographic;
+    g_graphics.transforms.three_d.depth_near = znear;
+    g_graphics.transforms.three_d.depth_far = zfar;
+    g_graphics.transforms.three_d.orthographic = orthographic;
     set_transform_matrix(kSlotProjection, projection);
     mark_view_bounds_dirty();
 }
@@ -69,25 +63,26 @@ void SetProjection(const float* projection, float znear, float zfar, bool orthog
 }  // namespace
 
 void get_transform_matrix(int slot, float* out) {
-    std::memcpy(out, g_transform_slots[slot], 16 * sizeof(float));
+    std::memcpy(out, g_graphics.transforms.slots[slot], 16 * sizeof(float));
 }
 
 void set_transform_matrix(int slot, const float* m) {
     if (!display_device_exists()) return;
     GraphicsFlush();
-    float* stored = g_transform_slots[slot];
+    float* stored = g_graphics.transforms.slots[slot];
     std::memcpy(stored, m, 16 * sizeof(float));
-    if (slot == kSlotProjection && g_3d_state.half_pixel_correction) {
-        g_primitive_offset[0] = 1.0f;
-        g_primitive_offset[1] = 1.0f;
-        const ViewportRect& vp = g_display_device.viewport;
+    if (slot == kSlotProjection && g_graphics.transforms.three_d.half_pixel_correction) {
+        g_graphics.draw_flags.primitive_offset[0] = 1.0f;
+        g_graphics.draw_flags.primitive_offset[1] = 1.0f;
+        const ViewportRect& vp = g_graphics.display_device.viewport;
         stored[12] = float(double(m[12]) - 1.0 / double(vp.w));
         stored[13] = float(double(m[13]) + 1.0 / double(vp.h));
     }
-    matrix_multiply_4x4(g_transform_slots[kSlotWorldView], g_transform_slots[kSlotWorld],
-                        g_transform_slots[kSlotView]);
-    matrix_multiply_4x4(g_transform_slots[kSlotWorldViewProjection], g_transform_slots[kSlotWorldView],
-                        g_transform_slots[kSlotProjection]);
+    matrix_multiply_4x4(g_graphics.transforms.slots[kSlotWorldView], g_graphics.transforms.slots[kSlotWorld],
+                        g_graphics.transforms.slots[kSlotView]);
+    matrix_multiply_4x4(g_graphics.transforms.slots[kSlotWorldViewProjection],
+                        g_graphics.transforms.slots[kSlotWorldView],
+                        g_graphics.transforms.slots[kSlotProjection]);
     static const GpuTransform kDeviceSlot[3] = {GpuTransform::View, GpuTransform::Projection,
                                                 GpuTransform::World};
     g_gpu_device.SetTransform(kDeviceSlot[slot], stored);
@@ -97,9 +92,9 @@ void set_transform_matrix(int slot, const float* m) {
 }
 
 bool d3d_start_direct(bool on) {
-    if (on != g_3d_state.mode_3d) {
+    if (on != g_graphics.transforms.three_d.mode_3d) {
         GraphicsFlush();
-        g_3d_state.mode_3d = on;
+        g_graphics.transforms.three_d.mode_3d = on;
         d3d_set_perspective_direct(on);
         d3d_set_hidden_direct(on);
     }
@@ -107,10 +102,12 @@ bool d3d_start_direct(bool on) {
 }
 
 void d3d_set_depth_direct(float depth) {
-    if (g_3d_state.mode_3d || g_3d_state.layer_mode)
-        g_3d_state.depth = depth < -16000.0f ? -16000.0f : depth > 16000.0f ? 16000.0f : depth;
+    if (g_graphics.transforms.three_d.mode_3d || g_graphics.transforms.three_d.layer_mode)
+        g_graphics.transforms.three_d.depth = depth < -16000.0f  ? -16000.0f
+                                              : depth > 16000.0f ? 16000.0f
+                                                                 : depth;
     else
-        g_3d_state.depth = 0.0f;
+        g_graphics.transforms.three_d.depth = 0.0f;
 }
 
 void d3d_set_projection_direct(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto,
@@ -126,7 +123,7 @@ void d3d_set_projection_ext_direct(float xfrom, float yfrom, float zfrom, float 
     matrix_build_projection_perspective_fov_direct(projection, float(angle * kProjectionDegToRad), aspect,
                                                    znear, zfar);
     SetProjection(projection, znear, zfar, false);
-    g_3d_state.culling_off = false;
+    g_graphics.transforms.three_d.culling_off = false;
 }
 
 namespace {
@@ -144,7 +141,7 @@ void d3d_set_projection_ortho_direct(float x, float y, float w, float h, float a
     float projection[16];
     matrix_build_projection_ortho_direct(projection, w, -h, 1.0f, 32000.0f);
     SetProjection(projection, 1.0f, 32000.0f, true);
-    g_3d_state.culling_off = true;
+    g_graphics.transforms.three_d.culling_off = true;
 }
 
 void d3d_set_projection_perspective_direct(float x, float y, float w, float h, float angle) {
@@ -152,7 +149,7 @@ void d3d_set_projection_perspective_direct(float x, float y, float w, float h, f
     float projection[16];
     matrix_build_projection_perspective_direct(projection, w / w, h / w, 1.0f, 32000.0f);
     SetProjection(projection, 1.0f, 32000.0f, false);
-    g_3d_state.culling_off = false;
+    g_graphics.transforms.three_d.culling_off = false;
 }
 
 void d3d_transform_set_identity_direct() {
@@ -234,7 +231,7 @@ void d3d_transform_add_rotation_axis_direct(float x, float y, float z, float ang
 }
 
 void d3d_transform_vertex_direct(float& x, float& y, float& z) {
-    const float* m = g_transform_slots[kSlotWorld];
+    const float* m = g_graphics.transforms.slots[kSlotWorld];
     const float ix = x, iy = y, iz = z;
     x = ix * m[0] + iy * m[4] + iz * m[8] + m[12];
     y = ix * m[1] + iy * m[5] + iz * m[9] + m[13];
@@ -242,38 +239,41 @@ void d3d_transform_vertex_direct(float& x, float& y, float& z) {
 }
 
 bool d3d_transform_stack_clear_direct() {
-    g_world_stack_top = -1;
+    g_graphics.transforms.world_stack_top = -1;
     return true;
 }
 
 bool d3d_transform_stack_empty_direct() {
-    return g_world_stack_top < 0;
+    return g_graphics.transforms.world_stack_top < 0;
 }
 
 bool d3d_transform_stack_push_direct() {
-    if (g_world_stack_top >= kWorldStackSize - 1) return false;
-    ++g_world_stack_top;
-    std::memcpy(g_world_stack[g_world_stack_top], g_transform_slots[kSlotWorld], 16 * sizeof(float));
+    if (g_graphics.transforms.world_stack_top >= kWorldStackSize - 1) return false;
+    ++g_graphics.transforms.world_stack_top;
+    std::memcpy(g_graphics.transforms.world_stack[g_graphics.transforms.world_stack_top],
+                g_graphics.transforms.slots[kSlotWorld], 16 * sizeof(float));
     return true;
 }
 
 bool d3d_transform_stack_pop_direct() {
-    if (g_world_stack_top < 0) return false;
-    set_transform_matrix(kSlotWorld, g_world_stack[g_world_stack_top]);
+    if (g_graphics.transforms.world_stack_top < 0) return false;
+    set_transform_matrix(kSlotWorld,
+                         g_graphics.transforms.world_stack[g_graphics.transforms.world_stack_top]);
     mark_view_bounds_dirty();
-    --g_world_stack_top;
+    --g_graphics.transforms.world_stack_top;
     return true;
 }
 
 bool d3d_transform_stack_top_direct() {
-    if (g_world_stack_top < 0) return false;
-    set_transform_matrix(kSlotWorld, g_world_stack[g_world_stack_top]);
+    if (g_graphics.transforms.world_stack_top < 0) return false;
+    set_transform_matrix(kSlotWorld,
+                         g_graphics.transforms.world_stack[g_graphics.transforms.world_stack_top]);
     return true;
 }
 
 bool d3d_transform_stack_discard_direct() {
-    if (g_world_stack_top < 0) return false;
-    --g_world_stack_top;
+    if (g_graphics.transforms.world_stack_top < 0) return false;
+    --g_graphics.transforms.world_stack_top;
     return true;
 }
 
@@ -285,12 +285,12 @@ int fog_capability() {
 }
 
 void graphics_frame_init() {
-    g_display_device.scene_depth = 0;
+    g_graphics.display_device.scene_depth = 0;
 }
 
 void device_release() {
     g_gpu_device.Release();
-    g_display_device.device_created = false;
+    g_graphics.display_device.device_created = false;
     g_game_window.saved_windowed_w = -1;
     g_game_window.saved_windowed_h = -1;
 }

@@ -21,10 +21,6 @@ struct ThreeDState {
     bool culling_off = false;
     bool layer_mode = false;  // the game data's layer room model; off for this game
 };
-extern ThreeDState g_3d_state;
-
-// The five slots, uploaded together to a shader's matrix uniform.
-extern float g_transform_slots[5][16];
 
 void get_transform_matrix(int slot, float* out);
 void set_transform_matrix(int slot, const float* m);

@@ -7,6 +7,7 @@
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/vertex_format.h"
 #include "platform/gpu/gpu_device.h"
@@ -16,60 +17,32 @@ namespace {
 constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
 
 enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
-// Bytes of the memory array until a larger request grows it.
-constexpr uint32_t kFirstBufferBytes = 0x48000;
-
-struct Batch {
-    int primitive_type = -1;
-    DeviceTexture* texture = nullptr;
-    int kind = 0;
-    // The depth of flat vertices (kVertexKindFlat), as bits; 0 for other kinds.
-    uint32_t depth_bits = 0;
-    uint32_t fvf = 0;
-    bool closed = true;
-    DynamicVertexBuffer* current = nullptr;
-    uint8_t* data = nullptr;
-    int vertex_size = 0;
-    uint8_t* memory = nullptr;
-    size_t memory_size = kFirstBufferBytes;
-    int memory_count = 0;
-    DynamicVertexBuffer* shared = nullptr;
-    uint32_t shared_size = kBatchRingFirstBytes;
-    DynamicVertexBuffer* pool_head = nullptr;
-    DynamicVertexBuffer* pool_tail = nullptr;
-    uint32_t pool_min_capacity = 16384;
-    bool manual_clear = false;
-    int method = kSingleBuffer;
-    int base_texture_stage = 0;
-    BatchStatistics stats = {0, 10};
-};
-Batch g_batch;
 
 bool IsClosingType(int type) {
     return type == 3 || type == 5 || type == 6;
 }
 
 void Close() {
-    g_batch.primitive_type = -1;
-    g_batch.closed = true;
-    g_batch.texture = nullptr;
-    g_batch.kind = 0;
-    g_batch.depth_bits = 0;
+    g_graphics.batch.primitive_type = -1;
+    g_graphics.batch.closed = true;
+    g_graphics.batch.texture = nullptr;
+    g_graphics.batch.kind = 0;
+    g_graphics.batch.depth_bits = 0;
 }
 
 void PoolAppend(DynamicVertexBuffer* b) {
-    b->previous = g_batch.pool_tail;
+    b->previous = g_graphics.batch.pool_tail;
     b->next = nullptr;
-    if (g_batch.pool_tail != nullptr)
-        g_batch.pool_tail->next = b;
+    if (g_graphics.batch.pool_tail != nullptr)
+        g_graphics.batch.pool_tail->next = b;
     else
-        g_batch.pool_head = b;
-    g_batch.pool_tail = b;
+        g_graphics.batch.pool_head = b;
+    g_graphics.batch.pool_tail = b;
 }
 
 void PoolUnlink(DynamicVertexBuffer* b) {
-    (b->previous != nullptr ? b->previous->next : g_batch.pool_head) = b->next;
-    (b->next != nullptr ? b->next->previous : g_batch.pool_tail) = b->previous;
+    (b->previous != nullptr ? b->previous->next : g_graphics.batch.pool_head) = b->next;
+    (b->next != nullptr ? b->next->previous : g_graphics.batch.pool_tail) = b->previous;
     b->previous = b->next = nullptr;
 }
 
@@ -79,18 +52,19 @@ bool Byteaddressed(const DynamicVertexBuffer* b) {
 
 // Pointer to the write position of the locked current buffer.
 uint8_t* WritePointer() {
-    const DynamicVertexBuffer* b = g_batch.current;
+    const DynamicVertexBuffer* b = g_graphics.batch.current;
     const uint32_t delta = b->write_position - b->lock_start;
-    return b->locked_data + (Byteaddressed(b) ? size_t(delta) : size_t(delta) * size_t(g_batch.vertex_size));
+    return b->locked_data +
+           (Byteaddressed(b) ? size_t(delta) : size_t(delta) * size_t(g_graphics.batch.vertex_size));
 }
 
 void Advance(int n) {
-    DynamicVertexBuffer* b = g_batch.current;
-    b->write_position += Byteaddressed(b) ? uint32_t(n * g_batch.vertex_size) : uint32_t(n);
+    DynamicVertexBuffer* b = g_graphics.batch.current;
+    b->write_position += Byteaddressed(b) ? uint32_t(n * g_graphics.batch.vertex_size) : uint32_t(n);
 }
 
 bool CanAppend(int n) {
-    const Batch& b = g_batch;
+    const VertexBatchState& b = g_graphics.batch;
     if (b.method == kMemory) return size_t(b.memory_count + n) * size_t(b.vertex_size) <= b.memory_size;
     const DynamicVertexBuffer* c = b.current;
     if (c == nullptr || c->locked_data == nullptr) return false;
@@ -99,7 +73,7 @@ bool CanAppend(int n) {
 }
 
 DynamicVertexBuffer* SharedBuffer(size_t bytes) {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     if (bytes > b.shared_size) {
         if (b.shared != nullptr) {
             if (b.current == b.shared) b.current = nullptr;
@@ -122,7 +96,7 @@ DynamicVertexBuffer* SharedBuffer(size_t bytes) {
 }
 
 DynamicVertexBuffer* PoolBuffer(int n) {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
         // The shared ring counts bytes, not vertices: never one of the pool's.
         if (Byteaddressed(e)) continue;
@@ -140,7 +114,7 @@ DynamicVertexBuffer* PoolBuffer(int n) {
 void BatchDraw(int type, int vertex_count) {
     const int primitives = primitive_count_of(type, vertex_count);
     if (primitives < 1) return;
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     if (b.kind == kVertexKindFlat) g_gpu_device.SetFlatDepth(std::bit_cast<float>(b.depth_bits));
     if (b.method == kMemory) {
         if (type == kBatchQuadList)
@@ -212,7 +186,7 @@ int vertex_size_of_fvf(uint32_t fvf) {
 namespace {
 
 void* Alloc(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int n) {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     if (texture == b.texture && type == b.primitive_type && kind == b.kind && depth_bits == b.depth_bits &&
         RenderStateCache::combined_dirty_mask() == 0 && !b.closed && CanAppend(n)) {
         if (b.method == kMemory) {
@@ -272,7 +246,7 @@ bool batch_flat_vertices_drawable() {
 }
 
 void batch_unreserve_vertices(int n) {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     if (b.method == kMemory) {
         b.memory_count = n < b.memory_count ? b.memory_count - n : 0;
         return;
@@ -286,7 +260,7 @@ void batch_unreserve_vertices(int n) {
 
 void GraphicsFlush() {
     ProfileScope profile(kProfileGroupSection, kProfileGraphicsFlush);
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     if (b.primitive_type != -1) {
         device_texture_bind_stage(b.base_texture_stage, b.texture);
         if (b.method == kMemory) {
@@ -304,7 +278,7 @@ void GraphicsFlush() {
 }
 
 void batch_end_frame() {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     for (DynamicVertexBuffer* e = b.pool_head; e != nullptr; e = e->next) {
         dynamic_vb_unlock(e);
         if (e->flags & kDvbFirstLockDone) {
@@ -321,15 +295,15 @@ void batch_end_frame() {
 }
 
 void batch_forget_texture() {
-    g_batch.texture = nullptr;
+    g_graphics.batch.texture = nullptr;
 }
 
 DeviceTexture* batch_current_texture() {
-    return g_batch.texture;
+    return g_graphics.batch.texture;
 }
 
 void vertex_buffer_pool_free() {
-    Batch& b = g_batch;
+    VertexBatchState& b = g_graphics.batch;
     while (b.pool_head != nullptr) {
         DynamicVertexBuffer* e = b.pool_head;
         PoolUnlink(e);
@@ -341,42 +315,42 @@ void vertex_buffer_pool_free() {
     b.memory = nullptr;
     b.memory_count = 0;
     // Buffers made after this start again at their first sizes.
-    b.memory_size = kFirstBufferBytes;
+    b.memory_size = kBatchFirstMemoryBytes;
     b.shared_size = kBatchRingFirstBytes;
     Close();
 }
 
 void vertex_buffer_method_set(int method) {
     GraphicsFlush();
-    if (g_batch.current != nullptr) dynamic_vb_unlock(g_batch.current);
-    g_batch.current = nullptr;
-    g_batch.method = method == kPool || method == kMemory ? method : kSingleBuffer;
+    if (g_graphics.batch.current != nullptr) dynamic_vb_unlock(g_graphics.batch.current);
+    g_graphics.batch.current = nullptr;
+    g_graphics.batch.method = method == kPool || method == kMemory ? method : kSingleBuffer;
 }
 
 int vertex_buffer_method_get() {
-    return g_batch.method;
+    return g_graphics.batch.method;
 }
 
 void batch_set_base_texture_stage(int stage) {
-    g_batch.base_texture_stage = stage;
+    g_graphics.batch.base_texture_stage = stage;
 }
 
 int batch_base_texture_stage() {
-    return g_batch.base_texture_stage;
+    return g_graphics.batch.base_texture_stage;
 }
 
 void batch_count_draw_call() {
-    ++g_batch.stats.draw_calls;
+    ++g_graphics.batch.stats.draw_calls;
 }
 
 void batch_set_manual_clear(bool on) {
-    g_batch.manual_clear = on;
+    g_graphics.batch.manual_clear = on;
 }
 
 const BatchStatistics& batch_statistics() {
-    return g_batch.stats;
+    return g_graphics.batch.stats;
 }
 
 void batch_reset_draw_calls() {
-    g_batch.stats.draw_calls = 0;
+    g_graphics.batch.stats.draw_calls = 0;
 }

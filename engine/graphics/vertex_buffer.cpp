@@ -11,6 +11,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_handle.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/vertex_batch.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* kSourceName = "Files/Buffer/Buffer_Vertex";
 constexpr uint32_t kDefaultBufferBytes = 32768;
 constexpr uint32_t kSmallestBufferBytes = 256;
-
-std::vector<VertexBuffer*> g_buffers;
 
 void Report(const char* text) {
     ShowRuntimeError(text, true);
@@ -291,22 +290,23 @@ void F_vertex_ubyte4(ScriptValue& r, CInstance* s, CInstance* o, int argc, Scrip
 }
 
 VertexBuffer* vertex_buffer_get(int32_t index) {
-    if (index < 0 || size_t(index) >= g_buffers.size()) return nullptr;
-    return g_buffers[size_t(index)];
+    if (index < 0 || size_t(index) >= g_graphics.vertex_buffers.size()) return nullptr;
+    return g_graphics.vertex_buffers[size_t(index)];
 }
 
 int32_t vertex_buffer_create(uint32_t size) {
-    auto free_slot = std::find(g_buffers.begin(), g_buffers.end(), nullptr);
-    if (free_slot == g_buffers.end()) {
-        const size_t first_new = g_buffers.size();
-        g_buffers.resize(g_buffers.empty() ? 32 : g_buffers.size() * 2, nullptr);
-        free_slot = g_buffers.begin() + std::ptrdiff_t(first_new);
+    auto free_slot = std::find(g_graphics.vertex_buffers.begin(), g_graphics.vertex_buffers.end(), nullptr);
+    if (free_slot == g_graphics.vertex_buffers.end()) {
+        const size_t first_new = g_graphics.vertex_buffers.size();
+        g_graphics.vertex_buffers.resize(
+            g_graphics.vertex_buffers.empty() ? 32 : g_graphics.vertex_buffers.size() * 2, nullptr);
+        free_slot = g_graphics.vertex_buffers.begin() + std::ptrdiff_t(first_new);
     }
     auto* b = new VertexBuffer;
     b->data = static_cast<uint8_t*>(MemAlloc(size, kSourceName, __LINE__, true));
     b->capacity = b->data != nullptr ? size : 0;
     *free_slot = b;
-    return int32_t(free_slot - g_buffers.begin());
+    return int32_t(free_slot - g_graphics.vertex_buffers.begin());
 }
 
 void vertex_set_release_mode(bool validate) {
@@ -314,7 +314,7 @@ void vertex_set_release_mode(bool validate) {
 }
 
 void vertex_buffers_release_device() {
-    for (VertexBuffer* b : g_buffers) {
+    for (VertexBuffer* b : g_graphics.vertex_buffers) {
         if (b == nullptr) continue;
         dynamic_vb_release(b->device_buffer);
         b->device_buffer = nullptr;
@@ -322,9 +322,9 @@ void vertex_buffers_release_device() {
 }
 
 void vertex_buffer_table_reset() {
-    for (VertexBuffer* b : g_buffers)
+    for (VertexBuffer* b : g_graphics.vertex_buffers)
         if (b != nullptr) DeleteBuffer(b);
-    g_buffers.clear();
+    g_graphics.vertex_buffers.clear();
 }
 
 void F_vertex_create_buffer(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue*) {
@@ -342,10 +342,10 @@ void F_vertex_delete_buffer(ScriptValue& result, CInstance*, CInstance*, int arg
     value_set_real(&result, -1.0);
     if (argc != 1) return Report("vertex_delete_buffer: Illegal argument count");
     const uint32_t index = arg_uint32(args, 0);
-    if (index >= g_buffers.size() || g_buffers[index] == nullptr)
+    if (index >= g_graphics.vertex_buffers.size() || g_graphics.vertex_buffers[index] == nullptr)
         return Report("vertex_delete_buffer: Invalid vertex buffer specified");
-    DeleteBuffer(g_buffers[index]);
-    g_buffers[index] = nullptr;
+    DeleteBuffer(g_graphics.vertex_buffers[index]);
+    g_graphics.vertex_buffers[index] = nullptr;
 }
 
 void F_vertex_begin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

@@ -1,26 +1,23 @@
 #include "engine/graphics/vertex_format.h"
 
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/script_value.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
 
 namespace {
 
-struct FormatTable {
-    std::unordered_map<int32_t, std::unique_ptr<VertexFormat>> formats;
-    VertexFormat* cache = nullptr;
-    std::unique_ptr<VertexFormat> building;
-    uint32_t next_bit = 0;
-    int32_t running_number = 0;
-};
-FormatTable g_formats;
+// The format of the id, or the table's end.
+std::vector<std::unique_ptr<VertexFormat>>::iterator FindFormat(VertexFormatTable& t, int32_t id) {
+    return std::find_if(t.formats.begin(), t.formats.end(), [id](const auto& f) { return f->id == id; });
+}
 
 void DeclareOnDevice(VertexFormat& format) {
     std::vector<GpuVertexElement> elements;
@@ -43,7 +40,7 @@ void ReleaseDeclaration(VertexFormat& format) {
 
 // Adds an element to the format being built; the texts name the built-in for its two refusals.
 void AddElement(int32_t type, int32_t usage, const char* no_format, const char* too_many) {
-    FormatTable& t = g_formats;
+    VertexFormatTable& t = g_graphics.vertex_formats;
     if (!t.building) {
         ShowRuntimeError(no_format, false);
         return;
@@ -83,10 +80,10 @@ int32_t vertex_element_size(int32_t type) {
 }
 
 VertexFormat* vertex_format_find(int32_t id) {
-    FormatTable& t = g_formats;
+    VertexFormatTable& t = g_graphics.vertex_formats;
     if (t.cache != nullptr && t.cache->id == id) return t.cache;
-    const auto found = t.formats.find(id);
-    t.cache = found != t.formats.end() ? found->second.get() : nullptr;
+    const auto found = FindFormat(t, id);
+    t.cache = found != t.formats.end() ? found->get() : nullptr;
     return t.cache;
 }
 
@@ -97,14 +94,14 @@ int32_t vertex_format_vertex_size(uint32_t id) {
 
 void vertex_formats_free_all() {
     GraphicsFlush();
-    for (auto& entry : g_formats.formats) ReleaseDeclaration(*entry.second);
-    g_formats.formats.clear();
-    g_formats.cache = nullptr;
+    for (auto& format : g_graphics.vertex_formats.formats) ReleaseDeclaration(*format);
+    g_graphics.vertex_formats.formats.clear();
+    g_graphics.vertex_formats.cache = nullptr;
 }
 
 void F_vertex_format_begin(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue*) {
     value_set_real(&result, -1.0);
-    FormatTable& t = g_formats;
+    VertexFormatTable& t = g_graphics.vertex_formats;
     if (argc != 0) {
         ShowRuntimeError("vertex_format_begin(): Illegal argument count", false);
         return;
@@ -159,7 +156,7 @@ void F_vertex_format_add_custom(ScriptValue&, CInstance*, CInstance*, int, Scrip
 }
 
 void F_vertex_format_end(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    FormatTable& t = g_formats;
+    VertexFormatTable& t = g_graphics.vertex_formats;
     if (!t.building) {
         ShowRuntimeError("vertex_format_end(): Can't end format, you haven't started one yet.", false);
         return;
@@ -168,18 +165,18 @@ void F_vertex_format_end(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     f->id = int32_t(kVertexFormatIdBit | uint32_t(t.running_number++));
     DeclareOnDevice(*f);
     const int32_t id = f->id;
-    t.formats[id] = std::move(f);
+    t.formats.push_back(std::move(f));
     t.next_bit = 0;
     value_set_real(&result, double(id));
 }
 
 void F_vertex_format_delete(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     GraphicsFlush();
-    FormatTable& t = g_formats;
-    const auto found = t.formats.find(int32_t(arg_uint32(args, 0)));
+    VertexFormatTable& t = g_graphics.vertex_formats;
+    const auto found = FindFormat(t, int32_t(arg_uint32(args, 0)));
     if (found == t.formats.end()) return;
-    ReleaseDeclaration(*found->second);
-    if (t.cache == found->second.get()) t.cache = nullptr;
+    ReleaseDeclaration(**found);
+    if (t.cache == found->get()) t.cache = nullptr;
     t.formats.erase(found);
 }
 

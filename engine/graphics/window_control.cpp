@@ -4,6 +4,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "platform/window/game_window.h"
 
@@ -21,7 +22,7 @@ void ClientSize(int& width, int& height) {
 }
 
 bool ShowCursorOption() {
-    return (g_game_window.info_flags & kInfoShowCursor) != 0 && g_start_options.show_cursor_option;
+    return (g_game_window.info_flags & kInfoShowCursor) != 0 && g_graphics.start_options.show_cursor_option;
 }
 
 }  // namespace
@@ -30,8 +31,8 @@ void window_set_fullscreen_direct(bool full) {
     GameWindow& w = g_game_window;
     if (full == w.full_screen) return;
     if (!w.full_screen) {
-        w.saved_windowed_w = g_display_device.back_buffer_w;
-        w.saved_windowed_h = g_display_device.back_buffer_h;
+        w.saved_windowed_w = g_graphics.display_device.back_buffer_w;
+        w.saved_windowed_h = g_graphics.display_device.back_buffer_h;
     }
     w.full_screen = full;
     w.resize_countdown = 1;
@@ -184,12 +185,14 @@ void window_visible_rect_on_monitor(int x1, int y1, int x2, int y2, int left, in
 
 int window_get_visible_rects_direct(int x1, int y1, int x2, int y2, std::vector<double>& out) {
     out.clear();
-    const int count = g_display_device.adapters != nullptr ? g_display_device.adapter_count : 0;
+    const int count =
+        g_graphics.display_device.adapters != nullptr ? g_graphics.display_device.adapter_count : 0;
     if (count <= 0) return 0;
     out.assign(size_t(count) * 8, 0.0);
     for (int i = 0; i < count; ++i) {
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!window_monitor_work_area(g_display_device.adapters[i].ordinal, left, top, right, bottom))
+        if (!window_monitor_work_area(g_graphics.display_device.adapters[i].ordinal, left, top, right,
+                                      bottom))
             continue;
         window_visible_rect_on_monitor(x1, y1, x2, y2, left, top, right, bottom, &out[size_t(i) * 8]);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/window/game_window.h"
@@ -56,7 +57,8 @@ void create_game_window(int width, int height, uint32_t info_flags, const char* 
         OutputConsole.Output("%s\n", window_last_error());
         return;
     }
-    const bool show_cursor = (info_flags & kInfoShowCursor) != 0 && g_start_options.show_cursor_option;
+    const bool show_cursor =
+        (info_flags & kInfoShowCursor) != 0 && g_graphics.start_options.show_cursor_option;
     w.cursor = show_cursor ? 0 : -1;
     window_set_cursor_visible(show_cursor);
 }

@@ -3,20 +3,18 @@
 #include <cmath>
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "platform/window/game_window.h"
 
-WindowViewState g_window_view_state;
-int32_t g_view_current = 0;
-
 namespace {
-WindowViewSlot g_slots[kWindowViewSlots];
-int g_active_count = 0;
 
 bool Qualifies(int j) {
-    const WindowViewState& s = g_window_view_state;
-    return g_slots[j].active && j < 8 && s.room_view_visible[j] && s.room_view_surface[j] == -1;
+    const WindowViewState& s = g_graphics.window_views.state;
+    return g_graphics.window_views.slots[j].active && j < 8 && s.room_view_visible[j] &&
+           s.room_view_surface[j] == -1;
 }
 
 int RoundEven(double v) {
@@ -27,42 +25,44 @@ int RoundEven(double v) {
 void view_slot_set(int index, float port_x, float port_y, float port_w, float port_h, float view_x,
                    float view_y, float view_w, float view_h, float angle, int surface, int camera) {
     if (index < 0 || index >= kWindowViewSlots) return;
-    WindowViewSlot& s = g_slots[index];
-    if (!s.active) ++g_active_count;
+    WindowViewSlot& s = g_graphics.window_views.slots[index];
+    if (!s.active) ++g_graphics.window_views.active_count;
     s = {true, view_x, view_y, view_w, view_h, port_x, port_y, port_w, port_h, angle, surface, camera};
 }
 
 void view_slot_clear(int index) {
-    if (index < 0 || index >= kWindowViewSlots || !g_slots[index].active) return;
-    g_slots[index].active = false;
-    --g_active_count;
+    if (index < 0 || index >= kWindowViewSlots || !g_graphics.window_views.slots[index].active) return;
+    g_graphics.window_views.slots[index].active = false;
+    --g_graphics.window_views.active_count;
 }
 
 void view_slots_reset() {
-    g_window_view_state.application_surface_enabled = true;
-    g_window_view_state.use_application_surface = true;
-    for (WindowViewSlot& s : g_slots) s.active = false;
-    g_active_count = 0;
+    g_graphics.window_views.state.application_surface_enabled = true;
+    g_graphics.window_views.state.use_application_surface = true;
+    for (WindowViewSlot& s : g_graphics.window_views.slots) s.active = false;
+    g_graphics.window_views.active_count = 0;
 }
 
 const WindowViewSlot* view_slot_get(int index) {
-    return index >= 0 && index < kWindowViewSlots ? &g_slots[index] : nullptr;
+    return index >= 0 && index < kWindowViewSlots ? &g_graphics.window_views.slots[index] : nullptr;
 }
 
 int view_slot_active_count() {
-    return g_active_count;
+    return g_graphics.window_views.active_count;
 }
 
 void application_get_position_direct(int* x1, int* y1, int* x2, int* y2) {
     *x1 = *y1 = 0;
-    const float w = float(g_display_device.back_buffer_w), h = float(g_display_device.back_buffer_h);
-    if (!g_display_device.keep_aspect || !g_window_view_state.use_application_surface ||
-        g_application_surface_w <= 0 || g_application_surface_h <= 0) {
+    const float w = float(g_graphics.display_device.back_buffer_w),
+                h = float(g_graphics.display_device.back_buffer_h);
+    if (!g_graphics.display_device.keep_aspect || !g_graphics.window_views.state.use_application_surface ||
+        g_graphics.surfaces.application_surface_w <= 0 || g_graphics.surfaces.application_surface_h <= 0) {
         *x2 = int(w);
         *y2 = int(h);
         return;
     }
-    const float aw = float(g_application_surface_w), ah = float(g_application_surface_h);
+    const float aw = float(g_graphics.surfaces.application_surface_w),
+                ah = float(g_graphics.surfaces.application_surface_h);
     const float r = aw / ah;
     if (h > w / r) {
         const float g = (ah / aw) * w;
@@ -79,14 +79,15 @@ void application_get_position_direct(int* x1, int* y1, int* x2, int* y2) {
 
 void window_to_room_in_view(int index, int wx, int wy, int* room_x, int* room_y) {
     if (index < 0 || index >= kWindowViewSlots) return;
-    const WindowViewSlot& s = g_slots[index];
+    const WindowViewSlot& s = g_graphics.window_views.slots[index];
     if (!s.active || s.port_w == 0 || s.port_h == 0) return;
     int ox = 0, oy = 0, x2 = 0, y2 = 0;
     application_get_position_direct(&ox, &oy, &x2, &y2);
     const float cw = float(g_game_window.client_w), ch = float(g_game_window.client_h);
-    const float aw = float(g_application_surface_w), ah = float(g_application_surface_h);
-    const float rx = aw / (cw - 2.0f * float(ox)) / g_window_view_state.port_scale_x;
-    const float ry = ah / (ch - 2.0f * float(oy)) / g_window_view_state.port_scale_y;
+    const float aw = float(g_graphics.surfaces.application_surface_w),
+                ah = float(g_graphics.surfaces.application_surface_h);
+    const float rx = aw / (cw - 2.0f * float(ox)) / g_graphics.window_views.state.port_scale_x;
+    const float ry = ah / (ch - 2.0f * float(oy)) / g_graphics.window_views.state.port_scale_y;
     const int px = int(double(rx) * double(wx - ox)) - int(s.port_x);
     const int py = int(double(ry) * double(wy - oy)) - int(s.port_y);
     *room_x = px;
@@ -108,7 +109,7 @@ void room_to_window_in_view(int index, int room_x, int room_y, int* window_x, in
     *window_x = room_x;
     *window_y = room_y;
     if (index < 0 || index >= kWindowViewSlots) return;
-    const WindowViewSlot& s = g_slots[index];
+    const WindowViewSlot& s = g_graphics.window_views.slots[index];
     if (!s.active || s.view_w == 0 || s.view_h == 0) return;
     const float cx = (float(room_x) - s.view_x) * s.port_w / s.view_w;
     const float cy = (float(room_y) - s.view_y) * s.port_h / s.view_h;
@@ -129,11 +130,11 @@ namespace {
 // The outputs hold the mapping of the last slot tried.
 int FindSlot(int wx, int wy, int* room_x, int* room_y, bool* any) {
     *any = false;
-    if (!g_window_view_state.room_exists) return -1;
+    if (!g_graphics.window_views.state.room_exists) return -1;
     for (int j = kWindowViewSlots - 1; j >= 0; --j) {
         if (!Qualifies(j)) continue;
         *any = true;
-        const WindowViewSlot& s = g_slots[j];
+        const WindowViewSlot& s = g_graphics.window_views.slots[j];
         window_to_room_in_view(j, wx, wy, room_x, room_y);
         const float x = float(*room_x), y = float(*room_y);
         if (x >= s.view_x && x < s.view_x + s.view_w && y >= s.view_y && y < s.view_y + s.view_h) return j;
@@ -155,26 +156,28 @@ void window_to_room_coords(int wx, int wy, int* room_x, int* room_y) {
     int ox = 0, oy = 0, x2 = 0, y2 = 0;
     application_get_position_direct(&ox, &oy, &x2, &y2);
     float k = 1.0f, l = 1.0f;
-    if (g_window_view_state.room_exists) {
-        k = float(g_window_view_state.room_width) / (float(g_game_window.client_w) - 2.0f * float(ox));
-        l = float(g_window_view_state.room_height) / (float(g_game_window.client_h) - 2.0f * float(oy));
+    if (g_graphics.window_views.state.room_exists) {
+        k = float(g_graphics.window_views.state.room_width) /
+            (float(g_game_window.client_w) - 2.0f * float(ox));
+        l = float(g_graphics.window_views.state.room_height) /
+            (float(g_game_window.client_h) - 2.0f * float(oy));
     }
     *room_x = int(float(wx - ox) * k);
     *room_y = int(float(wy - oy) * l);
 }
 
 int window_mouse_get_x_direct() {
-    return g_InputState.mouseX;
+    return g_io.input.state.mouseX;
 }
 
 int window_mouse_get_y_direct() {
-    return g_InputState.mouseY;
+    return g_io.input.state.mouseY;
 }
 
 namespace {
 void ViewMouse(int view, int* x, int* y) {
-    *x = g_InputState.mouseX;
-    *y = g_InputState.mouseY;
+    *x = g_io.input.state.mouseX;
+    *y = g_io.input.state.mouseY;
     window_to_room_in_view(view, *x, *y, x, y);
 }
 }  // namespace
@@ -194,8 +197,8 @@ int window_view_mouse_get_y_direct(int view) {
 void mouse_room_position(int device, int* x, int* y) {
     *x = *y = 0;
     if (device < 0 || device >= kMouseDeviceCount) return;
-    const int wx = g_InputState.rawX[device], wy = g_InputState.rawY[device];
-    if (g_window_view_state.room_exists) {
+    const int wx = g_io.input.state.rawX[device], wy = g_io.input.state.rawY[device];
+    if (g_graphics.window_views.state.room_exists) {
         window_to_room_coords(wx, wy, x, y);
     } else {
         *x = wx;

@@ -15,9 +15,6 @@ struct WindowViewSlot {
 };
 constexpr int kWindowViewSlots = 32;
 
-// The view being drawn (the built-in view_current); 0 outside the room drawing pass's view loop.
-extern int32_t g_view_current;
-
 // What the mapping reads of the window and the running room; the view set-up keeps it current.
 struct WindowViewState {
     bool use_application_surface = true;  // with keep aspect: the surface keeps its proportions
@@ -28,7 +25,6 @@ struct WindowViewState {
     bool room_view_visible[8] = {};
     int room_view_surface[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
-extern WindowViewState g_window_view_state;
 
 void view_slot_set(int index, float port_x, float port_y, float port_w, float port_h, float view_x,
                    float view_y, float view_w, float view_h, float angle, int surface, int camera);

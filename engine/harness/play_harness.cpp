@@ -8,11 +8,15 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
+#include "engine/code/code_state.h"
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
+#include "engine/harness/harness_state.h"
 #include "engine/harness/play_script.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
 #include "engine/object/instance.h"
@@ -23,29 +27,6 @@
 #include "engine/variable/variable_builtins.h"
 
 namespace {
-
-constexpr int kPadButtons = 16;
-constexpr int kPadAxes = 4;
-
-struct ScriptedPad {
-    bool used = false;
-    float buttons[kPadButtons] = {};
-    float axes[kPadAxes] = {};
-};
-
-struct HarnessState {
-    PlayScript script;
-    // Next command to feed as input, next to run after its step.
-    size_t nextInput = 0;
-    size_t nextAfterStep = 0;
-    int64_t step = 0;
-    int64_t stepLimit = 0;
-    FILE* trace = nullptr;
-    uint64_t randomizeCalls = 0;
-    ScriptedPad pads[kGamepadXInputSlots];
-};
-
-HarnessState g_state;
 
 // The play script: a regular file of at most the text limit; false with the reason on standard
 // error.
@@ -81,12 +62,12 @@ void PrintNumber(FILE* file, float value) {
 
 void TraceInstance(const char* what, const CInstance* instance) {
     const char* name = Object_GetName(instance->object_index);
-    std::fprintf(g_state.trace, "%s %lld %s %d ", what, static_cast<long long>(g_state.step),
+    std::fprintf(g_harness.trace, "%s %lld %s %d ", what, static_cast<long long>(g_harness.step),
                  name != nullptr ? name : "<undefined>", instance->id);
-    PrintNumber(g_state.trace, instance->x);
-    std::fputc(' ', g_state.trace);
-    PrintNumber(g_state.trace, instance->y);
-    std::fputc('\n', g_state.trace);
+    PrintNumber(g_harness.trace, instance->x);
+    std::fputc(' ', g_harness.trace);
+    PrintNumber(g_harness.trace, instance->y);
+    std::fputc('\n', g_harness.trace);
 }
 
 void FeedCommand(const PlayCommand& command) {
@@ -104,19 +85,19 @@ void FeedCommand(const PlayCommand& command) {
             break;
         }
         case PlayCommandKind::kPadButton: {
-            ScriptedPad& pad = g_state.pads[command.pad];
+            ScriptedPad& pad = g_harness.pads[command.pad];
             pad.used = true;
             const int button = Gamepad_TranslateButton(command.pad, command.code);
-            if (button >= 0 && button < kPadButtons) pad.buttons[button] = command.value;
+            if (button >= 0 && button < kHarnessPadButtons) pad.buttons[button] = command.value;
             break;
         }
         case PlayCommandKind::kPadAxis: {
-            ScriptedPad& pad = g_state.pads[command.pad];
+            ScriptedPad& pad = g_harness.pads[command.pad];
             pad.used = true;
             // The pad's own axes: the translation may turn a stick's direction round.
             const int translated = Gamepad_TranslateAxis(command.pad, command.code);
             const int axis = translated & 0xFF;
-            if (axis < kPadAxes) pad.axes[axis] = translated != axis ? -command.value : command.value;
+            if (axis < kHarnessPadAxes) pad.axes[axis] = translated != axis ? -command.value : command.value;
             break;
         }
         case PlayCommandKind::kWatch:
@@ -152,8 +133,8 @@ void WriteWatch(const std::string& expression) {
     PlayHarness_Evaluate(expression, &value);
     const std::string text = PlayHarness_FormatValue(value);
     value_release(&value);
-    if (g_state.trace != nullptr)
-        std::fprintf(g_state.trace, "watch %lld %s %s\n", static_cast<long long>(g_state.step),
+    if (g_harness.trace != nullptr)
+        std::fprintf(g_harness.trace, "watch %lld %s %s\n", static_cast<long long>(g_harness.step),
                      expression.c_str(), text.c_str());
 }
 
@@ -179,7 +160,7 @@ void SetVariable(const PlayCommand& command) {
 }
 
 void EndGame() {
-    g_pendingRoom = ROOM_GAME_END;
+    g_event.run.pending_room = ROOM_GAME_END;
 }
 
 // A room unknown to the game ends the run, with a message, rather than going on elsewhere.
@@ -190,7 +171,7 @@ void GoToRoom(const std::string& name) {
         EndGame();
         return;
     }
-    g_pendingRoom = room;
+    g_event.run.pending_room = room;
 }
 
 void PlayTrace_InstanceCreated(const CInstance* instance) {
@@ -203,33 +184,34 @@ void PlayTrace_InstanceDestroyed(const CInstance* instance) {
 
 void PlayTrace_RoomStarted(int32_t room) {
     const char* name = Room_GetName(room);
-    std::fprintf(g_state.trace, "room %lld %s\n", static_cast<long long>(g_state.step),
+    std::fprintf(g_harness.trace, "room %lld %s\n", static_cast<long long>(g_harness.step),
                  name != nullptr ? name : "<undefined>");
 }
 
 void PlayTrace_SoundStarted(int32_t sound, bool legacy) {
     const std::string name = legacy ? sound_get_name_direct(sound)
                                     : (audio_asset_name(sound) != nullptr ? audio_asset_name(sound) : "");
-    std::fprintf(g_state.trace, "sound %lld %s\n", static_cast<long long>(g_state.step),
+    std::fprintf(g_harness.trace, "sound %lld %s\n", static_cast<long long>(g_harness.step),
                  name.empty() ? "<undefined>" : name.c_str());
 }
 
 void PlayTrace_Error(const char* message) {
     const size_t length = std::strcspn(message, "\r\n");
-    std::fprintf(g_state.trace, "error %lld %.*s\n", static_cast<long long>(g_state.step), int(length),
+    std::fprintf(g_harness.trace, "error %lld %.*s\n", static_cast<long long>(g_harness.step), int(length),
                  message);
 }
 
 }  // namespace
 
 bool PlayHarness_Begin() {
-    g_playHarnessHooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
-                          PlayHarness_StepsLimited};
+    g_io.play.hooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
+                       PlayHarness_StepsLimited};
     const CommandLineOptions& options = CommandLine_Options();
-    g_state = HarnessState{};
-    g_state.stepLimit = options.steps;
-    g_playHarnessOn = !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
-    g_playScriptOn = false;
+    harness_state_reset();
+    g_harness.step_limit = options.steps;
+    g_io.play.harness_on =
+        !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
+    g_io.play.script_on = false;
     if (options.steps < 0) {
         std::fprintf(stderr, "-steps needs a step count from 1\n");
         return false;
@@ -238,87 +220,87 @@ bool PlayHarness_Begin() {
         std::string text;
         if (!ReadScript(options.playScriptFile, &text)) return false;
         std::string error;
-        if (!PlayScript_Parse(text, options.playScriptFile, &g_state.script, &error)) {
+        if (!PlayScript_Parse(text, options.playScriptFile, &g_harness.script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        g_playScriptOn = true;
+        g_io.play.script_on = true;
     }
     if (!options.traceFile.empty()) {
-        g_state.trace = std::fopen(options.traceFile.c_str(), "wb");
-        if (g_state.trace == nullptr) {
+        g_harness.trace = std::fopen(options.traceFile.c_str(), "wb");
+        if (g_harness.trace == nullptr) {
             std::fprintf(stderr, "%s: the trace file cannot be written\n", options.traceFile.c_str());
             return false;
         }
-        g_playTraceWriters = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed, PlayTrace_RoomStarted,
-                              PlayTrace_SoundStarted, PlayTrace_Error};
-        g_playTraceOn = true;
+        g_code.play_trace.writers = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed,
+                                     PlayTrace_RoomStarted, PlayTrace_SoundStarted, PlayTrace_Error};
+        g_code.play_trace.on = true;
     }
     return true;
 }
 
 bool PlayHarness_Finish() {
     bool written = true;
-    if (g_state.trace != nullptr) {
-        std::fprintf(g_state.trace, "end %lld\n", static_cast<long long>(g_state.step));
-        written = std::fflush(g_state.trace) == 0 && std::ferror(g_state.trace) == 0;
-        written = std::fclose(g_state.trace) == 0 && written;
+    if (g_harness.trace != nullptr) {
+        std::fprintf(g_harness.trace, "end %lld\n", static_cast<long long>(g_harness.step));
+        written = std::fflush(g_harness.trace) == 0 && std::ferror(g_harness.trace) == 0;
+        written = std::fclose(g_harness.trace) == 0 && written;
         if (!written)
             std::fprintf(stderr, "%s: the trace could not be written\n",
                          CommandLine_Options().traceFile.c_str());
     }
-    g_playTraceOn = false;
-    g_playScriptOn = false;
-    g_playHarnessOn = false;
-    g_state = HarnessState{};
+    g_code.play_trace.on = false;
+    g_io.play.script_on = false;
+    g_io.play.harness_on = false;
+    harness_state_reset();
     return written;
 }
 
 void PlayHarness_StepBegin() {
-    ++g_state.step;
+    ++g_harness.step;
 }
 
 void PlayHarness_StepEnd() {
-    const std::vector<PlayCommand>& commands = g_state.script.commands;
-    size_t& next = g_state.nextAfterStep;
-    while (next < commands.size() && commands[next].step <= g_state.step) {
+    const std::vector<PlayCommand>& commands = g_harness.script.commands;
+    size_t& next = g_harness.next_after_step;
+    while (next < commands.size() && commands[next].step <= g_harness.step) {
         const PlayCommand& command = commands[next++];
-        if (command.step != g_state.step) continue;
+        if (command.step != g_harness.step) continue;
         if (command.kind == PlayCommandKind::kWatch) WriteWatch(command.text);
         if (command.kind == PlayCommandKind::kRoom) GoToRoom(command.text);
         if (command.kind == PlayCommandKind::kSet) SetVariable(command);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
-    if (g_state.stepLimit > 0 && g_state.step >= g_state.stepLimit) EndGame();
+    if (g_harness.step_limit > 0 && g_harness.step >= g_harness.step_limit) EndGame();
 }
 
 int64_t PlayHarness_Step() {
-    return g_state.step;
+    return g_harness.step;
 }
 
 bool PlayHarness_StepsLimited() {
-    if (g_state.stepLimit > 0) return true;
-    for (const PlayCommand& command : g_state.script.commands)
+    if (g_harness.step_limit > 0) return true;
+    for (const PlayCommand& command : g_harness.script.commands)
         if (command.kind == PlayCommandKind::kEnd) return true;
     return false;
 }
 
 uint64_t PlayHarness_RandomizeClock() {
-    return uint64_t(g_state.step) * 16667u + ++g_state.randomizeCalls;
+    return uint64_t(g_harness.step) * 16667u + ++g_harness.randomize_calls;
 }
 
 void PlayHarness_FeedInput() {
-    const std::vector<PlayCommand>& commands = g_state.script.commands;
-    size_t& next = g_state.nextInput;
-    while (next < commands.size() && commands[next].step <= g_state.step) {
+    const std::vector<PlayCommand>& commands = g_harness.script.commands;
+    size_t& next = g_harness.next_input;
+    while (next < commands.size() && commands[next].step <= g_harness.step) {
         const PlayCommand& command = commands[next++];
-        if (command.step == g_state.step) FeedCommand(command);
+        if (command.step == g_harness.step) FeedCommand(command);
     }
 }
 
 void PlayHarness_PollPads() {
     for (int slot = 0; slot < kGamepadXInputSlots; ++slot) {
-        const ScriptedPad& scripted = g_state.pads[slot];
+        const ScriptedPad& scripted = g_harness.pads[slot];
         CGamepad* pad = gamepad_slot(slot);
         if (!scripted.used || pad == nullptr) continue;
         pad->SetConnected(true);

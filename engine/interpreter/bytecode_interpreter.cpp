@@ -13,6 +13,7 @@
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/bytecode_operators.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
@@ -23,9 +24,11 @@
 #include "engine/interpreter/bytecode_object_operators.h"
 #include "engine/interpreter/bytecode_scopes.h"
 #include "engine/interpreter/calls.h"
+#include "engine/interpreter/interpreter_state.h"
 #include "engine/interpreter/with_iterator.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
+#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -33,6 +36,7 @@
 #include "engine/script_object/js_object.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "engine/variable/variable_state.h"
 #include "platform/window/game_window.h"
 #include "platform/window/message_box.h"
 #include "platform/window/process_messages.h"
@@ -51,7 +55,10 @@ struct WithFrame {
     bool open;  // false: the block runs for no instance
 };
 
-struct Activation {
+}  // namespace
+
+// One run of a routine or script call; g_interpreter.run.active is the innermost.
+struct VmActivation {
     CCode* code = nullptr;
     VMBuffer* buffer = nullptr;
     const uint8_t* bytes = nullptr;
@@ -69,7 +76,7 @@ struct Activation {
     std::vector<WithFrame> withs;
     CompiledCallRecord record{};
     CurrentArguments saved_arguments;
-    Activation* outer = nullptr;
+    VmActivation* outer = nullptr;
     ScriptValue returned;
     uint32_t position = 0;
     uint32_t current = 0;
@@ -80,15 +87,10 @@ struct Activation {
     bool barrier = false;
 };
 
-Activation* g_active = nullptr;
-int g_depth = 0;
-uint32_t g_branches = 0;
-bool g_overflow = false;
-VmBreakpointHandler g_breakpoint_handler = nullptr;
-VmStepHandler g_step_handler = nullptr;
+namespace {
 
 // The source line of the running instruction for the call-stack record (line from 0, -1 unknown).
-void note_line(Activation& a) {
+void note_line(VmActivation& a) {
     const CCode* c = a.code;
     const int line =
         c != nullptr ? debug_info_source_line(c->debug_info, c->text.c_str(), a.current, nullptr) : -1;
@@ -96,7 +98,7 @@ void note_line(Activation& a) {
 }
 
 void stop_all() {
-    for (Activation* a = g_active; a != nullptr; a = a->outer) {
+    for (VmActivation* a = g_interpreter.run.active; a != nullptr; a = a->outer) {
         a->stopped = true;
         if (a->barrier) break;
     }
@@ -105,7 +107,7 @@ void stop_all() {
 // Every interpreter error ends the run (a fatal report unwinds it; a silenced or captured one
 // stops it at the next instruction).
 void fail(const char* text) {
-    if (g_active != nullptr) note_line(*g_active);
+    if (g_interpreter.run.active != nullptr) note_line(*g_interpreter.run.active);
     stop_all();
     vm_runtime_error("%s", text);
 }
@@ -118,7 +120,7 @@ void failf(const char* format, A... args) {
 }
 
 void overflow(const char* name) {
-    g_overflow = true;
+    g_interpreter.run.overflow = true;
     stop_all();
     DebugConsole.Output("Stack overflow...\n%s\n", name != nullptr ? name : "");
     const ErrorChannelState& e = error_state();
@@ -128,7 +130,7 @@ void overflow(const char* name) {
 
 // ---- stack ----
 
-bool push(Activation& a, ScriptValue&& v) {
+bool push(VmActivation& a, ScriptValue&& v) {
     if (a.stack.size() >= kVmMaxStackItems) {
         fail("Stack overflow - too many items on the interpreter stack");
         return false;
@@ -138,7 +140,7 @@ bool push(Activation& a, ScriptValue&& v) {
 }
 
 // Takes the top item; an empty stack is an error (the result is undefined).
-ScriptValue pop(Activation& a) {
+ScriptValue pop(VmActivation& a) {
     if (a.stack.empty()) {
         fail("Stack underflow - instruction reads past the start of the stack");
         return ScriptValue();
@@ -148,7 +150,7 @@ ScriptValue pop(Activation& a) {
     return v;
 }
 
-int32_t pop_int(Activation& a) {
+int32_t pop_int(VmActivation& a) {
     ScriptValue v = pop(a);
     return v.kind_of() == VALUE_INT32 ? v.i32 : value_to_int32(&v);
 }
@@ -169,7 +171,7 @@ bool is_member_scope(int32_t scope) {
 }
 
 // Takes the object value (and for -10 the key below it) of a member access off the stack.
-void take_holder(Activation& a, Access& x) {
+void take_holder(VmActivation& a, Access& x) {
     if (!is_member_scope(x.scope)) return;
     x.holder = pop(a);
     if (x.scope == kScopeKey) x.key = pop(a);
@@ -180,7 +182,7 @@ Access access_of_immediate(uint32_t word) {
     return Access{-1, ARRAY_INDEX_NONE, immediate(word), {}, {}};
 }
 
-Access access_of(Activation& a, uint32_t word, uint32_t ref) {
+Access access_of(VmActivation& a, uint32_t word, uint32_t ref) {
     Access x{int32_t(ref & kRefIdMask), ARRAY_INDEX_NONE, 0, {}, {}};
     if ((ref & kRefWhole) == 0) x.index = pop_int(a);
     if ((ref & kRefImmediateScope) != 0)
@@ -190,7 +192,7 @@ Access access_of(Activation& a, uint32_t word, uint32_t ref) {
     return x;
 }
 
-const char* variable_name(const Activation& a, int32_t scope, int32_t id) {
+const char* variable_name(const VmActivation& a, int32_t scope, int32_t id) {
     const char* name =
         Variable_GetName(a.code != nullptr ? a.code->name : nullptr,
                          scope == TARGET_LOCAL || scope == kScopeLocalChain     ? SCOPE_LOCAL
@@ -207,7 +209,7 @@ bool user_slot_ok(int32_t id) {
     return slot < std::max({Variable_InstanceCount(), Variable_GlobalCount(), 1});
 }
 
-ScriptValue* local_slot(Activation& a, int32_t id) {
+ScriptValue* local_slot(VmActivation& a, int32_t id) {
     const int64_t slot = int64_t(id) - VARIABLE_ID_BASE;
     if (a.locals_object != nullptr)
         return slot >= 0 && slot < a.locals_object->slot_count ? a.locals_object->get_slot(int32_t(slot))
@@ -221,30 +223,31 @@ bool is_chain_scope(int32_t scope) {
     return scope <= kScopeGlobalChain && scope >= kScopeArguments;
 }
 
-VQObjectBase* enclosing_scope(const Activation& a) {
+VQObjectBase* enclosing_scope(const VmActivation& a) {
     return a.locals_object != nullptr ? a.locals_object->scope : nullptr;
 }
 
-ScopeChain local_chain(Activation& a, int32_t id) {
+ScopeChain local_chain(VmActivation& a, int32_t id) {
     return ScopeChain{local_slot(a, id), a.locals_object, enclosing_scope(a), SCOPE_LOCAL, a.code->name};
 }
 
-ScopeChain global_chain(const Activation& a, int32_t id) {
+ScopeChain global_chain(const VmActivation& a, int32_t id) {
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* own = g_GlobalObject != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                           ? g_GlobalObject->get_slot(slot)
+    ScriptValue* own = g_code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                           ? g_code.global_object->get_slot(slot)
                            : nullptr;
-    return ScopeChain{own, g_GlobalObject, g_GlobalObject != nullptr ? g_GlobalObject->scope : nullptr,
-                      SCOPE_GLOBAL, a.code->name};
+    return ScopeChain{own, g_code.global_object,
+                      g_code.global_object != nullptr ? g_code.global_object->scope : nullptr, SCOPE_GLOBAL,
+                      a.code->name};
 }
 
 // An argument scope reference: the depth in bits 15-8, the element in bits 7-0.
-ScriptValue* argument_slot(Activation& a, int32_t id, bool grow, ScriptValue* past_end) {
+ScriptValue* argument_slot(VmActivation& a, int32_t id, bool grow, ScriptValue* past_end) {
     return argument_scope_slot(local_slot(a, VARIABLE_ID_BASE), enclosing_scope(a), (id >> 8) & 0xFF,
                                id & 0xFF, grow, past_end);
 }
 
-bool read_in_chain(Activation& a, const Access& x, ScriptValue* out) {
+bool read_in_chain(VmActivation& a, const Access& x, ScriptValue* out) {
     if (x.scope == kScopeArguments) {
         ScriptValue past_end;
         ScriptValue* v = argument_slot(a, x.id, false, &past_end);
@@ -317,7 +320,7 @@ bool key_name(const ScriptValue& key, ScriptValue& name, const char* failure) {
 
 // Scope -9 reads the member named as the variable, -10 the member the key names (an element of an
 // array); getters run. An unset result stays unset for the caller to judge.
-bool read_member(Activation& a, const Access& x, ScriptValue* out) {
+bool read_member(VmActivation& a, const Access& x, ScriptValue* out) {
     const uint32_t k = x.holder.kind_of();
     if (k == VALUE_UNDEFINED || k == VALUE_UNSET) {
         if (x.scope == kScopeMember) {
@@ -359,7 +362,7 @@ bool read_member(Activation& a, const Access& x, ScriptValue* out) {
 
 // Scope -9 stores into the member named as the variable, -10 into the member the key names;
 // setters run, a missing member is added.
-void store_member(Activation& a, const Access& x, ScriptValue& value) {
+void store_member(VmActivation& a, const Access& x, ScriptValue& value) {
     ScriptValue object;
     if (!member_object(x.holder, object)) return;
     ScriptValue key_text;
@@ -390,7 +393,7 @@ void store_member(Activation& a, const Access& x, ScriptValue& value) {
     if (member != nullptr) value_set_indexed(member, &value, x.index);
 }
 
-bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
+bool read_variable(VmActivation& a, const Access& x, ScriptValue* out) {
     switch (x.scope) {
         case kScopeMember:
         case kScopeKey:
@@ -417,7 +420,7 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
         case kScopeArguments:
             return read_in_chain(a, x, out);
         case TARGET_NOONE:
-            g_noInstance = true;
+            g_variable.no_instance = true;
             return false;
         case -14:
             return true;
@@ -429,28 +432,28 @@ bool read_variable(Activation& a, const Access& x, ScriptValue* out) {
 }
 
 // Reads the variable (or member) the access describes and pushes it.
-void push_access(Activation& a, Access& x) {
+void push_access(VmActivation& a, Access& x) {
     take_holder(a, x);
     if (a.stopped) return;
     if (!(x.scope == kScopeKey && x.id == -1) && !is_chain_scope(x.scope) && !user_slot_ok(x.id))
         return failf("Push :: Execution Error - variable id %d out of range", x.id);
     ScriptValue value;
     value.kind = VALUE_UNSET;
-    g_noInstance = false;
-    g_ArrayIndexError.flag = 0;
+    g_variable.no_instance = false;
+    g_code.array_index_error.flag = 0;
     const bool read = read_variable(a, x, &value);
     if (js_thrown()) return;
-    if (is_member_scope(x.scope) && g_scriptObjectMode && value.kind_of() == VALUE_UNSET)
+    if (is_member_scope(x.scope) && g_code.script_object_mode && value.kind_of() == VALUE_UNSET)
         value_set_undefined(&value);
     if (!read) {
         const char* name = variable_name(a, x.scope, x.id);
-        if (g_ArrayIndexError.flag != 0) {
-            const ArrayIndexError& e = g_ArrayIndexError;
+        if (g_code.array_index_error.flag != 0) {
+            const ArrayIndexError& e = g_code.array_index_error;
             return failf(
                 "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
                 e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
         }
-        if (g_noInstance)
+        if (g_variable.no_instance)
             return failf("Unable to find any instance for object index '%d' name '%s'", x.scope,
                          Object_GetName(x.scope));
         const int32_t shown = x.scope == TARGET_SELF && is_game_instance(a.self) ? a.self->id : x.scope;
@@ -467,14 +470,14 @@ void push_access(Activation& a, Access& x) {
     push(a, std::move(value));
 }
 
-void push_variable(Activation& a, uint32_t word, uint32_t ref) {
+void push_variable(VmActivation& a, uint32_t word, uint32_t ref) {
     Access x = access_of(a, word, ref);
     if (!a.stopped) push_access(a, x);
 }
 
-void refused_set(const Activation& a, const Access& x) {
-    if (g_ArrayIndexError.flag != 0) {
-        const ArrayIndexError& e = g_ArrayIndexError;
+void refused_set(const VmActivation& a, const Access& x) {
+    if (g_code.array_index_error.flag != 0) {
+        const ArrayIndexError& e = g_code.array_index_error;
         return failf("Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
                      e.row, e.column, e.row_count, e.row_length, x.scope, variable_name(a, x.scope, x.id),
                      x.id, x.index);
@@ -483,7 +486,7 @@ void refused_set(const Activation& a, const Access& x) {
           variable_name(a, x.scope, x.id));
 }
 
-void store_in_chain(Activation& a, const Access& x, const ScriptValue& value) {
+void store_in_chain(VmActivation& a, const Access& x, const ScriptValue& value) {
     if (x.scope == kScopeArguments) {
         ScriptValue* element = argument_slot(a, x.id, true, nullptr);
         if (element == nullptr)
@@ -492,14 +495,14 @@ void store_in_chain(Activation& a, const Access& x, const ScriptValue& value) {
         scope_slot_store(element, &value, x.index);
         return;
     }
-    g_ArrayIndexError.flag = 0;
+    g_code.array_index_error.flag = 0;
     const bool ok = scope_chain_set(
         x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id, x.index, &value);
     if (js_thrown()) return;
-    if (!ok || g_ArrayIndexError.flag != 0) refused_set(a, x);
+    if (!ok || g_code.array_index_error.flag != 0) refused_set(a, x);
 }
 
-void store_variable(Activation& a, const Access& x, ScriptValue& value) {
+void store_variable(VmActivation& a, const Access& x, ScriptValue& value) {
     if (is_member_scope(x.scope)) {
         store_member(a, x, value);
         js_thrown();
@@ -507,7 +510,7 @@ void store_variable(Activation& a, const Access& x, ScriptValue& value) {
     }
     if (is_chain_scope(x.scope)) return store_in_chain(a, x, value);
     if (!user_slot_ok(x.id)) return failf("Pop :: Execution Error - variable id %d out of range", x.id);
-    g_ArrayIndexError.flag = 0;
+    g_code.array_index_error.flag = 0;
     bool ok = true;
     switch (x.scope) {
         case TARGET_SELF:
@@ -540,13 +543,13 @@ void store_variable(Activation& a, const Access& x, ScriptValue& value) {
                 if (entry != nullptr && !entry->settable) return refused_set(a, x);
                 // No instance is reported by the target write itself.
                 variable_set_on_target(x.scope, x.id, x.index, &value);
-                if (g_ArrayIndexError.flag != 0) refused_set(a, x);
+                if (g_code.array_index_error.flag != 0) refused_set(a, x);
                 return;
             }
             return failf("Pop :: Execution Error - Variable references invalid object (%d).%s", x.scope,
                          variable_name(a, x.scope, x.id));
     }
-    if (!ok || g_ArrayIndexError.flag != 0) refused_set(a, x);
+    if (!ok || g_code.array_index_error.flag != 0) refused_set(a, x);
 }
 
 // The value a popped item stores: plain i items become reals; l items stay int64 only in the v form.
@@ -560,7 +563,7 @@ void value_for_store(ScriptValue& v, int declared, bool value_form) {
 
 // A delete through a scope chain: a local goes when its first holder lets it (false when none
 // holds it), a global unless its holder refuses; an argument is never deleted.
-bool delete_in_chain(Activation& a, const Access& x) {
+bool delete_in_chain(VmActivation& a, const Access& x) {
     if (x.scope == kScopeLocalChain)
         return scope_chain_delete(local_chain(a, x.id), x.id) == ScopeDelete::kDeleted;
     if (x.scope == kScopeGlobalChain)
@@ -570,7 +573,7 @@ bool delete_in_chain(Activation& a, const Access& x) {
 
 // The unset form of `pop`: a local of the running code becomes undefined; the slot that holds the
 // arguments object stays.
-void unset_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+void unset_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
     if (!has_operand(word)) return fail("Pop :: Execution Error - Instruction malformed");
     const Access x = access_of(a, word, read_word(operand));
     if (a.stopped) return;
@@ -581,7 +584,7 @@ void unset_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
 
 // The delete form of `pop`: deletes a member of an object value (pushing the object's answer) or
 // answers whether a local is undefined.
-void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+void delete_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
     Access x = has_operand(word) ? access_of(a, word, read_word(operand)) : access_of_immediate(word);
     take_holder(a, x);
     if (a.stopped) return;
@@ -623,7 +626,7 @@ void delete_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     push(a, std::move(answer));
 }
 
-void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+void pop_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
     const int t1 = type1(word), t2 = type2(word);
     if (t1 == kImmediate) {
         // Swap form: exchanges the top item with the one below when the distance is one item.
@@ -659,7 +662,7 @@ void pop_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
     store_variable(a, x, value);
 }
 
-void push_constant(Activation& a, uint32_t word, const uint8_t* operand) {
+void push_constant(VmActivation& a, uint32_t word, const uint8_t* operand) {
     ScriptValue v;
     switch (type1(word)) {
         case kDouble: {
@@ -701,7 +704,7 @@ void push_constant(Activation& a, uint32_t word, const uint8_t* operand) {
     push(a, std::move(v));
 }
 
-void push_local(Activation& a, const uint8_t* operand) {
+void push_local(VmActivation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     ScriptValue* slot = local_slot(a, id);
     if (slot == nullptr || slot->kind == VALUE_UNSET)
@@ -710,11 +713,11 @@ void push_local(Activation& a, const uint8_t* operand) {
     push(a, ScriptValue(*slot));
 }
 
-void push_global(Activation& a, const uint8_t* operand) {
+void push_global(VmActivation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* value = g_GlobalObject != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                             ? g_GlobalObject->get_slot(slot)
+    ScriptValue* value = g_code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                             ? g_code.global_object->get_slot(slot)
                              : nullptr;
     if (value == nullptr || value->kind == VALUE_UNSET)
         return failf("global variable name '%s' index (%d) not set before reading it.",
@@ -722,7 +725,7 @@ void push_global(Activation& a, const uint8_t* operand) {
     push(a, ScriptValue(*value));
 }
 
-void push_builtin(Activation& a, const uint8_t* operand) {
+void push_builtin(VmActivation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     if (id >= builtin_variable_count())
         return failf("DoPushBuiltin :: variable index is out of range %d max is %d", id,
@@ -732,7 +735,7 @@ void push_builtin(Activation& a, const uint8_t* operand) {
     push(a, std::move(v));
 }
 
-void dup_instruction(Activation& a, uint32_t word) {
+void dup_instruction(VmActivation& a, uint32_t word) {
     const uint32_t low = word & 0xFFFF;
     const size_t n = a.stack.size();
     if (((low >> 8) & 0xFF) == 0) {
@@ -753,7 +756,7 @@ void dup_instruction(Activation& a, uint32_t word) {
     std::rotate(a.stack.end() - long(top + below), a.stack.end() - long(top), a.stack.end());
 }
 
-bool jump(Activation& a, uint32_t word) {
+bool jump(VmActivation& a, uint32_t word) {
     const int64_t target = int64_t(a.current) + 4 * int64_t(branch_offset(word));
     if (target < 0 || target > int64_t(a.size) || a.buffer->instruction_at(uint32_t(target)) < 0) {
         fail("Execution Error - branch outside the code");
@@ -764,15 +767,15 @@ bool jump(Activation& a, uint32_t word) {
 }
 
 void count_branch() {
-    if ((++g_branches & 4095u) != 0) return;
+    if ((++g_interpreter.run.branches & 4095u) != 0) return;
     if (window_video_started()) ProcessMessages();
-    g_debuggerHooks.service_interpreted();
+    g_code.debugger.hooks.service_interpreted();
 }
 
 // ---- with ----
 
 // A with-block on an object value runs once with the object as self.
-void push_env_value(Activation& a) {
+void push_env_value(VmActivation& a) {
     ScriptValue target = pop(a);
     if (a.stopped) return;
     if (!JS_IsObjectValue(&target)) return fail("FOo");
@@ -784,7 +787,7 @@ void push_env_value(Activation& a) {
     a.self = js_self(target.object);
 }
 
-void push_env(Activation& a, uint32_t word) {
+void push_env(VmActivation& a, uint32_t word) {
     if ((word & kPushEnvValue) != 0) return push_env_value(a);
     const int32_t target = pop_int(a);
     if (a.stopped) return;
@@ -805,7 +808,7 @@ void push_env(Activation& a, uint32_t word) {
     }
 }
 
-void pop_env(Activation& a, uint32_t word) {
+void pop_env(VmActivation& a, uint32_t word) {
     if (a.withs.empty()) return fail("popenv :: Execution Error - no with-block is open");
     WithFrame& frame = a.withs.back();
     const bool exit_form = ((word >> 16) & 0xFF) == 0xF0;
@@ -817,7 +820,7 @@ void pop_env(Activation& a, uint32_t word) {
     a.withs.pop_back();
 }
 
-void close_withs(Activation& a) {
+void close_withs(VmActivation& a) {
     while (!a.withs.empty()) {
         with_end(&a.withs.back().it, &a.self, &a.other);
         a.withs.pop_back();
@@ -826,10 +829,10 @@ void close_withs(Activation& a) {
 
 // ---- calls ----
 
-void run(Activation& a);
+void run(VmActivation& a);
 
 // Arguments come off the stack in call order: the first is the top item.
-std::vector<ScriptValue> take_arguments(Activation& a, int32_t count) {
+std::vector<ScriptValue> take_arguments(VmActivation& a, int32_t count) {
     std::vector<ScriptValue> args;
     if (count < 0 || size_t(count) > a.stack.size()) {
         fail("DoCall :: Execution Error - arguments outside the stack");
@@ -840,9 +843,9 @@ std::vector<ScriptValue> take_arguments(Activation& a, int32_t count) {
     return args;
 }
 
-bool enter(Activation& callee, CCode* code, CInstance* self, CInstance* other,
+bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
            std::vector<ScriptValue> arguments) {
-    if (g_depth >= kVmMaxDepth) {
+    if (g_interpreter.run.depth >= kVmMaxDepth) {
         overflow(code != nullptr ? code->name : nullptr);
         return false;
     }
@@ -863,31 +866,32 @@ bool enter(Activation& callee, CCode* code, CInstance* self, CInstance* other,
 }
 
 // Runs one activation inside the process-wide state and unlinks it afterwards.
-void execute(Activation& a) {
-    a.outer = g_active;
-    a.saved_arguments = g_currentArguments;
-    a.record = CompiledCallRecord{g_compiledCallStack, a.code->name != nullptr ? a.code->name : "", -1};
+void execute(VmActivation& a) {
+    a.outer = g_interpreter.run.active;
+    a.saved_arguments = g_script.current_arguments;
+    a.record =
+        CompiledCallRecord{g_code.compiled_call_stack, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
-        Activation& a;
+        VmActivation& a;
         ~Unlink() {
             close_withs(a);
-            g_compiledCallStack = a.record.previous;
-            g_currentArguments = a.saved_arguments;
-            g_active = a.outer;
-            --g_depth;
+            g_code.compiled_call_stack = a.record.previous;
+            g_script.current_arguments = a.saved_arguments;
+            g_interpreter.run.active = a.outer;
+            --g_interpreter.run.depth;
         }
     } unlink{a};
-    ++g_depth;
-    g_active = &a;
-    g_compiledCallStack = &a.record;
-    g_currentArguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
+    ++g_interpreter.run.depth;
+    g_interpreter.run.active = &a;
+    g_code.compiled_call_stack = &a.record;
+    g_script.current_arguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
     run(a);
 }
 
 // Runs a called activation; its result (real 0 without `ret`) replaces the call's arguments.
-void run_callee(Activation& a, Activation& callee) {
+void run_callee(VmActivation& a, VmActivation& callee) {
     execute(callee);
-    if (g_overflow) return;
+    if (g_interpreter.run.overflow) return;
     if (callee.has_returned)
         push(a, std::move(callee.returned));
     else
@@ -906,14 +910,14 @@ CCode* function_bytecode(VQObjectBase* function) {
 
 // A function value whose script is bytecode runs with its locals as an object: its parent is the
 // scope the function closed over, and slot 0 holds the arguments object.
-void give_function_locals(Activation& callee, VQObjectBase* function) {
+void give_function_locals(VmActivation& callee, VQObjectBase* function) {
     callee.owned_locals =
         std::make_unique<VQObjectBase>(int32_t(std::max<size_t>(callee.locals.size(), 1)), VALUE_UNSET);
     callee.locals_object = callee.owned_locals.get();
     callee.locals.clear();
     const ScriptValue* scope = JS_FindOwnValue(function, "[[Scope]]");
     if (scope != nullptr && JS_IsObjectValue(scope)) callee.locals_object->scope = scope->object;
-    if (g_scriptObjectMode) {
+    if (g_code.script_object_mode) {
         ScriptValue arguments;
         JS_CreateArgumentsObject(&arguments, function, int(callee.arguments.size()), callee.arguments.data(),
                                  false);
@@ -923,16 +927,16 @@ void give_function_locals(Activation& callee, VQObjectBase* function) {
     }
 }
 
-void call_function_bytecode(Activation& a, CCode* code, VQObjectBase* function, VQObjectBase* self,
+void call_function_bytecode(VmActivation& a, CCode* code, VQObjectBase* function, VQObjectBase* self,
                             std::vector<ScriptValue> args) {
     note_line(a);
-    Activation callee;
+    VmActivation callee;
     if (!enter(callee, code, js_self(self), a.other, std::move(args))) return;
     give_function_locals(callee, function);
     run_callee(a, callee);
 }
 
-void call_script(Activation& a, int32_t index, std::vector<ScriptValue> args) {
+void call_script(VmActivation& a, int32_t index, std::vector<ScriptValue> args) {
     CScript* script = Script_Get(index);
     if (script == nullptr) return fail("call to non-existent script\n");
     if (script->compiled == nullptr && script->get_code() == nullptr) script->link_code();
@@ -942,21 +946,21 @@ void call_script(Activation& a, int32_t index, std::vector<ScriptValue> args) {
         return;
     }
     note_line(a);
-    Activation callee;
+    VmActivation callee;
     if (!enter(callee, code, a.self, a.other, std::move(args))) return;
     run_callee(a, callee);
 }
 
-void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
+void call_builtin(VmActivation& a, int32_t id, std::vector<ScriptValue>& args) {
     const RFunction* entry = Function_Entry(id);
     if (entry == nullptr) return failf("DoCall :: Execution Error - function %d out of range", id);
     note_line(a);
-    CompiledCallRecord record{g_compiledCallStack, entry->name, -1};
+    CompiledCallRecord record{g_code.compiled_call_stack, entry->name, -1};
     struct Restore {
         CompiledCallRecord* head;
-        ~Restore() { g_compiledCallStack = head; }
-    } restore{g_compiledCallStack};
-    g_compiledCallStack = &record;
+        ~Restore() { g_code.compiled_call_stack = head; }
+    } restore{g_code.compiled_call_stack};
+    g_code.compiled_call_stack = &record;
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
     ScriptValue result;
@@ -964,7 +968,7 @@ void call_builtin(Activation& a, int32_t id, std::vector<ScriptValue>& args) {
     push(a, std::move(result));
 }
 
-void call_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
+void call_instruction(VmActivation& a, uint32_t word, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand));
     std::vector<ScriptValue> args = take_arguments(a, immediate(word));
     if (a.stopped) return;
@@ -987,7 +991,7 @@ void call_instruction(Activation& a, uint32_t word, const uint8_t* operand) {
 }
 
 // `call` of a function value: the function on top, the self value below it, then the arguments.
-void call_value_instruction(Activation& a, uint32_t word) {
+void call_value_instruction(VmActivation& a, uint32_t word) {
     if (type1(word) != kVar) return fail("DoCall :: Execution Error - Instruction malformed");
     ScriptValue callee = pop(a);
     ScriptValue self_value = pop(a);
@@ -1019,7 +1023,7 @@ void call_value_instruction(Activation& a, uint32_t word) {
 
 // ---- break ----
 
-void break_instruction(Activation& a, uint32_t word) {
+void break_instruction(VmActivation& a, uint32_t word) {
     const int16_t code = immediate(word);
     if (code == -1) {
         if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
@@ -1033,9 +1037,9 @@ void break_instruction(Activation& a, uint32_t word) {
     // A breakpoint: the original instruction runs with every breakpoint disarmed, then they are
     // armed again.
     breakpoints_disarm();
-    if (g_breakpoint_handler != nullptr) {
+    if (g_interpreter.run.breakpoint_handler != nullptr) {
         note_line(a);
-        g_breakpoint_handler(a.buffer, a.current);
+        g_interpreter.run.breakpoint_handler(a.buffer, a.current);
     }
     a.position = a.current;
     a.rearm = true;
@@ -1043,7 +1047,7 @@ void break_instruction(Activation& a, uint32_t word) {
 
 // ---- the loop ----
 
-void binary_instruction(Activation& a, uint32_t word) {
+void binary_instruction(VmActivation& a, uint32_t word) {
     ScriptValue right = pop(a);
     ScriptValue left = pop(a);
     if (a.stopped) return;
@@ -1060,7 +1064,7 @@ void binary_instruction(Activation& a, uint32_t word) {
     if (binary(word, left, right, result, fail)) push(a, std::move(result));
 }
 
-void unary_instruction(Activation& a, uint32_t word) {
+void unary_instruction(VmActivation& a, uint32_t word) {
     if (a.stack.empty()) return fail("Stack underflow - instruction reads past the start of the stack");
     if (object_variant_selected(word)) {
         if (!object_variant_known(word))
@@ -1075,7 +1079,7 @@ void unary_instruction(Activation& a, uint32_t word) {
     unary(word, a.stack.back(), fail);
 }
 
-void ret_instruction(Activation& a, uint32_t word) {
+void ret_instruction(VmActivation& a, uint32_t word) {
     const uint32_t type_byte = (word >> 16) & 0xFF;
     if (type_byte == kImmediate) {
         a.returned = ScriptValue();
@@ -1087,10 +1091,11 @@ void ret_instruction(Activation& a, uint32_t word) {
     a.position = a.size;
 }
 
-void run(Activation& a) {
+void run(VmActivation& a) {
     while (a.position < a.size && !a.stopped) {
         a.current = a.position;
-        if (g_step_handler != nullptr) g_step_handler(a.code, a.buffer, a.current);
+        if (g_interpreter.run.step_handler != nullptr)
+            g_interpreter.run.step_handler(a.code, a.buffer, a.current);
         if (a.size - a.position < 4) return fail("Execution Error - instruction runs past the end");
         const uint32_t word = read_word(a.bytes + a.position);
         const uint32_t length = uint32_t(instruction_length(word));
@@ -1208,10 +1213,10 @@ void execute_run(CCode* code, CInstance* self, CInstance* other, ScriptValue* re
                  const ScriptValue* arguments, VQObjectBase* function) {
     if (code == nullptr || code->code == nullptr || code->code->size() == 0) return;
     CodeRunScope scope;
-    if (scope.outermost()) g_overflow = false;
+    if (scope.outermost()) g_interpreter.run.overflow = false;
     std::vector<ScriptValue> args;
     for (int32_t i = 0; i < argument_count && arguments != nullptr; ++i) args.emplace_back(arguments[i]);
-    Activation a;
+    VmActivation a;
     if (!enter(a, code, self, other, std::move(args))) return;
     if (function != nullptr) give_function_locals(a, function);
     try {
@@ -1243,15 +1248,15 @@ bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* r
 }
 
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset) {
-    if (g_active == nullptr) return false;
-    if (buffer != nullptr) *buffer = g_active->buffer;
-    if (offset != nullptr) *offset = g_active->current;
+    if (g_interpreter.run.active == nullptr) return false;
+    if (buffer != nullptr) *buffer = g_interpreter.run.active->buffer;
+    if (offset != nullptr) *offset = g_interpreter.run.active->current;
     return true;
 }
 
 int32_t vm_frames(VmFrameView* out, int32_t max) {
     int32_t n = 0;
-    for (const Activation* a = g_active; a != nullptr && n < max; a = a->outer, ++n)
+    for (const VmActivation* a = g_interpreter.run.active; a != nullptr && n < max; a = a->outer, ++n)
         out[n] = VmFrameView{
             a->code,
             a->buffer,
@@ -1267,8 +1272,8 @@ int32_t vm_frames(VmFrameView* out, int32_t max) {
 }
 
 VQObjectBase* vm_capture_locals() {
-    if (g_active == nullptr) return nullptr;
-    Activation& a = *g_active;
+    if (g_interpreter.run.active == nullptr) return nullptr;
+    VmActivation& a = *g_interpreter.run.active;
     if (a.locals_object == nullptr) {
         // The plain list moves into an object the runtime keeps.
         VQObjectBase* object = JS_AllocObject(int32_t(std::max<size_t>(a.locals.size(), 1)), VALUE_UNSET);
@@ -1282,36 +1287,36 @@ VQObjectBase* vm_capture_locals() {
 }
 
 int32_t vm_depth() {
-    return g_depth;
+    return g_interpreter.run.depth;
 }
 
 void vm_set_breakpoint_handler(VmBreakpointHandler handler) {
-    g_breakpoint_handler = handler;
+    g_interpreter.run.breakpoint_handler = handler;
 }
 
 void vm_set_step_handler(VmStepHandler handler) {
-    g_step_handler = handler;
+    g_interpreter.run.step_handler = handler;
 }
 
 bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result) {
-    if (code == nullptr || code->code == nullptr || g_depth >= kVmMaxDepth) return false;
+    if (code == nullptr || code->code == nullptr || g_interpreter.run.depth >= kVmMaxDepth) return false;
     CodeRunScope scope;
-    Activation* running = g_active;
-    Activation a;
+    VmActivation* running = g_interpreter.run.active;
+    VmActivation a;
     if (!enter(a, code, running != nullptr ? running->self : self, running != nullptr ? running->other : self,
                {}))
         return false;
     a.barrier = true;
     // The running activation gets its locals back however the run ends.
     struct Share {
-        Activation& a;
-        Activation* running;
+        VmActivation& a;
+        VmActivation* running;
         bool overflow;
         ~Share() {
             if (running != nullptr) std::swap(a.locals, running->locals);
-            g_overflow = overflow;
+            g_interpreter.run.overflow = overflow;
         }
-    } share{a, running, g_overflow};
+    } share{a, running, g_interpreter.run.overflow};
     if (running != nullptr) std::swap(a.locals, running->locals);
     execute(a);
     if (a.stopped) return false;

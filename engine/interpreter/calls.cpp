@@ -6,6 +6,7 @@
 
 #include "engine/base/profile_marker.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/function_table.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/object/instance.h"
@@ -49,9 +50,9 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
     for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
     struct CurrentName {
         const char* saved_name;
-        ~CurrentName() { g_current_builtin_name = saved_name; }
-    } current{g_current_builtin_name};
-    g_current_builtin_name = entry->name;
+        ~CurrentName() { g_code.builtin_call.name = saved_name; }
+    } current{g_code.builtin_call.name};
+    g_code.builtin_call.name = entry->name;
     ProfileScope profile(kProfileGroupBuiltin, id);
     entry->routine(result, self, other, argument_count, args);
     return result;
@@ -75,7 +76,7 @@ ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptVa
 }
 
 void script_frame_unwind(CompiledCallRecord* saved) {
-    g_compiledCallStack = saved;
+    g_code.compiled_call_stack = saved;
 }
 
 bool Function_Find(const char* name, int32_t* number) {
@@ -91,7 +92,7 @@ bool Function_Find(const char* name, int32_t* number) {
         *number = CALL_EXTENSION_BASE + index;
         return true;
     }
-    if (!g_compiledMode && std::strcmp(name, "script_execute") == 0) {
+    if (!g_code.functions.compiled_mode && std::strcmp(name, "script_execute") == 0) {
         *number = CALL_SCRIPT_EXECUTE;
         return true;
     }

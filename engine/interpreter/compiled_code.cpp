@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -10,6 +11,7 @@
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/calls.h"
+#include "engine/interpreter/interpreter_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
@@ -18,42 +20,28 @@
 namespace code {
 
 namespace {
-NameRecord* g_variables = nullptr;
-NameRecord* g_functions = nullptr;
-int32_t g_userCount = 0;
-int32_t g_variableCount = 0;
-int32_t g_functionCount = 0;
 const ScriptValue kUndefined;
-// The built-in table's entry of each built-in record (null for user records and unknown names),
-// so that instance built-ins are read and written without the id look-up.
-std::vector<const RVariableRoutine*> g_builtinEntries;
-// The float field of each built-in record that names one and the slot of each user record.
-std::vector<detail::RecordPlace> g_places;
 }  // namespace
 
-namespace detail {
-const RecordPlace* g_recordPlaces = nullptr;
-uint32_t g_recordPlaceCount = 0;
-}  // namespace detail
-
 void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions) {
-    g_variables = variables;
-    g_functions = functions;
-    g_userCount = user_count;
-    g_variableCount = g_functionCount = 0;
-    g_builtinEntries.clear();
-    g_places.clear();
-    detail::g_recordPlaceCount = 0;
+    g_interpreter.names.variables = variables;
+    g_interpreter.names.functions = functions;
+    g_interpreter.names.user_count = user_count;
+    g_interpreter.names.variable_count = g_interpreter.names.function_count = 0;
+    g_interpreter.names.builtin_entries.clear();
+    g_interpreter.names.places.clear();
+    g_interpreter.names.record_place_count = 0;
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
     const auto refuse = [&unknown](const char* kind, const char* name) {
         unknown += (unknown.empty() ? "" : ", ") + std::string(kind) + " " + name;
     };
-    for (NameRecord* r = variables; r != nullptr && r->name != nullptr; ++r, ++g_variableCount) {
+    for (NameRecord* r = variables; r != nullptr && r->name != nullptr;
+         ++r, ++g_interpreter.names.variable_count) {
         const RVariableRoutine* entry = nullptr;
         detail::RecordPlace place;
-        if (g_variableCount >= user_count) {
+        if (g_interpreter.names.variable_count >= user_count) {
             r->id = builtin_variable_find(r->name);
             entry = builtin_variable_entry(r->id);
             place.field = builtin_float_field(r->id);
@@ -61,38 +49,44 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         } else if (r->id >= 0) {
             place.user_slot = r->id;
         }
-        g_builtinEntries.push_back(entry);
-        g_places.push_back(place);
+        g_interpreter.names.builtin_entries.push_back(entry);
+        g_interpreter.names.places.push_back(place);
     }
-    detail::g_recordPlaces = g_places.data();
-    detail::g_recordPlaceCount = uint32_t(g_places.size());
-    for (NameRecord* r = functions; r != nullptr && r->name != nullptr; ++r, ++g_functionCount)
+    g_interpreter.names.record_places = g_interpreter.names.places.data();
+    g_interpreter.names.record_place_count = uint32_t(g_interpreter.names.places.size());
+    for (NameRecord* r = functions; r != nullptr && r->name != nullptr;
+         ++r, ++g_interpreter.names.function_count)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
     if (!unknown.empty())
         runtime_error("The compiled code names built-ins the engine does not have: %s", unknown.c_str());
 }
 
 int32_t variable_id(int32_t record) {
-    if (record < 0 || record >= g_variableCount) return -1;
-    return record < g_userCount ? VARIABLE_ID_BASE + g_variables[record].id : g_variables[record].id;
+    if (record < 0 || record >= g_interpreter.names.variable_count) return -1;
+    return record < g_interpreter.names.user_count
+               ? VARIABLE_ID_BASE + g_interpreter.names.variables[record].id
+               : g_interpreter.names.variables[record].id;
 }
 
 int32_t function_id(int32_t record) {
-    return record >= 0 && record < g_functionCount ? g_functions[record].id : -1;
+    return record >= 0 && record < g_interpreter.names.function_count
+               ? g_interpreter.names.functions[record].id
+               : -1;
 }
 
 // ---- Var ----
 
 VQObjectBase* Var::direct_owner() const {
-    if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_userCount) return nullptr;
+    if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_interpreter.names.user_count)
+        return nullptr;
     if (mode_ == kInstance) return instance_;
-    if (mode_ == kGlobal) return g_GlobalObject;
+    if (mode_ == kGlobal) return g_code.global_object;
     return nullptr;
 }
 
 ScriptValue* Var::direct() const {
     VQObjectBase* owner = direct_owner();
-    return owner != nullptr ? owner->get_slot(g_variables[record_].id) : nullptr;
+    return owner != nullptr ? owner->get_slot(g_interpreter.names.variables[record_].id) : nullptr;
 }
 
 namespace {
@@ -113,14 +107,16 @@ void report_refused_set(int32_t id) {
 }  // namespace
 
 const RVariableRoutine* Var::builtin_entry() const {
-    return mode_ == kInstance && record_ >= g_userCount && record_ < g_variableCount
-               ? g_builtinEntries[size_t(record_)]
+    return mode_ == kInstance && record_ >= g_interpreter.names.user_count &&
+                   record_ < g_interpreter.names.variable_count
+               ? g_interpreter.names.builtin_entries[size_t(record_)]
                : nullptr;
 }
 
 ScriptValue Var::get_variable() const {
     if (VQObjectBase* owner = direct_owner())
-        if (const ScriptValue* slot = owner->read_slot(g_variables[record_].id)) return *slot;
+        if (const ScriptValue* slot = owner->read_slot(g_interpreter.names.variables[record_].id))
+            return *slot;
     ScriptValue result;
     if (const RVariableRoutine* entry = builtin_entry()) {
         if (entry->getter != nullptr) entry->getter(instance_, index_, &result);
@@ -281,7 +277,7 @@ const ScriptValue& Args::operator[](const VarAt& at) const {
 }
 
 int compare(const ScriptValue& a, const ScriptValue& b) {
-    return value_compare(&a, &b, comparison_epsilon);
+    return value_compare(&a, &b, g_code.comparison_epsilon);
 }
 
 int compare(Var a, const ScriptValue& b) {

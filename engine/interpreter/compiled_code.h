@@ -28,11 +28,13 @@
 #include <source_location>
 #include <type_traits>
 
+#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_operators.h"
+#include "engine/interpreter/interpreter_state.h"
 #include "engine/interpreter/with_iterator.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
@@ -50,17 +52,6 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
 int32_t variable_id(int32_t record);
 int32_t function_id(int32_t record);
 
-namespace detail {
-// What a variable record reaches in place, as bind_names found it: the float field of a built-in
-// (empty for the rest) and the slot of a user variable (-1 for the rest).
-struct RecordPlace {
-    InstanceFloatField field;
-    int32_t user_slot = -1;
-};
-extern const RecordPlace* g_recordPlaces;
-extern uint32_t g_recordPlaceCount;
-}  // namespace detail
-
 // The running routine: its call-stack record and its self and other. The routine's source file is
 // where the frame is made.
 class Frame {
@@ -69,13 +60,13 @@ public:
           std::source_location routine = std::source_location::current())
         : self(self_),
           other(other_),
-          record_{g_compiledCallStack, name, 0, routine.file_name(), first_line, {}},
+          record_{g_code.compiled_call_stack, name, 0, routine.file_name(), first_line, {}},
           outer_(current_) {
-        g_compiledCallStack = &record_;
+        g_code.compiled_call_stack = &record_;
         current_ = this;
     }
     ~Frame() {
-        g_compiledCallStack = record_.previous;
+        g_code.compiled_call_stack = record_.previous;
         current_ = outer_;
     }
     Frame(const Frame&) = delete;
@@ -234,8 +225,9 @@ public:
 private:
     // The record's place when the variable is named whole (no element), else null.
     const detail::RecordPlace* whole_place() const {
-        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= detail::g_recordPlaceCount) return nullptr;
-        return &detail::g_recordPlaces[record_];
+        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_interpreter.names.record_place_count)
+            return nullptr;
+        return &g_interpreter.names.record_places[record_];
     }
     // The float field of self's or other's built-in read or written whole, else an empty one: the
     // one the record named where the code was compiled, or else the one bound to it at start-up.
@@ -251,7 +243,8 @@ private:
     ScriptValue* held_user_slot() const {
         const detail::RecordPlace* place = whole_place();
         if (place == nullptr || place->user_slot < 0) return nullptr;
-        VQObjectBase* owner = mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_GlobalObject : nullptr);
+        VQObjectBase* owner =
+            mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_code.global_object : nullptr);
         return owner != nullptr ? owner->held_slot(place->user_slot) : nullptr;
     }
     // The variable's real when it is a float field or a whole user variable of self or the global
@@ -462,7 +455,7 @@ namespace code {
 // Each operator's answer for two reals as compare() gives it: equal within the epsilon, NaN
 // above. The sign of the difference is tested first, as it decides most comparisons.
 inline bool within_epsilon(double difference) {
-    return std::fabs(difference) <= comparison_epsilon;
+    return std::fabs(difference) <= g_code.comparison_epsilon;
 }
 inline bool reals_less(double a, double b) {
     const double d = a - b;

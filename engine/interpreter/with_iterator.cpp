@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/interpreter/interpreter_state.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/variable/variable_access.h"
@@ -12,8 +14,7 @@ namespace {
 // The collection list: an ordered set (an instance added again moves to the end), emptied after
 // each gathering.
 std::vector<CInstance*>& collection() {
-    static std::vector<CInstance*> list;
-    return list;
+    return g_interpreter.with_collection;
 }
 
 void collect(CInstance* instance) {
@@ -75,8 +76,8 @@ int32_t with_begin(WithIterator* it, CInstance** self, CInstance** other, int32_
     if (target == TARGET_OTHER) return single(it, self, other, it->saved_other);
     if (target == TARGET_ALL) {
         std::vector<CInstance*>& gathered = collection();
-        if (g_roomInPlay != nullptr)
-            for (CInstance* i : g_roomInPlay->active)
+        if (g_object.room_in_play != nullptr)
+            for (CInstance* i : g_object.room_in_play->active)
                 if (i->is_live()) gathered.push_back(i);
         return take_list(it, self, other, gathered);
     }

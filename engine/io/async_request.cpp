@@ -3,16 +3,12 @@
 #include <cstring>
 
 #include "engine/code/script_value.h"
+#include "engine/io/io_state.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 
 namespace {
-
-HTTP_REQ_CONTEXT* g_head = nullptr;
-std::atomic<int32_t> g_next_id{0};
-int32_t g_async_load = -1;
-AsyncEventRunner g_event_runner = nullptr;
 
 struct PostedResult {
     int32_t map;  // -1 once handed to the pump
@@ -41,10 +37,10 @@ void posted_result_cleanup(HTTP_REQ_CONTEXT* record) {
 }
 
 void unlink(HTTP_REQ_CONTEXT* record) {
-    if (g_head == record) {
-        g_head = record->next;
+    if (g_io.async.head == record) {
+        g_io.async.head = record->next;
     } else {
-        for (HTTP_REQ_CONTEXT* r = g_head; r != nullptr; r = r->next) {
+        for (HTTP_REQ_CONTEXT* r = g_io.async.head; r != nullptr; r = r->next) {
             if (r->next == record) {
                 r->next = record->next;
                 break;
@@ -63,20 +59,20 @@ void fire_progress(HTTP_REQ_CONTEXT* record) {
         {"sizeDownloaded", double(record->data_received.load()), nullptr},
     };
     const int32_t map = ds_map_from_pairs(pairs, 5);
-    g_async_load = map;
+    g_io.async.async_load = map;
     run_async_events(ASYNC_EVENT_HTTP);
     ds_map_free_slot(map);
-    g_async_load = -1;
+    g_io.async.async_load = -1;
 }
 
 void finish(HTTP_REQ_CONTEXT* record) {
     unlink(record);
-    g_async_load = -1;
+    g_io.async.async_load = -1;
     const int32_t subtype =
-        record->process != nullptr ? record->process(record, record->user_data, &g_async_load) : 0;
+        record->process != nullptr ? record->process(record, record->user_data, &g_io.async.async_load) : 0;
     if (subtype >= ASYNC_EVENT_FIRST) run_async_events(subtype);
-    if (g_async_load >= 0) ds_map_free_slot(g_async_load);
-    g_async_load = -1;
+    if (g_io.async.async_load >= 0) ds_map_free_slot(g_io.async.async_load);
+    g_io.async.async_load = -1;
     if (record->cleanup != nullptr) record->cleanup(record);
     delete record;
 }
@@ -91,13 +87,13 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url_text, int32_t size, AsyncProc
         std::memset(data, 0xFF, size_t(size));
         data_size = size;
     }
-    if (append && g_head != nullptr) {
-        HTTP_REQ_CONTEXT* last = g_head;
+    if (append && g_io.async.head != nullptr) {
+        HTTP_REQ_CONTEXT* last = g_io.async.head;
         while (last->next != nullptr) last = last->next;
         last->next = this;
     } else {
-        next = g_head;
-        g_head = this;
+        next = g_io.async.head;
+        g_io.async.head = this;
     }
     process = process_callback;
     cleanup = cleanup_callback;
@@ -119,7 +115,7 @@ HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
 }
 
 int32_t async_request_next_id() {
-    return g_next_id.fetch_add(1);
+    return g_io.async.next_id.fetch_add(1);
 }
 
 HTTP_REQ_CONTEXT* post_async_result_releasing(int32_t ds_map, int32_t subtype, AsyncResourceRelease release,
@@ -158,29 +154,29 @@ void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text) {
 }
 
 int32_t async_load_get() {
-    return g_async_load;
+    return g_io.async.async_load;
 }
 
 AsyncEventRunner async_set_event_runner(AsyncEventRunner runner) {
-    const AsyncEventRunner previous = g_event_runner;
-    g_event_runner = runner;
+    const AsyncEventRunner previous = g_io.async.event_runner;
+    g_io.async.event_runner = runner;
     return previous;
 }
 
 void run_async_events(int32_t subtype) {
-    if (g_event_runner != nullptr) g_event_runner(subtype);
+    if (g_io.async.event_runner != nullptr) g_io.async.event_runner(subtype);
 }
 
 void run_async_event_with_map(int32_t map, int32_t subtype) {
-    const int32_t previous = g_async_load;
-    g_async_load = map;
+    const int32_t previous = g_io.async.async_load;
+    g_io.async.async_load = map;
     run_async_events(subtype);
-    g_async_load = previous;
+    g_io.async.async_load = previous;
 }
 
 void process_http_requests() {
     DsLock lock;
-    HTTP_REQ_CONTEXT* record = g_head;
+    HTTP_REQ_CONTEXT* record = g_io.async.head;
     while (record != nullptr) {
         if (record->active == 0) {
             record = record->next;
@@ -190,7 +186,7 @@ void process_http_requests() {
         const int32_t status = record->status.load();
         if (status == ASYNC_STATUS_DONE) {
             finish(record);
-            record = g_head;
+            record = g_io.async.head;
             continue;
         }
         if (status == ASYNC_STATUS_PROGRESS && record->process != nullptr) fire_progress(record);
@@ -206,32 +202,32 @@ void async_request_remove(HTTP_REQ_CONTEXT* record) {
 int32_t async_request_count() {
     DsLock lock;
     int32_t count = 0;
-    for (HTTP_REQ_CONTEXT* r = g_head; r != nullptr; r = r->next) ++count;
+    for (HTTP_REQ_CONTEXT* r = g_io.async.head; r != nullptr; r = r->next) ++count;
     return count;
 }
 
 HTTP_REQ_CONTEXT* async_request_head() {
-    return g_head;
+    return g_io.async.head;
 }
 
 HTTP_REQ_CONTEXT* async_request_find(int32_t id) {
     DsLock lock;
-    for (HTTP_REQ_CONTEXT* record = g_head; record != nullptr; record = record->next)
+    for (HTTP_REQ_CONTEXT* record = g_io.async.head; record != nullptr; record = record->next)
         if (record->id == id) return record;
     return nullptr;
 }
 
 void async_requests_clear() {
     DsLock lock;
-    while (HTTP_REQ_CONTEXT* record = g_head) {
-        g_head = record->next;
+    while (HTTP_REQ_CONTEXT* record = g_io.async.head) {
+        g_io.async.head = record->next;
         record->next = nullptr;
         if (record->cleanup != nullptr) record->cleanup(record);
         delete record;
     }
-    g_async_load = -1;
+    g_io.async.async_load = -1;
 }
 
 int32_t async_request_peek_id() {
-    return g_next_id.load();
+    return g_io.async.next_id.load();
 }

@@ -10,14 +10,14 @@
 #include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
-#include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
+#include "engine/io/io_state.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-Clock::time_point g_clockStart = Clock::now();
 
 constexpr int64_t kLongestSleep = 3000000;
 
@@ -26,18 +26,22 @@ void pump_window_events() {
     if (g_game_window.handle != nullptr) window_pump_events();
 }
 
+// The clock counts from the program's start: the reading is taken while the files' statics are
+// initialised, which the record's constant start cannot be.
+[[maybe_unused]] const bool kClockStarted = (time_init(), true);
+
 }  // namespace
 
 void time_init() {
-    g_clockStart = Clock::now();
+    g_io.clock.start = Clock::now();
 }
 
 int64_t time_microseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_clockStart).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_io.clock.start).count();
 }
 
 int64_t time_start_reading() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(g_clockStart.time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(g_io.clock.start.time_since_epoch()).count();
 }
 
 int32_t sleep_margin_ms() {
@@ -130,7 +134,7 @@ void* window_handle() {
 }
 
 void* window_device() {
-    return &g_display_device;
+    return &g_graphics.display_device;
 }
 
 namespace {

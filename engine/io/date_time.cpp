@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/io/io_state.h"
+
 namespace {
 
-bool g_utc = false;
 constexpr double kEpoch = 25569;
 
 }  // namespace
@@ -28,13 +29,13 @@ bool date_fields_in(double date, struct tm* fields, bool utc) {
 }
 
 bool date_fields(double date, struct tm* fields) {
-    return date_fields_in(date, fields, g_utc);
+    return date_fields_in(date, fields, g_io.clock.utc);
 }
 
 void date_set_utc(bool utc) {
-    g_utc = utc;
+    g_io.clock.utc = utc;
 }
 
 bool date_utc() {
-    return g_utc;
+    return g_io.clock.utc;
 }

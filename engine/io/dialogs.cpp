@@ -9,6 +9,7 @@
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
 #include "engine/io/clock.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -19,16 +20,6 @@
 #include "platform/window/message_box.h"
 
 namespace {
-
-DialogState g_state;
-DIALOG_REQ_CONTEXT* g_dialogQueue = nullptr;  // newest first; the last one is shown
-
-struct ErrorRecord {
-    std::string text;
-    bool hasText = false;
-    bool allowIgnore = false;
-};
-ErrorRecord g_errorRecord;
 
 // At most 8193 bytes of the text.
 std::string buffer_copy(const char* text) {
@@ -48,8 +39,8 @@ int choose(const char* caption, const char* text, const char* const* buttons, in
 // Yes: the buffer holds "1"; No or refused: empty.
 bool run_question() {
     static const char* const kButtons[] = {"Yes", "No"};
-    const bool yes = choose(g_state.caption, g_state.prompt, kButtons, 2, 1) == 0;
-    g_state.textBuffer = yes ? "1" : "";
+    const bool yes = choose(g_io.dialogs.state.caption, g_io.dialogs.state.prompt, kButtons, 2, 1) == 0;
+    g_io.dialogs.state.textBuffer = yes ? "1" : "";
     DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     return yes;
 }
@@ -69,15 +60,16 @@ bool text_entry_allowed() {
 // OK: the buffer holds the entered text; Cancel, or no dialog that can be shown: empty.
 bool run_input_query() {
     std::vector<TextEntryField> fields(1);
-    fields[0].text = g_state.textBuffer;
-    const bool ok = text_entry_allowed() &&
-                    text_entry_dialog_run(g_state.caption, g_state.prompt, fields) == kTextEntryOk;
-    g_state.textBuffer = ok ? answer_copy(fields[0].text) : std::string();
+    fields[0].text = g_io.dialogs.state.textBuffer;
+    const bool ok =
+        text_entry_allowed() &&
+        text_entry_dialog_run(g_io.dialogs.state.caption, g_io.dialogs.state.prompt, fields) == kTextEntryOk;
+    g_io.dialogs.state.textBuffer = ok ? answer_copy(fields[0].text) : std::string();
     return ok;
 }
 
 DIALOG_REQ_CONTEXT* last_dialog() {
-    DIALOG_REQ_CONTEXT* last = g_dialogQueue;
+    DIALOG_REQ_CONTEXT* last = g_io.dialogs.queue;
     while (last != nullptr && last->nextDialog != nullptr) last = last->nextDialog;
     return last;
 }
@@ -93,34 +85,34 @@ int32_t context_id(void* context) {
 // The asynchronous dialogs stay open beside the game; each answer completes its request, whose
 // event the asynchronous pass then delivers. Without a display they are refused at once.
 void input_query_dialog_open(const char* caption, const char* prompt, const char* defaultText, int32_t id) {
-    g_state.caption = caption;
-    g_state.prompt = prompt;
-    g_state.textBuffer = buffer_copy(defaultText);
-    g_state.requestId = id;
-    g_state.mode = 3;
+    g_io.dialogs.state.caption = caption;
+    g_io.dialogs.state.prompt = prompt;
+    g_io.dialogs.state.textBuffer = buffer_copy(defaultText);
+    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.mode = 3;
     std::vector<TextEntryField> fields(1);
-    fields[0].text = g_state.textBuffer;
+    fields[0].text = g_io.dialogs.state.textBuffer;
     const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
         const bool ok = answer == kTextEntryOk;
-        g_state.textBuffer = ok ? answer_copy(entered[0].text) : std::string();
-        dialog_request_complete(context_id(context), ok ? 1 : 0, g_state.textBuffer);
+        g_io.dialogs.state.textBuffer = ok ? answer_copy(entered[0].text) : std::string();
+        dialog_request_complete(context_id(context), ok ? 1 : 0, g_io.dialogs.state.textBuffer);
     };
     if (text_entry_allowed() && text_entry_dialog_open(caption, prompt, fields, done, id_context(id))) return;
-    g_state.textBuffer.clear();
-    dialog_request_complete(id, 0, g_state.textBuffer);
+    g_io.dialogs.state.textBuffer.clear();
+    dialog_request_complete(id, 0, g_io.dialogs.state.textBuffer);
 }
 
 void question_dialog_open(const char* caption, const char* text, int32_t id) {
     static const char* const kButtons[] = {"Yes", "No"};
-    g_state.caption = caption;
-    g_state.prompt = text;
-    g_state.requestId = id;
-    g_state.mode = 3;
+    g_io.dialogs.state.caption = caption;
+    g_io.dialogs.state.prompt = text;
+    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.mode = 3;
     const auto done = [](int pressed, void* context) {
         const bool yes = pressed == 0;
-        g_state.textBuffer = yes ? "1" : "";
+        g_io.dialogs.state.textBuffer = yes ? "1" : "";
         DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
-        dialog_request_complete(context_id(context), yes ? 1 : 0, g_state.textBuffer);
+        dialog_request_complete(context_id(context), yes ? 1 : 0, g_io.dialogs.state.textBuffer);
     };
     if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 2, 0, 1, done, id_context(id))) return;
     done(-1, id_context(id));
@@ -128,14 +120,14 @@ void question_dialog_open(const char* caption, const char* text, int32_t id) {
 
 void message_dialog_open(const char* caption, const char* text, int32_t id) {
     static const char* const kButtons[] = {"OK"};
-    g_state.caption = caption;
-    g_state.prompt = text;
-    g_state.requestId = id;
-    g_state.mode = 3;
-    g_state.textBuffer.clear();
+    g_io.dialogs.state.caption = caption;
+    g_io.dialogs.state.prompt = text;
+    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.mode = 3;
+    g_io.dialogs.state.textBuffer.clear();
     const auto done = [](int pressed, void* context) {
-        g_state.textBuffer = pressed == 0 ? "OK" : "";
-        dialog_request_complete(context_id(context), pressed == 0 ? 1 : 0, g_state.textBuffer);
+        g_io.dialogs.state.textBuffer = pressed == 0 ? "OK" : "";
+        dialog_request_complete(context_id(context), pressed == 0 ? 1 : 0, g_io.dialogs.state.textBuffer);
     };
     if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 1, 0, 0, done, id_context(id))) return;
     done(-1, id_context(id));
@@ -143,24 +135,24 @@ void message_dialog_open(const char* caption, const char* text, int32_t id) {
 
 // OK: user name, "#", password; Cancel or no dialog: an empty text of length 0.
 void login_dialog_open(const char* userName, const char* password, int32_t id) {
-    g_state.mode = 1;
-    g_state.textBuffer = buffer_copy(userName);
-    g_state.secondBuffer = buffer_copy(password);
-    g_state.requestId = id;
-    g_state.mode = 3;
+    g_io.dialogs.state.mode = 1;
+    g_io.dialogs.state.textBuffer = buffer_copy(userName);
+    g_io.dialogs.state.secondBuffer = buffer_copy(password);
+    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.mode = 3;
     std::vector<TextEntryField> fields(2);
-    fields[0] = {"Username", g_state.textBuffer, false};
-    fields[1] = {"Password", g_state.secondBuffer, true};
+    fields[0] = {"Username", g_io.dialogs.state.textBuffer, false};
+    fields[1] = {"Password", g_io.dialogs.state.secondBuffer, true};
     const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
         if (answer != kTextEntryOk) {
-            g_state.textBuffer.clear();
-            login_request_complete(context_id(context), 0, g_state.textBuffer);
+            g_io.dialogs.state.textBuffer.clear();
+            login_request_complete(context_id(context), 0, g_io.dialogs.state.textBuffer);
             return;
         }
-        g_state.textBuffer = answer_copy(entered[0].text);
-        const int32_t length = int32_t(g_state.textBuffer.size());
-        g_state.textBuffer += "#" + answer_copy(entered[1].text);
-        login_request_complete(context_id(context), length, g_state.textBuffer);
+        g_io.dialogs.state.textBuffer = answer_copy(entered[0].text);
+        const int32_t length = int32_t(g_io.dialogs.state.textBuffer.size());
+        g_io.dialogs.state.textBuffer += "#" + answer_copy(entered[1].text);
+        login_request_complete(context_id(context), length, g_io.dialogs.state.textBuffer);
     };
     if (text_entry_allowed() && text_entry_dialog_open("Login", nullptr, fields, done, id_context(id)))
         return;
@@ -193,9 +185,9 @@ int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char
                      int kind) {
     display_leave_fullscreen_for_dialog();
     auto* request = new DIALOG_REQ_CONTEXT(process, first, second, third, kind);
-    const bool wasEmpty = g_dialogQueue == nullptr;
-    request->nextDialog = g_dialogQueue;
-    g_dialogQueue = request;
+    const bool wasEmpty = g_io.dialogs.queue == nullptr;
+    request->nextDialog = g_io.dialogs.queue;
+    g_io.dialogs.queue = request;
     const int32_t id = request->id;
     if (wasEmpty) dialog_show_next();
     return id;
@@ -203,7 +195,7 @@ int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char
 
 // Unlinks the request from the dialog queue and opens the (new) oldest one.
 void dialog_request_finish(int32_t id) {
-    for (DIALOG_REQ_CONTEXT** link = &g_dialogQueue; *link != nullptr; link = &(*link)->nextDialog) {
+    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->nextDialog) {
         if ((*link)->id == id) {
             DIALOG_REQ_CONTEXT* found = *link;
             *link = found->nextDialog;
@@ -256,7 +248,7 @@ DIALOG_REQ_CONTEXT::DIALOG_REQ_CONTEXT(AsyncProcessCallback process_, const char
 
 DIALOG_REQ_CONTEXT::~DIALOG_REQ_CONTEXT() {
     // A request deleted before it was processed leaves the dialog queue too.
-    for (DIALOG_REQ_CONTEXT** link = &g_dialogQueue; *link != nullptr; link = &(*link)->nextDialog) {
+    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->nextDialog) {
         if (*link == this) {
             *link = nextDialog;
             break;
@@ -265,24 +257,24 @@ DIALOG_REQ_CONTEXT::~DIALOG_REQ_CONTEXT() {
 }
 
 DialogState& dialog_state() {
-    return g_state;
+    return g_io.dialogs.state;
 }
 
 bool get_string_direct(const char* caption, const char* prompt, const char* defaultText,
                        std::string* answer) {
     display_leave_fullscreen_for_dialog();
-    g_state.caption = caption;
-    g_state.prompt = prompt;
-    g_state.textBuffer = buffer_copy(defaultText);
+    g_io.dialogs.state.caption = caption;
+    g_io.dialogs.state.prompt = prompt;
+    g_io.dialogs.state.textBuffer = buffer_copy(defaultText);
     if (!run_input_query()) return false;
-    if (answer != nullptr) *answer = g_state.textBuffer;
+    if (answer != nullptr) *answer = g_io.dialogs.state.textBuffer;
     return true;
 }
 
 bool show_question_direct(const char* caption, const char* text) {
     display_leave_fullscreen_for_dialog();
-    g_state.caption = caption;
-    g_state.prompt = text;
+    g_io.dialogs.state.caption = caption;
+    g_io.dialogs.state.prompt = text;
     return run_question();
 }
 
@@ -362,23 +354,23 @@ int32_t login_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
 
 int dialog_queue_length() {
     int count = 0;
-    for (DIALOG_REQ_CONTEXT* request = g_dialogQueue; request != nullptr; request = request->nextDialog)
+    for (DIALOG_REQ_CONTEXT* request = g_io.dialogs.queue; request != nullptr; request = request->nextDialog)
         ++count;
     return count;
 }
 
 void dialog_error_record_set(const char* text, bool allowIgnore) {
-    g_errorRecord.text = text != nullptr ? text : "";
-    g_errorRecord.hasText = text != nullptr;
-    g_errorRecord.allowIgnore = allowIgnore;
+    g_io.dialogs.error_record.text = text != nullptr ? text : "";
+    g_io.dialogs.error_record.hasText = text != nullptr;
+    g_io.dialogs.error_record.allowIgnore = allowIgnore;
 }
 
 const std::string& dialog_error_record_text() {
-    return g_errorRecord.text;
+    return g_io.dialogs.error_record.text;
 }
 
 int show_error_code_dialog() {
-    const int refused = g_errorRecord.allowIgnore ? 0 : 1;
+    const int refused = g_io.dialogs.error_record.allowIgnore ? 0 : 1;
     if (!boxes_allowed()) return refused;
     for (int pause = 0; pause < 2; ++pause) {
         system_delay_ms(100);
@@ -390,7 +382,7 @@ int show_error_code_dialog() {
         const int abort = count;
         buttons[count++] = "Abort";
         int ignore = -1;
-        if (g_errorRecord.allowIgnore) {
+        if (g_io.dialogs.error_record.allowIgnore) {
             ignore = count;
             buttons[count++] = "Ignore";
         }
@@ -398,15 +390,16 @@ int show_error_code_dialog() {
         buttons[count++] = "Copy";
         const int clear = count;
         buttons[count++] = "Clear";
-        const char* shown = g_errorRecord.hasText ? g_errorRecord.text.c_str() : " ";
+        const char* shown = g_io.dialogs.error_record.hasText ? g_io.dialogs.error_record.text.c_str() : " ";
         const int pressed = message_box_choose("Code Error", shown, buttons, count, -1, -1);
         if (pressed < 0) return refused;
         if (pressed == abort) return 1;
         if (pressed == ignore) return 0;
-        if (pressed == copy && g_errorRecord.hasText) clipboard_set_text(g_errorRecord.text.c_str());
+        if (pressed == copy && g_io.dialogs.error_record.hasText)
+            clipboard_set_text(g_io.dialogs.error_record.text.c_str());
         if (pressed == clear) {
-            g_errorRecord.text.clear();
-            g_errorRecord.hasText = false;
+            g_io.dialogs.error_record.text.clear();
+            g_io.dialogs.error_record.hasText = false;
         }
     }
 }

@@ -9,94 +9,75 @@
 #include "engine/code/function_table.h"
 #include "engine/io/file_handle.h"
 #include "engine/io/ini_builtins.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
 
-constexpr int kSlots = 32;
-
-struct BinaryFile {
-    std::string path;
-    int mode = 0;
-    FileHandle* handle = nullptr;
-};
-BinaryFile g_BinaryFiles[kSlots];
-bool g_BinaryInUse[kSlots];
-
-struct TextFile {
-    FileHandle* handle = nullptr;
-    std::string name;
-};
-TextFile g_TextFiles[kSlots];
-int g_TextState[kSlots];
-
-// The legacy file: a stream on a resolved path, in entry 0's place.
-FILE* g_LegacyFile = nullptr;
-int g_LegacyState = 0;
-
 const char* text_or_empty(const char* text) {
     return text != nullptr ? text : "";
 }
 
 int free_slot(bool (*used)(int)) {
-    for (int i = 1; i < kSlots; ++i)
+    for (int i = 1; i < kFileSlots; ++i)
         if (!used(i)) return i;
     builtin_error("Cannot open another file (maximum exceeded).");
     return -1;
 }
 
 bool binary_used(int i) {
-    return g_BinaryInUse[i];
+    return g_io.files.binary_in_use[i];
 }
 bool text_used(int i) {
-    return g_TextState[i] != 0;
+    return g_io.files.text_state[i] != 0;
 }
 
-BinaryFile* binary_slot(ScriptValue* args, const char* message) {
+BinaryFileSlot* binary_slot(ScriptValue* args, const char* message) {
     const int32_t slot = arg_int32(args, 0);
-    if (slot < 1 || slot >= kSlots || !g_BinaryInUse[slot]) {
+    if (slot < 1 || slot >= kFileSlots || !g_io.files.binary_in_use[slot]) {
         builtin_error("%s", message);
         return nullptr;
     }
-    return &g_BinaryFiles[slot];
+    return &g_io.files.binary[slot];
 }
 
-TextFile* text_slot(ScriptValue* args, int state, const char* message) {
+TextFileSlot* text_slot(ScriptValue* args, int state, const char* message) {
     const int32_t slot = arg_int32(args, 0);
-    if (slot < 1 || slot >= kSlots || g_TextState[slot] != state || g_TextFiles[slot].handle == nullptr) {
+    if (slot < 1 || slot >= kFileSlots || g_io.files.text_state[slot] != state ||
+        g_io.files.text[slot].handle == nullptr) {
         builtin_error("%s", message);
         return nullptr;
     }
-    return &g_TextFiles[slot];
+    return &g_io.files.text[slot];
 }
 
-void binary_close(BinaryFile& file) {
+void binary_close(BinaryFileSlot& file) {
     file_handle_close(file.handle);
     file.handle = nullptr;
 }
 
 void legacy_close() {
-    if (g_LegacyFile != nullptr) std::fclose(g_LegacyFile);
-    g_LegacyFile = nullptr;
-    g_LegacyState = 0;
-    g_TextFiles[0].name.clear();
+    if (g_io.files.legacy_file != nullptr) std::fclose(g_io.files.legacy_file);
+    g_io.files.legacy_file = nullptr;
+    g_io.files.legacy_state = 0;
+    g_io.files.text[0].name.clear();
 }
 
 bool legacy_check(int state, const char* message) {
-    if (g_LegacyState == state && g_LegacyFile != nullptr) return true;
+    if (g_io.files.legacy_state == state && g_io.files.legacy_file != nullptr) return true;
     builtin_error("%s", message);
     return false;
 }
 
 // Reads one character of the legacy file; CR LF counts as one LF.
 int legacy_getc() {
-    int c = std::fgetc(g_LegacyFile);
+    int c = std::fgetc(g_io.files.legacy_file);
     if (c == '\r') {
-        const int next = std::fgetc(g_LegacyFile);
+        const int next = std::fgetc(g_io.files.legacy_file);
         if (next == '\n') return '\n';
-        if (next != EOF) std::ungetc(next, g_LegacyFile);
+        if (next != EOF) std::ungetc(next, g_io.files.legacy_file);
     }
     return c;
 }
@@ -104,12 +85,12 @@ int legacy_getc() {
 int text_open_for_writing(const std::string& path) {
     const int slot = free_slot(text_used);
     if (slot < 0) return -1;
-    g_TextFiles[slot].name.clear();
+    g_io.files.text[slot].name.clear();
     // Without a folder for saved files (said once at start) a file opens and is written nowhere,
     // as nothing is saved; a script that closes what it opened finds its file open.
     if (path.empty() && SavePrefix_Get()[0] == '\0') {
-        g_TextFiles[slot] = {file_handle_open_memory(nullptr, 0), path};
-        g_TextState[slot] = 2;
+        g_io.files.text[slot] = {file_handle_open_memory(nullptr, 0), path};
+        g_io.files.text_state[slot] = 2;
         return slot;
     }
     create_parent_directory(path.c_str());
@@ -118,8 +99,8 @@ int text_open_for_writing(const std::string& path) {
         DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return -1;
     }
-    g_TextFiles[slot] = {handle, path};
-    g_TextState[slot] = 2;
+    g_io.files.text[slot] = {handle, path};
+    g_io.files.text_state[slot] = 2;
     return slot;
 }
 
@@ -137,15 +118,15 @@ std::string file_resolve_save(const char* name) {
 }
 
 void file_io_shutdown() {
-    for (int i = 0; i < kSlots; ++i) {
-        binary_close(g_BinaryFiles[i]);
-        g_BinaryFiles[i].path.clear();
-        g_BinaryInUse[i] = false;
-        if (i > 0 && g_TextState[i] != 0) {
-            file_handle_close(g_TextFiles[i].handle);
-            g_TextFiles[i].handle = nullptr;
-            g_TextFiles[i].name.clear();
-            g_TextState[i] = 0;
+    for (int i = 0; i < kFileSlots; ++i) {
+        binary_close(g_io.files.binary[i]);
+        g_io.files.binary[i].path.clear();
+        g_io.files.binary_in_use[i] = false;
+        if (i > 0 && g_io.files.text_state[i] != 0) {
+            file_handle_close(g_io.files.text[i].handle);
+            g_io.files.text[i].handle = nullptr;
+            g_io.files.text[i].name.clear();
+            g_io.files.text_state[i] = 0;
         }
     }
     legacy_close();
@@ -161,7 +142,7 @@ BUILTIN_ROUTINE(file_bin_open) {
     result_set_real(result, -1.0);
     const int slot = free_slot(binary_used);
     if (slot < 0) return;
-    BinaryFile& file = g_BinaryFiles[slot];
+    BinaryFileSlot& file = g_io.files.binary[slot];
     binary_close(file);
     std::string path = file_resolve_read(name);
     if (path.empty()) path = file_resolve_save(name);
@@ -184,12 +165,12 @@ BUILTIN_ROUTINE(file_bin_open) {
     }
     file.handle = handle;
     file.mode = mode;
-    g_BinaryInUse[slot] = true;
+    g_io.files.binary_in_use[slot] = true;
     result_set_real(result, slot);
 }
 
 BUILTIN_ROUTINE(file_bin_rewrite) {
-    BinaryFile* file = binary_slot(args, "Trying to rewrite unopened file.");
+    BinaryFileSlot* file = binary_slot(args, "Trying to rewrite unopened file.");
     if (file == nullptr) return;
     binary_close(*file);
     file->handle = file->path.empty() ? nullptr : file_handle_open(file->path.c_str(), "wb+");
@@ -202,33 +183,33 @@ BUILTIN_ROUTINE(file_bin_rewrite) {
 
 BUILTIN_ROUTINE(file_bin_close) {
     const int32_t slot = arg_int32(args, 0);
-    BinaryFile* file = binary_slot(args, "Trying to close unopened file.");
+    BinaryFileSlot* file = binary_slot(args, "Trying to close unopened file.");
     if (file == nullptr) return;
     binary_close(*file);
     file->path.clear();
-    g_BinaryInUse[slot] = false;
+    g_io.files.binary_in_use[slot] = false;
 }
 
 BUILTIN_ROUTINE(file_bin_position) {
-    BinaryFile* file = binary_slot(args, "File is not opened.");
+    BinaryFileSlot* file = binary_slot(args, "File is not opened.");
     if (file == nullptr || file->handle == nullptr) return;
     result_set_real(result, double(file_handle_tell(file->handle)));
 }
 
 BUILTIN_ROUTINE(file_bin_size) {
-    BinaryFile* file = binary_slot(args, "File is not opened.");
+    BinaryFileSlot* file = binary_slot(args, "File is not opened.");
     if (file == nullptr || file->handle == nullptr) return;
     result_set_real(result, double(file_handle_size(file->handle)));
 }
 
 BUILTIN_ROUTINE(file_bin_seek) {
-    BinaryFile* file = binary_slot(args, "File is not opened.");
+    BinaryFileSlot* file = binary_slot(args, "File is not opened.");
     if (file == nullptr || file->handle == nullptr) return;
     file_handle_seek(file->handle, arg_int32(args, 1), 0);
 }
 
 BUILTIN_ROUTINE(file_bin_read_byte) {
-    BinaryFile* file = binary_slot(args, "File is not opened.");
+    BinaryFileSlot* file = binary_slot(args, "File is not opened.");
     if (file == nullptr) return;
     if (file->handle == nullptr || file->mode == 1 || file_handle_eof(file->handle)) {
         builtin_error("Error reading byte.");
@@ -239,7 +220,7 @@ BUILTIN_ROUTINE(file_bin_read_byte) {
 }
 
 BUILTIN_ROUTINE(file_bin_write_byte) {
-    BinaryFile* file = binary_slot(args, "File is not opened.");
+    BinaryFileSlot* file = binary_slot(args, "File is not opened.");
     if (file == nullptr || file->handle == nullptr || file->mode == 0) return;
     const uint8_t byte = uint8_t(arg_int32(args, 1) & 0xFF);
     file_handle_write_bytes(file->handle, &byte, 1);
@@ -251,14 +232,14 @@ BUILTIN_ROUTINE(file_text_open_from_string) {
     result_set_real(result, -1.0);
     const int slot = free_slot(text_used);
     if (slot < 0) return;
-    g_TextFiles[slot].name.clear();
+    g_io.files.text[slot].name.clear();
     if (args[0].kind != VALUE_STRING) {
         DebugConsole.Output("ERROR!!! :: wrong type for filename\n");
         return;
     }
     const char* text = text_or_empty(value_get_text(&args[0]));
-    g_TextFiles[slot] = {file_handle_open_memory(text, std::strlen(text)), "FileFromString"};
-    g_TextState[slot] = 1;
+    g_io.files.text[slot] = {file_handle_open_memory(text, std::strlen(text)), "FileFromString"};
+    g_io.files.text_state[slot] = 1;
     result_set_real(result, slot);
 }
 
@@ -267,7 +248,7 @@ BUILTIN_ROUTINE(file_text_open_read) {
     result_set_real(result, -1.0);
     const int slot = free_slot(text_used);
     if (slot < 0) return;
-    g_TextFiles[slot].name.clear();
+    g_io.files.text[slot].name.clear();
     const std::string path = file_resolve_read(name);
     if (path.empty()) {
         DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
@@ -278,8 +259,8 @@ BUILTIN_ROUTINE(file_text_open_read) {
         DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return;
     }
-    g_TextFiles[slot] = {handle, path};
-    g_TextState[slot] = 1;
+    g_io.files.text[slot] = {handle, path};
+    g_io.files.text_state[slot] = 1;
     result_set_real(result, slot);
 }
 
@@ -292,7 +273,7 @@ BUILTIN_ROUTINE(file_text_open_append) {
     result_set_real(result, -1.0);
     const int slot = free_slot(text_used);
     if (slot < 0) return;
-    g_TextFiles[slot].name.clear();
+    g_io.files.text[slot].name.clear();
     const std::string path = file_resolve_save(name);
     if (!path.empty() && !SaveFile_Exists(name) && BundleFile_Exists(name)) {
         // The bundle copy becomes the save-area file that is appended to.
@@ -309,36 +290,36 @@ BUILTIN_ROUTINE(file_text_open_append) {
         DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return;
     }
-    g_TextFiles[slot] = {handle, path};
-    g_TextState[slot] = 2;
+    g_io.files.text[slot] = {handle, path};
+    g_io.files.text_state[slot] = 2;
     result_set_real(result, slot);
 }
 
 BUILTIN_ROUTINE(file_text_close) {
     const int32_t slot = arg_int32(args, 0);
-    if (slot < 1 || slot >= kSlots) {
+    if (slot < 1 || slot >= kFileSlots) {
         builtin_error("Trying to close text file that has not been opened.");
         return;
     }
-    if (g_TextState[slot] == 0) return;
-    g_TextFiles[slot].name.clear();
-    file_handle_close(g_TextFiles[slot].handle);
-    g_TextFiles[slot].handle = nullptr;
-    g_TextState[slot] = 0;
+    if (g_io.files.text_state[slot] == 0) return;
+    g_io.files.text[slot].name.clear();
+    file_handle_close(g_io.files.text[slot].handle);
+    g_io.files.text[slot].handle = nullptr;
+    g_io.files.text_state[slot] = 0;
 }
 
 BUILTIN_ROUTINE(file_text_eof) {
-    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    TextFileSlot* file = text_slot(args, 1, "File is not opened for reading.");
     if (file != nullptr) result_set_real(result, file_handle_eof(file->handle) ? 1.0 : 0.0);
 }
 
 BUILTIN_ROUTINE(file_text_eoln) {
-    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    TextFileSlot* file = text_slot(args, 1, "File is not opened for reading.");
     if (file != nullptr) result_set_real(result, file_handle_eoln(file->handle) ? 1.0 : 0.0);
 }
 
 BUILTIN_ROUTINE(file_text_read_string) {
-    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    TextFileSlot* file = text_slot(args, 1, "File is not opened for reading.");
     if (file == nullptr) return;
     std::string text;
     for (;;) {
@@ -354,7 +335,7 @@ BUILTIN_ROUTINE(file_text_read_string) {
 }
 
 BUILTIN_ROUTINE(file_text_readln) {
-    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    TextFileSlot* file = text_slot(args, 1, "File is not opened for reading.");
     if (file == nullptr) return;
     std::string text;
     for (;;) {
@@ -368,18 +349,18 @@ BUILTIN_ROUTINE(file_text_readln) {
 }
 
 BUILTIN_ROUTINE(file_text_read_real) {
-    TextFile* file = text_slot(args, 1, "File is not opened for reading.");
+    TextFileSlot* file = text_slot(args, 1, "File is not opened for reading.");
     if (file != nullptr) result_set_real(result, file_handle_read_real(file->handle));
 }
 
 BUILTIN_ROUTINE(file_text_write_string) {
-    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    TextFileSlot* file = text_slot(args, 2, "File not opened for writing.");
     if (file == nullptr || args[1].kind_of() != VALUE_STRING) return;
     file_handle_write_text(file->handle, value_get_text(&args[1]));
 }
 
 BUILTIN_ROUTINE(file_text_write_real) {
-    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    TextFileSlot* file = text_slot(args, 2, "File not opened for writing.");
     if (file == nullptr) return;
     char text[64];
     std::snprintf(text, sizeof(text), "%g ", arg_real(args, 1));
@@ -387,7 +368,7 @@ BUILTIN_ROUTINE(file_text_write_real) {
 }
 
 BUILTIN_ROUTINE(file_text_writeln) {
-    TextFile* file = text_slot(args, 2, "File not opened for writing.");
+    TextFileSlot* file = text_slot(args, 2, "File not opened for writing.");
     if (file != nullptr) file_handle_write_text(file->handle, "\n");
 }
 
@@ -399,10 +380,10 @@ BUILTIN_ROUTINE(file_open_read) {
     legacy_close();
     const std::string path = file_resolve_read(name);
     if (path.empty() || !File_IsPlainFile(path.c_str())) return;
-    g_LegacyFile = std::fopen(path.c_str(), "rb");
-    if (g_LegacyFile == nullptr) return;
-    g_TextFiles[0].name = path;
-    g_LegacyState = 1;
+    g_io.files.legacy_file = std::fopen(path.c_str(), "rb");
+    if (g_io.files.legacy_file == nullptr) return;
+    g_io.files.text[0].name = path;
+    g_io.files.legacy_state = 1;
 }
 
 namespace {
@@ -417,10 +398,10 @@ void legacy_open_for_writing(ScriptValue* args, const char* mode, const char* me
     const std::string path = file_resolve_save(name);
     if (path.empty()) return;
     create_parent_directory(path.c_str());
-    g_LegacyFile = std::fopen(path.c_str(), mode);
-    if (g_LegacyFile == nullptr) return;
-    g_TextFiles[0].name = path;
-    g_LegacyState = 2;
+    g_io.files.legacy_file = std::fopen(path.c_str(), mode);
+    if (g_io.files.legacy_file == nullptr) return;
+    g_io.files.text[0].name = path;
+    g_io.files.legacy_state = 2;
 }
 
 }  // namespace
@@ -437,7 +418,7 @@ BUILTIN_ROUTINE(file_close) {
 
 BUILTIN_ROUTINE(file_eof) {
     if (!legacy_check(1, "File is not opened for reading.")) return;
-    result_set_real(result, std::feof(g_LegacyFile) ? 1.0 : 0.0);
+    result_set_real(result, std::feof(g_io.files.legacy_file) ? 1.0 : 0.0);
 }
 
 BUILTIN_ROUTINE(file_read_string) {
@@ -454,7 +435,7 @@ BUILTIN_ROUTINE(file_read_string) {
 BUILTIN_ROUTINE(file_read_real) {
     if (!legacy_check(1, "File not opened for reading.")) return;
     double x = 0;
-    if (std::fscanf(g_LegacyFile, "%lf", &x) != 1) x = 0;
+    if (std::fscanf(g_io.files.legacy_file, "%lf", &x) != 1) x = 0;
     result_set_real(result, x);
 }
 
@@ -473,27 +454,27 @@ BUILTIN_ROUTINE(file_readln) {
 BUILTIN_ROUTINE(file_write_string) {
     if (!legacy_check(2, "File not opened for writing.")) return;
     if (args[0].kind_of() != VALUE_STRING) return;
-    std::fputs(text_or_empty(value_get_text(&args[0])), g_LegacyFile);
+    std::fputs(text_or_empty(value_get_text(&args[0])), g_io.files.legacy_file);
 }
 
 BUILTIN_ROUTINE(file_write_real) {
     if (!legacy_check(2, "File not opened for writing.")) return;
-    std::fprintf(g_LegacyFile, "%10.4f", arg_real(args, 0));
+    std::fprintf(g_io.files.legacy_file, "%10.4f", arg_real(args, 0));
 }
 
 BUILTIN_ROUTINE(file_writeln) {
     if (!legacy_check(2, "File not opened for writing.")) return;
-    std::fputs("\r\n", g_LegacyFile);
+    std::fputs("\r\n", g_io.files.legacy_file);
 }
 
 // --- Registration -------------------------------------------------------------------------
 
 void register_file_functions(const BuiltinContext& builtins) {
     file_io_shutdown();
-    for (int i = 0; i < kSlots; ++i) {
-        file_handle_close(g_TextFiles[i].handle);
-        g_TextFiles[i] = TextFile();
-        g_TextState[i] = 0;
+    for (int i = 0; i < kFileSlots; ++i) {
+        file_handle_close(g_io.files.text[i].handle);
+        g_io.files.text[i] = TextFileSlot();
+        g_io.files.text_state[i] = 0;
     }
     static constexpr BuiltinEntry kEntries[] = {
         {"file_bin_open", F_file_bin_open, 2},

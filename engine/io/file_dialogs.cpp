@@ -5,12 +5,10 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
+#include "engine/io/io_state.h"
 #include "platform/dialog/file_dialog.h"
 
 namespace {
-
-// The chosen path of the last dialog. A path is never cut short: a cut one would name another file.
-std::string g_result;
 
 // Remembers the current directory and puts it back when the dialog is over.
 class CurrentDirectoryKeeper {
@@ -32,7 +30,7 @@ private:
 
 const char* run_dialog(bool save, const char* filter, const char* defaultName, const char* directory,
                        const char* caption) {
-    g_result = defaultName != nullptr ? defaultName : "";
+    g_io.dialogs.file_result = defaultName != nullptr ? defaultName : "";
     CurrentDirectoryKeeper keeper;
     // Headless runs show no dialog: it ends as cancelled.
     if (CommandLine_Options().headless) return nullptr;
@@ -41,10 +39,10 @@ const char* run_dialog(bool save, const char* filter, const char* defaultName, c
     request.filters = file_dialog_filter_list(filter);
     if (save) request.defaultExtension = file_dialog_default_extension(filter);
     request.directory = directory != nullptr ? directory : "";
-    request.name = g_result;
+    request.name = g_io.dialogs.file_result;
     request.caption = caption != nullptr ? caption : save ? "Save As" : "Open";
-    if (!file_dialog_run(request, &g_result)) return nullptr;
-    return g_result.c_str();
+    if (!file_dialog_run(request, &g_io.dialogs.file_result)) return nullptr;
+    return g_io.dialogs.file_result.c_str();
 }
 
 }  // namespace

@@ -14,17 +14,11 @@
 #include "engine/code/error_channel.h"
 #include "engine/io/file_builtins.h"
 #include "engine/io/file_find.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/support_file.h"
 
 namespace {
-
-struct FileSearch {
-    FileFindList names;
-    size_t cursor = 0;
-    bool active = false;
-};
-FileSearch g_search;
 
 // A memory-manager text from the file helpers as a string (freed here).
 std::string take_text(char* text) {
@@ -48,8 +42,8 @@ std::string folder_part(const char* name) {
 }  // namespace
 
 void file_find_list_clear() {
-    g_search.names.clear();
-    g_search.cursor = 0;
+    g_io.files.search.names.clear();
+    g_io.files.search.cursor = 0;
 }
 
 BUILTIN_ROUTINE(file_exists) {
@@ -145,27 +139,27 @@ BUILTIN_ROUTINE(file_find_first) {
     const char* mask = arg_string(args, 0);
     const auto attributes = static_cast<int32_t>(arg_real(args, 1));
     result_set_text(result, "");
-    g_search.active = false;
+    g_io.files.search.active = false;
     file_find_list_clear();
     const std::string save = SavePath_Map(mask), bundle = BundlePath_Map(mask);
-    file_find_collect(g_search.names, save.c_str(), bundle.c_str(), attributes);
-    if (!g_search.names.empty()) {
-        g_search.active = true;
-        result_set_text(result, g_search.names[0]);
+    file_find_collect(g_io.files.search.names, save.c_str(), bundle.c_str(), attributes);
+    if (!g_io.files.search.names.empty()) {
+        g_io.files.search.active = true;
+        result_set_text(result, g_io.files.search.names[0]);
     }
 }
 
 BUILTIN_ROUTINE(file_find_next) {
-    if (g_search.active && ++g_search.cursor < g_search.names.size())
-        result_set_text(result, g_search.names[g_search.cursor]);
+    if (g_io.files.search.active && ++g_io.files.search.cursor < g_io.files.search.names.size())
+        result_set_text(result, g_io.files.search.names[g_io.files.search.cursor]);
     else
         result_set_text(result, "");
 }
 
 BUILTIN_ROUTINE(file_find_close) {
-    if (!g_search.active) return;
+    if (!g_io.files.search.active) return;
     file_find_list_clear();
-    g_search.active = false;
+    g_io.files.search.active = false;
 }
 
 BUILTIN_ROUTINE(file_attributes) {

@@ -12,8 +12,18 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/io/async_request.h"
+#include "engine/io/io_state.h"
 #include "engine/support/ds_tables.h"
 #include "platform/input/pad_devices.h"
+
+// One device of the direct-input path, in the record's list while it is attached.
+struct DirectInputDevice {
+    DPadDevice* device;
+    int buttonCount;
+    DPadState state;
+    std::string productName;
+    CGamepad* pad;
+};
 
 namespace {
 
@@ -26,31 +36,12 @@ constexpr int kXInputAxes = 4;
 constexpr int kDirectInputButtons = 128;
 constexpr int kDirectInputAxes = 40;
 
-struct DirectInputDevice {
-    DPadDevice* device;
-    int buttonCount;
-    DPadState state;
-    std::string productName;
-    CGamepad* pad;
-};
-
-std::vector<CGamepad*> g_pads;
-int g_padCount = 0;
-bool g_xinputLoaded = false;
-bool g_xinputByHeader = true;
-// Newest first.
-std::vector<DirectInputDevice*> g_devices;
-CGamepad* g_directRecords[kGamepadDirectInputSlots] = {};
-std::vector<CGamepad*> g_freeRecords;
-GamepadEventPoster g_eventPoster = nullptr;
-GamepadErrorReporter g_errorReporter = nullptr;
-
 bool DirectInputDisabled() {
     return CommandLine_Options().noDirectInput;
 }
 
 bool XInputActive() {
-    return g_xinputLoaded && g_xinputByHeader;
+    return g_io.gamepads.xinput_loaded && g_io.gamepads.xinput_by_header;
 }
 
 float* NewValues(int count) {
@@ -58,8 +49,8 @@ float* NewValues(int count) {
 }
 
 int SlotOf(const CGamepad* pad) {
-    for (int i = 0; i < g_padCount; ++i) {
-        if (g_pads[i] == pad) return i;
+    for (int i = 0; i < g_io.gamepads.pad_count; ++i) {
+        if (g_io.gamepads.pads[i] == pad) return i;
     }
     return -1;
 }
@@ -68,7 +59,7 @@ void DisconnectEntry(DirectInputDevice* entry) {
     if (entry->pad == nullptr) return;
     entry->pad->SetConnected(false);
     entry->pad->SetDescription("");
-    g_freeRecords.push_back(entry->pad);
+    g_io.gamepads.free_records.push_back(entry->pad);
     entry->pad = nullptr;
 }
 
@@ -85,7 +76,7 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
     for (int i = 0; i < count; ++i) {
         DirectInputDevice* entry = nullptr;
         if (reuseExisting) {
-            for (DirectInputDevice*& old : g_devices) {
+            for (DirectInputDevice*& old : g_io.gamepads.devices) {
                 if (old != nullptr && DPad_Id(old->device) == ids[i]) {
                     entry = old;
                     old = nullptr;
@@ -99,9 +90,9 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
             entry = new DirectInputDevice{
                 device, DPad_ButtonCount(device), {}, DPad_ProductName(device), nullptr};
             if (reuseExisting) {
-                if (!g_freeRecords.empty()) {
-                    entry->pad = g_freeRecords.back();
-                    g_freeRecords.pop_back();
+                if (!g_io.gamepads.free_records.empty()) {
+                    entry->pad = g_io.gamepads.free_records.back();
+                    g_io.gamepads.free_records.pop_back();
                     entry->pad->SetDescription(entry->productName.c_str());
                     entry->pad->SetConnected(true);
                 }
@@ -115,15 +106,15 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
 constexpr int32_t kSystemEvent = 75;
 
 void ReportRangeError(const char* text) {
-    if (g_errorReporter != nullptr)
-        g_errorReporter(text);
+    if (g_io.gamepads.error_reporter != nullptr)
+        g_io.gamepads.error_reporter(text);
     else
         ReportError(text, false);
 }
 
 void PostConnectionChange(const char* eventType, int padIndex) {
-    if (g_eventPoster != nullptr) {
-        g_eventPoster(eventType, padIndex);
+    if (g_io.gamepads.event_poster != nullptr) {
+        g_io.gamepads.event_poster(eventType, padIndex);
         return;
     }
     const DsPair pairs[] = {{"event_type", 0, eventType}, {"pad_index", double(padIndex), nullptr}};
@@ -248,29 +239,31 @@ int Gamepad_TranslateAxis(int slot, int code) {
 }
 
 int gamepad_count() {
-    return g_padCount;
+    return g_io.gamepads.pad_count;
 }
 
 CGamepad* gamepad_slot(int slot) {
-    return slot >= 0 && slot < g_padCount ? g_pads[slot] : nullptr;
+    return slot >= 0 && slot < g_io.gamepads.pad_count ? g_io.gamepads.pads[slot] : nullptr;
 }
 
 void gamepad_set_count(int count) {
     VerboseConsole.Output("Attempting to set gamepadcount to %d\n", count);
     if (count < 0) count = 0;
-    if (static_cast<size_t>(count) > g_pads.size()) g_pads.resize(count, nullptr);
-    g_padCount = count;
+    if (static_cast<size_t>(count) > g_io.gamepads.pads.size()) g_io.gamepads.pads.resize(count, nullptr);
+    g_io.gamepads.pad_count = count;
 }
 
 bool gamepad_init_library() {
-    g_xinputLoaded = PadDevices_Start();
-    return g_xinputLoaded;
+    g_io.gamepads.xinput_loaded = PadDevices_Start();
+    return g_io.gamepads.xinput_loaded;
 }
 
 void gamepad_create_directinput_slots() {
-    if (g_directRecords[0] != nullptr) return;
-    for (CGamepad*& record : g_directRecords) record = new CGamepad(kDirectInputButtons, kDirectInputAxes);
-    g_freeRecords.assign(std::rbegin(g_directRecords), std::rend(g_directRecords));
+    if (g_io.gamepads.direct_records[0] != nullptr) return;
+    for (CGamepad*& record : g_io.gamepads.direct_records)
+        record = new CGamepad(kDirectInputButtons, kDirectInputAxes);
+    g_io.gamepads.free_records.assign(std::rbegin(g_io.gamepads.direct_records),
+                                      std::rend(g_io.gamepads.direct_records));
 }
 
 int directinput_init() {
@@ -282,27 +275,28 @@ int directinput_init() {
         gamepad_create_slots(kGamepadDirectInputSlots);
         return -1;
     }
-    g_devices = EnumerateDevices(false);
+    g_io.gamepads.devices = EnumerateDevices(false);
     gamepad_create_slots(kGamepadDirectInputSlots);
-    return static_cast<int>(g_devices.size());
+    return static_cast<int>(g_io.gamepads.devices.size());
 }
 
 void gamepad_create_slots(int directInputSlots) {
     gamepad_set_count(kGamepadXInputSlots + directInputSlots);
     for (int i = 0; i < kGamepadXInputSlots; ++i) {
-        if (g_pads[i] == nullptr) g_pads[i] = new CGamepad(kXInputButtons, kXInputAxes);
+        if (g_io.gamepads.pads[i] == nullptr)
+            g_io.gamepads.pads[i] = new CGamepad(kXInputButtons, kXInputAxes);
     }
     if (directInputSlots > 0 && !DirectInputDisabled()) {
         int lent = 0;
-        for (DirectInputDevice* entry : g_devices) {
-            if (lent >= directInputSlots || g_freeRecords.empty()) break;
-            entry->pad = g_freeRecords.back();
-            g_freeRecords.pop_back();
+        for (DirectInputDevice* entry : g_io.gamepads.devices) {
+            if (lent >= directInputSlots || g_io.gamepads.free_records.empty()) break;
+            entry->pad = g_io.gamepads.free_records.back();
+            g_io.gamepads.free_records.pop_back();
             entry->pad->SetDescription(entry->productName.c_str());
             ++lent;
         }
         for (int i = 0; i < kGamepadDirectInputSlots && i < directInputSlots; ++i)
-            g_pads[kGamepadXInputSlots + i] = g_directRecords[i];
+            g_io.gamepads.pads[kGamepadXInputSlots + i] = g_io.gamepads.direct_records[i];
     }
     xinput_scan_devices();
 }
@@ -321,8 +315,8 @@ void xinput_scan_devices() {
         nullptr,
         "Xbox 360 Controller (XInput DRUM KIT)",
     };
-    for (int i = 0; i < kGamepadXInputSlots && i < g_padCount; ++i) {
-        CGamepad* pad = g_pads[i];
+    for (int i = 0; i < kGamepadXInputSlots && i < g_io.gamepads.pad_count; ++i) {
+        CGamepad* pad = g_io.gamepads.pads[i];
         if (pad == nullptr) continue;
         XPadState state;
         if (!XPad_GetState(i, &state)) {
@@ -343,12 +337,12 @@ void xinput_scan_devices() {
 void directinput_rescan_devices() {
     if (DirectInputDisabled() || !PadDevices_Started()) return;
     std::vector<DirectInputDevice*> fresh = EnumerateDevices(true);
-    for (DirectInputDevice* old : g_devices) {
+    for (DirectInputDevice* old : g_io.gamepads.devices) {
         if (old == nullptr) continue;
         DisconnectEntry(old);
         FreeEntry(old);
     }
-    g_devices = std::move(fresh);
+    g_io.gamepads.devices = std::move(fresh);
 }
 
 void gamepad_poll_all() {
@@ -356,7 +350,7 @@ void gamepad_poll_all() {
     if (!DirectInputDisabled()) {
         float buttons[kDirectInputButtons];
         float axes[kDirectInputAxes];
-        for (DirectInputDevice* entry : g_devices) {
+        for (DirectInputDevice* entry : g_io.gamepads.devices) {
             if (!DPad_Read(entry->device, &entry->state)) {
                 std::memset(&entry->state, 0, sizeof entry->state);
                 if (entry->pad != nullptr) entry->pad->SetConnected(false);
@@ -383,8 +377,8 @@ void gamepad_poll_all() {
         }
     }
     if (!XInputActive()) return;
-    for (int i = 0; i < kGamepadXInputSlots && i < g_padCount; ++i) {
-        CGamepad* pad = g_pads[i];
+    for (int i = 0; i < kGamepadXInputSlots && i < g_io.gamepads.pad_count; ++i) {
+        CGamepad* pad = g_io.gamepads.pads[i];
         if (pad == nullptr || !pad->Connected()) continue;
         XPadState state;
         if (!XPad_GetState(i, &state)) {
@@ -404,36 +398,38 @@ void gamepad_poll_all() {
 }
 
 void gamepad_announce_connected() {
-    for (int i = 0; i < g_padCount; ++i) {
-        if (g_pads[i] != nullptr && g_pads[i]->Connected()) PostConnectionChange("gamepad discovered", i);
+    for (int i = 0; i < g_io.gamepads.pad_count; ++i) {
+        if (g_io.gamepads.pads[i] != nullptr && g_io.gamepads.pads[i]->Connected())
+            PostConnectionChange("gamepad discovered", i);
     }
 }
 
 void gamepad_shutdown() {
-    for (DirectInputDevice* entry : g_devices) FreeEntry(entry);
-    g_devices.clear();
-    for (int i = 0; i < kGamepadXInputSlots && i < static_cast<int>(g_pads.size()); ++i) delete g_pads[i];
-    for (CGamepad*& record : g_directRecords) {
+    for (DirectInputDevice* entry : g_io.gamepads.devices) FreeEntry(entry);
+    g_io.gamepads.devices.clear();
+    for (int i = 0; i < kGamepadXInputSlots && i < static_cast<int>(g_io.gamepads.pads.size()); ++i)
+        delete g_io.gamepads.pads[i];
+    for (CGamepad*& record : g_io.gamepads.direct_records) {
         delete record;
         record = nullptr;
     }
-    g_freeRecords.clear();
-    g_pads.clear();
-    g_padCount = 0;
+    g_io.gamepads.free_records.clear();
+    g_io.gamepads.pads.clear();
+    g_io.gamepads.pad_count = 0;
     PadDevices_Stop();
-    g_xinputLoaded = false;
+    g_io.gamepads.xinput_loaded = false;
 }
 
 void gamepad_set_xinput_enabled_by_header(bool enabled) {
-    g_xinputByHeader = enabled;
+    g_io.gamepads.xinput_by_header = enabled;
 }
 
 void gamepad_set_event_poster(GamepadEventPoster poster) {
-    g_eventPoster = poster;
+    g_io.gamepads.event_poster = poster;
 }
 
 void gamepad_set_error_reporter(GamepadErrorReporter reporter) {
-    g_errorReporter = reporter;
+    g_io.gamepads.error_reporter = reporter;
 }
 
 void gamepad_report_range_error(const char* text) {

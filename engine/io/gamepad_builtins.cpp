@@ -7,15 +7,15 @@
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/io_state.h"
 #include "platform/input/pad_devices.h"
 
 namespace {
 
 // The first use without a pad library says so once per run.
 void WarnWithoutLibrary() {
-    static bool warned = false;
-    if (PadDevices_Started() || warned) return;
-    warned = true;
+    if (PadDevices_Started() || g_io.gamepads.warned_without_library) return;
+    g_io.gamepads.warned_without_library = true;
     DebugConsole.Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 

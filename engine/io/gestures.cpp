@@ -1,15 +1,42 @@
 #include "engine/io/gestures.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/io/clock.h"
 #include "engine/io/gesture_tracking.h"
+#include "engine/io/io_state.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 
 using namespace gesture_internal;
+
+void TouchTracker::Add(int64_t now) {
+    Sample s;
+    s.time = now;
+    s.x = RawX(device);
+    s.y = RawY(device);
+    s.ix = float(s.x) / DpiX();
+    s.iy = float(s.y) / DpiY();
+    if (count > 0) {
+        const Sample& last = Latest();
+        const float seconds = float(now - last.time) / 1000000.0f;
+        if (seconds > 0) {
+            s.vx = (s.ix - last.ix) / seconds;
+            s.vy = (s.iy - last.iy) / seconds;
+        }
+    } else {
+        first = s;
+    }
+    ring[write] = s;
+    write = (write + 1) % kRingSize;
+    count = std::min(count + 1, kRingSize);
+}
+
+CGesture::CGesture(int32_t kind_code) : id(g_io.gestures.next_gesture++), kind(kind_code) {}
 
 namespace {
 
@@ -68,7 +95,7 @@ public:
         } else {
             AddUnder(event.instances, x, y, code);
         }
-        g_events.push_back(std::move(event));
+        g_io.gestures.events.push_back(std::move(event));
     }
 
     int device;
@@ -128,7 +155,7 @@ public:
         if (Down(device)) {
             if (!MovedPastDrag(now)) return;
             if (!gesture_settings().tap_count) {
-                g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+                g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
                 Raise(kGestureTap, sx, sy, sx, sy, "tapcount", 1);
             }
             state = -1;
@@ -146,7 +173,7 @@ void CGestureTap::Update(int64_t now) {
         if (now - start_time <= s.double_tap_time) {
             if (!Down(device)) return;
             if (WithinDoubleTapDistance()) {
-                g_born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
+                g_io.gestures.born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
                 state = -1;
                 return;
             }
@@ -174,12 +201,13 @@ void CGestureTap::Update(int64_t now) {
             }
             start_time = now;
             state = 2;
-            if (taps == 1) g_born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
+            if (taps == 1)
+                g_io.gestures.born.push_back(std::make_unique<CGestureDoubleTap>(device, cx, cy, now));
             return;
         case 2:
             if (Down(device)) {
                 if (MovedPastDrag(now)) {
-                    g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+                    g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
                     state = -1;
                 }
                 return;
@@ -201,26 +229,26 @@ public:
         Follow();
         if (Down(device)) {
             if (!MovedPastDrag(now)) return;
-            g_born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
+            g_io.gestures.born.push_back(std::make_unique<CGestureDrag>(device, sx, sy, now));
         } else {
             auto tap = std::make_unique<CGestureTap>(device, sx, sy, now);
             tap->cx = cx;
             tap->cy = cy;
-            g_born.push_back(std::move(tap));
+            g_io.gestures.born.push_back(std::move(tap));
         }
         state = -1;
     }
 };
 
 bool DeviceInUse(int device) {
-    for (const auto& g : g_gestures)
+    for (const auto& g : g_io.gestures.gestures)
         if (g->UsesDevice(device)) return true;
     return false;
 }
 
 void UpdateTrackers(int64_t now) {
-    std::erase_if(g_trackers, [](const std::unique_ptr<TouchTracker>& t) { return t->ended; });
-    for (auto& t : g_trackers) {
+    std::erase_if(g_io.gestures.trackers, [](const std::unique_ptr<TouchTracker>& t) { return t->ended; });
+    for (auto& t : g_io.gestures.trackers) {
         if (Down(t->device)) {
             t->Add(now);
         } else {
@@ -231,61 +259,60 @@ void UpdateTrackers(int64_t now) {
     for (int d = 0; d < kMouseDeviceCount; ++d) {
         if (!Down(d)) continue;
         bool tracked = false;
-        for (const auto& t : g_trackers) tracked = tracked || (t->device == d && !t->ended);
+        for (const auto& t : g_io.gestures.trackers) tracked = tracked || (t->device == d && !t->ended);
         if (tracked) continue;
         auto t = std::make_unique<TouchTracker>();
         t->device = d;
-        t->id = g_next_tracker++;
+        t->id = g_io.gestures.next_tracker++;
         t->Add(now);
-        g_trackers.push_back(std::move(t));
+        g_io.gestures.trackers.push_back(std::move(t));
     }
 }
 
 void Dispatch() {
-    for (const GestureEvent& event : g_events) {
-        g_eventDataMap = event.map;
+    for (const GestureEvent& event : g_io.gestures.events) {
+        g_code.event_data_map = event.map;
         if (Hooks().performOnInstance != nullptr)
             for (int32_t id : event.instances) Hooks().performOnInstance(id, kGestureEventType, event.code);
         if (Hooks().raiseAll != nullptr) Hooks().raiseAll(kGestureEventType, 64 + event.code);
-        g_eventDataMap = -1;
+        g_code.event_data_map = -1;
     }
 }
 
 void DropEvents() {
     DsLock lock;
-    for (const GestureEvent& event : g_events) ds_map_free_slot(event.map);
-    g_events.clear();
+    for (const GestureEvent& event : g_io.gestures.events) ds_map_free_slot(event.map);
+    g_io.gestures.events.clear();
 }
 
 }  // namespace
 
 GestureSettings& gesture_settings() {
-    static GestureSettings settings;
-    return settings;
+    return g_io.gestures.settings;
 }
 
 void gesture_process_frame() {
     DropEvents();
     const int64_t now = time_microseconds();
     UpdateTrackers(now);
-    for (auto& g : g_gestures) {
+    for (auto& g : g_io.gestures.gestures) {
         g->Update(now);
         g->last_update = now;
     }
     Dispatch();
-    std::erase_if(g_gestures, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
-    for (auto& g : g_born) g_gestures.push_back(std::move(g));
-    g_born.clear();
+    std::erase_if(g_io.gestures.gestures, [](const std::unique_ptr<CGesture>& g) { return g->state == -1; });
+    for (auto& g : g_io.gestures.born) g_io.gestures.gestures.push_back(std::move(g));
+    g_io.gestures.born.clear();
     for (int d = 0; d < kMouseDeviceCount; ++d)
         if (Down(d) && !DeviceInUse(d))
-            g_gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
+            g_io.gestures.gestures.push_back(std::make_unique<CGestureUnknown>(d, RawX(d), RawY(d), now));
     StartTwoFingerGestures(now);
 }
 
 void gesture_reset() {
     DropEvents();
-    g_trackers.clear();
-    g_gestures.clear();
-    g_born.clear();
+    g_io.gestures.trackers.clear();
+    g_io.gestures.gestures.clear();
+    g_io.gestures.born.clear();
     gesture_settings() = GestureSettings{};
 }

@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.2957763671875;
 
 TouchTracker* FindTracker(int32_t id) {
-    for (auto& t : g_trackers)
+    for (auto& t : g_io.gestures.trackers)
         if (t->id == id) return t.get();
     return nullptr;
 }
@@ -105,7 +105,7 @@ protected:
                                   {keys[5], gy[2], nullptr},
                                   {key1, value1, nullptr},
                                   {key2, value2, nullptr}};
-        g_events.push_back({code, ds_map_from_pairs(pairs, 23), instances});
+        g_io.gestures.events.push_back({code, ds_map_from_pairs(pairs, 23), instances});
     }
     // The instances under a window point having the first event, then those having the others.
     void CollectInstances(int32_t x, int32_t y, std::initializer_list<int32_t> codes) {
@@ -205,7 +205,7 @@ private:
 // A pair is taken when a recogniser of the kind holds both its fingers, or any two-finger
 // recogniser holds just one of them.
 bool PairTaken(const TouchTracker& a, const TouchTracker& b, int32_t kind) {
-    for (const auto& g : g_gestures) {
+    for (const auto& g : g_io.gestures.gestures) {
         if (g->FingerCount() != 2) continue;
         const bool uses_a = g->UsesTracker(a.id), uses_b = g->UsesTracker(b.id);
         if (uses_a != uses_b || (uses_a && g->kind == kind)) return true;
@@ -216,9 +216,10 @@ bool PairTaken(const TouchTracker& a, const TouchTracker& b, int32_t kind) {
 // Calls the visitor with every pair of live trackers, earlier first.
 template <typename Visit>
 void ForEachPair(Visit visit) {
-    for (size_t i = 0; i < g_trackers.size(); ++i)
-        for (size_t j = i + 1; j < g_trackers.size(); ++j)
-            if (!g_trackers[i]->ended && !g_trackers[j]->ended) visit(*g_trackers[i], *g_trackers[j]);
+    for (size_t i = 0; i < g_io.gestures.trackers.size(); ++i)
+        for (size_t j = i + 1; j < g_io.gestures.trackers.size(); ++j)
+            if (!g_io.gestures.trackers[i]->ended && !g_io.gestures.trackers[j]->ended)
+                visit(*g_io.gestures.trackers[i], *g_io.gestures.trackers[j]);
 }
 
 // Whether a finger's movement points along the direction within the pinch angles.
@@ -277,11 +278,11 @@ bool RotationStarts(const TouchTracker& a, const TouchTracker& b, int64_t now) {
 void StartTwoFingerGestures(int64_t now) {
     ForEachPair([&](const TouchTracker& a, const TouchTracker& b) {
         if (!PairTaken(a, b, 4) && PinchStarts(a, b))
-            g_gestures.push_back(std::make_unique<CGesturePinch>(a, b, now));
+            g_io.gestures.gestures.push_back(std::make_unique<CGesturePinch>(a, b, now));
     });
     ForEachPair([&](const TouchTracker& a, const TouchTracker& b) {
         if (!PairTaken(a, b, 5) && RotationStarts(a, b, now))
-            g_gestures.push_back(std::make_unique<CGestureRotate>(a, b, now));
+            g_io.gestures.gestures.push_back(std::make_unique<CGestureRotate>(a, b, now));
     });
 }
 

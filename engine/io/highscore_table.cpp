@@ -6,24 +6,16 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/io/file_builtins.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/support_file.h"
 
 namespace {
 
-constexpr int kEntries = 10;
 constexpr uint32_t kMaxNameLength = 256;
 
-struct Entry {
-    std::optional<std::string> name;
-    int32_t score = 0;
-};
-Entry g_Table[kEntries];
-std::string g_DefaultName = "<nobody>";
-bool g_Changed = false;
-
 bool in_range(int position) {
-    return position >= 1 && position <= kEntries;
+    return position >= 1 && position <= kHighscoreEntries;
 }
 
 void put_u32(std::string& out, uint32_t v) {
@@ -37,7 +29,7 @@ uint32_t get_u32(const unsigned char* p) {
 }  // namespace
 
 void highscore_init() {
-    for (Entry& e : g_Table) e = {g_DefaultName, 0};
+    for (HighscoreEntry& e : g_io.highscores.table) e = {g_io.highscores.default_name, 0};
 }
 
 void highscore_clear() {
@@ -46,42 +38,43 @@ void highscore_clear() {
 
 void highscore_set_entry(int position, const char* name, int32_t score) {
     if (!in_range(position)) return;
-    g_Table[position - 1] = {std::string(name != nullptr ? name : ""), score};
+    g_io.highscores.table[position - 1] = {std::string(name != nullptr ? name : ""), score};
 }
 
 int32_t highscore_value(int position) {
-    return in_range(position) ? g_Table[position - 1].score : 0;
+    return in_range(position) ? g_io.highscores.table[position - 1].score : 0;
 }
 
 const char* highscore_name(int position) {
-    if (!in_range(position) || !g_Table[position - 1].name) return nullptr;
-    return g_Table[position - 1].name->c_str();
+    if (!in_range(position) || !g_io.highscores.table[position - 1].name) return nullptr;
+    return g_io.highscores.table[position - 1].name->c_str();
 }
 
 void highscore_add(const char* name, int32_t score) {
     int found = -1;
-    for (int i = 0; i < kEntries && found < 0; ++i)
-        if (g_Table[i].score < score) found = i;
+    for (int i = 0; i < kHighscoreEntries && found < 0; ++i)
+        if (g_io.highscores.table[i].score < score) found = i;
     if (found < 0) return;
-    for (int i = kEntries - 1; i > found; --i) g_Table[i] = g_Table[i - 1];
-    g_Table[found] = {std::string(name != nullptr ? name : ""), score};
-    g_Changed = true;
+    for (int i = kHighscoreEntries - 1; i > found; --i)
+        g_io.highscores.table[i] = g_io.highscores.table[i - 1];
+    g_io.highscores.table[found] = {std::string(name != nullptr ? name : ""), score};
+    g_io.highscores.changed = true;
 }
 
 void highscore_set_default_name(const char* name) {
-    g_DefaultName = name != nullptr ? name : "";
+    g_io.highscores.default_name = name != nullptr ? name : "";
 }
 
 bool highscore_changed() {
-    return g_Changed;
+    return g_io.highscores.changed;
 }
 
 void highscore_write_file(const char* path) {
-    g_Changed = false;
+    g_io.highscores.changed = false;
     if (path == nullptr || *path == 0) return;
     std::string out = "HISC";
     put_u32(out, 0);
-    for (const Entry& e : g_Table) {
+    for (const HighscoreEntry& e : g_io.highscores.table) {
         if (!e.name) {
             put_u32(out, 0);
             put_u32(out, 0);
@@ -105,13 +98,13 @@ void highscore_read_file(const char* path) {
     size_t size = 0;
     auto* data =
         static_cast<unsigned char*>(path != nullptr && *path != 0 ? SaveFile_Load(path, &size) : nullptr);
-    g_Changed = false;
+    g_io.highscores.changed = false;
     if (data == nullptr) return;
     if (size >= 8 && std::memcmp(data, "HISC", 4) == 0 && size >= get_u32(data + 4)) {
         // Every read stays within the stored size (itself within the file).
         const size_t end = get_u32(data + 4);
         size_t at = 8;
-        for (Entry& e : g_Table) {
+        for (HighscoreEntry& e : g_io.highscores.table) {
             e.name.reset();
             if (at + 4 > end) break;
             const uint32_t length = get_u32(data + at);
@@ -135,7 +128,7 @@ void highscore_load() {
 }
 
 void highscore_save_if_changed() {
-    if (g_Changed) highscore_write_file(SavePath_Map("hiscore.dat").c_str());
+    if (g_io.highscores.changed) highscore_write_file(SavePath_Map("hiscore.dat").c_str());
 }
 
 void highscore_form_show() {}

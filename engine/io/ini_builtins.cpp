@@ -9,16 +9,15 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/value_text.h"
 #include "engine/io/ini_load.h"
+#include "engine/io/io_state.h"
 
 namespace {
-
-IniFile* g_CurrentIni = nullptr;
 
 const char* const kReadMessage = "Trying to read from undefined INI file";
 const char* const kChangeMessage = "Trying to change undefined INI file";
 
 bool ini_check(const char* message) {
-    if (g_CurrentIni != nullptr) return true;
+    if (g_io.files.current_ini != nullptr) return true;
     builtin_error("%s", message);
     return false;
 }
@@ -30,28 +29,28 @@ const char* text_or_empty(const char* text) {
 void write_real(const char* section, const char* key, double x) {
     char text[256];
     std::snprintf(text, sizeof(text), "%f", x);
-    g_CurrentIni->Write(section, key, text);
+    g_io.files.current_ini->Write(section, key, text);
 }
 
 }  // namespace
 
 void ini_close_direct() {
-    if (g_CurrentIni == nullptr) return;
-    MemFree(g_CurrentIni->ToText());
-    delete g_CurrentIni;
-    g_CurrentIni = nullptr;
+    if (g_io.files.current_ini == nullptr) return;
+    MemFree(g_io.files.current_ini->ToText());
+    delete g_io.files.current_ini;
+    g_io.files.current_ini = nullptr;
 }
 
 void ini_open_direct(const char* name) {
     if (name == nullptr) return;
     ini_close_direct();
-    g_CurrentIni = new IniFile();
-    IniFile_Load(*g_CurrentIni, name);
+    g_io.files.current_ini = new IniFile();
+    IniFile_Load(*g_io.files.current_ini, name);
 }
 
 double ini_read_real_direct(const char* section, const char* key, double defaultValue) {
     if (!ini_check(kReadMessage)) return defaultValue;
-    const IniFile::Key* entry = g_CurrentIni->FindKey(section, key);
+    const IniFile::Key* entry = g_io.files.current_ini->FindKey(section, key);
     return entry != nullptr ? std::atof(entry->value) : defaultValue;
 }
 
@@ -67,27 +66,27 @@ BUILTIN_ROUTINE(ini_open) {
 BUILTIN_ROUTINE(ini_open_from_string) {
     const char* text = text_or_empty(arg_string(args, 0));
     ini_close_direct();
-    g_CurrentIni = new IniFile();
-    g_CurrentIni->OpenFromText(text);
+    g_io.files.current_ini = new IniFile();
+    g_io.files.current_ini->OpenFromText(text);
 }
 
 BUILTIN_ROUTINE(ini_close) {
-    if (g_CurrentIni == nullptr) {
+    if (g_io.files.current_ini == nullptr) {
         result_set_text(result, "");
         return;
     }
-    char* text = g_CurrentIni->ToText();
+    char* text = g_io.files.current_ini->ToText();
     result_set_text(result, text_or_empty(text));
     MemFree(text);
-    delete g_CurrentIni;
-    g_CurrentIni = nullptr;
+    delete g_io.files.current_ini;
+    g_io.files.current_ini = nullptr;
 }
 
 BUILTIN_ROUTINE(ini_read_string) {
     const char* section = arg_string(args, 0);
     const char* key = arg_string(args, 1);
     if (!ini_check(kReadMessage)) return;
-    const IniFile::Key* entry = g_CurrentIni->FindKey(section, key);
+    const IniFile::Key* entry = g_io.files.current_ini->FindKey(section, key);
     if (entry != nullptr) {
         result_set_text(result, text_or_empty(entry->value));
         return;
@@ -108,7 +107,7 @@ BUILTIN_ROUTINE(ini_write_string) {
     const char* key = arg_string(args, 1);
     const char* value = arg_string(args, 2);
     if (!ini_check(kReadMessage)) return;
-    g_CurrentIni->Write(section, key, text_or_empty(value));
+    g_io.files.current_ini->Write(section, key, text_or_empty(value));
 }
 
 BUILTIN_ROUTINE(ini_write_real) {
@@ -121,26 +120,26 @@ BUILTIN_ROUTINE(ini_key_exists) {
     const char* section = arg_string(args, 0);
     const char* key = arg_string(args, 1);
     if (!ini_check(kReadMessage)) return;
-    result_set_real(result, g_CurrentIni->FindKey(section, key) != nullptr ? 1.0 : 0.0);
+    result_set_real(result, g_io.files.current_ini->FindKey(section, key) != nullptr ? 1.0 : 0.0);
 }
 
 BUILTIN_ROUTINE(ini_section_exists) {
     const char* section = arg_string(args, 0);
     if (!ini_check(kReadMessage)) return;
-    result_set_real(result, g_CurrentIni->FindSection(section) != nullptr ? 1.0 : 0.0);
+    result_set_real(result, g_io.files.current_ini->FindSection(section) != nullptr ? 1.0 : 0.0);
 }
 
 BUILTIN_ROUTINE(ini_key_delete) {
     const char* section = arg_string(args, 0);
     const char* key = arg_string(args, 1);
     if (!ini_check(kChangeMessage)) return;
-    g_CurrentIni->DeleteKey(section, key);
+    g_io.files.current_ini->DeleteKey(section, key);
 }
 
 BUILTIN_ROUTINE(ini_section_delete) {
     const char* section = arg_string(args, 0);
     if (!ini_check(kChangeMessage)) return;
-    g_CurrentIni->DeleteSection(section);
+    g_io.files.current_ini->DeleteSection(section);
 }
 
 void register_ini_functions(const BuiltinContext& builtins) {

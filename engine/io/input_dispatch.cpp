@@ -3,6 +3,7 @@
 #include "engine/base/profile_marker.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 
 namespace {
 
@@ -11,15 +12,13 @@ constexpr int kMouseEvent = 6;
 constexpr int kKeyPressEvent = 9;
 constexpr int kKeyReleaseEvent = 10;
 
-InputDispatchHooks g_hooks;
-bool g_layerMode = false;
-
 void RaiseAll(int type, int subtype) {
-    if (g_hooks.raiseAll != nullptr) g_hooks.raiseAll(type, subtype);
+    if (g_io.dispatch.hooks.raiseAll != nullptr) g_io.dispatch.hooks.raiseAll(type, subtype);
 }
 
 void RaiseUnderPointer(int type, int subtype) {
-    if (g_hooks.raiseUnderPointer != nullptr) g_hooks.raiseUnderPointer(type, subtype);
+    if (g_io.dispatch.hooks.raiseUnderPointer != nullptr)
+        g_io.dispatch.hooks.raiseUnderPointer(type, subtype);
 }
 
 void HeldButtonEvents() {
@@ -36,15 +35,15 @@ void HeldButtonEvents() {
 }  // namespace
 
 void input_dispatch_set_hooks(const InputDispatchHooks& hooks) {
-    g_hooks = hooks;
+    g_io.dispatch.hooks = hooks;
 }
 
 const InputDispatchHooks& input_dispatch_hooks() {
-    return g_hooks;
+    return g_io.dispatch.hooks;
 }
 
 void input_dispatch_set_layer_mode(bool layerMode) {
-    g_layerMode = layerMode;
+    g_io.dispatch.layer_mode = layerMode;
 }
 
 void dispatch_keyboard_events() {
@@ -74,23 +73,23 @@ void dispatch_keyboard_events() {
 
 void HandleMouse() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleMouse);
-    if (g_layerMode) gesture_process_frame();
-    if (g_hooks.updateMouseRoomPosition != nullptr) g_hooks.updateMouseRoomPosition();
-    if (!g_layerMode) HeldButtonEvents();
+    if (g_io.dispatch.layer_mode) gesture_process_frame();
+    if (g_io.dispatch.hooks.updateMouseRoomPosition != nullptr) g_io.dispatch.hooks.updateMouseRoomPosition();
+    if (!g_io.dispatch.layer_mode) HeldButtonEvents();
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;
         RaiseUnderPointer(kMouseEvent, 3 + b);
         RaiseAll(kMouseEvent, 12);
         RaiseAll(kMouseEvent, 52 + b);
     }
-    if (g_layerMode) HeldButtonEvents();
+    if (g_io.dispatch.layer_mode) HeldButtonEvents();
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonReleased(b, 0)) continue;
         RaiseUnderPointer(kMouseEvent, 6 + b);
         RaiseAll(kMouseEvent, 13);
         RaiseAll(kMouseEvent, 55 + b);
     }
-    if (g_hooks.mouseEnterLeave != nullptr) g_hooks.mouseEnterLeave();
+    if (g_io.dispatch.hooks.mouseEnterLeave != nullptr) g_io.dispatch.hooks.mouseEnterLeave();
     if (IO_MouseWheelUp(0)) RaiseAll(kMouseEvent, 60);
     if (IO_MouseWheelDown(0)) RaiseAll(kMouseEvent, 61);
 }

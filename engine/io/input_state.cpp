@@ -5,27 +5,13 @@
 
 #include "engine/base/command_line.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/play_hooks.h"
 #include "engine/io/virtual_keys.h"
 
-InputState g_InputState;
-int32_t g_TypedTextLength = 0;
-uint8_t g_KeyMap[kInputKeyCount];
-PointerRecord g_StepPointers[kPointerRecordCount];
-PointerRecord g_MessagePointers[kPointerRecordCount];
-
 namespace {
-
-FILE* g_recordFile = nullptr;
-// A failed write of the recording is told once.
-bool g_recordFailed = false;
-bool g_recording = false;
-bool g_playingBack = false;
-bool g_playbackEnded = false;
-// Each UTF-16 unit takes at most 3 bytes.
-char g_keyboardString[kTypedTextMaxUnits * 3 + 4];
 
 bool ValidKey(int k) {
     return k >= 0 && k < kInputKeyCount;
@@ -86,8 +72,8 @@ uint32_t DecodeCharacter(const unsigned char*& p) {
 }
 
 void CloseRecordFile() {
-    if (g_recordFile != nullptr) std::fclose(g_recordFile);
-    g_recordFile = nullptr;
+    if (g_io.input.record_file != nullptr) std::fclose(g_io.input.record_file);
+    g_io.input.record_file = nullptr;
 }
 
 void PutU16(uint8_t*& p, uint16_t v) {
@@ -128,29 +114,29 @@ void GetBytes(const uint8_t*& p, uint8_t* bytes, size_t count) {
 }  // namespace
 
 void IO_CopyPointerRecords() {
-    std::memcpy(g_StepPointers, g_MessagePointers, sizeof g_StepPointers);
+    std::memcpy(g_io.input.step_pointers, g_io.input.message_pointers, sizeof g_io.input.step_pointers);
 }
 
 int IO_GetLastChar() {
-    return static_cast<int16_t>(g_InputState.lastChar);
+    return static_cast<int16_t>(g_io.input.state.lastChar);
 }
 
 void IO_SetLastChar(int c) {
     const uint16_t unit = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c & 0xFF)));
-    g_InputState.lastChar = unit;
-    g_PendingInput.lastChar = unit;
+    g_io.input.state.lastChar = unit;
+    g_io.input.pending.lastChar = unit;
 }
 
 const char* IO_GetKeyboardString() {
     size_t out = 0;
-    for (int i = 0; i < kTypedTextMaxUnits && g_InputState.typedText[i] != 0; ++i)
-        out += EncodeUnit(g_InputState.typedText[i], g_keyboardString + out);
-    g_keyboardString[out] = '\0';
-    return g_keyboardString;
+    for (int i = 0; i < kTypedTextMaxUnits && g_io.input.state.typedText[i] != 0; ++i)
+        out += EncodeUnit(g_io.input.state.typedText[i], g_io.input.keyboard_string + out);
+    g_io.input.keyboard_string[out] = '\0';
+    return g_io.input.keyboard_string;
 }
 
 void IO_SetKeyboardString(const char* text) {
-    uint16_t* units = g_InputState.typedText;
+    uint16_t* units = g_io.input.state.typedText;
     int length = 0;
     if (text != nullptr) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -167,104 +153,105 @@ void IO_SetKeyboardString(const char* text) {
         }
     }
     std::memset(units + length, 0, sizeof(uint16_t) * (kTypedTextMaxUnits + 1 - length));
-    g_TypedTextLength = length;
-    std::memcpy(g_PendingInput.typedText, units, sizeof g_PendingInput.typedText);
+    g_io.input.typed_text_length = length;
+    std::memcpy(g_io.input.pending.typedText, units, sizeof g_io.input.pending.typedText);
 }
 
 int IO_GetLastKey() {
-    return g_InputState.lastKey;
+    return g_io.input.state.lastKey;
 }
 
 void IO_SetLastKey(int k) {
-    g_InputState.lastKey = k;
-    g_PendingInput.lastKey = k;
-    g_PendingInput.currentKey = 0;
+    g_io.input.state.lastKey = k;
+    g_io.input.pending.lastKey = k;
+    g_io.input.pending.currentKey = 0;
 }
 
 int IO_GetCurrentKey() {
-    return g_InputState.currentKey;
+    return g_io.input.state.currentKey;
 }
 
 void IO_SetCurrentKey(int k) {
-    if (ValidKey(k)) g_InputState.currentKey = k;
+    if (ValidKey(k)) g_io.input.state.currentKey = k;
 }
 
 bool IO_KeyDown(int k) {
-    return ValidKey(k) && g_InputState.keyDown[k] != 0;
+    return ValidKey(k) && g_io.input.state.keyDown[k] != 0;
 }
 
 bool IO_KeyPressed(int k) {
-    return ValidKey(k) && g_InputState.keyPressed[k] != 0;
+    return ValidKey(k) && g_io.input.state.keyPressed[k] != 0;
 }
 
 bool IO_KeyReleased(int k) {
-    return ValidKey(k) && g_InputState.keyReleased[k] != 0;
+    return ValidKey(k) && g_io.input.state.keyReleased[k] != 0;
 }
 
 void IO_KeyClear(int k) {
     if (!ValidKey(k)) return;
-    g_InputState.keyDown[k] = g_InputState.keyPressed[k] = g_InputState.keyReleased[k] = 0;
-    g_PendingInput.keyDown[k] = g_PendingInput.keyPressed[k] = g_PendingInput.keyReleased[k] = 0;
+    g_io.input.state.keyDown[k] = g_io.input.state.keyPressed[k] = g_io.input.state.keyReleased[k] = 0;
+    g_io.input.pending.keyDown[k] = g_io.input.pending.keyPressed[k] = g_io.input.pending.keyReleased[k] = 0;
 }
 
 int IO_KeyboardGetMap(int k) {
-    return ValidKey(k) ? g_KeyMap[k] : k;
+    return ValidKey(k) ? g_io.input.key_map[k] : k;
 }
 
 void IO_KeyboardSetMap(int k, int v) {
-    if (ValidKey(k)) g_KeyMap[k] = static_cast<uint8_t>(v);
+    if (ValidKey(k)) g_io.input.key_map[k] = static_cast<uint8_t>(v);
 }
 
 int IO_MouseLastButton(int d) {
-    return ValidDevice(d) ? g_InputState.lastButton[d] : 0;
+    return ValidDevice(d) ? g_io.input.state.lastButton[d] : 0;
 }
 
 void IO_SetMouseLastButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_InputState.lastButton[d] = b;
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.lastButton[d] = b;
 }
 
 int IO_MouseCurrentButton(int d) {
-    return ValidDevice(d) ? g_InputState.currentButton[d] : 0;
+    return ValidDevice(d) ? g_io.input.state.currentButton[d] : 0;
 }
 
 void IO_SetMouseCurrentButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_InputState.currentButton[d] = b;
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.currentButton[d] = b;
 }
 
 bool IO_MouseButtonDown(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonDown[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonDown[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseButtonPressed(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonPressed[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonPressed[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseButtonReleased(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_InputState.buttonReleased[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonReleased[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseWheelUp(int d) {
-    return ValidDevice(d) && g_InputState.wheelUp[d] != 0;
+    return ValidDevice(d) && g_io.input.state.wheelUp[d] != 0;
 }
 
 bool IO_MouseWheelDown(int d) {
-    return ValidDevice(d) && g_InputState.wheelDown[d] != 0;
+    return ValidDevice(d) && g_io.input.state.wheelDown[d] != 0;
 }
 
 void IO_MouseClear(int b, int d) {
     if (!ValidDevice(d) || !ValidButton(b)) return;
     const int slot = ButtonSlot(b, d);
-    g_InputState.buttonDown[slot] = g_InputState.buttonPressed[slot] = g_InputState.buttonReleased[slot] = 0;
+    g_io.input.state.buttonDown[slot] = g_io.input.state.buttonPressed[slot] =
+        g_io.input.state.buttonReleased[slot] = 0;
     if (d == 0) {
-        g_PendingInput.mouseDown[b - 1] = 0;
-        g_PendingInput.mousePressed[b - 1] = 0;
-        g_PendingInput.mouseReleased[b - 1] = 0;
+        g_io.input.pending.mouseDown[b - 1] = 0;
+        g_io.input.pending.mousePressed[b - 1] = 0;
+        g_io.input.pending.mouseReleased[b - 1] = 0;
     }
 }
 
 void IO_KeyboardClearAll() {
-    InputState& s = g_InputState;
-    PendingInput& p = g_PendingInput;
+    InputState& s = g_io.input.state;
+    PendingInput& p = g_io.input.pending;
     s.currentKey = s.lastKey = 0;
     s.lastChar = 0;
     p.currentKey = p.previousCurrentKey = p.lastKey = 0;
@@ -278,11 +265,11 @@ void IO_KeyboardClearAll() {
 }
 
 void IO_ClearState() {
-    InputState& s = g_InputState;
-    PendingInput& p = g_PendingInput;
+    InputState& s = g_io.input.state;
+    PendingInput& p = g_io.input.pending;
     std::memset(s.typedText, 0, sizeof s.typedText);
     std::memset(p.typedText, 0, sizeof p.typedText);
-    g_TypedTextLength = 0;
+    g_io.input.typed_text_length = 0;
     IO_KeyboardClearAll();
     s.currentButton[0] = s.lastButton[0] = 0;
     s.wheelUp[0] = s.wheelDown[0] = 0;
@@ -297,66 +284,66 @@ void IO_ClearState() {
 }
 
 void IO_Init() {
-    std::memset(g_StepPointers, 0, sizeof g_StepPointers);
+    std::memset(g_io.input.step_pointers, 0, sizeof g_io.input.step_pointers);
     IO_ClearState();
-    for (int i = 0; i < kInputKeyCount; ++i) g_KeyMap[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < kInputKeyCount; ++i) g_io.input.key_map[i] = static_cast<uint8_t>(i);
 
     const CommandLineOptions& options = CommandLine_Options();
-    g_recording = options.record;
-    g_playingBack = options.playback;
-    g_playbackEnded = false;
-    const std::string& fileName = g_playingBack ? options.playbackFile : options.recordFile;
-    if ((g_recording || g_playingBack) && !fileName.empty()) {
+    g_io.input.recording = options.record;
+    g_io.input.playing_back = options.playback;
+    g_io.input.playback_ended = false;
+    const std::string& fileName = g_io.input.playing_back ? options.playbackFile : options.recordFile;
+    if ((g_io.input.recording || g_io.input.playing_back) && !fileName.empty()) {
         CloseRecordFile();
-        if (g_playingBack) g_recording = false;
-        g_recordFile = File_OpenUtf8(fileName.c_str(), g_playingBack ? "rb" : "w+b");
-        if (g_recordFile != nullptr)
-            std::setvbuf(g_recordFile, nullptr, _IONBF, 0);
+        if (g_io.input.playing_back) g_io.input.recording = false;
+        g_io.input.record_file = File_OpenUtf8(fileName.c_str(), g_io.input.playing_back ? "rb" : "w+b");
+        if (g_io.input.record_file != nullptr)
+            std::setvbuf(g_io.input.record_file, nullptr, _IONBF, 0);
         else
             std::fprintf(stderr, "%s: the input recording cannot be %s\n", fileName.c_str(),
-                         g_playingBack ? "read" : "written");
-        g_recordFailed = false;
+                         g_io.input.playing_back ? "read" : "written");
+        g_io.input.record_failed = false;
     }
     IO_VirtualKeysInit();
 }
 
 void IO_Step() {
-    InputState& s = g_InputState;
+    InputState& s = g_io.input.state;
     std::memset(s.keyPressed, 0, sizeof s.keyPressed);
     std::memset(s.keyReleased, 0, sizeof s.keyReleased);
     std::memset(s.wheelUp, 0, sizeof s.wheelUp);
     std::memset(s.wheelDown, 0, sizeof s.wheelDown);
     std::memset(s.buttonPressed, 0, sizeof s.buttonPressed);
     std::memset(s.buttonReleased, 0, sizeof s.buttonReleased);
-    if (g_playingBack) {
+    if (g_io.input.playing_back) {
         Input_PlaybackFrame();
     } else {
-        if (g_playScriptOn) g_playHarnessHooks.feed_input();
+        if (g_io.play.script_on) g_io.play.hooks.feed_input();
         latch_input_state();
         // A play script stands in for the pads, so that a run does not depend on what is attached.
-        if (g_playScriptOn)
-            g_playHarnessHooks.poll_pads();
+        if (g_io.play.script_on)
+            g_io.play.hooks.poll_pads();
         else
             gamepad_poll_all();
         IO_VirtualKeysStep();
     }
-    if (g_recording) Input_RecordFrame();
+    if (g_io.input.recording) Input_RecordFrame();
 }
 
 void IO_End() {
     gamepad_shutdown();
     CloseRecordFile();
-    g_recording = false;
-    g_playingBack = false;
+    g_io.input.recording = false;
+    g_io.input.playing_back = false;
     IO_VirtualKeysFree();
 }
 
 bool IO_IsRecording() {
-    return g_recording;
+    return g_io.input.recording;
 }
 
 bool IO_IsPlayingBack() {
-    return g_playingBack;
+    return g_io.input.playing_back;
 }
 
 void Input_EncodeRecord(const InputState& s, uint8_t* record) {
@@ -431,30 +418,31 @@ void Input_DecodePointerBlock(const uint8_t* block, InputState* state) {
 }
 
 void Input_RecordFrame() {
-    if (g_recordFile == nullptr) return;
+    if (g_io.input.record_file == nullptr) return;
     uint8_t step[kInputStepMaxSize];
-    const size_t size = Input_EncodeStep(g_InputState, step);
-    const bool written = std::fwrite(step, 1, size, g_recordFile) == size && std::fflush(g_recordFile) == 0;
-    if (!written && !g_recordFailed)
+    const size_t size = Input_EncodeStep(g_io.input.state, step);
+    const bool written = std::fwrite(step, 1, size, g_io.input.record_file) == size &&
+                         std::fflush(g_io.input.record_file) == 0;
+    if (!written && !g_io.input.record_failed)
         std::fprintf(stderr, "%s: the input recording could not be written\n",
                      CommandLine_Options().recordFile.c_str());
-    g_recordFailed = g_recordFailed || !written;
+    g_io.input.record_failed = g_io.input.record_failed || !written;
 }
 
 void Input_PlaybackFrame() {
-    if (g_recordFile == nullptr || g_playbackEnded) return;
+    if (g_io.input.record_file == nullptr || g_io.input.playback_ended) return;
     uint8_t step[kInputStepMaxSize];
-    bool whole = std::fread(step, 1, kInputRecordSize, g_recordFile) == kInputRecordSize;
+    bool whole = std::fread(step, 1, kInputRecordSize, g_io.input.record_file) == kInputRecordSize;
     const uint8_t* mark = step + kInputPointerMarkOffset;
     const bool marked = whole && GetU16(mark) == kInputPointerMark;
     if (marked)
-        whole = std::fread(step + kInputRecordSize, 1, kInputPointerBlockSize, g_recordFile) ==
+        whole = std::fread(step + kInputRecordSize, 1, kInputPointerBlockSize, g_io.input.record_file) ==
                 kInputPointerBlockSize;
     // A short last step is not applied: the file counts as exhausted.
     if (!whole) {
-        g_playbackEnded = true;
+        g_io.input.playback_ended = true;
         return;
     }
-    Input_DecodeRecord(step, &g_InputState);
-    Input_DecodePointerBlock(marked ? step + kInputRecordSize : nullptr, &g_InputState);
+    Input_DecodeRecord(step, &g_io.input.state);
+    Input_DecodePointerBlock(marked ? step + kInputRecordSize : nullptr, &g_io.input.state);
 }

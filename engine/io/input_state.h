@@ -59,14 +59,6 @@ struct InputState {
     int32_t rawY[kMouseDeviceCount];
 };
 
-extern InputState g_InputState;
-// Typed-text length in units, shared by the step and the message-time text.
-extern int32_t g_TypedTextLength;
-// Key code -> code it is reported as; the identity at start.
-extern uint8_t g_KeyMap[kInputKeyCount];
-extern PointerRecord g_StepPointers[kPointerRecordCount];
-extern PointerRecord g_MessagePointers[kPointerRecordCount];
-
 // Before every loop pass: the message-time pointer records become the step records.
 void IO_CopyPointerRecords();
 

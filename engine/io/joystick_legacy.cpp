@@ -3,16 +3,12 @@
 #include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
+#include "engine/io/io_state.h"
 #include "platform/input/legacy_joysticks.h"
 
 namespace {
 
 constexpr int kMouseEventType = 6;
-constexpr uint32_t kPresenceReread = 0x10000;
-
-JoystickEventHooks g_hooks;
-uint32_t g_presence = kPresenceReread;
-int g_eventsFlag = -1;  // -1 not yet computed
 
 int system_id(int joystick) {
     return joystick == 2 ? 1 : 0;
@@ -29,16 +25,16 @@ double axis_position(int joystick, int axis) {
 }
 
 bool any_joystick_event_objects() {
-    if (g_hooks.hasEventObjects == nullptr) return false;
+    if (g_io.joystick.hooks.hasEventObjects == nullptr) return false;
     for (int subtype = 16; subtype <= 43; ++subtype) {
         if (subtype == 20 || subtype == 29 || subtype == 30 || subtype == 35) continue;
-        if (g_hooks.hasEventObjects(kMouseEventType, subtype)) return true;
+        if (g_io.joystick.hooks.hasEventObjects(kMouseEventType, subtype)) return true;
     }
     return false;
 }
 
 void raise(int subtype) {
-    if (g_hooks.raiseAll != nullptr) g_hooks.raiseAll(kMouseEventType, subtype);
+    if (g_io.joystick.hooks.raiseAll != nullptr) g_io.joystick.hooks.raiseAll(kMouseEventType, subtype);
 }
 
 // Subtypes: left, right, up, down at `first`, buttons 1..8 at `buttonBase` + n.
@@ -124,40 +120,40 @@ double joystick_pov(int joystick) {
 }
 
 void joystick_events_set_hooks(const JoystickEventHooks& hooks) {
-    g_hooks = hooks;
+    g_io.joystick.hooks = hooks;
 }
 
 void joystick_events_reset() {
-    g_presence = kPresenceReread;
-    g_eventsFlag = -1;
+    g_io.joystick.presence = JoystickFields::kPresenceReread;
+    g_io.joystick.events_flag = -1;
 }
 
 void joystick_legacy_refresh() {
-    if (g_eventsFlag != 1) return;
+    if (g_io.joystick.events_flag != 1) return;
     for (int id = 0; id < kLegacyJoystickCount; ++id) {
         LegacyJoystickPosition position;
         if (LegacyJoystick_GetPosition(id, &position))
-            g_presence |= 1u << id;
+            g_io.joystick.presence |= 1u << id;
         else
-            g_presence &= ~(1u << id);
+            g_io.joystick.presence &= ~(1u << id);
     }
 }
 
 void joystick_legacy_devices_changed() {
-    g_presence |= kPresenceReread;
+    g_io.joystick.presence |= JoystickFields::kPresenceReread;
 }
 
 void dispatch_joystick_events() {
     if (CommandLine_Options().noDirectInput) return;
-    if (g_eventsFlag < 0) g_eventsFlag = any_joystick_event_objects() ? 1 : 0;
-    if (g_eventsFlag == 0) return;
-    if (g_presence & kPresenceReread) {
-        g_presence &= ~kPresenceReread;
+    if (g_io.joystick.events_flag < 0) g_io.joystick.events_flag = any_joystick_event_objects() ? 1 : 0;
+    if (g_io.joystick.events_flag == 0) return;
+    if (g_io.joystick.presence & JoystickFields::kPresenceReread) {
+        g_io.joystick.presence &= ~JoystickFields::kPresenceReread;
         joystick_legacy_refresh();
     }
-    if ((g_presence & 3u) == 0) return;
-    if (g_presence & 1u) raise_for(1, 16, 20);
-    if (g_presence & 2u) raise_for(2, 31, 35);
+    if ((g_io.joystick.presence & 3u) == 0) return;
+    if (g_io.joystick.presence & 1u) raise_for(1, 16, 20);
+    if (g_io.joystick.presence & 2u) raise_for(2, 31, 35);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/io/keyboard_direct.h"
+#include "engine/io/io_state.h"
 
 #include <cstdint>
 
@@ -50,17 +51,17 @@ void keyboard_wait() {
     IO_SetLastKey(0);
     for (;;) {
         if (!pump_while_waiting()) return;
-        if (g_PendingInput.lastKey != 0) return;
+        if (g_io.input.pending.lastKey != 0) return;
         system_delay_ms(kWaitStepMs);
     }
 }
 
 void mouse_wait() {
     IO_SetMouseLastButton(0, 0);
-    g_PendingInput.lastButton = 0;
+    g_io.input.pending.lastButton = 0;
     for (;;) {
         if (!pump_while_waiting()) return;
-        if (g_PendingInput.lastButton != 0) return;
+        if (g_io.input.pending.lastButton != 0) return;
         system_delay_ms(kWaitStepMs);
     }
 }

@@ -15,16 +15,12 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/part_files.h"
 #include "engine/code/consoles.h"
+#include "engine/io/io_state.h"
 #include "engine/io/path_whitelist.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
-
-// Newest first.
-PathWhitelist g_readList;
-PathWhitelist g_writeList;
-std::string g_workingDirectory;
 
 std::string CurrentDirectory() {
     char* text = File_CurrentDirectory();
@@ -125,8 +121,8 @@ FILE* CreateFresh(const std::string& path) {
     return file;
 }
 
-// Set while a write has its temporary file open; the flag is what a signal handler tests.
-char g_partPath[4096];
+// Set while a write has its temporary file (the record's part_path) open. Outside the record: it is
+// the flag a signal handler tests.
 volatile sig_atomic_t g_partOpen = 0;
 
 }  // namespace
@@ -161,23 +157,23 @@ std::string BundlePath_Map(const char* name) {
     const std::string full = LoadSave_FullPath(name);
     const std::string current = FolderForm(CurrentDirectory().c_str());
     const std::string game = FolderForm(GameDirectory_Get());
-    const std::string working = FolderForm(g_workingDirectory.c_str());
+    const std::string working = FolderForm(g_io.load_save.working_directory.c_str());
     if (!game.empty()) {
         if (path_is_inside(full, current))
             return path_is_inside(full, game) ? full : Join(game, RestAfter(full, current));
         if (path_is_inside(full, working)) return Join(game, RestAfter(full, working));
     }
-    if (path_is_whitelisted(g_readList, full.c_str())) return full;
+    if (path_is_whitelisted(g_io.load_save.read_list, full.c_str())) return full;
     return {};
 }
 
 std::string SavePath_Map(const char* name) {
     if (name == nullptr || *name == '\0') return {};
     const std::string full = LoadSave_FullPath(name);
-    const bool allowed = path_is_whitelisted(g_writeList, full.c_str());
+    const bool allowed = path_is_whitelisted(g_io.load_save.write_list, full.c_str());
     const std::string save = FolderForm(SavePrefix_Get());
     const std::string current = FolderForm(CurrentDirectory().c_str());
-    const std::string working = FolderForm(g_workingDirectory.c_str());
+    const std::string working = FolderForm(g_io.load_save.working_directory.c_str());
     std::string mapped;
     // Without a save area nothing is redirected: a relative result would land in the current folder.
     if (!save.empty()) {
@@ -266,7 +262,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
     const std::string part = path + ".part" + std::to_string(getpid());
     FILE* file = CreateFresh(part);
     if (file == nullptr) return false;
-    std::snprintf(g_partPath, sizeof g_partPath, "%s", part.c_str());
+    std::snprintf(g_io.load_save.part_path, sizeof g_io.load_save.part_path, "%s", part.c_str());
     g_partOpen = 1;
     const bool written = (count == 0 || std::fwrite(bytes, 1, count, file) == count) &&
                          std::fflush(file) == 0 && fsync(fileno(file)) == 0;
@@ -282,7 +278,7 @@ bool SaveFile_Write(const char* name, const void* bytes, size_t count) {
 }
 
 const char* SaveFile_PartBeingWritten() {
-    return g_partOpen != 0 ? g_partPath : "";
+    return g_partOpen != 0 ? g_io.load_save.part_path : "";
 }
 
 bool SaveFile_Delete(const char* name) {
@@ -296,26 +292,26 @@ FILE* File_OpenUtf8(const char* name, const char* mode) {
 }
 
 void WorkingDirectory_Set(const char* folder) {
-    g_workingDirectory = folder != nullptr ? folder : "";
+    g_io.load_save.working_directory = folder != nullptr ? folder : "";
 }
 
 const char* WorkingDirectory_Get() {
-    return g_workingDirectory.c_str();
+    return g_io.load_save.working_directory.c_str();
 }
 
 void LoadSave_AllowRead(const char* path, bool isPrefix) {
-    path_whitelist_add(g_readList, path, isPrefix);
+    path_whitelist_add(g_io.load_save.read_list, path, isPrefix);
 }
 
 void LoadSave_AllowWrite(const char* path, bool isPrefix) {
-    path_whitelist_add(g_writeList, path, isPrefix);
+    path_whitelist_add(g_io.load_save.write_list, path, isPrefix);
 }
 
 bool LoadSave_ReadFolderAllowed(const char* path) {
-    return path_whitelist_has_prefix(g_readList, path);
+    return path_whitelist_has_prefix(g_io.load_save.read_list, path);
 }
 
 void LoadSave_ClearAllowLists() {
-    g_readList.clear();
-    g_writeList.clear();
+    g_io.load_save.read_list.clear();
+    g_io.load_save.write_list.clear();
 }

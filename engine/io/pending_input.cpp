@@ -2,10 +2,9 @@
 
 #include <cstring>
 
+#include "engine/io/io_state.h"
 #include "engine/io/touch_input.h"
 #include "platform/input/cursor_position.h"
-
-PendingInput g_PendingInput;
 
 namespace {
 
@@ -18,8 +17,8 @@ bool ValidButton(int button) {
 }
 
 void CopyStepIntoPending() {
-    PendingInput& p = g_PendingInput;
-    const InputState& s = g_InputState;
+    PendingInput& p = g_io.input.pending;
+    const InputState& s = g_io.input.state;
     std::memcpy(p.typedText, s.typedText, sizeof p.typedText);
     p.lastChar = s.lastChar;
     p.lastKey = s.lastKey;
@@ -39,15 +38,15 @@ void CopyStepIntoPending() {
 }  // namespace
 
 void pending_input_reset() {
-    g_PendingInput = PendingInput{};
-    g_PendingInput.resynchronise = true;
+    g_io.input.pending = PendingInput{};
+    g_io.input.pending.resynchronise = true;
     touch_reset();
 }
 
 void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
     const int key = MapKey(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
-    PendingInput& p = g_PendingInput;
+    PendingInput& p = g_io.input.pending;
     p.previousCurrentKey = p.currentKey;
     p.currentKey = key;
     p.lastKey = key;
@@ -58,7 +57,7 @@ void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
 void on_key_up(int virtualKey, int /*modifiers*/) {
     const int key = MapKey(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
-    PendingInput& p = g_PendingInput;
+    PendingInput& p = g_io.input.pending;
     if (p.currentKey == key) {
         const int previous = p.previousCurrentKey;
         const bool previousDown = previous >= 0 && previous < kInputKeyCount && p.keyDown[previous] != 0;
@@ -69,8 +68,8 @@ void on_key_up(int virtualKey, int /*modifiers*/) {
 }
 
 void on_char_input(uint16_t codeUnit) {
-    PendingInput& p = g_PendingInput;
-    int32_t& length = g_TypedTextLength;
+    PendingInput& p = g_io.input.pending;
+    int32_t& length = g_io.input.typed_text_length;
     p.lastChar = codeUnit;
     if (length >= kTypedTextMaxUnits - 1) {
         // The text restarts with only its last character.
@@ -93,13 +92,13 @@ void on_char_input(uint16_t codeUnit) {
 
 void on_mouse_button_down(int button, int x, int y) {
     if (!ValidButton(button)) return;
-    PendingInput& p = g_PendingInput;
+    PendingInput& p = g_io.input.pending;
     p.lastButton = button;
     p.currentButton = button;
     if (p.mouseDown[button - 1] == 0) p.mousePressed[button - 1] = 1;
     p.mouseDown[button - 1] = 1;
     if (button == 1) {
-        PointerRecord& touch = g_MessagePointers[0];
+        PointerRecord& touch = g_io.input.message_pointers[0];
         touch.x = x;
         touch.y = y;
         touch.word4 = 0;
@@ -109,13 +108,13 @@ void on_mouse_button_down(int button, int x, int y) {
 
 void on_mouse_button_up(int button, int x, int y) {
     if (!ValidButton(button)) return;
-    PendingInput& p = g_PendingInput;
+    PendingInput& p = g_io.input.pending;
     p.currentButton = 0;
     // The pressed flag stays: a click within one step reports both its press and its release.
     p.mouseDown[button - 1] = 0;
     p.mouseReleased[button - 1] = 1;
     if (button == 1) {
-        PointerRecord& touch = g_MessagePointers[0];
+        PointerRecord& touch = g_io.input.message_pointers[0];
         touch.x = x;
         touch.y = y;
         touch.word4 = 0;
@@ -124,23 +123,23 @@ void on_mouse_button_up(int button, int x, int y) {
 }
 
 bool on_mouse_wheel_up() {
-    g_PendingInput.wheelUp = 1;
+    g_io.input.pending.wheelUp = 1;
     return true;
 }
 
 bool on_mouse_wheel_down() {
-    g_PendingInput.wheelDown = 1;
+    g_io.input.pending.wheelDown = 1;
     return true;
 }
 
 void on_mouse_move(int x, int y) {
-    g_PendingInput.pointerX = x;
-    g_PendingInput.pointerY = y;
+    g_io.input.pending.pointerX = x;
+    g_io.input.pending.pointerY = y;
 }
 
 void latch_input_state() {
-    PendingInput& p = g_PendingInput;
-    InputState& s = g_InputState;
+    PendingInput& p = g_io.input.pending;
+    InputState& s = g_io.input.state;
     if (p.resynchronise) {
         CopyStepIntoPending();
         p.resynchronise = false;
@@ -151,15 +150,15 @@ void latch_input_state() {
 
     s.rawY[0] = p.pointerY;
     s.mouseY = p.pointerY;
-    g_StepPointers[0].y = p.pointerY;
+    g_io.input.step_pointers[0].y = p.pointerY;
     s.lastChar = p.lastChar;
     std::memcpy(s.typedText, p.typedText, sizeof s.typedText);
     s.rawX[0] = p.pointerX;
     s.mouseX = p.pointerX;
-    g_StepPointers[0].x = p.pointerX;
+    g_io.input.step_pointers[0].x = p.pointerX;
     s.currentKey = p.currentKey;
     std::memcpy(s.keyDown, p.keyDown, sizeof s.keyDown);
-    g_StepPointers[0].word4 = 0;
+    g_io.input.step_pointers[0].word4 = 0;
     s.lastKey = p.lastKey;
 
     for (int k = 0; k < kInputKeyCount; ++k) {

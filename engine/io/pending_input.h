@@ -28,8 +28,6 @@ struct PendingInput {
     bool resynchronise = true;
 };
 
-extern PendingInput g_PendingInput;
-
 // Window handlers. Modifier bits: shift 1, alt 2, control 4 (passed, not used).
 void on_key_down(int virtualKey, int modifiers, bool repeat);
 void on_key_up(int virtualKey, int modifiers);

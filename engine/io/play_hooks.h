@@ -5,11 +5,6 @@
 
 #include <cstdint>
 
-// Set when any harness option is given; the run loop's hooks cost one test otherwise.
-extern bool g_playHarnessOn;
-// Set while a play script drives the input.
-extern bool g_playScriptOn;
-
 struct PlayHarnessHooks {
     // The step's key and text commands, before the devices' input is latched.
     void (*feed_input)();
@@ -20,4 +15,3 @@ struct PlayHarnessHooks {
     // The run goes on to a step of its own.
     bool (*steps_limited)();
 };
-extern PlayHarnessHooks g_playHarnessHooks;

@@ -1,48 +1,32 @@
 #include "engine/io/touch_input.h"
 
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/pending_input.h"
 #include "platform/window/game_window.h"
 
 namespace {
 
-struct Finger {
-    bool used = false;
-    int64_t touch = 0;
-    int64_t finger = 0;
-};
-
-// Message-time button 1 and position of one device above 0.
-struct PendingDevice {
-    uint8_t down = 0;
-    uint8_t pressed = 0;
-    uint8_t released = 0;
-    int32_t last = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-Finger g_fingers[kMouseDeviceCount];
-PendingDevice g_devices[kMouseDeviceCount];  // index 0 unused: device 0 is the pending input's
-
 constexpr uint32_t kPressedRecord = 0x80000003u;
 
 int DeviceOf(int64_t touch, int64_t finger) {
     for (int d = 0; d < kMouseDeviceCount; ++d)
-        if (g_fingers[d].used && g_fingers[d].touch == touch && g_fingers[d].finger == finger) return d;
+        if (g_io.touch.fingers[d].used && g_io.touch.fingers[d].touch == touch &&
+            g_io.touch.fingers[d].finger == finger)
+            return d;
     return -1;
 }
 
 bool MouseButtonHeld() {
-    for (uint8_t down : g_PendingInput.mouseDown)
+    for (uint8_t down : g_io.input.pending.mouseDown)
         if (down != 0) return true;
     return false;
 }
 
 int FreeDevice() {
-    if (!g_fingers[0].used && !MouseButtonHeld()) return 0;
+    if (!g_io.touch.fingers[0].used && !MouseButtonHeld()) return 0;
     for (int d = 1; d < kMouseDeviceCount; ++d)
-        if (!g_fingers[d].used) return d;
+        if (!g_io.touch.fingers[d].used) return d;
     return -1;
 }
 
@@ -55,7 +39,7 @@ int32_t Pixel(float normalised, int size) {
 }
 
 void SetRecord(int device, uint32_t state, int32_t x, int32_t y) {
-    PointerRecord& record = g_MessagePointers[device];
+    PointerRecord& record = g_io.input.message_pointers[device];
     record.state = state;
     record.x = x;
     record.y = y;
@@ -63,13 +47,13 @@ void SetRecord(int device, uint32_t state, int32_t x, int32_t y) {
 }
 
 void Down(int device, int64_t touch, int64_t finger, int32_t x, int32_t y) {
-    g_fingers[device] = {true, touch, finger};
+    g_io.touch.fingers[device] = {true, touch, finger};
     if (device == 0) {
         on_mouse_move(x, y);
         on_mouse_button_down(1, x, y);
         return;
     }
-    PendingDevice& p = g_devices[device];
+    TouchDevice& p = g_io.touch.devices[device];
     p.last = 1;
     if (p.down == 0) p.pressed = 1;
     p.down = 1;
@@ -83,21 +67,21 @@ void Move(int device, int32_t x, int32_t y) {
         on_mouse_move(x, y);
         return;
     }
-    g_devices[device].x = x;
-    g_devices[device].y = y;
-    g_MessagePointers[device].x = x;
-    g_MessagePointers[device].y = y;
+    g_io.touch.devices[device].x = x;
+    g_io.touch.devices[device].y = y;
+    g_io.input.message_pointers[device].x = x;
+    g_io.input.message_pointers[device].y = y;
 }
 
 void Up(int device, int32_t x, int32_t y) {
-    g_fingers[device] = {};
+    g_io.touch.fingers[device] = {};
     if (device == 0) {
         on_mouse_move(x, y);
         on_mouse_button_up(1, x, y);
         return;
     }
     // As with the mouse, a press and release between two latches reports only the release.
-    PendingDevice& p = g_devices[device];
+    TouchDevice& p = g_io.touch.devices[device];
     p.down = 0;
     p.pressed = 0;
     p.released = 1;
@@ -138,13 +122,13 @@ void touch_finger_up(int64_t touch, int64_t finger, int32_t x, int32_t y) {
 }
 
 bool touch_holds_device_zero() {
-    return g_fingers[0].used;
+    return g_io.touch.fingers[0].used;
 }
 
 void touch_latch_devices() {
-    InputState& s = g_InputState;
+    InputState& s = g_io.input.state;
     for (int d = 1; d < kMouseDeviceCount; ++d) {
-        PendingDevice& p = g_devices[d];
+        TouchDevice& p = g_io.touch.devices[d];
         const int slot = d * kMouseButtonCount;
         s.rawX[d] = p.x;
         s.rawY[d] = p.y;
@@ -158,25 +142,25 @@ void touch_latch_devices() {
 }
 
 void touch_clear() {
-    InputState& s = g_InputState;
-    if (g_fingers[0].used) g_MessagePointers[0].state = 0;
+    InputState& s = g_io.input.state;
+    if (g_io.touch.fingers[0].used) g_io.input.message_pointers[0].state = 0;
     for (int d = 0; d < kMouseDeviceCount; ++d) {
-        g_fingers[d] = {};
+        g_io.touch.fingers[d] = {};
         if (d == 0) continue;
-        const int32_t x = g_devices[d].x, y = g_devices[d].y;
-        g_devices[d] = {};
-        g_devices[d].x = x;
-        g_devices[d].y = y;
+        const int32_t x = g_io.touch.devices[d].x, y = g_io.touch.devices[d].y;
+        g_io.touch.devices[d] = {};
+        g_io.touch.devices[d].x = x;
+        g_io.touch.devices[d].y = y;
         const int slot = d * kMouseButtonCount;
         s.currentButton[d] = s.lastButton[d] = 0;
         s.buttonDown[slot] = s.buttonPressed[slot] = s.buttonReleased[slot] = 0;
-        g_MessagePointers[d].state = 0;
+        g_io.input.message_pointers[d].state = 0;
     }
 }
 
 void touch_reset() {
     for (int d = 0; d < kMouseDeviceCount; ++d) {
-        g_fingers[d] = {};
-        g_devices[d] = {};
+        g_io.touch.fingers[d] = {};
+        g_io.touch.devices[d] = {};
     }
 }

@@ -12,15 +12,11 @@
 #include "engine/code/value_conversions.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 
 namespace {
 
 using SlotBits = std::bitset<kVirtualKeySlots>;
-
-VirtualKey* g_slots = nullptr;
-int g_slotCount = 0;
-std::string g_texture;
-SlotBits g_previousHits;
 
 bool StartsWithIgnoringCase(const char* text, const char* prefix) {
     for (; *prefix != '\0'; ++text, ++prefix) {
@@ -53,43 +49,43 @@ void ApplyEdges(uint8_t* pressed, uint8_t* down, uint8_t* released, bool isDown,
 }  // namespace
 
 VirtualKey* IO_VirtualKeys() {
-    return g_slots;
+    return g_io.virtual_keys.slots;
 }
 
 int IO_VirtualKeyCount() {
-    return g_slotCount;
+    return g_io.virtual_keys.slot_count;
 }
 
 const char* IO_VirtualKeyTexture() {
-    return g_texture.c_str();
+    return g_io.virtual_keys.texture.c_str();
 }
 
 void IO_VirtualKeysInit() {
     IO_VirtualKeysFree();
-    g_slotCount = kVirtualKeySlots;
-    g_slots =
+    g_io.virtual_keys.slot_count = kVirtualKeySlots;
+    g_io.virtual_keys.slots =
         static_cast<VirtualKey*>(MemAlloc(sizeof(VirtualKey) * kVirtualKeySlots, __FILE__, __LINE__, true));
-    for (int i = 0; i < kVirtualKeySlots; ++i) g_slots[i].index = static_cast<uint16_t>(i);
+    for (int i = 0; i < kVirtualKeySlots; ++i) g_io.virtual_keys.slots[i].index = static_cast<uint16_t>(i);
 }
 
 void IO_VirtualKeysFree() {
-    if (g_slots != nullptr) MemFree(g_slots);
-    g_slots = nullptr;
-    g_slotCount = 0;
-    g_previousHits.reset();
-    g_texture.clear();
+    if (g_io.virtual_keys.slots != nullptr) MemFree(g_io.virtual_keys.slots);
+    g_io.virtual_keys.slots = nullptr;
+    g_io.virtual_keys.slot_count = 0;
+    g_io.virtual_keys.previous_hits.reset();
+    g_io.virtual_keys.texture.clear();
 }
 
 void IO_ReadVirtualKeysIni(const IniFile& ini) {
     const int count = ini.ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
     const char* texture = ini.ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr);
-    if (texture != nullptr) g_texture = texture;
+    if (texture != nullptr) g_io.virtual_keys.texture = texture;
     for (int i = 0; i < count; ++i) {
         char section[32];
         std::snprintf(section, sizeof section, "IO_BUTTON_%d", i);
         const int slot = IO_VirtualKeyAlloc();
         if (slot < 0) continue;
-        VirtualKey& key = g_slots[slot];
+        VirtualKey& key = g_io.virtual_keys.slots[slot];
         key.x = ini.ReadInt(section, "X", 0);
         key.y = ini.ReadInt(section, "Y", 0);
         key.width = ini.ReadInt(section, "W", 0);
@@ -105,41 +101,41 @@ void IO_ReadVirtualKeysIni(const IniFile& ini) {
 }
 
 int IO_VirtualKeyAlloc() {
-    for (int i = 0; i < g_slotCount; ++i) {
-        if ((g_slots[i].flags & kVirtualKeyInUse) == 0) return i;
+    for (int i = 0; i < g_io.virtual_keys.slot_count; ++i) {
+        if ((g_io.virtual_keys.slots[i].flags & kVirtualKeyInUse) == 0) return i;
     }
     return -1;
 }
 
 void IO_VirtualKeyDelete(int slot) {
-    if (slot >= 0 && slot < g_slotCount) g_slots[slot].flags = 0;
+    if (slot >= 0 && slot < g_io.virtual_keys.slot_count) g_io.virtual_keys.slots[slot].flags = 0;
 }
 
 void IO_VirtualKeysClear() {
-    for (int i = 0; i < g_slotCount; ++i) g_slots[i].flags = 0;
+    for (int i = 0; i < g_io.virtual_keys.slot_count; ++i) g_io.virtual_keys.slots[i].flags = 0;
 }
 
 void IO_VirtualKeysStep() {
-    if (g_slots == nullptr) return;
+    if (g_io.virtual_keys.slots == nullptr) return;
     const float* n = GuiInverseMatrix();
     SlotBits hits;
-    for (PointerRecord& record : g_StepPointers) {
+    for (PointerRecord& record : g_io.input.step_pointers) {
         if ((record.state & 0x80000000u) == 0) continue;
         const float x = static_cast<float>(record.x);
         const float y = static_cast<float>(record.y);
         const int gx = static_cast<int>(x * n[0] + y * n[4] + n[12]);
         const int gy = static_cast<int>(x * n[1] + y * n[5] + n[13]);
-        for (int i = 0; i < g_slotCount; ++i) {
-            const VirtualKey& key = g_slots[i];
+        for (int i = 0; i < g_io.virtual_keys.slot_count; ++i) {
+            const VirtualKey& key = g_io.virtual_keys.slots[i];
             if ((key.flags & kVirtualKeyInUse) == 0) continue;
             if (key.x <= gx && gx < key.right && key.y <= gy && gy < key.bottom) hits.set(i);
         }
         record.state = 0;
     }
-    const SlotBits changed = hits ^ g_previousHits;
-    InputState& s = g_InputState;
-    for (int i = 0; i < g_slotCount; ++i) {
-        const VirtualKey& key = g_slots[i];
+    const SlotBits changed = hits ^ g_io.virtual_keys.previous_hits;
+    InputState& s = g_io.input.state;
+    for (int i = 0; i < g_io.virtual_keys.slot_count; ++i) {
+        const VirtualKey& key = g_io.virtual_keys.slots[i];
         if ((key.flags & kVirtualKeyInUse) == 0) continue;
         const bool down = hits.test(i);
         const bool change = changed.test(i);
@@ -151,5 +147,5 @@ void IO_VirtualKeysStep() {
             ApplyEdges(&s.buttonPressed[b], &s.buttonDown[b], &s.buttonReleased[b], down, change);
         }
     }
-    g_previousHits = hits;
+    g_io.virtual_keys.previous_hits = hits;
 }

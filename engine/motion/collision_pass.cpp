@@ -4,27 +4,20 @@
 #include <vector>
 
 #include "engine/event/event_dispatch.h"
+#include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/sprite/sprite.h"
 
 namespace {
 
-struct FoundPair {
-    CInstance* searcher;
-    CInstance* hit;
-};
-
 // How many instances ahead of the visit a walk over a list asks for their fields.
 constexpr size_t kPrefetchAhead = 8;
-
-int g_collisionPass = 0;
-std::vector<FoundPair> g_pairs;
-std::vector<CInstance*> g_animatedMasks;
 
 void put_back(CInstance* i) {
     i->set_position(i->xprevious, i->yprevious);
@@ -50,7 +43,7 @@ void pair_list_pass() {
         const std::vector<CInstance*>& as = InstanceStore::of_object(pair.object_a);
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         if (as.empty()) continue;
-        const uint64_t snapshot = g_passCounter++;
+        const uint64_t snapshot = g_object.instances.pass_counter++;
         BoxMissTest as_miss, bs_miss;
         // Indices, not iterators: events may add instances to the lists.
         for (size_t n = 0; n < as.size(); ++n) {
@@ -88,15 +81,15 @@ void pair_list_pass() {
 
 bool pair_callback(CInstance* hit, void* context) {
     CInstance* searcher = static_cast<CInstance*>(context);
-    if (hit == searcher || hit->collision_round == g_collisionPass) return true;
+    if (hit == searcher || hit->collision_round == g_motion.collisions.pass) return true;
     if (has_collision_event(searcher, hit) || has_collision_event(hit, searcher))
-        g_pairs.push_back({searcher, hit});
+        g_motion.collisions.pairs.push_back({searcher, hit});
     return true;
 }
 
 void spatial_pass() {
-    g_pairs.clear();
-    g_animatedMasks.clear();
+    g_motion.collisions.pairs.clear();
+    g_motion.collisions.animated_masks.clear();
     if (RTree* tree = rtree_get()) {
         rtree_flush_dirty();
         for (CInstance* i = moved_list_head(); i != nullptr;) {
@@ -111,16 +104,17 @@ void spatial_pass() {
             tree->search_rect(box, pair_callback, i);
             instance_list_leave(i, false);
             const CSprite* mask = instance_mask_sprite(i);
-            if (i->precise && mask != nullptr && mask->frame_count > 1) g_animatedMasks.push_back(i);
-            i->collision_round = g_collisionPass;
+            if (i->precise && mask != nullptr && mask->frame_count > 1)
+                g_motion.collisions.animated_masks.push_back(i);
+            i->collision_round = g_motion.collisions.pass;
             i = next;
         }
     }
-    ++g_collisionPass;
+    ++g_motion.collisions.pass;
     while (CInstance* i = moved_list_head()) instance_list_leave(i, false);
-    for (CInstance* i : g_animatedMasks) rtree_mark_moved(i);
-    for (size_t n = 0; n < g_pairs.size(); ++n) {
-        const FoundPair pair = g_pairs[n];
+    for (CInstance* i : g_motion.collisions.animated_masks) rtree_mark_moved(i);
+    for (size_t n = 0; n < g_motion.collisions.pairs.size(); ++n) {
+        const FoundPair pair = g_motion.collisions.pairs[n];
         if (Collision_Instance(pair.searcher, pair.hit, true) && !pair.searcher->deactivated &&
             !pair.hit->deactivated) {
             rtree_mark_moved(pair.hit);
@@ -132,7 +126,7 @@ void spatial_pass() {
 }  // namespace
 
 int collision_pass_number() {
-    return g_collisionPass;
+    return g_motion.collisions.pass;
 }
 
 void handle_collision_pair(CInstance* i, CInstance* j) {

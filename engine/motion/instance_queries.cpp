@@ -8,6 +8,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
@@ -20,8 +21,8 @@ namespace {
 template <class Test>
 CInstance* first_of_target(int32_t target, Test&& test) {
     if (target == TARGET_ALL) {
-        if (g_roomInPlay == nullptr) return nullptr;
-        for (CInstance* i : g_roomInPlay->active)
+        if (g_object.room_in_play == nullptr) return nullptr;
+        for (CInstance* i : g_object.room_in_play->active)
             if (i->is_live() && test(i)) return i;
         return nullptr;
     }

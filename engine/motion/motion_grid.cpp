@@ -5,6 +5,7 @@
 
 #include "engine/code/error_channel.h"
 #include "engine/graphics/draw_shapes.h"
+#include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/path/path.h"
@@ -12,36 +13,6 @@
 #include "engine/support/ds_tables.h"
 
 namespace {
-
-std::vector<std::unique_ptr<CGrid>> g_grids;
-
-// The queue of cell indices of the path search: a ring whose capacity is a power of two.
-struct CellQueue {
-    std::vector<int32_t> ring;
-    size_t head = 0, tail = 0, count = 0;
-
-    void reset() { head = tail = count = 0; }
-    void push(int32_t cell) {
-        if (ring.empty()) ring.resize(4096);
-        if (count == ring.size()) {
-            std::vector<int32_t> bigger(ring.size() * 2);
-            for (size_t k = 0; k < count; ++k) bigger[k] = ring[(head + k) & (ring.size() - 1)];
-            ring.swap(bigger);
-            head = 0;
-            tail = count;
-        }
-        ring[tail] = cell;
-        tail = (tail + 1) & (ring.size() - 1);
-        ++count;
-    }
-    int32_t pop() {
-        const int32_t cell = ring[head];
-        head = (head + 1) & (ring.size() - 1);
-        --count;
-        return cell;
-    }
-};
-CellQueue g_queue;
 
 void set_cell(int32_t index, int32_t h, int32_t v, int32_t value) {
     CGrid* g = motion_grid_get(index);
@@ -82,21 +53,22 @@ int32_t motion_grid_create(int32_t left, int32_t top, int32_t hcells, int32_t vc
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    for (size_t k = 0; k < g_grids.size(); ++k)
-        if (!g_grids[k]) {
-            g_grids[k] = std::move(grid);
+    for (size_t k = 0; k < g_motion.grids.size(); ++k)
+        if (!g_motion.grids[k]) {
+            g_motion.grids[k] = std::move(grid);
             return int32_t(k);
         }
-    g_grids.push_back(std::move(grid));
-    return int32_t(g_grids.size() - 1);
+    g_motion.grids.push_back(std::move(grid));
+    return int32_t(g_motion.grids.size() - 1);
 }
 
 CGrid* motion_grid_get(int32_t index) {
-    return index >= 0 && size_t(index) < g_grids.size() ? g_grids[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < g_motion.grids.size() ? g_motion.grids[size_t(index)].get()
+                                                               : nullptr;
 }
 
 void motion_grid_destroy(int32_t index) {
-    if (motion_grid_get(index) != nullptr) g_grids[size_t(index)].reset();
+    if (motion_grid_get(index) != nullptr) g_motion.grids[size_t(index)].reset();
 }
 
 void motion_grid_clear_all(int32_t index) {
@@ -104,8 +76,8 @@ void motion_grid_clear_all(int32_t index) {
 }
 
 void motion_grid_free_all() {
-    g_grids.clear();
-    g_grids.shrink_to_fit();
+    g_motion.grids.clear();
+    g_motion.grids.shrink_to_fit();
 }
 
 void motion_grid_clear_cell(int32_t index, int32_t h, int32_t v) {
@@ -175,7 +147,7 @@ void motion_grid_draw(int32_t index) {
 
 void motion_grid_to_ds_grid(int32_t index, int32_t ds_grid) {
     const CGrid* g = motion_grid_get(index);
-    CDS_Grid* d = g_DsGrids.get(ds_grid);
+    CDS_Grid* d = g_support.ds.grids.get(ds_grid);
     if (g == nullptr || d == nullptr) {
         ShowRuntimeError("Invalid source or destination grid", false);
         return;
@@ -195,7 +167,7 @@ bool motion_grid_path(int32_t index, CPath* path, int32_t xstart, int32_t ystart
                       int32_t ygoal, bool allow_diagonal) {
     CGrid* g = motion_grid_get(index);
     if (g == nullptr || path == nullptr || g->cell_width <= 0 || g->cell_height <= 0) return false;
-    g_queue.reset();
+    g_motion.grid_queue.reset();
     const auto inside = [g](int32_t x, int32_t y) {
         return x >= g->left && int64_t(x) < int64_t(g->left) + int64_t(g->cell_width) * g->hcells &&
                y >= g->top && int64_t(y) < int64_t(g->top) + int64_t(g->cell_height) * g->vcells;
@@ -224,10 +196,10 @@ bool motion_grid_path(int32_t index, CPath* path, int32_t xstart, int32_t ystart
         return col >= 0 && col < hc && row >= 0 && row < vc && value(col, row) == 0;
     };
     cells[size_t(start)] = 1;
-    g_queue.push(start);
+    g_motion.grid_queue.push(start);
     bool found = false;
-    while (g_queue.count > 0) {
-        const int32_t c = g_queue.pop();
+    while (g_motion.grid_queue.count > 0) {
+        const int32_t c = g_motion.grid_queue.pop();
         if (c == goal) {
             found = true;
             break;
@@ -241,7 +213,7 @@ bool motion_grid_path(int32_t index, CPath* path, int32_t xstart, int32_t ystart
         const auto reach = [&](int32_t cc, int32_t rr) {
             const int32_t n = cc * vc + rr;
             cells[size_t(n)] = w;
-            g_queue.push(n);
+            g_motion.grid_queue.push(n);
         };
         if (l) reach(col - 1, row);
         if (r) reach(col + 1, row);

@@ -9,6 +9,7 @@
 #include "engine/motion/collision_pass.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
 
@@ -22,9 +23,9 @@ bool either_nonzero(float a, float b) {
 }  // namespace
 
 bool motion_pass(bool) {
-    if (g_roomInPlay == nullptr) return false;
-    const uint64_t pass = g_passCounter++;
-    for (CInstance* i : g_roomInPlay->active.taking_next()) {
+    if (g_object.room_in_play == nullptr) return false;
+    const uint64_t pass = g_object.instances.pass_counter++;
+    for (CInstance* i : g_object.room_in_play->active.taking_next()) {
         if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
         if (i->path_index >= 0 && i->path_step() && i->creation_pass <= pass)
             perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
@@ -40,5 +41,5 @@ void motion_install_frame_hooks() {
     hooks.motion = motion_pass;
     hooks.collisions = HandleCollision;
     hooks.update_bbox = instance_refresh_bbox;
-    g_instanceBboxChanged = instance_bbox_changed;
+    g_object.instances.bbox_changed = instance_bbox_changed;
 }

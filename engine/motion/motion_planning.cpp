@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "engine/motion/instance_queries.h"
+#include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/path/path.h"
 
 namespace {
-
-PotentialSettings g_potential;
 
 // Brings the angle into 0..360; far-out and non-finite values are reduced by division first.
 float wrap_angle(float a, bool zero_inclusive) {
@@ -25,7 +24,7 @@ float wrap_angle(float a, bool zero_inclusive) {
 }
 
 bool try_direction(CInstance* self, float d, float step, int32_t target, bool check_all) {
-    const PotentialSettings& s = g_potential;
+    const PotentialSettings& s = g_motion.potential;
     if (angle_difference(d, self->direction) > s.max_rotation) return false;
     const double a = degrees_to_radians(d);
     const double c = std::cos(a), sn = std::sin(a);
@@ -79,18 +78,18 @@ bool motion_linear_step(CInstance* self, float gx, float gy, float step, int32_t
 }
 
 PotentialSettings& motion_potential_get() {
-    return g_potential;
+    return g_motion.potential;
 }
 
 void motion_potential_settings(float max_rotation, float rotation_step, float look_ahead, bool on_the_spot) {
-    g_potential.max_rotation = max_rotation < 1 ? 1 : max_rotation;
-    g_potential.rotation_step = rotation_step < 1 ? 1 : rotation_step;
-    g_potential.look_ahead = look_ahead < 1 ? 1 : look_ahead;
-    g_potential.on_the_spot = on_the_spot;
+    g_motion.potential.max_rotation = max_rotation < 1 ? 1 : max_rotation;
+    g_motion.potential.rotation_step = rotation_step < 1 ? 1 : rotation_step;
+    g_motion.potential.look_ahead = look_ahead < 1 ? 1 : look_ahead;
+    g_motion.potential.on_the_spot = on_the_spot;
 }
 
 void motion_potential_reset() {
-    g_potential = PotentialSettings{};
+    g_motion.potential = PotentialSettings{};
 }
 
 bool motion_potential_step(CInstance* self, float gx, float gy, float step, int32_t target, bool check_all) {
@@ -105,11 +104,12 @@ bool motion_potential_step(CInstance* self, float gx, float gy, float step, int3
     }
     const float g = point_direction_float(self->x, self->y, gx, gy);
     // The rotation step is at least 1, so the fan ends after at most 180 tries a side.
-    for (float m = 0; m < 180.0f; m += g_potential.rotation_step) {
+    for (float m = 0; m < 180.0f; m += g_motion.potential.rotation_step) {
         if (try_direction(self, g - m, step, target, check_all)) return false;
         if (try_direction(self, g + m, step, target, check_all)) return false;
     }
-    if (g_potential.on_the_spot) self->set_direction(self->direction + g_potential.max_rotation);
+    if (g_motion.potential.on_the_spot)
+        self->set_direction(self->direction + g_motion.potential.max_rotation);
     return false;
 }
 

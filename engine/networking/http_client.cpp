@@ -13,6 +13,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/networking/http_builtins.h"
+#include "engine/networking/networking_state.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/platform_services.h"
 
@@ -22,10 +23,9 @@ enum class Kind { Get, Post, Request };
 
 constexpr int32_t kFirstCapacity = 128 * 1024;
 
-struct HttpRecord;
-// Touched on the main thread only.
-std::vector<HttpRecord*> g_running;
+}  // namespace
 
+// One transfer, run by its worker thread; the record lists the running ones.
 struct HttpRecord : HTTP_REQ_CONTEXT {
     HttpRecord(const char* url, Kind k, AsyncProcessCallback process, AsyncCleanupCallback cleanup,
                void* user)
@@ -33,8 +33,9 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
     ~HttpRecord() override {
         cancel.store(true);  // a transfer still under way stops at its next callback
         if (worker.joinable()) worker.join();
-        const auto place = std::find(g_running.begin(), g_running.end(), this);
-        if (place != g_running.end()) g_running.erase(place);
+        const auto place =
+            std::find(g_networking.http.running.begin(), g_networking.http.running.end(), this);
+        if (place != g_networking.http.running.end()) g_networking.http.running.erase(place);
     }
     Kind kind;
     std::string method, headers;
@@ -46,9 +47,7 @@ struct HttpRecord : HTTP_REQ_CONTEXT {
     std::atomic<bool> cancel{false};
 };
 
-std::once_flag g_curl_once;
-bool g_curl_ready = false;
-bool g_httpUsed = false;
+namespace {
 
 void SetError(HttpRecord* r, const char* operation, const char* text) {
     r->error = std::string(operation) + ": " + text + "\n";
@@ -215,7 +214,7 @@ bool StartWorker(HttpRecord* r) {
         DebugConsole.Output("Create Http Thread: %s\n", e.what());
         return false;
     }
-    g_running.push_back(r);
+    g_networking.http.running.push_back(r);
     return true;
 }
 
@@ -232,7 +231,8 @@ void OnFrame(HTTP_REQ_CONTEXT* record) {
     }
     if (http_used_by_scripts() && !r->error.empty()) DebugConsole.Output("HttpError:%s\n", r->error.c_str());
     r->status.store(ASYNC_STATUS_DONE);
-    g_running.erase(std::find(g_running.begin(), g_running.end(), r));
+    g_networking.http.running.erase(
+        std::find(g_networking.http.running.begin(), g_networking.http.running.end(), r));
     // The oldest waiting request (nearest the end of the list) takes the freed place.
     HttpRecord* oldest = nullptr;
     for (HTTP_REQ_CONTEXT* q = async_request_head(); q != nullptr; q = q->next) {
@@ -251,7 +251,7 @@ void OnFrame(HTTP_REQ_CONTEXT* record) {
 
 HTTP_REQ_CONTEXT* Start(HttpRecord* r, int32_t waiting_status) {
     r->frame_hook = OnFrame;
-    if (int32_t(g_running.size()) >= kHttpMaxRunning) {
+    if (int32_t(g_networking.http.running.size()) >= kHttpMaxRunning) {
         r->status.store(waiting_status);
         return r;
     }
@@ -263,11 +263,12 @@ HTTP_REQ_CONTEXT* Start(HttpRecord* r, int32_t waiting_status) {
 }
 
 bool Prepare(const char* url) {
-    std::call_once(g_curl_once, [] {
-        g_curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!g_curl_ready) DebugConsole.Output("InternetOpen: the HTTP library could not be started\n");
+    std::call_once(g_networking.http.curl_once, [] {
+        g_networking.http.curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!g_networking.http.curl_ready)
+            DebugConsole.Output("InternetOpen: the HTTP library could not be started\n");
     });
-    return g_curl_ready && http_url_allowed(url);
+    return g_networking.http.curl_ready && http_url_allowed(url);
 }
 
 }  // namespace
@@ -309,13 +310,13 @@ const char* Http_ErrorText(const HTTP_REQ_CONTEXT* record) {
 }
 
 int32_t Http_RunningCount() {
-    return int32_t(g_running.size());
+    return int32_t(g_networking.http.running.size());
 }
 
 bool http_used_by_scripts() {
-    return g_httpUsed;
+    return g_networking.http.used;
 }
 
 void http_set_used_by_scripts() {
-    g_httpUsed = true;
+    g_networking.http.used = true;
 }

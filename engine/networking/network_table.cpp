@@ -6,6 +6,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/consoles.h"
 #include "engine/io/async_request.h"
+#include "engine/networking/networking_state.h"
 #include "engine/networking/reliable_datagrams.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_server.h"
@@ -15,19 +16,11 @@
 
 namespace {
 
-NetworkSlot g_slots[kNetworkSlots];
-int32_t g_event_map = -1;
-// Inside the networking pass, destroyed sockets and servers wait for its end: an event may
-// destroy the very socket or server whose poll raised it.
-int g_poll_depth = 0;
-std::vector<vqSocket*> g_doomed_sockets;
-std::vector<vqServer*> g_doomed_servers;
-
 void Dispose(vqSocket* socket) {
     if (socket == nullptr) return;
     socket->Close();
-    if (g_poll_depth > 0)
-        g_doomed_sockets.push_back(socket);
+    if (g_networking.table.poll_depth > 0)
+        g_networking.table.doomed_sockets.push_back(socket);
     else
         delete socket;
 }
@@ -35,20 +28,20 @@ void Dispose(vqSocket* socket) {
 void Dispose(vqServer* server) {
     if (server == nullptr) return;
     if (server->listener != nullptr) server->listener->Close();
-    if (g_poll_depth > 0)
-        g_doomed_servers.push_back(server);
+    if (g_networking.table.poll_depth > 0)
+        g_networking.table.doomed_servers.push_back(server);
     else
         delete server;
 }
 
 struct PollScope {
-    PollScope() { ++g_poll_depth; }
+    PollScope() { ++g_networking.table.poll_depth; }
     ~PollScope() {
-        if (--g_poll_depth > 0) return;
-        for (vqSocket* s : g_doomed_sockets) delete s;
-        for (vqServer* s : g_doomed_servers) delete s;
-        g_doomed_sockets.clear();
-        g_doomed_servers.clear();
+        if (--g_networking.table.poll_depth > 0) return;
+        for (vqSocket* s : g_networking.table.doomed_sockets) delete s;
+        for (vqServer* s : g_networking.table.doomed_servers) delete s;
+        g_networking.table.doomed_sockets.clear();
+        g_networking.table.doomed_servers.clear();
     }
 };
 
@@ -62,18 +55,18 @@ struct Entry {
 void Post(const Entry* entries, int count) {
     {
         DsLock lock;
-        if (g_event_map < 0 || ds_map_lookup(g_event_map) == nullptr)
-            g_event_map = ds_map_alloc_slot(8);
+        if (g_networking.table.event_map < 0 || ds_map_lookup(g_networking.table.event_map) == nullptr)
+            g_networking.table.event_map = ds_map_alloc_slot(8);
         else
-            call_ds_map_clear(g_event_map);
+            call_ds_map_clear(g_networking.table.event_map);
         for (int i = 0; i < count; ++i) {
             if (entries[i].text != nullptr)
-                ds_map_add_string_locked(g_event_map, entries[i].key, entries[i].text);
+                ds_map_add_string_locked(g_networking.table.event_map, entries[i].key, entries[i].text);
             else
-                ds_map_add_real_locked(g_event_map, entries[i].key, entries[i].real);
+                ds_map_add_real_locked(g_networking.table.event_map, entries[i].key, entries[i].real);
         }
     }
-    run_async_event_with_map(g_event_map, kNetworkEventSubtype);
+    run_async_event_with_map(g_networking.table.event_map, kNetworkEventSubtype);
 }
 
 // The address and port an event reports for a socket: its own, or its server's listening socket's.
@@ -103,9 +96,9 @@ void DeliverDatagram(vqSocket* socket, const uint8_t* bytes, int32_t length, voi
 
 int32_t network_slot_take() {
     for (int32_t i = 0; i < kNetworkSlots; ++i) {
-        if (g_slots[i].in_use) continue;
-        g_slots[i] = NetworkSlot{};
-        g_slots[i].in_use = true;
+        if (g_networking.table.slots[i].in_use) continue;
+        g_networking.table.slots[i] = NetworkSlot{};
+        g_networking.table.slots[i].in_use = true;
         return i;
     }
     return -1;
@@ -113,12 +106,12 @@ int32_t network_slot_take() {
 
 NetworkSlot* network_slot(int32_t handle) {
     if (handle < 0 || handle >= kNetworkSlots) return nullptr;
-    return &g_slots[handle];
+    return &g_networking.table.slots[handle];
 }
 
 int32_t network_slot_free(vqSocket* socket) {
     for (int32_t i = 0; i < kNetworkSlots; ++i) {
-        NetworkSlot& s = g_slots[i];
+        NetworkSlot& s = g_networking.table.slots[i];
         if (!s.in_use || s.socket != socket) continue;
         vqServer* server = s.server;
         s = NetworkSlot{};
@@ -193,13 +186,14 @@ void network_deliver(vqSocket* socket, const uint8_t* bytes, int32_t length) {
 void network_poll_servers() {
     PollScope scope;
     for (int32_t i = 0; i < kNetworkSlots; ++i)
-        if (g_slots[i].in_use && g_slots[i].server != nullptr) g_slots[i].server->Poll();
+        if (g_networking.table.slots[i].in_use && g_networking.table.slots[i].server != nullptr)
+            g_networking.table.slots[i].server->Poll();
 }
 
 void network_poll() {
     PollScope scope;
     for (int32_t i = 0; i < kNetworkSlots; ++i) {
-        NetworkSlot& s = g_slots[i];
+        NetworkSlot& s = g_networking.table.slots[i];
         if (!s.in_use) continue;
         if (s.socket != nullptr && (s.socket->connecting || s.socket->handshake_running)) {
             vqSocket* socket = s.socket;
@@ -230,14 +224,14 @@ void network_destroy(int32_t handle) {
     *s = NetworkSlot{};
     if (server != nullptr) {
         // Its clients stay open in their slots and are polled as plain sockets from now on.
-        for (NetworkSlot& other : g_slots)
+        for (NetworkSlot& other : g_networking.table.slots)
             if (other.in_use && other.server_client && other.socket != nullptr &&
                 server->RemoveClient(other.socket))
                 other.server_client = false;
         Dispose(server);
     }
     if (socket != nullptr) {
-        for (NetworkSlot& other : g_slots)
+        for (NetworkSlot& other : g_networking.table.slots)
             if (other.in_use && other.server != nullptr) other.server->RemoveClient(socket);
         socket->Close();
         socket->client_state = 3;
@@ -253,5 +247,5 @@ void network_reset() {
     network_destroy_all();
     network_config() = NetworkConfig{};
     reliable_reset();
-    g_event_map = -1;
+    g_networking.table.event_map = -1;
 }

@@ -8,35 +8,13 @@
 #include "engine/code/crc32.h"
 #include "engine/io/clock.h"
 #include "engine/networking/network_table.h"
+#include "engine/networking/networking_state.h"
 #include "engine/networking/vq_socket.h"
 
 namespace {
 
 constexpr uint32_t kData = 1, kAcknowledgements = 2;
-constexpr int kRing = 255;
 constexpr float kAcknowledgeInterval = 1.0f, kResendInterval = 3.0f;
-
-struct Pending {
-    uint32_t sequence;
-    std::vector<uint8_t> packet;
-    std::string address;
-    int32_t port;
-    int32_t socket;
-    int64_t sent;
-};
-
-struct Peer {
-    std::string address;
-    int32_t port;
-    int32_t socket;
-    uint32_t ring[kRing] = {};
-    int read = 0, write = 0;
-    int64_t last_acknowledged;
-};
-
-uint32_t g_next_sequence = 1;
-std::list<Pending> g_queue;
-std::list<Peer> g_peers;
 
 bool Due(int64_t since, float seconds) {
     return float(time_microseconds() - since) / 1000000.0f > seconds;
@@ -52,48 +30,50 @@ int32_t SendRaw(int32_t socket, const std::string& address, int32_t port,
 // Makes, sends and queues a packet of the kind; the raw send's result.
 int32_t SendPacket(int32_t socket, const std::string& address, int32_t port, uint32_t kind,
                    const uint8_t* body, size_t size) {
-    const uint32_t sequence = g_next_sequence++;
+    const uint32_t sequence = g_networking.reliable.next_sequence++;
     std::vector<uint8_t> packet(12 + size);
     net_put_word(&packet[4], kind);
     net_put_word(&packet[8], sequence);
     if (size > 0) std::copy(body, body + size, packet.begin() + 12);
     net_put_word(&packet[0], crc32_bytes(&packet[4], packet.size() - 4));
     const int32_t sent = SendRaw(socket, address, port, packet);
-    g_queue.push_back({sequence, std::move(packet), address, port, socket, time_microseconds()});
+    g_networking.reliable.queue.push_back(
+        {sequence, std::move(packet), address, port, socket, time_microseconds()});
     return sent;
 }
 
 // True when the number is new from this peer (and is remembered), false for a duplicate.
 bool IsNew(int32_t socket, const std::string& address, int32_t port, uint32_t sequence) {
-    auto peer = std::find_if(g_peers.begin(), g_peers.end(), [&](const Peer& p) {
-        return p.address == address && p.port == port && p.socket == socket;
-    });
-    if (peer != g_peers.end()) {
+    auto peer = std::find_if(
+        g_networking.reliable.peers.begin(), g_networking.reliable.peers.end(),
+        [&](const ReliablePeer& p) { return p.address == address && p.port == port && p.socket == socket; });
+    if (peer != g_networking.reliable.peers.end()) {
         if (std::find(std::begin(peer->ring), std::end(peer->ring), sequence) != std::end(peer->ring)) {
             DebugConsole.Output("Already received packet %d from %s:%d\n", int(sequence), address.c_str(),
                                 port);
             return false;
         }
     } else {
-        Peer fresh;
+        ReliablePeer fresh;
         fresh.address = address;
         fresh.port = port;
         fresh.socket = socket;
         fresh.last_acknowledged = time_microseconds();
-        g_peers.push_back(fresh);
-        peer = std::prev(g_peers.end());
+        g_networking.reliable.peers.push_back(fresh);
+        peer = std::prev(g_networking.reliable.peers.end());
     }
     peer->ring[peer->write] = sequence;
-    peer->write = (peer->write + 1) % kRing;
+    peer->write = (peer->write + 1) % kReliableRing;
     return true;
 }
 
-void Acknowledge(Peer& peer) {
+void Acknowledge(ReliablePeer& peer) {
     int pending = peer.write - peer.read;
-    if (pending < 0) pending += kRing;
+    if (pending < 0) pending += kReliableRing;
     if (pending == 0) return;
     std::vector<uint8_t> list(size_t(pending) * 4);
-    for (int i = 0; i < pending; ++i) net_put_word(&list[size_t(i) * 4], peer.ring[(peer.read + i) % kRing]);
+    for (int i = 0; i < pending; ++i)
+        net_put_word(&list[size_t(i) * 4], peer.ring[(peer.read + i) % kReliableRing]);
     SendPacket(peer.socket, peer.address, peer.port, kAcknowledgements, list.data(), list.size());
     peer.read = peer.write;
     peer.last_acknowledged = time_microseconds();
@@ -123,9 +103,10 @@ int32_t reliable_receive(int32_t socket, const uint8_t* bytes, int32_t length, c
         if (!IsNew(socket, address, port, net_word(bytes + 8))) return -1;
         for (int32_t at = 12; at + 4 <= length; at += 4) {
             const uint32_t sequence = net_word(bytes + at);
-            const auto entry = std::find_if(g_queue.begin(), g_queue.end(),
-                                            [sequence](const Pending& p) { return p.sequence == sequence; });
-            if (entry != g_queue.end()) g_queue.erase(entry);
+            const auto entry =
+                std::find_if(g_networking.reliable.queue.begin(), g_networking.reliable.queue.end(),
+                             [sequence](const ReliablePending& p) { return p.sequence == sequence; });
+            if (entry != g_networking.reliable.queue.end()) g_networking.reliable.queue.erase(entry);
         }
         return -1;
     }
@@ -135,26 +116,27 @@ int32_t reliable_receive(int32_t socket, const uint8_t* bytes, int32_t length, c
 }
 
 void reliable_pass() {
-    for (Peer& peer : g_peers)
+    for (ReliablePeer& peer : g_networking.reliable.peers)
         if (Due(peer.last_acknowledged, kAcknowledgeInterval)) Acknowledge(peer);
     // Every due entry once: resent entries go to the end, behind the ones not yet looked at.
-    size_t left = g_queue.size();
-    while (left-- > 0 && !g_queue.empty() && Due(g_queue.front().sent, kResendInterval)) {
-        Pending entry = std::move(g_queue.front());
-        g_queue.pop_front();
+    size_t left = g_networking.reliable.queue.size();
+    while (left-- > 0 && !g_networking.reliable.queue.empty() &&
+           Due(g_networking.reliable.queue.front().sent, kResendInterval)) {
+        ReliablePending entry = std::move(g_networking.reliable.queue.front());
+        g_networking.reliable.queue.pop_front();
         const NetworkSlot* slot = network_slot(entry.socket);
         if (slot != nullptr && slot->in_use) SendRaw(entry.socket, entry.address, entry.port, entry.packet);
         entry.sent = time_microseconds();
-        g_queue.push_back(std::move(entry));
+        g_networking.reliable.queue.push_back(std::move(entry));
     }
 }
 
 void reliable_reset() {
-    g_next_sequence = 1;
-    g_queue.clear();
-    g_peers.clear();
+    g_networking.reliable.next_sequence = 1;
+    g_networking.reliable.queue.clear();
+    g_networking.reliable.peers.clear();
 }
 
 int32_t reliable_queue_length() {
-    return int32_t(g_queue.size());
+    return int32_t(g_networking.reliable.queue.size());
 }

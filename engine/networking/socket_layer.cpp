@@ -12,18 +12,15 @@
 
 #include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
+#include "engine/networking/networking_state.h"
 
 namespace {
-
-int g_resolver_error = 0;
 
 in_addr LoopbackAddress() {
     in_addr address{};
     address.s_addr = htonl(INADDR_LOOPBACK);
     return address;
 }
-
-in_addr g_bind_address = LoopbackAddress();
 
 struct ErrorText {
     int code;
@@ -112,7 +109,7 @@ bool net_resolve(const char* name, in_addr* address) {
     addrinfo* found = nullptr;
     const int error = getaddrinfo(name, nullptr, &hints, &found);
     if (error != 0 || found == nullptr) {
-        g_resolver_error = 10108;
+        g_networking.sockets.resolver_error = 10108;
         return false;
     }
     *address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
@@ -136,21 +133,21 @@ bool net_resolve_text(const char* name, std::string* text) {
 }
 
 const in_addr& net_bind_address() {
-    return g_bind_address;
+    return g_networking.sockets.bind_address;
 }
 
 void net_set_bind_address(const char* dotted) {
     in_addr address{};
     if (dotted != nullptr && inet_pton(AF_INET, dotted, &address) == 1)
-        g_bind_address = address;
+        g_networking.sockets.bind_address = address;
     else
-        g_bind_address = LoopbackAddress();
+        g_networking.sockets.bind_address = LoopbackAddress();
 }
 
 int net_last_error() {
-    if (g_resolver_error != 0) {
-        const int code = g_resolver_error;
-        g_resolver_error = 0;
+    if (g_networking.sockets.resolver_error != 0) {
+        const int code = g_networking.sockets.resolver_error;
+        g_networking.sockets.resolver_error = 0;
         return code;
     }
     return CodeOfErrno(errno);

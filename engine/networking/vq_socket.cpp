@@ -13,6 +13,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/clock.h"
 #include "engine/networking/network_table.h"
+#include "engine/networking/networking_state.h"
 #include "engine/networking/socket_layer.h"
 
 namespace {
@@ -75,8 +76,7 @@ bool Elapsed(int64_t since, int32_t ms) {
 }  // namespace
 
 NetworkConfig& network_config() {
-    static NetworkConfig config;
-    return config;
+    return g_networking.table.config;
 }
 
 uint32_t net_word(const uint8_t* bytes) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
@@ -9,6 +10,7 @@
 #include "engine/object/instance_hooks.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
@@ -16,12 +18,8 @@
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 
-uint64_t g_passCounter = 0;
-void (*g_instanceBboxChanged)(CInstance* instance) = nullptr;
-
 InstanceLifeHooks& instance_life_hooks() {
-    static InstanceLifeHooks hooks;
-    return hooks;
+    return g_object.instances.life_hooks;
 }
 
 CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, bool add_to_lists)
@@ -30,7 +28,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
                Variable_InstanceCount());
     InstanceStore::enter(this);
     alarm.fill(-1);
-    creation_pass = g_passCounter;
+    creation_pass = g_object.instances.pass_counter;
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
     x = xstart = xprevious = x_;
@@ -39,7 +37,8 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
-    if (g_scriptObjectMode && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
+    if (g_code.script_object_mode && instance_life_hooks().created != nullptr)
+        instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 
@@ -95,9 +94,9 @@ void CInstance::apply_object_change() {
     if (old_object != nullptr) InstanceStore::leave_object(old_object, this);
     old_object = nullptr;
     if (object != nullptr) InstanceStore::join_object(object, this);
-    if (!deactivated && g_roomInPlay != nullptr) {
-        g_roomInPlay->active.unlink(this);
-        g_roomInPlay->active.insert_by_depth(this);
+    if (!deactivated && g_object.room_in_play != nullptr) {
+        g_object.room_in_play->active.unlink(this);
+        g_object.room_in_play->active.insert_by_depth(this);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/data/game_options.h"
+#include "engine/object/object_state.h"
 #include "engine/object/script_object.h"
 
 class CObject;
@@ -15,15 +16,6 @@ class CCode;
 class CInstance;
 struct CPhysicsObject;
 class CSkeletonInstance;
-
-// A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
-// names the list the node is on, null when on none.
-struct InstanceLink {
-    InstanceLink* next = nullptr;
-    InstanceLink* prev = nullptr;
-    void* owner = nullptr;
-    CInstance* instance = nullptr;
-};
 
 constexpr int kInstanceAlarms = 12;
 
@@ -166,18 +158,12 @@ inline void prefetch_pass_fields(const CInstance* instance) {
     __builtin_prefetch(at + 255);
 }
 
-// The engine's pass counter: every event pass over instances first increases it.
-extern uint64_t g_passCounter;
-
-// Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null: none.
-extern void (*g_instanceBboxChanged)(CInstance* instance);
-
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
     // Only the spatial index listens, and only while its collision mode is on.
-    if (GameOptions_Get().spatialCollisions && g_instanceBboxChanged != nullptr) [[unlikely]]
-        g_instanceBboxChanged(this);
+    if (GameOptions_Get().spatialCollisions && g_object.instances.bbox_changed != nullptr) [[unlikely]]
+        g_object.instances.bbox_changed(this);
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {

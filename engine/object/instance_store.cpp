@@ -4,35 +4,22 @@
 #include <unordered_map>
 
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 
 namespace {
 
-uint64_t g_listVersions = 0;
-std::vector<CInstance*> g_objectChanges;
-std::vector<CInstance*> g_depthChanges;
-std::vector<CInstance*> g_activations;
-
 std::unordered_map<int32_t, CInstance*>& id_map() {
-    static std::unordered_map<int32_t, CInstance*> map;
-    return map;
+    auto*& ids = g_object.store.ids;
+    if (ids == nullptr) ids = new std::unordered_map<int32_t, CInstance*>;
+    return *ids;
 }
 
-struct HandleSlot {
-    CInstance* instance = nullptr;
-    uint32_t generation = 1;
-};
-
-// Slot 0 stands for no instance. Kept for the whole run: instances held by statics are deleted
-// at exit, after a table of static lifetime would be gone.
-struct HandleSlots {
-    std::vector<HandleSlot> slots{1};
-    std::vector<uint32_t> free;
-};
 HandleSlots& handle_slots() {
-    static auto* table = new HandleSlots;
-    return *table;
+    HandleSlots*& slots = g_object.store.handle_slots;
+    if (slots == nullptr) slots = new HandleSlots;
+    return *slots;
 }
 
 void drop(std::vector<CInstance*>& list, const CInstance* instance) {
@@ -60,17 +47,18 @@ void settle(TargetIterator* it) {
                 break;
             case TargetIterator::kObjectChanges:
             case TargetIterator::kActivations: {
-                const std::vector<CInstance*>& list =
-                    it->state == TargetIterator::kObjectChanges ? g_objectChanges : g_activations;
+                const std::vector<CInstance*>& list = it->state == TargetIterator::kObjectChanges
+                                                          ? g_object.store.object_changes
+                                                          : g_object.store.activations;
                 while (it->position < list.size() && list[it->position]->object_index != it->target)
                     ++it->position;
                 if (it->position < list.size()) return;
                 it->position = 0;
                 if (it->state == TargetIterator::kObjectChanges) {
                     it->state = TargetIterator::kActivations;
-                } else if (it->include_deactivated && g_roomInPlay != nullptr) {
+                } else if (it->include_deactivated && g_object.room_in_play != nullptr) {
                     it->state = TargetIterator::kDeactivated;
-                    it->cursor = g_roomInPlay->deactivated.first();
+                    it->cursor = g_object.room_in_play->deactivated.first();
                 } else {
                     it->state = TargetIterator::kDone;
                 }
@@ -89,7 +77,7 @@ void settle(TargetIterator* it) {
 
 void InstanceList::insert_by_depth(CInstance* instance) {
     ++count_;
-    version_ = ++g_listVersions;
+    version_ = ++g_object.store.list_versions;
     instance->list_depth = instance->depth;
     CInstance* after = tail_;
     while (after != nullptr && after->list_depth > instance->depth) after = after->prev;
@@ -114,7 +102,7 @@ void InstanceList::append(CInstance* instance) {
         head_ = instance;
     tail_ = instance;
     ++count_;
-    version_ = ++g_listVersions;
+    version_ = ++g_object.store.list_versions;
 }
 
 void InstanceList::unlink(CInstance* instance) {
@@ -130,7 +118,7 @@ void InstanceList::unlink(CInstance* instance) {
         tail_ = instance->prev;
     instance->next = instance->prev = nullptr;
     --count_;
-    version_ = ++g_listVersions;
+    version_ = ++g_object.store.list_versions;
 }
 
 void InstanceStore::enter(CInstance* instance) {
@@ -215,60 +203,63 @@ void InstanceStore::join_ancestors(CObject* object) {
 }
 
 void InstanceStore::queue_object_change(CInstance* instance) {
-    g_objectChanges.push_back(instance);
+    g_object.store.object_changes.push_back(instance);
 }
 void InstanceStore::queue_activation(CInstance* instance) {
-    g_activations.push_back(instance);
+    g_object.store.activations.push_back(instance);
 }
 void InstanceStore::queue_depth_change(CInstance* instance) {
-    if (std::find(g_depthChanges.begin(), g_depthChanges.end(), instance) == g_depthChanges.end())
-        g_depthChanges.push_back(instance);
+    if (std::find(g_object.store.depth_changes.begin(), g_object.store.depth_changes.end(), instance) ==
+        g_object.store.depth_changes.end())
+        g_object.store.depth_changes.push_back(instance);
 }
 const std::vector<CInstance*>& InstanceStore::object_changes() {
-    return g_objectChanges;
+    return g_object.store.object_changes;
 }
 const std::vector<CInstance*>& InstanceStore::activations() {
-    return g_activations;
+    return g_object.store.activations;
 }
 bool InstanceStore::depth_changes_pending() {
-    return !g_depthChanges.empty();
+    return !g_object.store.depth_changes.empty();
 }
 
 void InstanceStore::apply_object_changes() {
-    for (size_t n = 0; n < g_objectChanges.size(); ++n) g_objectChanges[n]->apply_object_change();
-    g_objectChanges.clear();
+    for (size_t n = 0; n < g_object.store.object_changes.size(); ++n)
+        g_object.store.object_changes[n]->apply_object_change();
+    g_object.store.object_changes.clear();
 }
 
 void InstanceStore::apply_depth_changes() {
-    if (g_roomInPlay != nullptr) {
-        for (CInstance* i : g_depthChanges)
-            if (!i->deactivated) g_roomInPlay->active.unlink(i);
-        for (CInstance* i : g_depthChanges)
-            if (!i->deactivated) g_roomInPlay->active.insert_by_depth(i);
+    if (g_object.room_in_play != nullptr) {
+        for (CInstance* i : g_object.store.depth_changes)
+            if (!i->deactivated) g_object.room_in_play->active.unlink(i);
+        for (CInstance* i : g_object.store.depth_changes)
+            if (!i->deactivated) g_object.room_in_play->active.insert_by_depth(i);
     }
-    g_depthChanges.clear();
+    g_object.store.depth_changes.clear();
 }
 
 void InstanceStore::apply_activations() {
-    if (g_roomInPlay != nullptr && !g_activations.empty()) {
-        g_roomInPlay->apply_activation();
-        g_activations.clear();
+    if (g_object.room_in_play != nullptr && !g_object.store.activations.empty()) {
+        g_object.room_in_play->apply_activation();
+        g_object.store.activations.clear();
     }
 }
 
 void InstanceStore::forget_queued(CInstance* instance) {
-    for (std::vector<CInstance*>* list : {&g_objectChanges, &g_depthChanges, &g_activations})
+    for (std::vector<CInstance*>* list :
+         {&g_object.store.object_changes, &g_object.store.depth_changes, &g_object.store.activations})
         if (!list->empty()) list->erase(std::remove(list->begin(), list->end(), instance), list->end());
 }
 
 void InstanceStore::clear_activations() {
-    g_activations.clear();
+    g_object.store.activations.clear();
 }
 
 void InstanceStore::clear_queues() {
-    g_objectChanges.clear();
-    g_depthChanges.clear();
-    g_activations.clear();
+    g_object.store.object_changes.clear();
+    g_object.store.depth_changes.clear();
+    g_object.store.activations.clear();
 }
 
 void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CInstance* other,
@@ -282,7 +273,7 @@ void with_iterator_init(TargetIterator* it, int32_t target, CInstance* self, CIn
         return;
     }
     if (target == -3) {
-        it->cursor = g_roomInPlay != nullptr ? g_roomInPlay->active.first() : nullptr;
+        it->cursor = g_object.room_in_play != nullptr ? g_object.room_in_play->active.first() : nullptr;
         it->state = it->cursor != nullptr ? TargetIterator::kAll : TargetIterator::kDone;
         return;
     }
@@ -302,9 +293,9 @@ CInstance* with_iterator_current(TargetIterator* it) {
         case TargetIterator::kObjectList:
             return InstanceStore::of_object_tree(it->object)[it->position];
         case TargetIterator::kObjectChanges:
-            return g_objectChanges[it->position];
+            return g_object.store.object_changes[it->position];
         case TargetIterator::kActivations:
-            return g_activations[it->position];
+            return g_object.store.activations[it->position];
         default:
             return nullptr;
     }

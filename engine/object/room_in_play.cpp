@@ -1,9 +1,7 @@
 #include "engine/object/room_in_play.h"
 
 #include "engine/object/instance.h"
-
-RoomInPlay* g_roomInPlay = nullptr;
-int32_t g_deletionCount = 0;
+#include "engine/object/object_state.h"
 
 void RoomInPlay::apply_activation() {
     for (CInstance* i : deactivated.taking_next()) {
@@ -12,7 +10,7 @@ void RoomInPlay::apply_activation() {
             active.insert_by_depth(i);
             if (i->object != nullptr) InstanceStore::join_object(i->object, i);
             // Destroyed while deactivated: the next purge of the active list removes it.
-            if (i->marked) ++g_deletionCount;
+            if (i->marked) ++g_object.deletion_count;
         }
     }
     for (CInstance* i : active.taking_next()) {

@@ -1,11 +1,12 @@
 #pragma once
 // The part of the room in play that the areas below the rooms read: its size, speed, persistence,
-// physics world and instance lists. A room is one; the room being played is g_roomInPlay.
+// physics world and instance lists. A room is one; the room being played is g_object.room_in_play.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/object/instance_store.h"
+#include "engine/object/object_state.h"
 
 class CPhysicsWorld;
 
@@ -27,9 +28,3 @@ struct RoomInPlay {
     // Moves the instances whose deactivated flag changed to the other list.
     void apply_activation();
 };
-
-// The room being played, or null.
-extern RoomInPlay* g_roomInPlay;
-
-// Instances marked for deletion since the last purge.
-extern int32_t g_deletionCount;

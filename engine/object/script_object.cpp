@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/object/object_state.h"
 
 namespace {
 
@@ -103,14 +104,9 @@ void VQObjectBase::resize_slots(int32_t capacity) {
 
 namespace {
 
-struct ObjectTable {
-    std::vector<VQObjectBase*> slots = std::vector<VQObjectBase*>(128, nullptr);
-    int32_t count = 0;
-    size_t last = 0;
-};
-
-ObjectTable& table() {
-    static ObjectTable t;
+ScriptObjectSlots& table() {
+    ScriptObjectSlots& t = g_object.script_objects;
+    if (t.slots.empty()) t.slots.assign(128, nullptr);
     return t;
 }
 
@@ -118,7 +114,7 @@ ObjectTable& table() {
 
 void object_table_add(VQObjectBase* object) {
     if (object == nullptr || object->table_index >= 0) return;
-    ObjectTable& t = table();
+    ScriptObjectSlots& t = table();
     if (size_t(t.count) >= t.slots.size()) t.slots.resize(t.slots.size() * 3 / 2, nullptr);
     const size_t n = t.slots.size();
     for (size_t step = 0; step < n; ++step) {
@@ -133,7 +129,7 @@ void object_table_add(VQObjectBase* object) {
 }
 
 void object_table_remove(VQObjectBase* object) {
-    ObjectTable& t = table();
+    ScriptObjectSlots& t = table();
     if (object == nullptr || object->table_index < 0 || size_t(object->table_index) >= t.slots.size() ||
         t.slots[size_t(object->table_index)] != object)
         return;
@@ -144,7 +140,7 @@ void object_table_remove(VQObjectBase* object) {
 }
 
 VQObjectBase* object_table_get(int32_t index) {
-    const ObjectTable& t = table();
+    const ScriptObjectSlots& t = table();
     return index >= 0 && size_t(index) < t.slots.size() ? t.slots[size_t(index)] : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/object/slot_layout.h"
+#include "engine/object/object_state.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ uint32_t SlotLayout::add(int32_t id) {
 }
 
 SlotLayout* slot_layout_of_object(int32_t object_index) {
-    static std::vector<std::unique_ptr<SlotLayout>> layouts;
+    std::vector<std::unique_ptr<SlotLayout>>& layouts = g_object.slot_layouts;
     const size_t at = object_index < 0 ? 0 : size_t(object_index) + 1;
     if (at >= layouts.size()) layouts.resize(at + 1);
     if (layouts[at] == nullptr) layouts[at] = std::make_unique<SlotLayout>();

@@ -8,17 +8,14 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
-#include "engine/object/rtree.h"
+#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
+#include "engine/object/rtree.h"
 
 namespace {
 
-// Sentinel heads of the two lists.
-InstanceLink g_movedHead, g_dirtyHead;
-std::unique_ptr<RTree> g_tree;
-
 InstanceLink& head_of(bool dirty) {
-    return dirty ? g_dirtyHead : g_movedHead;
+    return dirty ? g_object.spatial.dirty_head : g_object.spatial.moved_head;
 }
 
 void ensure_head(InstanceLink& head) {
@@ -60,40 +57,41 @@ bool collisions_on(const CInstance* i) {
 }
 
 RTree& tree() {
-    if (!g_tree) g_tree = std::make_unique<RTree>();
-    return *g_tree;
+    if (!g_object.spatial.tree) g_object.spatial.tree = std::make_unique<RTree>();
+    return *g_object.spatial.tree;
 }
 
 // Removes the entry under the box, else under the root's cover.
 void remove_entry(CInstance* i, RTreeRect box) {
-    if (!g_tree) return;
-    if (!g_tree->remove(box, i)) g_tree->remove(g_tree->cover(), i);
+    if (!g_object.spatial.tree) return;
+    if (!g_object.spatial.tree->remove(box, i))
+        g_object.spatial.tree->remove(g_object.spatial.tree->cover(), i);
 }
 
 }  // namespace
 
 RTree* rtree_get() {
-    return g_tree.get();
+    return g_object.spatial.tree.get();
 }
 
 void instance_bbox_changed(CInstance* instance) {
     if (!spatial_collisions_enabled()) return;
     instance->dirty_link.instance = instance;
-    link_at_head(g_dirtyHead, instance->dirty_link);
+    link_at_head(g_object.spatial.dirty_head, instance->dirty_link);
     rtree_mark_moved(instance);
 }
 
 void rtree_mark_moved(CInstance* instance) {
     if (!spatial_collisions_enabled()) return;
     instance->moved_link.instance = instance;
-    link_at_head(g_movedHead, instance->moved_link);
+    link_at_head(g_object.spatial.moved_head, instance->moved_link);
 }
 
 void rtree_flush_dirty() {
     if (!spatial_collisions_enabled()) return;
-    ensure_head(g_dirtyHead);
-    while (g_dirtyHead.next != &g_dirtyHead) {
-        InstanceLink* link = g_dirtyHead.next;
+    ensure_head(g_object.spatial.dirty_head);
+    while (g_object.spatial.dirty_head.next != &g_object.spatial.dirty_head) {
+        InstanceLink* link = g_object.spatial.dirty_head.next;
         CInstance* i = link->instance;
         unlink(*link);
         if (!i->marked && !i->deactivated) Compute_BoundingBox(i, true);
@@ -117,29 +115,29 @@ void rtree_update_instance(CInstance* instance, SpriteBox old_box) {
 }
 
 void rtree_remove_instance(CInstance* instance) {
-    if (g_tree) remove_entry(instance, current_box(instance));
+    if (g_object.spatial.tree) remove_entry(instance, current_box(instance));
     unlink(instance->moved_link);
     unlink(instance->dirty_link);
 }
 
 void rtree_rebuild() {
-    g_tree = std::make_unique<RTree>();
-    if (g_roomInPlay == nullptr) return;
-    for (CInstance* i : g_roomInPlay->active) {
+    g_object.spatial.tree = std::make_unique<RTree>();
+    if (g_object.room_in_play == nullptr) return;
+    for (CInstance* i : g_object.room_in_play->active) {
         if (i->marked || i->deactivated || !collisions_on(i)) continue;
         if (i->bbox_dirty)
             Compute_BoundingBox(i, true);
         else
-            g_tree->insert(current_box(i), i);
+            g_object.spatial.tree->insert(current_box(i), i);
     }
 }
 
 void rtree_drop() {
-    g_tree.reset();
+    g_object.spatial.tree.reset();
 }
 
 void spatial_index_reset() {
-    g_tree.reset();
+    g_object.spatial.tree.reset();
     for (bool dirty : {false, true}) {
         InstanceLink& head = head_of(dirty);
         ensure_head(head);
@@ -148,13 +146,15 @@ void spatial_index_reset() {
 }
 
 CInstance* moved_list_head() {
-    ensure_head(g_movedHead);
-    return g_movedHead.next != &g_movedHead ? g_movedHead.next->instance : nullptr;
+    ensure_head(g_object.spatial.moved_head);
+    return g_object.spatial.moved_head.next != &g_object.spatial.moved_head
+               ? g_object.spatial.moved_head.next->instance
+               : nullptr;
 }
 
 CInstance* moved_list_next(const CInstance* instance) {
     const InstanceLink* next = instance->moved_link.next;
-    return next != nullptr && next != &g_movedHead ? next->instance : nullptr;
+    return next != nullptr && next != &g_object.spatial.moved_head ? next->instance : nullptr;
 }
 
 void instance_list_leave(CInstance* instance, bool dirty) {

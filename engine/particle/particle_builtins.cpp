@@ -7,6 +7,7 @@
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_builtin_support.h"
 #include "engine/room/layer_model.h"
@@ -315,30 +316,26 @@ void register_particle_functions(const BuiltinContext& builtins) {
 
 namespace {
 
-constexpr int kActionSlots = 16;
-int32_t g_action_system = -1;
-int32_t g_action_types[kActionSlots];
-int32_t g_action_emitters[kActionSlots];
-
 void ForgetActionSlots() {
-    for (int i = 0; i < kActionSlots; ++i) g_action_types[i] = g_action_emitters[i] = -1;
+    for (int i = 0; i < kParticleActionSlots; ++i)
+        g_particle.actions.types[i] = g_particle.actions.emitters[i] = -1;
 }
 
 int32_t ActionSystem() {
-    if (g_action_system < 0) g_action_system = part_system_create_direct();
-    return g_action_system;
+    if (g_particle.actions.system < 0) g_particle.actions.system = part_system_create_direct();
+    return g_particle.actions.system;
 }
 
 // The type in a slot, made when the slot is empty; -1 for a number outside the slots.
 int32_t ActionType(int32_t number) {
     ActionSystem();
-    if (number < 0 || number >= kActionSlots) return -1;
-    if (g_action_types[number] < 0) g_action_types[number] = part_type_create_direct();
-    return g_action_types[number];
+    if (number < 0 || number >= kParticleActionSlots) return -1;
+    if (g_particle.actions.types[number] < 0) g_particle.actions.types[number] = part_type_create_direct();
+    return g_particle.actions.types[number];
 }
 
 int32_t* EmitterSlot(int32_t number) {
-    return number >= 0 && number < kActionSlots ? &g_action_emitters[number] : nullptr;
+    return number >= 0 && number < kParticleActionSlots ? &g_particle.actions.emitters[number] : nullptr;
 }
 
 }  // namespace
@@ -356,15 +353,15 @@ BUILTIN_ROUTINE(action_effect) {
 BUILTIN_ROUTINE(action_partsyst_create) {
     const float depth = R(0);
     part_system_clear_direct(ActionSystem());
-    part_system_depth_direct(g_action_system, depth);
+    part_system_depth_direct(g_particle.actions.system, depth);
     ForgetActionSlots();
 }
 BUILTIN_ROUTINE(action_partsyst_destroy) {
-    if (g_action_system >= 0) part_system_destroy_direct(g_action_system);
-    g_action_system = -1;
+    if (g_particle.actions.system >= 0) part_system_destroy_direct(g_particle.actions.system);
+    g_particle.actions.system = -1;
 }
 BUILTIN_ROUTINE(action_partsyst_clear) {
-    if (g_action_system >= 0) part_particles_clear_direct(g_action_system);
+    if (g_particle.actions.system >= 0) part_particles_clear_direct(g_particle.actions.system);
 }
 BUILTIN_ROUTINE(action_parttype_create_old) {
     const int32_t c2 = I(5), c1 = I(4);
@@ -451,7 +448,7 @@ BUILTIN_ROUTINE(action_partemit_stream) {
 }
 
 void register_particle_action_functions(const BuiltinContext& builtins) {
-    g_action_system = -1;
+    g_particle.actions.system = -1;
     ForgetActionSlots();
     static constexpr BuiltinEntry kEntries[] = {
         {"action_effect", F_action_effect, 6},

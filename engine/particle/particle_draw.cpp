@@ -5,16 +5,16 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/embedded_image_list.h"
 #include "engine/graphics/embedded_images.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
+#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_table.h"
-
-void (*g_particle_system_drawn)(int32_t system) = nullptr;
 
 void Particle_SystemDrawIfAuto(int32_t system) {
     const CParticleSystem* s = ParticleSystem_Get(system);
@@ -33,13 +33,11 @@ void part_system_drawit_direct(int32_t system) {
 
 namespace {
 
-constexpr int32_t kShapeCount = 14;
-const char* const kShapeNames[kShapeCount] = {
+const char* const kShapeNames[kParticleShapeCount] = {
     "pt_shape_pixel",     "pt_shape_disk",  "pt_shape_square", "pt_shape_line",  "pt_shape_star",
     "pt_shape_circle",    "pt_shape_ring",  "pt_shape_sphere", "pt_shape_flare", "pt_shape_spark",
     "pt_shape_explosion", "pt_shape_cloud", "pt_shape_smoke",  "pt_shape_snow",
 };
-TexturePageEntry* g_shape_images[kShapeCount] = {};
 
 // The graphics side keeps the textures and makes them on first use.
 DeviceTexture* ShapeTexture(int32_t shape) {
@@ -57,7 +55,7 @@ void DrawShapeQuad(DeviceTexture* texture, float x, float y, float xscale, float
     const float a = angle * 3.1415927f / 180.0f, c = std::cos(a), s = std::sin(a);
     const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     const uint32_t argb = colour_with_alpha(rgb, uint32_t(colour_byte_from_unit(alpha)));
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     auto corner = [&](VertexTextured& out, float dx, float dy, float u, float w) {
         if (turned)
             out = {cx + dx * c + dy * s, cy - dx * s + dy * c, z, argb, u, w};
@@ -75,11 +73,12 @@ void DrawShapeQuad(DeviceTexture* texture, float x, float y, float xscale, float
 }  // namespace
 
 void Particle_BindShapeImages() {
-    for (int32_t k = 0; k < kShapeCount; ++k) g_shape_images[k] = EmbeddedImage_Find(kShapeNames[k], true);
+    for (int32_t k = 0; k < kParticleShapeCount; ++k)
+        g_particle.shape_images[k] = EmbeddedImage_Find(kShapeNames[k], true);
 }
 
 void Particle_CreateShapeTextures() {
-    for (int32_t k = 0; k < kShapeCount; ++k) ShapeTexture(k);
+    for (int32_t k = 0; k < kParticleShapeCount; ++k) ShapeTexture(k);
 }
 
 void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_t step) {
@@ -98,7 +97,7 @@ void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_
             frame = !t->animate  ? p.start_frame
                     : t->stretch ? p.start_frame + sprite->frame_count * p.age / p.life
                                  : p.start_frame + p.age;
-        } else if (t->shape < 0 || t->shape >= kShapeCount) {
+        } else if (t->shape < 0 || t->shape >= kParticleShapeCount) {
             break;
         }
         float angle = p.angle + (t->orientation_relative ? p.direction : 0);
@@ -111,7 +110,7 @@ void ParticleSystem_DrawRange(int32_t system, int32_t index, int32_t end, int32_
         const float x = p.x + s->x, y = p.y + s->y, xscale = t->xscale * size, yscale = t->yscale * size;
         if (sprite != nullptr)
             SpriteDraw(*sprite, frame, x, y, xscale, yscale, angle, int32_t(p.colour), p.alpha);
-        else if (TexturePageEntry* entry = g_shape_images[t->shape])
+        else if (TexturePageEntry* entry = g_particle.shape_images[t->shape])
             GR_TexturePage_DrawExt(entry, 32, 32, x, y, xscale, yscale, angle * 3.1415927f / 180.0f, p.colour,
                                    p.alpha);
         else if (DeviceTexture* texture = ShapeTexture(t->shape))
@@ -144,6 +143,6 @@ void Particle_SystemsDrawAtDepth(float depth) {
         const CParticleSystem* s = ParticleSystem_Get(i);
         if (s == nullptr || !s->automatic_draw || std::fabs(s->depth - depth) >= 0.01f) continue;
         part_system_drawit_direct(i);
-        if (g_particle_system_drawn != nullptr) g_particle_system_drawn(i);
+        if (g_particle.system_drawn != nullptr) g_particle.system_drawn(i);
     }
 }

@@ -22,5 +22,3 @@ void Particle_SystemsDrawAtDepth(float depth);
 void Particle_BindShapeImages();
 // The runner's own shape images as textures (start-up, once the device exists).
 void Particle_CreateShapeTextures();
-// Called after each system drawn by Particle_SystemsDrawAtDepth (tests watch the order); may be null.
-extern void (*g_particle_system_drawn)(int32_t system);

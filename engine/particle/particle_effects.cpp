@@ -4,14 +4,14 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
+#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
+#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 
 namespace {
-
-int32_t g_below = -1, g_above = -1;
-bool g_types_made = false;
 
 // Type indices, in the order they are made.
 enum : int {
@@ -29,7 +29,7 @@ enum : int {
     kSnow = 34,
     kTypeCount = 35,
 };
-int32_t g_type[kTypeCount];
+static_assert(kTypeCount == kParticleEffectTypes);
 
 constexpr int32_t kShapeLine = 3, kShapeStar = 4, kShapeRing = 6, kShapeFlare = 8, kShapeSpark = 9,
                   kShapeExplosion = 10, kShapeCloud = 11, kShapeSnow = 13;
@@ -61,7 +61,8 @@ void Explosion(int32_t system, float x, float y, int32_t size, int32_t colour, f
                    {0.4f, 0.2f, 7, 0.2f, 15, 20, 0.4f, 20}};
     const int i = SizeIndex(size);
     const auto& k = kSizes[i];
-    const int32_t first = g_type[kExplosion + 2 * i], second = g_type[kExplosion + 2 * i + 1];
+    const int32_t first = g_particle.effects.types[kExplosion + 2 * i],
+                  second = g_particle.effects.types[kExplosion + 2 * i + 1];
     part_type_shape_direct(first, kShapeExplosion);
     part_type_size_direct(first, k.size, k.size, k.first_growth * f, 0);
     part_type_speed_direct(first, k.speed * f, k.speed * f, -k.slow * f, 0);
@@ -83,7 +84,7 @@ void Ring(int32_t system, float x, float y, int32_t size, int32_t colour, float 
     static const float kRingGrowth[3] = {0.15f, 0.25f, 0.4f}, kEllipseGrowth[3] = {0.2f, 0.35f, 0.6f};
     static const float kLife[3][2] = {{10, 12}, {13, 15}, {18, 20}};
     const int i = SizeIndex(size);
-    const int32_t t = g_type[(ellipse ? kEllipse : kRing) + i];
+    const int32_t t = g_particle.effects.types[(ellipse ? kEllipse : kRing) + i];
     part_type_shape_direct(t, kShapeRing);
     part_type_size_direct(t, 0, 0, (ellipse ? kEllipseGrowth : kRingGrowth)[i] * f, 0);
     if (ellipse) part_type_scale_direct(t, 1, 0.5f);
@@ -98,7 +99,7 @@ void Firework(int32_t system, float x, float y, int32_t size, int32_t colour, fl
         int32_t count;
     } kSizes[3] = {{3, 0.1f, 15, 25, 75}, {6, 0.15f, 20, 30, 150}, {8, 0.17f, 30, 40, 250}};
     const auto& k = kSizes[SizeIndex(size)];
-    const int32_t t = g_type[kFirework + 1];
+    const int32_t t = g_particle.effects.types[kFirework + 1];
     part_type_shape_direct(t, kShapeFlare);
     part_type_size_direct(t, 0.1f, 0.2f, 0, 0);
     part_type_speed_direct(t, 0.5f * f, k.speed * f, 0, 0);
@@ -117,7 +118,7 @@ void Smoke(int32_t system, float x, float y, int32_t size, int32_t colour, float
     static const float kSizeMin[3] = {0.2f, 0.4f, 0.4f};
     const int i = SizeIndex(size);
     const auto& k = kSizes[i];
-    const int32_t t = g_type[(up ? kSmokeUp : kSmoke) + i];
+    const int32_t t = g_particle.effects.types[(up ? kSmokeUp : kSmoke) + i];
     part_type_shape_direct(t, kShapeExplosion);
     part_type_size_direct(t, kSizeMin[i], k.size_max, -0.01f * f, 0);
     if (up) {
@@ -140,7 +141,7 @@ void Shrinking(int32_t system, float x, float y, int32_t size, int32_t colour, f
     static const float kSize[3] = {0.4f, 0.75f, 1.2f}, kShrink[3] = {0.02f, 0.03f, 0.04f},
                        kLife[3] = {20, 25, 30};
     const int i = SizeIndex(size);
-    const int32_t t = g_type[first + i];
+    const int32_t t = g_particle.effects.types[first + i];
     part_type_shape_direct(t, shape);
     // The small star's range is given reversed, so all its particles take the minimum.
     const float max = first == kStar && i == 0 ? 0.3f : kSize[i];
@@ -153,7 +154,7 @@ void Shrinking(int32_t system, float x, float y, int32_t size, int32_t colour, f
 void Cloud(int32_t system, float x, float y, int32_t size, int32_t colour, float f) {
     static const float kSize[3] = {2, 4, 8};
     const int i = SizeIndex(size);
-    const int32_t t = g_type[kCloud + i];
+    const int32_t t = g_particle.effects.types[kCloud + i];
     part_type_shape_direct(t, kShapeCloud);
     part_type_size_direct(t, kSize[i], kSize[i], 0, 0);
     part_type_scale_direct(t, 1, 0.5f);
@@ -164,10 +165,10 @@ void Cloud(int32_t system, float x, float y, int32_t size, int32_t colour, float
 
 void Weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
     static const int32_t kRainCount[3] = {2, 5, 9}, kSnowCount[3] = {1, 3, 7};
-    const float width = g_roomInPlay != nullptr ? float(g_roomInPlay->width) : 0;
-    const float height = g_roomInPlay != nullptr ? float(g_roomInPlay->height) : 0;
+    const float width = g_object.room_in_play != nullptr ? float(g_object.room_in_play->width) : 0;
+    const float height = g_object.room_in_play != nullptr ? float(g_object.room_in_play->height) : 0;
     const int i = SizeIndex(size);
-    const int32_t t = g_type[snow ? kSnow : kRain];
+    const int32_t t = g_particle.effects.types[snow ? kSnow : kRain];
     if (snow) {
         part_type_shape_direct(t, kShapeSnow);
         part_type_size_direct(t, 0.1f, 0.25f, 0, 0);
@@ -197,8 +198,8 @@ void Weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
 }  // namespace
 
 float effect_speed_factor() {
-    const int32_t speed = g_roomInPlay != nullptr ? g_roomInPlay->speed : 30;
-    const int32_t fps = g_framesPerSecond;
+    const int32_t speed = g_object.room_in_play != nullptr ? g_object.room_in_play->speed : 30;
+    const int32_t fps = g_event.pacing.frames_per_second;
     if (speed <= 30 || fps <= 30) return 1;
     const double quotient = double(float(speed)) / double(float(fps));
     const float used = quotient < double(1.2f) ? float(speed) : float(fps);
@@ -206,13 +207,13 @@ float effect_speed_factor() {
 }
 
 void effect_create_direct(bool below, int32_t kind, float x, float y, int32_t size, int32_t colour) {
-    MakeSystem(&g_below, 100000, 50);
-    MakeSystem(&g_above, -100000, -15000);
-    if (!g_types_made) {
-        g_types_made = true;
-        for (int32_t& t : g_type) t = part_type_create_direct();
+    MakeSystem(&g_particle.effects.below, 100000, 50);
+    MakeSystem(&g_particle.effects.above, -100000, -15000);
+    if (!g_particle.effects.types_made) {
+        g_particle.effects.types_made = true;
+        for (int32_t& t : g_particle.effects.types) t = part_type_create_direct();
     }
-    const int32_t system = below ? g_below : g_above;
+    const int32_t system = below ? g_particle.effects.below : g_particle.effects.above;
     const float f = effect_speed_factor();
     switch (kind) {
         case 0:
@@ -257,18 +258,18 @@ void effect_create_direct(bool below, int32_t kind, float x, float y, int32_t si
 }
 
 void effect_clear_direct() {
-    part_particles_clear_direct(g_below);
-    part_particles_clear_direct(g_above);
+    part_particles_clear_direct(g_particle.effects.below);
+    part_particles_clear_direct(g_particle.effects.above);
 }
 
 void Effect_ForgetTypes() {
-    g_types_made = false;
+    g_particle.effects.types_made = false;
 }
 
 int32_t Effect_BelowSystem() {
-    return g_below;
+    return g_particle.effects.below;
 }
 
 int32_t Effect_AboveSystem() {
-    return g_above;
+    return g_particle.effects.above;
 }

@@ -11,12 +11,10 @@
 #include "engine/data/game_header.h"
 #include "engine/graphics/colour.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/particle/particle_state.h"
 #include "engine/room/room.h"
 
 namespace {
-
-std::vector<std::unique_ptr<CParticleType>> g_types;
-std::vector<std::unique_ptr<CParticleSystem>> g_systems;
 
 constexpr float kOneSixth = 0.16666667f;
 constexpr float kPi = 3.1415927f;
@@ -275,18 +273,19 @@ void Particle_VectorToDirection(float vx, float vy, float* direction, float* spe
 // ---- types
 
 int32_t part_type_create_direct() {
-    const int32_t index = TakeSlot(g_types);
-    CParticleType& t = *g_types[size_t(index)];
+    const int32_t index = TakeSlot(g_particle.types);
+    CParticleType& t = *g_particle.types[size_t(index)];
     t.colour[3] = t.colour[4] = t.colour[5] = 0;
     return index;
 }
 
 CParticleType* ParticleType_Get(int32_t type) {
-    return type >= 0 && size_t(type) < g_types.size() ? g_types[size_t(type)].get() : nullptr;
+    return type >= 0 && size_t(type) < g_particle.types.size() ? g_particle.types[size_t(type)].get()
+                                                               : nullptr;
 }
 
 void part_type_destroy_direct(int32_t type) {
-    if (ParticleType_Get(type) != nullptr) g_types[size_t(type)].reset();
+    if (ParticleType_Get(type) != nullptr) g_particle.types[size_t(type)].reset();
 }
 
 bool part_type_exists_direct(int32_t type) {
@@ -432,14 +431,14 @@ void part_type_blend_direct(int32_t type, bool additive) {
 }
 
 void ParticleType_FreeAll() {
-    g_types.clear();
+    g_particle.types.clear();
     Effect_ForgetTypes();
 }
 
 // ---- systems
 
 int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
-    if (!LayerModel()) return TakeSlot(g_systems);
+    if (!LayerModel()) return TakeSlot(g_particle.systems);
     CRoomLayer* layer = nullptr;
     if (layer_id != -1) {
         CRoom* room = layer_target_room();
@@ -448,8 +447,8 @@ int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
         // A layer of another room: the system shows at depth 0 here until that room starts.
         if (room != Run_Room) layer = nullptr;
     }
-    const int32_t system = TakeSlot(g_systems);
-    CParticleSystem& s = *g_systems[size_t(system)];
+    const int32_t system = TakeSlot(g_particle.systems);
+    CParticleSystem& s = *g_particle.systems[size_t(system)];
     s.element_id = s.layer_id = -1;
     s.element_id = layer != nullptr ? layer_insert_element(Run_Room, layer, ElementFor(system), true)
                                     : layer_add_element_at_depth(Run_Room, 0, ElementFor(system), true, true);
@@ -468,12 +467,12 @@ bool part_system_exists_direct(int32_t system) {
 void part_system_destroy_direct(int32_t system) {
     if (!part_system_exists_direct(system)) return;
     part_system_clear_direct(system);
-    g_systems[size_t(system)].reset();
+    g_particle.systems[size_t(system)].reset();
 }
 
 void part_system_destroy_all_direct() {
-    for (size_t i = 0; i < g_systems.size(); ++i) part_system_destroy_direct(int32_t(i));
-    g_systems.clear();
+    for (size_t i = 0; i < g_particle.systems.size(); ++i) part_system_destroy_direct(int32_t(i));
+    g_particle.systems.clear();
 }
 
 void part_system_clear_direct(int32_t system) {
@@ -512,17 +511,17 @@ int32_t part_system_get_layer_direct(int32_t system) {
 
 void Particle_SystemsAttachToLayers(bool replace_elements) {
     if (!LayerModel()) return;
-    for (size_t i = 0; i < g_systems.size(); ++i)
-        if (g_systems[i] && (replace_elements || g_systems[i]->element_id == -1))
-            PlaceElement(int32_t(i), *g_systems[i]);
+    for (size_t i = 0; i < g_particle.systems.size(); ++i)
+        if (g_particle.systems[i] && (replace_elements || g_particle.systems[i]->element_id == -1))
+            PlaceElement(int32_t(i), *g_particle.systems[i]);
 }
 
 void Particle_SystemsRoomEnd() {
     if (!LayerModel()) return;
-    for (size_t i = 0; i < g_systems.size(); ++i) {
-        if (!g_systems[i]) continue;
-        RemoveElement(*g_systems[i]);
-        if (g_systems[i]->destroy_at_room_end) part_system_destroy_direct(int32_t(i));
+    for (size_t i = 0; i < g_particle.systems.size(); ++i) {
+        if (!g_particle.systems[i]) continue;
+        RemoveElement(*g_particle.systems[i]);
+        if (g_particle.systems[i]->destroy_at_room_end) part_system_destroy_direct(int32_t(i));
     }
 }
 
@@ -577,11 +576,13 @@ void ParticleSystem_UpdateAll() {
 }
 
 int32_t ParticleSystem_Count() {
-    return int32_t(g_systems.size());
+    return int32_t(g_particle.systems.size());
 }
 
 CParticleSystem* ParticleSystem_Get(int32_t system) {
-    return system >= 0 && size_t(system) < g_systems.size() ? g_systems[size_t(system)].get() : nullptr;
+    return system >= 0 && size_t(system) < g_particle.systems.size()
+               ? g_particle.systems[size_t(system)].get()
+               : nullptr;
 }
 
 void Particle_Init() {

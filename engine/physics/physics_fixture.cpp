@@ -6,14 +6,13 @@
 #include <unordered_map>
 
 #include "engine/code/error_channel.h"
+#include "engine/physics/physics_state.h"
 
 namespace {
 
 std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>>& table() {
-    static std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>> fixtures(1024);
-    return fixtures;
+    return g_physics.fixtures;
 }
-int32_t g_lastFixtureId = 0;
 
 void clear_shape(CPhysicsFixture* f) {
     f->shape = FixtureShape::kNone;
@@ -82,7 +81,7 @@ bool physics_polygon_is_sound(const std::vector<b2Vec2>& points) {
 
 CPhysicsFixture* physics_fixture_create_direct() {
     auto record = std::make_unique<CPhysicsFixture>();
-    record->id = ++g_lastFixtureId;
+    record->id = ++g_physics.last_fixture_id;
     CPhysicsFixture* f = record.get();
     table()[f->id] = std::move(record);
     return f;

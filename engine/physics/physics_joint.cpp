@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
@@ -10,10 +11,8 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 std::map<int32_t, std::unique_ptr<CPhysicsJoint>>& registry() {
-    static std::map<int32_t, std::unique_ptr<CPhysicsJoint>> joints;
-    return joints;
+    return g_physics.joints;
 }
-int32_t g_lastJointId = 0;
 
 void wake_both(CPhysicsObject* a, CPhysicsObject* b) {
     a->body->SetAwake(true);
@@ -31,7 +30,7 @@ int32_t create(CPhysicsWorld* w, const b2JointDef& def, PhysicsJointKind kind, f
     auto record = std::make_unique<CPhysicsJoint>();
     record->world = w;
     record->joint = w->library().CreateJoint(&def);
-    record->id = ++g_lastJointId;
+    record->id = ++g_physics.last_joint_id;
     record->kind = kind;
     record->frequency = frequency;
     record->damping_ratio = damping_ratio;

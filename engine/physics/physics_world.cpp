@@ -12,6 +12,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
@@ -165,11 +166,11 @@ b2Vec2 physics_rotate_vector(float angle, b2Vec2 v) {
 
 int32_t physics_frame_rate() {
     if (GameHeader().layerMode) return int32_t(Timer_GetFps());
-    return g_roomInPlay != nullptr ? g_roomInPlay->speed : 0;
+    return g_object.room_in_play != nullptr ? g_object.room_in_play->speed : 0;
 }
 
 CPhysicsWorld* current_physics_world() {
-    return g_roomInPlay != nullptr ? g_roomInPlay->physics_world.get() : nullptr;
+    return g_object.room_in_play != nullptr ? g_object.room_in_play->physics_world.get() : nullptr;
 }
 
 // ---- the frame
@@ -177,9 +178,9 @@ CPhysicsWorld* current_physics_world() {
 void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     ProfileScope profile(kProfileGroupSection, kProfilePhysicsWorldUpdate);
     if (frame_rate <= 0) return;
-    if (run_paths && g_roomInPlay != nullptr) {
-        const uint64_t pass = g_passCounter++;
-        for (CInstance* i : g_roomInPlay->active.taking_next()) {
+    if (run_paths && g_object.room_in_play != nullptr) {
+        const uint64_t pass = g_object.instances.pass_counter++;
+        for (CInstance* i : g_object.room_in_play->active.taking_next()) {
             if (i->path_index >= 0) {
                 CPhysicsObject* p = i->physics_object;
                 const bool ended = i->path_step();

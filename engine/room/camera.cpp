@@ -6,30 +6,23 @@
 #include <memory>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_views.h"
 #include "engine/script/script_table.h"
 
 namespace {
 
-struct CameraTable {
-    std::vector<std::unique_ptr<CCamera>> cameras;  // ascending ids
-    int32_t next_id = 0;
-    CCamera* active = nullptr;
-    size_t last_found = 0;
-    int32_t default_id = -1;
-    std::unique_ptr<CInstance> script_instance;
-};
-
 CameraTable& table() {
-    static CameraTable t;
-    return t;
+    return g_room.cameras;
 }
 
 void Inverse(float* out, const float* m) {
@@ -47,11 +40,11 @@ void RunScript(int32_t script, int32_t camera) {
     if (script == -1) return;
     CInstance* self = table().script_instance.get();
     if (self == nullptr) return;
-    const int32_t saved = g_currentEvent.object;
-    g_currentEvent.object = camera;
+    const int32_t saved = g_code.current_event.object;
+    g_code.current_event.object = camera;
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
-    g_currentEvent.object = saved;
+    g_code.current_event.object = saved;
 }
 
 // A point of clip space through the inverse view x projection.
@@ -138,7 +131,7 @@ void CCamera::apply() const {
         if (up.x < 0) a = 6.2831855f - a;
         aa = a / 6.2831855f * 360.0f;
     }
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     d.view_x = ax, d.view_y = ay, d.view_w = aw, d.view_h = ah, d.view_angle = aa;
     build_view_rotation(ax, ay, aw, ah, aa);
     float flip[16], flipped[16];
@@ -299,7 +292,7 @@ void camera_apply_view(float x, float y, float width, float height, float angle)
         c->set_view_mat(v);
         c->set_proj_mat(p);
         c->apply();
-        DisplayDevice& d = g_display_device;
+        DisplayDevice& d = g_graphics.display_device;
         d.view_x = x, d.view_y = y, d.view_w = width, d.view_h = height, d.view_angle = angle;
         build_view_rotation(x, y, width, height, angle);
     }

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "engine/code/error_channel.h"
-#include "engine/event/event_dispatch.h"
 #include "engine/code/play_trace.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
@@ -32,5 +33,5 @@ void destroy_instance(CInstance* instance) {
     perform_event_on_instance(instance, instance, EV_DESTROY, 0);
     perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
     instance->marked = true;
-    ++g_deletionCount;
+    ++g_object.deletion_count;
 }

@@ -18,6 +18,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ BUILTIN_ROUTINE(layer_add_instance) {
     layer_detach_instance_id(room, room_find_layer_by_id(room, room_find_instance_layer_id(room, id)), id);
     auto* e = new CInstanceElement;
     e->instance_id = id;
-    e->id = g_layers.next_element_id++;
+    e->id = g_room.layers.next_element_id++;
     layer_link_element(room, layer, e, false);
 }
 
@@ -183,13 +184,13 @@ LAYER_GET(layer_get_shader, -1, shader)
 #undef LAYER_GET
 
 BUILTIN_ROUTINE(layer_set_target_room) {
-    g_layers.target_room = arg_int32(args, 0);
+    g_room.layers.target_room = arg_int32(args, 0);
 }
 BUILTIN_ROUTINE(layer_get_target_room) {
-    result_set_real(result, g_layers.target_room);
+    result_set_real(result, g_room.layers.target_room);
 }
 BUILTIN_ROUTINE(layer_reset_target_room) {
-    g_layers.target_room = -1;
+    g_room.layers.target_room = -1;
 }
 
 BUILTIN_ROUTINE(layer_get_all) {
@@ -275,14 +276,14 @@ BUILTIN_ROUTINE(layer_element_move) {
 
 BUILTIN_ROUTINE(layer_force_draw_depth) {
     if (argc != 2) return layer_report("layer_force_draw_depth() - takes two parameters", "");
-    g_layers.force_depth = arg_bool(args, 0);
-    g_layers.forced_depth = arg_int32(args, 1);
+    g_room.layers.force_depth = arg_bool(args, 0);
+    g_room.layers.forced_depth = arg_int32(args, 1);
 }
 BUILTIN_ROUTINE(layer_is_draw_depth_forced) {
-    result_set_real(result, g_layers.force_depth ? 1 : 0);
+    result_set_real(result, g_room.layers.force_depth ? 1 : 0);
 }
 BUILTIN_ROUTINE(layer_get_forced_depth) {
-    result_set_real(result, g_layers.forced_depth);
+    result_set_real(result, g_room.layers.forced_depth);
 }
 
 BUILTIN_ROUTINE(instance_deactivate_layer) {

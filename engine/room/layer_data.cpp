@@ -6,6 +6,7 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool ReadInstances(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) 
     for (int32_t k = 0; k < n; ++k) {
         auto* e = new CInstanceElement;
         e->instance_id = r.I32(at + 40 + 4 * size_t(k));
-        e->id = g_layers.next_element_id++;
+        e->id = g_room.layers.next_element_id++;
         layer_link_element(room, layer, e, false);
     }
     return true;
@@ -114,7 +115,7 @@ bool ReadAssets(ChunkReader& r, CRoom* room, CRoomLayer* layer, uint32_t at) {
         e->speed_type = r.I32(s + 32);
         e->image_index = r.F32(s + 36);
         e->angle = r.F32(s + 40);
-        e->id = g_layers.next_element_id++;
+        e->id = g_room.layers.next_element_id++;
         layer_link_element(room, layer, e, false);
     }
     return true;
@@ -170,7 +171,7 @@ bool room_build_layers_from_data(ChunkReader& r, CRoom* room, uint32_t list) {
         }
         // Inserted first so that a refused element frees with the room.
         room_insert_layer(room, layer);
-        g_layers.highest_data_layer_id = std::max(g_layers.highest_data_layer_id, layer->id);
+        g_room.layers.highest_data_layer_id = std::max(g_room.layers.highest_data_layer_id, layer->id);
         bool ok = true;
         switch (type) {
             case 1:

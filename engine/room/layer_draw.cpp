@@ -9,6 +9,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_selection.h"
@@ -22,6 +23,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_state.h"
 #include "engine/script/script_table.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
@@ -65,8 +67,8 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
         for (int slot : {kSlotWorld, kSlotView, kSlotProjection}) set_transform_matrix(slot, identity);
         const uint32_t argb =
             colour_to_argb_alpha_byte(d.blend & 0xFFFFFF, uint32_t(colour_byte_from_unit(double(d.alpha))));
-        const bool culling = g_3d_state.culling_off;
-        g_3d_state.culling_off = true;
+        const bool culling = g_graphics.transforms.three_d.culling_off;
+        g_graphics.transforms.three_d.culling_off = true;
         if (auto* v = static_cast<VertexTextured*>(
                 batch_alloc_vertices(kTriangleStrip, blank_texture_device(), kVertexKindTextured, 4))) {
             v[0] = {-1, -1, 1, argb, 0, 0};
@@ -75,14 +77,14 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
             v[3] = {1, 1, 1, argb, 1, 1};
         }
         GraphicsFlush();
-        g_3d_state.culling_off = culling;
+        g_graphics.transforms.three_d.culling_off = culling;
         set_transform_matrix(kSlotWorld, world);
         set_transform_matrix(kSlotView, view);
         // The saved projection already carries the half-pixel correction.
-        const bool half = g_3d_state.half_pixel_correction;
-        g_3d_state.half_pixel_correction = false;
+        const bool half = g_graphics.transforms.three_d.half_pixel_correction;
+        g_graphics.transforms.three_d.half_pixel_correction = false;
         set_transform_matrix(kSlotProjection, projection);
-        g_3d_state.half_pixel_correction = half;
+        g_graphics.transforms.three_d.half_pixel_correction = half;
         return;
     }
     float xs = d.xscale, ys = d.yscale;
@@ -205,7 +207,7 @@ public:
             const float cu[4] = {u[2], u[0], u[3], u[1]}, cv[4] = {v[2], v[0], v[3], v[1]};
             std::copy(cu, cu + 4, u), std::copy(cv, cv + 4, v);
         }
-        const float z = g_3d_state.depth;
+        const float z = g_graphics.transforms.three_d.depth;
         constexpr uint32_t kWhite = 0xFFFFFFFFu;
         v_[0] = {x, y, z, kWhite, u[0], v[0]};
         v_[1] = {x2, y, z, kWhite, u[1], v[1]};
@@ -261,7 +263,7 @@ void draw_tilemap_direct(const ViewBounds& b, const CRoomLayer* layer, const CTi
     if (t.texture == nullptr) return;
     const float ox = layer != nullptr ? map.x + layer->x : x;
     const float oy = layer != nullptr ? map.y + layer->y : y;
-    const uint32_t mask = map.mask & g_layers.global_tile_mask;
+    const uint32_t mask = map.mask & g_room.layers.global_tile_mask;
     const int32_t frame = int32_t(map.frame);
     const int32_t tw = set->tile_width, th = set->tile_height;
     if (!t.batched) {
@@ -305,7 +307,7 @@ void draw_tile_direct(const CBackground* set, uint32_t data, int32_t frame, floa
     if (set == nullptr || set->tile_frames <= 0) return;
     const TilesetTexture t = tileset_texture_info(set);
     if (t.texture == nullptr) return;
-    data &= g_layers.global_tile_mask;
+    data &= g_room.layers.global_tile_mask;
     const uint32_t index = data & 0x7FFFF;
     if (index == 0) return;
     const uint32_t id = AnimatedId(*set, index, frame % set->tile_frames);
@@ -325,7 +327,7 @@ void draw_layers(const ViewBounds& bounds) {
     HandlerCache draw(kEventDraw, 0);
     for (CRoomLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
-        d3d_set_depth_direct(float(g_layers.force_depth ? g_layers.forced_depth : layer->depth));
+        d3d_set_depth_direct(float(g_room.layers.force_depth ? g_room.layers.forced_depth : layer->depth));
         const bool shader = SelectShader(layer->shader);
         run_layer_script(layer->id, layer->begin_script, kEventDraw, 0);
         for (CLayerElement* e = layer->first; e != nullptr; e = e->next) {

@@ -9,12 +9,12 @@
 #include "engine/object/instance.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 
 namespace {
 
 std::unique_ptr<CInstance>& ScriptInstance() {
-    static std::unique_ptr<CInstance> instance;
-    return instance;
+    return g_room.layer_script_instance;
 }
 
 CInstanceElement* InstanceElement(CRoom* room, int32_t id) {
@@ -66,7 +66,7 @@ void layer_attach_instance(CRoom* room, CRoomLayer* layer, CInstance* instance) 
     const bool existed = element != nullptr;
     if (!existed) {
         element = new CInstanceElement;
-        element->id = g_layers.next_element_id++;
+        element->id = g_room.layers.next_element_id++;
         element->instance_id = instance->id;
     }
     Bind(element, layer, instance);

@@ -8,9 +8,8 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
-
-LayerGlobals g_layers;
 
 namespace {
 
@@ -47,9 +46,9 @@ void UnlinkLayer(RoomLayers& r, CRoomLayer* layer) {
 
 CRoomLayer* NewLayer(int32_t depth) {
     auto* layer = new CRoomLayer;
-    const int32_t base = std::max(g_layers.layer_id_counter, g_layers.highest_data_layer_id);
+    const int32_t base = std::max(g_room.layers.layer_id_counter, g_room.layers.highest_data_layer_id);
     layer->id = base + 1;
-    g_layers.layer_id_counter = layer->id;
+    g_room.layers.layer_id_counter = layer->id;
     layer->depth = depth;
     return layer;
 }
@@ -79,8 +78,8 @@ bool layer_names_equal(const std::string& a, const char* b) {
 }
 
 CRoom* layer_target_room() {
-    if (g_layers.target_room != -1)
-        if (CRoom* room = Room_Get(g_layers.target_room)) return room;
+    if (g_room.layers.target_room != -1)
+        if (CRoom* room = Room_Get(g_room.layers.target_room)) return room;
     return Run_Room;
 }
 
@@ -278,7 +277,7 @@ int32_t layer_insert_element(CRoom* room, CRoomLayer* layer, CLayerElement* elem
         delete element;
         return -1;
     }
-    element->id = g_layers.next_element_id++;
+    element->id = g_room.layers.next_element_id++;
     layer_link_element(room, layer, element, false);
     if (build) layer_element_build_runtime(room, layer, element);
     return element->id;

@@ -148,7 +148,6 @@ struct LayerGlobals {
     int32_t forced_depth = 0;
     uint32_t global_tile_mask = 0x7FFFFFFF;
 };
-extern LayerGlobals g_layers;
 
 // The room the layer built-ins work on: the target room when set and existing, else the current one.
 CRoom* layer_target_room();

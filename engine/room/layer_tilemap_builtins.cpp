@@ -14,6 +14,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const CBackground* Tileset(const CTilemapElement& map) {
 }
 
 uint32_t MaskedIndex(const CTilemapElement& map, uint32_t data) {
-    return data & map.mask & g_layers.global_tile_mask & kIndexBits;
+    return data & map.mask & g_room.layers.global_tile_mask & kIndexBits;
 }
 
 void SetBit(ScriptValue& result, int argc, ScriptValue* args, uint32_t bit, const char* name) {
@@ -104,10 +105,10 @@ BUILTIN_ROUTINE(tile_get_rotate) {
 
 BUILTIN_ROUTINE(tilemap_set_global_mask) {
     if (layer_count(result, -1, argc, 1, "tilemap_set_global_mask"))
-        g_layers.global_tile_mask = arg_uint32(args, 0);
+        g_room.layers.global_tile_mask = arg_uint32(args, 0);
 }
 BUILTIN_ROUTINE(tilemap_get_global_mask) {
-    result_set_real(result, double(g_layers.global_tile_mask));
+    result_set_real(result, double(g_room.layers.global_tile_mask));
 }
 
 BUILTIN_ROUTINE(layer_tilemap_get_id) {

@@ -1,11 +1,13 @@
 #include "engine/room/room.h"
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/function_table.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
 #include "engine/object/instance.h"
+#include "engine/object/object_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
@@ -14,8 +16,8 @@
 namespace {
 
 void mark_instances_of_sprite(int32_t sprite) {
-    if (g_roomInPlay == nullptr) return;
-    for (InstanceList* list : {&g_roomInPlay->active, &g_roomInPlay->deactivated})
+    if (g_object.room_in_play == nullptr) return;
+    for (InstanceList* list : {&g_object.room_in_play->active, &g_object.room_in_play->deactivated})
         for (CInstance* inst : *list)
             if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
 }
@@ -106,7 +108,8 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
             return nullptr;
     }
     room->name = reader.Text(offset);
-    if (room->code >= 0 && g_compiledMode) room->creation_code = std::make_shared<CCode>(room->code, 0);
+    if (room->code >= 0 && g_code.functions.compiled_mode)
+        room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {
         record.codeEntry = record.code != -1 ? code_table_add(record.code, 0) : -1;
         record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;

@@ -11,11 +11,13 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
@@ -26,18 +28,19 @@
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_draw.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_views.h"
 #include "engine/sprite/sprite_draw.h"
+#include "engine/sprite/sprite_state.h"
 #include "engine/sprite/sprite_table.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
-
-int32_t g_cursor_frame = 0;
 
 namespace {
 
@@ -52,13 +55,13 @@ constexpr uint32_t kClearColour = 1, kClearDepth = 2, kClearStencil = 4;
 // the outermost one is rebuilt only when the list changed since it was taken.
 class DrawOrder {
 public:
-    explicit DrawOrder(const CRoom& room) : level_(depth_++), order_(Level(level_)) {
+    explicit DrawOrder(const CRoom& room) : level_(g_room.draw_order.depth++), order_(Level(level_)) {
         if (level_ == 0) {
-            if (taken_ == &room.active && takenVersion_ == room.active.version() &&
-                room.active.version() != 0)
+            if (g_room.draw_order.taken == &room.active &&
+                g_room.draw_order.taken_version == room.active.version() && room.active.version() != 0)
                 return;
-            taken_ = &room.active;
-            takenVersion_ = room.active.version();
+            g_room.draw_order.taken = &room.active;
+            g_room.draw_order.taken_version = room.active.version();
         }
         order_.clear();
         for (CInstance* last = room.active.last(); last != nullptr;) {
@@ -73,7 +76,7 @@ public:
             last = InstanceList::prev(first);
         }
     }
-    ~DrawOrder() { --depth_; }
+    ~DrawOrder() { --g_room.draw_order.depth; }
     DrawOrder(const DrawOrder&) = delete;
     DrawOrder& operator=(const DrawOrder&) = delete;
     size_t size() const { return order_.size(); }
@@ -81,13 +84,10 @@ public:
 
 private:
     static std::vector<CInstance*>& Level(size_t level) {
-        static std::vector<std::unique_ptr<std::vector<CInstance*>>> pool;
+        auto& pool = g_room.draw_order.levels;
         while (pool.size() <= level) pool.push_back(std::make_unique<std::vector<CInstance*>>());
         return *pool[level];
     }
-    static inline size_t depth_ = 0;
-    static inline const InstanceList* taken_ = nullptr;
-    static inline uint64_t takenVersion_ = 0;
     size_t level_;
     std::vector<CInstance*>& order_;
 };
@@ -111,7 +111,7 @@ void SetDrawDepth(float depth) {
 }
 
 void SetBounds(const ViewBounds& b) {
-    DisplayDevice& d = g_display_device;
+    DisplayDevice& d = g_graphics.display_device;
     d.view_left = b.left;
     d.view_top = b.top;
     d.view_right = b.right;
@@ -120,7 +120,7 @@ void SetBounds(const ViewBounds& b) {
 }
 
 ViewBounds CurrentBounds() {
-    const DisplayDevice& d = g_display_device;
+    const DisplayDevice& d = g_graphics.display_device;
     return {d.view_left, d.view_top, d.view_right, d.view_bottom};
 }
 
@@ -140,7 +140,7 @@ ViewBounds Whole(int32_t w, int32_t h) {
 // The Draw event (found through the pass's cache) when the object has one, otherwise its sprite;
 // floor_frame rounds image_index down for the simple call (else it is truncated).
 void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
-    g_current_drawing_instance = i;
+    g_sprite.current_drawing_instance = i;
     if (draw.has(i->object_index)) {
         draw.perform(i);
     } else if (const CSprite* sprite =
@@ -155,7 +155,7 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
             SpriteDraw(*sprite, truncated, i->x, i->y, i->image_xscale, i->image_yscale, i->image_angle,
                        int32_t(i->image_blend), i->image_alpha);
     }
-    g_current_drawing_instance = nullptr;
+    g_sprite.current_drawing_instance = nullptr;
 }
 
 void DrawTile(const CTile& t, const ViewBounds& b) {
@@ -194,40 +194,44 @@ bool TakeClearDue(bool* due) {
 
 // Application surface upkeep at the start of a pass (W x H the back buffer).
 void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
-    ApplicationSurfaceState& s = g_application_surface_state;
+    ApplicationSurfaceState& s = g_graphics.application_surface;
     if (s.enabled) {
         if (!s.in_use && s.restore_w > 0 && s.restore_h > 0) {
-            g_application_surface_w = s.restore_w;
-            g_application_surface_h = s.restore_h;
+            g_graphics.surfaces.application_surface_w = s.restore_w;
+            g_graphics.surfaces.application_surface_h = s.restore_h;
         }
-        if (g_application_surface_w <= 0 || g_application_surface_h <= 0) {
+        if (g_graphics.surfaces.application_surface_w <= 0 ||
+            g_graphics.surfaces.application_surface_h <= 0) {
             const GameHeaderValues& header = GameHeader();
-            g_application_surface_w = header.windowWidth > 0 ? header.windowWidth : W;
-            g_application_surface_h = header.windowHeight > 0 ? header.windowHeight : H;
+            g_graphics.surfaces.application_surface_w = header.windowWidth > 0 ? header.windowWidth : W;
+            g_graphics.surfaces.application_surface_h = header.windowHeight > 0 ? header.windowHeight : H;
         }
-        if (g_application_surface < 0 || !surface_exists_direct(g_application_surface)) {
-            const int32_t w = g_application_surface_w, h = g_application_surface_h;
+        if (g_graphics.surfaces.application_surface < 0 ||
+            !surface_exists_direct(g_graphics.surfaces.application_surface)) {
+            const int32_t w = g_graphics.surfaces.application_surface_w,
+                          h = g_graphics.surfaces.application_surface_h;
             const int32_t id = surface_create_direct(w, h, -1);
-            g_application_surface = id >= 0 ? id : kApplicationSurfaceNone;
-            g_application_surface_w = w;
-            g_application_surface_h = h;
+            g_graphics.surfaces.application_surface = id >= 0 ? id : kApplicationSurfaceNone;
+            g_graphics.surfaces.application_surface_w = w;
+            g_graphics.surfaces.application_surface_h = h;
             g_game_window.display_w = w;
             g_game_window.display_h = h;
         }
         if (s.resize_pending) {
             s.resize_pending = false;
-            if (surface_resize_direct(g_application_surface, s.pending_w, s.pending_h)) {
-                g_application_surface_w = s.pending_w;
-                g_application_surface_h = s.pending_h;
+            if (surface_resize_direct(g_graphics.surfaces.application_surface, s.pending_w, s.pending_h)) {
+                g_graphics.surfaces.application_surface_w = s.pending_w;
+                g_graphics.surfaces.application_surface_h = s.pending_h;
             }
         }
     } else {
-        g_application_surface_w = W;
-        g_application_surface_h = H;
-        if (surface_exists_direct(g_application_surface)) surface_free_direct(g_application_surface, true);
-        g_application_surface = kApplicationSurfaceNone;
+        g_graphics.surfaces.application_surface_w = W;
+        g_graphics.surfaces.application_surface_h = H;
+        if (surface_exists_direct(g_graphics.surfaces.application_surface))
+            surface_free_direct(g_graphics.surfaces.application_surface, true);
+        g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
     }
-    g_window_view_state.application_surface_enabled = s.enabled;
+    g_graphics.window_views.state.application_surface_enabled = s.enabled;
 }
 
 // Whether the room may be drawn straight into the back buffer in place of the application
@@ -236,13 +240,16 @@ void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
 // drawn into the back buffer (so it keeps the room's image for the surface to take when named),
 // and no code has named the surface.
 bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
-    const ApplicationSurfaceState& s = g_application_surface_state;
+    const ApplicationSurfaceState& s = g_graphics.application_surface;
     if (!s.in_use || !s.draw || s.named || g_gpu_device.BackBufferSamples() != 0) return false;
-    if (g_application_surface_w != W || g_application_surface_h != H || !room.showColour) return false;
+    if (g_graphics.surfaces.application_surface_w != W || g_graphics.surfaces.application_surface_h != H ||
+        !room.showColour)
+        return false;
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
         if (AnyHasEvent(subtype)) return false;
-    return !Sprite_IsValid(g_gameValues.cursor_sprite) && !builtin_variable_named("application_surface");
+    return !Sprite_IsValid(g_event.game_values.cursor_sprite) &&
+           !builtin_variable_named("application_surface");
 }
 
 void SetViewBoundsFromView(const CRoomView& v) {
@@ -250,8 +257,8 @@ void SetViewBoundsFromView(const CRoomView& v) {
 }
 
 void DrawCursor(int32_t W, int32_t H) {
-    if (!Sprite_IsValid(g_gameValues.cursor_sprite)) return;
-    const CSprite* sprite = Sprite_Get(g_gameValues.cursor_sprite);
+    if (!Sprite_IsValid(g_event.game_values.cursor_sprite)) return;
+    const CSprite* sprite = Sprite_Get(g_event.game_values.cursor_sprite);
     if (sprite == nullptr) return;
     float view[16];
     matrix_set_identity(view);
@@ -259,11 +266,11 @@ void DrawCursor(int32_t W, int32_t H) {
     view[13] = -float(H) / 2;
     view[14] = 16000;
     set_transform_matrix(kSlotView, view);
-    const bool culling = g_3d_state.culling_off;
-    g_3d_state.culling_off = true;
-    SpriteDraw(*sprite, g_cursor_frame, float(g_InputState.rawX[0]), float(g_InputState.rawY[0]), 1, 1, 0,
-               0xFFFFFF, 1);
-    g_3d_state.culling_off = culling;
+    const bool culling = g_graphics.transforms.three_d.culling_off;
+    g_graphics.transforms.three_d.culling_off = true;
+    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]),
+               1, 1, 0, 0xFFFFFF, 1);
+    g_graphics.transforms.three_d.culling_off = culling;
 }
 
 }  // namespace
@@ -348,12 +355,12 @@ void draw_instances_and_particles(const ViewBounds&) {
             continue;
         }
         if (particles && (instance == nullptr || instance->depth < p)) {
-            if (g_3d_state.mode_3d) SetDrawDepth(p);
+            if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(p);
             Particle_SystemsDrawAtDepth(p);
             NextParticleDepth(&p);
             continue;
         }
-        if (g_3d_state.mode_3d) SetDrawDepth(instance->depth);
+        if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(instance->depth);
         DrawInstance(instance, true, draw);
         instance = order[next++];
     }
@@ -368,7 +375,7 @@ void draw_instances_only() {
     for (size_t k = 0; k < order.size(); ++k) {
         CInstance* i = order[k];
         if (Drawing(i)) {
-            if (g_3d_state.mode_3d) SetDrawDepth(i->depth);
+            if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(i->depth);
             DrawInstance(i, false, draw);
         }
     }
@@ -384,7 +391,9 @@ void DrawTheRoom(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     SetBounds(bounds);
-    uint32_t flags = g_3d_state.mode_3d || g_3d_state.layer_mode ? kClearDepth | kClearStencil : 0;
+    uint32_t flags = g_graphics.transforms.three_d.mode_3d || g_graphics.transforms.three_d.layer_mode
+                         ? kClearDepth | kClearStencil
+                         : 0;
     uint32_t colour = 0;
     if (room->showColour) {
         colour = (room->colour & 0xFFFFFF) | 0xFF000000u;
@@ -459,9 +468,9 @@ void draw_application_surface(int32_t surface, int32_t x, int32_t y, int32_t wid
 void DrawRoom() {
     CRoom* room = Run_Room;
     if (room == nullptr || !display_device_exists()) return;
-    const int32_t W = g_display_device.back_buffer_w, H = g_display_device.back_buffer_h;
-    ApplicationSurfaceState& s = g_application_surface_state;
-    WindowViewState& views = g_window_view_state;
+    const int32_t W = g_graphics.display_device.back_buffer_w, H = g_graphics.display_device.back_buffer_h;
+    ApplicationSurfaceState& s = g_graphics.application_surface;
+    WindowViewState& views = g_graphics.window_views.state;
 
     ApplicationSurfaceUpkeep(W, H);
     s.in_use = s.enabled;
@@ -473,15 +482,16 @@ void DrawRoom() {
     bool clear_due = clear_asked && !perform_predraw_event(whole, EV_DRAW_PRE, clear_asked);
 
     s.direct = RoomDrawsIntoBackBuffer(*room, W, H);
-    const bool pushed = s.in_use && (s.direct ? surface_target_push_back_buffer(g_application_surface)
-                                              : surface_target_push(0, g_application_surface));
+    const bool pushed =
+        s.in_use && (s.direct ? surface_target_push_back_buffer(g_graphics.surfaces.application_surface)
+                              : surface_target_push(0, g_graphics.surfaces.application_surface));
     update_views(room);
     room->sort_tiles();
 
     if ((room->flags & 1) != 0) {
         if ((room->flags & 2) != 0) ClearToWindowColour();
         for (int32_t j = 0; j < 8 && size_t(j) < room->view_state.size(); ++j) {
-            g_view_current = j;
+            g_graphics.window_views.current = j;
             const CRoomView& v = room->view_state[size_t(j)];
             if (!v.visible) continue;
             const float sx = views.port_scale_x, sy = views.port_scale_y;
@@ -515,16 +525,17 @@ void DrawRoom() {
         }
         GraphicsFlush();
     } else {
-        g_view_current = 0;
+        g_graphics.window_views.current = 0;
         GraphicsFlush();
-        set_viewport(0, 0, g_application_surface_w, g_application_surface_h);
+        set_viewport(0, 0, g_graphics.surfaces.application_surface_w,
+                     g_graphics.surfaces.application_surface_h);
         WholeArea(float(room->width), float(room->height));
         DrawTheRoom(CurrentBounds());
     }
     if (pushed) surface_target_pop();
 
-    const bool mode_3d = g_3d_state.mode_3d;
-    g_3d_state.mode_3d = false;
+    const bool mode_3d = g_graphics.transforms.three_d.mode_3d;
+    g_graphics.transforms.three_d.mode_3d = false;
     set_viewport(0, 0, W, H);
     whole = Whole(W, H);
     const float saved_sx = views.port_scale_x, saved_sy = views.port_scale_y;
@@ -536,18 +547,20 @@ void DrawRoom() {
     views.port_scale_y = saved_sy;
     if (surface_saved_state_depth() != 0) {
         ReportError("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
-        g_3d_state.mode_3d = mode_3d;
-        g_view_current = 0;
+        g_graphics.transforms.three_d.mode_3d = mode_3d;
+        g_graphics.window_views.current = 0;
         return;
     }
     if (s.direct) {
-        if (s.named) surface_copy_from_back_buffer(g_application_surface);  // named during the room
+        if (s.named)
+            surface_copy_from_back_buffer(g_graphics.surfaces.application_surface);  // named during the room
     } else if (s.draw && s.in_use) {
-        draw_application_surface(g_application_surface, 0, 0, W, H, g_display_device.keep_aspect, true);
+        draw_application_surface(g_graphics.surfaces.application_surface, 0, 0, W, H,
+                                 g_graphics.display_device.keep_aspect, true);
     }
 
-    const bool depth_test = g_draw_state.depth_test_request;
-    g_3d_state.mode_3d = mode_3d;
+    const bool depth_test = g_graphics.draw_state.depth_test_request;
+    g_graphics.transforms.three_d.mode_3d = mode_3d;
     d3d_start_direct(false);
     d3d_set_depth_direct(0);
     gui_drawing_flag = true;
@@ -562,7 +575,7 @@ void DrawRoom() {
     GraphicsFlush();
     d3d_start_direct(mode_3d);
     d3d_set_hidden_direct(depth_test);
-    g_view_current = 0;
+    g_graphics.window_views.current = 0;
 }
 
 void room_fit_window() {

@@ -19,8 +19,6 @@ struct ViewBounds {
     int32_t left, top, right, bottom;
 };
 
-extern int32_t g_cursor_frame;
-
 void DrawRoom();
 // The default drawing of an instance: its Draw event (found through the pass's cache), else its
 // sprite.

@@ -13,6 +13,7 @@
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
 #include "engine/event/step_hooks.h"
@@ -20,14 +21,17 @@
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/play_hooks.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/spatial_index.h"
 #include "engine/particle/particle_effects.h"
@@ -38,15 +42,11 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/sound/audio_voice.h"
 
-int32_t g_roomIndex = -1;
-
 namespace {
-
-std::vector<CRoom*> g_roomsInPlay;
-std::vector<CInstance*> g_carried;
 
 void destroy_room(CRoom* room) {
     if (room == nullptr) return;
@@ -58,7 +58,7 @@ void destroy_room(CRoom* room) {
 }
 
 void merge_carried_instances(CRoom* room) {
-    for (CInstance*& copy : g_carried) {
+    for (CInstance*& copy : g_room.life.carried) {
         CInstance* found = nullptr;
         for (CInstance* i : room->active)
             if (i->id == copy->id) {
@@ -82,7 +82,7 @@ void merge_carried_instances(CRoom* room) {
         delete copy;
         copy = nullptr;
     }
-    std::vector<CInstance*>().swap(g_carried);
+    std::vector<CInstance*>().swap(g_room.life.carried);
 }
 
 void run_creation_order(CRoom* room) {
@@ -112,57 +112,60 @@ void Room_SetCurrent(CRoom* room) {
 }
 
 CRoom* Room_InPlay(int32_t index) {
-    return index >= 0 && size_t(index) < g_roomsInPlay.size() ? g_roomsInPlay[size_t(index)] : nullptr;
+    return index >= 0 && size_t(index) < g_room.life.rooms_in_play.size()
+               ? g_room.life.rooms_in_play[size_t(index)]
+               : nullptr;
 }
 
 void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t count, int32_t current) {
     // The current room's instances leave their objects' lists and the id map as they are deleted.
-    for (CRoom* room : g_roomsInPlay) destroy_room(room);
+    for (CRoom* room : g_room.life.rooms_in_play) destroy_room(room);
     InstanceStore::clear_ids();
     free_carried_instances();
     InstanceStore::clear_queues();
-    g_roomsInPlay.assign(size_t(count), nullptr);
-    for (int32_t k = 0; k < count; ++k) g_roomsInPlay[size_t(k)] = make(k);
-    g_roomIndex = current;
+    g_room.life.rooms_in_play.assign(size_t(count), nullptr);
+    for (int32_t k = 0; k < count; ++k) g_room.life.rooms_in_play[size_t(k)] = make(k);
+    g_room.life.room_index = current;
     Room_SetCurrent(Room_InPlay(current));
-    if (g_drawEnabled && Run_Room != nullptr) room_fit_window();
+    if (g_graphics.draw_flags.draw_enabled && Run_Room != nullptr) room_fit_window();
 }
 
 int32_t carried_instance_count() {
-    return int32_t(g_carried.size());
+    return int32_t(g_room.life.carried.size());
 }
 
 void start_game() {
     object_lists_build();
     game_values_start_game();
-    g_frameCounter = 0;
+    g_event.step.frame_counter = 0;
     // The game's own start-up (its file access among it) is set up before the first room.
     if (!Extension_RunInitFunctions()) return;
     window_set_cursor_direct(GameOptions_Get().showCursor ? 0 : -1);
-    texture_set_interpolation_direct(g_display_device.interpolation);
-    for (CRoom* room : g_roomsInPlay) destroy_room(room);
-    g_roomsInPlay.assign(size_t(Room_Count()), nullptr);
+    texture_set_interpolation_direct(g_graphics.display_device.interpolation);
+    for (CRoom* room : g_room.life.rooms_in_play) destroy_room(room);
+    g_room.life.rooms_in_play.assign(size_t(Room_Count()), nullptr);
     free_carried_instances();
     const int32_t first = Room_OrderFirst();
     if (first < 0) {
         DebugConsole.Output("No room to start the game in\n");
         return;
     }
-    g_pendingRoom = first;
+    g_event.run.pending_room = first;
     start_room(first, true);
-    if (g_pendingRoom >= 0) switch_room(g_pendingRoom);
+    if (g_event.run.pending_room >= 0) switch_room(g_event.run.pending_room);
     MemReportTotal();
 }
 
 void start_room(int32_t index, bool first_room) {
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
     if (first_room) IO_ClearState();
     if (index < 0) return;
     effect_clear_direct();
-    if (size_t(index) >= g_roomsInPlay.size()) g_roomsInPlay.resize(size_t(index) + 1, nullptr);
-    g_roomIndex = index;
+    if (size_t(index) >= g_room.life.rooms_in_play.size())
+        g_room.life.rooms_in_play.resize(size_t(index) + 1, nullptr);
+    g_room.life.room_index = index;
     play_trace_room_started(index);
-    CRoom* room = g_roomsInPlay[size_t(index)];
+    CRoom* room = g_room.life.rooms_in_play[size_t(index)];
     const bool kept = room != nullptr;
     if (kept) {
         for (CInstance* i : room->active) {
@@ -172,7 +175,7 @@ void start_room(int32_t index, bool first_room) {
         Room_SetCurrent(room);
     } else {
         room = new CRoom;
-        g_roomsInPlay[size_t(index)] = room;
+        g_room.life.rooms_in_play[size_t(index)] = room;
         Room_SetCurrent(room);
         if (const CRoom* resource = Room_Get(index)) room->assign(*resource, true);
     }
@@ -180,7 +183,7 @@ void start_room(int32_t index, bool first_room) {
     room_layers_start(room);
     Particle_SystemsAttachToLayers();
     // Drawing is off in tests without a device.
-    if (g_drawEnabled) room_fit_window();
+    if (g_graphics.draw_flags.draw_enabled) room_fit_window();
     merge_carried_instances(room);
     if (!kept) run_creation_order(room);
     purge_deleted_instances(room);
@@ -193,9 +196,9 @@ void start_room(int32_t index, bool first_room) {
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
-        if (CommandLine_Options().headless && !g_playHarnessHooks.steps_limited()) {
-            g_pendingRoom = ROOM_GAME_END;
-            g_runState = 0;
+        if (CommandLine_Options().headless && !g_io.play.hooks.steps_limited()) {
+            g_event.run.pending_room = ROOM_GAME_END;
+            g_event.run.running = 0;
             return;
         }
     }
@@ -209,8 +212,8 @@ void end_room(bool game_end) {
     room_layers_end(room);
     if (GameHeader().layerMode) camera_script_instance_destroy();
     purge_deleted_instances(room);
-    const int32_t saved = g_pendingRoom;
-    g_pendingRoom = ROOM_NONE;
+    const int32_t saved = g_event.run.pending_room;
+    g_event.run.pending_room = ROOM_NONE;
     perform_event_all(EV_OTHER, EV_ROOM_END);
     purge_deleted_instances(room);
     if (game_end) {
@@ -218,18 +221,18 @@ void end_room(bool game_end) {
         perform_event_all(EV_OTHER, EV_GAME_END);
         purge_deleted_instances(room);
     }
-    g_pendingRoom = saved;
+    g_event.run.pending_room = saved;
     Particle_SystemsRoomEnd();
     IO_VirtualKeysClear();
     free_carried_instances();
-    g_carried.reserve(10);
+    g_room.life.carried.reserve(10);
     for (CInstance* i : room->active) {
         if (!i->persistent || !i->is_live()) continue;
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
         copy->assign(*i, false);
-        g_carried.push_back(copy);
+        g_room.life.carried.push_back(copy);
         i->marked = true;
-        ++g_deletionCount;
+        ++g_object.deletion_count;
     }
     purge_deleted_instances(room);
     if (room->persistent) {
@@ -239,9 +242,10 @@ void end_room(bool game_end) {
             InstanceStore::unmap_id(i->id);
         }
     } else {
-        if (g_roomIndex >= 0 && size_t(g_roomIndex) < g_roomsInPlay.size() &&
-            g_roomsInPlay[size_t(g_roomIndex)] == room)
-            g_roomsInPlay[size_t(g_roomIndex)] = nullptr;
+        if (g_room.life.room_index >= 0 &&
+            size_t(g_room.life.room_index) < g_room.life.rooms_in_play.size() &&
+            g_room.life.rooms_in_play[size_t(g_room.life.room_index)] == room)
+            g_room.life.rooms_in_play[size_t(g_room.life.room_index)] = nullptr;
         destroy_room(room);
         Run_Room = nullptr;
     }
@@ -249,21 +253,22 @@ void end_room(bool game_end) {
 }
 
 void switch_room(int32_t index) {
-    debug_add_event_tag(2, "Room switch from %s to %s", Room_GetName(g_roomIndex), Room_GetName(index));
+    debug_add_event_tag(2, "Room switch from %s to %s", Room_GetName(g_room.life.room_index),
+                        Room_GetName(index));
     end_room(false);
     start_room(index, false);
 }
 
 void end_game() {
     end_room(true);
-    for (CRoom*& room : g_roomsInPlay) {
+    for (CRoom*& room : g_room.life.rooms_in_play) {
         // A kept room's instances left the id map when it was left; the current one is gone.
         destroy_room(room);
         room = nullptr;
     }
-    g_roomsInPlay.clear();
+    g_room.life.rooms_in_play.clear();
     Run_Room = nullptr;
-    g_roomIndex = -1;
+    g_room.life.room_index = -1;
     free_carried_instances();
     InstanceStore::clear_queues();
     if (!Extension_RunFinalFunctions()) return;
@@ -278,9 +283,9 @@ void end_game() {
 
 void purge_deleted_instances(CRoom* room) {
     // Every marking counts a deletion: with none since the last purge there is nothing to remove.
-    if (room == nullptr || g_deletionCount == 0) return;
+    if (room == nullptr || g_object.deletion_count == 0) return;
     // After mass deletion one rebuild replaces the single removals from the spatial index.
-    const bool mass = g_deletionCount > 250;
+    const bool mass = g_object.deletion_count > 250;
     const bool rebuild = spatial_collisions_enabled() && mass;
     if (rebuild) rtree_drop();
     // So do one pass over each object's instance lists.
@@ -296,10 +301,10 @@ void purge_deleted_instances(CRoom* room) {
         }
     }
     if (rebuild) rtree_rebuild();
-    g_deletionCount = 0;
+    g_object.deletion_count = 0;
 }
 
 void free_carried_instances() {
-    for (CInstance* copy : g_carried) delete copy;
-    std::vector<CInstance*>().swap(g_carried);
+    for (CInstance* copy : g_room.life.carried) delete copy;
+    std::vector<CInstance*>().swap(g_room.life.carried);
 }

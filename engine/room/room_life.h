@@ -10,9 +10,6 @@
 class CRoom;
 class CInstance;
 
-// Index of the current room (the built-in variable room), -1 without one.
-extern int32_t g_roomIndex;
-
 void start_game();
 void start_room(int32_t index, bool first_room);
 void end_room(bool game_end);

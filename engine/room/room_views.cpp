@@ -5,6 +5,7 @@
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/step_hooks.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/object/instance.h"
@@ -70,7 +71,7 @@ void view_follow_target(const CRoom& room, CRoomView& view) {
 }
 
 void update_views(CRoom* room) {
-    WindowViewState& state = g_window_view_state;
+    WindowViewState& state = g_graphics.window_views.state;
     state.room_exists = room != nullptr;
     if (room == nullptr) return;
     state.room_width = room->width;
@@ -105,6 +106,6 @@ void update_views(CRoom* room) {
         if (v.xport < left) left = v.xport;
         if (v.yport < top) top = v.yport;
     }
-    state.port_scale_x = float(g_application_surface_w) / float(right - left);
-    state.port_scale_y = float(g_application_surface_h) / float(bottom - top);
+    state.port_scale_x = float(g_graphics.surfaces.application_surface_w) / float(right - left);
+    state.port_scale_y = float(g_graphics.surfaces.application_surface_h) / float(bottom - top);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The legacy views of the room in play: following a target before each draw, the window view
-// slots, the port scale, and the view being drawn (g_view_current, with the window views).
+// slots, the port scale, and the view being drawn (the current window view, with the window views).
 
 #include <cstdint>
 

@@ -8,8 +8,10 @@
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_file.h"
 #include "engine/io/clock.h"
@@ -20,6 +22,7 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -73,42 +76,42 @@ void set_instance_sprite(CInstance* instance, int32_t sprite) {
 }
 
 void request_room_goto(int32_t room) {
-    g_pendingRoom = room;
-    g_transitionKind = 0;
+    g_event.run.pending_room = room;
+    g_event.run.transition_kind = 0;
     if (!Room_IsValid(room)) {
         report("Unexisting room number: %d", room, true);
-        g_pendingRoom = ROOM_ABORT;
+        g_event.run.pending_room = ROOM_ABORT;
     }
 }
 
 void request_room_previous() {
-    if (g_roomIndex == Room_OrderFirst()) {
+    if (g_room.life.room_index == Room_OrderFirst()) {
         ShowRuntimeError("Moving to previous room before the first room.", true);
-        g_pendingRoom = ROOM_ABORT;
+        g_event.run.pending_room = ROOM_ABORT;
         return;
     }
-    request_room_goto(Room_OrderPrevious(g_roomIndex));
+    request_room_goto(Room_OrderPrevious(g_room.life.room_index));
 }
 
 void request_room_next() {
-    if (g_roomIndex == Room_OrderLast()) {
+    if (g_room.life.room_index == Room_OrderLast()) {
         ShowRuntimeError("Moving to next room after the last room.", true);
-        g_pendingRoom = ROOM_ABORT;
+        g_event.run.pending_room = ROOM_ABORT;
         return;
     }
-    request_room_goto(Room_OrderNext(g_roomIndex));
+    request_room_goto(Room_OrderNext(g_room.life.room_index));
 }
 
 void request_room_restart() {
-    request_room_goto(g_roomIndex);
+    request_room_goto(g_room.life.room_index);
 }
 
 void request_game_end() {
-    g_pendingRoom = ROOM_GAME_END;
+    g_event.run.pending_room = ROOM_GAME_END;
 }
 
 void request_game_restart() {
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     debug_add_event_tag(2, "Game restarted");
 }
 
@@ -135,7 +138,7 @@ void save_screen_png(const char* name) {
         ShowRuntimeError("Trying to save screen to empty image file name.", false);
         return;
     }
-    int width = g_display_device.back_buffer_w, height = g_display_device.back_buffer_h;
+    int width = g_graphics.display_device.back_buffer_w, height = g_graphics.display_device.back_buffer_h;
     uint32_t* pixels = screen_read_pixels(width, height, 0, 0, &width, &height);
     if (pixels == nullptr) return;
     swap_red_blue(pixels, width, height);

@@ -9,16 +9,20 @@
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/layer_update.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/game_save.h"
 #include "engine/run/pass_walk.h"
+#include "engine/run/run_loop_state.h"
 #include "engine/script/script_table.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -26,13 +30,10 @@
 
 namespace {
 
-FrameStepHooks& g_hooks = frame_step_hooks();
-std::chrono::steady_clock::time_point g_stepStart = std::chrono::steady_clock::now();
-
 // Apply the list changes; true when the step must stop.
 bool check() {
     UpdateActiveLists();
-    return g_pendingRoom != ROOM_NONE;
+    return g_event.run.pending_room != ROOM_NONE;
 }
 
 struct ViewRect {
@@ -61,7 +62,7 @@ bool has_sprite_or_mask(const CInstance* i) {
 }
 
 void refresh_bbox(CInstance* i) {
-    if (g_hooks.update_bbox != nullptr) g_hooks.update_bbox(i);
+    if (g_event.hooks.update_bbox != nullptr) g_event.hooks.update_bbox(i);
 }
 
 // The frame count of the sprite last met in an image advance, kept while no handler has run since
@@ -102,19 +103,19 @@ struct FrameCount {
 }  // namespace
 
 TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
-    : profiled_(section >= 0 && g_profilingFrame) {
+    : profiled_(section >= 0 && g_base.profile.frame) {
     DebugTiming_Push(colour, name);
     if (profiled_) profiler_push(kProfileGroupSection, section);
 }
 
 TimingMarkerScope::~TimingMarkerScope() {
-    if (profiled_ && g_profilingFrame) profiler_pop();
+    if (profiled_ && g_base.profile.frame) profiler_pop();
     DebugTiming_Pop();
 }
 
 void event_pass(int32_t type, int32_t subtype) {
     // The handler is looked up once per object, not per instance.
-    walk_objects_as(g_passCounter++, type, subtype, [&](int32_t index) {
+    walk_objects_as(g_object.instances.pass_counter++, type, subtype, [&](int32_t index) {
         return [run = ResolvedEventRun(resolve_event(index, type, subtype))](CInstance* i) mutable {
             run.perform(i);
         };
@@ -137,7 +138,7 @@ void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
     // Each object's handler of the alarm is looked up once per pass, not per firing.
     for (int32_t a = 0; a < kInstanceAlarms; ++a)
-        walk_objects_as(g_passCounter++, EV_ALARM, a, [a](int32_t index) {
+        walk_objects_as(g_object.instances.pass_counter++, EV_ALARM, a, [a](int32_t index) {
             return [a, handler = resolve_event(index, EV_ALARM, a)](CInstance* i) {
                 int32_t& counter = i->alarm[size_t(a)];
                 if (counter < 0 || --counter != 0) return false;
@@ -180,7 +181,7 @@ void HandleOther() {
         }
         if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
     });
-    uint64_t pass = g_passCounter++;
+    uint64_t pass = g_object.instances.pass_counter++;
     ViewRect r;
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
@@ -197,7 +198,7 @@ void HandleOther() {
             if (outside) perform_event_on_instance(i, i, EV_OTHER, subtype);
         });
     }
-    pass = g_passCounter++;
+    pass = g_object.instances.pass_counter++;
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
@@ -217,10 +218,10 @@ bool HandleInstanceMovement(bool any_path) {
     ProfileScope profile(kProfileGroupSection, kProfileHandleInstanceMovement);
     // A room with a physics world moves its instances through the world; its collision events
     // come from the world's contacts.
-    if (g_hooks.physics != nullptr && g_hooks.physics(any_path)) return true;
-    if (g_hooks.motion != nullptr) return g_hooks.motion(any_path);
+    if (g_event.hooks.physics != nullptr && g_event.hooks.physics(any_path)) return true;
+    if (g_event.hooks.motion != nullptr) return g_event.hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
-    ++g_passCounter;
+    ++g_object.instances.pass_counter;
     for (CInstance* i : Run_Room->active.taking_next()) {
         i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
     }
@@ -228,7 +229,7 @@ bool HandleInstanceMovement(bool any_path) {
 }
 
 void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t timeline, int32_t moment) {
-    if (g_pendingRoom != ROOM_NONE) return;
+    if (g_event.run.pending_room != ROOM_NONE) return;
     const CTimeLine* t = TimeLine_Get(timeline);
     if (t == nullptr) return;
     const uintptr_t entry = t->event_at(moment);
@@ -245,7 +246,7 @@ void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t time
 
 void run_timelines() {
     if (Run_Room == nullptr) return;
-    const uint64_t pass = g_passCounter++;
+    const uint64_t pass = g_object.instances.pass_counter++;
     for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
                                  ? TimeLine_Get(i->timeline_index)
@@ -306,8 +307,8 @@ bool update_passes() {
     room_update_layers(room);
     HandleStep(1);
     if (check()) return false;
-    if (g_hooks.networking != nullptr) g_hooks.networking();
-    if (g_hooks.steam != nullptr) g_hooks.steam();
+    if (g_event.hooks.networking != nullptr) g_event.hooks.networking();
+    if (g_event.hooks.steam != nullptr) g_event.hooks.steam();
     if (check()) return false;
     if (any_timeline) {
         run_timelines();
@@ -315,11 +316,11 @@ bool update_passes() {
     }
     HandleAlarm();
     if (check()) return false;
-    if (g_hooks.keyboard_events != nullptr) g_hooks.keyboard_events();
+    if (g_event.hooks.keyboard_events != nullptr) g_event.hooks.keyboard_events();
     if (check()) return false;
-    if (g_hooks.joystick_events != nullptr) g_hooks.joystick_events();
+    if (g_event.hooks.joystick_events != nullptr) g_event.hooks.joystick_events();
     if (check()) return false;
-    if (g_hooks.mouse_events != nullptr) g_hooks.mouse_events();
+    if (g_event.hooks.mouse_events != nullptr) g_event.hooks.mouse_events();
     if (check()) return false;
     HandleStep(0);
     if (check()) return false;
@@ -327,16 +328,16 @@ bool update_passes() {
     if (check()) return false;
     HandleOther();
     if (check()) return false;
-    if (g_hooks.http != nullptr) g_hooks.http();
+    if (g_event.hooks.http != nullptr) g_event.hooks.http();
     if (check()) return false;
-    if (!physics_ran && g_hooks.collisions != nullptr) {
+    if (!physics_ran && g_event.hooks.collisions != nullptr) {
         ProfileScope profile(kProfileGroupSection, kProfileHandleCollision);
-        g_hooks.collisions();
+        g_event.hooks.collisions();
     }
     if (check()) return false;
     HandleStep(2);
     if (check()) return false;
-    if (g_hooks.particles != nullptr) g_hooks.particles();
+    if (g_event.hooks.particles != nullptr) g_event.hooks.particles();
     return true;
 }
 
@@ -344,30 +345,31 @@ bool update_passes() {
 
 void DoAStep() {
     const auto now = std::chrono::steady_clock::now();
-    g_deltaTime = std::chrono::duration_cast<std::chrono::microseconds>(now - g_stepStart).count();
-    g_stepStart = now;
+    g_event.step.delta_time =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - g_run_loop.step.step_start).count();
+    g_run_loop.step.step_start = now;
     game_load_apply_queued();
     {
         TimingMarkerScope marker(0xFF808080, "Garbage Collector");
-        if (g_hooks.gc != nullptr) g_hooks.gc();
+        if (g_event.hooks.gc != nullptr) g_event.hooks.gc();
     }
     {
         TimingMarkerScope marker(0xFF00FF00, "IO&Quoxa");
-        if (g_hooks.input_state != nullptr) g_hooks.input_state();
+        if (g_event.hooks.input_state != nullptr) g_event.hooks.input_state();
     }
-    if (g_hooks.frozen != nullptr && g_hooks.frozen()) return;
+    if (g_event.hooks.frozen != nullptr && g_event.hooks.frozen()) return;
     if (Run_Room == nullptr) return;
     if (!update_passes()) return;
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
-        if (g_drawEnabled && g_hooks.draw_room != nullptr) {
-            g_hooks.draw_room();
+        if (g_graphics.draw_flags.draw_enabled && g_event.hooks.draw_room != nullptr) {
+            g_event.hooks.draw_room();
             UpdateActiveLists();
         }
     }
     TimingMarkerScope marker(0xFF008080, "Scroll");
     if (Run_Room != nullptr) Run_Room->scroll_backgrounds();
     UpdateActiveLists();
-    ++g_frameCounter;
+    ++g_event.step.frame_counter;
 }

@@ -13,11 +13,13 @@
 #include "engine/networking/network_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/room.h"
 #include "engine/run/pass_walk.h"
+#include "engine/run/run_loop_state.h"
 #include "engine/steam/steam_binding.h"
 
 // What the frame step reaches in the areas below it, and the event passes the input pump calls
@@ -25,22 +27,18 @@
 
 namespace {
 
-// Device 0's mouse in room coordinates, read once per mouse pass.
-int g_mouseRoomX = 0;
-int g_mouseRoomY = 0;
-
 constexpr int32_t kMouseEnter = 10;
 constexpr int32_t kMouseLeave = 11;
 
 void raise_under_pointer(int type, int subtype) {
-    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
+    const float x = float(g_run_loop.step.mouse_room_x), y = float(g_run_loop.step.mouse_room_y);
     walk_pass(type, subtype, [&](CInstance* i) {
         if (i->collision_point(x, y, true)) perform_event_on_instance(i, i, type, subtype);
     });
 }
 
 void update_mouse_room_position() {
-    mouse_room_position(0, &g_mouseRoomX, &g_mouseRoomY);
+    mouse_room_position(0, &g_run_loop.step.mouse_room_x, &g_run_loop.step.mouse_room_y);
 }
 
 // Bits 0 and 1: over or not at the last check; bits 2 and 3: which of them changed.
@@ -50,8 +48,8 @@ void check_mouse_over(CInstance* i, float x, float y) {
 }
 
 void mouse_enter_leave() {
-    ++g_passCounter;
-    const float x = float(g_mouseRoomX), y = float(g_mouseRoomY);
+    ++g_object.instances.pass_counter;
+    const float x = float(g_run_loop.step.mouse_room_x), y = float(g_run_loop.step.mouse_room_y);
     const std::vector<int32_t>& entering = object_list_for(EV_MOUSE, kMouseEnter);
     for (int32_t subtype : {kMouseEnter, kMouseLeave}) {
         for (int32_t index : object_list_for(EV_MOUSE, subtype)) {

@@ -11,16 +11,13 @@
 #include "engine/debug/debugger_link.h"
 #include "engine/io/load_save.h"
 #include "engine/run/game_save_format.h"
+#include "engine/run/run_loop_state.h"
 
 namespace {
 
-int32_t g_queued = -1;         // buffer of the queued load
-uint64_t g_queued_serial = 0;  // the buffer it was when queued
-int32_t g_temporary = -1;      // buffer made by game_load_file, freed after the load
-
 void ForgetTemporary() {
-    if (g_temporary >= 0) buffer_free(g_temporary);
-    g_temporary = -1;
+    if (g_run_loop.load.temporary >= 0) buffer_free(g_run_loop.load.temporary);
+    g_run_loop.load.temporary = -1;
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ bool game_save_file(const char* name) {
 }
 
 void game_load_buffer(int32_t index) {
-    if (g_temporary >= 0) {
+    if (g_run_loop.load.temporary >= 0) {
         DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
         return;
     }
@@ -50,8 +47,8 @@ void game_load_buffer(int32_t index) {
         DebugConsole.Output("WARNING: No buffer available for %d\n", index);
         return;
     }
-    g_queued = index;
-    g_queued_serial = buffer->m_serial;
+    g_run_loop.load.queued = index;
+    g_run_loop.load.queued_serial = buffer->m_serial;
     debug_add_event_tag(2, "Load game");
 }
 
@@ -68,7 +65,7 @@ void game_load_file(const char* name) {
                             (mapped.empty() ? SavePath_Map(name) : mapped).c_str());
         return;
     }
-    if (g_temporary >= 0) {
+    if (g_run_loop.load.temporary >= 0) {
         MemFree(bytes);
         DebugConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
         return;
@@ -78,16 +75,16 @@ void game_load_file(const char* name) {
     if (buffer != nullptr && size > 0) std::memcpy(buffer->m_data, bytes, size);
     MemFree(bytes);
     game_load_buffer(index);
-    g_temporary = index;
+    g_run_loop.load.temporary = index;
 }
 
 bool game_load_apply_queued() {
-    if (g_queued < 0) return false;
-    const int32_t index = g_queued;
-    g_queued = -1;
+    if (g_run_loop.load.queued < 0) return false;
+    const int32_t index = g_run_loop.load.queued;
+    g_run_loop.load.queued = -1;
     IBuffer* buffer = buffer_get(index);
     bool applied = false;
-    if (buffer != nullptr && buffer->m_serial == g_queued_serial) {
+    if (buffer != nullptr && buffer->m_serial == g_run_loop.load.queued_serial) {
         // Read as a fixed run of its bytes: a wrapping buffer would never run out, whatever
         // its counts announced.
         IBuffer bytes(buffer->m_data, buffer->m_used_size, BUFFER_FIXED, 1, false);

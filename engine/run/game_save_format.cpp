@@ -10,15 +10,19 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/variable/global_variables.h"
@@ -539,7 +543,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->persistent = s.persistent;
     i->alarm = s.alarm;
     i->marked = s.marked;
-    if (i->marked) ++g_deletionCount;
+    if (i->marked) ++g_object.deletion_count;
     i->path_index = s.path_index;
     i->path_position = s.path_position;
     i->path_positionprevious = s.path_positionprevious;
@@ -597,7 +601,7 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
         auto* layer = new CRoomLayer;
         *layer = saved.layer;
         room_insert_layer(room, layer);
-        g_layers.layer_id_counter = std::max(g_layers.layer_id_counter, layer->id);
+        g_room.layers.layer_id_counter = std::max(g_room.layers.layer_id_counter, layer->id);
         for (auto& e : saved.elements) layer_insert_element(room, layer, e.release(), current);
     }
     for (SavedInstance& si : s.active) {
@@ -630,12 +634,12 @@ bool GameSave_Write(IBuffer* buffer) {
             return false;
         }
     Writer w(buffer);
-    const GameValues& g = g_gameValues;
+    const GameValues& g = g_event.game_values;
     w.I(kGameSaveTag);
     w.I(GameHeader().gameId);
-    w.I(g_roomIndex);
-    w.I(g_pendingRoom);
-    w.I(g_transitionKind);
+    w.I(g_room.life.room_index);
+    w.I(g_event.run.pending_room);
+    w.I(g_event.run.transition_kind);
     w.I(g.score);
     w.B(g.show_score);
     w.B(g.caption_set);
@@ -647,8 +651,8 @@ bool GameSave_Write(IBuffer* buffer) {
     w.B(g.show_health);
     w.T(game_caption_text(g.caption_health));
     w.I(g.cursor_sprite);
-    w.I(int32_t(g_frameCounter));
-    w.B(g_drawEnabled);
+    w.I(int32_t(g_event.step.frame_counter));
+    w.B(g_graphics.draw_flags.draw_enabled);
     globals_save(buffer);
     WriteCameras(w);
     w.I(rooms);
@@ -737,9 +741,9 @@ std::unique_ptr<SavedGame> GameSave_Read(IBuffer* buffer) {
 }
 
 void GameSave_Apply(SavedGame& s) {
-    GameValues& g = g_gameValues;
-    g_pendingRoom = s.pending_room;
-    g_transitionKind = s.transition_kind;
+    GameValues& g = g_event.game_values;
+    g_event.run.pending_room = s.pending_room;
+    g_event.run.transition_kind = s.transition_kind;
     g.score = s.score;
     g.show_score = s.show_score;
     g.caption_set = s.caption_set;
@@ -755,8 +759,8 @@ void GameSave_Apply(SavedGame& s) {
     g.show_health = s.show_health;
     caption(&g.caption_health, s.caption_health);
     g.cursor_sprite = s.cursor_sprite;
-    g_frameCounter = s.step_counter;
-    g_drawEnabled = s.draw_enabled;
+    g_event.step.frame_counter = s.step_counter;
+    g_graphics.draw_flags.draw_enabled = s.draw_enabled;
     globals_apply(&s.globals, &s.global_flags);
     camera_manager_replace_all(std::move(s.cameras));
     Room_ReplaceAllInPlay(

@@ -6,30 +6,30 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_link.h"
-#include "engine/debug/debugger_state.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/pacing_clock.h"
+#include "engine/run/run_loop_state.h"
 #include "engine/script_object/js_math.h"
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_tick.h"
 #include "platform/window/process_messages.h"
 
 namespace {
-
-int64_t g_lastPass = 0;
-int64_t g_fpsWindow = 0;
-int32_t g_frameCount = 0;
 
 // The current room's speed, a speed of 0 or less written back as 1; 60 without a room. In layer
 // mode the frame timer's rate, 60 when it runs free.
@@ -63,9 +63,9 @@ int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
 }
 
 void main_loop_enter() {
-    g_lastPass = g_fpsWindow = pacing_now_us();
-    g_framesPerSecond = 0;
-    g_frameCount = 0;
+    g_run_loop.main_loop.last_pass = g_run_loop.main_loop.fps_window = pacing_now_us();
+    g_event.pacing.frames_per_second = 0;
+    g_run_loop.main_loop.frame_count = 0;
     ProcessMessages();
     VerboseConsole.Output("**********************************.\n");
     VerboseConsole.Output("Entering main loop.\n");
@@ -78,21 +78,22 @@ void Run_Start() {
     input_dispatch_set_layer_mode(GameHeader().layerMode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
-    if (g_runState == 0) {
-        g_runState = 1;
+    if (g_event.run.running == 0) {
+        g_event.run.running = 1;
         start_game();
     }
     // Without a room to play a headless run has nothing to do; one whose first room ended it stops
     // before the first step.
     const bool headless = CommandLine_Options().headless;
-    if (Run_Room == nullptr && headless && g_pendingRoom == ROOM_NONE) g_pendingRoom = ROOM_GAME_END;
-    g_runState = headless && g_pendingRoom == ROOM_GAME_END ? 0 : 1;
-    g_debugger_paused = false;
+    if (Run_Room == nullptr && headless && g_event.run.pending_room == ROOM_NONE)
+        g_event.run.pending_room = ROOM_GAME_END;
+    g_event.run.running = headless && g_event.run.pending_room == ROOM_GAME_END ? 0 : 1;
+    g_debug.link.paused = false;
     main_loop_enter();
 }
 
 void load_queued_game() {
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
     IO_ClearState();
     // Loading a saved game belongs to the game-save area; nothing is queued without it.
 }
@@ -101,52 +102,52 @@ namespace {
 
 int32_t main_tick() {
     int64_t now = pacing_now_us();
-    if (now < g_lastPass) g_lastPass = now;
+    if (now < g_run_loop.main_loop.last_pass) g_run_loop.main_loop.last_pass = now;
     const bool layer_mode = GameHeader().layerMode;
     if (layer_mode) Timer_Tick();
     const int32_t rate = room_rate();
-    g_targetRate = rate;
+    g_event.pacing.target_rate = rate;
     // The profiler's own time of the previous frame is not the game's.
-    const int64_t elapsed = now - g_lastPass - profiler_frame_overhead();
+    const int64_t elapsed = now - g_run_loop.main_loop.last_pass - profiler_frame_overhead();
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, elapsed);
-    if (g_sleepEnabled) {
+    if (g_event.pacing.sleep_enabled) {
         if (CommandLine_Options().alternateSyncMethod) sleep = 0;
         if (CommandLine_Options().unpaced) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait", kProfileRoomSpeedSync);
         pacing_sleep_us(sleep);
     }
-    if (g_runState == 0) return 60;
+    if (g_event.run.running == 0) return 60;
     now = pacing_now_us();
-    g_lastPass = now;
-    if (now < g_fpsWindow) g_fpsWindow = now;
-    if (now / 1000000 > g_fpsWindow / 1000000) {
-        g_framesPerSecond = g_frameCount;
-        g_frameCount = 0;
-        g_fpsWindow = now;
+    g_run_loop.main_loop.last_pass = now;
+    if (now < g_run_loop.main_loop.fps_window) g_run_loop.main_loop.fps_window = now;
+    if (now / 1000000 > g_run_loop.main_loop.fps_window / 1000000) {
+        g_event.pacing.frames_per_second = g_run_loop.main_loop.frame_count;
+        g_run_loop.main_loop.frame_count = 0;
+        g_run_loop.main_loop.fps_window = now;
     }
-    ++g_frameCount;
+    ++g_run_loop.main_loop.frame_count;
     SoundTick();
     debug_service_frame();
-    if (!g_debugger_paused) {
+    if (!g_debug.link.paused) {
         window_resize_countdown_step();
-        if (g_playHarnessOn) PlayHarness_StepBegin();
+        if (g_io.play.harness_on) PlayHarness_StepBegin();
         Start_Frame();
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
-        End_Frame(g_pendingRoom < 0 && g_drawEnabled);
-        if (g_playHarnessOn) PlayHarness_StepEnd();
-        if (GameChange_Request().pending) g_pendingRoom = ROOM_ABORT;
-        const int32_t code = g_pendingRoom;
+        End_Frame(g_event.run.pending_room < 0 && g_graphics.draw_flags.draw_enabled);
+        if (g_io.play.harness_on) PlayHarness_StepEnd();
+        if (GameChange_Request().pending) g_event.run.pending_room = ROOM_ABORT;
+        const int32_t code = g_event.run.pending_room;
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {
-            g_runState = 0;
+            g_event.run.running = 0;
             return 60;
         }
         if (code == ROOM_LOAD_GAME) {
             load_queued_game();
         } else if (code == ROOM_RESTART) {
             // Consumed before the restart, so a game that cannot start a room does not restart again.
-            g_pendingRoom = ROOM_NONE;
+            g_event.run.pending_room = ROOM_NONE;
             end_game();
             // The restarted game learns of the pads that are already connected.
             gamepad_announce_connected();

@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "engine/base/steady_clock.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/io/clock.h"
+#include "engine/run/run_loop_state.h"
 #include "platform/window/process_messages.h"
-
-namespace {
 
 void SleepPumping(int64_t us) {
     if (us <= 0) return;
@@ -16,25 +16,24 @@ void SleepPumping(int64_t us) {
     const int64_t end = steady_microseconds() + us;
     const int64_t timed = sleep_timed_part_us(us);
     if (timed > 0) std::this_thread::sleep_for(std::chrono::microseconds(timed));
-    while (steady_microseconds() < end && g_runState != 0) {
+    while (steady_microseconds() < end && g_event.run.running != 0) {
         ProcessMessages();
         std::this_thread::yield();
     }
 }
 
+namespace {
 constexpr PacingClock kRealClock{steady_microseconds, SleepPumping};
-PacingClock g_clock = kRealClock;
-
 }  // namespace
 
 int64_t pacing_now_us() {
-    return g_clock.now_us();
+    return g_run_loop.main_loop.clock.now_us();
 }
 
 void pacing_sleep_us(int64_t us) {
-    g_clock.sleep_us(us);
+    g_run_loop.main_loop.clock.sleep_us(us);
 }
 
 void pacing_set_clock(const PacingClock* clock) {
-    g_clock = clock != nullptr ? *clock : kRealClock;
+    g_run_loop.main_loop.clock = clock != nullptr ? *clock : kRealClock;
 }

@@ -10,6 +10,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 
 // For each object with the handler, for_object(index) gives what is delivered to each of its
@@ -45,5 +46,5 @@ void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver)
 // A pass of its own: takes the next pass number.
 template <class Deliver>
 void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
-    walk_pass_as(g_passCounter++, type, subtype, deliver);
+    walk_pass_as(g_object.instances.pass_counter++, type, subtype, deliver);
 }

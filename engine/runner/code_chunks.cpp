@@ -13,46 +13,22 @@
 #include "engine/data/game_header.h"
 #include "engine/interpreter/calls.h"
 #include "engine/runner/code_chunks_old.h"
+#include "engine/runner/runner_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 
 namespace {
 
-struct Entry {
-    std::string name;
-    size_t code;  // offset of the code bytes in the chunk copy
-    uint32_t length;
-    int32_t locals;
-    int32_t arguments;
-    uint32_t start;  // where execution begins inside the code
-};
-
-struct Chain {
-    std::string name;
-    int32_t kind;  // variables: scope kind; functions: unused
-    int32_t index;
-    uint32_t count;
-    uint32_t first;  // container offset of the first referring instruction
-};
-
-int32_t g_codeEntries = 0;
-std::vector<uint8_t> g_chunk;  // a copy of the CODE chunk's data, patched in place
-size_t g_chunkStart = 0;       // container offset of its first byte
-std::vector<Entry> g_entries;
-std::vector<Chain> g_variables;
-std::vector<Chain> g_functions;
-std::string g_error;
-
 void fail(const std::string& message) {
-    if (g_error.empty()) g_error = message;
+    if (g_runner.code_chunks.error.empty()) g_runner.code_chunks.error = message;
 }
 
 // Records that fit the rest of the chunk: a count larger than that is refused.
 bool read_chains(ChunkReader& reader, size_t at, uint64_t count, size_t size, bool variables,
-                 std::vector<Chain>& out) {
+                 std::vector<CodeChunkChain>& out) {
     if (!reader.Array(at, count, size)) return false;
     for (uint64_t i = 0; i < count; ++i, at += size) {
-        Chain c;
+        CodeChunkChain c;
         c.name = reader.Text(at);
         if (variables) {
             c.kind = reader.I32(at + 4);
@@ -70,9 +46,9 @@ bool read_chains(ChunkReader& reader, size_t at, uint64_t count, size_t size, bo
 // The chunk-copy offset of the operand word of the instruction at a container offset, when that
 // word lies inside a routine; else npos.
 size_t operand_at(uint32_t instruction) {
-    if (instruction < g_chunkStart) return std::string::npos;
-    const size_t at = instruction - g_chunkStart;
-    for (const Entry& e : g_entries)
+    if (instruction < g_runner.code_chunks.chunk_start) return std::string::npos;
+    const size_t at = instruction - g_runner.code_chunks.chunk_start;
+    for (const CodeChunkEntry& e : g_runner.code_chunks.entries)
         if (at >= e.code && at + 8 <= e.code + e.length) return at + 4;
     return std::string::npos;
 }
@@ -85,13 +61,13 @@ constexpr int kFunctionDistanceBits = 32;
 
 // Walks a chain, patching each reference; refuses links that leave the code or loop beyond the
 // count the chunk gives. A variable keeps the top 4 bits of its operand.
-void patch_chain(const Chain& c, uint32_t id, int distance_bits, const char* what) {
+void patch_chain(const CodeChunkChain& c, uint32_t id, int distance_bits, const char* what) {
     uint32_t at = c.first;
     for (uint32_t i = 0; i < c.count; ++i) {
         const size_t operand = operand_at(at);
         if (operand == std::string::npos)
             return fail("reference chain of " + std::string(what) + " " + c.name + " leaves the code");
-        uint8_t* p = &g_chunk[operand];
+        uint8_t* p = &g_runner.code_chunks.chunk[operand];
         const uint32_t word = bytecode::read_word(p);
         const int shift = 32 - distance_bits;
         const int32_t distance = int32_t(word << shift) >> shift;
@@ -100,7 +76,7 @@ void patch_chain(const Chain& c, uint32_t id, int distance_bits, const char* wha
     }
 }
 
-int32_t variable_id(const Chain& c) {
+int32_t variable_id(const CodeChunkChain& c) {
     if (c.kind == -6 || c.index == -6) return builtin_variable_find(c.name.c_str());
     return c.index + VARIABLE_ID_BASE;
 }
@@ -126,19 +102,19 @@ std::vector<std::string> read_strings(const FormContainer& form) {
 }  // namespace
 
 bool Code_FirstPass(ChunkReader& reader) {
-    g_codeEntries = int32_t(reader.PointerList(reader.Start()).size());
+    g_runner.code_chunks.code_entries = int32_t(reader.PointerList(reader.Start()).size());
     return reader.Ok();
 }
 
 int32_t Code_EntryCount() {
-    return g_codeEntries;
+    return g_runner.code_chunks.code_entries;
 }
 
 // An entry of the older format: its name, its length and the instructions right after them,
 // rewritten to the current opcode numbering.
 bool read_old_entry(ChunkReader& reader, uint32_t at, size_t i) {
     if (!reader.Record(at, 8)) return false;
-    Entry e;
+    CodeChunkEntry e;
     e.name = reader.Text(at);
     e.length = reader.U32(at + 4);
     e.locals = e.arguments = 0;
@@ -149,20 +125,21 @@ bool read_old_entry(ChunkReader& reader, uint32_t at, size_t i) {
     }
     e.code = size_t(at) + 8 - reader.Start();
     // An entry listed twice is renumbered once.
-    const bool seen = std::any_of(g_entries.begin(), g_entries.end(),
-                                  [&](const Entry& other) { return other.code == e.code; });
-    if (!seen) old_bytecode::remap_code(g_chunk.data() + e.code, e.length);
-    g_entries.push_back(std::move(e));
+    const bool seen = std::any_of(g_runner.code_chunks.entries.begin(), g_runner.code_chunks.entries.end(),
+                                  [&](const CodeChunkEntry& other) { return other.code == e.code; });
+    if (!seen) old_bytecode::remap_code(g_runner.code_chunks.chunk.data() + e.code, e.length);
+    g_runner.code_chunks.entries.push_back(std::move(e));
     return true;
 }
 
 bool CODE_Remap(ChunkReader& reader) {
+    CodeChunksState& chunks = g_runner.code_chunks;
     const std::vector<uint32_t> list = reader.PointerList(reader.Start());
     if (!reader.Ok() || list.empty()) return reader.Ok();
-    g_entries.clear();
-    g_chunkStart = reader.Start();
+    chunks.entries.clear();
+    chunks.chunk_start = reader.Start();
     const uint8_t* data = reader.At(reader.Start(), reader.Length());
-    g_chunk.assign(data, data + reader.Length());
+    chunks.chunk.assign(data, data + reader.Length());
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
         if (!GameHeader().newBytecode) {
@@ -170,7 +147,7 @@ bool CODE_Remap(ChunkReader& reader) {
             continue;
         }
         if (!reader.Record(at, 20)) return false;
-        Entry e;
+        CodeChunkEntry e;
         e.name = reader.Text(at);
         e.length = reader.U32(at + 4);
         e.locals = reader.U16(at + 8);
@@ -182,7 +159,7 @@ bool CODE_Remap(ChunkReader& reader) {
             return false;
         }
         e.code = size_t(code) - reader.Start();
-        g_entries.push_back(std::move(e));
+        chunks.entries.push_back(std::move(e));
     }
     return true;
 }
@@ -190,20 +167,22 @@ bool CODE_Remap(ChunkReader& reader) {
 bool VARI_Load(ChunkReader& reader) {
     // The older format: records of name, count and first reference fill the chunk.
     if (!GameHeader().newBytecode)
-        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false, g_variables);
+        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false,
+                           g_runner.code_chunks.variables);
     const size_t start = reader.Start();
     if (!reader.Span(start, 12)) return false;
     const uint64_t count = (reader.Length() - 12) / 20;
-    return read_chains(reader, start + 12, count, 20, true, g_variables);
+    return read_chains(reader, start + 12, count, 20, true, g_runner.code_chunks.variables);
 }
 
 bool FUNC_Load(ChunkReader& reader) {
     if (!GameHeader().newBytecode)
-        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false, g_functions);
+        return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false,
+                           g_runner.code_chunks.functions);
     size_t at = reader.Start();
     const uint32_t count = reader.U32(at);
     at += 4;
-    if (!read_chains(reader, at, count, 12, false, g_functions)) return false;
+    if (!read_chains(reader, at, count, 12, false, g_runner.code_chunks.functions)) return false;
     at += size_t(count) * 12;
     if (at >= reader.End()) return true;  // no code-locals block
     const uint32_t codes = reader.U32(at);
@@ -223,20 +202,21 @@ bool FUNC_Load(ChunkReader& reader) {
 }
 
 bool Code_Finish(const FormContainer& form, std::string& error) {
-    if (!g_error.empty()) {
-        error = g_error;
-        g_error.clear();
+    CodeChunksState& chunks = g_runner.code_chunks;
+    if (!chunks.error.empty()) {
+        error = chunks.error;
+        chunks.error.clear();
         return false;
     }
     // The older format names every variable through one list: a name not yet there is added.
     const bool old = !GameHeader().newBytecode;
-    if (old && (!g_entries.empty() || !g_variables.empty())) Variable_NamesUseDynamicList();
-    for (const Chain& c : g_variables) {
+    if (old && (!chunks.entries.empty() || !chunks.variables.empty())) Variable_NamesUseDynamicList();
+    for (const CodeChunkChain& c : chunks.variables) {
         const int32_t id = old ? Variable_FindOrAddAny(c.name.c_str()) : variable_id(c);
         if (id < 0) fail("Error on load\nUnable to find variable " + c.name + "\n");
         patch_chain(c, uint32_t(id), old ? kOldVariableDistanceBits : kVariableDistanceBits, "variable");
     }
-    for (const Chain& c : g_functions) {
+    for (const CodeChunkChain& c : chunks.functions) {
         const int32_t id = function_id(c.name);
         if (id < 0) fail("Error on load\nUnable to find function " + c.name + "\n");
         patch_chain(c, uint32_t(id), kFunctionDistanceBits, "function");
@@ -244,10 +224,10 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
     std::vector<std::string> strings = read_strings(form);
     std::vector<std::unique_ptr<VMBuffer>> routines;
     int32_t chain_locals = 0;
-    for (const Entry& e : g_entries) chain_locals = std::max(chain_locals, e.locals);
-    for (size_t i = 0; i < g_entries.size() && g_error.empty(); ++i) {
-        Entry& e = g_entries[i];
-        const uint8_t* code = g_chunk.data() + e.code;
+    for (const CodeChunkEntry& e : chunks.entries) chain_locals = std::max(chain_locals, e.locals);
+    for (size_t i = 0; i < chunks.entries.size() && chunks.error.empty(); ++i) {
+        CodeChunkEntry& e = chunks.entries[i];
+        const uint8_t* code = chunks.chunk.data() + e.code;
         if (old) e.locals = old_bytecode::locals_needed(code, e.length, Variable_InstanceCount());
         bytecode::Limits limits;
         limits.strings = int32_t(strings.size());
@@ -272,8 +252,8 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         if (routines.back()->instruction_at(e.start) < 0)
             fail("code entry " + std::to_string(i) + " (" + e.name + ") starts inside an instruction");
     }
-    if (!g_error.empty()) {
-        error = g_error;
+    if (!chunks.error.empty()) {
+        error = chunks.error;
         Code_Reset();
         return false;
     }
@@ -281,20 +261,14 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         bytecode_strings_set(std::move(strings));
         bytecode_routines_set(std::move(routines));
     }
-    g_entries.clear();
-    g_chunk.clear();
-    g_variables.clear();
-    g_functions.clear();
+    chunks.entries.clear();
+    chunks.chunk.clear();
+    chunks.variables.clear();
+    chunks.functions.clear();
     return true;
 }
 
 void Code_Reset() {
-    g_codeEntries = 0;
-    g_chunk.clear();
-    g_chunkStart = 0;
-    g_entries.clear();
-    g_variables.clear();
-    g_functions.clear();
-    g_error.clear();
+    g_runner.code_chunks = CodeChunksState{};
     bytecode_tables_clear();
 }

@@ -6,12 +6,11 @@
 
 #include "engine/base/decimal_text.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/runner/runner_state.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
 
 namespace {
-
-std::string g_token;
 
 bool OnlySeparatorsFrom(size_t position, const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -28,16 +27,17 @@ void ApplyLaunchText(const std::string& token) {
 }  // namespace
 
 size_t CommandLine_NextToken(size_t position, const char* text) {
-    g_token.clear();
+    g_runner.parsed_token.clear();
     if (OnlySeparatorsFrom(position, text)) return position + std::strlen(text + position);
-    position = File_NextArgumentToken(text, position, g_token);
-    if (g_token.size() > kCommandLineMaxTokenLength) g_token.resize(kCommandLineMaxTokenLength);
-    CommandLine_AddToken(g_token);
+    position = File_NextArgumentToken(text, position, g_runner.parsed_token);
+    if (g_runner.parsed_token.size() > kCommandLineMaxTokenLength)
+        g_runner.parsed_token.resize(kCommandLineMaxTokenLength);
+    CommandLine_AddToken(g_runner.parsed_token);
     return position;
 }
 
 const char* CommandLine_CurrentToken() {
-    return g_token.c_str();
+    return g_runner.parsed_token.c_str();
 }
 
 void ParseCommandLine(const char* text) {
@@ -58,12 +58,12 @@ void ParseCommandLine(const char* text) {
     const auto value = [&](std::string& into) {
         if (OnlySeparatorsFrom(position, text)) return false;
         position = CommandLine_NextToken(position, text);
-        into = g_token;
+        into = g_runner.parsed_token;
         return true;
     };
     while (!OnlySeparatorsFrom(position, text)) {
         position = CommandLine_NextToken(position, text);
-        const std::string token = g_token;
+        const std::string token = g_runner.parsed_token;
         std::string argument;
         if (token == "-debug") {
             if (GameFilePath_Get() == nullptr) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/chunk_reader.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-GameHeaderValues& g_header = GameHeader();
-
 namespace hdr = gamedata::header;
 
 uint32_t Word(ChunkReader& reader, int n) {
@@ -23,7 +22,7 @@ uint32_t Word(ChunkReader& reader, int n) {
 
 // Values both passes read; false when the header is too short for its version.
 bool ReadWindowValues(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     if (h.version < 8) return reader.Ok();
     h.windowWidth = int32_t(Word(reader, hdr::kWindowWidth));
     h.windowHeight = int32_t(Word(reader, hdr::kWindowHeight));
@@ -35,7 +34,7 @@ bool ReadWindowValues(ChunkReader& reader) {
 }  // namespace
 
 bool GameHeader_ReadFirstPass(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
     h.headerLength = reader.Length();
     const uint32_t word0 = Word(reader, hdr::kVersionWord);
@@ -62,7 +61,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     }
     // The object runtime's full mode: chosen by the data, fixed for the run.
     h.scriptObjectMode = h.version >= 8 && (h.infoFlags & 0x8000u) != 0;
-    g_scriptObjectMode = h.scriptObjectMode;
+    g_code.script_object_mode = h.scriptObjectMode;
     if (h.infoFlags & 0x1000u) h.externalCallsOff = true;
     h.newBytecode = h.version >= 15;
     h.generation = 800;
@@ -71,7 +70,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
 }
 
 bool GameHeader_Apply(ChunkReader& reader) {
-    GameHeaderValues& h = g_header;
+    GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
     h.headerLength = reader.Length();
     h.version = int(Word(reader, hdr::kVersionWord) >> 8 & 0xFF);

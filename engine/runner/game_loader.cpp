@@ -14,6 +14,7 @@
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/game_descriptor.h"
@@ -40,6 +41,7 @@
 #include "engine/runner/game_options_load.h"
 #include "engine/runner/languages.h"
 #include "engine/runner/runner_options.h"
+#include "engine/runner/runner_state.h"
 #include "engine/runner/startup.h"
 #include "engine/runner/texture_chunk.h"
 #include "engine/runner/unflatten.h"
@@ -58,17 +60,6 @@
 namespace {
 
 constexpr const char* kSource = "Files/Runner/Runner_Form";
-
-GameDescriptor* g_descriptor = nullptr;
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
-IniFile* g_optionsIni = nullptr;
-uint8_t* g_debugFile = nullptr;
-DebugSideFile g_debugSide;
-OrientationSettings g_orientation;
-std::string g_firstGamePath;
-// Strings chunk of the first pass.
-uint32_t g_stringCount = 0;
 
 using gamedata::MakeTag;
 
@@ -157,73 +148,77 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
 // slots 0, 1, 2 ..., the first global-count names the global variables in the same slots; then
 // the global-variables object.
 void SetUpVariableNames() {
-    if (g_descriptor == nullptr) return;
-    const int32_t globals = std::max(g_descriptor->globalVariableCount, 0);
-    const int32_t instances = std::max(g_descriptor->instanceVariableCount, 0);
+    const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
+    if (descriptor == nullptr) return;
+    const int32_t globals = std::max(descriptor->globalVariableCount, 0);
+    const int32_t instances = std::max(descriptor->instanceVariableCount, 0);
     Variable_NamesInit(globals, instances);
-    const NameRecord* names = g_descriptor->variableNames;
+    const NameRecord* names = descriptor->variableNames;
     for (int32_t i = 0; names != nullptr && names[i].name != nullptr && i < std::max(globals, instances);
          ++i) {
         if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
         if (i < globals) Variable_SetName(names[i].name, SCOPE_GLOBAL, i);
     }
-    if (g_GlobalObject == nullptr) global_object_create();
+    if (g_code.global_object == nullptr) global_object_create();
 }
 
 // Gives the compiled code's name records their run-time ids.
 void ResolveDescriptorNames() {
-    if (g_descriptor == nullptr) return;
+    const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
+    if (descriptor == nullptr) return;
     const int32_t users =
-        std::max({g_descriptor->globalVariableCount, g_descriptor->instanceVariableCount, int32_t(0)});
-    code::bind_names(g_descriptor->variableNames, users, g_descriptor->functionNames);
+        std::max({descriptor->globalVariableCount, descriptor->instanceVariableCount, int32_t(0)});
+    code::bind_names(descriptor->variableNames, users, descriptor->functionNames);
 }
 
 }  // namespace
 
 const uint8_t* GameData_Data() {
-    return g_data;
+    return g_runner.game_loader.data;
 }
 
 size_t GameData_Size() {
-    return g_size;
+    return g_runner.game_loader.size;
 }
 
 const GameDescriptor* GameData_Descriptor() {
-    return g_descriptor;
+    return g_runner.game_loader.descriptor;
 }
 
 const IniFile* RunnerOptions_Ini() {
-    return g_optionsIni;
+    return g_runner.game_loader.options_ini;
 }
 
 OrientationSettings& Orientation_Settings() {
-    return g_orientation;
+    return g_runner.game_loader.orientation;
 }
 
 const DebugSideFile& DebugFile_Get() {
-    return g_debugSide;
+    return g_runner.game_loader.debug_side;
 }
 
 bool RunnerLoadGame(const GameDescriptor& descriptor) {
+    GameLoaderState& loader = g_runner.game_loader;
     const char* commandLinePath = GameFilePath_Get();
     VerboseConsole.Output("RunnerLoadGame: %s\n", commandLinePath != nullptr ? commandLinePath : "(null)");
-    g_descriptor = static_cast<GameDescriptor*>(MemAlloc(sizeof(GameDescriptor), kSource, __LINE__, true));
-    *g_descriptor = descriptor;
+    loader.descriptor =
+        static_cast<GameDescriptor*>(MemAlloc(sizeof(GameDescriptor), kSource, __LINE__, true));
+    *loader.descriptor = descriptor;
     Code_SetCompiledFunctions(descriptor.compiledFunctions, descriptor.compiledFunctionCount);
 
     // The game is always the embedded one: its files are those beside the executable.
     const std::string gamePath = ExecutablePath_Get();
     GameFilePath_Set(gamePath.c_str());
     WorkingDirectory_Set(GameDirectory_Get());
-    if (g_firstGamePath.empty()) g_firstGamePath = gamePath;
+    if (loader.first_game_path.empty()) loader.first_game_path = gamePath;
 
     const std::string iniPath = Beside(gamePath, "options.ini");
     if (!iniPath.empty() && IsPlainFile(iniPath)) {
         VerboseConsole.Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-        delete g_optionsIni;
-        g_optionsIni = new IniFile();
-        IniFile_Load(*g_optionsIni, iniPath.c_str());
-        Options_ReadIni(g_optionsIni);
+        delete loader.options_ini;
+        loader.options_ini = new IniFile();
+        IniFile_Load(*loader.options_ini, iniPath.c_str());
+        Options_ReadIni(loader.options_ini);
     }
 
     // The debug side file: the executable's name with its extension replaced by ".vqdebug".
@@ -238,20 +233,20 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
             const long length = std::ftell(file);
             std::fseek(file, 0, SEEK_SET);
             if (length > 0) {
-                MemFree(g_debugFile);
-                g_debugFile = static_cast<uint8_t*>(MemAlloc(size_t(length), kSource, __LINE__, false));
-                if (std::fread(g_debugFile, 1, size_t(length), file) == size_t(length))
-                    DebugFile_Load(g_debugFile, size_t(length));
+                MemFree(loader.debug_file);
+                loader.debug_file = static_cast<uint8_t*>(MemAlloc(size_t(length), kSource, __LINE__, false));
+                if (std::fread(loader.debug_file, 1, size_t(length), file) == size_t(length))
+                    DebugFile_Load(loader.debug_file, size_t(length));
             }
             std::fclose(file);
         }
     }
 
     VerboseConsole.Output("Reading File %s\n", gamePath.c_str());
-    g_data = descriptor.data;
-    g_size = descriptor.dataLength;
-    if (g_data != nullptr && g_size >= 4) {
-        const uint32_t first = ReadLE32(g_data);
+    loader.data = descriptor.data;
+    loader.size = descriptor.dataLength;
+    if (loader.data != nullptr && loader.size >= 4) {
+        const uint32_t first = ReadLE32(loader.data);
         if (first == 0x4D524F46u || first == 0x464F524Du) VerboseConsole.Output("IFF wad found\n");
     }
     return false;
@@ -278,7 +273,7 @@ void chunk_first_pass(const uint8_t* data, size_t size) {
             Code_FirstPass(reader);
         } else if (chunk.tag == MakeTag("STRG")) {
             VerboseConsole.Output("ID_STRG\n");
-            g_stringCount = reader.U32(reader.Start());
+            g_runner.game_loader.string_count = reader.U32(reader.Start());
         } else if (chunk.tag == MakeTag("VARI")) {
             VerboseConsole.Output("VARI_Load()\n");
             VARI_Load(reader);
@@ -289,7 +284,7 @@ void chunk_first_pass(const uint8_t* data, size_t size) {
 
 bool LoadGameData() {
     VerboseConsole.Output("LoadGameData()\n");
-    return chunk_dispatch(g_data, g_size);
+    return chunk_dispatch(g_runner.game_loader.data, g_runner.game_loader.size);
 }
 
 bool chunk_dispatch(const uint8_t* data, size_t size) {
@@ -347,12 +342,13 @@ void DebugFile_Load(const uint8_t* data, size_t size) {
         VerboseConsole.Output("Process Chunk: %s   %d\n", gamedata::TagText(chunk.tag).c_str(),
                               int(chunk.length));
         if (chunk.length < 4) continue;
-        if (chunk.tag == MakeTag("DBGI")) g_debugSide.dbgi = chunk.data + 4;
-        if (chunk.tag == MakeTag("SCPT")) g_debugSide.scpt = chunk.data + 4;
+        if (chunk.tag == MakeTag("DBGI")) g_runner.game_loader.debug_side.dbgi = chunk.data + 4;
+        if (chunk.tag == MakeTag("SCPT")) g_runner.game_loader.debug_side.scpt = chunk.data + 4;
         if (chunk.tag == MakeTag("INST")) {
             // The count is kept only as far as the chunk holds its words.
-            g_debugSide.instCount = std::min<uint32_t>(ReadLE32(chunk.data), (chunk.length - 4) / 4);
-            g_debugSide.inst = chunk.data + 4;
+            g_runner.game_loader.debug_side.instCount =
+                std::min<uint32_t>(ReadLE32(chunk.data), (chunk.length - 4) / 4);
+            g_runner.game_loader.debug_side.inst = chunk.data + 4;
         }
     }
 }
@@ -363,10 +359,10 @@ void Options_ReadIni(const IniFile* ini) {
     const auto orientation = [ini](const char* key, bool& value) {
         if (const IniFile::Key* entry = ini->FindKey("DEFAULT", key)) value = IniSwitch(entry->value);
     };
-    orientation("OrientLandscape", g_orientation.landscape);
-    orientation("OrientPortrait", g_orientation.portrait);
-    orientation("OrientLandscapeFlipped", g_orientation.landscapeFlipped);
-    orientation("OrientPortraitFlipped", g_orientation.portraitFlipped);
+    orientation("OrientLandscape", g_runner.game_loader.orientation.landscape);
+    orientation("OrientPortrait", g_runner.game_loader.orientation.portrait);
+    orientation("OrientLandscapeFlipped", g_runner.game_loader.orientation.landscapeFlipped);
+    orientation("OrientPortraitFlipped", g_runner.game_loader.orientation.portraitFlipped);
     CommandLineOptions& options = CommandLine_Options();
     if (const IniFile::Key* debug = ini->FindKey("DEFAULT", "Debug");
         debug != nullptr && DecimalText_ToInt(debug->value) != 0) {
@@ -434,16 +430,17 @@ bool prepare_game_steps() {
 }
 
 void GameData_Unload() {
+    GameLoaderState& loader = g_runner.game_loader;
     Code_SetCompiledFunctions(nullptr, 0);
     Path_FreeAll();
     TimeLine_FreeAll();
-    g_data = nullptr;
-    g_size = 0;
-    MemFree(g_descriptor);
-    g_descriptor = nullptr;
-    MemFree(g_debugFile);
-    g_debugFile = nullptr;
-    g_debugSide = DebugSideFile{};
-    delete g_optionsIni;
-    g_optionsIni = nullptr;
+    loader.data = nullptr;
+    loader.size = 0;
+    MemFree(loader.descriptor);
+    loader.descriptor = nullptr;
+    MemFree(loader.debug_file);
+    loader.debug_file = nullptr;
+    loader.debug_side = DebugSideFile{};
+    delete loader.options_ini;
+    loader.options_ini = nullptr;
 }

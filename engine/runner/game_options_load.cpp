@@ -7,6 +7,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/window_control.h"
 
@@ -75,7 +76,7 @@ bool Options_LoadChunk(ChunkReader& reader) {
     if (CommandLine_Options().windowedOnly) o.fullScreen = false;
     // Taken at once: the window colour, the cursor switch and whether every error aborts.
     window_set_colour_direct(int(o.windowColour));
-    g_start_options.show_cursor_option = o.showCursor;
+    g_graphics.start_options.show_cursor_option = o.showCursor;
     error_state().abort_on_error = o.abortOnError;
 
     const uint32_t count = reader.U32(constantsAt);

@@ -1,18 +1,15 @@
 #include "engine/runner/release_mode.h"
 
 #include "engine/graphics/vertex_buffer.h"
+#include "engine/runner/runner_state.h"
 #include "engine/support/ds_builtins.h"
 
-namespace {
-bool g_validate = true;
-}
-
 void SetReleaseMode(bool validate) {
-    g_validate = validate;
-    g_DsGridCheckMode = validate;
+    g_runner.release_validate = validate;
+    g_support.ds.grid_check_mode = validate;
     vertex_set_release_mode(validate);
 }
 
 bool ReleaseMode_Validating() {
-    return g_validate;
+    return g_runner.release_validate;
 }

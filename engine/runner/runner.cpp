@@ -18,6 +18,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
@@ -36,6 +37,7 @@
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/game_loader.h"
+#include "engine/runner/runner_state.h"
 #include "engine/runner/startup.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_hardware.h"
@@ -49,8 +51,6 @@
 #include "platform/window/process_messages.h"
 
 namespace {
-
-std::string g_commandLine;
 
 void CrashHandler(int) {
     static const char kText[] = "Exception detected during the unit tests!\n";
@@ -68,6 +68,7 @@ void InstallHeadlessHandlers() {
 // signal, ends the process at once: the save files are written by rename, so none is torn, and the
 // temporary file of a write in progress is removed.
 constexpr unsigned kStopGraceSeconds = 5;
+// Outside the record: read by the signal handler, which also writes the first.
 volatile sig_atomic_t g_stopSignal = 0;
 volatile sig_atomic_t g_inRunLoop = 0;
 
@@ -101,7 +102,7 @@ void InstallStopHandlers() {
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
 void EnterRunLoop() {
     g_inRunLoop = 1;
-    if (g_stopSignal != 0) g_runState = 0;
+    if (g_stopSignal != 0) g_event.run.running = 0;
 }
 
 }  // namespace
@@ -120,11 +121,11 @@ std::string CommandLine_Join(int argc, char** argv) {
 }
 
 const std::string& CommandLine_Text() {
-    return g_commandLine;
+    return g_runner.command_line;
 }
 
 void CommandLine_SetText(const std::string& text) {
-    g_commandLine = text;
+    g_runner.command_line = text;
 }
 
 bool RestartWithGameChange() {
@@ -139,14 +140,14 @@ bool RestartWithGameChange() {
                           request.exitText.c_str());
             std::printf("%s\n", line);
         }
-        g_commandLine = line;
+        g_runner.command_line = line;
         SavePrefix_Set(request.savePrefix.c_str());
         request = GameChangeRequest{};
         return true;
     }
     if (!options.exitPath.empty()) {
         std::snprintf(line, sizeof line, "-game \"%s\"", options.exitPath.c_str());
-        g_commandLine = line;
+        g_runner.command_line = line;
         options.exitPath.clear();
         SavePrefix_Set("");
         GameName_Set("");
@@ -198,7 +199,7 @@ void Shutdown_FreeStrings() {
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     // Before the window layer, which then leaves these signals to us.
     InstallStopHandlers();
-    g_commandLine = CommandLine_Join(argc, argv);
+    g_runner.command_line = CommandLine_Join(argc, argv);
     bool restart = false;
     // A play script or trace file that cannot be used ends the run before the game starts.
     bool refused = false;
@@ -211,7 +212,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             std::fclose(file);
             GameFilePath_Set(gameDat.c_str());
         }
-        ParseCommandLine(g_commandLine.c_str());
+        ParseCommandLine(g_runner.command_line.c_str());
         const CommandLineOptions& options = CommandLine_Options();
         if (options.headless) InstallHeadlessHandlers();
         Console_SetOutputFiles(options.outputFile.c_str(), options.debugOutputFile.c_str());
@@ -234,12 +235,12 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         }
         StartupSequence(descriptor);
         EnterRunLoop();
-        while (g_runState == 1) {
+        while (g_event.run.running == 1) {
             run_main_tick();
             ProcessMessages();
-            if (g_stopSignal != 0) g_runState = 0;
+            if (g_stopSignal != 0) g_event.run.running = 0;
         }
-        if (g_runState == 0) end_game();
+        if (g_event.run.running == 0) end_game();
         ShutdownRunner();
         g_inRunLoop = 0;
         restart = g_stopSignal == 0 && RestartWithGameChange();

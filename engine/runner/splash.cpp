@@ -13,6 +13,7 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/io/load_save.h"
+#include "engine/runner/runner_state.h"
 #include "engine/support/support_file.h"
 #include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr int kSplashFrames = 5;
 constexpr int32_t kTriangleList = 4;
-
-// The file's bytes stay while the texture made from them lives.
-std::vector<uint8_t> g_splashData;
-int g_splashTexture = -1;
 
 bool LoadSplash() {
     const std::string path = BundlePath_Map("splash.png");
@@ -35,16 +32,17 @@ bool LoadSplash() {
     size_t n;
     while ((n = std::fread(block, 1, sizeof block, file)) > 0) data.insert(data.end(), block, block + n);
     std::fclose(file);
-    g_splashData = std::move(data);
-    g_splashTexture = GR_Texture_CreateFromChunkData(g_splashData.data(), g_splashData.size());
-    return g_splashTexture >= 0;
+    g_runner.splash.data = std::move(data);
+    g_runner.splash.texture =
+        GR_Texture_CreateFromChunkData(g_runner.splash.data.data(), g_runner.splash.data.size());
+    return g_runner.splash.texture >= 0;
 }
 
 void FreeSplash() {
-    if (g_splashTexture >= 0) GR_Texture_Free(g_splashTexture);
-    g_splashTexture = -1;
-    g_splashData.clear();
-    g_splashData.shrink_to_fit();
+    if (g_runner.splash.texture >= 0) GR_Texture_Free(g_runner.splash.texture);
+    g_runner.splash.texture = -1;
+    g_runner.splash.data.clear();
+    g_runner.splash.data.shrink_to_fit();
 }
 
 }  // namespace
@@ -75,12 +73,12 @@ void Splash_DrawFrame(int frame) {
         FreeSplash();
         return;
     }
-    if (g_splashTexture < 0 && !LoadSplash()) return;
+    if (g_runner.splash.texture < 0 && !LoadSplash()) return;
     const float window_w = float(g_game_window.client_w), window_h = float(g_game_window.client_h);
     d3d_set_projection_ortho_direct(0, 0, window_w, window_h, 0);
-    const SplashRect r = splash_rectangle(GR_Texture_GetWidth(g_splashTexture),
-                                          GR_Texture_GetHeight(g_splashTexture), window_w, window_h);
-    draw_primitive_begin_direct(kTriangleList, g_splashTexture);
+    const SplashRect r = splash_rectangle(GR_Texture_GetWidth(g_runner.splash.texture),
+                                          GR_Texture_GetHeight(g_runner.splash.texture), window_w, window_h);
+    draw_primitive_begin_direct(kTriangleList, g_runner.splash.texture);
     const auto corner = [](float x, float y, float u, float v) {
         draw_vertex_texture_colour_direct(x, y, u, v, 0xFFFFFF, 1.0);
     };

@@ -19,6 +19,7 @@
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/event/error_report_wiring.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_builtins.h"
 #include "engine/font/text_state_builtins.h"
@@ -81,6 +82,7 @@
 #include "engine/run/main_loop.h"
 #include "engine/run/pacing_clock.h"
 #include "engine/runner/game_loader.h"
+#include "engine/runner/runner_state.h"
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
 #include "engine/script_object/json_builtins.h"
@@ -98,13 +100,6 @@
 #include "platform/window/process_messages.h"
 
 namespace {
-
-// The global flag array of 10,000 bytes.
-std::vector<uint8_t> g_globalFlags;
-
-// The first entry InitPVLFunctions added, to tell a filled table from a freed or new one.
-int32_t g_firstBuiltin = -1;
-TRoutine g_firstBuiltinRoutine = nullptr;
 
 // Families that hand their entries over one by one. A name an earlier family listed with a
 // placeholder routine takes the later family's routine in its place.
@@ -127,7 +122,7 @@ bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
     DebugOverlay_InstallHooks();
     Timer_SetClock(pacing_now_us);
-    ProcessMessages_SetCloseHandler([] { g_runState = 0; });
+    ProcessMessages_SetCloseHandler([] { g_event.run.running = 0; });
     // Installed at static start-up already; naming them here keeps them in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
     error_report_hooks_install();
@@ -145,8 +140,9 @@ bool Startup_EarlyInit() {
 
 void InitPVLFunctions() {
     // Once per function table: a second call finds the table already filled and only logs.
-    const bool registered = g_firstBuiltin >= 0 && Function_Entry(g_firstBuiltin) != nullptr &&
-                            Function_Entry(g_firstBuiltin)->routine == g_firstBuiltinRoutine;
+    const bool registered =
+        g_runner.startup.first_builtin >= 0 && Function_Entry(g_runner.startup.first_builtin) != nullptr &&
+        Function_Entry(g_runner.startup.first_builtin)->routine == g_runner.startup.first_builtin_routine;
     const int32_t first = Function_Count();
     const bool layerMode = GameHeader().layerMode;
     const auto group = [registered](const char* label, void (*registration)()) {
@@ -155,8 +151,9 @@ void InitPVLFunctions() {
     };
     // The families that always appended their entries add through the table directly; the others
     // through AddBuiltin, which lets a later family take over a name an earlier one listed.
-    static BuiltinContext direct;
-    static BuiltinContext merging;
+    // References to the record's fields: the capture-less lambdas below name them directly.
+    BuiltinContext& direct = g_runner.startup.direct;
+    BuiltinContext& merging = g_runner.startup.merging;
     direct = {Function_Add, layerMode};
     merging = {AddBuiltin, layerMode};
     // The camera and view group comes first in the table, ahead of the labelled groups.
@@ -244,8 +241,8 @@ void InitPVLFunctions() {
     });
     VerboseConsole.Output("Fini\n");
     if (!registered && Function_Count() > first) {
-        g_firstBuiltin = first;
-        g_firstBuiltinRoutine = Function_Entry(first)->routine;
+        g_runner.startup.first_builtin = first;
+        g_runner.startup.first_builtin_routine = Function_Entry(first)->routine;
     }
 }
 
@@ -283,7 +280,7 @@ bool PrepareGame() {
         DebugConsole.Output("Failed to load the game\n");
         return false;
     }
-    g_globalFlags.assign(10000, 0);
+    g_runner.startup.global_flags.assign(10000, 0);
     VerboseConsole.Output("PrepareGame()\n");
     if (!prepare_game_steps()) return false;
     // The step holds while the window is out of focus when the game asks for it.

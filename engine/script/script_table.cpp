@@ -9,12 +9,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/script/global_init.h"
-
-CurrentArguments g_currentArguments;
-
-namespace {
-std::vector<std::unique_ptr<CScript>> g_scripts;
-}  // namespace
+#include "engine/script/script_state.h"
 
 CScript::CScript(const char* name_) : name(name_ != nullptr ? name_ : "") {}
 
@@ -34,7 +29,7 @@ bool CScript::link_code() {
 }
 
 void Script_Reset() {
-    g_scripts.clear();
+    g_script.scripts.clear();
 }
 
 bool Script_LoadChunk(ChunkReader& reader) {
@@ -50,22 +45,23 @@ bool Script_LoadChunk(ChunkReader& reader) {
         scripts[i] = std::make_unique<CScript>(name.c_str());
         scripts[i]->code_index = code;
     }
-    g_scripts = std::move(scripts);
+    g_script.scripts = std::move(scripts);
     return true;
 }
 
 int32_t Script_Add(const char* name, int32_t code_index) {
-    g_scripts.push_back(std::make_unique<CScript>(name));
-    g_scripts.back()->code_index = code_index;
-    return int32_t(g_scripts.size()) - 1;
+    g_script.scripts.push_back(std::make_unique<CScript>(name));
+    g_script.scripts.back()->code_index = code_index;
+    return int32_t(g_script.scripts.size()) - 1;
 }
 
 int32_t Script_Count() {
-    return int32_t(g_scripts.size());
+    return int32_t(g_script.scripts.size());
 }
 
 CScript* Script_Get(int32_t index) {
-    return index >= 0 && size_t(index) < g_scripts.size() ? g_scripts[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < g_script.scripts.size() ? g_script.scripts[size_t(index)].get()
+                                                                 : nullptr;
 }
 
 bool Script_IsValid(int32_t index) {
@@ -79,14 +75,14 @@ const char* Script_GetName(int32_t index) {
 
 int32_t Script_FindByName(const char* name) {
     if (name == nullptr) return -1;
-    for (size_t i = g_scripts.size(); i-- > 0;)
-        if (g_scripts[i] && g_scripts[i]->name == name) return int32_t(i);
+    for (size_t i = g_script.scripts.size(); i-- > 0;)
+        if (g_script.scripts[i] && g_script.scripts[i]->name == name) return int32_t(i);
     return -1;
 }
 
 bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argument_count, ScriptValue* result,
                 ScriptValue* arguments) {
-    const CurrentArguments saved = g_currentArguments;
+    const CurrentArguments saved = g_script.current_arguments;
     CScript* script = Script_Get(index);
     if (script == nullptr) return false;
     if (script->compiled == nullptr && script->get_code() == nullptr && !script->link_code()) return false;
@@ -97,10 +93,10 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
         int32_t count;
         ~Restore() {
             for (int32_t i = 0; i < count; ++i) value_set_undefined(&arguments[i]);
-            g_currentArguments = saved;
+            g_script.current_arguments = saved;
         }
     } restore{saved, arguments, argument_count};
-    g_currentArguments = CurrentArguments{arguments, argument_count};
+    g_script.current_arguments = CurrentArguments{arguments, argument_count};
     if (script->compiled == nullptr) {
         bytecode_entries().execute(script->get_code(), self, other, result, argument_count, arguments);
         return true;
@@ -119,7 +115,7 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argume
 }
 
 bool Script_Prepare() {
-    for (auto& script : g_scripts) {
+    for (auto& script : g_script.scripts) {
         if (script && !script->link_code()) {
             ReportError(("COMPILATION ERROR in Script: " + script->name + "\n" + error_last_text()).c_str(),
                         true);

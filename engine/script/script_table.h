@@ -6,6 +6,7 @@
 
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
+#include "engine/script/script_state.h"
 
 class CCode;
 class ChunkReader;
@@ -32,12 +33,7 @@ private:
     std::string text_;
 };
 
-// The arguments of the script call in progress (read by the argument variables).
-struct CurrentArguments {
-    ScriptValue* values = nullptr;
-    int32_t count = 0;
-};
-extern CurrentArguments g_currentArguments;
+// The arguments of the script call in progress are g_script.current_arguments.
 
 void Script_Reset();
 // Fills the table from the SCPT chunk: a pointer list of records {name text, code index}. A chunk

@@ -15,6 +15,7 @@
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/js_utf16.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
 
@@ -570,8 +571,7 @@ void JS_isFinite(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptVa
 }
 
 JSWrapperMakers& js_wrapper_makers() {
-    static JSWrapperMakers makers;
-    return makers;
+    return g_script_object.wrapper_makers;
 }
 
 namespace {

@@ -7,10 +7,9 @@
 #include "engine/code/error_channel.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_object.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
-
-JSExecutionContext* g_current = nullptr;
 
 void free_tries(JSFrame* frame) {
     while (frame->tries != nullptr) {
@@ -54,11 +53,11 @@ std::string exception_text(const ScriptValue* exception) {
 }  // namespace
 
 void JS_ContextEnter(JSExecutionContext* context, JSFrame* base) {
-    context->older = g_current;
+    context->older = g_script_object.current_context;
     context->frame = base;
     context->call_depth = 0;
     if (base != nullptr) base->stack_position = context->stack_position;
-    g_current = context;
+    g_script_object.current_context = context;
 }
 
 void JS_ContextLeave(JSExecutionContext* context) {
@@ -67,7 +66,8 @@ void JS_ContextLeave(JSExecutionContext* context) {
     JSExceptionState& state = js_exception_state();
     if (state.handler_context == context) state.handler_context = nullptr;
     // Normally the newest; one left out of order is unlinked where it stands.
-    for (JSExecutionContext** link = &g_current; *link != nullptr; link = &(*link)->older) {
+    for (JSExecutionContext** link = &g_script_object.current_context; *link != nullptr;
+         link = &(*link)->older) {
         if (*link != context) continue;
         *link = context->older;
         break;
@@ -93,12 +93,11 @@ void JS_FramePop(JSExecutionContext* context) {
 }
 
 JSExecutionContext* JS_CurrentContext() {
-    return g_current;
+    return g_script_object.current_context;
 }
 
 JSExceptionState& js_exception_state() {
-    static JSExceptionState state;
-    return state;
+    return g_script_object.exception;
 }
 
 bool JS_ExceptionUnwinding() {
@@ -122,7 +121,8 @@ void JS_ExceptionReset() {
 
 void JS_FindHandler() {
     JSExceptionState& state = js_exception_state();
-    for (JSExecutionContext* context = g_current; context != nullptr; context = context->older) {
+    for (JSExecutionContext* context = g_script_object.current_context; context != nullptr;
+         context = context->older) {
         while (context->call_depth >= 1 && context->frame != nullptr && context->frame->tries == nullptr)
             JS_FramePop(context);
         state.handler_stack_position = context->stack_position;
@@ -146,20 +146,22 @@ void JS_FindHandler() {
 }
 
 void JS_TryHook(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (g_current == nullptr || g_current->frame == nullptr) return;
+    if (g_script_object.current_context == nullptr || g_script_object.current_context->frame == nullptr)
+        return;
     auto* record = static_cast<JSTryRecord*>(std::malloc(sizeof(JSTryRecord)));
     if (record == nullptr) return;
-    record->next = g_current->frame->tries;
+    record->next = g_script_object.current_context->frame->tries;
     record->catch_offset = argc > 0 ? arg_int32(args, 0) : -1;
     record->finally_offset = argc > 1 ? arg_int32(args, 1) : -1;
-    g_current->frame->tries = record;
+    g_script_object.current_context->frame->tries = record;
 }
 
 void JS_TryUnhook(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
-    if (g_current == nullptr || g_current->frame == nullptr) return;
-    JSTryRecord* record = g_current->frame->tries;
+    if (g_script_object.current_context == nullptr || g_script_object.current_context->frame == nullptr)
+        return;
+    JSTryRecord* record = g_script_object.current_context->frame->tries;
     if (record == nullptr) return;
-    g_current->frame->tries = record->next;
+    g_script_object.current_context->frame->tries = record->next;
     std::free(record);
 }
 
@@ -206,8 +208,7 @@ const char* JS_ErrorKindName(JSErrorKind kind) {
 }
 
 VQObjectBase*& js_error_prototype(JSErrorKind kind) {
-    static VQObjectBase* prototypes[JS_ERROR_KIND_COUNT] = {};
-    return prototypes[kind >= 0 && kind < JS_ERROR_KIND_COUNT ? kind : 0];
+    return g_script_object.error_prototypes[kind >= 0 && kind < JS_ERROR_KIND_COUNT ? kind : 0];
 }
 
 void JS_NewError(const char* kind_name, VQObjectBase* prototype, ScriptValue* out, int argc,

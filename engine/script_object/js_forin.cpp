@@ -10,6 +10,7 @@
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_object.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
 
@@ -18,14 +19,12 @@ constexpr const char* kStackMessage =
 
 // Every record set up and not yet released, for the removal notice.
 std::vector<ForInIterator*>& live() {
-    static std::vector<ForInIterator*> iterators;
-    return iterators;
+    return g_script_object.for_in.live;
 }
 
 // Records made by the intrinsic, owned by a loop until it deletes them.
 std::vector<ForInIterator*>& owned() {
-    static std::vector<ForInIterator*> iterators;
-    return iterators;
+    return g_script_object.for_in.owned;
 }
 
 bool internal_name(const char* name) {

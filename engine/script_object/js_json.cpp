@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/script_object/json_builtins.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -15,17 +14,14 @@
 #include "engine/script_object/js_library.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/json_builtins.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
 
 // The objects being converted, outermost first, and whether one was met again.
-struct StringifyState {
-    std::vector<VQObjectBase*> path;
-    bool cycle = false;
-};
+using StringifyState = ScriptObjectState::StringifyFields;
 StringifyState& stringify_state() {
-    static StringifyState state;
-    return state;
+    return g_script_object.stringify;
 }
 
 void json_array_to_array(json_object* json, ScriptValue* out) {

@@ -11,10 +11,9 @@
 #include "engine/script_object/js_math.h"
 #include "engine/script_object/js_object.h"
 #include "engine/script_object/js_runtime_library.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
-
-uint32_t g_mathRandomState = 0;
 
 double real_from_bits(uint64_t bits) {
     double number = 0;
@@ -140,12 +139,12 @@ void math_random(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*)
 }  // namespace
 
 void JS_Math_Seed(uint32_t state) {
-    g_mathRandomState = state;
+    g_script_object.math_random_state = state;
 }
 
 int32_t JS_Math_Draw() {
-    g_mathRandomState = g_mathRandomState * 214013u + 2531011u;
-    return int32_t((g_mathRandomState >> 16) & 0x7FFF);
+    g_script_object.math_random_state = g_script_object.math_random_state * 214013u + 2531011u;
+    return int32_t((g_script_object.math_random_state >> 16) & 0x7FFF);
 }
 
 void JS_Math_Init() {

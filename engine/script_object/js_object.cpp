@@ -14,12 +14,12 @@
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_forin.h"
 #include "engine/script_object/js_function.h"
+#include "engine/script_object/script_object_state.h"
 
 namespace {
 
 std::vector<VQObjectBase*>& registry() {
-    static std::vector<VQObjectBase*> objects;
-    return objects;
+    return g_script_object.objects;
 }
 
 // The slot a name lives in on this object, or -1.
@@ -56,8 +56,7 @@ int refuse(bool throw_flag) {
 }  // namespace
 
 JSRealm& js_realm() {
-    static JSRealm realm;
-    return realm;
+    return g_script_object.realm;
 }
 
 VQObjectBase* JS_AllocObject(int32_t slot_count, uint32_t new_slot_kind) {

@@ -9,6 +9,7 @@
 
 #include "engine/code/argument_getters.h"
 #include "engine/script_object/js_json.h"
+#include "engine/script_object/script_object_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -18,8 +19,6 @@ namespace {
 
 // Deeper nesting (or a structure that holds itself) is cut off as "none".
 constexpr int kMaxDepth = 64;
-// Whether the conversion running under the lock cut anything off.
-bool g_cut = false;
 
 char kNullTag;
 
@@ -59,16 +58,16 @@ json_object* map_to_json(const CDS_Map* map, int depth) {
 json_object* to_json(const ScriptValue* value, int depth) {
     if (value == nullptr) return nullptr;
     if (depth > kMaxDepth) {
-        g_cut = true;
+        g_script_object.json_cut = true;
         return nullptr;
     }
     if ((value->kind & VALUE_MARK_MAP) != 0) {
         const auto handle = static_cast<int32_t>(value->real);
-        const CDS_Map* map = g_DsMaps.get(handle);
+        const CDS_Map* map = g_support.ds.maps.get(handle);
         return map != nullptr ? map_to_json(map, depth) : nullptr;
     }
     if ((value->kind & VALUE_MARK_LIST) != 0) {
-        const CDS_List* list = g_DsLists.get(static_cast<int32_t>(value->real));
+        const CDS_List* list = g_support.ds.lists.get(static_cast<int32_t>(value->real));
         if (list == nullptr) return nullptr;
         json_object* array = json_object_new_array();
         for (int32_t i = 0; i < list->size(); ++i)
@@ -237,13 +236,13 @@ int32_t list_from_json(json_object* array) {
         const ScriptValue value = value_from_json(json_object_array_get_idx(array, i), 0.0);
         list->add(&value);
     }
-    return g_DsLists.add(list);
+    return g_support.ds.lists.add(list);
 }
 
 // Fills a new map (into < 0) or an existing one; keys an existing map has keep their values.
 int32_t map_from_json(json_object* object, int32_t into) {
     const int32_t handle = into >= 0 ? into : ds_map_alloc_slot();
-    CDS_Map* map = g_DsMaps.get(handle);
+    CDS_Map* map = g_support.ds.maps.get(handle);
     if (map == nullptr) return -1;
     json_object_object_foreach(object, key, member) {
         if (member == nullptr) continue;  // null members are left out
@@ -341,9 +340,9 @@ json_object* value_to_json_nested(const ScriptValue* value, int depth) {
 
 std::string value_to_json_text(const ScriptValue* value, bool* cut) {
     DsLock lock;
-    g_cut = false;
+    g_script_object.json_cut = false;
     json_object* object = to_json(value, 0);
-    if (cut != nullptr) *cut = g_cut;
+    if (cut != nullptr) *cut = g_script_object.json_cut;
     std::string out;
     print(out, object);
     if (object != nullptr) json_object_put(object);
@@ -352,7 +351,7 @@ std::string value_to_json_text(const ScriptValue* value, bool* cut) {
 
 std::string json_encode_map(int32_t handle) {
     DsLock lock;
-    const CDS_Map* map = g_DsMaps.get(handle);
+    const CDS_Map* map = g_support.ds.maps.get(handle);
     if (map == nullptr) return std::string();
     json_object* object = map_to_json(map, 0);
     std::string out;
@@ -387,7 +386,7 @@ int32_t json_decode_text(const char* text) {
 
 void ds_map_to_json_text(int32_t map, std::string* text) {
     DsLock lock;
-    if (text == nullptr || g_DsMaps.get(map) == nullptr) return;
+    if (text == nullptr || g_support.ds.maps.get(map) == nullptr) return;
     *text = json_encode_map(map);
 }
 
@@ -399,7 +398,7 @@ double json_text_to_ds_map(const char* text, int32_t map) {
         DsLock lock;
         if (map < 0)
             result = map_from_json(object, -1);
-        else if (g_DsMaps.get(map) != nullptr)
+        else if (g_support.ds.maps.get(map) != nullptr)
             map_from_json(object, map);
     }
     json_object_put(object);

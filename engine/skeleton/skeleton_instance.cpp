@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
@@ -9,6 +10,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/skeleton/skeleton_sprite.h"
+#include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -88,7 +90,7 @@ void CSkeletonInstance::build() {
 
 void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey& key) {
     auto* self = static_cast<CSkeletonInstance*>(context);
-    CInstance* instance = g_current_skeleton_instance;
+    CInstance* instance = g_skeleton.current_instance;
     if (instance == nullptr || key.event < 0 || self->data_ == nullptr) return;
     const EventData& e = self->data_->events[size_t(key.event)];
     const DsPair pairs[5] = {
@@ -99,14 +101,14 @@ void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey
         {"string", 0, key.name.c_str()},
     };
     const int32_t map = ds_map_from_pairs(pairs, 5);
-    const int32_t saved = g_eventDataMap;
-    g_eventDataMap = map;
+    const int32_t saved = g_code.event_data_map;
+    g_code.event_data_map = map;
     perform_event_on_instance(instance, instance, EV_OTHER, kEventAnimation);
     {
         DsLock lock;
         ds_map_free_slot(map);
     }
-    g_eventDataMap = saved;
+    g_code.event_data_map = saved;
 }
 
 void CSkeletonInstance::animation_set(const char* name) {

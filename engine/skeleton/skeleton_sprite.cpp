@@ -11,18 +11,19 @@
 #include "engine/code/script_value.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/draw_shapes.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/png_decode.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/sprite/sprite_draw.h"
 #include "engine/object/room_in_play.h"
+#include "engine/skeleton/skeleton_state.h"
+#include "engine/sprite/sprite_draw.h"
+#include "engine/sprite/sprite_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
-
-CInstance* g_current_skeleton_instance = nullptr;
 
 namespace {
 
@@ -61,7 +62,7 @@ bool ReadGameFile(const std::string& name, std::vector<uint8_t>& out) {
 }
 
 void ListNames(int32_t list, const std::vector<std::string>& names) {
-    CDS_List* l = g_DsLists.get(list);
+    CDS_List* l = g_support.ds.lists.get(list);
     if (l == nullptr) return;
     for (const std::string& name : names) {
         const ScriptValue v(name.c_str());
@@ -94,7 +95,7 @@ void DrawRegion(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t col
         batch_alloc_vertices(kTriangleList, GR_Texture_GetDevice(a.texture), kVertexKindTextured, 6));
     if (v == nullptr) return;
     static constexpr int kOrder[6] = {1, 2, 3, 3, 0, 1};
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     for (int i = 0; i < 6; ++i) {
         const int c = kOrder[i];
         v[i] = VertexTextured{p[c * 2], p[c * 2 + 1], z, colour, a.uvs[c * 2], a.uvs[c * 2 + 1]};
@@ -112,7 +113,7 @@ void DrawMesh(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colou
     auto* v = static_cast<VertexTextured*>(
         batch_alloc_vertices(kTriangleList, GR_Texture_GetDevice(a.texture), kVertexKindTextured, n));
     if (v != nullptr) {
-        const float z = g_3d_state.depth;
+        const float z = g_graphics.transforms.three_d.depth;
         for (int i = 0; i < n; ++i) {
             const size_t at = size_t(a.triangles[size_t(i)]) * 2;
             v[i] = VertexTextured{world[at], world[at + 1], z, colour, a.mesh_uvs[at], a.mesh_uvs[at + 1]};
@@ -135,7 +136,7 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 
 double skeleton_fps() {
     if (GameHeader().layerMode) return Timer_GetFps();
-    return g_roomInPlay != nullptr ? double(g_roomInPlay->speed) : 30.0;
+    return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
 }
 
 CSkeletonSprite::~CSkeletonSprite() {
@@ -262,7 +263,7 @@ void CSkeletonSprite::skin_list(int32_t list) const {
 }
 
 void CSkeletonSprite::slot_data(int32_t list) const {
-    CDS_List* l = g_DsLists.get(list);
+    CDS_List* l = g_support.ds.lists.get(list);
     if (data_ == nullptr || l == nullptr) return;
     for (const SlotData& slot : data_->slots) {
         const DsPair pairs[3] = {
@@ -363,18 +364,18 @@ void CSkeletonSprite::draw_collision(const char* animation, int32_t frame, float
 
 void CSkeletonSprite::draw_frame(int32_t frame, float x, float y, float xscale, float yscale, float angle,
                                  int32_t colour, float alpha) const {
-    CInstance* instance =
-        g_current_skeleton_instance != nullptr ? g_current_skeleton_instance : g_current_drawing_instance;
+    CInstance* instance = g_skeleton.current_instance != nullptr ? g_skeleton.current_instance
+                                                                 : g_sprite.current_drawing_instance;
     CSkeletonInstance* state = instance != nullptr ? instance->get_skeleton() : nullptr;
     if (state == nullptr) {
         draw(nullptr, nullptr, frame, x, y, xscale, yscale, angle, colour, alpha, nullptr);
         return;
     }
     if (!state->has_skeleton()) return;
-    CInstance* const saved = g_current_skeleton_instance;
-    g_current_skeleton_instance = instance;
+    CInstance* const saved = g_skeleton.current_instance;
+    g_skeleton.current_instance = instance;
     state->apply_pose(frame, x, y, xscale, yscale, angle, instance);
     draw_attachments(*state->pose(), colour, alpha);
     if (state->draw_collision) draw_bounds(state->bounds());
-    g_current_skeleton_instance = saved;
+    g_skeleton.current_instance = saved;
 }

@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"
+#include "engine/skeleton/skeleton_state.h"
 
 class CInstance;
 class CSprite;
@@ -31,16 +32,13 @@ void skeleton_unscramble(uint8_t* text, size_t length);
 // model, else the current room's speed, or 30 without a room.
 double skeleton_fps();
 
-// The instance whose skeleton is posed, collided or drawn; animation events go to it.
-extern CInstance* g_current_skeleton_instance;
-
 // Makes an instance the current skeleton instance for a scope and restores the previous one.
 class CurrentSkeletonScope {
 public:
-    explicit CurrentSkeletonScope(CInstance* instance) : saved_(g_current_skeleton_instance) {
-        g_current_skeleton_instance = instance;
+    explicit CurrentSkeletonScope(CInstance* instance) : saved_(g_skeleton.current_instance) {
+        g_skeleton.current_instance = instance;
     }
-    ~CurrentSkeletonScope() { g_current_skeleton_instance = saved_; }
+    ~CurrentSkeletonScope() { g_skeleton.current_instance = saved_; }
     CurrentSkeletonScope(const CurrentSkeletonScope&) = delete;
     CurrentSkeletonScope& operator=(const CurrentSkeletonScope&) = delete;
 

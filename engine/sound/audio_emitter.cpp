@@ -8,12 +8,10 @@
 #include "engine/code/consoles.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
+#include "engine/sound/sound_state.h"
 #include "engine/support/ds_tables.h"
 
 namespace {
-
-std::unique_ptr<CAudioListener> g_listener;
-std::vector<CAudioEmitter*> g_emitters;
 
 constexpr size_t kEmitterGrowth = 8;
 
@@ -24,24 +22,24 @@ CAudioEmitter* NewEmitter() {
 }
 
 CAudioListener* Listener0(int listener) {
-    return listener == 0 ? g_listener.get() : nullptr;
+    return listener == 0 ? g_sound.emitters.listener.get() : nullptr;
 }
 
 }  // namespace
 
 CAudioListener* Audio_Listener() {
-    return g_listener.get();
+    return g_sound.emitters.listener.get();
 }
 void Audio_CreateListener() {
-    g_listener = std::make_unique<CAudioListener>();
+    g_sound.emitters.listener = std::make_unique<CAudioListener>();
 }
 void Audio_DestroyListener() {
-    g_listener.reset();
+    g_sound.emitters.listener.reset();
 }
 
 void Audio_UpdateListener() {
-    if (!g_listener || !alcGetCurrentContext()) return;
-    const CAudioListener& l = *g_listener;
+    if (!g_sound.emitters.listener || !alcGetCurrentContext()) return;
+    const CAudioListener& l = *g_sound.emitters.listener;
     alGetError();
     alListener3f(AL_POSITION, l.x, l.y, l.z);
     if (ALenum e = alGetError(); e != AL_NO_ERROR)
@@ -57,12 +55,13 @@ void Audio_UpdateListener() {
 }
 
 std::vector<CAudioEmitter*>& Audio_Emitters() {
-    return g_emitters;
+    return g_sound.emitters.emitters;
 }
 
 CAudioEmitter* Audio_GetEmitter(int index) {
-    if (!Audio_NewSystemSelected() || index < 0 || size_t(index) >= g_emitters.size()) return nullptr;
-    return g_emitters[size_t(index)];
+    if (!Audio_NewSystemSelected() || index < 0 || size_t(index) >= g_sound.emitters.emitters.size())
+        return nullptr;
+    return g_sound.emitters.emitters[size_t(index)];
 }
 
 void Audio_EmitterTakeVoice(CAudioEmitter* emitter, CAudioVoice* voice) {
@@ -90,7 +89,7 @@ void Audio_EmitterDropVoice(CAudioVoice* voice) {
 }
 
 void Audio_ClearEmitterVoices() {
-    for (CAudioEmitter* emitter : g_emitters) {
+    for (CAudioEmitter* emitter : g_sound.emitters.emitters) {
         if (!emitter) continue;
         for (CAudioVoice* voice : emitter->voices) {
             if (voice) voice->emitter = nullptr;
@@ -100,7 +99,7 @@ void Audio_ClearEmitterVoices() {
 }
 
 void Audio_UpdateEmitters() {
-    for (CAudioEmitter* emitter : g_emitters) {
+    for (CAudioEmitter* emitter : g_sound.emitters.emitters) {
         if (!emitter || !emitter->active) continue;
         for (CAudioVoice*& slot : emitter->voices) {
             CAudioVoice* voice = slot;
@@ -133,17 +132,17 @@ void Audio_UpdateEmitters() {
 
 int audio_emitter_create_direct() {
     if (!Audio_NewSystemSelected()) return -1;
-    for (size_t i = 0; i < g_emitters.size(); ++i) {
-        if (!g_emitters[i]) g_emitters[i] = NewEmitter();
-        if (!g_emitters[i]->active) {
-            g_emitters[i]->active = true;
+    for (size_t i = 0; i < g_sound.emitters.emitters.size(); ++i) {
+        if (!g_sound.emitters.emitters[i]) g_sound.emitters.emitters[i] = NewEmitter();
+        if (!g_sound.emitters.emitters[i]->active) {
+            g_sound.emitters.emitters[i]->active = true;
             return int(i);
         }
     }
-    size_t index = g_emitters.size();
-    g_emitters.resize(index + kEmitterGrowth, nullptr);
-    g_emitters[index] = NewEmitter();
-    g_emitters[index]->active = true;
+    size_t index = g_sound.emitters.emitters.size();
+    g_sound.emitters.emitters.resize(index + kEmitterGrowth, nullptr);
+    g_sound.emitters.emitters[index] = NewEmitter();
+    g_sound.emitters.emitters[index]->active = true;
     return int(index);
 }
 

@@ -12,10 +12,9 @@
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/audio_voice.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
-
-std::vector<CAudioGroup*> g_groups;
 
 const char* StateName(int32_t state) {
     static const char* const kNames[4] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
@@ -29,8 +28,8 @@ void SetState(CAudioGroup* group, int32_t state) {
 }
 
 CAudioGroup* Group(int index) {
-    if (index < 0 || size_t(index) >= g_groups.size()) return nullptr;
-    return g_groups[size_t(index)];
+    if (index < 0 || size_t(index) >= g_sound.audio_groups.size()) return nullptr;
+    return g_sound.audio_groups[size_t(index)];
 }
 
 void JoinLoader(CAudioGroup* group) {
@@ -40,7 +39,7 @@ void JoinLoader(CAudioGroup* group) {
 }  // namespace
 
 std::vector<CAudioGroup*>& AudioGroup_Table() {
-    return g_groups;
+    return g_sound.audio_groups;
 }
 
 bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t baseSize) {
@@ -70,15 +69,15 @@ bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, s
         group->index = int32_t(i);
         group->name = names[i];
         group->hasName = named[i];
-        g_groups.push_back(group);
+        g_sound.audio_groups.push_back(group);
     }
     return true;
 }
 
 void AudioGroup_ListSounds() {
-    if (g_groups.empty()) return;
+    if (g_sound.audio_groups.empty()) return;
     auto& assets = Audio_State().assets;
-    for (CAudioGroup* group : g_groups) {
+    for (CAudioGroup* group : g_sound.audio_groups) {
         group->soundCount = 0;
         group->listedCount = 0;
         group->sounds.clear();
@@ -211,8 +210,8 @@ void audio_group_set_gain_direct(int index, float gain, int milliseconds) {
 }
 
 void AudioGroup_Tick() {
-    for (size_t i = 1; i < g_groups.size(); ++i) {
-        CAudioGroup* group = g_groups[i];
+    for (size_t i = 1; i < g_sound.audio_groups.size(); ++i) {
+        CAudioGroup* group = g_sound.audio_groups[i];
         if (!group) continue;
         if (group->state == kAudioGroupUnloading) {
             if (!Audio_GroupIsSilent(int(i))) continue;
@@ -245,10 +244,10 @@ void AudioGroup_Tick() {
 }
 
 void AudioGroup_Destroy() {
-    for (CAudioGroup* group : g_groups) {
+    for (CAudioGroup* group : g_sound.audio_groups) {
         JoinLoader(group);
         if (group->fileData) MemFree(group->fileData);
         delete group;
     }
-    g_groups.clear();
+    g_sound.audio_groups.clear();
 }

@@ -5,12 +5,10 @@
 #include "engine/buffer/buffer_async_result.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/io/async_request.h"
+#include "engine/sound/sound_state.h"
 #include "engine/support/ds_tables.h"
 
 namespace {
-AudioStepRateSource g_stepRate = nullptr;
-AudioAsyncPoster g_poster = nullptr;
-AudioAsyncBufferPoster g_bufferPoster = nullptr;
 
 constexpr int kMaxFields = 8;
 
@@ -25,11 +23,11 @@ int32_t result_map(const AudioAsyncField* fields, int count) {
 }  // namespace
 
 void Audio_SetStepRateSource(AudioStepRateSource source) {
-    g_stepRate = source;
+    g_sound.hooks.step_rate = source;
 }
 
 int Audio_StepRate() {
-    return g_stepRate ? g_stepRate() : 30;
+    return g_sound.hooks.step_rate ? g_sound.hooks.step_rate() : 30;
 }
 
 int Audio_MillisecondsToFrames(int milliseconds) {
@@ -41,12 +39,12 @@ int Audio_MillisecondsToFrames(int milliseconds) {
 }
 
 void Audio_SetAsyncPoster(AudioAsyncPoster poster) {
-    g_poster = poster;
+    g_sound.hooks.poster = poster;
 }
 
 void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count) {
-    if (g_poster) {
-        g_poster(subtype, fields, count);
+    if (g_sound.hooks.poster) {
+        g_sound.hooks.poster(subtype, fields, count);
         return;
     }
     const int32_t map = result_map(fields, count);
@@ -54,12 +52,12 @@ void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count) {
 }
 
 void Audio_SetAsyncBufferPoster(AudioAsyncBufferPoster poster) {
-    g_bufferPoster = poster;
+    g_sound.hooks.buffer_poster = poster;
 }
 
 void Audio_PostAsyncWithBuffer(int subtype, const AudioAsyncField* fields, int count, int buffer) {
-    if (g_bufferPoster) {
-        g_bufferPoster(subtype, fields, count, buffer);
+    if (g_sound.hooks.buffer_poster) {
+        g_sound.hooks.buffer_poster(subtype, fields, count, buffer);
         return;
     }
     const int32_t map = result_map(fields, count);

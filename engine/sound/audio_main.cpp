@@ -11,31 +11,30 @@
 #include "engine/sound/audio_recorder.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/sound/sound_hardware.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
-
-AudioState g_audio;
 
 constexpr size_t kSondEntrySize = 36;
 
 bool ActiveNew() {
-    return g_audio.newAudio && !g_audio.audioOff;
+    return g_sound.audio.newAudio && !g_sound.audio.audioOff;
 }
 
 }  // namespace
 
 AudioState& Audio_State() {
-    return g_audio;
+    return g_sound.audio;
 }
 
 void Audio_SetNoAudio(bool off) {
-    g_audio.audioOff = off;
+    g_sound.audio.audioOff = off;
 }
 void Audio_SetNewAudioSelected(bool selected) {
-    g_audio.newAudio = selected;
+    g_sound.audio.newAudio = selected;
 }
 bool Audio_IsOff() {
-    return g_audio.audioOff;
+    return g_sound.audio.audioOff;
 }
 bool Audio_NewSystemSelected() {
     return ActiveNew();
@@ -100,9 +99,9 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         for (CSoundAsset* sound : assets) SoundAsset_Free(sound);
         return false;
     }
-    for (CSoundAsset* sound : g_audio.assets) SoundAsset_Free(sound);
-    g_audio.assets = std::move(assets);
-    g_audio.assetNames = std::move(names);
+    for (CSoundAsset* sound : g_sound.audio.assets) SoundAsset_Free(sound);
+    g_sound.audio.assets = std::move(assets);
+    g_sound.audio.assetNames = std::move(names);
     return true;
 }
 
@@ -126,7 +125,7 @@ bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         }
     }
     bool noGroups = AudioGroup_Table().empty();
-    for (CSoundAsset* sound : g_audio.assets) {
+    for (CSoundAsset* sound : g_sound.audio.assets) {
         if (!sound) continue;
         if (noGroups) sound->audioGroup = 0;
         if (sound->audioGroup != group) continue;
@@ -140,22 +139,22 @@ bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
 }
 
 void Audio_CreateSources(int count) {
-    g_audio.sources.assign(size_t(count), 0);
-    alGenSources(count, g_audio.sources.data());
+    g_sound.audio.sources.assign(size_t(count), 0);
+    alGenSources(count, g_sound.audio.sources.data());
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) DebugConsole.Output("Error creating audio sources %d\n", error);
     Audio_OggPlayer().Init(kOggThreadCount, count);
-    g_audio.maxVoices = count;
+    g_sound.audio.maxVoices = count;
     Audio_CheckError("Audio_CreateSources");
 }
 
 void Audio_Init(SoundHardware* backEnd) {
-    g_audio.backEnd = backEnd;
-    if (g_audio.audioOff) {
-        g_audio.newAudio = false;
+    g_sound.audio.backEnd = backEnd;
+    if (g_sound.audio.audioOff) {
+        g_sound.audio.newAudio = false;
         return;
     }
-    if (!g_audio.newAudio) return;
+    if (!g_sound.audio.newAudio) return;
     if (!Audio_Listener()) Audio_CreateListener();
     Audio_CreateSources(kDefaultSourceCount);
     alDistanceModel(AL_INVERSE_DISTANCE);
@@ -168,13 +167,13 @@ void Audio_Init(SoundHardware* backEnd) {
 void audio_prepare_all() {
     if (!ActiveNew()) return;
     AudioGroup_ListSounds();
-    for (CSoundAsset* sound : g_audio.assets) {
+    for (CSoundAsset* sound : g_sound.audio.assets) {
         if (sound) Audio_PrepareSound(sound, 0);
     }
 }
 
 void Audio_PrepareSound(CSoundAsset* sound, int group) {
-    if (g_audio.audioOff || !sound || !sound->waveData) return;
+    if (g_sound.audio.audioOff || !sound || !sound->waveData) return;
     if (AudioGroup_Table().empty()) {
         sound->audioGroup = 0;
     } else if (sound->audioGroup != group) {
@@ -218,34 +217,35 @@ CSoundAsset* Audio_GetSound(int id) {
     auto in = [](const std::vector<CSoundAsset*>& table, int index) -> CSoundAsset* {
         return index >= 0 && size_t(index) < table.size() ? table[size_t(index)] : nullptr;
     };
-    if (size_t(id) < g_audio.assets.size()) return g_audio.assets[size_t(id)];
+    if (size_t(id) < g_sound.audio.assets.size()) return g_sound.audio.assets[size_t(id)];
     if (id >= kSoundIdStreamBase) {
-        CSoundAsset* stream = in(g_audio.streams, id - kSoundIdStreamBase);
+        CSoundAsset* stream = in(g_sound.audio.streams, id - kSoundIdStreamBase);
         return stream && !stream->destroyed ? stream : nullptr;
     }
-    if (id >= kSoundIdQueueBase) return in(g_audio.playQueues, id - kSoundIdQueueBase);
-    if (id >= kSoundIdBufferBase) return in(g_audio.bufferSounds, id - kSoundIdBufferBase);
+    if (id >= kSoundIdQueueBase) return in(g_sound.audio.playQueues, id - kSoundIdQueueBase);
+    if (id >= kSoundIdBufferBase) return in(g_sound.audio.bufferSounds, id - kSoundIdBufferBase);
     return nullptr;
 }
 
 void Audio_ReleaseSources() {
     Audio_ClearEmitterVoices();
-    for (ALuint source : g_audio.sources) {
+    for (ALuint source : g_sound.audio.sources) {
         if (alIsSource(source)) alSourcei(source, AL_BUFFER, 0);
     }
-    if (!g_audio.sources.empty()) alDeleteSources(ALsizei(g_audio.sources.size()), g_audio.sources.data());
+    if (!g_sound.audio.sources.empty())
+        alDeleteSources(ALsizei(g_sound.audio.sources.size()), g_sound.audio.sources.data());
     alGetError();
-    g_audio.sources.clear();
-    for (CSoundAsset* queue : g_audio.playQueues) {
+    g_sound.audio.sources.clear();
+    for (CSoundAsset* queue : g_sound.audio.playQueues) {
         if (queue) queue->queueVoice = nullptr;
     }
-    for (CAudioVoice* voice : g_audio.voices) delete voice;
-    g_audio.voices.clear();
+    for (CAudioVoice* voice : g_sound.audio.voices) delete voice;
+    g_sound.audio.voices.clear();
 }
 
 void Audio_Shutdown() {
-    if (!g_audio.newAudio) return;
-    if (!g_audio.audioOff) audio_stop_all_direct(true);
+    if (!g_sound.audio.newAudio) return;
+    if (!g_sound.audio.audioOff) audio_stop_all_direct(true);
     Audio_OggPlayer().Shutdown();
     Audio_CloseRecorders();
     AudioGroup_Destroy();
@@ -254,12 +254,12 @@ void Audio_Shutdown() {
         for (CSoundAsset* sound : table) SoundAsset_Free(sound);
         table.clear();
     };
-    freeTable(g_audio.assets);
-    freeTable(g_audio.bufferSounds);
-    freeTable(g_audio.playQueues);
-    freeTable(g_audio.streams);
-    g_audio.assetNames.clear();
-    g_audio.maxVoices = 0;
+    freeTable(g_sound.audio.assets);
+    freeTable(g_sound.audio.bufferSounds);
+    freeTable(g_sound.audio.playQueues);
+    freeTable(g_sound.audio.streams);
+    g_sound.audio.assetNames.clear();
+    g_sound.audio.maxVoices = 0;
 }
 
 int audio_system_direct() {
@@ -267,7 +267,7 @@ int audio_system_direct() {
 }
 
 int audio_get_type_direct(int id) {
-    if (g_audio.audioOff) return -1;
+    if (g_sound.audio.audioOff) return -1;
     CSoundAsset* sound = Audio_GetSound(id);
     if (!sound) return -1;
     return sound->streamed ? 1 : 0;
@@ -281,35 +281,36 @@ std::string audio_get_name_direct(int id) {
         if (!voice) return undefined;
         id = int(voice->soundId);
     }
-    if (id < 0 || size_t(id) >= g_audio.assetNames.size() || !g_audio.assetNames[size_t(id)])
+    if (id < 0 || size_t(id) >= g_sound.audio.assetNames.size() || !g_sound.audio.assetNames[size_t(id)])
         return undefined;
-    return *g_audio.assetNames[size_t(id)];
+    return *g_sound.audio.assetNames[size_t(id)];
 }
 
 int audio_asset_count() {
-    return int(g_audio.assetNames.size());
+    return int(g_sound.audio.assetNames.size());
 }
 
 const char* audio_asset_name(int index) {
-    if (index < 0 || size_t(index) >= g_audio.assetNames.size() || !g_audio.assetNames[size_t(index)]) {
+    if (index < 0 || size_t(index) >= g_sound.audio.assetNames.size() ||
+        !g_sound.audio.assetNames[size_t(index)]) {
         return nullptr;
     }
-    return g_audio.assetNames[size_t(index)]->c_str();
+    return g_sound.audio.assetNames[size_t(index)]->c_str();
 }
 
 int audio_asset_find_by_name(const char* name) {
     int found = -1;
     if (!name) return found;
-    for (size_t i = 0; i < g_audio.assetNames.size(); ++i) {
-        if (g_audio.assetNames[i] && *g_audio.assetNames[i] == name) found = int(i);
+    for (size_t i = 0; i < g_sound.audio.assetNames.size(); ++i) {
+        if (g_sound.audio.assetNames[i] && *g_sound.audio.assetNames[i] == name) found = int(i);
     }
     return found;
 }
 
 bool audio_exists_direct(int id) {
-    if (g_audio.audioOff) return false;
+    if (g_sound.audio.audioOff) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
-    return id >= 0 && size_t(id) < g_audio.assets.size() && g_audio.assets[size_t(id)] != nullptr;
+    return id >= 0 && size_t(id) < g_sound.audio.assets.size() && g_sound.audio.assets[size_t(id)] != nullptr;
 }
 
 double audio_sound_length_direct(int id) {

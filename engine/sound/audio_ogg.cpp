@@ -15,6 +15,7 @@
 #include "engine/sound/audio_sync_group.h"
 #include "engine/sound/audio_voice.h"
 #include "engine/sound/sound_asset.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ int MemoryClose(void*) {
 long MemoryTell(void* datasource) {
     return long(static_cast<OggMemorySource*>(datasource)->position);
 }
-
-COggAudio g_player;
 
 }  // namespace
 
@@ -312,7 +311,7 @@ void OggStreamThread::Log(const char* format, ...) {
 }
 
 COggAudio& Audio_OggPlayer() {
-    return g_player;
+    return g_sound.ogg_player;
 }
 
 void COggAudio::Init(int threads, int sourceCount) {

@@ -12,13 +12,12 @@
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_asset.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
 
 constexpr size_t kMixBlockSize = 32895;
 constexpr float kSilent = 0.01f;
-
-std::vector<CSyncGroup*> g_groups;
 
 int64_t MillisecondsNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -236,24 +235,25 @@ void WriteLog(CSyncGroup& group) {
 }
 
 size_t TakeSlot(CSyncGroup* group) {
-    for (size_t i = 0; i < g_groups.size(); ++i) {
-        if (!g_groups[i]) {
-            g_groups[i] = group;
+    for (size_t i = 0; i < g_sound.sync_groups.size(); ++i) {
+        if (!g_sound.sync_groups[i]) {
+            g_sound.sync_groups[i] = group;
             return i;
         }
     }
-    g_groups.push_back(group);
-    return g_groups.size() - 1;
+    g_sound.sync_groups.push_back(group);
+    return g_sound.sync_groups.size() - 1;
 }
 
 }  // namespace
 
 CSyncGroup* SyncGroup_Get(int group) {
-    return group >= 0 && size_t(group) < g_groups.size() ? g_groups[size_t(group)] : nullptr;
+    return group >= 0 && size_t(group) < g_sound.sync_groups.size() ? g_sound.sync_groups[size_t(group)]
+                                                                    : nullptr;
 }
 
 int SyncGroup_Count() {
-    return int(g_groups.size());
+    return int(g_sound.sync_groups.size());
 }
 
 int Audio_CreateSyncGroup(bool looping) {
@@ -304,7 +304,7 @@ void audio_destroy_sync_group_direct(int index) {
         FreeParts(group);
     }
     delete group;
-    g_groups[size_t(index)] = nullptr;
+    g_sound.sync_groups[size_t(index)] = nullptr;
 }
 
 int SyncGroup_AddMember(int index, CSoundAsset* sound) {
@@ -411,8 +411,8 @@ bool audio_sync_group_is_playing_direct(int index) {
 }
 
 void SyncGroup_Tick() {
-    for (size_t i = 0; i < g_groups.size(); ++i) {
-        CSyncGroup* group = g_groups[i];
+    for (size_t i = 0; i < g_sound.sync_groups.size(); ++i) {
+        CSyncGroup* group = g_sound.sync_groups[i];
         if (!group) continue;
         WriteLog(*group);
         bool failed;
@@ -425,6 +425,6 @@ void SyncGroup_Tick() {
 }
 
 void SyncGroup_DestroyAll() {
-    for (size_t i = 0; i < g_groups.size(); ++i) audio_destroy_sync_group_direct(int(i));
-    g_groups.clear();
+    for (size_t i = 0; i < g_sound.sync_groups.size(); ++i) audio_destroy_sync_group_direct(int(i));
+    g_sound.sync_groups.clear();
 }

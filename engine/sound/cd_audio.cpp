@@ -4,15 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/sound/sound_state.h"
 #include "platform/mci/mci.h"
 
 namespace {
 
-char g_answer[20];
-
 const char* Send(const char* command) {
-    mciSendStringA(command, g_answer, sizeof(g_answer));
-    return g_answer;
+    mciSendStringA(command, g_sound.cd_answer, sizeof(g_sound.cd_answer));
+    return g_sound.cd_answer;
 }
 
 void Open() {

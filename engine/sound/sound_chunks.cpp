@@ -4,11 +4,9 @@
 #include "engine/sound/audio_group.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
-std::vector<SoundRecord> g_sounds;
-std::vector<std::string> g_groups;
-std::vector<AudioData> g_audio;
 
 // Hands the chunk to the audio system's own reader of its bytes.
 template <class Load>
@@ -18,7 +16,7 @@ bool ToAudioSystem(ChunkReader& reader, Load load) {
 }
 
 bool RecordSounds(ChunkReader& reader) {
-    g_sounds.clear();
+    g_sound.chunks.sounds.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         SoundRecord sound;
         if (offset != 0) {
@@ -34,13 +32,13 @@ bool RecordSounds(ChunkReader& reader) {
             sound.group = reader.I32(offset + 28);
             sound.audioIndex = reader.I32(offset + 32);
         }
-        g_sounds.push_back(std::move(sound));
+        g_sound.chunks.sounds.push_back(std::move(sound));
     }
     return reader.Ok();
 }
 
 bool RecordWaves(ChunkReader& reader) {
-    g_audio.clear();
+    g_sound.chunks.audio.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         AudioData entry;
         if (offset != 0) {
@@ -49,7 +47,7 @@ bool RecordWaves(ChunkReader& reader) {
             entry.data = reader.At(offset + 4, entry.size);
             if (entry.data == nullptr) return false;
         }
-        g_audio.push_back(entry);
+        g_sound.chunks.audio.push_back(entry);
     }
     return reader.Ok();
 }
@@ -57,9 +55,9 @@ bool RecordWaves(ChunkReader& reader) {
 }  // namespace
 
 void Sound_Reset() {
-    g_sounds.clear();
-    g_groups.clear();
-    g_audio.clear();
+    g_sound.chunks.sounds.clear();
+    g_sound.chunks.groups.clear();
+    g_sound.chunks.audio.clear();
 }
 
 bool Audio_Load(ChunkReader& reader) {
@@ -68,10 +66,10 @@ bool Audio_Load(ChunkReader& reader) {
 }
 
 bool AudioGroup_Load(ChunkReader& reader) {
-    g_groups.clear();
+    g_sound.chunks.groups.clear();
     for (uint32_t offset : reader.PointerList(reader.Start())) {
         if (offset != 0 && !reader.Record(offset, 4)) return false;
-        g_groups.push_back(offset != 0 ? reader.Text(offset) : std::string());
+        g_sound.chunks.groups.push_back(offset != 0 ? reader.Text(offset) : std::string());
     }
     return reader.Ok() && ToAudioSystem(reader, [](const uint8_t* c, size_t l, const uint8_t* b, size_t s) {
                return AudioGroup_Load(c, l, b, s);
@@ -95,13 +93,13 @@ bool Wave_Init(ChunkReader& reader) {
 }
 
 const std::vector<SoundRecord>& Sound_Records() {
-    return g_sounds;
+    return g_sound.chunks.sounds;
 }
 
 const std::vector<std::string>& AudioGroup_Names() {
-    return g_groups;
+    return g_sound.chunks.groups;
 }
 
 const std::vector<AudioData>& Audio_Entries() {
-    return g_audio;
+    return g_sound.chunks.audio;
 }

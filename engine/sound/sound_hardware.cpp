@@ -15,11 +15,10 @@
 #include "engine/sound/audio_hooks.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_legacy.h"
+#include "engine/sound/sound_state.h"
 #include "platform/mci/mci.h"
 
 namespace {
-
-std::unique_ptr<SoundHardware> g_hardware;
 
 void LogErrors() {
     if (ALenum error = alGetError(); error != AL_NO_ERROR) {
@@ -52,10 +51,14 @@ void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 void QuietenDeviceOpen() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     // The same library instance the audio library's back end loads later.
-    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (alsa == nullptr) return;
+    SoundHardwareState& state = g_sound.hardware;
+    if (!state.alsa_opened) {
+        state.alsa_opened = true;
+        state.alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    }
+    if (state.alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(state.alsa, "snd_lib_error_set_handler")))
         set(&DropAlsaMessage);
 }
 
@@ -268,23 +271,23 @@ void SoundHardware::Tick() {
 }
 
 SoundHardware* SoundHardware_Get() {
-    return g_hardware.get();
+    return g_sound.hardware.hardware.get();
 }
 
 void sound_system_start() {
-    g_hardware = std::make_unique<SoundHardware>();
+    g_sound.hardware.hardware = std::make_unique<SoundHardware>();
     // Without an output device the failed open has said so once; the game then runs silently, as
     // with "-noaudio", instead of meeting the missing device in every frame.
-    if (!g_hardware->Init() && !Audio_IsOff()) Audio_SetNoAudio(true);
+    if (!g_sound.hardware.hardware->Init() && !Audio_IsOff()) Audio_SetNoAudio(true);
     LegacySound_FreeSlots();
-    Audio_Init(g_hardware.get());
+    Audio_Init(g_sound.hardware.hardware.get());
 }
 
 void sound_quit() {
-    if (!g_hardware) return;
-    g_hardware->Quit();
+    if (!g_sound.hardware.hardware) return;
+    g_sound.hardware.hardware->Quit();
     LegacySound_FreeSlots();
     // The audio system must not tick a back end that is gone.
-    if (Audio_State().backEnd == g_hardware.get()) Audio_State().backEnd = nullptr;
-    g_hardware.reset();
+    if (Audio_State().backEnd == g_sound.hardware.hardware.get()) Audio_State().backEnd = nullptr;
+    g_sound.hardware.hardware.reset();
 }

@@ -12,25 +12,22 @@
 #include "engine/sound/audio_chunk_bytes.h"
 #include "engine/sound/audio_main.h"
 #include "engine/sound/sound_hardware.h"
+#include "engine/sound/sound_state.h"
 
 namespace {
 
 constexpr size_t kSondEntrySize = 36;
 
-std::vector<CLegacySound*> g_sounds;
-std::vector<std::string> g_names;
-std::vector<SoundSlot> g_slots;
-
 int NewSlot(int kind) {
-    size_t index = g_slots.size();
-    for (size_t i = 0; i < g_slots.size(); ++i) {
-        if (!g_slots[i].inUse) {
+    size_t index = g_sound.legacy.slots.size();
+    for (size_t i = 0; i < g_sound.legacy.slots.size(); ++i) {
+        if (!g_sound.legacy.slots[i].inUse) {
             index = i;
             break;
         }
     }
-    if (index == g_slots.size()) g_slots.emplace_back();
-    g_slots[index] = SoundSlot{true, kind == 3 ? 1 : kind, nullptr};
+    if (index == g_sound.legacy.slots.size()) g_sound.legacy.slots.emplace_back();
+    g_sound.legacy.slots[index] = SoundSlot{true, kind == 3 ? 1 : kind, nullptr};
     return int(index);
 }
 
@@ -76,29 +73,30 @@ bool LoadFromFile(CLegacySound& sound, const char* fileName, int kind, bool prel
 }
 
 SoundHardwareSample* SlotSample(int slot) {
-    return slot >= 0 && size_t(slot) < g_slots.size() && g_slots[size_t(slot)].inUse
-               ? g_slots[size_t(slot)].sample
+    return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() && g_sound.legacy.slots[size_t(slot)].inUse
+               ? g_sound.legacy.slots[size_t(slot)].sample
                : nullptr;
 }
 
 bool MusicSlot(int slot) {
-    return slot >= 0 && size_t(slot) < g_slots.size() && g_slots[size_t(slot)].kind == 1;
+    return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() &&
+           g_sound.legacy.slots[size_t(slot)].kind == 1;
 }
 
 }  // namespace
 
 std::vector<SoundSlot>& LegacySound_Slots() {
-    return g_slots;
+    return g_sound.legacy.slots;
 }
 
 void LegacySound_FreeSlots() {
     SoundHardware* hardware = SoundHardware_Get();
-    for (SoundSlot& slot : g_slots) {
+    for (SoundSlot& slot : g_sound.legacy.slots) {
         if (slot.sample && hardware) hardware->Free(slot.sample);
         slot.sample = nullptr;
     }
-    g_slots.clear();
-    for (CLegacySound* sound : g_sounds) {
+    g_sound.legacy.slots.clear();
+    for (CLegacySound* sound : g_sound.legacy.sounds) {
         if (sound) sound->slot = -1;
     }
 }
@@ -110,8 +108,8 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
     AudioBytes table{chunk, length};
     AudioBytes file{base, baseSize};
     sound_free_all();
-    g_sounds.assign(count, nullptr);
-    g_names.assign(count, std::string());
+    g_sound.legacy.sounds.assign(count, nullptr);
+    g_sound.legacy.names.assign(count, std::string());
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;
         table.U32(4 + size_t(i) * 4, offset);
@@ -134,8 +132,8 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         file.U32(offset + 32, audo);
         auto sound = new CLegacySound();
         ResetRecord(*sound);
-        g_sounds[i] = sound;
-        if (!file.Text(nameOffset, g_names[i]) || !file.Text(extOffset, sound->extension) ||
+        g_sound.legacy.sounds[i] = sound;
+        if (!file.Text(nameOffset, g_sound.legacy.names[i]) || !file.Text(extOffset, sound->extension) ||
             !file.Text(fileOffset, sound->fileName)) {
             DebugConsole.Output("Sound_Init() - bad SOND chunk\n");
             sound_free_all();
@@ -157,7 +155,7 @@ bool Wave_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t 
     if (!AudioBytes::Table(chunk, length, count)) return false;
     AudioBytes table{chunk, length};
     AudioBytes file{base, baseSize};
-    for (CLegacySound* sound : g_sounds) {
+    for (CLegacySound* sound : g_sound.legacy.sounds) {
         if (!sound) continue;
         sound->waveData = nullptr;
         sound->waveSize = 0;
@@ -173,28 +171,29 @@ bool Wave_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t 
 }
 
 bool Sound_Prepare() {
-    for (CLegacySound* sound : g_sounds) {
+    for (CLegacySound* sound : g_sound.legacy.sounds) {
         if (sound && sound->preload) legacy_sound_prepare(sound);
     }
     return true;
 }
 
 void sound_reset() {
-    g_sounds.clear();
-    g_names.clear();
+    g_sound.legacy.sounds.clear();
+    g_sound.legacy.names.clear();
 }
 
 void sound_free_all() {
-    for (CLegacySound* sound : g_sounds) delete sound;
+    for (CLegacySound* sound : g_sound.legacy.sounds) delete sound;
     sound_reset();
 }
 
 int sound_count() {
-    return int(g_sounds.size());
+    return int(g_sound.legacy.sounds.size());
 }
 
 CLegacySound* Sound_Get(int index) {
-    return index >= 0 && size_t(index) < g_sounds.size() ? g_sounds[size_t(index)] : nullptr;
+    return index >= 0 && size_t(index) < g_sound.legacy.sounds.size() ? g_sound.legacy.sounds[size_t(index)]
+                                                                      : nullptr;
 }
 
 bool sound_exists_direct(int index) {
@@ -202,38 +201,38 @@ bool sound_exists_direct(int index) {
 }
 
 std::string sound_get_name_direct(int index) {
-    return Sound_Get(index) ? g_names[size_t(index)] : "<undefined>";
+    return Sound_Get(index) ? g_sound.legacy.names[size_t(index)] : "<undefined>";
 }
 
 int sound_find_by_name(const char* name) {
     if (!name) return -1;
-    for (size_t i = 0; i < g_sounds.size(); ++i) {
-        if (g_sounds[i] && g_names[i] == name) return int(i);
+    for (size_t i = 0; i < g_sound.legacy.sounds.size(); ++i) {
+        if (g_sound.legacy.sounds[i] && g_sound.legacy.names[i] == name) return int(i);
     }
     return -1;
 }
 
 int sound_add_direct(const char* fileName, int kind, bool preload) {
     auto sound = new CLegacySound();
-    g_sounds.push_back(sound);
-    g_names.emplace_back(fileName ? fileName : "");
+    g_sound.legacy.sounds.push_back(sound);
+    g_sound.legacy.names.emplace_back(fileName ? fileName : "");
     if (!LoadFromFile(*sound, fileName, kind, preload)) return -1;
-    return int(g_sounds.size()) - 1;
+    return int(g_sound.legacy.sounds.size()) - 1;
 }
 
 bool sound_replace_direct(int index, const char* fileName, int kind, bool preload) {
-    if (index < 0 || size_t(index) >= g_sounds.size()) return false;
-    delete g_sounds[size_t(index)];
+    if (index < 0 || size_t(index) >= g_sound.legacy.sounds.size()) return false;
+    delete g_sound.legacy.sounds[size_t(index)];
     auto sound = new CLegacySound();
-    g_sounds[size_t(index)] = sound;
+    g_sound.legacy.sounds[size_t(index)] = sound;
     return LoadFromFile(*sound, fileName, kind, preload);
 }
 
 bool sound_delete_direct(int index) {
-    if (index < 0 || size_t(index) >= g_sounds.size()) return false;
-    delete g_sounds[size_t(index)];
-    g_sounds[size_t(index)] = nullptr;
-    g_names[size_t(index)].clear();
+    if (index < 0 || size_t(index) >= g_sound.legacy.sounds.size()) return false;
+    delete g_sound.legacy.sounds[size_t(index)];
+    g_sound.legacy.sounds[size_t(index)] = nullptr;
+    g_sound.legacy.names[size_t(index)].clear();
     return true;
 }
 
@@ -250,14 +249,14 @@ int legacy_sound_prepare(CLegacySound* sound) {
             SoundHardwareSample* sample =
                 sound->hasLoadedFile ? hardware->Load(sound->loadedFile.data(), sound->loadedFile.size())
                                      : hardware->Load(sound->waveData + 4, sound->waveSize);
-            g_slots[size_t(slot)].sample = sample;
+            g_sound.legacy.slots[size_t(slot)].sample = sample;
         }
     } else if (sound->kind == 3) {
         slot = NewSlot(3);
     }
     if (slot < 0) return -1;
     sound->slot = slot;
-    if (hardware) hardware->SetVolume(g_slots[size_t(slot)].sample, float(sound->volume), 0);
+    if (hardware) hardware->SetVolume(g_sound.legacy.slots[size_t(slot)].sample, float(sound->volume), 0);
     return slot;
 }
 
@@ -279,8 +278,8 @@ void sound_slot_play(const char* fileName, int slot, bool loop) {
         hardware->PlayMP3(name.c_str(), loop);
     } else if (EndsWith(name, ".mid") || EndsWith(name, ".midi")) {
         hardware->PlayMIDI(name.c_str(), loop);
-    } else if (slot >= 0 && size_t(slot) < g_slots.size()) {
-        hardware->Play(g_slots[size_t(slot)].sample, loop);
+    } else if (slot >= 0 && size_t(slot) < g_sound.legacy.slots.size()) {
+        hardware->Play(g_sound.legacy.slots[size_t(slot)].sample, loop);
     }
 }
 
@@ -353,7 +352,7 @@ void sound_stop_all_direct() {
     if (Audio_NewSystemSelected() || Audio_IsOff()) return;
     SoundHardware* hardware = SoundHardware_Get();
     if (!hardware) return;
-    for (const SoundSlot& slot : g_slots)
+    for (const SoundSlot& slot : g_sound.legacy.slots)
         if (slot.sample) hardware->Stop(slot.sample);
     hardware->StopMusic();
 }

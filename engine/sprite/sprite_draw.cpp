@@ -8,12 +8,11 @@
 #include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
-
-CInstance* g_current_drawing_instance = nullptr;
 
 namespace {
 
@@ -24,7 +23,7 @@ float Radians(float degrees) {
 }
 
 void UpdateBounds() {
-    if (g_display_device.bounds_dirty) view_bounds_update();
+    if (g_graphics.display_device.bounds_dirty) view_bounds_update();
 }
 
 void ReportFailure(const CSprite& sprite) {
@@ -42,7 +41,7 @@ int TextureOf(const CSprite& sprite, int32_t frame) {
 }  // namespace
 
 bool sprite_in_view(double x, double y, double m) {
-    const DisplayDevice& d = g_display_device;
+    const DisplayDevice& d = g_graphics.display_device;
     return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
            m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
 }
@@ -55,7 +54,8 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     UpdateBounds();
     const float r = float(sprite.cull_radius);
     const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
-    if (!g_3d_state.mode_3d && !g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, m))
+    if (!g_graphics.transforms.three_d.mode_3d && !g_graphics.transforms.three_d.culling_off &&
+        sprite.kind != 2 && !sprite_in_view(x, y, m))
         return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, xscale,
@@ -80,7 +80,8 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     if (sprite.frame_count <= 0) return;
     frame = sprite.wrap_frame(frame);
     UpdateBounds();
-    if (!g_3d_state.culling_off && sprite.kind != 2 && !sprite_in_view(x, y, float(sprite.cull_radius)))
+    if (!g_graphics.transforms.three_d.culling_off && sprite.kind != 2 &&
+        !sprite_in_view(x, y, float(sprite.cull_radius)))
         return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
@@ -131,7 +132,7 @@ void CSprite::draw_general(int32_t frame, float left, float top, float w, float 
     const float cy = float(y - (double(sa) * w * 0.5 - double(ca) * h * 0.5) * m);
     const float squares = float(double(w) * w + double(h) * h);
     const float radius = float(double(float(std::sqrt(double(squares)))) * m * 0.5);
-    if (!g_3d_state.culling_off && !sprite_in_view(cx, cy, radius)) return;
+    if (!g_graphics.transforms.three_d.culling_off && !sprite_in_view(cx, cy, radius)) return;
     const bool drawn = page_entries.empty()
                            ? GR_Texture_DrawGeneral(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
                                                     yscale, a, uint32_t(colour1), uint32_t(colour2),

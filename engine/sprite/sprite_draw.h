@@ -7,9 +7,6 @@
 class CInstance;
 class CSprite;
 
-// The instance whose draw is in progress, null otherwise.
-extern CInstance* g_current_drawing_instance;
-
 void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
                 float angle, int32_t colour, float alpha);
 // White with the current drawing alpha, no transform.

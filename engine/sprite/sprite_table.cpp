@@ -10,22 +10,19 @@
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
 #include "engine/graphics/resource_files.h"
-
-ResourceTable<CSprite> g_spriteTable;
+#include "engine/sprite/sprite_state.h"
 
 namespace {
 
-SlotMap* g_spriteNames = nullptr;
-
 SlotMap& Names() {
-    if (g_spriteNames == nullptr) g_spriteNames = new SlotMap(128);
-    return *g_spriteNames;
+    if (g_sprite.names == nullptr) g_sprite.names = new SlotMap(128);
+    return *g_sprite.names;
 }
 
 // The sprite learns its index and the table's name; the name map learns the name.
 void Register(int32_t index) {
-    CSprite* sprite = g_spriteTable.Get(index);
-    const std::string* name = g_spriteTable.Name(index);
+    CSprite* sprite = g_sprite.sprites.Get(index);
+    const std::string* name = g_sprite.sprites.Name(index);
     if (sprite == nullptr || name == nullptr) return;
     sprite->index = index;
     sprite->name = name->c_str();
@@ -34,11 +31,11 @@ void Register(int32_t index) {
 
 // An empty slot in range receives a fresh sprite, named as an appended one when it has no name.
 CSprite* FillSlot(int32_t index) {
-    if (CSprite* sprite = g_spriteTable.Get(index)) return sprite;
-    const std::string* name = g_spriteTable.Name(index);
+    if (CSprite* sprite = g_sprite.sprites.Get(index)) return sprite;
+    const std::string* name = g_sprite.sprites.Name(index);
     std::string text = name != nullptr ? *name : "__newsprite" + std::to_string(index);
-    g_spriteTable.Set(index, std::make_unique<CSprite>(), std::move(text));
-    return g_spriteTable.Get(index);
+    g_sprite.sprites.Set(index, std::make_unique<CSprite>(), std::move(text));
+    return g_sprite.sprites.Get(index);
 }
 
 bool HasVectorExtension(const char* file) {
@@ -54,7 +51,7 @@ bool LoadAlpha(CSprite* sprite, const char* file, int32_t frames, bool precise, 
 
 // A downloaded image goes into the sprite's frames; the sprite receives its index and name again.
 WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t size) {
-    CSprite* sprite = g_spriteTable.Get(w.index);
+    CSprite* sprite = g_sprite.sprites.Get(w.index);
     if (sprite == nullptr) return WebImageFill::NoSlot;
     const bool decoded =
         data != nullptr && sprite->load_image_data(data, size, w.frames, w.precise, w.transparent, w.smooth,
@@ -66,23 +63,23 @@ WebImageFill FillFromWeb(const WebImageRequest& w, const uint8_t* data, size_t s
 }  // namespace
 
 void Sprite_Reset() {
-    delete g_spriteNames;
-    g_spriteNames = nullptr;
-    g_spriteTable.Clear();
+    delete g_sprite.names;
+    g_sprite.names = nullptr;
+    g_sprite.sprites.Clear();
 }
 
 bool Sprite_LoadChunk(ChunkReader& reader) {
     // Every SPRT entry must name a record.
     for (uint32_t entry : reader.PointerList(reader.Start()))
         if (entry == 0) reader.Fail("a sprite entry is empty");
-    if (!reader.Ok() || !LoadTableChunk(g_spriteTable, reader, CSprite::Load)) return false;
-    for (int32_t i = 0; i < g_spriteTable.Count(); ++i) Register(i);
+    if (!reader.Ok() || !LoadTableChunk(g_sprite.sprites, reader, CSprite::Load)) return false;
+    for (int32_t i = 0; i < g_sprite.sprites.Count(); ++i) Register(i);
     return true;
 }
 
 void Sprite_InitTextures() {
-    for (int32_t i = 0; i < g_spriteTable.Count(); ++i) {
-        if (CSprite* sprite = g_spriteTable.Get(i)) {
+    for (int32_t i = 0; i < g_sprite.sprites.Count(); ++i) {
+        if (CSprite* sprite = g_sprite.sprites.Get(i)) {
             sprite->create_textures();
             sprite->create_page_entries();
         }
@@ -90,27 +87,27 @@ void Sprite_InitTextures() {
 }
 
 void Sprite_FreeAll() {
-    for (int32_t i = 0; i < g_spriteTable.Count(); ++i)
-        if (CSprite* sprite = g_spriteTable.Get(i)) sprite->free_textures();
-    g_spriteTable.Clear();
+    for (int32_t i = 0; i < g_sprite.sprites.Count(); ++i)
+        if (CSprite* sprite = g_sprite.sprites.Get(i)) sprite->free_textures();
+    g_sprite.sprites.Clear();
 }
 
 void Sprite_Finish() {
-    delete g_spriteNames;
-    g_spriteNames = nullptr;
+    delete g_sprite.names;
+    g_sprite.names = nullptr;
     Sprite_FreeAll();
 }
 
 int32_t Sprite_Count() {
-    return g_spriteTable.Count();
+    return g_sprite.sprites.Count();
 }
 
 bool Sprite_IsValid(int32_t index) {
-    return g_spriteTable.IsValid(index);
+    return g_sprite.sprites.IsValid(index);
 }
 
 const char* Sprite_GetName(int32_t index) {
-    return g_spriteTable.GetName(index);
+    return g_sprite.sprites.GetName(index);
 }
 
 int32_t Sprite_FindByName(const char* name) {
@@ -120,14 +117,14 @@ int32_t Sprite_FindByName(const char* name) {
 }
 
 bool sprite_delete_direct(int32_t sprite) {
-    const std::string* name = g_spriteTable.Name(sprite);
-    if (!g_spriteTable.IsValid(sprite) || name == nullptr) return false;
+    const std::string* name = g_sprite.sprites.Name(sprite);
+    if (!g_sprite.sprites.IsValid(sprite) || name == nullptr) return false;
     Names().remove(name->c_str());
-    return g_spriteTable.Delete(sprite);
+    return g_sprite.sprites.Delete(sprite);
 }
 
 int32_t Sprite_Append(std::unique_ptr<CSprite> sprite) {
-    const int32_t index = g_spriteTable.Append(std::move(sprite), "__newsprite%d");
+    const int32_t index = g_sprite.sprites.Append(std::move(sprite), "__newsprite%d");
     Register(index);
     return index;
 }
@@ -146,14 +143,14 @@ int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool t
         return index;
     }
     if (!resource_file_found(file)) return -1;
-    const int32_t index = g_spriteTable.Append(std::make_unique<CSprite>(), "__newsprite%d");
-    CSprite* sprite = g_spriteTable.Get(index);
+    const int32_t index = g_sprite.sprites.Append(std::make_unique<CSprite>(), "__newsprite%d");
+    CSprite* sprite = g_sprite.sprites.Get(index);
     const bool loaded = HasVectorExtension(file)
                             ? sprite->load_vector_file(file, xorigin, yorigin)
                             : sprite->load_from_file(file, frames, precise, transparent, smooth, preload,
                                                      xorigin, yorigin, transparent ? 0 : 1);
     if (!loaded) {
-        g_spriteTable.TakeBackLast();
+        g_sprite.sprites.TakeBackLast();
         return -1;
     }
     Register(index);
@@ -162,7 +159,7 @@ int32_t sprite_add_direct(const char* file, int32_t frames, bool precise, bool t
 
 bool sprite_replace_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool transparent,
                            bool smooth, bool preload, int32_t xorigin, int32_t yorigin) {
-    if (sprite < 0 || sprite >= g_spriteTable.Count() || file == nullptr) return false;
+    if (sprite < 0 || sprite >= g_sprite.sprites.Count() || file == nullptr) return false;
     if (resource_name_is_web_address(file)) {
         FillSlot(sprite);
         Register(sprite);
@@ -182,9 +179,9 @@ int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, 
                                 int32_t yorigin) {
     if (!resource_file_found(file)) return -1;
     const int32_t index = Sprite_CreateEmpty();
-    if (!LoadAlpha(g_spriteTable.Get(index), file, frames, precise, preload, xorigin, yorigin)) {
-        Names().remove(g_spriteTable.Name(index)->c_str());
-        g_spriteTable.TakeBackLast();
+    if (!LoadAlpha(g_sprite.sprites.Get(index), file, frames, precise, preload, xorigin, yorigin)) {
+        Names().remove(g_sprite.sprites.Name(index)->c_str());
+        g_sprite.sprites.TakeBackLast();
         return -1;
     }
     Register(index);
@@ -193,17 +190,17 @@ int32_t sprite_add_alpha_direct(const char* file, int32_t frames, bool precise, 
 
 bool sprite_replace_alpha_direct(int32_t sprite, const char* file, int32_t frames, bool precise, bool preload,
                                  int32_t xorigin, int32_t yorigin) {
-    if (sprite < 0 || sprite >= g_spriteTable.Count() || !resource_file_found(file)) return false;
+    if (sprite < 0 || sprite >= g_sprite.sprites.Count() || !resource_file_found(file)) return false;
     const bool loaded = LoadAlpha(FillSlot(sprite), file, frames, precise, preload, xorigin, yorigin);
     Register(sprite);
     return loaded;
 }
 
 int32_t sprite_duplicate_direct(int32_t sprite) {
-    const CSprite* source = g_spriteTable.Get(sprite);
+    const CSprite* source = g_sprite.sprites.Get(sprite);
     if (source == nullptr) return -1;
     const int32_t index = Sprite_CreateEmpty();
-    CSprite* copy = g_spriteTable.Get(index);
+    CSprite* copy = g_sprite.sprites.Get(index);
     copy->assign_from(*source);
     if (copy->bitmaps.empty() && copy->frame_count > 0) {
         std::vector<TexturePageEntry> saved;
@@ -228,8 +225,8 @@ int32_t sprite_duplicate_direct(int32_t sprite) {
 }
 
 bool sprite_assign_direct(int32_t target, int32_t source) {
-    const CSprite* from = g_spriteTable.Get(source);
-    if (from == nullptr || target < 0 || target >= g_spriteTable.Count()) return false;
+    const CSprite* from = g_sprite.sprites.Get(source);
+    if (from == nullptr || target < 0 || target >= g_sprite.sprites.Count()) return false;
     CSprite* to = FillSlot(target);
     if (to != from) to->assign_from(*from);
     Register(target);

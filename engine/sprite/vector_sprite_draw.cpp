@@ -8,6 +8,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state.h"
 #include "engine/graphics/draw_state_builtins.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
@@ -15,6 +16,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_state.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/sprite/vector_sprite.h"
 
@@ -25,10 +27,6 @@ constexpr int kTriangleList = 4;
 constexpr uint32_t kStencilEqual = 3, kStencilAlways = 8;
 constexpr uint32_t kStencilKeep = 1, kStencilIncrement = 7, kStencilDecrement = 8;
 constexpr int kMaxOpenClips = 64;
-
-// The shared point tables every shape is transformed into.
-float g_points[kVectorMaxPoints * 2];
-float g_fringe[kVectorMaxPoints * 2];
 
 struct ColourTransform {
     const int32_t* multiply;
@@ -49,42 +47,45 @@ uint32_t Transformed(uint32_t argb, const ColourTransform& ct) {
     return out;
 }
 
-// Remembered states of one frame or one begin/end pair of shape calls.
-struct SavedStates {
-    uint32_t stencil_ref, stencil_test, stencil_func, stencil_pass, colour_mask, depth_write;
-    void save() {
-        stencil_ref = RenderStateCache::get_render_state(kRsStencilRef);
-        stencil_test = RenderStateCache::get_render_state(kRsStencilTest);
-        stencil_func = RenderStateCache::get_render_state(kRsStencilFunc);
-        stencil_pass = RenderStateCache::get_render_state(kRsStencilPass);
-        colour_mask = RenderStateCache::get_render_state(kRsColourWriteMask);
-        depth_write = RenderStateCache::get_render_state(kRsDepthWrite);
-    }
-    void restore() const {
-        RenderStateCache::set_render_state(kRsStencilRef, stencil_ref);
-        RenderStateCache::set_render_state(kRsStencilTest, stencil_test);
-        RenderStateCache::set_render_state(kRsStencilFunc, stencil_func);
-        RenderStateCache::set_render_state(kRsStencilPass, stencil_pass);
-        RenderStateCache::set_render_state(kRsColourWriteMask, colour_mask);
-        RenderStateCache::set_render_state(kRsDepthWrite, depth_write);
-    }
-    // Drawing into the stencil only: increment (entering a clip) or decrement (leaving one).
-    void stencil_only(uint32_t pass) const {
-        RenderStateCache::set_render_state(kRsStencilTest, 1);
-        RenderStateCache::set_render_state(kRsStencilFunc, kStencilAlways);
-        RenderStateCache::set_render_state(kRsStencilPass, pass);
-        RenderStateCache::set_render_state(kRsColourWriteMask, 0);
-        RenderStateCache::set_render_state(kRsDepthWrite, 0);
-    }
-    // Drawing where every open clip has drawn.
-    void inside_clips(int open) const {
-        RenderStateCache::set_render_state(kRsStencilRef, uint32_t(open));
-        RenderStateCache::set_render_state(kRsStencilFunc, kStencilEqual);
-        RenderStateCache::set_render_state(kRsStencilPass, kStencilKeep);
-        RenderStateCache::set_render_state(kRsColourWriteMask, colour_mask);
-        RenderStateCache::set_render_state(kRsDepthWrite, depth_write);
-    }
-};
+}  // namespace
+
+void VectorSavedStates::save() {
+    stencil_ref = RenderStateCache::get_render_state(kRsStencilRef);
+    stencil_test = RenderStateCache::get_render_state(kRsStencilTest);
+    stencil_func = RenderStateCache::get_render_state(kRsStencilFunc);
+    stencil_pass = RenderStateCache::get_render_state(kRsStencilPass);
+    colour_mask = RenderStateCache::get_render_state(kRsColourWriteMask);
+    depth_write = RenderStateCache::get_render_state(kRsDepthWrite);
+}
+
+void VectorSavedStates::restore() const {
+    RenderStateCache::set_render_state(kRsStencilRef, stencil_ref);
+    RenderStateCache::set_render_state(kRsStencilTest, stencil_test);
+    RenderStateCache::set_render_state(kRsStencilFunc, stencil_func);
+    RenderStateCache::set_render_state(kRsStencilPass, stencil_pass);
+    RenderStateCache::set_render_state(kRsColourWriteMask, colour_mask);
+    RenderStateCache::set_render_state(kRsDepthWrite, depth_write);
+}
+
+// Drawing into the stencil only: increment (entering a clip) or decrement (leaving one).
+void VectorSavedStates::stencil_only(uint32_t pass) const {
+    RenderStateCache::set_render_state(kRsStencilTest, 1);
+    RenderStateCache::set_render_state(kRsStencilFunc, kStencilAlways);
+    RenderStateCache::set_render_state(kRsStencilPass, pass);
+    RenderStateCache::set_render_state(kRsColourWriteMask, 0);
+    RenderStateCache::set_render_state(kRsDepthWrite, 0);
+}
+
+// Drawing where every open clip has drawn.
+void VectorSavedStates::inside_clips(int open) const {
+    RenderStateCache::set_render_state(kRsStencilRef, uint32_t(open));
+    RenderStateCache::set_render_state(kRsStencilFunc, kStencilEqual);
+    RenderStateCache::set_render_state(kRsStencilPass, kStencilKeep);
+    RenderStateCache::set_render_state(kRsColourWriteMask, colour_mask);
+    RenderStateCache::set_render_state(kRsDepthWrite, depth_write);
+}
+
+namespace {
 
 // The 2-D part of a row-major 4 × 4 matrix.
 void Apply(const float* m, float x, float y, float* out) {
@@ -112,12 +113,12 @@ void FrameMatrix(float xorigin, float yorigin, float x, float y, float xscale, f
 float FringeWidth(const float* combined, bool antialias) {
     if (!antialias) return 1.0f;
     float wv[16], wvp[16], full[16];
-    matrix_multiply_4x4(wv, g_transform_slots[kSlotWorld], g_transform_slots[kSlotView]);
-    matrix_multiply_4x4(wvp, wv, g_transform_slots[kSlotProjection]);
+    matrix_multiply_4x4(wv, g_graphics.transforms.slots[kSlotWorld], g_graphics.transforms.slots[kSlotView]);
+    matrix_multiply_4x4(wvp, wv, g_graphics.transforms.slots[kSlotProjection]);
     matrix_multiply_4x4(full, combined, wvp);
-    const ViewportRect& port = g_display_device.viewport;
+    const ViewportRect& port = g_graphics.display_device.viewport;
     const float pw = float(std::max(port.w, 0)), ph = float(std::max(port.h, 0));
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     auto project = [&](float x, float y, float* out) {
         const float w = full[3] * x + full[7] * y + full[11] * z + full[15];
         const float inv = w != 0 ? 1.0f / w : 0.0f;
@@ -128,7 +129,7 @@ float FringeWidth(const float* combined, bool antialias) {
     project(0, 0, o), project(1, 0, ux), project(0, 1, uy);
     const float lx = std::hypot(ux[0] - o[0], ux[1] - o[1]), ly = std::hypot(uy[0] - o[0], uy[1] - o[1]);
     const float half = std::max(lx, ly) * 0.5f;
-    return half > 0 ? g_swf_aa_level * (1.0f / half) : g_swf_aa_level;
+    return half > 0 ? g_graphics.draw_flags.swf_aa_level * (1.0f / half) : g_graphics.draw_flags.swf_aa_level;
 }
 
 // Queues `units` groups of `per_unit` vertices of one kind, never more than the batch takes in one
@@ -169,7 +170,8 @@ int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool anti
         DebugConsole.Output("SWF subshape has too many verts!!\n");
         return -1;
     }
-    for (size_t i = 0; i < count; ++i) Apply(m, part.points[i * 2], part.points[i * 2 + 1], &g_points[i * 2]);
+    for (size_t i = 0; i < count; ++i)
+        Apply(m, part.points[i * 2], part.points[i * 2 + 1], &g_sprite.vector.points[i * 2]);
     const bool fringe = antialias && !part.normals.empty() && !part.edges.empty();
     if (fringe) {
         if (part.normals.size() / 2 > size_t(kVectorMaxPoints)) {
@@ -178,11 +180,11 @@ int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool anti
         }
         for (size_t i = 0; i < part.normals.size() / 2; ++i) {
             const float nx = part.normals[i * 2] * fringe_width, ny = part.normals[i * 2 + 1] * fringe_width;
-            g_fringe[i * 2] = g_points[i * 2] + m[0] * nx + m[4] * ny;
-            g_fringe[i * 2 + 1] = g_points[i * 2 + 1] + m[1] * nx + m[5] * ny;
+            g_sprite.vector.fringe[i * 2] = g_sprite.vector.points[i * 2] + m[0] * nx + m[4] * ny;
+            g_sprite.vector.fringe[i * 2 + 1] = g_sprite.vector.points[i * 2 + 1] + m[1] * nx + m[5] * ny;
         }
     }
-    const float z = g_3d_state.depth;
+    const float z = g_graphics.transforms.three_d.depth;
     int queued = 0;
     if (paint.texture == nullptr) {
         DeviceTexture* blank = blank_texture_device();
@@ -190,20 +192,23 @@ int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool anti
             v = VertexColour{table[i * 2], table[i * 2 + 1], z, colour};
         };
         if (fringe) {
-            Emit<VertexColour>(
-                blank, kVertexKindColour, part.edges.size() / 2, 6, [&](size_t e, VertexColour* v) {
-                    const size_t a = part.edges[e * 2], b = part.edges[e * 2 + 1];
-                    put(v[0], g_points, a, paint.colour), put(v[1], g_points, b, paint.colour);
-                    put(v[2], g_fringe, b, paint.fringe_colour), put(v[3], g_points, a, paint.colour);
-                    put(v[4], g_fringe, b, paint.fringe_colour), put(v[5], g_fringe, a, paint.fringe_colour);
-                });
+            Emit<VertexColour>(blank, kVertexKindColour, part.edges.size() / 2, 6,
+                               [&](size_t e, VertexColour* v) {
+                                   const size_t a = part.edges[e * 2], b = part.edges[e * 2 + 1];
+                                   put(v[0], g_sprite.vector.points, a, paint.colour),
+                                       put(v[1], g_sprite.vector.points, b, paint.colour);
+                                   put(v[2], g_sprite.vector.fringe, b, paint.fringe_colour),
+                                       put(v[3], g_sprite.vector.points, a, paint.colour);
+                                   put(v[4], g_sprite.vector.fringe, b, paint.fringe_colour),
+                                       put(v[5], g_sprite.vector.fringe, a, paint.fringe_colour);
+                               });
             queued += int(part.edges.size() / 2) * 2;  // two triangles per edge
         }
-        Emit<VertexColour>(blank, kVertexKindColour, part.triangles.size() / 3, 3,
-                           [&](size_t t, VertexColour* v) {
-                               for (int k = 0; k < 3; ++k)
-                                   put(v[k], g_points, part.triangles[t * 3 + size_t(k)], paint.colour);
-                           });
+        Emit<VertexColour>(
+            blank, kVertexKindColour, part.triangles.size() / 3, 3, [&](size_t t, VertexColour* v) {
+                for (int k = 0; k < 3; ++k)
+                    put(v[k], g_sprite.vector.points, part.triangles[t * 3 + size_t(k)], paint.colour);
+            });
         return queued + int(part.triangles.size() / 3);
     }
     auto put = [&](VertexTextured& v, const float* table, size_t i, uint32_t colour) {
@@ -217,19 +222,20 @@ int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool anti
         Emit<VertexTextured>(paint.texture, kVertexKindTextured, part.edges.size() / 2, 6,
                              [&](size_t e, VertexTextured* v) {
                                  const size_t a = part.edges[e * 2], b = part.edges[e * 2 + 1];
-                                 put(v[0], g_points, a, paint.colour), put(v[1], g_points, b, paint.colour);
-                                 put(v[2], g_fringe, b, paint.fringe_colour);
-                                 put(v[3], g_points, a, paint.colour);
-                                 put(v[4], g_fringe, b, paint.fringe_colour);
-                                 put(v[5], g_fringe, a, paint.fringe_colour);
+                                 put(v[0], g_sprite.vector.points, a, paint.colour),
+                                     put(v[1], g_sprite.vector.points, b, paint.colour);
+                                 put(v[2], g_sprite.vector.fringe, b, paint.fringe_colour);
+                                 put(v[3], g_sprite.vector.points, a, paint.colour);
+                                 put(v[4], g_sprite.vector.fringe, b, paint.fringe_colour);
+                                 put(v[5], g_sprite.vector.fringe, a, paint.fringe_colour);
                              });
         queued += int(part.edges.size() / 2) * 2;  // two triangles per edge
     }
-    Emit<VertexTextured>(paint.texture, kVertexKindTextured, part.triangles.size() / 3, 3,
-                         [&](size_t t, VertexTextured* v) {
-                             for (int k = 0; k < 3; ++k)
-                                 put(v[k], g_points, part.triangles[t * 3 + size_t(k)], paint.colour);
-                         });
+    Emit<VertexTextured>(
+        paint.texture, kVertexKindTextured, part.triangles.size() / 3, 3, [&](size_t t, VertexTextured* v) {
+            for (int k = 0; k < 3; ++k)
+                put(v[k], g_sprite.vector.points, part.triangles[t * 3 + size_t(k)], paint.colour);
+        });
     return queued + int(part.triangles.size() / 3);
 }
 
@@ -342,7 +348,7 @@ void CSprite::draw_vector_frame(int32_t frame, float xorigin_arg, float yorigin_
     if (!vector_data || vector_data->styles.empty() || vector_data->frames.empty()) return;
     const uint32_t sampler_u = RenderStateCache::get_sampler_state(0, kSsRepeatOffU);
     const uint32_t sampler_v = RenderStateCache::get_sampler_state(0, kSsRepeatOffV);
-    SavedStates saved;
+    VectorSavedStates saved;
     saved.save();
     const int32_t count = int32_t(vector_data->frames.size());
     frame %= count;
@@ -371,7 +377,7 @@ void CSprite::draw_vector_frame(int32_t frame, float xorigin_arg, float yorigin_
             saved.stencil_only(kStencilIncrement);
         }
         if (open_count == 0) RenderStateCache::set_render_state(kRsStencilTest, 0);
-        draw_vector_instance(inst, matrix, g_swf_aa_enabled && !clip, draw_colour);
+        draw_vector_instance(inst, matrix, g_graphics.draw_flags.swf_aa_enabled && !clip, draw_colour);
         if (clip) saved.inside_clips(open_count);
     }
     for (int i = 0; i < open_count; ++i) {
@@ -416,20 +422,6 @@ void CSprite::draw_vector_tiled(int32_t frame, float x, float y, float xscale, f
 
 namespace {
 
-// Clip shapes opened by draw_shape and still open, between its begin and end calls.
-struct OpenShape {
-    int32_t sprite, id, depth, clip_depth;
-    float matrix[16];
-    uint32_t colour;
-};
-constexpr int kMaxOpenShapes = 16;
-OpenShape g_open_shapes[kMaxOpenShapes];
-int g_open_shape_count = 0;
-SavedStates g_shape_states;
-// Whether g_shape_states holds the states of a begin call (or of the first shape drawn without
-// one): clip shapes drawn without a begin call must not restore states nobody remembered.
-bool g_shape_states_saved = false;
-
 void RedrawOpenShape(const OpenShape& open) {
     const CSprite* sprite = Sprite_Get(open.sprite);
     const VectorStyle* style = sprite != nullptr ? sprite->find_vector_style(open.id) : nullptr;
@@ -442,34 +434,36 @@ void RedrawOpenShape(const OpenShape& open) {
 void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x, float y, float xscale,
                          float yscale, float angle, int32_t colour1, int32_t /*colour2*/, float alpha) const {
     if (id == -1) {
-        g_shape_states.save();
-        g_shape_states_saved = true;
+        g_sprite.vector.shape_states.save();
+        g_sprite.vector.shape_states_saved = true;
         return;
     }
-    if (!g_shape_states_saved) {
-        g_shape_states.save();
-        g_shape_states_saved = true;
+    if (!g_sprite.vector.shape_states_saved) {
+        g_sprite.vector.shape_states.save();
+        g_sprite.vector.shape_states_saved = true;
     }
     if (id == -2) {
-        for (int i = 0; i < g_open_shape_count; ++i) {
-            g_shape_states.stencil_only(kStencilDecrement);
-            RedrawOpenShape(g_open_shapes[i]);
+        for (int i = 0; i < g_sprite.vector.open_shape_count; ++i) {
+            g_sprite.vector.shape_states.stencil_only(kStencilDecrement);
+            RedrawOpenShape(g_sprite.vector.open_shapes[i]);
         }
-        g_open_shape_count = 0;
-        g_shape_states.restore();
-        g_shape_states_saved = false;
+        g_sprite.vector.open_shape_count = 0;
+        g_sprite.vector.shape_states.restore();
+        g_sprite.vector.shape_states_saved = false;
         return;
     }
-    for (int i = 0; i < g_open_shape_count;) {
-        if (g_open_shapes[i].clip_depth >= depth) {
+    for (int i = 0; i < g_sprite.vector.open_shape_count;) {
+        if (g_sprite.vector.open_shapes[i].clip_depth >= depth) {
             ++i;
             continue;
         }
-        g_shape_states.stencil_only(kStencilDecrement);
-        RedrawOpenShape(g_open_shapes[i]);
-        g_shape_states.inside_clips(g_open_shape_count - 1);
-        std::copy(g_open_shapes + i + 1, g_open_shapes + g_open_shape_count, g_open_shapes + i);
-        --g_open_shape_count;
+        g_sprite.vector.shape_states.stencil_only(kStencilDecrement);
+        RedrawOpenShape(g_sprite.vector.open_shapes[i]);
+        g_sprite.vector.shape_states.inside_clips(g_sprite.vector.open_shape_count - 1);
+        std::copy(g_sprite.vector.open_shapes + i + 1,
+                  g_sprite.vector.open_shapes + g_sprite.vector.open_shape_count,
+                  g_sprite.vector.open_shapes + i);
+        --g_sprite.vector.open_shape_count;
     }
     const VectorStyle* style = find_vector_style(id);
     float matrix[16];
@@ -477,18 +471,18 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
     const uint32_t colour = Colour_ToArgb(uint32_t(colour1), alpha);
     // Clip shapes beyond the list's size are refused.
     const bool clip = clip_depth > 0;
-    if (clip && g_open_shape_count >= kMaxOpenShapes) return;
+    if (clip && g_sprite.vector.open_shape_count >= kMaxOpenShapes) return;
     if (clip) {
-        OpenShape& open = g_open_shapes[g_open_shape_count++];
+        OpenShape& open = g_sprite.vector.open_shapes[g_sprite.vector.open_shape_count++];
         open = OpenShape{index, id, depth, clip_depth, {}, colour};
         std::memcpy(open.matrix, matrix, sizeof matrix);
-        g_shape_states.stencil_only(kStencilIncrement);
+        g_sprite.vector.shape_states.stencil_only(kStencilIncrement);
     }
-    if (g_open_shape_count == 0) RenderStateCache::set_render_state(kRsStencilTest, 0);
+    if (g_sprite.vector.open_shape_count == 0) RenderStateCache::set_render_state(kRsStencilTest, 0);
     if (style != nullptr) {
-        const bool antialias = g_swf_aa_enabled && !clip;
+        const bool antialias = g_graphics.draw_flags.swf_aa_enabled && !clip;
         draw_vector_shape(*style, matrix, FringeWidth(matrix, antialias), antialias, kNoMultiply, kNoAdd,
                           colour);
     }
-    if (clip) g_shape_states.inside_clips(g_open_shape_count);
+    if (clip) g_sprite.vector.shape_states.inside_clips(g_sprite.vector.open_shape_count);
 }

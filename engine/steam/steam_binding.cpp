@@ -11,6 +11,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_layers.h"
+#include "engine/steam/steam_state.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr const char* kEntryPointNames[] = {
     "SteamAPI_UnregisterCallResult",
 };
 constexpr int kEntryPointCount = int(sizeof kEntryPointNames / sizeof kEntryPointNames[0]);
+static_assert(kEntryPointCount == kSteamEntryPointCount);
 enum EntryPoint {
     kInit,
     kInitSafe,
@@ -74,23 +76,9 @@ struct OperationSlot {
     void** slot;
 };
 
-struct SteamBinding {
-    void* library = nullptr;
-    void* entryPoints[kEntryPointCount] = {};
-    SteamClientFunctions client;
-    bool entryPointMissing = false;
-    const char* failureReason = nullptr;
-    bool initialised = false;  // g_bSteamInitialised
-    bool startFailed = false;
-    void* interfaces[kSteamInterfaceCount] = {};
-    SteamSubLayerState subLayers;
-};
-
-SteamBinding g_steam;
-
 template <typename Function>
 Function entry(EntryPoint which) {
-    return reinterpret_cast<Function>(g_steam.entryPoints[which]);
+    return reinterpret_cast<Function>(g_steam.binding.entryPoints[which]);
 }
 
 // Only the executable's own folder is searched, never the save area or the system search path.
@@ -105,15 +93,15 @@ void* open_library() {
 }
 
 void resolve(const char* name, void** slot) {
-    *slot = dlsym(g_steam.library, name);
+    *slot = dlsym(g_steam.binding.library, name);
     if (*slot == nullptr) {
         DebugConsole.Output("ERROR: Failed to find function %s error %d\n", name, errno);
-        g_steam.entryPointMissing = true;
+        g_steam.binding.entryPointMissing = true;
     }
 }
 
 void resolve_operations() {
-    SteamClientFunctions& f = g_steam.client;
+    SteamClientFunctions& f = g_steam.binding.client;
 #define STEAM_CLIENT_SLOT(name, result, parameters) {"steamclient_" #name, reinterpret_cast<void**>(&f.name)},
     const OperationSlot slots[] = {STEAM_CLIENT_FUNCTIONS(STEAM_CLIENT_SLOT)};
 #undef STEAM_CLIENT_SLOT
@@ -149,32 +137,32 @@ void stop_sublayers() {
 }  // namespace
 
 bool steam_api_load() {
-    g_steam.library = open_library();
-    if (g_steam.library == nullptr) {
+    g_steam.binding.library = open_library();
+    if (g_steam.binding.library == nullptr) {
         DebugConsole.Output("ERROR: Failed to load steam_api.dll error %d\n", errno);
-        g_steam.failureReason = "Error loading steam_api.dll";
+        g_steam.binding.failureReason = "Error loading steam_api.dll";
         return false;
     }
-    g_steam.entryPointMissing = false;
-    for (int i = 0; i < kEntryPointCount; ++i) resolve(kEntryPointNames[i], &g_steam.entryPoints[i]);
+    g_steam.binding.entryPointMissing = false;
+    for (int i = 0; i < kEntryPointCount; ++i) resolve(kEntryPointNames[i], &g_steam.binding.entryPoints[i]);
     resolve_operations();
-    if (g_steam.entryPointMissing) {
-        g_steam.failureReason = "Failed to find steam api functions";
+    if (g_steam.binding.entryPointMissing) {
+        g_steam.binding.failureReason = "Failed to find steam api functions";
         return false;
     }
     return true;
 }
 
 void steam_api_unload() {
-    if (g_steam.library != nullptr) dlclose(g_steam.library);
-    g_steam.library = nullptr;
-    std::memset(g_steam.entryPoints, 0, sizeof g_steam.entryPoints);
-    g_steam.client = SteamClientFunctions{};
-    std::memset(g_steam.interfaces, 0, sizeof g_steam.interfaces);
+    if (g_steam.binding.library != nullptr) dlclose(g_steam.binding.library);
+    g_steam.binding.library = nullptr;
+    std::memset(g_steam.binding.entryPoints, 0, sizeof g_steam.binding.entryPoints);
+    g_steam.binding.client = SteamClientFunctions{};
+    std::memset(g_steam.binding.interfaces, 0, sizeof g_steam.binding.interfaces);
 }
 
 const char* steam_failure_reason() {
-    return g_steam.failureReason;
+    return g_steam.binding.failureReason;
 }
 
 bool steam_interfaces_init() {
@@ -186,45 +174,45 @@ bool steam_interfaces_init() {
     const int32_t pipe = entry<SteamApiHandleFunction>(kGetPipe)();
     for (int i = 0; i < kSteamInterfaceCount; ++i) {
         // The utils interface is asked for without a user.
-        void* found =
-            g_steam.client.interface(client, i == kSteamUtils ? 0 : user, pipe, kInterfaceVersions[i]);
+        void* found = g_steam.binding.client.interface(client, i == kSteamUtils ? 0 : user, pipe,
+                                                       kInterfaceVersions[i]);
         if (found == nullptr) return false;
-        g_steam.interfaces[i] = found;
+        g_steam.binding.interfaces[i] = found;
     }
     return true;
 }
 
 void Steam_Init(uint32_t steam_app_id) {
-    if (g_steam.initialised || g_steam.startFailed) {
+    if (g_steam.binding.initialised || g_steam.binding.startFailed) {
         DebugConsole.Output("Steam already initialised\n");
         return;
     }
     if (steam_app_id == 0) return;
     DebugConsole.Output("Steam_Init\n");
-    g_steam.failureReason = nullptr;
+    g_steam.binding.failureReason = nullptr;
     bool loaded = steam_api_load();
     bool started = false;
     if (!loaded) {
-        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_steam.failureReason);
+        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_steam.binding.failureReason);
     } else {
         started = entry<SteamApiInitFunction>(kInitSafe)() != 0;
         if (!started) DebugConsole.Output("SteamAPI_InitSafe() failed\n");
     }
     if (!started) {
-        if (g_steam.failureReason != nullptr)
-            DebugConsole.Output("SteamInit failed: %s\n", g_steam.failureReason);
+        if (g_steam.binding.failureReason != nullptr)
+            DebugConsole.Output("SteamInit failed: %s\n", g_steam.binding.failureReason);
         else
             DebugConsole.Output("SteamInit failed with no msg\n");
-        g_steam.startFailed = true;
+        g_steam.binding.startFailed = true;
         steam_api_unload();
         return;
     }
-    std::memset(g_steam.interfaces, 0, sizeof g_steam.interfaces);
+    std::memset(g_steam.binding.interfaces, 0, sizeof g_steam.binding.interfaces);
     steam_interfaces_init();
     if (void* client = entry<SteamApiClientFunction>(kClient)())
-        g_steam.client.set_warning_hook(client, write_client_warning);
+        g_steam.binding.client.set_warning_hook(client, write_client_warning);
     // The sub-layers ask the binding for their interfaces while they start.
-    g_steam.initialised = true;
+    g_steam.binding.initialised = true;
     start_sublayers();
     DebugConsole.Output("g_bSteamInitialised being set to true");
     DebugConsole.Output("Steam_Init\n");
@@ -232,67 +220,61 @@ void Steam_Init(uint32_t steam_app_id) {
 }
 
 bool steam_is_ready() {
-    return g_steam.initialised;
+    return g_steam.binding.initialised;
 }
 
 bool steam_start_failed() {
-    return g_steam.startFailed;
+    return g_steam.binding.startFailed;
 }
 
 void steam_tick() {
-    if (!g_steam.initialised) return;
+    if (!g_steam.binding.initialised) return;
     entry<SteamApiVoidFunction>(kRunCallbacks)();
-    SteamSubLayerState& state = g_steam.subLayers;
-    void* stats = g_steam.interfaces[kSteamUserStats];
+    SteamSubLayerState& state = g_steam.binding.subLayers;
+    void* stats = g_steam.binding.interfaces[kSteamUserStats];
     if (state.statsReceived && state.statsChanged && stats != nullptr) {
         DebugConsole.Output("StoreStats called\n");
         // A refused store keeps the mark, so it is tried again next frame.
-        if (g_steam.client.stats_store(stats) != 0) state.statsChanged = false;
+        if (g_steam.binding.client.stats_store(stats) != 0) state.statsChanged = false;
     }
 }
 
 void Steam_Shutdown() {
-    if (!g_steam.initialised) return;
+    if (!g_steam.binding.initialised) return;
     DebugConsole.Output("Steam_Shutdown\n");
     stop_sublayers();
     steam_delete_waiting_handlers();
-    g_steam.subLayers = SteamSubLayerState{};
+    g_steam.binding.subLayers = SteamSubLayerState{};
     entry<SteamApiVoidFunction>(kShutdown)();
-    g_steam.initialised = false;
+    g_steam.binding.initialised = false;
     steam_api_unload();
-}
-
-void steam_reset_for_tests() {
-    Steam_Shutdown();
-    steam_api_unload();
-    g_steam = SteamBinding{};
 }
 
 SteamSubLayerState& steam_sublayer_state() {
-    return g_steam.subLayers;
+    return g_steam.binding.subLayers;
 }
 
 void* steam_interface(SteamInterface which) {
-    return g_steam.initialised ? g_steam.interfaces[which] : nullptr;
+    return g_steam.binding.initialised ? g_steam.binding.interfaces[which] : nullptr;
 }
 
 const SteamClientFunctions& steam_client() {
-    return g_steam.client;
+    return g_steam.binding.client;
 }
 
 bool steam_logged_on() {
     void* user = steam_interface(kSteamUser);
-    return user != nullptr && g_steam.client.user_logged_on(user) != 0;
+    return user != nullptr && g_steam.binding.client.user_logged_on(user) != 0;
 }
 
 uint64_t steam_user_id() {
     void* user = steam_interface(kSteamUser);
-    return user != nullptr ? g_steam.client.user_steam_id(user) : 0;
+    return user != nullptr ? g_steam.binding.client.user_steam_id(user) : 0;
 }
 
 uint32_t steam_running_app_id() {
     void* utils = steam_interface(kSteamUtils);
-    return utils != nullptr ? g_steam.client.utils_app_id(utils) : 0;
+    return utils != nullptr ? g_steam.binding.client.utils_app_id(utils) : 0;
 }
 
 std::string steam_client_text(const char* text, size_t cap) {
@@ -307,28 +289,23 @@ namespace {
 alignas(16) const unsigned char kZeroResult[8192] = {};
 static_assert(sizeof(SteamItemDetailsAnswer) <= sizeof kZeroResult);
 
-// Every live handler; those still waiting at shut-down are deleted there.
-std::vector<SteamHandler*>& live_handlers() {
-    static std::vector<SteamHandler*> handlers;
-    return handlers;
-}
 }  // namespace
 
 void steam_delete_waiting_handlers() {
-    while (!live_handlers().empty()) delete live_handlers().back();
+    while (!g_steam.live_handlers.empty()) delete g_steam.live_handlers.back();
 }
 
 SteamHandler::SteamHandler(int32_t callback_id, uint32_t result_size) : result_size_(result_size) {
     record_.run = run;
     record_.owner = this;
     record_.callback_id = callback_id;
-    live_handlers().push_back(this);
+    g_steam.live_handlers.push_back(this);
 }
 
 SteamHandler::~SteamHandler() {
-    std::vector<SteamHandler*>& handlers = live_handlers();
+    std::vector<SteamHandler*>& handlers = g_steam.live_handlers;
     handlers.erase(std::find(handlers.begin(), handlers.end(), this));
-    if ((record_.flags & 1) == 0 || g_steam.library == nullptr) return;
+    if ((record_.flags & 1) == 0 || g_steam.binding.library == nullptr) return;
     if (notification_)
         entry<SteamApiUnregisterCallbackFunction>(kUnregisterCallback)(&record_);
     else
@@ -337,14 +314,14 @@ SteamHandler::~SteamHandler() {
 }
 
 void SteamHandler::listen() {
-    if (g_steam.library == nullptr || (record_.flags & 1) != 0) return;
+    if (g_steam.binding.library == nullptr || (record_.flags & 1) != 0) return;
     notification_ = true;
     record_.flags |= 1;
     entry<SteamApiRegisterCallbackFunction>(kRegisterCallback)(&record_, record_.callback_id);
 }
 
 void SteamHandler::set_call(uint64_t call) {
-    if (g_steam.library == nullptr) return;
+    if (g_steam.binding.library == nullptr) return;
     if (call_ != 0 && (record_.flags & 1) != 0) {
         entry<SteamApiCallResultFunction>(kUnregisterCallResult)(&record_, call_);
         record_.flags &= uint8_t(~1u);

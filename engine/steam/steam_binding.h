@@ -29,8 +29,6 @@ bool steam_is_ready();
 bool steam_start_failed();
 void steam_tick();
 void Steam_Shutdown();
-// Forgets the start-up state (tests).
-void steam_reset_for_tests();
 
 // Entries of the interface table, in field order.
 enum SteamInterface {

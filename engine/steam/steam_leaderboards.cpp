@@ -16,6 +16,7 @@
 #include "engine/io/async_request.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
+#include "engine/steam/steam_state.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
 
@@ -130,12 +131,15 @@ struct DownloadBlock {
     std::vector<DownloadedEntry> entries;
 };
 
+}  // namespace
+
 struct LeaderboardLayer {
     std::vector<BoardRecord> boards;
     std::vector<PendingRequest> queue;  // newest first
     int32_t nextPostId = 1;
 };
-LeaderboardLayer* g_boards = nullptr;
+
+namespace {
 
 const SteamClientFunctions& api() {
     return steam_client();
@@ -156,13 +160,13 @@ std::string client_board_name(uint64_t handle) {
 }
 
 BoardRecord* find_board(const std::string& name) {
-    for (BoardRecord& board : g_boards->boards)
+    for (BoardRecord& board : g_steam.boards->boards)
         if (board.name == name) return &board;
     return nullptr;
 }
 
 void remove_board(const std::string& name) {
-    std::vector<BoardRecord>& boards = g_boards->boards;
+    std::vector<BoardRecord>& boards = g_steam.boards->boards;
     for (size_t i = 0; i < boards.size(); ++i) {
         if (boards[i].name != name) continue;
         // The last record moves into its place.
@@ -284,7 +288,7 @@ private:
 
 // Sends every queued request whose board is known.
 void queue_drain() {
-    std::vector<PendingRequest>& queue = g_boards->queue;
+    std::vector<PendingRequest>& queue = g_steam.boards->queue;
     for (size_t i = 0; i < queue.size();) {
         const BoardRecord* board = find_board(queue[i].board);
         if (board == nullptr || !board->found) {
@@ -307,7 +311,7 @@ void queue_drain() {
 
 // Drops the queued requests of a board that does not exist; their downloads report failure.
 void queue_drop_board(const std::string& name) {
-    std::vector<PendingRequest>& queue = g_boards->queue;
+    std::vector<PendingRequest>& queue = g_steam.boards->queue;
     for (size_t i = 0; i < queue.size();) {
         if (queue[i].board != name) {
             ++i;
@@ -323,7 +327,7 @@ void queue_drop_board(const std::string& name) {
 
 void FindHandler::on_result(const void* result, bool io_failure) {
     const auto& answer = *static_cast<const SteamLeaderboardFound*>(result);
-    BoardRecord* board = g_boards != nullptr ? find_board(name_) : nullptr;
+    BoardRecord* board = g_steam.boards != nullptr ? find_board(name_) : nullptr;
     if (board == nullptr) {
         DebugConsole.Output("ERROR: failed to find entry for leaderboard: %s\n", name_.c_str());
         delete this;
@@ -366,7 +370,7 @@ bool board_lookup(const std::string& name, uint64_t* handle) {
         if (board->found) *handle = board->handle;
         return board->found;
     }
-    g_boards->boards.push_back(BoardRecord{name, 0, false, false});
+    g_steam.boards->boards.push_back(BoardRecord{name, 0, false, false});
     auto* finder = new FindHandler(name, false, 0, 0);
     finder->ask();
     return false;
@@ -416,7 +420,7 @@ double score_upload(const std::string& name, int32_t score, int32_t buffer_index
         return -1;
     }
     const LeaderboardDetails details = leaderboard_details_from_buffer(buffer_index);
-    const int32_t post = g_boards->nextPostId++;
+    const int32_t post = g_steam.boards->nextPostId++;
     uint64_t handle = 0;
     if (board_lookup(name, &handle)) {
         send_upload(handle, force ? 2 : 1, score, details, post);
@@ -428,7 +432,7 @@ double score_upload(const std::string& name, int32_t score, int32_t buffer_index
         request.score = score;
         request.postId = post;
         request.details = details;
-        g_boards->queue.insert(g_boards->queue.begin(), std::move(request));
+        g_steam.boards->queue.insert(g_steam.boards->queue.begin(), std::move(request));
     }
     return post;
 }
@@ -451,7 +455,7 @@ double scores_download(const std::string& name, int32_t kind, int32_t start, int
         request.start = start;
         request.end = end;
         request.record = record;
-        g_boards->queue.insert(g_boards->queue.begin(), std::move(request));
+        g_steam.boards->queue.insert(g_steam.boards->queue.begin(), std::move(request));
     }
     return record->id;
 }
@@ -459,14 +463,14 @@ double scores_download(const std::string& name, int32_t kind, int32_t start, int
 }  // namespace
 
 void steam_leaderboards_start() {
-    delete g_boards;
-    g_boards = new LeaderboardLayer;
-    g_boards->boards.reserve(64);
+    delete g_steam.boards;
+    g_steam.boards = new LeaderboardLayer;
+    g_steam.boards->boards.reserve(64);
 }
 
 void steam_leaderboards_stop() {
-    delete g_boards;
-    g_boards = nullptr;
+    delete g_steam.boards;
+    g_steam.boards = nullptr;
 }
 
 namespace steam_boards {
@@ -482,8 +486,8 @@ void create(ScriptValue& result, int, ScriptValue* args) {
     }
     BoardRecord* board = find_board(name);
     if (board == nullptr) {
-        g_boards->boards.push_back(BoardRecord{name, 0, false, false});
-        board = &g_boards->boards.back();
+        g_steam.boards->boards.push_back(BoardRecord{name, 0, false, false});
+        board = &g_steam.boards->boards.back();
     }
     if (!board->found && !board->createRequested) {
         board->createRequested = true;

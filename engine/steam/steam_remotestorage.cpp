@@ -12,6 +12,7 @@
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
+#include "engine/steam/steam_state.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ void set_bool(ScriptValue& result, bool value) {
     value_set_real(&result, value ? 1.0 : 0.0);
 }
 
+}  // namespace
+
+// The answer of the publish itself, once its shares are in.
 class PublishAnswer final : public SteamHandler {
 public:
     PublishAnswer() : SteamHandler(kSteamFilePublished, sizeof(SteamFilePublished)) {}
@@ -38,26 +42,16 @@ private:
     void on_result(const void* result, bool io_failure) override;
 };
 
-struct PublishState {
-    bool inProgress = false;
-    int32_t pendingShares = 0;
-    bool shareFailed = false;
-    std::string file;
-    std::string preview;
-    std::string title;
-    std::string description;
-    std::unique_ptr<PublishAnswer> answer;
-};
-PublishState g_publish;
-
 void PublishAnswer::on_result(const void* result, bool io_failure) {
     const auto& answer = *static_cast<const SteamFilePublished*>(result);
     if (io_failure || answer.result != 1)
         DebugConsole.Output("Error publishing to workshop - error code %d\n", answer.result);
     else
         DebugConsole.Output("workshop publish success\n");
-    g_publish.inProgress = false;
+    g_steam.publish.inProgress = false;
 }
+
+namespace {
 
 // The answer of one share: a plain share only logs it; a share of a publish publishes once the last
 // share of the publish is in and none failed.
@@ -81,22 +75,23 @@ private:
         }
         if (io_failure) {
             DebugConsole.Output("File share failed: IO Failure\n");
-            g_publish.shareFailed = true;
+            g_steam.publish.shareFailed = true;
         } else if (code != 1) {
             DebugConsole.Output("File share failed with error: %d\n", code);
-            g_publish.shareFailed = true;
+            g_steam.publish.shareFailed = true;
         } else {
             DebugConsole.Output("File share success\n");
         }
-        if (--g_publish.pendingShares <= 0) {
-            g_publish.pendingShares = 0;
+        if (--g_steam.publish.pendingShares <= 0) {
+            g_steam.publish.pendingShares = 0;
             void* remote = storage();
-            if (g_publish.shareFailed || remote == nullptr || g_publish.answer == nullptr) {
-                g_publish.inProgress = false;
+            if (g_steam.publish.shareFailed || remote == nullptr || g_steam.publish.answer == nullptr) {
+                g_steam.publish.inProgress = false;
             } else {
-                g_publish.answer->set_call(api().storage_publish_workshop_file(
-                    remote, g_publish.file.c_str(), g_publish.preview.c_str(), steam_running_app_id(),
-                    g_publish.title.c_str(), g_publish.description.c_str(), 0, 0));
+                g_steam.publish.answer->set_call(api().storage_publish_workshop_file(
+                    remote, g_steam.publish.file.c_str(), g_steam.publish.preview.c_str(),
+                    steam_running_app_id(), g_steam.publish.title.c_str(),
+                    g_steam.publish.description.c_str(), 0, 0));
             }
         }
         delete this;
@@ -122,12 +117,15 @@ bool have_storage(ScriptValue& result) {
 }  // namespace
 
 void steam_remotestorage_start() {
-    g_publish.inProgress = false;
-    g_publish.answer = std::make_unique<PublishAnswer>();
+    g_steam.publish.inProgress = false;
+    PublishAnswer* fresh = new PublishAnswer();
+    delete g_steam.publish.answer;
+    g_steam.publish.answer = fresh;
 }
 
 void steam_remotestorage_stop() {
-    g_publish = PublishState{};
+    delete g_steam.publish.answer;
+    g_steam.publish = PublishState{};
 }
 
 namespace steam_cloud {
@@ -252,7 +250,7 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
     const char* description = arg_string(args, 3);
     if (!have_storage(result)) return;
     void* remote = storage();
-    if (g_publish.inProgress) {
+    if (g_steam.publish.inProgress) {
         DebugConsole.Output("Workshop publish already in progress...\n");
         set_bool(result, false);
         return;
@@ -271,13 +269,13 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
         return;
     }
     DebugConsole.Output("workshop publish - uploading to cloud...\n");
-    g_publish.pendingShares = with_preview ? 2 : 1;
-    g_publish.inProgress = true;
-    g_publish.shareFailed = false;
-    g_publish.file = file != nullptr ? file : "";
-    g_publish.preview = preview != nullptr ? preview : "";
-    g_publish.title = title != nullptr ? title : "";
-    g_publish.description = description != nullptr ? description : "";
+    g_steam.publish.pendingShares = with_preview ? 2 : 1;
+    g_steam.publish.inProgress = true;
+    g_steam.publish.shareFailed = false;
+    g_steam.publish.file = file != nullptr ? file : "";
+    g_steam.publish.preview = preview != nullptr ? preview : "";
+    g_steam.publish.title = title != nullptr ? title : "";
+    g_steam.publish.description = description != nullptr ? description : "";
     auto* share = new ShareAnswer(true);
     share->set_call(api().storage_file_share(remote, file));
     if (with_preview) {

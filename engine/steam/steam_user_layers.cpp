@@ -11,6 +11,7 @@
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
+#include "engine/steam/steam_state.h"
 #include "engine/support/ds_tables.h"
 
 namespace {
@@ -74,6 +75,8 @@ private:
     }
 };
 
+}  // namespace
+
 struct UserStatCallbacks {
     StatsReceivedCallback received;
     StatsStoredCallback stored;
@@ -102,9 +105,7 @@ private:
     void on_result(const void*, bool) override { steam_sublayer_state().screenshotRequested = true; }
 };
 
-std::unique_ptr<UserStatCallbacks> g_userStats;
-std::unique_ptr<OverlayCallback> g_friends;
-std::unique_ptr<ScreenshotCallback> g_screenshots;
+namespace {
 
 constexpr const char* kOverlayDialogs[] = {"Friends",  "Community",         "Players",
                                            "Settings", "OfficialGameGroup", "Achievements"};
@@ -127,7 +128,9 @@ void set_changed_result(ScriptValue& result, bool accepted) {
 }  // namespace
 
 void steam_userstats_start() {
-    g_userStats = std::make_unique<UserStatCallbacks>();
+    UserStatCallbacks* fresh = new UserStatCallbacks();
+    delete g_steam.user_stats;
+    g_steam.user_stats = fresh;
     steam_leaderboards_start();
     steam_sublayer_state().statsReceived = false;
     steam_sublayer_state().statsChanged = false;
@@ -135,27 +138,34 @@ void steam_userstats_start() {
 }
 
 void steam_userstats_stop() {
-    g_userStats.reset();
+    delete g_steam.user_stats;
+    g_steam.user_stats = nullptr;
     steam_leaderboards_stop();
 }
 
 void steam_friends_start() {
     steam_sublayer_state().overlayActive = false;
-    g_friends = std::make_unique<OverlayCallback>();
+    OverlayCallback* fresh = new OverlayCallback();
+    delete g_steam.friends;
+    g_steam.friends = fresh;
 }
 
 void steam_friends_stop() {
-    g_friends.reset();
+    delete g_steam.friends;
+    g_steam.friends = nullptr;
 }
 
 void steam_screenshots_start() {
     steam_sublayer_state().screenshotRequested = false;
-    g_screenshots = std::make_unique<ScreenshotCallback>();
+    ScreenshotCallback* fresh = new ScreenshotCallback();
+    delete g_steam.screenshots;
+    g_steam.screenshots = fresh;
     if (void* screenshots = steam_interface(kSteamScreenshots)) api().screenshots_hook(screenshots, 1);
 }
 
 void steam_screenshots_stop() {
-    g_screenshots.reset();
+    delete g_steam.screenshots;
+    g_steam.screenshots = nullptr;
 }
 
 void steam_post_event(int32_t map) {

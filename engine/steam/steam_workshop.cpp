@@ -16,6 +16,7 @@
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
 #include "engine/steam/steam_layers.h"
+#include "engine/steam/steam_state.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
@@ -145,12 +146,15 @@ private:
     }
 };
 
+}  // namespace
+
 struct UgcCallbacks {
     ItemNoticeCallback subscribed{kSteamItemSubscribed};
     ItemNoticeCallback unsubscribed{kSteamItemUnsubscribed};
     ItemNoticeCallback installed{kSteamItemInstalled};
 };
-std::unique_ptr<UgcCallbacks> g_ugcCallbacks;
+
+namespace {
 
 // One answer of the client for one request; the handler builds its event and deletes itself.
 template <typename Result>
@@ -289,7 +293,9 @@ bool destination_stays_inside(const std::string& name) {
 }  // namespace
 
 void steam_ugc_start() {
-    g_ugcCallbacks = std::make_unique<UgcCallbacks>();
+    UgcCallbacks* fresh = new UgcCallbacks();
+    delete g_steam.ugc_callbacks;
+    g_steam.ugc_callbacks = fresh;
     if (steam_logged_on()) DebugConsole.Output("Logged in steam user id %ld\n", (long)steam_user_id());
     void* workshop = ugc();
     if (workshop == nullptr) {
@@ -306,7 +312,8 @@ void steam_ugc_start() {
 }
 
 void steam_ugc_stop() {
-    g_ugcCallbacks.reset();
+    delete g_steam.ugc_callbacks;
+    g_steam.ugc_callbacks = nullptr;
 }
 
 namespace steam_workshop {

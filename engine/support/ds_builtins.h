@@ -4,6 +4,7 @@
 // argument as a handle and reports "Data structure with index does not exist." for a bad one.
 
 #include "engine/code/script_value.h"
+#include "engine/support/support_state.h"
 
 #define DS_BUILTIN(name) \
     void name(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
@@ -148,9 +149,6 @@ DS_BUILTIN(ds_grid_sort);
 DS_BUILTIN(ds_grid_write);
 DS_BUILTIN(ds_grid_read);
 
-// Release mode switches ds_grid_set and ds_grid_get to their unguarded forms; the flag is on
-// (guarded access, mixed-kind warnings) until then.
-extern bool g_DsGridCheckMode;
 struct BuiltinContext;
 // The "DS.." group, in two calls around the machine-bound maps: precision, creation, lists and
 // maps first, then stacks, queues, priority queues and grids.

@@ -26,15 +26,15 @@ DS_BUILTIN_DEFINE(ds_exists) {
 }
 
 DS_BUILTIN_DEFINE(ds_stack_create) {
-    ds_result_real(result, g_DsStacks.add(new CDS_Stack()));
+    ds_result_real(result, g_support.ds.stacks.add(new CDS_Stack()));
 }
 
 DS_BUILTIN_DEFINE(ds_queue_create) {
-    ds_result_real(result, g_DsQueues.add(new CDS_Queue()));
+    ds_result_real(result, g_support.ds.queues.add(new CDS_Queue()));
 }
 
 DS_BUILTIN_DEFINE(ds_list_create) {
-    ds_result_real(result, g_DsLists.add(new CDS_List()));
+    ds_result_real(result, g_support.ds.lists.add(new CDS_List()));
 }
 
 DS_BUILTIN_DEFINE(ds_map_create) {
@@ -45,7 +45,7 @@ DS_BUILTIN_DEFINE(ds_map_create) {
 }
 
 DS_BUILTIN_DEFINE(ds_priority_create) {
-    ds_result_real(result, g_DsPriorities.add(new CDS_Priority()));
+    ds_result_real(result, g_support.ds.priorities.add(new CDS_Priority()));
 }
 
 DS_BUILTIN_DEFINE(ds_grid_create) {
@@ -53,7 +53,7 @@ DS_BUILTIN_DEFINE(ds_grid_create) {
     const int32_t height = arg_int32(args, 1);
     // A negative size makes an empty grid of that side.
     auto* grid = new CDS_Grid(width, height);
-    ds_result_real(result, g_DsGrids.add(grid));
+    ds_result_real(result, g_support.ds.grids.add(grid));
 }
 
 namespace {
@@ -73,28 +73,28 @@ void destroy_quiet_when_free(DsTable<T>& table, ScriptValue* args) {
 }  // namespace
 
 DS_BUILTIN_DEFINE(ds_stack_destroy) {
-    destroy_reporting(g_DsStacks, args);
+    destroy_reporting(g_support.ds.stacks, args);
 }
 
 DS_BUILTIN_DEFINE(ds_queue_destroy) {
-    destroy_reporting(g_DsQueues, args);
+    destroy_reporting(g_support.ds.queues, args);
 }
 
 DS_BUILTIN_DEFINE(ds_priority_destroy) {
-    destroy_reporting(g_DsPriorities, args);
+    destroy_reporting(g_support.ds.priorities, args);
 }
 
 DS_BUILTIN_DEFINE(ds_grid_destroy) {
-    destroy_reporting(g_DsGrids, args);
+    destroy_reporting(g_support.ds.grids, args);
 }
 
 DS_BUILTIN_DEFINE(ds_list_destroy) {
-    destroy_quiet_when_free(g_DsLists, args);
+    destroy_quiet_when_free(g_support.ds.lists, args);
 }
 
 DS_BUILTIN_DEFINE(ds_map_destroy) {
     DsLock lock;
-    destroy_quiet_when_free(g_DsMaps, args);
+    destroy_quiet_when_free(g_support.ds.maps, args);
 }
 
 void register_ds_functions(const BuiltinContext& builtins) {

@@ -11,8 +11,6 @@
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_text_form.h"
 
-bool g_DsGridCheckMode = true;
-
 namespace {
 
 enum class CellOp { Set, Add, Multiply };
@@ -83,7 +81,7 @@ Disk disk_range(const CDS_Grid& grid, double xm, double ym, double r) {
 }
 
 CDS_Grid* grid_arg(ScriptValue* args) {
-    return ds_arg(g_DsGrids, args, 0);
+    return ds_arg(g_support.ds.grids, args, 0);
 }
 
 void out_of_bounds(int32_t handle, int32_t x, int32_t y, const CDS_Grid& grid) {
@@ -94,7 +92,7 @@ void out_of_bounds(int32_t handle, int32_t x, int32_t y, const CDS_Grid& grid) {
 // The guarded single-cell operation; `before` (optional) receives the old cell.
 void cell_operation(ScriptValue& result, ScriptValue* args, CellOp op, int form) {
     const int32_t handle = arg_int32(args, 0);
-    CDS_Grid* grid = g_DsGrids.get(handle);
+    CDS_Grid* grid = g_support.ds.grids.get(handle);
     if (grid == nullptr) return ds_report_bad_handle();
     const int32_t x = arg_int32(args, 1), y = arg_int32(args, 2);
     if (form == 1) value_assign(&result, &args[3]);
@@ -124,7 +122,7 @@ void disk_operation(ScriptValue* args, CellOp op) {
 void grid_region_operation(ScriptValue* args, CellOp op) {
     CDS_Grid* destination = grid_arg(args);
     if (destination == nullptr) return;
-    CDS_Grid* source = ds_arg(g_DsGrids, args, 1);
+    CDS_Grid* source = ds_arg(g_support.ds.grids, args, 1);
     if (source == nullptr) return;
     const Range r =
         rect_range(*source, arg_int32(args, 2), arg_int32(args, 3), arg_int32(args, 4), arg_int32(args, 5));
@@ -165,7 +163,8 @@ public:
             candidate_ = cell;
             return;
         }
-        if (g_DsGridCheckMode && (candidate_->kind == VALUE_STRING) != (cell->kind == VALUE_STRING))
+        if (g_support.ds.grid_check_mode &&
+            (candidate_->kind == VALUE_STRING) != (cell->kind == VALUE_STRING))
             mixed_ = true;
         if (ds_compare(candidate_, cell) * sign_ < 0) candidate_ = cell;
     }
@@ -244,7 +243,7 @@ DS_BUILTIN_DEFINE(ds_grid_resize) {
 DS_BUILTIN_DEFINE(ds_grid_copy) {
     CDS_Grid* destination = grid_arg(args);
     if (destination == nullptr) return;
-    if (CDS_Grid* source = ds_arg(g_DsGrids, args, 1)) destination->copy_from(*source);
+    if (CDS_Grid* source = ds_arg(g_support.ds.grids, args, 1)) destination->copy_from(*source);
 }
 
 DS_BUILTIN_DEFINE(ds_grid_width) {
@@ -264,14 +263,14 @@ DS_BUILTIN_DEFINE(ds_grid_clear) {
 }
 
 DS_BUILTIN_DEFINE(ds_grid_set) {
-    if (!g_DsGridCheckMode) return ds_grid_set_release_mode(result, self, other, argc, args);
+    if (!g_support.ds.grid_check_mode) return ds_grid_set_release_mode(result, self, other, argc, args);
     cell_operation(result, args, CellOp::Set, 0);
 }
 
 DS_BUILTIN_DEFINE(ds_grid_get) {
-    if (!g_DsGridCheckMode) return ds_grid_get_release_mode(result, self, other, argc, args);
+    if (!g_support.ds.grid_check_mode) return ds_grid_get_release_mode(result, self, other, argc, args);
     const int32_t handle = arg_int32(args, 0);
-    CDS_Grid* grid = g_DsGrids.get(handle);
+    CDS_Grid* grid = g_support.ds.grids.get(handle);
     if (grid == nullptr) return ds_report_bad_handle();
     const int32_t x = arg_int32(args, 1), y = arg_int32(args, 2);
     if (!grid->inside(x, y)) {
@@ -283,13 +282,13 @@ DS_BUILTIN_DEFINE(ds_grid_get) {
 
 // Release-mode forms: no reports; a bad handle or cell is skipped rather than touched.
 DS_BUILTIN_DEFINE(ds_grid_set_release_mode) {
-    CDS_Grid* grid = g_DsGrids.get(arg_int32(args, 0));
+    CDS_Grid* grid = g_support.ds.grids.get(arg_int32(args, 0));
     const int32_t x = arg_int32(args, 1), y = arg_int32(args, 2);
     if (grid != nullptr && grid->inside(x, y)) grid->set_cell(x, y, &args[3]);
 }
 
 DS_BUILTIN_DEFINE(ds_grid_get_release_mode) {
-    CDS_Grid* grid = g_DsGrids.get(arg_int32(args, 0));
+    CDS_Grid* grid = g_support.ds.grids.get(arg_int32(args, 0));
     const int32_t x = arg_int32(args, 1), y = arg_int32(args, 2);
     if (grid != nullptr && grid->inside(x, y)) value_assign(&result, grid->cell(x, y));
 }

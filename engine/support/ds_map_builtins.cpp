@@ -10,7 +10,7 @@
 
 namespace {
 CDS_Map* map_arg(ScriptValue* args, int i) {
-    return ds_arg(g_DsMaps, args, i);
+    return ds_arg(g_support.ds.maps, args, i);
 }
 
 void key_result(ScriptValue& result, const DsMapNode* node) {
@@ -46,7 +46,7 @@ void replace_nested(ScriptValue& result, ScriptValue* args, DsTable<T>& table, u
     if (map == nullptr) return;
     const int32_t handle = arg_int32(args, 2);
     if (table.get(handle) == nullptr) return ShowRuntimeError(error, false);
-    if (mark == VALUE_MARK_MAP && g_DsMaps.get(handle) == map)
+    if (mark == VALUE_MARK_MAP && g_support.ds.maps.get(handle) == map)
         return ShowRuntimeError("Unable to use same map for replace", false);
     ScriptValue marked(args[2]);
     marked.kind = (marked.kind & 0x0FFFFFFFu) | mark;
@@ -106,19 +106,19 @@ DS_BUILTIN_DEFINE(ds_map_replace) {
 }
 
 DS_BUILTIN_DEFINE(ds_map_add_list) {
-    add_nested(result, args, g_DsLists, VALUE_MARK_LIST, "Invalid list index for value");
+    add_nested(result, args, g_support.ds.lists, VALUE_MARK_LIST, "Invalid list index for value");
 }
 
 DS_BUILTIN_DEFINE(ds_map_add_map) {
-    add_nested(result, args, g_DsMaps, VALUE_MARK_MAP, "Invalid map index for value");
+    add_nested(result, args, g_support.ds.maps, VALUE_MARK_MAP, "Invalid map index for value");
 }
 
 DS_BUILTIN_DEFINE(ds_map_replace_list) {
-    replace_nested(result, args, g_DsLists, VALUE_MARK_LIST, "Invalid list index for value");
+    replace_nested(result, args, g_support.ds.lists, VALUE_MARK_LIST, "Invalid list index for value");
 }
 
 DS_BUILTIN_DEFINE(ds_map_replace_map) {
-    replace_nested(result, args, g_DsMaps, VALUE_MARK_MAP, "Invalid map index for value");
+    replace_nested(result, args, g_support.ds.maps, VALUE_MARK_MAP, "Invalid map index for value");
 }
 
 DS_BUILTIN_DEFINE(ds_map_delete) {

@@ -4,7 +4,8 @@
 
 namespace {
 std::recursive_mutex& ds_mutex() {
-    static auto* mutex = new std::recursive_mutex();  // lives for the whole process
+    // Outside the record: made once on first use from any thread, and lives for the whole process.
+    static auto* mutex = new std::recursive_mutex();
     return *mutex;
 }
 }  // namespace

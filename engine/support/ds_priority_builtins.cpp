@@ -6,7 +6,7 @@
 
 namespace {
 CDS_Priority* pq_arg(ScriptValue* args) {
-    return ds_arg(g_DsPriorities, args, 0);
+    return ds_arg(g_support.ds.priorities, args, 0);
 }
 }  // namespace
 
@@ -17,7 +17,7 @@ DS_BUILTIN_DEFINE(ds_priority_clear) {
 DS_BUILTIN_DEFINE(ds_priority_copy) {
     CDS_Priority* destination = pq_arg(args);
     if (destination == nullptr) return;
-    if (CDS_Priority* source = ds_arg(g_DsPriorities, args, 1)) destination->copy_from(*source);
+    if (CDS_Priority* source = ds_arg(g_support.ds.priorities, args, 1)) destination->copy_from(*source);
 }
 
 DS_BUILTIN_DEFINE(ds_priority_size) {

@@ -10,13 +10,6 @@
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
 
-DsTable<CDS_Map> g_DsMaps;
-DsTable<CDS_List> g_DsLists;
-DsTable<CDS_Stack> g_DsStacks;
-DsTable<CDS_Queue> g_DsQueues;
-DsTable<CDS_Grid> g_DsGrids;
-DsTable<CDS_Priority> g_DsPriorities;
-
 template <class T>
 int32_t DsTable<T>::alloc_slot() {
     for (int32_t i = 0; i < count; ++i)
@@ -71,26 +64,26 @@ void ds_destroy_nested(const ScriptValue* value) {
     const int32_t handle = int32_t(x);
     DsLock lock;
     if (is_map)
-        g_DsMaps.destroy(handle);
+        g_support.ds.maps.destroy(handle);
     else
-        g_DsLists.destroy(handle);
+        g_support.ds.lists.destroy(handle);
 }
 
 bool ds_exists_direct(int32_t handle, int32_t kind) {
     DsLock lock;
     switch (kind) {
         case ds_type_map:
-            return g_DsMaps.get(handle) != nullptr;
+            return g_support.ds.maps.get(handle) != nullptr;
         case ds_type_list:
-            return g_DsLists.get(handle) != nullptr;
+            return g_support.ds.lists.get(handle) != nullptr;
         case ds_type_stack:
-            return g_DsStacks.get(handle) != nullptr;
+            return g_support.ds.stacks.get(handle) != nullptr;
         case ds_type_queue:
-            return g_DsQueues.get(handle) != nullptr;
+            return g_support.ds.queues.get(handle) != nullptr;
         case ds_type_grid:
-            return g_DsGrids.get(handle) != nullptr;
+            return g_support.ds.grids.get(handle) != nullptr;
         case ds_type_priority:
-            return g_DsPriorities.get(handle) != nullptr;
+            return g_support.ds.priorities.get(handle) != nullptr;
         default:
             return false;
     }
@@ -107,23 +100,23 @@ void reset_table(DsTable<T>& table) {
 
 void ds_tables_reset() {
     DsLock lock;
-    reset_table(g_DsMaps);
-    reset_table(g_DsLists);
-    reset_table(g_DsStacks);
-    reset_table(g_DsQueues);
-    reset_table(g_DsGrids);
-    reset_table(g_DsPriorities);
+    reset_table(g_support.ds.maps);
+    reset_table(g_support.ds.lists);
+    reset_table(g_support.ds.stacks);
+    reset_table(g_support.ds.queues);
+    reset_table(g_support.ds.grids);
+    reset_table(g_support.ds.priorities);
 }
 
 int32_t ds_map_alloc_slot(int32_t buckets) {
     auto* map = new CDS_Map(buckets);
     DsLock lock;
-    return g_DsMaps.add(map);
+    return g_support.ds.maps.add(map);
 }
 
 void ds_map_free_slot(int32_t handle) {
     DsLock lock;
-    g_DsMaps.destroy(handle);
+    g_support.ds.maps.destroy(handle);
 }
 
 int32_t ds_map_from_pairs(const DsPair* pairs, int32_t count) {
@@ -135,13 +128,13 @@ int32_t ds_map_from_pairs(const DsPair* pairs, int32_t count) {
         map->add_text_key(pairs[i].key, &value);
     }
     DsLock lock;
-    return g_DsMaps.add(map);
+    return g_support.ds.maps.add(map);
 }
 
 bool ds_map_add_real_checked(int32_t handle, const char* key, double value) {
     if (key == nullptr) return false;
     DsLock lock;
-    CDS_Map* map = g_DsMaps.get(handle);
+    CDS_Map* map = g_support.ds.maps.get(handle);
     if (map == nullptr) return false;
     const ScriptValue v(value);
     map->add_text_key(key, &v);
@@ -150,21 +143,21 @@ bool ds_map_add_real_checked(int32_t handle, const char* key, double value) {
 
 bool ds_map_add_real_locked(int32_t handle, const char* key, double value) {
     DsLock lock;
-    CDS_Map* map = g_DsMaps.get(handle);
+    CDS_Map* map = g_support.ds.maps.get(handle);
     const ScriptValue v(value);
     return map != nullptr && map->add_text_key(key, &v);
 }
 
 bool ds_map_add_string_locked(int32_t handle, const char* key, const char* value) {
     DsLock lock;
-    CDS_Map* map = g_DsMaps.get(handle);
+    CDS_Map* map = g_support.ds.maps.get(handle);
     const ScriptValue v(value);
     return map != nullptr && map->add_text_key(key, &v);
 }
 
 CDS_Map* ds_map_lookup(int32_t handle) {
     DsLock lock;
-    return g_DsMaps.get(handle);
+    return g_support.ds.maps.get(handle);
 }
 
 int32_t call_ds_map_create() {
@@ -172,11 +165,11 @@ int32_t call_ds_map_create() {
 }
 
 int32_t call_ds_list_create() {
-    return g_DsLists.add(new CDS_List());
+    return g_support.ds.lists.add(new CDS_List());
 }
 
 int32_t call_ds_queue_create() {
-    return g_DsQueues.add(new CDS_Queue());
+    return g_support.ds.queues.add(new CDS_Queue());
 }
 
 void call_ds_map_destroy(int32_t handle) {
@@ -185,22 +178,22 @@ void call_ds_map_destroy(int32_t handle) {
 
 void call_ds_map_clear(int32_t handle) {
     DsLock lock;
-    if (CDS_Map* map = g_DsMaps.get(handle)) map->clear();
+    if (CDS_Map* map = g_support.ds.maps.get(handle)) map->clear();
 }
 
 void call_ds_list_clear(int32_t handle) {
-    if (CDS_List* list = g_DsLists.get(handle)) list->clear();
+    if (CDS_List* list = g_support.ds.lists.get(handle)) list->clear();
 }
 
 void call_ds_queue_clear(int32_t handle) {
-    if (CDS_Queue* queue = g_DsQueues.get(handle)) queue->clear();
+    if (CDS_Queue* queue = g_support.ds.queues.get(handle)) queue->clear();
 }
 
 namespace {
 void map_add(int32_t handle, const char* key, const ScriptValue* value) {
     if (key == nullptr) return;
     DsLock lock;
-    if (CDS_Map* map = g_DsMaps.get(handle)) map->add_text_key(key, value);
+    if (CDS_Map* map = g_support.ds.maps.get(handle)) map->add_text_key(key, value);
 }
 }  // namespace
 
@@ -227,14 +220,14 @@ void call_ds_map_add_string(int32_t handle, const char* key, const char* value) 
 }
 
 void call_ds_map_add_list(int32_t handle, const char* key, int32_t list) {
-    if (g_DsLists.get(list) == nullptr) return;
+    if (g_support.ds.lists.get(list) == nullptr) return;
     ScriptValue v{double(list)};
     v.kind |= VALUE_MARK_LIST;
     map_add(handle, key, &v);
 }
 
 void call_ds_list_add_int64(int32_t handle, int64_t value) {
-    CDS_List* list = g_DsLists.get(handle);
+    CDS_List* list = g_support.ds.lists.get(handle);
     if (list == nullptr) return;
     ScriptValue v;
     v.kind = VALUE_INT64;
@@ -243,7 +236,7 @@ void call_ds_list_add_int64(int32_t handle, int64_t value) {
 }
 
 void call_ds_list_add_map(int32_t handle, int32_t map) {
-    CDS_List* list = g_DsLists.get(handle);
+    CDS_List* list = g_support.ds.lists.get(handle);
     if (list == nullptr) return;
     const ScriptValue v{double(map)};
     list->add(&v);
@@ -251,7 +244,7 @@ void call_ds_list_add_map(int32_t handle, int32_t map) {
 }
 
 void call_ds_queue_enqueue(int32_t handle, int32_t count, const DsQueueEntry* entries) {
-    CDS_Queue* queue = g_DsQueues.get(handle);
+    CDS_Queue* queue = g_support.ds.queues.get(handle);
     if (queue == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue v(entries[i].real);
@@ -264,38 +257,38 @@ void call_ds_queue_enqueue(int32_t handle, int32_t count, const DsQueueEntry* en
 }
 
 void call_ds_queue_dequeue(int32_t handle, ScriptValue* result) {
-    if (CDS_Queue* queue = g_DsQueues.get(handle)) queue->dequeue(result);
+    if (CDS_Queue* queue = g_support.ds.queues.get(handle)) queue->dequeue(result);
 }
 
 int32_t call_ds_queue_size(int32_t handle) {
-    CDS_Queue* queue = g_DsQueues.get(handle);
+    CDS_Queue* queue = g_support.ds.queues.get(handle);
     return queue != nullptr ? queue->size() : 0;
 }
 
 void ds_mark_all(DsValueVisitor visit, void* context) {
     DsLock lock;
-    for (int32_t h = 0; h < g_DsMaps.count; ++h)
-        if (CDS_Map* map = g_DsMaps.slots[h])
+    for (int32_t h = 0; h < g_support.ds.maps.count; ++h)
+        if (CDS_Map* map = g_support.ds.maps.slots[h])
             for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node)) {
                 visit(&node->key, context);
                 visit(&node->value, context);
             }
-    for (int32_t h = 0; h < g_DsLists.count; ++h)
-        if (CDS_List* list = g_DsLists.slots[h])
+    for (int32_t h = 0; h < g_support.ds.lists.count; ++h)
+        if (CDS_List* list = g_support.ds.lists.slots[h])
             for (int32_t i = 0; i < list->size(); ++i) visit(&list->values()[i], context);
-    for (int32_t h = 0; h < g_DsStacks.count; ++h)
-        if (CDS_Stack* stack = g_DsStacks.slots[h])
+    for (int32_t h = 0; h < g_support.ds.stacks.count; ++h)
+        if (CDS_Stack* stack = g_support.ds.stacks.slots[h])
             for (int32_t i = 0; i < stack->size(); ++i) visit(&stack->values()[i], context);
-    for (int32_t h = 0; h < g_DsQueues.count; ++h)
-        if (CDS_Queue* queue = g_DsQueues.slots[h])
+    for (int32_t h = 0; h < g_support.ds.queues.count; ++h)
+        if (CDS_Queue* queue = g_support.ds.queues.slots[h])
             for (int32_t i = 0; i < queue->capacity(); ++i) visit(&queue->values()[i], context);
-    for (int32_t h = 0; h < g_DsPriorities.count; ++h)
-        if (CDS_Priority* pq = g_DsPriorities.slots[h])
+    for (int32_t h = 0; h < g_support.ds.priorities.count; ++h)
+        if (CDS_Priority* pq = g_support.ds.priorities.slots[h])
             for (int32_t i = 0; i < pq->capacity(); ++i) {
                 visit(&pq->values()[i], context);
                 visit(&pq->priorities()[i], context);
             }
-    for (int32_t h = 0; h < g_DsGrids.count; ++h)
-        if (CDS_Grid* grid = g_DsGrids.slots[h])
+    for (int32_t h = 0; h < g_support.ds.grids.count; ++h)
+        if (CDS_Grid* grid = g_support.ds.grids.slots[h])
             for (int32_t i = 0; i < grid->width() * grid->height(); ++i) visit(&grid->cells()[i], context);
 }

@@ -6,13 +6,7 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
-
-class CDS_Map;
-class CDS_List;
-class CDS_Stack;
-class CDS_Queue;
-class CDS_Grid;
-class CDS_Priority;
+#include "engine/support/support_state.h"
 
 enum DsType : int32_t {
     ds_type_map = 1,
@@ -23,30 +17,7 @@ enum DsType : int32_t {
     ds_type_priority = 6,
 };
 
-template <class T>
-struct DsTable {
-    T** slots = nullptr;
-    int32_t count = 0;     // slots ever handed out
-    int32_t capacity = 0;  // slots allocated
-
-    // The structure of a handle, or null for a handle outside the table or a free slot.
-    T* get(int32_t handle) const { return handle >= 0 && handle < count ? slots[handle] : nullptr; }
-    bool inside(int32_t handle) const { return handle >= 0 && handle < count; }
-    // Reserves the lowest free slot (growing the table when needed); -1 when memory runs out.
-    int32_t alloc_slot();
-    // Stores a structure in a new slot; its handle, or -1 (the structure is then deleted).
-    int32_t add(T* structure);
-    // Nulls a slot and deletes its structure (the slot is nulled first, so a structure that names
-    // itself is not destroyed twice).
-    void destroy(int32_t handle);
-};
-
-extern DsTable<CDS_Map> g_DsMaps;
-extern DsTable<CDS_List> g_DsLists;
-extern DsTable<CDS_Stack> g_DsStacks;
-extern DsTable<CDS_Queue> g_DsQueues;
-extern DsTable<CDS_Grid> g_DsGrids;
-extern DsTable<CDS_Priority> g_DsPriorities;
+// The tables are g_support.ds.maps, .lists, .stacks, .queues, .grids and .priorities.
 
 // The non-fatal report for a bad handle: "Data structure with index does not exist."
 void ds_report_bad_handle();

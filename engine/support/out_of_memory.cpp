@@ -7,11 +7,10 @@
 
 #include "engine/base/base_report.h"
 #include "engine/base/process_command_line.h"
+#include "engine/support/support_state.h"
 #include "platform/window/message_box.h"
 
 namespace {
-bool g_headless = false;
-
 bool HasHeadlessOption() {
     const char* line = RawCommandLine();
     for (const char* at = std::strstr(line, "-headless"); at != nullptr;
@@ -36,18 +35,18 @@ __attribute__((init_priority(101))) HandlerInstaller g_installer;
 }  // namespace
 
 void out_of_memory_set_headless(bool headless) {
-    g_headless = headless;
+    g_support.out_of_memory_headless = headless;
 }
 
 void out_of_memory_handler(size_t requested) {
-    if (!g_headless) message_box_show_error("Fatal Memory Error", "Out of Memory!");
+    if (!g_support.out_of_memory_headless) message_box_show_error("Fatal Memory Error", "Out of Memory!");
     std::printf("Out of Memory allocating %zu bytes\n", requested);
     std::fflush(stdout);
     std::exit(-1);
 }
 
 void memory_handlers_install() {
-    g_headless = HasHeadlessOption();
+    g_support.out_of_memory_headless = HasHeadlessOption();
     std::set_new_handler(ObjectAllocatorFailed);
     base_out_of_memory_set_handler(out_of_memory_handler);
 }

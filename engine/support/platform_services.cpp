@@ -8,14 +8,11 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/support/ds_builtins.h"
+#include "engine/support/support_state.h"
 #include "platform/system/browser_launch.h"
 #include "platform/window/game_window.h"
 
 namespace {
-
-UrlLauncher g_launcher = nullptr;
-bool g_pauseRegistered = false;
-bool g_paused = false;
 
 // Primary language number and code, searched first to last.
 struct LanguageRow {
@@ -44,7 +41,8 @@ constexpr LanguageRow kLanguages[] = {
 };
 
 bool launch(const char* address) {
-    return g_launcher != nullptr ? g_launcher(address) : browser_open(address);
+    return g_support.platform.launcher != nullptr ? g_support.platform.launcher(address)
+                                                  : browser_open(address);
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ int OpenURL(const char* address) {
 }
 
 void url_set_launcher(UrlLauncher launcher) {
-    g_launcher = launcher;
+    g_support.platform.launcher = launcher;
 }
 
 bool http_url_allowed(const char* url) {
@@ -115,21 +113,21 @@ int os_type_code() {
 }
 
 void pause_event_register() {
-    g_pauseRegistered = true;
+    g_support.platform.pause_registered = true;
 }
 
 bool os_is_paused_direct() {
-    return g_paused;
+    return g_support.platform.paused;
 }
 
 void pause_notice_advance() {
-    if (g_pauseRegistered) {
+    if (g_support.platform.pause_registered) {
         DebugConsole.Output("Pause event has been registered for this frame\n");
-        g_paused = true;
-        g_pauseRegistered = false;
-    } else if (g_paused) {
+        g_support.platform.paused = true;
+        g_support.platform.pause_registered = false;
+    } else if (g_support.platform.paused) {
         DebugConsole.Output("Pause event has been unregistered\n");
-        g_paused = false;
+        g_support.platform.paused = false;
     }
 }
 

@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
+#include "engine/support/support_state.h"
 
 namespace {
-
-std::string g_executablePath;
-std::optional<std::string> g_gameFilePath;
-std::string g_gameDirectory;
-std::string g_savePrefix;
-std::string g_gameName;
 
 // The folder part with a trailing separator, every "\\" written as "/"; "" without a separator.
 std::string FolderOf(std::string path) {
@@ -51,32 +46,35 @@ std::string AccountHome() {
 }  // namespace
 
 const char* ExecutablePath_Get() {
-    if (g_executablePath.empty()) {
+    if (g_support.paths.executable_path.empty()) {
         std::vector<char> buffer(1024);
         for (;;) {
             const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
             if (length < 0) break;
             if (size_t(length) < buffer.size()) {
-                g_executablePath.assign(buffer.data(), size_t(length));
+                g_support.paths.executable_path.assign(buffer.data(), size_t(length));
                 break;
             }
             buffer.resize(buffer.size() * 2);
         }
     }
-    return g_executablePath.c_str();
+    return g_support.paths.executable_path.c_str();
 }
 
 const char* GameDirectory_Get() {
-    if (g_gameDirectory.empty()) {
-        if (g_gameFilePath) g_gameDirectory = FolderOf(*g_gameFilePath);
+    if (g_support.paths.game_directory.empty()) {
+        if (g_support.paths.game_file_path)
+            g_support.paths.game_directory = FolderOf(*g_support.paths.game_file_path);
         // Never the file system's root: a path without a folder means the executable's folder.
-        if (g_gameDirectory.empty()) g_gameDirectory = FolderOf(ExecutablePath_Get());
+        if (g_support.paths.game_directory.empty())
+            g_support.paths.game_directory = FolderOf(ExecutablePath_Get());
     }
-    return g_gameDirectory.c_str();
+    return g_support.paths.game_directory.c_str();
 }
 
 const char* SavePrefix_Get() {
-    if (!g_savePrefix.empty() || !IsSingleFolderName(g_gameName)) return g_savePrefix.c_str();
+    if (!g_support.paths.save_prefix.empty() || !IsSingleFolderName(g_support.paths.game_name))
+        return g_support.paths.save_prefix.c_str();
     std::string folder;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
@@ -89,46 +87,45 @@ const char* SavePrefix_Get() {
     if (folder.empty()) {
         // Without a folder of the user's the game saves nothing (never into the root or the
         // current folder).
-        static bool told = false;
-        if (!told)
+        if (!g_support.paths.save_folder_missing_told)
             std::fprintf(stderr,
                          "No folder for saved files: neither XDG_DATA_HOME nor HOME is set and the "
                          "account has no home folder; nothing will be saved\n");
-        told = true;
-        return g_savePrefix.c_str();
+        g_support.paths.save_folder_missing_told = true;
+        return g_support.paths.save_prefix.c_str();
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    g_savePrefix = folder + "/" + g_gameName + "/";
-    DebugConsole.Output("SavePrePend = %s\n", g_savePrefix.c_str());
-    return g_savePrefix.c_str();
+    g_support.paths.save_prefix = folder + "/" + g_support.paths.game_name + "/";
+    DebugConsole.Output("SavePrePend = %s\n", g_support.paths.save_prefix.c_str());
+    return g_support.paths.save_prefix.c_str();
 }
 
 const char* GameFilePath_Get() {
-    return g_gameFilePath ? g_gameFilePath->c_str() : nullptr;
+    return g_support.paths.game_file_path ? g_support.paths.game_file_path->c_str() : nullptr;
 }
 
 void GameFilePath_Set(const char* path) {
     if (path != nullptr)
-        g_gameFilePath = path;
+        g_support.paths.game_file_path = path;
     else
-        g_gameFilePath.reset();
-    g_gameDirectory.clear();  // follows the new path
+        g_support.paths.game_file_path.reset();
+    g_support.paths.game_directory.clear();  // follows the new path
 }
 
 void GameName_Set(const char* name) {
-    g_gameName = name != nullptr ? name : "";
+    g_support.paths.game_name = name != nullptr ? name : "";
 }
 
 const char* GameName_Get() {
-    return g_gameName.c_str();
+    return g_support.paths.game_name.c_str();
 }
 
 void SavePrefix_Set(const char* prefix) {
-    g_savePrefix = prefix != nullptr ? prefix : "";
+    g_support.paths.save_prefix = prefix != nullptr ? prefix : "";
 }
 
 void RunnerPaths_Free() {
-    g_gameFilePath.reset();
-    g_gameDirectory.clear();
-    g_savePrefix.clear();
+    g_support.paths.game_file_path.reset();
+    g_support.paths.game_directory.clear();
+    g_support.paths.save_prefix.clear();
 }

@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "engine/base/memory_manager.h"
+#include "engine/support/support_state.h"
 
 extern char** environ;
 
 namespace {
-
-void (*g_waitPump)() = nullptr;
-std::string g_tempDirectory;
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -95,7 +93,7 @@ void WaitForEnd(pid_t pid) {
     for (;;) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) return;
-        if (g_waitPump != nullptr) g_waitPump();
+        if (g_support.file.wait_pump != nullptr) g_support.file.wait_pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -151,16 +149,16 @@ bool File_ExecuteProcess(const char* program, const char* parameters, const char
 }
 
 void File_SetWaitPump(void (*pump)()) {
-    g_waitPump = pump;
+    g_support.file.wait_pump = pump;
 }
 
 void File_TempDirectoryInit() {
     const char* folder = std::getenv("TMPDIR");
-    g_tempDirectory = (folder != nullptr && *folder != '\0') ? folder : "/tmp";
+    g_support.file.temp_directory = (folder != nullptr && *folder != '\0') ? folder : "/tmp";
 }
 
 const char* File_TempDirectory() {
-    return g_tempDirectory.c_str();
+    return g_support.file.temp_directory.c_str();
 }
 
 char* File_CurrentDirectory() {

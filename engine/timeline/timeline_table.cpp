@@ -2,17 +2,14 @@
 
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
-
-namespace {
-ResourceTable<CTimeLine> g_timelines;
-}
+#include "engine/timeline/timeline_state.h"
 
 void TimeLine_Reset() {
-    g_timelines.Clear();
+    timeline_state_reset();
 }
 
 bool TimeLine_LoadChunk(ChunkReader& reader) {
-    return LoadTableChunk(g_timelines, reader, [](ChunkReader& r, uint32_t offset) {
+    return LoadTableChunk(g_timeline.timelines, reader, [](ChunkReader& r, uint32_t offset) {
         auto timeline = std::make_unique<CTimeLine>();
         return timeline->load(r, offset) ? std::move(timeline) : nullptr;
     });
@@ -24,37 +21,37 @@ bool TimeLine_Prepare() {
 }
 
 void TimeLine_FreeAll() {
-    g_timelines.Clear();
+    timeline_state_reset();
 }
 
 void TimeLine_Finish() {
-    g_timelines.Clear();
+    timeline_state_reset();
 }
 
 int32_t TimeLine_Count() {
-    return g_timelines.Count();
+    return g_timeline.timelines.Count();
 }
 
 bool TimeLine_IsValid(int32_t index) {
-    return g_timelines.IsValid(index);
+    return g_timeline.timelines.IsValid(index);
 }
 
 const char* TimeLine_GetName(int32_t index) {
-    return g_timelines.GetName(index);
+    return g_timeline.timelines.GetName(index);
 }
 
 int32_t TimeLine_FindByName(const char* name) {
-    return g_timelines.FindByName(name);
+    return g_timeline.timelines.FindByName(name);
 }
 
 CTimeLine* TimeLine_Get(int32_t index) {
-    return g_timelines.Get(index);
+    return g_timeline.timelines.Get(index);
 }
 
 int32_t timeline_add_direct() {
-    return g_timelines.Append(std::make_unique<CTimeLine>(), "__newtimeline%d");
+    return g_timeline.timelines.Append(std::make_unique<CTimeLine>(), "__newtimeline%d");
 }
 
 bool timeline_delete_direct(int32_t index) {
-    return g_timelines.Erase(index);
+    return g_timeline.timelines.Erase(index);
 }

@@ -9,12 +9,15 @@
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/frame_rate.h"
 #include "engine/graphics/window_views.h"
@@ -43,7 +46,7 @@ bool give_text(V* result, const char* text) {
 }
 
 GameValues& game() {
-    return g_gameValues;
+    return g_event.game_values;
 }
 
 // ---- the action library and the room transition ----
@@ -53,15 +56,15 @@ bool get_argument_relative(I*, int32_t, V* r) {
 }
 
 bool get_transition_kind(I*, int32_t, V* r) {
-    return give(r, double(g_transitionKind));
+    return give(r, double(g_event.run.transition_kind));
 }
 bool set_transition_kind(I*, int32_t, V* v) {
-    g_transitionKind = builtin_value_int(v);
+    g_event.run.transition_kind = builtin_value_int(v);
     OutputConsole.Output(
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
         "SV_TransitionKind() "
         ".\n");
-    g_transitionKind = 0;
+    g_event.run.transition_kind = 0;
     return true;
 }
 bool get_transition_steps(I*, int32_t, V* r) {
@@ -234,7 +237,7 @@ bool set_keyboard_string(I*, int32_t, V* v) {
 // ---- frame rate, clock and fonts ----
 
 bool get_fps(I*, int32_t, V* r) {
-    return give(r, double(g_framesPerSecond));
+    return give(r, double(g_event.pacing.frames_per_second));
 }
 bool get_fps_real(I*, int32_t, V* r) {
     return give(r, double(fps_real));
@@ -274,28 +277,28 @@ bool get_current_second(I*, int32_t, V* r) {
 
 bool get_font_texture_page_size(I*, int32_t, V* r) {
     value_release(r);
-    r->i64 = font_texture_page_size;
+    r->i64 = g_font.table.texture_page_size;
     r->kind = VALUE_INT64;
     return true;
 }
 bool set_font_texture_page_size(I*, int32_t, V* v) {
-    font_texture_page_size = int(value_to_int64(v));
+    g_font.table.texture_page_size = int(value_to_int64(v));
     return true;
 }
 
 // ---- the current event and errors ----
 
 bool get_event_type(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.type));
+    return give(r, double(g_code.current_event.type));
 }
 bool get_event_number(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.number));
+    return give(r, double(g_code.current_event.number));
 }
 bool get_event_object(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.object));
+    return give(r, double(g_code.current_event.object));
 }
 bool get_event_action(I*, int32_t, V* r) {
-    return give(r, double(g_currentEvent.action));
+    return give(r, double(g_code.current_event.action));
 }
 
 bool get_error_occurred(I*, int32_t, V* r) {

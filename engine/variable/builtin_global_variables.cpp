@@ -2,16 +2,20 @@
 // instance list, the application surface and the views' surfaces and cameras, the asynchronous
 // maps, the frame time, display and build facts, and the constant-like values.
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/async_request.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
+#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/variable_access.h"
@@ -30,24 +34,25 @@ bool give(V* result, double x) {
 
 bool get_argument_count(I*, int32_t, V* r) {
     value_release(r);
-    return give(r, double(g_currentArguments.count));
+    return give(r, double(g_script.current_arguments.count));
 }
 
 bool get_argument(I*, int32_t index, V* r) {
     value_set_undefined(r);
-    if (index < 0 || index >= g_currentArguments.count || g_currentArguments.values == nullptr) {
+    if (index < 0 || index >= g_script.current_arguments.count ||
+        g_script.current_arguments.values == nullptr) {
         ShowRuntimeError("illegal access of argument, argument is not provided to script", true);
         return true;
     }
-    value_assign(r, &g_currentArguments.values[index]);
+    value_assign(r, &g_script.current_arguments.values[index]);
     return true;
 }
 
 // The argument slot k of the running script, or null when the call has fewer arguments (a write
 // there would land outside the call's argument array).
 ScriptValue* argument_slot(int32_t k) {
-    return k < g_currentArguments.count && g_currentArguments.values != nullptr
-               ? &g_currentArguments.values[k]
+    return k < g_script.current_arguments.count && g_script.current_arguments.values != nullptr
+               ? &g_script.current_arguments.values[k]
                : nullptr;
 }
 
@@ -106,12 +111,12 @@ bool get_webgl_enabled(I*, int32_t, V* r) {
 bool get_display_aa(I*, int32_t, V* r) {
     double sum = 0;
     for (uint32_t samples : {2u, 4u, 8u, 16u})
-        if ((g_display_device.supported_antialiasing & (1u << samples)) != 0) sum += samples;
+        if ((g_graphics.display_device.supported_antialiasing & (1u << samples)) != 0) sum += samples;
     return give(r, sum);
 }
 
 bool get_delta_time(I*, int32_t, V* r) {
-    return give(r, double(g_deltaTime));
+    return give(r, double(g_event.step.delta_time));
 }
 
 // ---- instances of the room ----
@@ -132,7 +137,9 @@ bool get_instance_id(I*, int32_t index, V* r) {
 
 bool get_application_surface(I*, int32_t, V* r) {
     application_surface_named();
-    return give(r, g_application_surface == kApplicationSurfaceNone ? -1.0 : double(g_application_surface));
+    return give(r, g_graphics.surfaces.application_surface == kApplicationSurfaceNone
+                       ? -1.0
+                       : double(g_graphics.surfaces.application_surface));
 }
 
 CRoomView* room_view(int32_t index) {
@@ -165,7 +172,7 @@ bool get_async_load(I*, int32_t, V* r) {
 }
 
 bool get_event_data(I*, int32_t, V* r) {
-    return give(r, double(g_eventDataMap));
+    return give(r, double(g_code.event_data_map));
 }
 
 #define ARG(n) \

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/support/platform_services.h"
 #include "engine/variable/builtin_variable_families.h"
 
@@ -35,10 +36,10 @@ bool get_os_browser(I*, int32_t, V* r) {
     return give(r, -1.0);
 }
 bool get_browser_width(I*, int32_t, V* r) {
-    return give(r, double(g_display_device.back_buffer_w));
+    return give(r, double(g_graphics.display_device.back_buffer_w));
 }
 bool get_browser_height(I*, int32_t, V* r) {
-    return give(r, double(g_display_device.back_buffer_h));
+    return give(r, double(g_graphics.display_device.back_buffer_h));
 }
 
 const BuiltinVariableDef kDefs[] = {

@@ -6,14 +6,14 @@
 
 #include "engine/buffer/ibuffer.h"
 #include "engine/buffer/value_serialise.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
 #include "engine/object/script_object.h"
+#include "engine/variable/variable_state.h"
 
 namespace {
-std::vector<uint8_t> g_flags;
-
 bool read_i32(IBuffer* buffer, int32_t* out) {
     ScriptValue v;
     if (buffer->Read(BUFFER_S32, &v) != 0 || v.kind_of() != VALUE_REAL) return false;
@@ -29,19 +29,19 @@ void write_i32(IBuffer* buffer, int32_t n) {
 
 void global_object_create() {
     global_object_free();
-    g_GlobalObject = new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET);
+    g_code.global_object = new VQObjectBase(Variable_GlobalCount(), VALUE_UNSET);
 }
 
 void global_object_free() {
     // The object runtime's full mode gives the global object a property list.
-    if (g_GlobalObject != nullptr) delete g_GlobalObject->variables;
-    delete g_GlobalObject;
-    g_GlobalObject = nullptr;
+    if (g_code.global_object != nullptr) delete g_code.global_object->variables;
+    delete g_code.global_object;
+    g_code.global_object = nullptr;
 }
 
 void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* value) {
-    if (g_GlobalObject == nullptr) return;
-    ScriptValue* slot = g_GlobalObject->get_slot(id - VARIABLE_ID_BASE);
+    if (g_code.global_object == nullptr) return;
+    ScriptValue* slot = g_code.global_object->get_slot(id - VARIABLE_ID_BASE);
     if (slot == nullptr) return;
     const bool was_unset = slot->kind_of() == VALUE_UNSET;
     const uint32_t flags = slot->flags;
@@ -50,34 +50,35 @@ void global_variable_set(int32_t id, int32_t array_index, const ScriptValue* val
 }
 
 bool global_variable_get(int32_t id, int32_t array_index, ScriptValue* result) {
-    if (g_GlobalObject == nullptr) return false;
-    ScriptValue* slot = g_GlobalObject->get_slot(id - VARIABLE_ID_BASE);
+    if (g_code.global_object == nullptr) return false;
+    ScriptValue* slot = g_code.global_object->get_slot(id - VARIABLE_ID_BASE);
     return slot != nullptr && value_get_indexed(result, slot, array_index);
 }
 
 bool global_flag_get(int32_t id) {
     const int32_t slot = id - VARIABLE_ID_BASE;
-    return slot >= 0 && size_t(slot) < g_flags.size() && g_flags[size_t(slot)] != 0;
+    return slot >= 0 && size_t(slot) < g_variable.global_flags.size() &&
+           g_variable.global_flags[size_t(slot)] != 0;
 }
 
 void global_flags_reset() {
-    g_flags.assign(10000, 0);
+    g_variable.global_flags.assign(10000, 0);
 }
 
 void global_flags_free() {
-    g_flags.clear();
+    g_variable.global_flags.clear();
 }
 
 void globals_save(IBuffer* buffer) {
-    const int32_t count = g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0;
+    const int32_t count = g_code.global_object != nullptr ? g_code.global_object->slot_count : 0;
     write_i32(buffer, count);
-    for (int32_t i = 0; i < count; ++i) value_serialise(g_GlobalObject->get_slot(i), buffer);
-    write_i32(buffer, int32_t(g_flags.size()));
-    for (uint8_t flag : g_flags) write_i32(buffer, flag);
+    for (int32_t i = 0; i < count; ++i) value_serialise(g_code.global_object->get_slot(i), buffer);
+    write_i32(buffer, int32_t(g_variable.global_flags.size()));
+    for (uint8_t flag : g_variable.global_flags) write_i32(buffer, flag);
 }
 
 bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
-    const int32_t current = g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0;
+    const int32_t current = g_code.global_object != nullptr ? g_code.global_object->slot_count : 0;
     int32_t count = 0;
     if (!read_i32(buffer, &count)) return false;
     if (count != current) {
@@ -102,10 +103,10 @@ bool globals_read(IBuffer* buffer, std::vector<ScriptValue>* values, std::vector
 }
 
 void globals_apply(std::vector<ScriptValue>* values, std::vector<uint8_t>* flags) {
-    const size_t count =
-        std::min(values->size(), size_t(g_GlobalObject != nullptr ? g_GlobalObject->slot_count : 0));
-    for (size_t i = 0; i < count; ++i) *g_GlobalObject->get_slot(int(i)) = std::move((*values)[i]);
-    g_flags = std::move(*flags);
+    const size_t count = std::min(
+        values->size(), size_t(g_code.global_object != nullptr ? g_code.global_object->slot_count : 0));
+    for (size_t i = 0; i < count; ++i) *g_code.global_object->get_slot(int(i)) = std::move((*values)[i]);
+    g_variable.global_flags = std::move(*flags);
 }
 
 bool globals_load(IBuffer* buffer) {

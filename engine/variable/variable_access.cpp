@@ -7,8 +7,7 @@
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/variable/builtin_variables.h"
-
-bool g_noInstance = false;
+#include "engine/variable/variable_state.h"
 
 bool variable_get(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* result) {
     if (uint32_t(id) <= 9999) {
@@ -93,10 +92,10 @@ int for_each_target(int32_t target, bool include_activations, F&& f) {
 }  // namespace
 
 bool variable_get_on_target(int32_t target, int32_t id, int32_t array_index, ScriptValue* result) {
-    g_noInstance = false;
+    g_variable.no_instance = false;
     CInstance* instance = first_of_target(target, false);
     if (instance == nullptr) {
-        g_noInstance = true;
+        g_variable.no_instance = true;
         return false;
     }
     return variable_get(instance, id, array_index, result);
@@ -134,7 +133,7 @@ const char* target_object_name(int32_t target) {
     if (target == TARGET_ALL) {
         CInstance* first = first_live_in_room();
         if (first == nullptr) {
-            g_noInstance = true;
+            g_variable.no_instance = true;
             return "<unknown_object>";
         }
         return Object_GetName(first->object_index);

@@ -7,9 +7,9 @@
 
 #include "engine/code/script_value.h"
 #include "engine/object/instance_targets.h"
+#include "engine/variable/variable_state.h"
 
-// Set when a targeted read finds no instance.
-extern bool g_noInstance;
+// g_variable.no_instance is set when a targeted read finds no instance.
 
 bool variable_get(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* result);
 bool variable_set(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* value);

@@ -7,14 +7,16 @@
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/interpreter/calls.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/run/main_loop.h"
+#include "engine/room/room_state.h"
 #include "engine/room/run_command.h"
+#include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
@@ -88,7 +90,7 @@ std::filesystem::path FirstStartFolder() {
 }
 
 void RunFrames(int count) {
-    g_sleepEnabled = false;
+    g_event.pacing.sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();
@@ -150,7 +152,7 @@ void ReleaseAll() {
 }
 
 int CurrentRoom() {
-    return g_roomIndex;
+    return g_room.life.room_index;
 }
 
 // The game's globals are user slots; a few (lives, score) are the engine's built-in globals.

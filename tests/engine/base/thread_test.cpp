@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/base/base_state.h"
 #include "tests/engine/harness/bounded_wait.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(ThreadTest, MutexIsReentrant) {
 
 TEST(ThreadTest, MainThreadMark) {
     main_thread_mark();
-    ASSERT_GE(g_MainThreadTlsSlot, 0);
+    ASSERT_GE(g_base.thread.main_slot, 0);
     EXPECT_TRUE(IsMainThread());
     CThread worker;
     ASSERT_TRUE(worker.thread_start([](CThread*) { return IsMainThread() ? 1 : 0; }, nullptr));

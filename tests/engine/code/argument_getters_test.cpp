@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "tests/engine/code/error_capture.h"
 
 namespace {
@@ -14,10 +15,10 @@ class ArgumentGettersTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
-        g_current_builtin_name = "draw_text";
+        g_code.builtin_call.name = "draw_text";
     }
     void TearDown() override {
-        g_current_builtin_name = nullptr;
+        g_code.builtin_call.name = nullptr;
         ErrorCaptureTest::TearDown();
     }
 };

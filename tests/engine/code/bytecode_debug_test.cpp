@@ -8,6 +8,7 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
+#include "engine/code/code_state.h"
 #include "engine/code/function_table.h"
 #include "engine/function/function_misc.h"
 #include "tests/engine/code/bytecode_fixture.h"
@@ -100,7 +101,7 @@ TEST_F(BytecodeDebug, AnErrorReportsTheSourceLineOfTheFailingInstruction) {
     vm_execute(c, nullptr, nullptr, &result);
     EXPECT_EQ(first_error(), "DoDiv :: Divide by zero");
     EXPECT_EQ(bytecode_error_line(), 19);  // record lines count from 0: source line 20
-    EXPECT_EQ(g_compiledCallStack, nullptr);
+    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
 }
 
 TEST_F(BytecodeDebug, ArmingThenDisarmingRestoresTheWordsAndArmedCodeStillRuns) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/code/argument_getters.h"
+#include "engine/code/code_state.h"
 #include "tests/engine/code/bytecode_fixture.h"
 
 namespace {
@@ -252,7 +253,7 @@ TEST_F(BytecodeRun, RunawayRecursionEndsWithTheStackOverflowMessage) {
     Console_SetPrintSuppressed(true);
     EXPECT_NE(log.find("Stack overflow...\nscr_forever\n"), std::string::npos) << log;
     EXPECT_EQ(describe(result), "real 7");
-    EXPECT_EQ(g_compiledCallStack, nullptr);
+    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
 }
 
 }  // namespace

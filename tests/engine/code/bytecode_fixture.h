@@ -11,6 +11,7 @@
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/interpreter/calls.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -36,7 +37,8 @@ protected:
         bytecode_error_line() = -2;
         previous_ = error_set_report_handler([](const char* text, bool) {
             if (bytecode_errors().empty())
-                bytecode_error_line() = g_compiledCallStack != nullptr ? g_compiledCallStack->line : -2;
+                bytecode_error_line() =
+                    g_code.compiled_call_stack != nullptr ? g_code.compiled_call_stack->line : -2;
             bytecode_errors().push_back(text);
         });
     }

@@ -1,6 +1,7 @@
 // Members of runtime objects in interpreted code: by the variable's name and by a key value.
 #include <gtest/gtest.h>
 
+#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
@@ -41,7 +42,7 @@ class BytecodeMembers : public BytecodeTest {
 protected:
     void SetUp() override {
         BytecodeTest::SetUp();
-        saved_mode_ = g_scriptObjectMode;
+        saved_mode_ = g_code.script_object_mode;
         Variable_SetName("x", SCOPE_INSTANCE, 0);
         Variable_SetName("doubled", SCOPE_INSTANCE, 1);
         Variable_SetName("missing", SCOPE_INSTANCE, 2);
@@ -59,7 +60,7 @@ protected:
         JS_DefineOwnProperty(g_point, "doubled", &pair, false);
     }
     void TearDown() override {
-        g_scriptObjectMode = saved_mode_;
+        g_code.script_object_mode = saved_mode_;
         g_point = nullptr;
         JS_ExceptionReset();
         JS_FreeObjects();
@@ -354,7 +355,7 @@ TEST_F(BytecodeMembers, MissingMembersAndMissingObjects) {
     };
     for (const Case& c : cases) {
         bytecode_errors().clear();
-        g_scriptObjectMode = c.object_mode;
+        g_code.script_object_mode = c.object_mode;
         ScriptValue result("none");  // stays when the run returns nothing
         vm_execute(code(c.text), nullptr, nullptr, &result);
         EXPECT_EQ(describe(result), c.result) << c.text;

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
@@ -26,6 +28,7 @@
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
+#include "engine/variable/variable_state.h"
 #include "tests/engine/run/quit_request.h"
 
 class ExecTest : public ::testing::Test {
@@ -81,9 +84,9 @@ private:
         DLL_Reset();
         code_table_free();
         Code_SetCompiledFunctions(nullptr, 0);
-        g_compiledCallStack = nullptr;
-        g_currentEvent = CurrentEvent{};
-        g_pendingRoom = ROOM_NONE;
-        g_noInstance = false;
+        g_code.compiled_call_stack = nullptr;
+        g_code.current_event = CurrentEvent{};
+        g_event.run.pending_room = ROOM_NONE;
+        g_variable.no_instance = false;
     }
 };

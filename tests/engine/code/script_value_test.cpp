@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/code/code_state.h"
 #include "engine/code/value_conversions.h"
 #include "tests/engine/code/error_capture.h"
 
@@ -212,34 +213,34 @@ TEST_F(ScriptValueTest, IndexSplitTakesTheSign) {
     EXPECT_EQ(array_slot_for_write(&a, -1), nullptr);  // row 0, column -1
     EXPECT_EQ(a.array->row_count, 1);
     EXPECT_EQ(array_slot_for_write(&a, -32000), nullptr);  // row -1
-    g_ArrayIndexError = {};
+    g_code.array_index_error = {};
     ScriptValue v(1.0);
     value_set_indexed(&a, &v, idx(2, 0) - 5);  // row 1, column 31995
     value_set_indexed(&a, &v, -32000 * 2);
-    EXPECT_EQ(g_ArrayIndexError.flag, 1);
-    EXPECT_EQ(g_ArrayIndexError.row, -2);
-    EXPECT_EQ(g_ArrayIndexError.column, 0);
-    EXPECT_EQ(g_ArrayIndexError.row_length, -1);
-    g_ArrayIndexError = {};
+    EXPECT_EQ(g_code.array_index_error.flag, 1);
+    EXPECT_EQ(g_code.array_index_error.row, -2);
+    EXPECT_EQ(g_code.array_index_error.column, 0);
+    EXPECT_EQ(g_code.array_index_error.row_length, -1);
+    g_code.array_index_error = {};
     value_set_indexed(&a, &v, -3);
-    EXPECT_EQ(g_ArrayIndexError.flag, 1);
-    EXPECT_EQ(g_ArrayIndexError.column, -3);
-    EXPECT_EQ(g_ArrayIndexError.row_count, 2);
-    EXPECT_EQ(g_ArrayIndexError.row_length, 0);
+    EXPECT_EQ(g_code.array_index_error.flag, 1);
+    EXPECT_EQ(g_code.array_index_error.column, -3);
+    EXPECT_EQ(g_code.array_index_error.row_count, 2);
+    EXPECT_EQ(g_code.array_index_error.row_length, 0);
 }
 
 TEST_F(ScriptValueTest, GeneralLoadOutOfRangeFillsIndexError) {
     ScriptValue a = make_array({1, 2, 3});
     ScriptValue out("old");
-    g_ArrayIndexError = {};
+    g_code.array_index_error = {};
     EXPECT_FALSE(value_get_indexed(&out, &a, idx(0, 7)));
     EXPECT_EQ(out.kind, VALUE_REAL);
     EXPECT_EQ(out.real, 0.0);
-    EXPECT_EQ(g_ArrayIndexError.flag, 1);
-    EXPECT_EQ(g_ArrayIndexError.row_count, 1);
-    EXPECT_EQ(g_ArrayIndexError.row_length, 3);
+    EXPECT_EQ(g_code.array_index_error.flag, 1);
+    EXPECT_EQ(g_code.array_index_error.row_count, 1);
+    EXPECT_EQ(g_code.array_index_error.row_length, 3);
     EXPECT_FALSE(value_get_indexed(&out, &a, idx(4, 0)));
-    EXPECT_EQ(g_ArrayIndexError.row_length, -1);
+    EXPECT_EQ(g_code.array_index_error.row_length, -1);
     EXPECT_TRUE(errors().empty());
 }
 

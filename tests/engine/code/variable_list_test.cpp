@@ -8,6 +8,7 @@
 
 #include "engine/buffer/ibuffer.h"
 #include "engine/buffer/value_serialise.h"
+#include "engine/code/code_state.h"
 #include "engine/code/crc32.h"
 #include "engine/code/ds_key_hash.h"
 #include "engine/code/no_instance_flag.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override { TearDown(); }
     void TearDown() override {
         GameOptions_Get().variableErrors = false;
-        g_DsPrecision = 1e-8;
+        g_code.ds_precision = 1e-8;
     }
     // Ids that share bucket 5.
     static constexpr int32_t kA = 100037, kB = 100037 + 64, kC = 100037 + 128;
@@ -83,13 +84,13 @@ TEST_F(VariableListTest, SetGetAndArrays) {
     EXPECT_TRUE(list.contains(kA));
     EXPECT_FALSE(list.contains(kC));
 
-    g_NoInstance = 1;
-    g_ArrayIndexError.flag = 1;
+    g_code.no_instance = 1;
+    g_code.array_index_error.flag = 1;
     ScriptValue out;
     EXPECT_TRUE(list.get(kA, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, 5.0);
-    EXPECT_EQ(g_NoInstance, 0);
-    EXPECT_EQ(g_ArrayIndexError.flag, 0);
+    EXPECT_EQ(g_code.no_instance, 0);
+    EXPECT_EQ(g_code.array_index_error.flag, 0);
     EXPECT_TRUE(list.get(kB, 2, &out));
     EXPECT_STREQ(value_get_text(&out), "w");
     list.set(kA, ARRAY_INDEX_NONE, &word);

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debug_text.h"
-#include "engine/debug/debugger_state.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -24,11 +25,11 @@ namespace {
 // Restores the process-wide overlay state a test changes.
 class OverlayStateGuard {
 public:
-    OverlayStateGuard() : flags_(DebugOverlay_Flags()), rate_(g_frame_rate) {}
+    OverlayStateGuard() : flags_(DebugOverlay_Flags()), rate_(g_graphics.frame_rate) {}
     ~OverlayStateGuard() {
         DebugOverlay_Flags() = flags_;
-        g_frame_rate = rate_;
-        g_timing.begun = false;
+        g_graphics.frame_rate = rate_;
+        g_debug.overlay.timing.begun = false;
     }
 
 private:
@@ -38,56 +39,56 @@ private:
 
 TEST(DebugTimingTest, MarkersNestAndClose) {
     OverlayStateGuard guard;
-    g_timing.begun = false;
+    g_debug.overlay.timing.begun = false;
     DebugTiming_Push(0xFF0000FF, "Update");  // begins the frame: "Total" comes first
     DebugTiming_Push(0xFF00FFFF, "Draw");
     DebugTiming_Pop();
     DebugTiming_Pop();
-    ASSERT_EQ(g_timing.count, 3);
-    EXPECT_STREQ(g_timing.markers[0].name, "Total");
-    EXPECT_EQ(g_timing.markers[0].colour, 0xFF000080u);
-    EXPECT_STREQ(g_timing.markers[1].name, "Update");
-    EXPECT_STREQ(g_timing.markers[2].name, "Draw");
-    EXPECT_EQ(g_timing.depth, 1);  // "Total" stays open
-    const TimingMarker& update = g_timing.markers[1];
-    const TimingMarker& draw = g_timing.markers[2];
+    ASSERT_EQ(g_debug.overlay.timing.count, 3);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[0].name, "Total");
+    EXPECT_EQ(g_debug.overlay.timing.markers[0].colour, 0xFF000080u);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[1].name, "Update");
+    EXPECT_STREQ(g_debug.overlay.timing.markers[2].name, "Draw");
+    EXPECT_EQ(g_debug.overlay.timing.depth, 1);  // "Total" stays open
+    const TimingMarker& update = g_debug.overlay.timing.markers[1];
+    const TimingMarker& draw = g_debug.overlay.timing.markers[2];
     EXPECT_LE(update.start, draw.start);
     EXPECT_LE(draw.end, update.end);
     DebugTiming_Pop();
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
     DebugTiming_Pop();  // empty stack: nothing
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
 }
 
 TEST(DebugTimingTest, MarkersPastTheLimitAreIgnored) {
     OverlayStateGuard guard;
     DebugOverlay_FrameBegin();
     for (int i = 0; i < kTimingMarkerMax + 5; ++i) DebugTiming_Push(0xFF808080, "Inner");
-    EXPECT_EQ(g_timing.count, kTimingMarkerMax);
-    EXPECT_STREQ(g_timing.markers[kTimingMarkerMax - 1].name, "Inner");
+    EXPECT_EQ(g_debug.overlay.timing.count, kTimingMarkerMax);
+    EXPECT_STREQ(g_debug.overlay.timing.markers[kTimingMarkerMax - 1].name, "Inner");
     // More open markers than the stack holds never overrun it.
     DebugOverlay_FrameBegin();
     for (int i = 0; i < kTimingStackMax + 10; ++i) DebugTiming_Push(0xFF808080, "Deep");
-    EXPECT_EQ(g_timing.depth, kTimingStackMax);
+    EXPECT_EQ(g_debug.overlay.timing.depth, kTimingStackMax);
     for (int i = 0; i < kTimingStackMax + 10; ++i) DebugTiming_Pop();
-    EXPECT_EQ(g_timing.depth, 0);
+    EXPECT_EQ(g_debug.overlay.timing.depth, 0);
 }
 
 TEST(FrameRateTest, RateCountsThePresentAndRealRateDoesNot) {
     OverlayStateGuard guard;
     DebugOverlay_RecordFrame(10000, 6667);
-    EXPECT_EQ(g_frame_rate.last, 59);
+    EXPECT_EQ(g_graphics.frame_rate.last, 59);
     EXPECT_EQ(fps_real, 100.0f);
     DebugOverlay_RecordFrame(0, 0);  // no division by zero
-    EXPECT_GT(g_frame_rate.last, 0);
+    EXPECT_GT(g_graphics.frame_rate.last, 0);
 }
 
 TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     OverlayStateGuard guard;
-    g_frame_rate = FrameRateStats{0, 2147483647, -2147483647 - 1, 30, 0, {}};
+    g_graphics.frame_rate = FrameRateStats{0, 2147483647, -2147483647 - 1, 30, 0, {}};
     for (int i = 0; i <= 100; ++i) DebugOverlay_RecordFrame(1000, 0);  // 1000 fps, not counted
-    EXPECT_EQ(g_frame_rate.minimum, 2147483647);
-    EXPECT_EQ(g_frame_rate.average, 30);
+    EXPECT_EQ(g_graphics.frame_rate.minimum, 2147483647);
+    EXPECT_EQ(g_graphics.frame_rate.average, 30);
     struct Step {
         int64_t frame_us;
         int32_t minimum, maximum, average;
@@ -100,11 +101,11 @@ TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     };
     for (const Step& step : steps) {
         DebugOverlay_RecordFrame(step.frame_us, 0);
-        EXPECT_EQ(g_frame_rate.minimum, step.minimum) << step.frame_us;
-        EXPECT_EQ(g_frame_rate.maximum, step.maximum) << step.frame_us;
-        EXPECT_EQ(g_frame_rate.average, step.average) << step.frame_us;
+        EXPECT_EQ(g_graphics.frame_rate.minimum, step.minimum) << step.frame_us;
+        EXPECT_EQ(g_graphics.frame_rate.maximum, step.maximum) << step.frame_us;
+        EXPECT_EQ(g_graphics.frame_rate.average, step.average) << step.frame_us;
     }
-    EXPECT_EQ(g_frame_rate.frames, 105);
+    EXPECT_EQ(g_graphics.frame_rate.frames, 105);
 
     ErrorConsoleCapture capture;
     DebugOverlay_ReportFps();
@@ -145,7 +146,7 @@ TEST_F(DebugOverlayDrawTest, PanelAndTimingBarDrawAndRestoreTheDrawingState) {
     DebugTiming_Push(0xFF0000FF, "Update");
     DebugTiming_Pop();
     DebugOverlay_Draw();
-    EXPECT_FALSE(g_timing.begun);
+    EXPECT_FALSE(g_debug.overlay.timing.begun);
     EXPECT_EQ(RenderStateCache::stack_count(), stack);
     float after[16];
     get_transform_matrix(kSlotView, after);
@@ -174,9 +175,9 @@ TEST_F(DebugOverlayDrawTest, SolidRectangleAndTextDraw) {
 void HalfBarMarker() {
     DebugTiming_Push(0xFF0000FF, "Update");
     DebugTiming_Pop();
-    TimingMarker& m = g_timing.markers[g_timing.count - 1];
-    m.start = g_timing.frame_start;
-    m.end = g_timing.frame_start + int64_t(g_timing.scale / 2);
+    TimingMarker& m = g_debug.overlay.timing.markers[g_debug.overlay.timing.count - 1];
+    m.start = g_debug.overlay.timing.frame_start;
+    m.end = g_debug.overlay.timing.frame_start + int64_t(g_debug.overlay.timing.scale / 2);
 }
 
 TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame) {
@@ -185,10 +186,10 @@ TEST_F(DebugOverlayDrawTest, TimingBarShowsMarkersUnlessTheDebuggerHoldsTheGame)
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused);
         device_clear(0xFFFFFFFF, 1.0f, 0, 7);
-        g_debugger_paused = paused;
+        g_debug.link.paused = paused;
         HalfBarMarker();
         DebugOverlay_Draw();
-        g_debugger_paused = false;
+        g_debug.link.paused = false;
         EXPECT_TRUE(Near(Pixel(x, 18), paused ? 0xFFFFFFFF : 0xFFFF0000, 2)) << std::hex << Pixel(x, 18);
         EXPECT_TRUE(Near(Pixel(x, 40), 0xFFFFFFFF, 0));
         DebugOverlay_FrameBegin();

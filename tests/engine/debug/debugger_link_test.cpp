@@ -25,20 +25,24 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/debugger_state.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_misc.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
@@ -295,7 +299,7 @@ TEST_F(DebuggerLink, AnswersDataStructureRangesOfAtMostFiftyItems) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_DsLists.add(list));
+    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
     client.send_bytes(request(13, {4, 0, index, 100, 0, index, 0xFFFFFFFFu, 1, 77, 0, 9, 0, 0}));
     ReplyReader r = reply(client, 13);
     EXPECT_EQ(r.u32(), 4u);
@@ -380,8 +384,8 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_DsLists.add(list));
-    const uint32_t grid = uint32_t(g_DsGrids.add(new CDS_Grid(2, 2)));
+    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
+    const uint32_t grid = uint32_t(g_support.ds.grids.add(new CDS_Grid(2, 2)));
     const auto edit = [&](std::initializer_list<uint32_t> where, double real) {
         std::vector<uint8_t> bytes = request(17, where);
         put(bytes, 0);
@@ -398,7 +402,7 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
     EXPECT_EQ(edit({0, index, 3, 0}, 1), 0u);
     EXPECT_EQ(edit({0, index, 0xFFFFFFFFu, 0}, 1), 0u);
     EXPECT_EQ(edit({5, grid, 1, 1}, 4), 1u);
-    EXPECT_EQ(g_DsGrids.get(int32_t(grid))->cell(1, 1)->real, 4.0);
+    EXPECT_EQ(g_support.ds.grids.get(int32_t(grid))->cell(1, 1)->real, 4.0);
     EXPECT_EQ(edit({5, grid, 2, 0}, 4), 0u);
     EXPECT_EQ(edit({2, 40, 0, 0}, 4), 0u);
     EXPECT_EQ(edit({9, index, 0, 0}, 4), 0u);
@@ -582,7 +586,7 @@ TEST_F(DebuggerLink, PauseHoldsTheFramesUntilResumeAndUnknownCommandsAreOnlyLogg
     log_in(client);
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
-    EXPECT_TRUE(g_debugger_paused);  // the main loop runs no frames
+    EXPECT_TRUE(g_debug.link.paused);  // the main loop runs no frames
     for (uint32_t command : {0u, 5u, 20u}) client.send_bytes(request(command));
     client.send_bytes(request(1, {77, 0}));
     ReplyReader status = reply(client, 1);
@@ -590,7 +594,7 @@ TEST_F(DebuggerLink, PauseHoldsTheFramesUntilResumeAndUnknownCommandsAreOnlyLogg
     EXPECT_EQ(status.u32(), 77u);
     client.send_bytes(request(4));
     ASSERT_TRUE(serve_until([] { return !debugger_link_state().paused; }));
-    EXPECT_FALSE(g_debugger_paused);
+    EXPECT_FALSE(g_debug.link.paused);
     EXPECT_TRUE(debugger_is_connected());
 }
 
@@ -725,8 +729,8 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     }
     auto* list = new CDS_List;
     list->add(&small);
-    g_DsLists.add(list);
-    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_GlobalObject->get_slot(0)->array));
+    g_support.ds.lists.add(list);
+    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_code.global_object->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);
     const uint64_t stranger = big + 8;
@@ -943,7 +947,7 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
     EXPECT_EQ(state.u32(), 0u);  // instances
     EXPECT_EQ(state.u32(), 0u);  // render state
     EXPECT_EQ(state.s32(), GR_Texture_Count());
-    EXPECT_EQ(state.s32(), g_application_surface);
+    EXPECT_EQ(state.s32(), g_graphics.surfaces.application_surface);
     const std::vector<int> ids = surface_ids();
     ASSERT_EQ(state.u32(), uint32_t(ids.size()));
     for (int id : ids) EXPECT_EQ(state.u32(), uint32_t(id));
@@ -957,8 +961,8 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
 TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
-    g_InputState.mouseX = 40;
-    g_InputState.mouseY = 30;
+    g_io.input.state.mouseX = 40;
+    g_io.input.state.mouseY = 30;
     int x = 0, y = 0;
     window_to_room_coords(40, 30, &x, &y);
     const auto at = [&](int32_t sprite, float dx, float depth) {
@@ -977,7 +981,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
     const auto press = [](bool down) {
-        g_InputState.buttonDown[0] = down ? 1 : 0;
+        g_io.input.state.buttonDown[0] = down ? 1 : 0;
         debug_service_frame();
     };
     press(true);
@@ -991,7 +995,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     press(true);
     EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
     press(false);
-    g_InputState.mouseX = g_InputState.mouseY = 0;
+    g_io.input.state.mouseX = g_io.input.state.mouseY = 0;
     Sprite_Reset();
 }
 
@@ -1106,8 +1110,8 @@ ReplyReader read_reply(Client& client, uint32_t command) {
 }
 
 TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomModel) {
-    const int32_t saved_fps = g_framesPerSecond;
-    g_framesPerSecond = 57;
+    const int32_t saved_fps = g_event.pacing.frames_per_second;
+    g_event.pacing.frames_per_second = 57;
     const struct {
         bool layers;
         uint8_t debugger_off;
@@ -1124,7 +1128,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
         const ScriptValue hello("hello");
         show_debug_message_direct(&hello);
         request_game_restart();
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         debug_add_event_tag(4, "Create %ix%i surface (id %i)", 64, 32, 3);
         for (int round = 0; round < 2; ++round) {
             client.send_bytes(request(1, {5, 0}));
@@ -1156,11 +1160,12 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
     OutputConsole.CaptureInto(nullptr);
     GameHeader().layerMode = false;
     GameHeader().debuggerOff = 0;
-    g_framesPerSecond = saved_fps;
+    g_event.pacing.frames_per_second = saved_fps;
 }
 
 TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {
     GameHeader().layerMode = true;
+    GameHeader().debuggerOff = 0;  // a game loaded by an earlier test may have left it set
     Client client(port_);
     log_in(client);
     std::string output;
@@ -1307,7 +1312,7 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
     };
     for (const Case& c : {Case{"show_message", -100}, Case{"show_question", 1}}) {
         SCOPED_TRACE(c.builtin);
-        ASSERT_FALSE(g_profiler.suspended);
+        ASSERT_FALSE(g_debug.profiler.suspended);
         // The debugger's side while the box waits: status, a pause and a resume are served; profiling
         // stays suspended through the resume; then Return answers the box.
         uint32_t echo = 0, held = 1, after = 1;
@@ -1318,14 +1323,14 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
             ReplyReader first = read_reply(client, 1);
             first.u32();
             echo = first.u32();
-            suspended_first = g_profiler.suspended;
+            suspended_first = g_debug.profiler.suspended;
             client.send_bytes(request(3));
             client.send_bytes(request(1, {8, 0}));
             held = read_reply(client, 1).u32();
             client.send_bytes(request(4));
             client.send_bytes(request(1, {9, 0}));
             after = read_reply(client, 1).u32();
-            suspended_after_resume = g_profiler.suspended;
+            suspended_after_resume = g_debug.profiler.suspended;
             answer = box_answerer::answer_box(dialog_caption(), box_answerer::Key::Return);
         });
         const ScriptValue result = call_builtin(c.builtin, {ScriptValue("Go on?")});
@@ -1336,7 +1341,7 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
         EXPECT_EQ(after, 0u);
         EXPECT_TRUE(suspended_first);
         EXPECT_TRUE(suspended_after_resume);
-        EXPECT_FALSE(g_profiler.suspended);
+        EXPECT_FALSE(g_debug.profiler.suspended);
         EXPECT_EQ(result.kind == VALUE_REAL ? result.real : -100, c.answer);
     }
     dialog_window_allow_offscreen(false);

@@ -11,6 +11,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/sprite/sprite.h"
@@ -44,7 +45,7 @@ protected:
             ScriptValue v{double(i)};
             list->add(&v);
         }
-        return g_DsLists.add(list);
+        return g_support.ds.lists.add(list);
     }
 
     IBuffer buffer_{256, BUFFER_GROW, 1};
@@ -112,9 +113,9 @@ TEST_F(DebuggerWriters, StacksQueuesAndPriorityQueuesSendInTheirOwnOrder) {
     }
     ScriptValue gone;
     queue->dequeue(&gone);
-    debug_write_ds_stack(&buffer_, g_DsStacks.add(stack), 1);
-    debug_write_ds_queue(&buffer_, g_DsQueues.add(queue), 1);
-    debug_write_ds_priority(&buffer_, g_DsPriorities.add(priority), 3);
+    debug_write_ds_stack(&buffer_, g_support.ds.stacks.add(stack), 1);
+    debug_write_ds_queue(&buffer_, g_support.ds.queues.add(queue), 1);
+    debug_write_ds_priority(&buffer_, g_support.ds.priorities.add(priority), 3);
     ReplyReader r = written();
     // Stack: from the top, skipping one.
     EXPECT_EQ(r.u32(), 5u);
@@ -165,7 +166,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
                 ScriptValue v(double(x * 100 + y));
                 grid->set_cell(x, y, &v);
             }
-        const int32_t handle = g_DsGrids.add(grid);
+        const int32_t handle = g_support.ds.grids.add(grid);
         buffer_.m_position = 0;
         debug_write_ds_grid(&buffer_, handle, c.start);
         ReplyReader r = written();
@@ -176,7 +177,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
             for (int32_t y = 0; y < c.height; ++y)
                 EXPECT_EQ(r.value(), "0 " + std::to_string((c.first + int32_t(x)) * 100 + y));
         EXPECT_EQ(r.left(), 0u);
-        g_DsGrids.destroy(handle);
+        g_support.ds.grids.destroy(handle);
     }
 }
 
@@ -263,17 +264,17 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
 }
 
 TEST_F(DebuggerWriters, TheRenderStateIsTheCachesWordsThenColourAlphaAndThreeDMode) {
-    const uint32_t colour = g_draw_colour, alpha = g_draw_alpha;
+    const uint32_t colour = g_graphics.colour.colour, alpha = g_graphics.colour.alpha;
     RenderStateCache::set_render_state(kRsAlphaRef, 77);
     RenderStateCache::set_render_state(kRsAlphaDestBlend, 5);
-    g_draw_colour = 0xFF112233;
-    g_draw_alpha = 128;
-    g_3d_state.mode_3d = true;
+    g_graphics.colour.colour = 0xFF112233;
+    g_graphics.colour.alpha = 128;
+    g_graphics.transforms.three_d.mode_3d = true;
     debug_write_render_state(&buffer_, true);
     debug_write_render_state(&buffer_, false);
-    g_3d_state.mode_3d = false;
-    g_draw_colour = colour;
-    g_draw_alpha = alpha;
+    g_graphics.transforms.three_d.mode_3d = false;
+    g_graphics.colour.colour = colour;
+    g_graphics.colour.alpha = alpha;
     RenderStateCache::reset();
     ReplyReader r = written();
     ASSERT_EQ(r.u32(), 38u);

@@ -12,6 +12,7 @@
 #include "engine/base/command_line.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/data/game_header.h"
+#include "engine/debug/debug_state.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/object/instance.h"
@@ -91,19 +92,19 @@ TEST_F(FrameProfilerTest, NestedMarkersBuildOneNodePerPathInOrderOfFirstAppearan
     profiler_enable(true);
     nested_frame();
     nested_frame();
-    ASSERT_EQ(g_profiler.nodes.size(), std::size(kTree));
+    ASSERT_EQ(g_debug.profiler.nodes.size(), std::size(kTree));
     for (size_t i = 0; i < std::size(kTree); ++i) {
-        const ProfileNode& n = g_profiler.nodes[i];
+        const ProfileNode& n = g_debug.profiler.nodes[i];
         EXPECT_EQ(n.key, kTree[i].key) << i;
         EXPECT_EQ(n.calls, kTree[i].calls) << i;
         EXPECT_EQ(n.first_child, kTree[i].first_child) << i;
         EXPECT_EQ(n.next_sibling, kTree[i].next_sibling) << i;
     }
-    EXPECT_EQ(g_profiler.frame_count, 2);
-    EXPECT_EQ(g_profiler.current_node, 0);
+    EXPECT_EQ(g_debug.profiler.frame_count, 2);
+    EXPECT_EQ(g_debug.profiler.current_node, 0);
 
     // Per frame: frame time, step time, node count, then per node key, time and links.
-    const std::vector<uint32_t>& log = g_profiler.sample_log;
+    const std::vector<uint32_t>& log = g_debug.profiler.sample_log;
     ASSERT_EQ(log.size(), 2 * (3 + 3 * std::size(kTree)));
     EXPECT_EQ(log[2], 5u);
     const size_t second = 3 + 3 * std::size(kTree);
@@ -146,8 +147,8 @@ TEST_F(FrameProfilerTest, DebuggerRecordCarriesFramesTreeAndLogThenResets) {
     EXPECT_EQ(v.real, 1);  // the sample log follows
 
     // Reset: the next read has no frames, and the tree starts again from the root.
-    EXPECT_EQ(g_profiler.frame_count, 0);
-    EXPECT_EQ(g_profiler.nodes.size(), 1u);
+    EXPECT_EQ(g_debug.profiler.frame_count, 0);
+    EXPECT_EQ(g_debug.profiler.nodes.size(), 1u);
     IBuffer empty(0, BUFFER_GROW, 1);
     profiler_write_frames(&empty);
     EXPECT_EQ(empty.Seek(1, 0), 4);
@@ -160,14 +161,14 @@ TEST_F(FrameProfilerTest, DebuggerOffInTheGameDataRecordsNothing) {
     start_run("prof.txt", 0);
     profiler_enable(true);
     profiler_begin_frame();
-    EXPECT_FALSE(g_profilingFrame);
+    EXPECT_FALSE(g_base.profile.frame);
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         ProfileScope scope(kProfileGroupSection, kProfileHandleStep);
     }
     profiler_end_frame();
     profiler_free();
-    EXPECT_TRUE(g_profiler.nodes.empty());
+    EXPECT_TRUE(g_debug.profiler.nodes.empty());
     EXPECT_FALSE(std::filesystem::exists(dump_path()));
 }
 
@@ -180,7 +181,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST_F(FrameProfilerTest, DumpFileReportsMergedSectionsAtShutdown) {
     start_run("prof.txt", 0);
-    ASSERT_TRUE(g_profiler.dump_requested);
+    ASSERT_TRUE(g_debug.profiler.dump_requested);
     for (int frame = 0; frame < 4; ++frame) {
         profiler_begin_frame();
         profiler_begin_step();
@@ -238,7 +239,7 @@ TEST_F(FrameProfilerTest, DumpNameWithAFolderPartIsRefused) {
         DebugConsole.CaptureInto(&log);
         start_run(name.c_str(), 0);
         DebugConsole.CaptureInto(nullptr);
-        EXPECT_FALSE(g_profiler.dump_requested) << name;
+        EXPECT_FALSE(g_debug.profiler.dump_requested) << name;
         EXPECT_NE(log.find("not a plain file name"), std::string::npos) << name;
         profiler_free();
     }
@@ -254,7 +255,7 @@ TEST_F(FrameProfilerTest, LongDumpPeriodDoesNotDumpEveryFrame) {
         profiler_begin_frame();
         profiler_end_frame();
     }
-    EXPECT_EQ(g_profiler.frame_count, 3);
+    EXPECT_EQ(g_debug.profiler.frame_count, 3);
     EXPECT_FALSE(std::filesystem::exists(dump_path()));
 }
 
@@ -279,7 +280,7 @@ TEST_F(FrameProfilerTest, DrawingCollisionAndFrameRoutinesCarryTheirMarkers) {
     };
     start_run("prof.txt", 0);
     run_routines();
-    EXPECT_EQ(g_profiler.nodes.size(), 1u);
+    EXPECT_EQ(g_debug.profiler.nodes.size(), 1u);
     profiler_begin_frame();
     run_routines();
     profiler_end_frame();

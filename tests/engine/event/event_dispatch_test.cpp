@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/code/code_state.h"
+#include "engine/debug/debug_state.h"
 #include "engine/debug/frame_profiler.h"
+#include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -29,8 +32,8 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    seen().push_back({g_currentEvent.type, g_currentEvent.number, g_currentEvent.object, event_depth(),
-                      g_codeRunDepth, error_state().occurred});
+    seen().push_back({g_code.current_event.type, g_code.current_event.number, g_code.current_event.object,
+                      event_depth(), g_code.errors.code_run_depth, error_state().occurred});
 }
 
 std::vector<std::string> g_reports;
@@ -51,25 +54,25 @@ protected:
     }
     void TearDown() override {
         CommandLine_Options().codeExecution = true;
-        g_compiledCallStack = nullptr;
+        g_code.compiled_call_stack = nullptr;
         profiler_free();
         RoomFlowTest::TearDown();
     }
     static void enter_outer_run() {
-        g_currentEvent = kOuterEvent;
-        g_compiledCallStack = &g_outerRecord;
+        g_code.current_event = kOuterEvent;
+        g_code.compiled_call_stack = &g_outerRecord;
         error_state().occurred = true;
     }
     static void expect_outer_run_back() {
-        EXPECT_EQ(g_currentEvent.type, kOuterEvent.type);
-        EXPECT_EQ(g_currentEvent.number, kOuterEvent.number);
-        EXPECT_EQ(g_currentEvent.object, kOuterEvent.object);
-        EXPECT_EQ(g_currentEvent.action, kOuterEvent.action);
-        EXPECT_EQ(g_currentEvent.shader_name, kOuterEvent.shader_name);
-        EXPECT_EQ(g_currentEvent.shader_fragment, kOuterEvent.shader_fragment);
-        EXPECT_EQ(g_compiledCallStack, &g_outerRecord);
+        EXPECT_EQ(g_code.current_event.type, kOuterEvent.type);
+        EXPECT_EQ(g_code.current_event.number, kOuterEvent.number);
+        EXPECT_EQ(g_code.current_event.object, kOuterEvent.object);
+        EXPECT_EQ(g_code.current_event.action, kOuterEvent.action);
+        EXPECT_EQ(g_code.current_event.shader_name, kOuterEvent.shader_name);
+        EXPECT_EQ(g_code.current_event.shader_fragment, kOuterEvent.shader_fragment);
+        EXPECT_EQ(g_code.compiled_call_stack, &g_outerRecord);
         EXPECT_EQ(event_depth(), 0);
-        EXPECT_EQ(g_codeRunDepth, 0);
+        EXPECT_EQ(g_code.errors.code_run_depth, 0);
     }
     // The code index of an object's handler.
     static int32_t code_index(int32_t object, int32_t type, int32_t subtype) {
@@ -111,7 +114,7 @@ TEST_F(EventDispatchTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunA
 
 void StepToRoomB(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    g_pendingRoom = 1;
+    g_event.run.pending_room = 1;
 }
 void StepWithFatalError(CInstance* self, CInstance* other) {
     LogEvent(self, other);
@@ -186,7 +189,7 @@ TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
             EXPECT_STREQ(error_last_text(), "");
         expect_outer_run_back();
         CommandLine_Options().codeExecution = true;
-        g_pendingRoom = ROOM_NONE;
+        g_event.run.pending_room = ROOM_NONE;
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -250,7 +253,7 @@ TEST_F(EventDispatchTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
     EXPECT_NE(std::string(error_last_text()).find("for object obj_b:\n\n\nuser event failed"),
               std::string::npos);
     expect_outer_run_back();
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
 }
 
 // While a frame is profiled each run is a code marker of the handler's code under the pass's
@@ -271,7 +274,7 @@ TEST_F(EventDispatchTest, EachRunOfAProfiledStepIsAMarkerOfItsCode) {
     HandleStep(0);
     profiler_end_frame();
     const auto calls_of = [](uint32_t key) {
-        for (const ProfileNode& n : g_profiler.nodes)
+        for (const ProfileNode& n : g_debug.profiler.nodes)
             if (n.key == key) return n.calls;
         return uint64_t(0);
     };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/png_file.h"
@@ -31,7 +32,7 @@ protected:
         // The packed test game gives one font and the FONT chunk's character code table.
         ASSERT_TRUE(LoadPackedTestFont(TestFontVariant::kPlain, &bytes_));
         Sprite_Reset();
-        font_texture_page_size = 1024;
+        g_font.table.texture_page_size = 1024;
         registered_builtins().clear();
         register_sprite_functions({record_builtin});
         register_font_functions({record_builtin});
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         Font_Reset();
         Sprite_Reset();
-        font_texture_page_size = 1024;
+        g_font.table.texture_page_size = 1024;
         BuiltinSaveAreaTest::TearDown();
     }
     std::vector<uint8_t> bytes_;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/frame_number.h"
+#include "engine/base/base_state.h"
 #include "engine/base/memory_manager.h"
 #include "engine/font/font.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/font/graphics_text.h"
@@ -127,7 +128,7 @@ protected:
             WorkingDirectory_Set("");
             std::filesystem::remove_all(folder_);
         }
-        font_texture_page_size = 1024;
+        g_font.table.texture_page_size = 1024;
         FontDrawTest::TearDown();
     }
     std::filesystem::path folder_, previous_directory_;
@@ -135,7 +136,7 @@ protected:
 };
 
 TEST_F(TrueTypeFontTest, GlyphsAreRasterisedIntoTheCachePage) {
-    font_texture_page_size = 256;
+    g_font.table.texture_page_size = 256;
     CFontPV font;
     font.create_from_file("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_NE(font.glyph_cache(), nullptr);
@@ -179,7 +180,7 @@ TEST_F(TrueTypeFontTest, GlyphsAreRasterisedIntoTheCachePage) {
 }
 
 TEST_F(TrueTypeFontTest, FullCacheReusesTheOldestCell) {
-    font_texture_page_size = 64;  // a handful of cells
+    g_font.table.texture_page_size = 64;  // a handful of cells
     CFontPV font;
     font.create_from_file("DejaVuSans.ttf", 12, false, false, 32, 127);
     ASSERT_NE(font.glyph_cache(), nullptr);

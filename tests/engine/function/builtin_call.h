@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/script_value.h"
 #include "tests/engine/code/error_capture.h"
 
 inline ScriptValue call_builtin(TRoutine routine, std::vector<ScriptValue> args,
                                 const char* name = "builtin") {
     ScriptValue result;
-    g_current_builtin_name = name;
+    g_code.builtin_call.name = name;
     routine(result, nullptr, nullptr, int(args.size()), args.data());
-    g_current_builtin_name = nullptr;
+    g_code.builtin_call.name = nullptr;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/run/frame_step.h"
@@ -68,22 +69,22 @@ TEST_F(ColourBuiltinsTest, StoredSwitchesAndLevels) {
         EXPECT_EQ(call_real(F_draw_get_swf_aa_level, {}), l.stored) << l.level;
     }
     call_builtin(F_draw_enable_swf_aa, {1});
-    EXPECT_TRUE(g_swf_aa_enabled);
+    EXPECT_TRUE(g_graphics.draw_flags.swf_aa_enabled);
     call_builtin(F_draw_enable_swf_aa, {0});
-    EXPECT_FALSE(g_swf_aa_enabled);
-    g_swf_aa_level = 1.0f;
+    EXPECT_FALSE(g_graphics.draw_flags.swf_aa_enabled);
+    g_graphics.draw_flags.swf_aa_level = 1.0f;
 
-    const bool draw_enabled = g_drawEnabled;
+    const bool draw_enabled = g_graphics.draw_flags.draw_enabled;
     call_builtin(F_draw_enable_drawevent, {0});
-    EXPECT_FALSE(g_drawEnabled);
+    EXPECT_FALSE(g_graphics.draw_flags.draw_enabled);
     call_builtin(F_draw_enable_drawevent, {1});
-    EXPECT_TRUE(g_drawEnabled);
-    g_drawEnabled = draw_enabled;
+    EXPECT_TRUE(g_graphics.draw_flags.draw_enabled);
+    g_graphics.draw_flags.draw_enabled = draw_enabled;
 
     call_builtin(F_shader_enable_corner_id, {1});
-    EXPECT_TRUE(g_shader_corner_ids);
+    EXPECT_TRUE(g_graphics.draw_flags.shader_corner_ids);
     call_builtin(F_shader_enable_corner_id, {0});
-    EXPECT_FALSE(g_shader_corner_ids);
+    EXPECT_FALSE(g_graphics.draw_flags.shader_corner_ids);
 
     call_builtin(F_draw_set_circle_precision, {30});
     EXPECT_EQ(draw_circle_precision(), 28);

@@ -9,8 +9,8 @@
 #include "engine/io/archive_builtins.h"
 #include "engine/io/file_builtins.h"
 #include "engine/io/load_save.h"
-#include "engine/networking/http_client.h"
 #include "engine/networking/http_builtins.h"
+#include "engine/networking/http_client.h"
 #include "engine/support/ds_grid.h"
 #include "engine/support/ds_tables.h"
 #include "engine/support/platform_services.h"
@@ -182,7 +182,7 @@ TEST_F(FileSystemBuiltinsTest, LoadCsvQuotingAndArgumentCheck) {
     WriteFile(save_ + "/t.csv", "a,\"b,c\",\"d\"\"e\"\r\n1,2,3\n");
     const double grid = call_real(F_load_csv, {"t.csv"});
     ASSERT_GE(grid, 0.0);
-    const CDS_Grid* g = g_DsGrids.get(int32_t(grid));
+    const CDS_Grid* g = g_support.ds.grids.get(int32_t(grid));
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->width(), 3);
     ASSERT_EQ(g->height(), 2);

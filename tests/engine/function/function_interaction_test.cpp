@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
-#include "engine/event/game_values.h"
 #include "engine/code/function_table.h"
+#include "engine/event/event_state.h"
+#include "engine/event/game_values.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
@@ -98,7 +99,7 @@ protected:
         highscore_set_default_name("<nobody>");
         highscore_init();
         for (int k = 0; k < kInputKeyCount; ++k) IO_KeyboardSetMap(k, k);
-        g_gameValues.score = 0;
+        g_event.game_values.score = 0;
         ResetInput();
         ErrorCaptureTest::TearDown();
     }
@@ -266,7 +267,7 @@ TEST_F(InteractionTest, HighscoreFace) {
     Call("highscore_clear");
     EXPECT_EQ(Text("highscore_name", {4.0}), "---");
     Call("highscore_add", {"AAA", 50.0});
-    g_gameValues.score = 70;
+    g_event.game_values.score = 70;
     Call("highscore_add_current");
     EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
     EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);

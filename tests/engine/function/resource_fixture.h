@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/script_value.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -44,9 +45,9 @@ protected:
     static ScriptValue call(TRoutine routine, std::vector<ScriptValue> args, CInstance* self = nullptr,
                             CInstance* other = nullptr) {
         ScriptValue result;
-        g_current_builtin_name = "builtin";
+        g_code.builtin_call.name = "builtin";
         routine(result, self, other, int(args.size()), args.data());
-        g_current_builtin_name = nullptr;
+        g_code.builtin_call.name = nullptr;
         return result;
     }
     static double real(TRoutine routine, std::vector<ScriptValue> args, CInstance* self = nullptr,

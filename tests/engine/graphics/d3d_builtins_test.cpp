@@ -11,6 +11,7 @@
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
@@ -77,9 +78,9 @@ TEST(D3dRegistrationTest, CountsFlagsAndOrderFollowTheTables) {
 }
 
 TEST(D3dRegistrationTest, TheLayerFormatMakesTheColourWhiteAndTheStackBaseIdentity) {
-    g_draw_colour = 0xFF000000;
+    g_graphics.colour.colour = 0xFF000000;
     record_builtins(register_3d_functions, true);
-    EXPECT_EQ(g_draw_colour, 0xFFFFFFFFu);
+    EXPECT_EQ(g_graphics.colour.colour, 0xFFFFFFFFu);
     EXPECT_EQ(array_values(call_builtin("matrix_stack_top")),
               Values({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(call_builtin("matrix_stack_is_empty").real, 1.0);
@@ -137,12 +138,12 @@ std::vector<std::string> D3dBuiltinsTest::reports_;
 
 TEST_F(D3dBuiltinsTest, ModeAndFlushResultsAndTheirEffects) {
     EXPECT_EQ(call_builtin("d3d_start").real, 1.0);
-    EXPECT_TRUE(g_3d_state.mode_3d);
+    EXPECT_TRUE(g_graphics.transforms.three_d.mode_3d);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDepthTest), 1u);
     call_builtin("d3d_set_depth", {20000});
-    EXPECT_EQ(g_3d_state.depth, 16000.0f);
+    EXPECT_EQ(g_graphics.transforms.three_d.depth, 16000.0f);
     EXPECT_EQ(call_builtin("d3d_end").real, 1.0);
-    EXPECT_FALSE(g_3d_state.mode_3d);
+    EXPECT_FALSE(g_graphics.transforms.three_d.mode_3d);
     EXPECT_EQ(call_builtin("draw_flush").real, 0.0);
     EXPECT_EQ(call_builtin("draw_texture_flush").real, 0.0);
     call_builtin("d3d_set_culling", {1});

@@ -7,6 +7,7 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/transforms.h"
@@ -167,21 +168,21 @@ TEST_F(DeviceDrawingTest, FlatQuadsKeepTheDepthEachWasQueuedAt) {
 }
 
 TEST_F(DeviceDrawingTest, ManualClearDrawsAQuadAndPutsEverythingBack) {
-    g_start_options.manual_clears = true;
+    g_graphics.start_options.manual_clears = true;
     blend_mode_set_preset(1);
     RenderStateCache::set_render_state(kRsAlphaRef, 33);
     float projection_before[16];
     get_transform_matrix(kSlotProjection, projection_before);
     Rect(0, 0, 10, 10, kRedArgb);
     device_clear(0x8000FF00, 1.0f, 0, 3);  // green, half alpha, no blending while clearing
-    g_start_options.manual_clears = false;
+    g_graphics.start_options.manual_clears = false;
     EXPECT_TRUE(ColourNear(Pixel(5, 5), 0x8000FF00));
     EXPECT_TRUE(ColourNear(Pixel(239, 319), 0x8000FF00));
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 2u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaRef), 33u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsAlphaBlend), 1u);
-    EXPECT_TRUE(g_3d_state.half_pixel_correction);
+    EXPECT_TRUE(g_graphics.transforms.three_d.half_pixel_correction);
     float projection_after[16];
     get_transform_matrix(kSlotProjection, projection_after);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(projection_after[i], projection_before[i]) << i;

@@ -13,6 +13,7 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/graphics/draw_shapes.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_control.h"
@@ -60,7 +61,7 @@ protected:
         }
         collect_builtins(register_display_functions);
         // Device resets happen between frames, as in the main loop.
-        if (g_display_device.scene_depth != 0) End_Frame(false);
+        if (g_graphics.display_device.scene_depth != 0) End_Frame(false);
     }
     void TearDown() override {
         if (!display_device_exists()) return;
@@ -73,7 +74,7 @@ protected:
         RunCountdown();
         display_set_antialias_level(0);
         display_set_vsync_flag(false);
-        g_display_device.alternate_sync = false;
+        g_graphics.display_device.alternate_sync = false;
         display_reset_device();
         vertex_buffer_method_set(0);
     }
@@ -81,25 +82,25 @@ protected:
 
 TEST_F(DisplayWindowBuiltins, ResetTakesTheLowByteAndVsyncAndTheNextPassResetsTheDevice) {
     call_builtin("display_reset", {ScriptValue(0x104), ScriptValue(1)});
-    EXPECT_EQ(g_display_device.multisample_type, 4);
-    EXPECT_TRUE(g_display_device.vsync);
+    EXPECT_EQ(g_graphics.display_device.multisample_type, 4);
+    EXPECT_TRUE(g_graphics.display_device.vsync);
     EXPECT_EQ(g_game_window.resize_countdown, 1);
 
     window_resize_countdown_step();
     EXPECT_EQ(g_game_window.resize_countdown, 0);
     EXPECT_TRUE(display_device_exists());
-    EXPECT_TRUE(g_display_device.vsync);
+    EXPECT_TRUE(g_graphics.display_device.vsync);
     // The level stays where the device supports it, else the reset falls back to none.
-    const bool supported = (g_display_device.supported_antialiasing & (1u << 4)) != 0;
-    EXPECT_EQ(g_display_device.multisample_type, supported ? 4 : 0);
+    const bool supported = (g_graphics.display_device.supported_antialiasing & (1u << 4)) != 0;
+    EXPECT_EQ(g_graphics.display_device.multisample_type, supported ? 4 : 0);
 
     for (int level : {3, 0x1FF, 32}) {
         call_builtin("display_reset", {ScriptValue(level), ScriptValue(0)});
-        EXPECT_EQ(g_display_device.multisample_type, 0) << level;
-        EXPECT_FALSE(g_display_device.vsync);
+        EXPECT_EQ(g_graphics.display_device.multisample_type, 0) << level;
+        EXPECT_FALSE(g_graphics.display_device.vsync);
     }
     call_builtin("display_reset", {ScriptValue(16), ScriptValue(0)});
-    EXPECT_EQ(g_display_device.multisample_type, 16);
+    EXPECT_EQ(g_graphics.display_device.multisample_type, 16);
     RunCountdown();
     EXPECT_TRUE(display_device_exists());
 }
@@ -112,17 +113,17 @@ TEST_F(DisplayWindowBuiltins, FullScreenIsAppliedAtTheNextPassAndLeftAgain) {
     EXPECT_EQ(g_game_window.saved_windowed_h, 320);
     RunCountdown();
     EXPECT_NE(SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
-    if (g_display_device.adapter_count > 0) {
-        EXPECT_EQ(g_display_device.back_buffer_w, g_display_device.adapters[0].desktop_w);
-        EXPECT_EQ(g_display_device.back_buffer_h, g_display_device.adapters[0].desktop_h);
+    if (g_graphics.display_device.adapter_count > 0) {
+        EXPECT_EQ(g_graphics.display_device.back_buffer_w, g_graphics.display_device.adapters[0].desktop_w);
+        EXPECT_EQ(g_graphics.display_device.back_buffer_h, g_graphics.display_device.adapters[0].desktop_h);
     }
 
     call_builtin("window_set_fullscreen", {ScriptValue(0)});
     EXPECT_EQ(CallReal("window_get_fullscreen"), 0);
     RunCountdown();
     EXPECT_EQ(SDL_GetWindowFlags(g_game_window.handle) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
-    EXPECT_EQ(g_display_device.back_buffer_w, 240);
-    EXPECT_EQ(g_display_device.back_buffer_h, 320);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_w, 240);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_h, 320);
     EXPECT_TRUE(WindowReaches(
         "240 x 320", [] { return window_get_width_direct() == 240 && window_get_height_direct() == 320; }));
 }
@@ -132,8 +133,8 @@ TEST_F(DisplayWindowBuiltins, SizeRequestIsAppliedThroughTheCountdown) {
     EXPECT_EQ(g_game_window.resize_countdown, 10);
     EXPECT_EQ(g_game_window.pending_w, 200);
     RunCountdown();
-    EXPECT_EQ(g_display_device.back_buffer_w, 200);
-    EXPECT_EQ(g_display_device.back_buffer_h, 150);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_w, 200);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_h, 150);
     EXPECT_TRUE(WindowReaches(
         "200 x 150", [] { return window_get_width_direct() == 200 && window_get_height_direct() == 150; }));
     EXPECT_EQ(CallReal("window_get_width"), 200);
@@ -146,8 +147,8 @@ TEST_F(DisplayWindowBuiltins, AFrameAfterAResizeIsWholeInEveryRead) {
     constexpr int kW = 320, kH = 400;  // larger than the window the device was made for
     call_builtin("window_set_size", {ScriptValue(kW), ScriptValue(kH)});
     RunCountdown();
-    ASSERT_EQ(g_display_device.back_buffer_w, kW);
-    ASSERT_EQ(g_display_device.back_buffer_h, kH);
+    ASSERT_EQ(g_graphics.display_device.back_buffer_w, kW);
+    ASSERT_EQ(g_graphics.display_device.back_buffer_h, kH);
     for (int frame = 0; frame < 2; ++frame) {
         ASSERT_TRUE(Start_Frame());
         RenderStateCache::reset();
@@ -255,7 +256,7 @@ TEST_F(DisplayWindowBuiltins, VisibleRectsGiveEightNumbersPerMonitor) {
                                      {ScriptValue(0), ScriptValue(0), ScriptValue(100), ScriptValue(50)});
     ASSERT_EQ(rects.kind_of(), VALUE_ARRAY);
     ASSERT_NE(rects.array, nullptr);
-    const int expected = 8 * g_display_device.adapter_count;
+    const int expected = 8 * g_graphics.display_device.adapter_count;
     const int length = rects.array->row_count > 0 ? rects.array->rows[0].length : 0;
     EXPECT_EQ(length, expected);
     if (length >= 8) {

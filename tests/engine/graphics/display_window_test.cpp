@@ -3,6 +3,7 @@
 
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_setup.h"
 #include "platform/window/game_window.h"
@@ -124,14 +125,14 @@ TEST_F(WindowEventsTest, DisplayResetAppliesThePendingSize) {
     g_game_window.pending_h = 300;
     g_game_window.resize_countdown = 1;
     ASSERT_TRUE(display_reset_device());
-    EXPECT_EQ(g_display_device.back_buffer_w, 200);
-    EXPECT_EQ(g_display_device.back_buffer_h, 300);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_w, 200);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_h, 300);
     EXPECT_EQ(g_game_window.display_w, 200);
     EXPECT_EQ(g_game_window.windowed_h, 300);
     EXPECT_EQ(g_game_window.pending_w, -1);
     EXPECT_EQ(g_game_window.resize_countdown, 0);
-    EXPECT_EQ(g_display_device.viewport.w, 200);
-    EXPECT_FLOAT_EQ(g_display_device.view_h, 300.0f);
+    EXPECT_EQ(g_graphics.display_device.viewport.w, 200);
+    EXPECT_FLOAT_EQ(g_graphics.display_device.view_h, 300.0f);
     int w = 0, h = 0;
     window_read_client_size(w, h);
     EXPECT_EQ(w, 200);
@@ -158,20 +159,20 @@ TEST_F(WindowEventsTest, DisplayResetAppliesThePendingSize) {
 
 TEST_F(WindowEventsTest, FrameEndWithoutPresentStillClosesTheScene) {
     ASSERT_TRUE(Start_Frame());
-    EXPECT_EQ(g_display_device.scene_depth, 1);
+    EXPECT_EQ(g_graphics.display_device.scene_depth, 1);
     const uint64_t frame = batch_statistics().frame_counter;
     EXPECT_TRUE(End_Frame(false));
-    EXPECT_EQ(g_display_device.scene_depth, 0);
+    EXPECT_EQ(g_graphics.display_device.scene_depth, 0);
     EXPECT_EQ(batch_statistics().frame_counter, frame + 1);
 }
 
 TEST(DisplayDeviceSettings, AntialiasLevelsOutsideTheListTurnItOff) {
     for (int level : {2, 4, 8, 16}) {
         display_set_antialias_level(level);
-        EXPECT_EQ(g_display_device.multisample_type, level);
+        EXPECT_EQ(g_graphics.display_device.multisample_type, level);
     }
     display_set_antialias_level(3);
-    EXPECT_EQ(g_display_device.multisample_type, 0);
+    EXPECT_EQ(g_graphics.display_device.multisample_type, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -25,12 +26,12 @@ TEST(DrawColourTest, AlphaIsTruncatedAndClampedAndTravelsWithTheColour) {
     } cases[] = {{0.999, 254}, {1.5, 255}, {-0.2, 0}, {0.5, 127}, {1.0, 255}};
     for (const auto& c : cases) {
         draw_set_alpha_direct(c.alpha);
-        EXPECT_EQ(g_draw_alpha, c.byte) << c.alpha;
-        EXPECT_EQ(g_draw_colour >> 24, c.byte) << c.alpha;
+        EXPECT_EQ(g_graphics.colour.alpha, c.byte) << c.alpha;
+        EXPECT_EQ(g_graphics.colour.colour >> 24, c.byte) << c.alpha;
     }
     draw_set_alpha_direct(0.5);
     draw_set_colour_direct(kRed);
-    EXPECT_EQ(g_draw_colour, 0x7FFF0000u);
+    EXPECT_EQ(g_graphics.colour.colour, 0x7FFF0000u);
     draw_set_alpha_direct(1.0);
     EXPECT_EQ(draw_get_colour_direct(), 0xFF0000FFu);
     EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 255u);
@@ -40,11 +41,11 @@ TEST(DrawColourTest, AlphaIsTruncatedAndClampedAndTravelsWithTheColour) {
     draw_set_alpha_direct(0.5);
     draw_colour_set_default(0);
     draw_colour_reset();
-    EXPECT_EQ(g_draw_colour, 0xFF000000u);
+    EXPECT_EQ(g_graphics.colour.colour, 0xFF000000u);
     draw_colour_set_default(0x12FF0000u);  // the alpha byte of the option is not used
     draw_set_colour_direct(kRed);
     draw_colour_reset();
-    EXPECT_EQ(g_draw_colour, 0xFF0000FFu);
+    EXPECT_EQ(g_graphics.colour.colour, 0xFF0000FFu);
     draw_colour_set_default(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_global_scale.h"
 #include "tests/engine/graphics/image_encode_fixture.h"
 
@@ -12,7 +13,7 @@ class PngDecode : public ::testing::Test {
 protected:
     void TearDown() override {
         png_read_cleanup();
-        g_TextureGlobalScale = 1;
+        g_graphics.texture_global_scale = 1;
     }
     const uint32_t* read(const Bytes& data, bool scaled = false) {
         return png_read_from_memory(data.data(), data.size(), &width, &height, scaled);
@@ -70,7 +71,7 @@ TEST_F(PngDecode, ScaledReadHalvesByTheTextureGlobalScale) {
     const Bytes rgba = {0, 0, 0, 0, 4, 8, 12, 16, 100, 100, 100, 100, 0, 0, 0, 0,
                         0, 0, 0, 0, 4, 8, 12, 16, 100, 100, 100, 100, 0, 0, 0, 0};
     const Bytes png = write_png(4, 2, PNG_COLOR_TYPE_RGB_ALPHA, rgba, 4);
-    g_TextureGlobalScale = 2;
+    g_graphics.texture_global_scale = 2;
     int w = 0, h = 0;
     EXPECT_TRUE(png_read_size_from_memory(png.data(), png.size(), &w, &h, true));
     EXPECT_EQ(w, 2);

@@ -10,6 +10,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/graphics/graphics_recorder.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/model_3d.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
@@ -48,7 +49,7 @@ protected:
         auto recorder = std::make_unique<GraphicsRecorder>(-1, nullptr, 0);
         std::vector<VertexNormal> v(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[size_t(i)] = {float(i), 0, 0, 0, 0, 0, g_draw_colour & 0xFFFFFFFEu, 0, 0};
+            v[size_t(i)] = {float(i), 0, 0, 0, 0, 0, g_graphics.colour.colour & 0xFFFFFFFEu, 0, 0};
         recorder->add_primitive(type, n, v.data());
         return recorder;
     }

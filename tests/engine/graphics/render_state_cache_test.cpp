@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
@@ -162,16 +163,16 @@ TEST_F(RenderStateCacheTest, SwitchesOf3DMode) {
     EXPECT_EQ(RenderStateCache::get_render_state(kRsCullMode), 2u);
     d3d_set_shading_direct(false);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsShadeMode), 1u);
-    g_3d_state.mode_3d = false;
+    g_graphics.transforms.three_d.mode_3d = false;
     d3d_set_hidden_direct(true);
-    EXPECT_TRUE(g_draw_state.depth_test_request);
+    EXPECT_TRUE(g_graphics.draw_state.depth_test_request);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDepthTest), 0u);
 }
 
 TEST_F(RenderStateCacheTest, FogInOrthographicViewIsNormalisedToTheDepthRange) {
-    g_3d_state.orthographic = true;
-    g_3d_state.depth_near = 1.0f;
-    g_3d_state.depth_far = 32000.0f;
+    g_graphics.transforms.three_d.orthographic = true;
+    g_graphics.transforms.three_d.depth_near = 1.0f;
+    g_graphics.transforms.three_d.depth_far = 32000.0f;
     d3d_set_fog_direct(true, 0x0000FF, 0, 0);  // red
     EXPECT_EQ(RenderStateCache::get_render_state(kRsFog), 1u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsFogTableMode), 3u);
@@ -186,15 +187,15 @@ TEST_F(RenderStateCacheTest, FogInOrthographicViewIsNormalisedToTheDepthRange) {
 }
 
 TEST_F(RenderStateCacheTest, FogStartAndEndArriveAsSixteenBitIntegers) {
-    g_3d_state.orthographic = false;
+    g_graphics.transforms.three_d.orthographic = false;
     d3d_set_fog_direct(true, 0xFFFFFF, int16_t(70000), 200);
-    EXPECT_FLOAT_EQ(g_draw_state.fog_start, 4464.0f);
-    EXPECT_FLOAT_EQ(g_draw_state.fog_end, 200.0f);
+    EXPECT_FLOAT_EQ(g_graphics.draw_state.fog_start, 4464.0f);
+    EXPECT_FLOAT_EQ(g_graphics.draw_state.fog_end, 200.0f);
     uint32_t bits = RenderStateCache::get_render_state(kRsFogEnd);
     float end;
     std::memcpy(&end, &bits, 4);
     EXPECT_FLOAT_EQ(end, 200.0f);
-    g_3d_state.orthographic = true;
+    g_graphics.transforms.three_d.orthographic = true;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/shader_builtins.h"
@@ -488,7 +489,7 @@ TEST(ShaderBuiltinsTest, RegisterInTableOrderWithTheirArgumentCounts) {
 
 TEST(LightTableTest, DefinitionsFillTheTableAndRefuseBadIndices) {
     ASSERT_TRUE(d3d_light_define_direction_direct(0, 0, 0, 2, 0x0000FF));
-    const LightRecord& light = g_light_table.lights[0];
+    const LightRecord& light = g_graphics.light_table.lights[0];
     EXPECT_EQ(light.direction[2], -1.0f);
     EXPECT_EQ(light.direction[3], 1.0f);
     EXPECT_EQ(light.colour[0], 1.0f);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/graphics/draw_state_builtins.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/room/room_draw.h"
@@ -117,15 +118,15 @@ TEST_F(SurfaceBuiltinsTest, ResizeChecksDimensionsAndDefersTheApplicationSurface
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("Surface does not exist"), std::string::npos);
 
-    const int previous = g_application_surface;
-    g_application_surface = 4242;
-    const ApplicationSurfaceState saved = g_application_surface_state;
+    const int previous = g_graphics.surfaces.application_surface;
+    g_graphics.surfaces.application_surface = 4242;
+    const ApplicationSurfaceState saved = g_graphics.application_surface;
     EXPECT_EQ(call_real(F_surface_resize, {4242, 480, 640}), 1);
-    EXPECT_TRUE(g_application_surface_state.resize_pending);
-    EXPECT_EQ(g_application_surface_state.pending_w, 480);
-    EXPECT_EQ(g_application_surface_state.pending_h, 640);
-    g_application_surface = previous;
-    g_application_surface_state = saved;
+    EXPECT_TRUE(g_graphics.application_surface.resize_pending);
+    EXPECT_EQ(g_graphics.application_surface.pending_w, 480);
+    EXPECT_EQ(g_graphics.application_surface.pending_h, 640);
+    g_graphics.surfaces.application_surface = previous;
+    g_graphics.application_surface = saved;
 }
 
 TEST_F(SurfaceBuiltinsTest, GetPixelReadsRedLowAndAlphaHigh) {
@@ -346,11 +347,11 @@ TEST_F(SurfaceBuiltinsTest, DrawGetPixelMapsThroughTheViewBeingDrawn) {
     // View 0 shows the room from its origin, view 1 from (100, 50).
     view_slot_set(0, 0, 0, 240, 320, 0, 0, 240, 320, 0, -1, -1);
     view_slot_set(1, 0, 0, 240, 320, 100, 50, 240, 320, 0, -1, -1);
-    g_view_current = 1;
+    g_graphics.window_views.current = 1;
     EXPECT_EQ(call_real(F_draw_getpixel, {107, 59}), kRed);
     EXPECT_EQ(call_real(F_draw_getpixel_ext, {107, 59}), double(0xFF0000FFu));
     EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), 0.0);  // through view 1 that point lies off the frame
-    g_view_current = 0;
+    g_graphics.window_views.current = 0;
     EXPECT_EQ(call_real(F_draw_getpixel, {7, 9}), kRed);
     view_slots_reset();
 }

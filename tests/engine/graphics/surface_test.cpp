@@ -16,6 +16,7 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_decode.h"
 #include "engine/graphics/png_file.h"
@@ -176,7 +177,7 @@ TEST_F(SurfaceTest, CreateDrawIntoResetAndReadBack) {
     EXPECT_TRUE(Near(ScreenPixel(5, 5), green));  // reads the bound surface
     ASSERT_TRUE(surface_target_pop());
     EXPECT_EQ(surface_target_slot(0), -1);
-    EXPECT_EQ(g_display_device.viewport.w, 240);
+    EXPECT_EQ(g_graphics.display_device.viewport.w, 240);
 
     EXPECT_TRUE(Near(SurfacePixel(a, 5, 5), green));
     EXPECT_TRUE(Near(SurfacePixel(a, 40, 20), 0xFFFF0000));
@@ -277,15 +278,15 @@ TEST_F(SurfaceTest, HostileSizesAreRefused) {
 }
 
 TEST_F(SurfaceTest, ApplicationSurfaceNeedsForceAndTracksItsSize) {
-    g_application_surface = surface_create_direct(32, 32, -1);
-    g_application_surface_w = g_application_surface_h = 32;
-    surface_free_direct(g_application_surface, false);
-    EXPECT_TRUE(surface_exists_direct(g_application_surface));
-    ASSERT_TRUE(surface_resize_direct(g_application_surface, 20, 10));
-    EXPECT_EQ(surface_get_width_direct(g_application_surface), 20);
-    surface_free_direct(g_application_surface, true);
-    EXPECT_FALSE(surface_exists_direct(g_application_surface));
-    g_application_surface = kApplicationSurfaceNone;
+    g_graphics.surfaces.application_surface = surface_create_direct(32, 32, -1);
+    g_graphics.surfaces.application_surface_w = g_graphics.surfaces.application_surface_h = 32;
+    surface_free_direct(g_graphics.surfaces.application_surface, false);
+    EXPECT_TRUE(surface_exists_direct(g_graphics.surfaces.application_surface));
+    ASSERT_TRUE(surface_resize_direct(g_graphics.surfaces.application_surface, 20, 10));
+    EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 20);
+    surface_free_direct(g_graphics.surfaces.application_surface, true);
+    EXPECT_FALSE(surface_exists_direct(g_graphics.surfaces.application_surface));
+    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
 }
 
 TEST_F(SurfaceTest, ReadBackOutsideTheSurfaceIsZeroFilled) {

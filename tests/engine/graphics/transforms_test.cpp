@@ -4,6 +4,7 @@
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/vertex_batch.h"
@@ -21,7 +22,7 @@ protected:
     void TearDown() override {
         if (!display_device_exists()) return;
         d3d_start_direct(false);
-        g_3d_state.depth = 0.0f;  // later tests in the process draw at depth 0
+        g_graphics.transforms.three_d.depth = 0.0f;  // later tests in the process draw at depth 0
         set_viewport(0, 0, 240, 320);
         set_view_area(0, 0, 240, 320, 0);
         d3d_transform_set_identity_direct();
@@ -38,7 +39,7 @@ TEST_F(TransformsTest, ProjectionGetsTheHalfPixelCorrectionFromTheValuePassed) {
         EXPECT_FLOAT_EQ(stored[12], -0.0015625f);
         EXPECT_FLOAT_EQ(stored[13], 0.0020833334f);
     }
-    EXPECT_FLOAT_EQ(g_primitive_offset[0], 1.0f);
+    EXPECT_FLOAT_EQ(g_graphics.draw_flags.primitive_offset[0], 1.0f);
 }
 
 TEST_F(TransformsTest, ProductSlotsFollowEverySet) {
@@ -92,24 +93,24 @@ TEST_F(TransformsTest, TopKeepsTheDepthAndLeavesViewBoundsAlonePopMarksThem) {
     ASSERT_TRUE(d3d_transform_stack_push_direct());
     d3d_transform_set_identity_direct();
     view_bounds_update();
-    ASSERT_FALSE(g_display_device.bounds_dirty);
+    ASSERT_FALSE(g_graphics.display_device.bounds_dirty);
     EXPECT_TRUE(d3d_transform_stack_top_direct());
-    EXPECT_FALSE(g_display_device.bounds_dirty);
+    EXPECT_FALSE(g_graphics.display_device.bounds_dirty);
     EXPECT_FALSE(d3d_transform_stack_empty_direct());
     EXPECT_TRUE(d3d_transform_stack_pop_direct());
-    EXPECT_TRUE(g_display_device.bounds_dirty);
+    EXPECT_TRUE(g_graphics.display_device.bounds_dirty);
     EXPECT_FALSE(d3d_transform_stack_discard_direct());
     EXPECT_FALSE(d3d_transform_stack_top_direct());
 }
 
 TEST_F(TransformsTest, DepthIsClampedIn3DModeAndZeroOutsideIt) {
     d3d_set_depth_direct(500.0f);
-    EXPECT_EQ(g_3d_state.depth, 0.0f);
+    EXPECT_EQ(g_graphics.transforms.three_d.depth, 0.0f);
     d3d_start_direct(true);
     d3d_set_depth_direct(20000.0f);
-    EXPECT_EQ(g_3d_state.depth, 16000.0f);
+    EXPECT_EQ(g_graphics.transforms.three_d.depth, 16000.0f);
     d3d_set_depth_direct(-20000.0f);
-    EXPECT_EQ(g_3d_state.depth, -16000.0f);
+    EXPECT_EQ(g_graphics.transforms.three_d.depth, -16000.0f);
 }
 
 TEST_F(TransformsTest, StartingThe3DModeAgainDoesNotFlush) {
@@ -121,7 +122,7 @@ TEST_F(TransformsTest, StartingThe3DModeAgainDoesNotFlush) {
     batch_alloc_vertices(4, nullptr, kVertexKindColour, 3);
     GraphicsFlush();
     EXPECT_EQ(batch_statistics().draw_calls - before, 1);
-    EXPECT_TRUE(g_draw_state.perspective);
+    EXPECT_TRUE(g_graphics.draw_state.perspective);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDepthTest), 1u);
     d3d_start_direct(false);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDepthTest), 0u);
@@ -129,14 +130,14 @@ TEST_F(TransformsTest, StartingThe3DModeAgainDoesNotFlush) {
 
 TEST_F(TransformsTest, OrthoProjectionSetsCullingOffAndPerspectiveClearsIt) {
     d3d_set_projection_ortho_direct(0, 0, 240, 320, 0);
-    EXPECT_TRUE(g_3d_state.culling_off);
-    EXPECT_TRUE(g_3d_state.orthographic);
+    EXPECT_TRUE(g_graphics.transforms.three_d.culling_off);
+    EXPECT_TRUE(g_graphics.transforms.three_d.orthographic);
     d3d_set_projection_perspective_direct(0, 0, 240, 320, 0);
-    EXPECT_FALSE(g_3d_state.culling_off);
-    EXPECT_FALSE(g_3d_state.orthographic);
+    EXPECT_FALSE(g_graphics.transforms.three_d.culling_off);
+    EXPECT_FALSE(g_graphics.transforms.three_d.orthographic);
     d3d_set_projection_ortho_direct(0, 0, 240, 320, 0);
     d3d_set_projection_ext_direct(0, 0, -10, 0, 0, 0, 0, 1, 0, 0, 1, 1, 100);
-    EXPECT_FALSE(g_3d_state.culling_off);
+    EXPECT_FALSE(g_graphics.transforms.three_d.culling_off);
     float projection[16];
     get_transform_matrix(kSlotProjection, projection);
     EXPECT_FLOAT_EQ(projection[0], 1.0f);  // a field of view of 0 gives the identity
@@ -145,25 +146,25 @@ TEST_F(TransformsTest, OrthoProjectionSetsCullingOffAndPerspectiveClearsIt) {
 
 TEST_F(TransformsTest, ViewRectangleOfARotatedViewSwapsItsSides) {
     build_view_rotation(10, 20, 100, 50, 0);
-    EXPECT_EQ(g_display_device.view_left, 9);
-    EXPECT_EQ(g_display_device.view_top, 19);
-    EXPECT_EQ(g_display_device.view_right, 110);
-    EXPECT_EQ(g_display_device.view_bottom, 70);
+    EXPECT_EQ(g_graphics.display_device.view_left, 9);
+    EXPECT_EQ(g_graphics.display_device.view_top, 19);
+    EXPECT_EQ(g_graphics.display_device.view_right, 110);
+    EXPECT_EQ(g_graphics.display_device.view_bottom, 70);
     build_view_rotation(0, 0, 100, 50, 90);
-    EXPECT_NEAR(g_display_device.view_right - g_display_device.view_left, 50, 1);
-    EXPECT_NEAR(g_display_device.view_bottom - g_display_device.view_top, 100, 1);
-    EXPECT_NEAR(g_display_device.view_left, 25, 1);
-    EXPECT_NEAR(g_display_device.view_top, -25, 1);
+    EXPECT_NEAR(g_graphics.display_device.view_right - g_graphics.display_device.view_left, 50, 1);
+    EXPECT_NEAR(g_graphics.display_device.view_bottom - g_graphics.display_device.view_top, 100, 1);
+    EXPECT_NEAR(g_graphics.display_device.view_left, 25, 1);
+    EXPECT_NEAR(g_graphics.display_device.view_top, -25, 1);
 }
 
 TEST_F(TransformsTest, ViewBoundsFollowTheInverseWorld) {
     set_view_area(0, 0, 240, 320, 0);
     d3d_transform_set_translation_direct(100, 50, 0);
     view_bounds_update();
-    EXPECT_EQ(g_display_device.bounds_min_x, -100);  // trunc(-0.999) is 0
-    EXPECT_EQ(g_display_device.bounds_min_y, -50);
-    EXPECT_EQ(g_display_device.bounds_max_x, 140);
-    EXPECT_EQ(g_display_device.bounds_max_y, 270);
+    EXPECT_EQ(g_graphics.display_device.bounds_min_x, -100);  // trunc(-0.999) is 0
+    EXPECT_EQ(g_graphics.display_device.bounds_min_y, -50);
+    EXPECT_EQ(g_graphics.display_device.bounds_max_x, 140);
+    EXPECT_EQ(g_graphics.display_device.bounds_max_y, 270);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/dynamic_vertex_buffer.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 
@@ -224,7 +225,7 @@ TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
     ASSERT_NE(first, nullptr);
     std::memset(first, 0, 3 * 24);
     GraphicsFlush();
-    const int created = g_dynamic_vb_counters.buffers_created;  // the ring exists by now
+    const int created = g_graphics.dynamic_vb_counters.buffers_created;  // the ring exists by now
     // The largest requests, each drawn on its own, until the ring's bytes are used up: the one
     // that no longer fits starts over at the front of the same ring instead of making another.
     const int n = batch_max_vertices();
@@ -235,7 +236,7 @@ TEST(VertexBatchRing, WrapsToTheStartWhenTheRestIsTooSmall) {
         std::memset(next, 0, size_t(n) * 24);
         GraphicsFlush();
     }
-    EXPECT_EQ(g_dynamic_vb_counters.buffers_created, created);
+    EXPECT_EQ(g_graphics.dynamic_vb_counters.buffers_created, created);
     EXPECT_EQ(batch_statistics().draw_calls - before, 1 + requests);
     batch_end_frame();
 }
@@ -290,7 +291,7 @@ TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
     vertex_buffer_method_set(1);
     vertex_buffer_pool_free();
     batch_end_frame();
-    const int created = g_dynamic_vb_counters.buffers_created;
+    const int created = g_graphics.dynamic_vb_counters.buffers_created;
     // Each frame fills its buffer to the brim, so nothing else fits in it that frame.
     for (int frame = 0; frame < 5; ++frame) {
         void* v = batch_alloc_vertices(4, nullptr, kVertexKindColour, 16384 - 16384 % 3);
@@ -299,16 +300,16 @@ TEST(VertexBatchPool, ABufferIsNotHandedOutAgainWithinFourFrames) {
         GraphicsFlush();
         batch_end_frame();
     }
-    EXPECT_EQ(g_dynamic_vb_counters.buffers_created - created, 5);
+    EXPECT_EQ(g_graphics.dynamic_vb_counters.buffers_created - created, 5);
     // Five more frames reuse what is there: a buffer rests four frames, five exist by now.
-    const int before = g_dynamic_vb_counters.buffers_created;
+    const int before = g_graphics.dynamic_vb_counters.buffers_created;
     for (int frame = 0; frame < 5; ++frame) {
         void* v = batch_alloc_vertices(4, nullptr, kVertexKindColour, 3);
         std::memset(v, 0, 3 * 16);
         GraphicsFlush();
         batch_end_frame();
     }
-    EXPECT_EQ(g_dynamic_vb_counters.buffers_created, before);
+    EXPECT_EQ(g_graphics.dynamic_vb_counters.buffers_created, before);
     vertex_buffer_method_set(0);
 }
 
@@ -324,10 +325,10 @@ TEST(VertexBatchPool, TheSharedRingIsNeverHandedOutAsAPoolBuffer) {
     vertex_buffer_method_set(1);
     // More vertices than the ring has bytes to spare for, fewer than its byte count.
     const int n = 24576;
-    const int created = g_dynamic_vb_counters.buffers_created;
+    const int created = g_graphics.dynamic_vb_counters.buffers_created;
     void* v = batch_alloc_vertices(4, &page, kVertexKindTextured, n);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(g_dynamic_vb_counters.buffers_created - created, 1);
+    EXPECT_EQ(g_graphics.dynamic_vb_counters.buffers_created - created, 1);
     std::memset(v, 0, size_t(n) * 24);
     GraphicsFlush();
     batch_end_frame();

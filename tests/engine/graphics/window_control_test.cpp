@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "graphics_test_support.h"
 
@@ -19,13 +20,13 @@ class WindowRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_window_ = g_game_window;
-        saved_back_w_ = g_display_device.back_buffer_w;
-        saved_back_h_ = g_display_device.back_buffer_h;
-        saved_show_option_ = g_start_options.show_cursor_option;
+        saved_back_w_ = g_graphics.display_device.back_buffer_w;
+        saved_back_h_ = g_graphics.display_device.back_buffer_h;
+        saved_show_option_ = g_graphics.start_options.show_cursor_option;
         GameWindow& w = g_game_window;
         w.handle = nullptr;
-        w.client_w = g_display_device.back_buffer_w = 200;
-        w.client_h = g_display_device.back_buffer_h = 100;
+        w.client_w = g_graphics.display_device.back_buffer_w = 200;
+        w.client_h = g_graphics.display_device.back_buffer_h = 100;
         w.full_screen = false;
         w.saved_windowed_w = w.saved_windowed_h = -1;
         w.pending_w = w.pending_h = -1;
@@ -36,9 +37,9 @@ protected:
     }
     void TearDown() override {
         g_game_window = saved_window_;
-        g_display_device.back_buffer_w = saved_back_w_;
-        g_display_device.back_buffer_h = saved_back_h_;
-        g_start_options.show_cursor_option = saved_show_option_;
+        g_graphics.display_device.back_buffer_w = saved_back_w_;
+        g_graphics.display_device.back_buffer_h = saved_back_h_;
+        g_graphics.start_options.show_cursor_option = saved_show_option_;
     }
     GameWindow saved_window_;
     int saved_back_w_ = 0, saved_back_h_ = 0;
@@ -54,7 +55,7 @@ TEST_F(WindowRecordTest, FullScreenRequestSavesTheWindowedSizeOnlyWhenLeavingWin
     EXPECT_EQ(w.resize_countdown, 1);
 
     // The same request again changes nothing, even with another back buffer.
-    g_display_device.back_buffer_w = 1920;
+    g_graphics.display_device.back_buffer_w = 1920;
     w.resize_countdown = 0;
     window_set_fullscreen_direct(true);
     EXPECT_EQ(w.saved_windowed_w, 200);
@@ -133,7 +134,7 @@ TEST(WindowCursor, ConstantsSelectTheirTableEntries) {
 
 TEST_F(WindowRecordTest, CursorConstantIsStoredAndOnlyValidOnesChangeTheCursor) {
     g_game_window.info_flags |= kInfoShowCursor;
-    g_start_options.show_cursor_option = true;
+    g_graphics.start_options.show_cursor_option = true;
     window_set_cursor_direct(-20);
     EXPECT_EQ(window_get_cursor_direct(), -20);
     EXPECT_EQ(g_game_window.cursor_entry, 13);  // help
@@ -216,15 +217,15 @@ TEST(WindowVisibleRects, SecondMonitorOffsetWorkArea) {
 }
 
 TEST(WindowVisibleRects, NoAdaptersGiveNoBlock) {
-    AdapterRecord* saved = g_display_device.adapters;
-    const int saved_count = g_display_device.adapter_count;
-    g_display_device.adapters = nullptr;
-    g_display_device.adapter_count = 0;
+    AdapterRecord* saved = g_graphics.display_device.adapters;
+    const int saved_count = g_graphics.display_device.adapter_count;
+    g_graphics.display_device.adapters = nullptr;
+    g_graphics.display_device.adapter_count = 0;
     std::vector<double> out(3, 1.0);
     EXPECT_EQ(window_get_visible_rects_direct(0, 0, 10, 10, out), 0);
     EXPECT_TRUE(out.empty());
-    g_display_device.adapters = saved;
-    g_display_device.adapter_count = saved_count;
+    g_graphics.display_device.adapters = saved;
+    g_graphics.display_device.adapter_count = saved_count;
 }
 
 // On the offscreen window.
@@ -297,14 +298,14 @@ TEST_F(OffscreenWindowTest, SizeRequestOfTheCurrentSizeArmsNothing) {
 }
 
 TEST_F(OffscreenWindowTest, VisibleRectsCoverTheFirstWorkArea) {
-    if (g_display_device.adapters == nullptr || g_display_device.adapter_count < 1)
+    if (g_graphics.display_device.adapters == nullptr || g_graphics.display_device.adapter_count < 1)
         GTEST_SKIP() << "no adapters";
     std::vector<double> out;
     const int count = window_get_visible_rects_direct(-100000, -100000, 100000, 100000, out);
-    ASSERT_EQ(count, g_display_device.adapter_count);
+    ASSERT_EQ(count, g_graphics.display_device.adapter_count);
     ASSERT_EQ(out.size(), size_t(count) * 8);
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (!window_monitor_work_area(g_display_device.adapters[0].ordinal, left, top, right, bottom))
+    if (!window_monitor_work_area(g_graphics.display_device.adapters[0].ordinal, left, top, right, bottom))
         GTEST_SKIP() << "no work area";
     const double expected[8] = {double(left), double(top), double(right), double(bottom),
                                 double(left), double(top), double(right), double(bottom)};
@@ -312,7 +313,7 @@ TEST_F(OffscreenWindowTest, VisibleRectsCoverTheFirstWorkArea) {
 }
 
 TEST_F(OffscreenWindowTest, FullScreenRoundTripThroughTheDisplayReset) {
-    const int w0 = g_display_device.back_buffer_w, h0 = g_display_device.back_buffer_h;
+    const int w0 = g_graphics.display_device.back_buffer_w, h0 = g_graphics.display_device.back_buffer_h;
     window_set_fullscreen_direct(true);
     EXPECT_EQ(g_game_window.resize_countdown, 1);
     EXPECT_TRUE(display_reset_device());
@@ -320,8 +321,8 @@ TEST_F(OffscreenWindowTest, FullScreenRoundTripThroughTheDisplayReset) {
     window_set_fullscreen_direct(false);
     EXPECT_TRUE(display_reset_device());
     EXPECT_FALSE(window_get_fullscreen_direct());
-    EXPECT_EQ(g_display_device.back_buffer_w, w0);
-    EXPECT_EQ(g_display_device.back_buffer_h, h0);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_w, w0);
+    EXPECT_EQ(g_graphics.display_device.back_buffer_h, h0);
     EXPECT_EQ(g_game_window.saved_windowed_w, -1);
 }
 

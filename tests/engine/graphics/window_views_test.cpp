@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -15,36 +17,36 @@ class WindowViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_window_ = g_game_window;
-        saved_device_ = g_display_device;
-        saved_w_ = g_application_surface_w;
-        saved_h_ = g_application_surface_h;
+        saved_device_ = g_graphics.display_device;
+        saved_w_ = g_graphics.surfaces.application_surface_w;
+        saved_h_ = g_graphics.surfaces.application_surface_h;
         view_slots_reset();
-        g_window_view_state = WindowViewState{};
+        g_graphics.window_views.state = WindowViewState{};
         Window(240, 320, 240, 320, false);
     }
     void TearDown() override {
         view_slots_reset();
-        g_window_view_state = WindowViewState{};
+        g_graphics.window_views.state = WindowViewState{};
         g_game_window.client_w = saved_window_.client_w;
         g_game_window.client_h = saved_window_.client_h;
-        g_display_device.back_buffer_w = saved_device_.back_buffer_w;
-        g_display_device.back_buffer_h = saved_device_.back_buffer_h;
-        g_display_device.keep_aspect = saved_device_.keep_aspect;
-        g_application_surface_w = saved_w_;
-        g_application_surface_h = saved_h_;
+        g_graphics.display_device.back_buffer_w = saved_device_.back_buffer_w;
+        g_graphics.display_device.back_buffer_h = saved_device_.back_buffer_h;
+        g_graphics.display_device.keep_aspect = saved_device_.keep_aspect;
+        g_graphics.surfaces.application_surface_w = saved_w_;
+        g_graphics.surfaces.application_surface_h = saved_h_;
     }
     static void Window(int client_w, int client_h, int surface_w, int surface_h, bool keep_aspect) {
-        g_game_window.client_w = g_display_device.back_buffer_w = client_w;
-        g_game_window.client_h = g_display_device.back_buffer_h = client_h;
-        g_application_surface_w = surface_w;
-        g_application_surface_h = surface_h;
-        g_display_device.keep_aspect = keep_aspect;
+        g_game_window.client_w = g_graphics.display_device.back_buffer_w = client_w;
+        g_game_window.client_h = g_graphics.display_device.back_buffer_h = client_h;
+        g_graphics.surfaces.application_surface_w = surface_w;
+        g_graphics.surfaces.application_surface_h = surface_h;
+        g_graphics.display_device.keep_aspect = keep_aspect;
     }
     static void Room(int width, int height, std::initializer_list<int> visible) {
-        g_window_view_state.room_exists = true;
-        g_window_view_state.room_width = width;
-        g_window_view_state.room_height = height;
-        for (int v : visible) g_window_view_state.room_view_visible[v] = true;
+        g_graphics.window_views.state.room_exists = true;
+        g_graphics.window_views.state.room_width = width;
+        g_graphics.window_views.state.room_height = height;
+        for (int v : visible) g_graphics.window_views.state.room_view_visible[v] = true;
     }
     GameWindow saved_window_;
     DisplayDevice saved_device_;
@@ -143,7 +145,7 @@ TEST_F(WindowViewsTest, OverlappingViewsTakeTheHigherIndex) {
     EXPECT_EQ(rx, 510);
     EXPECT_EQ(ry, 510);
     // A view drawing to a surface, or not visible, does not take part.
-    g_window_view_state.room_view_surface[1] = 4;
+    g_graphics.window_views.state.room_view_surface[1] = 4;
     EXPECT_EQ(view_index_at_window_point(10, 10), 0);
 }
 
@@ -167,16 +169,16 @@ class MouseRoomTest : public WindowViewsTest {
 protected:
     void SetUp() override {
         WindowViewsTest::SetUp();
-        saved_input_ = g_InputState;
+        saved_input_ = g_io.input.state;
     }
     void TearDown() override {
-        g_InputState = saved_input_;
+        g_io.input.state = saved_input_;
         WindowViewsTest::TearDown();
     }
     static void Mouse(int device, int x, int y) {
-        g_InputState.rawX[device] = x;
-        g_InputState.rawY[device] = y;
-        if (device == 0) g_InputState.mouseX = x, g_InputState.mouseY = y;
+        g_io.input.state.rawX[device] = x;
+        g_io.input.state.rawY[device] = y;
+        if (device == 0) g_io.input.state.mouseX = x, g_io.input.state.mouseY = y;
     }
     InputState saved_input_;
 };

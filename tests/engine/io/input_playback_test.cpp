@@ -12,6 +12,7 @@
 
 #include "engine/base/string_hash.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "engine/room/instance_create.h"
@@ -74,7 +75,7 @@ void FeedNoise(int i) {
 
 Record Snapshot() {
     Record r;
-    Input_EncodeRecord(g_InputState, r.data());
+    Input_EncodeRecord(g_io.input.state, r.data());
     return r;
 }
 
@@ -143,12 +144,12 @@ void ShipStep(CInstance* self, CInstance*) {
     }
     if (IO_MouseWheelUp(0)) *self->get_slot(kWheel) = self->get_slot(kWheel)->real + 1;
     if (IO_MouseButtonDown(1, 0)) {
-        self->x = float(g_InputState.mouseX);
-        self->y = float(g_InputState.mouseY);
+        self->x = float(g_io.input.state.mouseX);
+        self->y = float(g_io.input.state.mouseY);
     }
     if (IO_MouseButtonDown(1, 1)) {
-        self->x = float(g_InputState.rawX[1]);
-        self->y = float(g_InputState.rawY[1]);
+        self->x = float(g_io.input.state.rawX[1]);
+        self->y = float(g_io.input.state.rawY[1]);
     }
     if (IO_MouseButtonPressed(1, 2)) *self->get_slot(kPresses) = self->get_slot(kPresses)->real + 1;
     if (IO_KeyPressed(90) || IO_MouseButtonReleased(1, 2)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "tests/engine/io/input_test_support.h"
@@ -31,7 +32,7 @@ protected:
 
     Record Snapshot() {
         Record r;
-        Input_EncodeRecord(g_InputState, r.data());
+        Input_EncodeRecord(g_io.input.state, r.data());
         return r;
     }
 
@@ -52,7 +53,7 @@ protected:
 // The bytes of the current step in the file, with the other devices' positions when they are set.
 std::vector<uint8_t> StepBytes() {
     std::vector<uint8_t> bytes(kInputStepMaxSize);
-    bytes.resize(Input_EncodeStep(g_InputState, bytes.data()));
+    bytes.resize(Input_EncodeStep(g_io.input.state, bytes.data()));
     return bytes;
 }
 
@@ -123,7 +124,7 @@ TEST_F(InputRecordTest, FingersOnTheOtherDevicesAreRecordedAndPlayedBack) {
         recorded.push_back(StepBytes());
     }
     IO_End();
-    ASSERT_EQ(g_InputState.rawX[2], 7);
+    ASSERT_EQ(g_io.input.state.rawX[2], 7);
     // Only device 0 was touched in the first step: its record is a plain one.
     EXPECT_EQ(recorded[0].size(), kInputRecordSize);
     EXPECT_EQ(recorded[1].size(), kInputStepMaxSize);
@@ -137,12 +138,12 @@ TEST_F(InputRecordTest, FingersOnTheOtherDevicesAreRecordedAndPlayedBack) {
         IO_Step();
         EXPECT_EQ(StepBytes(), recorded[i]) << "step " << i;
     }
-    EXPECT_EQ(g_InputState.rawX[1], 320);
-    EXPECT_EQ(g_InputState.rawY[2], 600);
+    EXPECT_EQ(g_io.input.state.rawX[1], 320);
+    EXPECT_EQ(g_io.input.state.rawY[2], 600);
     EXPECT_TRUE(IO_MouseButtonDown(1, 2));
     EXPECT_FALSE(IO_MouseButtonDown(1, 1));
     // The typed text does not show the mark.
-    EXPECT_EQ(g_InputState.typedText[kTypedTextMaxUnits], 0);
+    EXPECT_EQ(g_io.input.state.typedText[kTypedTextMaxUnits], 0);
 }
 
 TEST_F(InputRecordTest, PlainRecordsPlayWithTheOtherDevicesAtTheOrigin) {
@@ -157,11 +158,11 @@ TEST_F(InputRecordTest, PlainRecordsPlayWithTheOtherDevicesAtTheOrigin) {
     WriteFile({first, second});
 
     ResetInput(false, true, path_.string());
-    g_InputState.rawX[1] = g_InputState.rawY[4] = 9;
+    g_io.input.state.rawX[1] = g_io.input.state.rawY[4] = 9;
     IO_Step();
     EXPECT_TRUE(IO_MouseButtonDown(1, 1));
-    EXPECT_EQ(g_InputState.rawX[1], 0);
-    EXPECT_EQ(g_InputState.rawY[4], 0);
+    EXPECT_EQ(g_io.input.state.rawX[1], 0);
+    EXPECT_EQ(g_io.input.state.rawY[4], 0);
     IO_Step();
     EXPECT_FALSE(IO_MouseButtonDown(1, 1));
     EXPECT_TRUE(IO_KeyDown(65));
@@ -178,7 +179,7 @@ TEST_F(InputRecordTest, AMarkedStepCutShortIsNotApplied) {
     ResetInput(false, true, path_.string());
     IO_Step();
     EXPECT_FALSE(IO_KeyDown(65));
-    EXPECT_EQ(g_InputState.rawX[3], 0);
+    EXPECT_EQ(g_io.input.state.rawX[3], 0);
 }
 
 TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/io/io_state.h"
 #include "engine/io/pending_input.h"
 #include "tests/engine/io/input_test_support.h"
 
@@ -108,8 +109,8 @@ TEST_F(InputStateTest, MouseButtonAndWheelEdges) {
     EXPECT_TRUE(IO_MouseButtonDown(2, 0));
     EXPECT_TRUE(IO_MouseWheelUp(0));
     EXPECT_EQ(IO_MouseCurrentButton(0), 2);
-    EXPECT_EQ(g_InputState.mouseX, 33);
-    EXPECT_EQ(g_InputState.mouseY, 44);
+    EXPECT_EQ(g_io.input.state.mouseX, 33);
+    EXPECT_EQ(g_io.input.state.mouseY, 44);
     IO_Step();
     EXPECT_FALSE(IO_MouseButtonPressed(2, 0));
     EXPECT_TRUE(IO_MouseButtonDown(2, 0));
@@ -139,7 +140,7 @@ TEST_F(InputStateTest, TypedTextBackspaceAndRestart) {
     on_char_input('c');
     IO_Step();
     EXPECT_STREQ(IO_GetKeyboardString(), "bc");
-    EXPECT_EQ(g_TypedTextLength, 2);
+    EXPECT_EQ(g_io.input.typed_text_length, 2);
 }
 
 TEST_F(InputStateTest, KeyboardStringSetterLimitsAndEncodes) {
@@ -147,7 +148,7 @@ TEST_F(InputStateTest, KeyboardStringSetterLimitsAndEncodes) {
     EXPECT_EQ(std::string(IO_GetKeyboardString()), std::string(1024, 'x'));
     IO_SetKeyboardString("\xC3\xA9t\xE2\x82\xAC");  // "été" style: e-acute, t, euro sign
     EXPECT_STREQ(IO_GetKeyboardString(), "\xC3\xA9t\xE2\x82\xAC");
-    EXPECT_EQ(g_TypedTextLength, 3);
+    EXPECT_EQ(g_io.input.typed_text_length, 3);
     IO_SetKeyboardString(nullptr);
     EXPECT_STREQ(IO_GetKeyboardString(), "");
 }

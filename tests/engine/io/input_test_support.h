@@ -6,6 +6,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/io/input_state.h"
+#include "engine/io/io_state.h"
 #include "engine/io/pending_input.h"
 
 inline void ResetInput(bool record = false, bool playback = false, const std::string& file = "") {
@@ -15,8 +16,8 @@ inline void ResetInput(bool record = false, bool playback = false, const std::st
     options.recordFile = record ? file : "";
     options.playback = playback;
     options.playbackFile = playback ? file : "";
-    std::memset(&g_InputState, 0, sizeof g_InputState);
-    std::memset(g_MessagePointers, 0, sizeof g_MessagePointers);
+    std::memset(&g_io.input.state, 0, sizeof g_io.input.state);
+    std::memset(g_io.input.message_pointers, 0, sizeof g_io.input.message_pointers);
     pending_input_reset();
     IO_Init();
     // The first latch takes the step state over into the pending record.

@@ -1,4 +1,5 @@
 #include "engine/io/keyboard_direct.h"
+#include "engine/io/io_state.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(KeyboardDirect, NumLockFollowsTheRequest) {
 TEST_F(KeyboardDirect, WaitsReturnWhenHeadless) {
     // Other tests in the process may have made a window: headless must end the waits regardless.
     CommandLine_Options().headless = true;
-    g_PendingInput.lastKey = 7;
+    g_io.input.pending.lastKey = 7;
     keyboard_wait();
     EXPECT_EQ(IO_GetLastKey(), 0);
     mouse_wait();

@@ -3,6 +3,7 @@
 // made-up mouse events dropped, and two fingers pinching.
 
 #include "engine/io/touch_input.h"
+#include "engine/io/io_state.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/function/function_platform.h"
 #include "engine/io/gestures.h"
@@ -103,7 +105,7 @@ protected:
         EXPECT_EQ(Call("device_mouse_y", device), expected.y) << where;
         EXPECT_EQ(IO_MouseCurrentButton(device), expected.down ? 1 : 0) << where;
         // The touch record of the device, which the virtual keys read.
-        EXPECT_EQ(g_MessagePointers[device].state >> 31, expected.down ? 1u : 0u) << where;
+        EXPECT_EQ(g_io.input.message_pointers[device].state >> 31, expected.down ? 1u : 0u) << where;
     }
 
     int width_ = 0, height_ = 0;
@@ -118,8 +120,8 @@ TEST_F(TouchInputTest, FingersTakeTheLowestFreeDeviceAndLiftingFreesIt) {
     ExpectDevice(1, {true, true, false, PixelX(0.5f), PixelY(0.25f)}, "two down");
     ExpectDevice(2, {false, false, false, 0, 0}, "two down");
     // The first finger is the mouse as well.
-    EXPECT_EQ(g_InputState.mouseX, ax);
-    EXPECT_EQ(g_InputState.mouseY, ay);
+    EXPECT_EQ(g_io.input.state.mouseX, ax);
+    EXPECT_EQ(g_io.input.state.mouseY, ay);
     EXPECT_TRUE(IO_MouseButtonDown(1, 0));
 
     Finger(SDL_FINGERMOTION, 11, 0.75f, 0.75f);
@@ -211,7 +213,7 @@ TEST_F(TouchInputTest, DeviceZeroBelongsToWhicheverCameFirst) {
     Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     MouseMotion(20, 30);
     Step();
-    EXPECT_EQ(g_InputState.rawX[0], 20);
+    EXPECT_EQ(g_io.input.state.rawX[0], 20);
     EXPECT_TRUE(IO_MouseButtonReleased(1, 0));
 }
 
@@ -250,7 +252,7 @@ TEST_F(TouchInputTest, TwoFingersPinchWithTheirScales) {
         if (type != kGestureEventType || code < kGesturePinchStart) return;
         std::map<std::string, double> data;
         DsLock lock;
-        if (CDS_Map* map = ds_map_lookup(g_eventDataMap))
+        if (CDS_Map* map = ds_map_lookup(g_code.event_data_map))
             for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
                 data[value_get_text(&node->key)] = node->value.real;
         g_pinch_codes.push_back(code);

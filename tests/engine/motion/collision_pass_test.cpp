@@ -11,6 +11,7 @@
 #include "engine/data/game_options.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_state.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
@@ -295,8 +296,8 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     place(0, 0, 0, 0);
     place(0, 1, 50, 50);
     Load();
-    const auto saved_hook = g_instanceBboxChanged;
-    g_instanceBboxChanged = instance_bbox_changed;
+    const auto saved_hook = g_object.instances.bbox_changed;
+    g_object.instances.bbox_changed = instance_bbox_changed;
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     CInstance* b = active()[1];
@@ -310,7 +311,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(rtree_get()->count_entries(), 2);
-    g_instanceBboxChanged = saved_hook;
+    g_object.instances.bbox_changed = saved_hook;
 }
 
 TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
@@ -327,7 +328,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     place(0, 1, 30, 0);
     Load();
     const FrameStepHooks saved = frame_step_hooks();
-    const auto saved_hook = g_instanceBboxChanged;
+    const auto saved_hook = g_object.instances.bbox_changed;
     motion_install_frame_hooks();
     CInstance* a = active()[0];
     a->path_start(0, 20, 1, 0, false, 0);
@@ -344,7 +345,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     ASSERT_EQ(event_log().size(), 2u);
     EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
     frame_step_hooks() = saved;
-    g_instanceBboxChanged = saved_hook;
+    g_object.instances.bbox_changed = saved_hook;
 }
 
 TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuildsTheTree) {
@@ -381,9 +382,9 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
     int n = 0;
     for (CInstance* i : active())
         if (n++ < 251) destroy_instance(i);
-    ASSERT_EQ(g_deletionCount, 251);
+    ASSERT_EQ(g_object.deletion_count, 251);
     purge_deleted_instances(Run_Room);
-    EXPECT_EQ(g_deletionCount, 0);
+    EXPECT_EQ(g_object.deletion_count, 0);
     ASSERT_NE(rtree_get(), nullptr);
     EXPECT_EQ(rtree_get()->count_entries(), 149);
     n = 0;

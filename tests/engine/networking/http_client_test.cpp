@@ -20,6 +20,7 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/io/async_request.h"
 #include "engine/networking/http_builtins.h"
 #include "engine/support/ds_map.h"
@@ -75,9 +76,9 @@ protected:
     }
     static double Call(TRoutine routine, std::vector<ScriptValue> args) {
         ScriptValue result;
-        g_current_builtin_name = "http";
+        g_code.builtin_call.name = "http";
         routine(result, nullptr, nullptr, int(args.size()), args.data());
-        g_current_builtin_name = nullptr;
+        g_code.builtin_call.name = nullptr;
         return result.real;
     }
     // Pumps as the frame step does until n results arrived.

@@ -6,6 +6,7 @@
 
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/object/object_state.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     o->persistent = true;
     o->solid = true;
     o->mask = 2;
-    g_passCounter = 41;
+    g_object.instances.pass_counter = 41;
     CInstance i(4, 5, 100123, 3, true);
     EXPECT_EQ(i.creation_pass, 41u);
     EXPECT_FLOAT_EQ(i.depth, 7);
@@ -40,13 +41,13 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     CInstance none(0, 0, 100124, -1, true);
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
-    g_passCounter = 0;
+    g_object.instances.pass_counter = 0;
 }
 
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     CInstance i(0, 0, 100000, -1, false);
-    void (*saved)(CInstance*) = g_instanceBboxChanged;
-    g_instanceBboxChanged = &CountDirty;
+    void (*saved)(CInstance*) = g_object.instances.bbox_changed;
+    g_object.instances.bbox_changed = &CountDirty;
     // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
     // is set either way.
     for (const bool spatial : {true, false}) {
@@ -67,7 +68,7 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         EXPECT_TRUE(i.bbox_dirty);
     }
     GameOptions_Get().spatialCollisions = false;
-    g_instanceBboxChanged = saved;
+    g_object.instances.bbox_changed = saved;
     i.set_alarm(12, 5);
     EXPECT_EQ(i.get_alarm(12), -1);
     i.set_alarm(11, 5);

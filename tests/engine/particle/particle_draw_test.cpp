@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 
 namespace {
@@ -18,10 +19,10 @@ protected:
     void SetUp() override {
         part_system_destroy_all_direct();
         g_drawn.clear();
-        g_particle_system_drawn = &Drawn;
+        g_particle.system_drawn = &Drawn;
     }
     void TearDown() override {
-        g_particle_system_drawn = nullptr;
+        g_particle.system_drawn = nullptr;
         part_system_destroy_all_direct();
     }
 };

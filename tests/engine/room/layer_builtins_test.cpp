@@ -15,6 +15,7 @@
 #include "engine/data/game_header.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
+#include "engine/room/room_state.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/function/builtin_call.h"
@@ -56,15 +57,15 @@ class LayerBuiltinsTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
-        saved_ = g_layers;
-        g_layers.target_room = -1;
-        g_layers.global_tile_mask = 0x7FFFFFFF;
+        saved_ = g_room.layers;
+        g_room.layers.target_room = -1;
+        g_room.layers.global_tile_mask = 0x7FFFFFFF;
         previous_ = Run_Room;
         Run_Room = &room_;
     }
     void TearDown() override {
         Run_Room = previous_;
-        g_layers = saved_;
+        g_room.layers = saved_;
         ErrorCaptureTest::TearDown();
     }
     double Map(double layer, double width, double height) {
@@ -103,7 +104,7 @@ TEST_F(LayerBuiltinsTest, TilemapCellsKeepTheirDataAndAnswerOutOfRange) {
     const double sprite = call_real(F_layer_sprite_create, {layer, 0.0, 0.0, 0.0});
     EXPECT_EQ(call_real(F_tilemap_get, {sprite, 0.0, 0.0}), -1) << "another kind is not a tilemap";
 
-    g_layers.global_tile_mask = 0;
+    g_room.layers.global_tile_mask = 0;
     call_builtin(F_tilemap_set_global_mask, {double(0xFF)});
     EXPECT_EQ(call_real(F_tilemap_get_global_mask, {}), 255);
 }

@@ -18,6 +18,7 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_update.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/runner/game_loader.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/variable_access.h"
@@ -40,15 +41,15 @@ std::vector<int32_t> ElementIds(const CRoomLayer* layer) {
 
 class LayerModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = g_layers; }
-    void TearDown() override { g_layers = saved_; }
+    void SetUp() override { saved_ = g_room.layers; }
+    void TearDown() override { g_room.layers = saved_; }
     CRoom room_;
     LayerGlobals saved_;
 };
 
 TEST_F(LayerModelTest, LayersKeepDepthOrderAndTakeIdsAfterTheData) {
-    g_layers.layer_id_counter = 0;
-    g_layers.highest_data_layer_id = 15;
+    g_room.layers.layer_id_counter = 0;
+    g_room.layers.highest_data_layer_id = 15;
     CRoomLayer* a = room_create_layer(&room_, 10, "Back");
     CRoomLayer* b = room_create_layer(&room_, 10, nullptr);
     CRoomLayer* c = room_create_layer(&room_, -5, "front");
@@ -92,7 +93,7 @@ class LayerRoomTest : public RoomFlowTest {
 protected:
     void SetUp() override {
         RoomFlowTest::SetUp();
-        saved_ = g_layers;
+        saved_ = g_room.layers;
         builtin_variables_init();
         object("obj_a");
         object("obj_b");
@@ -102,7 +103,7 @@ protected:
     void TearDown() override {
         RoomFlowTest::TearDown();
         GameHeader().layerMode = false;
-        g_layers = saved_;
+        g_room.layers = saved_;
     }
     RoomLayer Layer(const std::string& name, int32_t id, int32_t type, int32_t depth) {
         RoomLayer l;
@@ -194,7 +195,7 @@ TEST(LayerRoomData, BadLayerDataRefusesTheLoadWithAMessage) {
                           {4, 4, 4, 3, "ROOM: layer 9: tilemap cells do not fit the chunk"},
                           {4, 2, 2, 4, nullptr},
                           {7, 0, 0, 0, nullptr}};
-    const LayerGlobals saved = g_layers;
+    const LayerGlobals saved = g_room.layers;
     for (const Case& c : cases) {
         GameProject p;
         p.rooms = {"rm_bad"};
@@ -221,7 +222,7 @@ TEST(LayerRoomData, BadLayerDataRefusesTheLoadWithAMessage) {
         }
         chunk_dispatch(nullptr, 0);
     }
-    g_layers = saved;
+    g_room.layers = saved;
 }
 
 TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {

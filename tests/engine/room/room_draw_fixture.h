@@ -11,6 +11,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -23,6 +24,7 @@
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/particle/particle_draw.h"
+#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/room_draw.h"
 #include "engine/room/room_views.h"
@@ -78,9 +80,10 @@ protected:
         if (!display_device_exists()) return;
         for (int i = 0; i < kSurfaceSavedStates && surface_saved_state_depth() > 0; ++i) surface_target_pop();
         End_Frame(false);
-        if (surface_exists_direct(g_application_surface)) surface_free_direct(g_application_surface, true);
+        if (surface_exists_direct(g_graphics.surfaces.application_surface))
+            surface_free_direct(g_graphics.surfaces.application_surface, true);
         ResetDrawState();
-        g_particle_system_drawn = nullptr;
+        g_particle.system_drawn = nullptr;
         part_system_destroy_all_direct();
         error_set_report_handler(previous_handler_);
         g_game_window.display_w = saved_window_.display_w;
@@ -91,15 +94,15 @@ protected:
         Background_FreeAll();
     }
     static void ResetDrawState() {
-        g_application_surface = kApplicationSurfaceNone;
-        g_application_surface_w = g_application_surface_h = -1;
-        g_application_surface_state = ApplicationSurfaceState{};
-        g_window_view_state = WindowViewState{};
+        g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
+        g_graphics.surfaces.application_surface_w = g_graphics.surfaces.application_surface_h = -1;
+        g_graphics.application_surface = ApplicationSurfaceState{};
+        g_graphics.window_views.state = WindowViewState{};
         view_slots_reset();
-        g_gui_space = GuiSpaceSettings{};
-        g_view_current = 0;
-        g_3d_state.mode_3d = false;
-        g_3d_state.culling_off = false;
+        g_graphics.gui.settings = GuiSpaceSettings{};
+        g_graphics.window_views.current = 0;
+        g_graphics.transforms.three_d.mode_3d = false;
+        g_graphics.transforms.three_d.culling_off = false;
     }
 
     size_t sprite(const std::string& name, uint32_t argb, int w = 16, int h = 16) {

@@ -9,9 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
+#include "engine/particle/particle_state.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/room/room_draw_fixture.h"
@@ -96,10 +99,10 @@ TEST_F(RoomDrawTest, TwoViewsDrawBackgroundsTilesInstancesAndGuiInTheirOrder) {
         {205, 305, kWhite, "Draw GUI sprite"},
     };
     for (const Expect& e : expected) EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.what;
-    EXPECT_EQ(g_view_current, 0);
+    EXPECT_EQ(g_graphics.window_views.current, 0);
     EXPECT_FALSE(gui_drawing_flag);
-    EXPECT_TRUE(surface_exists_direct(g_application_surface));
-    EXPECT_EQ(surface_get_width_direct(g_application_surface), 240);
+    EXPECT_TRUE(surface_exists_direct(g_graphics.surfaces.application_surface));
+    EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 240);
 }
 
 // A headless run's device: the pass runs every event as a drawn one does and keeps its surfaces,
@@ -123,7 +126,7 @@ TEST_F(RoomDrawTest, WithTheRasterOffThePassRunsEveryEventAndDrawsNothing) {
         DrawRoom();
         undrawn = event_log();
         event_log().clear();
-        EXPECT_TRUE(surface_exists_direct(g_application_surface));
+        EXPECT_TRUE(surface_exists_direct(g_graphics.surfaces.application_surface));
         for (const auto& [x, y] : {std::pair{2, 2}, {104, 104}, {205, 305}})
             EXPECT_TRUE(Near(Pixel(x, y), kBlack)) << x << "," << y;
     }
@@ -165,7 +168,7 @@ TEST_F(RoomDrawTest, InstanceThenParticlesThenTileAtTheSameDepth) {
     part_system_depth_direct(high, 30);
     part_system_depth_direct(manual, 7);
     part_system_automatic_draw_direct(manual, false);
-    g_particle_system_drawn = &LogParticles;
+    g_particle.system_drawn = &LogParticles;
     event_log().clear();
 
     DrawRoom();
@@ -199,7 +202,7 @@ TEST_F(RoomDrawTest, UnbalancedSurfaceStackEndsThePassAfterPostDraw) {
     EXPECT_NE(g_reports.find("Unbalanced surface stack. You MUST use surface_reset_target() for each set."),
               std::string::npos)
         << g_reports;
-    EXPECT_EQ(g_view_current, 0);
+    EXPECT_EQ(g_graphics.window_views.current, 0);
 }
 
 TEST_F(RoomDrawTest, ViewsOnWithNoVisibleViewStillRunsTheWholeWindowEvents) {
@@ -225,22 +228,22 @@ TEST_F(RoomDrawTest, DisabledApplicationSurfaceDrawsStraightIntoTheBackBufferAnd
     LoadDrawable();
     application_surface_request_resize(120, 160);
     DrawRoom();
-    EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
+    EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 120);
     EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << "a half-size surface is stretched over the window";
     EXPECT_TRUE(Near(Pixel(204, 204), kBlack));
 
     application_surface_enable(false);
     DrawRoom();
-    EXPECT_EQ(g_application_surface, kApplicationSurfaceNone);
-    EXPECT_LT(g_application_surface, 0);
+    EXPECT_EQ(g_graphics.surfaces.application_surface, kApplicationSurfaceNone);
+    EXPECT_LT(g_graphics.surfaces.application_surface, 0);
     EXPECT_TRUE(Near(Pixel(104, 104), kRed));
     EXPECT_TRUE(Near(Pixel(204, 204), kBlack));
 
     application_surface_enable(true);
     DrawRoom();
-    ASSERT_TRUE(surface_exists_direct(g_application_surface));
-    EXPECT_EQ(surface_get_width_direct(g_application_surface), 120);
-    EXPECT_EQ(surface_get_height_direct(g_application_surface), 160);
+    ASSERT_TRUE(surface_exists_direct(g_graphics.surfaces.application_surface));
+    EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 120);
+    EXPECT_EQ(surface_get_height_direct(g_graphics.surfaces.application_surface), 160);
 }
 
 std::vector<uint32_t> BackBufferPixels() {
@@ -252,7 +255,7 @@ std::vector<uint32_t> BackBufferPixels() {
 
 std::vector<uint32_t> ApplicationSurfacePixels() {
     std::vector<uint32_t> pixels(240 * 320);
-    CBitmap32* bitmap = surface_copy_to_bitmap(g_application_surface, 0, 0, 240, 320);
+    CBitmap32* bitmap = surface_copy_to_bitmap(g_graphics.surfaces.application_surface, 0, 0, 240, 320);
     EXPECT_NE(bitmap, nullptr);
     if (bitmap != nullptr) std::memcpy(pixels.data(), bitmap->get_pixels().second, pixels.size() * 4);
     delete bitmap;
@@ -271,7 +274,7 @@ void NameTheApplicationSurface() {
     const RVariableRoutine* entry = builtin_variable_entry(builtin_variable_find("application_surface"));
     ASSERT_NE(entry, nullptr);
     entry->getter(nullptr, ARRAY_INDEX_NONE, &id);
-    EXPECT_EQ(id.real, double(g_application_surface));
+    EXPECT_EQ(id.real, double(g_graphics.surfaces.application_surface));
 }
 
 // A room copied 1:1 over the whole window is drawn straight into the back buffer: the frame never
@@ -289,7 +292,7 @@ TEST_F(RoomDrawTest, APlainRoomGoesStraightIntoTheBackBufferUntilTheSurfaceIsNam
     Texture_CreateDeviceTextures();
 
     DrawRoom();
-    EXPECT_TRUE(g_application_surface_state.direct);
+    EXPECT_TRUE(g_graphics.application_surface.direct);
     const std::vector<uint32_t> direct = BackBufferPixels();
     EXPECT_TRUE(Near(direct[104 * 240 + 104], kRed));
     EXPECT_TRUE(Near(direct[316 * 240 + 4], kGreen)) << "the bottom-left corner stays at the bottom";
@@ -298,7 +301,7 @@ TEST_F(RoomDrawTest, APlainRoomGoesStraightIntoTheBackBufferUntilTheSurfaceIsNam
     NameTheApplicationSurface();
     EXPECT_EQ(ApplicationSurfacePixels(), direct);
     DrawRoom();
-    EXPECT_FALSE(g_application_surface_state.direct);
+    EXPECT_FALSE(g_graphics.application_surface.direct);
     EXPECT_EQ(BackBufferPixels(), direct);
     EXPECT_EQ(ApplicationSurfacePixels(), direct);
 }
@@ -338,8 +341,8 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
         const char* what;
         std::function<void()> set, reset;
     } cases[] = {
-        {"a cursor sprite", [&] { g_gameValues.cursor_sprite = red; },
-         [] { g_gameValues.cursor_sprite = -1; }},
+        {"a cursor sprite", [&] { g_event.game_values.cursor_sprite = red; },
+         [] { g_event.game_values.cursor_sprite = -1; }},
         {"a surface smaller than the window", [] { application_surface_request_resize(120, 160); },
          [] { application_surface_request_resize(240, 320); }},
         {"the copy turned off", [] { application_surface_draw_enable(false); },
@@ -348,17 +351,17 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
          [] { Run_Room->showColour = true; }},
     };
     DrawRoom();
-    ASSERT_TRUE(g_application_surface_state.direct);
+    ASSERT_TRUE(g_graphics.application_surface.direct);
     for (const auto& c : cases) {
         c.set();
         DrawRoom();
-        EXPECT_FALSE(g_application_surface_state.direct) << c.what;
-        if (g_application_surface_state.draw) {
+        EXPECT_FALSE(g_graphics.application_surface.direct) << c.what;
+        if (g_graphics.application_surface.draw) {
             EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
         }
         c.reset();
         DrawRoom();
-        EXPECT_TRUE(g_application_surface_state.direct) << c.what;
+        EXPECT_TRUE(g_graphics.application_surface.direct) << c.what;
         EXPECT_TRUE(Near(Pixel(104, 104), kRed)) << c.what;
     }
 }
@@ -371,7 +374,7 @@ TEST_F(RoomDrawTest, APostDrawEventKeepsTheSurfaceWhoseCopyCoversWhatItDrew) {
     place(0, int32_t(post));
     LoadDrawable();
     DrawRoom();
-    EXPECT_FALSE(g_application_surface_state.direct);
+    EXPECT_FALSE(g_graphics.application_surface.direct);
     EXPECT_TRUE(Near(Pixel(104, 104), kRed));
     EXPECT_TRUE(Near(Pixel(10, 10), kBlack));
 }
@@ -417,12 +420,12 @@ TEST_F(RoomDrawTest, KeepingTheAspectCentresThePortraitImageInALandscapeWindow) 
 }
 
 TEST_F(RoomDrawTest, GuiSpaceFollowsTheImageAndTheGuiSize) {
-    g_application_surface_w = 240;
-    g_application_surface_h = 320;
-    const DisplayDevice saved = g_display_device;
-    g_display_device.back_buffer_w = 640;
-    g_display_device.back_buffer_h = 480;
-    g_display_device.keep_aspect = true;
+    g_graphics.surfaces.application_surface_w = 240;
+    g_graphics.surfaces.application_surface_h = 320;
+    const DisplayDevice saved = g_graphics.display_device;
+    g_graphics.display_device.back_buffer_w = 640;
+    g_graphics.display_device.back_buffer_h = 480;
+    g_graphics.display_device.keep_aspect = true;
     struct Case {
         float gui_w, gui_h;
         int window_x, window_y;
@@ -435,18 +438,18 @@ TEST_F(RoomDrawTest, GuiSpaceFollowsTheImageAndTheGuiSize) {
         {240, 320, 290, 150, 100, 100},
     };
     for (const Case& c : cases) {
-        g_gui_space.width = c.gui_w;
-        g_gui_space.height = c.gui_h;
+        g_graphics.gui.settings.width = c.gui_w;
+        g_graphics.gui.settings.height = c.gui_h;
         compute_gui_bounds();
         const float* n = GuiInverseMatrix();
         const float x = float(c.window_x), y = float(c.window_y);
         EXPECT_FLOAT_EQ(x * n[0] + y * n[4] + n[12], c.gui_x) << c.gui_w << " " << c.window_x;
         EXPECT_FLOAT_EQ(x * n[1] + y * n[5] + n[13], c.gui_y) << c.gui_w << " " << c.window_y;
     }
-    g_gui_space = GuiSpaceSettings{};
-    g_display_device.back_buffer_w = saved.back_buffer_w;
-    g_display_device.back_buffer_h = saved.back_buffer_h;
-    g_display_device.keep_aspect = saved.keep_aspect;
+    g_graphics.gui.settings = GuiSpaceSettings{};
+    g_graphics.display_device.back_buffer_w = saved.back_buffer_w;
+    g_graphics.display_device.back_buffer_h = saved.back_buffer_h;
+    g_graphics.display_device.keep_aspect = saved.keep_aspect;
     compute_gui_bounds();
 }
 
@@ -492,7 +495,7 @@ TEST_F(RoomDrawTest, AViewWithATargetSurfaceDrawsIntoItInsteadOfItsPort) {
 
     DrawRoom();
 
-    EXPECT_EQ(surface_get_width_direct(g_application_surface), 240);
+    EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 240);
     uint32_t* block =
         device_texture_read_pixels(GR_Texture_GetDevice(surface_get_texture_direct(target)), 12, 12, 1, 1);
     ASSERT_NE(block, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -25,6 +26,7 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save_format.h"
@@ -59,7 +61,8 @@ protected:
     }
     // The state a load must restore and a refused load must leave alone.
     std::string Snapshot() const {
-        std::string s = std::to_string(g_roomIndex) + " score " + std::to_string(g_gameValues.score);
+        std::string s =
+            std::to_string(g_room.life.room_index) + " score " + std::to_string(g_event.game_values.score);
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
                  std::to_string(i->x) + "," + std::to_string(i->y) + " v" + std::to_string(i->speed) + " a" +
@@ -118,7 +121,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     a_->path_position = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
     *b_->get_slot(1) = ScriptValue("bee");
-    g_gameValues.score = 1200;
+    g_event.game_values.score = 1200;
     const int32_t buffer = SaveToBuffer();
     const std::string saved = Snapshot();
     const uint32_t draw_after_save = Random_Next();
@@ -129,7 +132,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     *a_->get_slot(0) = ScriptValue(1.0);
     Run_Room->remove_instance(b_);
     Run_Room->create_instance(5, 5, 1);
-    g_gameValues.score = 0;
+    g_event.game_values.score = 0;
     ASSERT_NE(Snapshot(), saved);
 
     game_load_buffer(buffer);
@@ -149,7 +152,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
 
 TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
     GameHeader().layerMode = true;
-    Room_Get(g_roomIndex)->flags = Run_Room->flags = 0x5;
+    Room_Get(g_room.life.room_index)->flags = Run_Room->flags = 0x5;
     CRoomLayer* front = room_create_layer(Run_Room, -10, "front");
     CRoomLayer* back = room_create_layer(Run_Room, 20, "back");
     front->hspeed = 1.5f;

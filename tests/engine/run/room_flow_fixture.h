@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
+#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
@@ -37,8 +41,9 @@ inline std::vector<std::string>& event_log() {
 
 // "<event type>.<number>@<object name>:<instance id>" for the running event.
 inline void LogEvent(CInstance* self, CInstance*) {
-    event_log().push_back(std::to_string(g_currentEvent.type) + "." + std::to_string(g_currentEvent.number) +
-                          "@" + Object_GetName(g_currentEvent.object) + ":" + std::to_string(self->id));
+    event_log().push_back(std::to_string(g_code.current_event.type) + "." +
+                          std::to_string(g_code.current_event.number) + "@" +
+                          Object_GetName(g_code.current_event.object) + ":" + std::to_string(self->id));
 }
 
 class RoomFlowTest : public ::testing::Test {
@@ -50,9 +55,9 @@ protected:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        g_pendingRoom = ROOM_NONE;
-        g_passCounter = 0;
-        g_drawEnabled = false;
+        g_event.run.pending_room = ROOM_NONE;
+        g_object.instances.pass_counter = 0;
+        g_graphics.draw_flags.draw_enabled = false;
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
         frame_step_install_services();
@@ -66,8 +71,8 @@ protected:
         object_lists_free();
         GameData_Unload();
         InstanceStore::clear_ids();
-        g_pendingRoom = ROOM_NONE;
-        g_currentEvent = CurrentEvent{};
+        g_event.run.pending_room = ROOM_NONE;
+        g_code.current_event = CurrentEvent{};
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -158,7 +163,7 @@ protected:
                                         names_.data(),
                                         none,
                                         compiled_.data(),
-                                        &g_compiledCallStack};
+                                        &g_code.compiled_call_stack};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();

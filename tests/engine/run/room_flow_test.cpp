@@ -3,16 +3,21 @@
 #include <algorithm>
 
 #include "engine/base/command_line.h"
+#include "engine/code/code_state.h"
 #include "engine/data/game_options.h"
+#include "engine/event/event_state.h"
 #include "engine/font/graphics_text.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/object/object_state.h"
 #include "engine/room/instance_create.h"
+#include "engine/room/room_state.h"
 #include "engine/run/main_loop.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -48,7 +53,7 @@ TEST_F(RoomFlowTest, RoomStartRunsCreationInOrderThenGameStartRoomCodeAndRoomSta
                                 "0.0@obj_b:100001", "code:100001", "7.2@obj_b:100001", "7.2@obj_a:100000",
                                 "room code", "7.4@obj_b:100001", "7.4@obj_a:100000"}));
     EXPECT_EQ(active().size(), 2u);
-    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(g_room.life.room_index, 0);
     EXPECT_TRUE(active()[0]->created);
     EXPECT_EQ(Run_Room->creation_order.size(), 0u);
 }
@@ -63,11 +68,11 @@ TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObjec
     place(0, 2);
     Load();
     CInstance* g = active()[0];
-    const int32_t before = g_currentEvent.object;
+    const int32_t before = g_code.current_event.object;
     PerformEvent(g, g, g->object_index, EV_STEP, 0);
     PerformEvent(g, g, g->object_index, EV_ALARM, 2);
     EXPECT_EQ(event_log(), (Log{"3.0@obj_base:100000", "2.2@obj_child:100000"}));
-    EXPECT_EQ(g_currentEvent.object, before);  // restored
+    EXPECT_EQ(g_code.current_event.object, before);  // restored
     EXPECT_EQ(object_list_for(EV_STEP, 0), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(Object_Get(2)->has_ancestor(0));
     EXPECT_FALSE(Object_Get(0)->has_ancestor(2));
@@ -158,7 +163,7 @@ TEST_F(RoomFlowTest, AnInstanceMadeDuringAPassSkipsThatPassButGetsTheNext) {
     event_log().clear();
     DoAStep();
     EXPECT_EQ(event_log(), (Log{"3.0@obj_spawner:100000", "3.0@obj_new:100001", "3.2@obj_new:100001"}));
-    EXPECT_EQ(g_frameCounter, 2);
+    EXPECT_EQ(g_event.step.frame_counter, 2);
 }
 
 void Remember(CInstance* self, CInstance*) {
@@ -185,7 +190,7 @@ TEST_F(RoomFlowTest, ARoomSwitchCarriesPersistentInstancesWithoutCreationEvents)
     event_log().clear();
     switch_room(1);
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "7.4@obj_keeper:100000"}));
-    EXPECT_EQ(g_roomIndex, 1);
+    EXPECT_EQ(g_room.life.room_index, 1);
     keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
     EXPECT_FLOAT_EQ(keeper->x, 77);
@@ -244,7 +249,7 @@ TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
     destroy_instance(first);  // once only
     EXPECT_EQ(event_log(), (Log{"1.0@obj_a:100000", "12.0@obj_a:100000"}));
     EXPECT_EQ(active().size(), 2u);
-    EXPECT_EQ(g_deletionCount, 1);
+    EXPECT_EQ(g_object.deletion_count, 1);
     event_log().clear();
     HandleStep(0);  // the marked instance gets no event
     EXPECT_EQ(event_log(), (Log{"3.0@obj_a:100001"}));
@@ -271,7 +276,7 @@ TEST_F(RoomFlowTest, AMassPurgeLeavesTheSurvivorsOnEveryListInOrder) {
             (i->object_index == 0 ? parents : children).push_back(i);
         }
     }
-    ASSERT_GT(g_deletionCount, 250);
+    ASSERT_GT(g_object.deletion_count, 250);
     purge_deleted_instances(Run_Room);
     EXPECT_EQ(active().size(), parents.size() + children.size());
     const auto by_id = [](std::vector<CInstance*> list) {
@@ -327,18 +332,18 @@ TEST_F(RoomFlowTest, OnlySomeEventsRunWhileARoomChangeIsPending) {
     place(0, 0);
     place(0, 1);
     Load();
-    g_pendingRoom = 0;
+    g_event.run.pending_room = 0;
     for (CInstance* i : active()) {
         perform_event_on_instance(i, i, EV_STEP, 0);
         perform_event_on_instance(i, i, EV_ALARM, 1);
     }
     perform_event_all(EV_ALARM, 1);
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
     EXPECT_EQ(event_log(), (Log{"2.1@obj_p:100001"}));
 }
 
 void StepToRoomB(CInstance*, CInstance*) {
-    g_pendingRoom = 1;
+    g_event.run.pending_room = 1;
 }
 
 TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
@@ -351,8 +356,8 @@ TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
     Load();
     DoAStep();
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(g_frameCounter, 0);
-    EXPECT_EQ(g_pendingRoom, 1);
+    EXPECT_EQ(g_event.step.frame_counter, 0);
+    EXPECT_EQ(g_event.run.pending_room, 1);
 }
 
 using namespace code;
@@ -422,26 +427,26 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     place(0, 0);
     Load();
     CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
-    g_runState = 1;
+    g_event.run.running = 1;
     EXPECT_EQ(run_main_tick(), 1);
     EXPECT_EQ(Run_Room->speed, 1);
-    g_pendingRoom = 2;
+    g_event.run.pending_room = 2;
     run_main_tick();
-    EXPECT_EQ(g_roomIndex, 2);
+    EXPECT_EQ(g_room.life.room_index, 2);
     EXPECT_EQ(Room_OrderNext(0), 1);
     EXPECT_EQ(Room_OrderPrevious(2), 1);
     EXPECT_EQ(Room_OrderPrevious(7), 1);  // not in the order: the second-to-last
     EXPECT_EQ(Room_OrderNext(7), 1);      // the second
     event_log().clear();
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     run_main_tick();
     // The game started again in its first room, which made its instance afresh.
-    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(g_room.life.room_index, 0);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000"}));
-    EXPECT_EQ(g_runState, 1);
-    g_pendingRoom = ROOM_GAME_END;
+    EXPECT_EQ(g_event.run.running, 1);
+    g_event.run.pending_room = ROOM_GAME_END;
     run_main_tick();
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     CommandLine_Options().alternateSyncMethod = false;
 }
 
@@ -526,7 +531,7 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     ScriptValue destroy_args[2] = {ScriptValue(0.0), ScriptValue(0.0)};
     F_instance_destroy(result, made, made, 2, destroy_args);
     EXPECT_EQ(event_log(), (Log{"12.0@obj_a:100000", "12.0@obj_a:100001", "12.0@obj_a:100002"}));
-    EXPECT_EQ(g_deletionCount, 3);
+    EXPECT_EQ(g_object.deletion_count, 3);
     event_log().clear();
     F_instance_destroy(result, made, made, 0, nullptr);  // marked: nothing more
     EXPECT_TRUE(event_log().empty());
@@ -538,7 +543,7 @@ namespace {
 
 void AskForRoomB(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    g_pendingRoom = 1;
+    g_event.run.pending_room = 1;
 }
 
 TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) {
@@ -556,8 +561,8 @@ TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) 
     // The late instance's Create is filtered out, its creation code still runs; Game Start is
     // not broadcast; then the game moves on to rm_b.
     EXPECT_EQ(event_log(), (Log{"0.0@obj_asker:100000", "code:100001", "0.0@obj_late:100002"}));
-    EXPECT_EQ(g_roomIndex, 1);
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_room.life.room_index, 1);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
 }
 
 TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenGameEnd) {
@@ -572,15 +577,15 @@ TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenG
     place(0, 0);
     place(0, 1);
     Load();
-    g_pendingRoom = ROOM_GAME_END;
+    g_event.run.pending_room = ROOM_GAME_END;
     end_game();
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "12.0@obj_keeper:100000",
                                 "7.3@obj_keeper:100000", "7.3@obj_local:100001"}));
-    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);  // put back after the events
+    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);  // put back after the events
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_EQ(InstanceStore::find(100000), nullptr);
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
-    g_pendingRoom = ROOM_NONE;
+    g_event.run.pending_room = ROOM_NONE;
 }
 
 TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
@@ -595,23 +600,23 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     d3d_set_fog_direct(true, 0xFF, 10, 100);
     window_set_cursor_direct(GameOptions_Get().showCursor ? -1 : 0);
     CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
-    g_runState = 1;
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.running = 1;
+    g_event.run.pending_room = ROOM_RESTART;
     run_main_tick();
-    g_runState = 0;
+    g_event.run.running = 0;
     CommandLine_Options().alternateSyncMethod = false;
     EXPECT_EQ(text_get_font(), -1);
     EXPECT_EQ(text_get_halign(), 0);
     EXPECT_EQ(text_get_valign(), 0);
     // The packed game's options make white the default colour.
-    EXPECT_EQ(g_draw_colour, 0xFFFFFFFFu);
-    EXPECT_EQ(g_draw_alpha, 255u);
+    EXPECT_EQ(g_graphics.colour.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(g_graphics.colour.alpha, 255u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);
-    EXPECT_FALSE(g_draw_state.fog_enabled);
+    EXPECT_FALSE(g_graphics.draw_state.fog_enabled);
     // The game's cursor: the arrow, or none when the game options hide it.
     EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().showCursor ? 0 : -1);
-    EXPECT_EQ(g_roomIndex, 0);
+    EXPECT_EQ(g_room.life.room_index, 0);
 }
 
 TEST_F(RoomFlowTest, AnEventMayDeleteItsOwnObject) {
@@ -667,12 +672,12 @@ TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
     place(0, 0);
     Load(false);
     CommandLine_Options().headless = true;
-    g_runState = 0;
+    g_event.run.running = 0;
     Run_Start();
     // No Room Start and no step: the run state tells the main loop to stop, the game ends in order.
     EXPECT_EQ(event_log(), (Log{"room code"}));
-    EXPECT_EQ(g_runState, 0);
-    EXPECT_EQ(g_pendingRoom, ROOM_GAME_END);
+    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
     end_game();
     EXPECT_EQ(event_log(), (Log{"room code", "7.3@obj_a:100000"}));
     CommandLine_Options().headless = false;
@@ -690,13 +695,13 @@ TEST_F(RoomFlowTest, AHeadlessRunEndsAlsoWhenARoomWithCreationCodeIsEnteredLater
     Load(false);
     CommandLine_Options().headless = true;
     CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
-    g_runState = 0;
+    g_event.run.running = 0;
     Run_Start();
-    EXPECT_EQ(g_runState, 1);
-    g_pendingRoom = 1;
+    EXPECT_EQ(g_event.run.running, 1);
+    g_event.run.pending_room = 1;
     run_main_tick();
     EXPECT_EQ(event_log(), (Log{"7.4@obj_a:100000", "room code"}));
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     CommandLine_Options().headless = false;
     CommandLine_Options().alternateSyncMethod = false;
 }
@@ -767,12 +772,12 @@ TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
     frame_step_hooks().draw_room = &DrawHook;
     frame_step_hooks().motion = &MotionHook;
     frame_step_hooks().collisions = &CollisionHook;
-    g_drawEnabled = true;
+    g_graphics.draw_flags.draw_enabled = true;
     DoAStep();
     frame_step_hooks() = saved;
     EXPECT_EQ(event_log(), (Log{"3.1@obj_a:100000", "2.0@obj_a:100000", "3.0@obj_a:100000", "motion",
                                 "collisions", "3.2@obj_a:100000", "draw 0"}));
-    EXPECT_EQ(g_frameCounter, 1);
+    EXPECT_EQ(g_event.step.frame_counter, 1);
 }
 
 }  // namespace
@@ -808,8 +813,8 @@ void StartTimeline(CInstance* self, CInstance*) {
     self->timeline_running = true;
 }
 void Moment(CInstance*, CInstance*) {
-    event_log().push_back("moment " + std::to_string(g_currentEvent.number) + " in step " +
-                          std::to_string(g_frameCounter + 1));
+    event_log().push_back("moment " + std::to_string(g_code.current_event.number) + " in step " +
+                          std::to_string(g_event.step.frame_counter + 1));
 }
 
 TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/graphics/graphics_settings.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "engine/support/runner_paths.h"
 
@@ -164,19 +165,19 @@ namespace {
 
 // The graphics switches reach the start options the device is made with.
 TEST(CommandLineGraphics, SwitchesReachTheDeviceStartOptions) {
-    const StartOptions saved = g_start_options;
+    const StartOptions saved = g_graphics.start_options;
     ParseCommandLine("x -software -intel -vanillaGFX");
     StartOptions_FromCommandLine();
-    EXPECT_TRUE(g_start_options.software_vertices);
-    EXPECT_TRUE(g_start_options.manual_clears);
-    EXPECT_TRUE(g_start_options.vanilla_gfx);
+    EXPECT_TRUE(g_graphics.start_options.software_vertices);
+    EXPECT_TRUE(g_graphics.start_options.manual_clears);
+    EXPECT_TRUE(g_graphics.start_options.vanilla_gfx);
     CommandLine_Options() = CommandLineOptions();
     ParseCommandLine("x");
     StartOptions_FromCommandLine();
-    EXPECT_FALSE(g_start_options.software_vertices);
-    EXPECT_FALSE(g_start_options.manual_clears);
-    EXPECT_FALSE(g_start_options.vanilla_gfx);
-    g_start_options = saved;
+    EXPECT_FALSE(g_graphics.start_options.software_vertices);
+    EXPECT_FALSE(g_graphics.start_options.manual_clears);
+    EXPECT_FALSE(g_graphics.start_options.vanilla_gfx);
+    g_graphics.start_options = saved;
     CommandLine_Options() = CommandLineOptions();
     RunnerPaths_Free();
 }

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/buffer/buffer_manager.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
+#include "engine/event/event_state.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/graphics/frame_rate.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/async_request.h"
@@ -84,14 +87,14 @@ protected:
         RoomFlowTest::SetUp();
         ready_ = true;
         // What a new process starts with; earlier tests of this process may have changed it.
-        g_gui_space = GuiSpaceSettings{};
+        g_graphics.gui.settings = GuiSpaceSettings{};
         async_requests_clear();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     void TearDown() override {
         if (!ready_) return;
-        g_runState = 0;
+        g_event.run.running = 0;
         RoomFlowTest::TearDown();
         if (!started_) return;
         async_requests_clear();
@@ -127,14 +130,14 @@ protected:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_compiledCallStack};
+            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_code.compiled_call_stack};
         started_ = true;
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
         if (expect_running) {
-            ASSERT_EQ(g_runState, 1);
+            ASSERT_EQ(g_event.run.running, 1);
         }
     }
 
@@ -262,7 +265,7 @@ TEST_F(GameWiringTest, AWindowCloseRequestEndsTheRun) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(e);
     ProcessMessages();
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     clear_quit_requests();
 }
 
@@ -288,7 +291,7 @@ TEST_F(GameWiringTest, ExtensionInitialisationRunsBeforeTheFirstRoomAndFinalisat
     EXPECT_EQ(event_log()[1].rfind("0.0@obj_a", 0), 0u);
 
     event_log().clear();
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     Tick();
     ASSERT_GE(event_log().size(), 3u);
     EXPECT_EQ(event_log()[0], "final");
@@ -353,10 +356,10 @@ TEST_F(GameWiringTest, AMissingInitialisationFunctionStopsTheGameBeforeTheFirstR
     place(0, 0);
     Start(false);
     EXPECT_STREQ(error_last_text(), "Could not locate initialization function nowhere_init");
-    EXPECT_EQ(g_pendingRoom, ROOM_ABORT);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(g_runState, 0);
+    EXPECT_EQ(g_event.run.running, 0);
     Extension_Reset();
     clear_quit_requests();
 }
@@ -386,10 +389,10 @@ TEST_F(GameWiringTest, AudioResultsArriveAsAsynchronousEventsAndTheirBuffersGoAf
 TEST_F(GameWiringTest, EveryFrameEndsWithTheDebugOverlayWhichCountsIt) {
     room("rm_a");
     StartAndSettle();
-    const int64_t frames = g_frame_rate.frames;
+    const int64_t frames = g_graphics.frame_rate.frames;
     Tick();
     Tick();
-    EXPECT_EQ(g_frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
+    EXPECT_EQ(g_graphics.frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
 }
 
 TEST_F(GameWiringTest, AudioFadesCountInTheRoomSpeed) {
@@ -408,9 +411,9 @@ TEST_F(GameWiringTest, GamepadRangeErrorsReachTheErrorReportAndTheGameGoesOn) {
     directinput_init();
     CallBuiltin("gamepad_set_axis_deadzone", {ScriptValue(0.0), ScriptValue(2.0)});
     EXPECT_STREQ(error_last_text(), "Axis dead zone is outside the accepted range");
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
     Tick();
-    EXPECT_EQ(g_runState, 1);
+    EXPECT_EQ(g_event.run.running, 1);
 }
 
 // An asynchronous question stays open while the game steps on; its answer arrives through the
@@ -492,7 +495,7 @@ TEST_F(GameWiringTest, PadsConnectedAtStartAreAnnouncedAndAgainOnRestart) {
     EXPECT_EQ(event_log(), std::vector<std::string>{"7.75@obj_a:" + std::to_string(active()[0]->id) +
                                                     " gamepad discovered"});
     event_log().clear();
-    g_pendingRoom = ROOM_RESTART;
+    g_event.run.pending_room = ROOM_RESTART;
     Tick();
     Tick();
     EXPECT_EQ(Count("7.75@obj_a"), 1u);

@@ -13,9 +13,11 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
+#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/event_state.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/script_object.h"
 #include "engine/room/room_life.h"
@@ -44,8 +46,8 @@ GameProject OnePackageGame() {
 
 GameDescriptor DescriptorOf(const std::vector<uint8_t>& bytes) {
     static NameRecord none[] = {{nullptr, 0}};
-    return GameDescriptor{bytes.data(), uint32_t(bytes.size()), 0, 0, 0, none, none,
-                          nullptr,      &g_compiledCallStack};
+    return GameDescriptor{bytes.data(), uint32_t(bytes.size()),     0, 0, 0, none, none,
+                          nullptr,      &g_code.compiled_call_stack};
 }
 
 TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
@@ -60,8 +62,8 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     Random_Seed(kRandomGameSeed);
     Random_Int(999);
     EXPECT_EQ(next, Random_Next());
-    EXPECT_EQ(g_runState, 1);
-    g_runState = 0;
+    EXPECT_EQ(g_event.run.running, 1);
+    g_event.run.running = 0;
     GameData_Unload();
     sound_quit();  // the preparation opened the sound back end
 }
@@ -115,8 +117,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
     static const CompiledFunction compiled[] = {{"pvl_Object_obj_a_Create_0", &NoEvent, nullptr}};
     NameRecord variables[] = {{"hp", 0}, {"score", 1}, {nullptr, 0}};
     NameRecord functions[] = {{"not_a_function", 7}, {nullptr, 0}};
-    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
-                                    compiled,     &g_compiledCallStack};
+    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()),     2, 2, 1, variables, functions,
+                                    compiled,     &g_code.compiled_call_stack};
     global_object_free();
     // A name no built-in has is a fatal error of the load (caught here instead of ending the run).
     static std::vector<std::string> reports;
@@ -133,8 +135,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
                   "The compiled code names built-ins the engine does not have: function not_a_function"});
     EXPECT_EQ(Variable_FindInstance("score"), 1);
     EXPECT_EQ(Variable_FindGlobal("hp"), 0);
-    ASSERT_NE(g_GlobalObject, nullptr);
-    EXPECT_NE(g_GlobalObject->get_slot(1), nullptr);
+    ASSERT_NE(g_code.global_object, nullptr);
+    EXPECT_NE(g_code.global_object->get_slot(1), nullptr);
     EXPECT_EQ(code::variable_id(1), 100001);
     EXPECT_EQ(functions[0].id, -1);  // no such built-in
     GameData_Unload();
@@ -145,17 +147,17 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
-    g_runState = 1;
-    g_pendingRoom = ROOM_ABORT;
+    g_event.run.running = 1;
+    g_event.run.pending_room = ROOM_ABORT;
     run_main_tick();
-    EXPECT_EQ(g_runState, 0);
-    g_runState = 1;
-    g_pendingRoom = ROOM_RESTART;
+    EXPECT_EQ(g_event.run.running, 0);
+    g_event.run.running = 1;
+    g_event.run.pending_room = ROOM_RESTART;
     run_main_tick();
-    EXPECT_EQ(g_runState, 1);
-    EXPECT_EQ(g_pendingRoom, ROOM_NONE);
+    EXPECT_EQ(g_event.run.running, 1);
+    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
     end_game();  // the restart entered the first room of whatever game is loaded
-    g_runState = 0;
+    g_event.run.running = 0;
     CommandLine_Options().alternateSyncMethod = false;
 }
 

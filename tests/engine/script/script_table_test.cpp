@@ -8,6 +8,7 @@
 
 #include "engine/data/chunk_reader.h"
 #include "engine/data/form_container.h"
+#include "engine/script/script_state.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -58,7 +59,7 @@ ScriptValue& counting_script(CInstance*, CInstance*, ScriptValue& result, int co
     ++g_runs;
     g_seen_count = count;
     g_seen_second = count > 1 ? args[1]->real : 0;
-    EXPECT_EQ(g_currentArguments.count, count);
+    EXPECT_EQ(g_script.current_arguments.count, count);
     result = 42.0;
     return result;
 }
@@ -105,7 +106,7 @@ TEST_F(ScriptTableTest, RunConsumesItsArgumentsAndRestoresTheCallersState) {
     Script_Add("count", 0);
     ASSERT_TRUE(Script_Prepare());
     ScriptValue outer[1] = {ScriptValue(1.0)};
-    g_currentArguments = CurrentArguments{outer, 1};
+    g_script.current_arguments = CurrentArguments{outer, 1};
     ScriptValue args[2] = {ScriptValue("a"), ScriptValue(2.0)};
     ScriptValue result;
     g_runs = 0;
@@ -116,8 +117,8 @@ TEST_F(ScriptTableTest, RunConsumesItsArgumentsAndRestoresTheCallersState) {
     EXPECT_EQ(result.real, 42.0);
     EXPECT_EQ(args[0].kind_of(), VALUE_UNDEFINED);
     EXPECT_EQ(args[1].kind_of(), VALUE_UNDEFINED);
-    EXPECT_EQ(g_currentArguments.values, outer);
-    g_currentArguments = CurrentArguments{};
+    EXPECT_EQ(g_script.current_arguments.values, outer);
+    g_script.current_arguments = CurrentArguments{};
 }
 
 TEST_F(ScriptTableTest, PrepareStopsAtAScriptWithoutRoutine) {

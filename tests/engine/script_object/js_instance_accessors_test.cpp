@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/game_header.h"
 #include "engine/function/function_instance.h"
@@ -28,7 +29,7 @@ protected:
     void TearDown() override {
         instances_.clear();
         GameHeader().scriptObjectMode = false;
-        g_scriptObjectMode = false;
+        g_code.script_object_mode = false;
         JS_ExceptionReset();
         JS_FreeObjects();
         BytecodeTest::TearDown();
@@ -48,7 +49,7 @@ protected:
     // What the game header does when the data's mode bit is set.
     static void FullMode() {
         GameHeader().scriptObjectMode = true;
-        g_scriptObjectMode = true;
+        g_code.script_object_mode = true;
         JS_InitGlobalObjects();
     }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/game_header.h"
 #include "engine/runner/game_loader.h"
@@ -89,7 +90,7 @@ protected:
         JsRuntimeTest::TearDown();
         global_object_free();
         GameHeader().scriptObjectMode = false;
-        g_scriptObjectMode = false;
+        g_code.script_object_mode = false;
         Audio_Shutdown();  // the loaded sound assets
     }
     static bool Load(uint32_t info_flags) {
@@ -98,8 +99,8 @@ protected:
         return chunk_dispatch(bytes.data(), bytes.size());
     }
     static const ScriptValue* GlobalEntry(const char* name) {
-        if (g_GlobalObject == nullptr || g_GlobalObject->variables == nullptr) return nullptr;
-        return JS_FindOwnValue(g_GlobalObject, name);
+        if (g_code.global_object == nullptr || g_code.global_object->variables == nullptr) return nullptr;
+        return JS_FindOwnValue(g_code.global_object, name);
     }
 };
 
@@ -108,7 +109,7 @@ protected:
 TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
     ASSERT_TRUE(Load(0x894 | kFullMode));
     EXPECT_TRUE(GameHeader().scriptObjectMode);
-    EXPECT_TRUE(g_scriptObjectMode);
+    EXPECT_TRUE(g_code.script_object_mode);
     for (const char* name : {"Function", "Object", "Array", "String", "Math", "Boolean", "Error", "TypeError",
                              "Number", "Date", "RegExp", "JSON", "parseInt", "pv", "global"}) {
         EXPECT_NE(GlobalEntry(name), nullptr) << name;
@@ -133,7 +134,7 @@ TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
 TEST_F(JsStartupTest, WithoutTheModeNothingIsBuilt) {
     ASSERT_TRUE(Load(0x894));
     EXPECT_FALSE(GameHeader().scriptObjectMode);
-    EXPECT_FALSE(g_scriptObjectMode);
+    EXPECT_FALSE(g_code.script_object_mode);
     for (const char* name : {"resource", "Date", "RegExp", "Object", "pv"})
         EXPECT_EQ(GlobalEntry(name), nullptr) << name;
     EXPECT_EQ(js_realm().date_prototype, nullptr);

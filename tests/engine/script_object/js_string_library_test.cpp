@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/code/code_state.h"
 #include "tests/engine/script_object/js_library_fixture.h"
 
 namespace {
@@ -52,8 +53,8 @@ TEST_F(JsStringLibraryTest, StringObjectsReadTheirCharacters) {
     Invoke(prototype, "toString");
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     JS_ExceptionReset();
-    EXPECT_EQ(AsText(Apply(Global("String"), g_GlobalObject, {})), "");
-    EXPECT_EQ(AsText(Apply(Global("String"), g_GlobalObject, {ScriptValue(2.5)})), "2.5");
+    EXPECT_EQ(AsText(Apply(Global("String"), g_code.global_object, {})), "");
+    EXPECT_EQ(AsText(Apply(Global("String"), g_code.global_object, {ScriptValue(2.5)})), "2.5");
 }
 
 // A long text wrapped in a String object and split into its characters: each is one walk over the

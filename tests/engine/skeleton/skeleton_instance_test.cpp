@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/code/consoles.h"
+#include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_tables.h"
@@ -288,11 +289,11 @@ TEST(SkeletonAnimation, EventsFireOncePerPassIncludingOverTheLoop) {
 TEST(SkeletonAnimation, EventsWithoutACurrentInstanceMakeNoMap) {
     auto sprite = LoadHero();
     ASSERT_TRUE(sprite->is_loaded());
-    ASSERT_EQ(g_current_skeleton_instance, nullptr);
+    ASSERT_EQ(g_skeleton.current_instance, nullptr);
     CSkeletonInstance state(*sprite);
-    const int32_t before = g_DsMaps.count;
+    const int32_t before = g_support.ds.maps.count;
     state.apply_pose(10, 0, 0, 1, 1, 0, nullptr);  // passes the event at 0.25 s
-    EXPECT_EQ(g_DsMaps.count, before);
+    EXPECT_EQ(g_support.ds.maps.count, before);
 }
 
 TEST(SkeletonAnimation, MixesAreStoredOnlyBetweenExistingAnimations) {

@@ -9,6 +9,7 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/draw_colour.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -80,7 +81,7 @@ TEST_F(SpriteDrawTest, ColourTintsTheFrame) {
 TEST_F(SpriteDrawTest, CullingUsesTheScaledRadius) {
     auto s = TwoFrames();
     view_bounds_update();
-    const double left = g_display_device.bounds_min_x;
+    const double left = g_graphics.display_device.bounds_min_x;
     const double r = s->cull_radius;
     EXPECT_TRUE(sprite_in_view(left - r, 100, r));
     EXPECT_FALSE(sprite_in_view(left - r - 0.5, 100, r));

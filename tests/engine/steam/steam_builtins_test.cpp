@@ -6,6 +6,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_state.h"
 #include "tests/engine/code/test_registrar.h"
 
 namespace {
@@ -13,12 +14,12 @@ namespace {
 class SteamAbsent : public ::testing::Test {
 protected:
     void SetUp() override {
-        steam_reset_for_tests();
+        steam_state_reset();
         DebugConsole.CaptureInto(&log_);
     }
     void TearDown() override {
         DebugConsole.CaptureInto(nullptr);
-        steam_reset_for_tests();
+        steam_state_reset();
     }
     std::string log_;
 };

@@ -17,6 +17,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/async_request.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_mutex.h"
@@ -39,7 +40,7 @@ inline std::string steam_value_text(const ScriptValue& value) {
     if (value.kind_of() == VALUE_INT64) return "i64:" + std::to_string(value.i64);
     if ((value.kind & VALUE_MARK_LIST) != 0) {
         std::string text = "list:";
-        CDS_List* list = g_DsLists.get(int32_t(value.real));
+        CDS_List* list = g_support.ds.lists.get(int32_t(value.real));
         for (int32_t i = 0; list != nullptr && i < list->size(); ++i) {
             CDS_Map* item = ds_map_lookup(int32_t(list->at(i)->real));
             const ScriptValue key("title");
@@ -66,7 +67,7 @@ inline void record_steam_event(int32_t subtype) {
 class SteamClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        steam_reset_for_tests();
+        steam_state_reset();
         area_ = std::make_unique<ScratchSaveArea>("steam_client");
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
         previous_runner_ = async_set_event_runner(record_steam_event);
@@ -74,7 +75,7 @@ protected:
         DebugConsole.CaptureInto(&console_);
     }
     void TearDown() override {
-        steam_reset_for_tests();
+        steam_state_reset();
         DebugConsole.CaptureInto(nullptr);
         if (fake_ != nullptr) dlclose(fake_);
         async_requests_clear();

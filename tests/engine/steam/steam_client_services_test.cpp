@@ -107,7 +107,7 @@ TEST_F(SteamLeaderboards, DownloadFailuresAndCaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.board) + " " + (c.setting != nullptr ? c.setting : "-"));
-        steam_reset_for_tests();
+        steam_state_reset();
         UseLibrary(STEAM_FAKE_CLIENT_PATH);
         Start();
         if (c.setting != nullptr) Set(c.setting, c.value);
@@ -283,7 +283,7 @@ TEST_F(SteamWorkshop, InstalledItemFoldersJoinTheReadAllowListOnce) {
     EXPECT_STREQ(value_get_text(&info->find(&status_key)->value), "UploadingContent");
     const int32_t list = call_ds_list_create();
     EXPECT_EQ(Real("steam_ugc_get_subscribed_items", {ScriptValue(list)}), 2);
-    EXPECT_EQ(g_DsLists.get(list)->at(1)->i64, 12);
+    EXPECT_EQ(g_support.ds.lists.get(list)->at(1)->i64, 12);
 
     // An item installed while the game runs, for this application only.
     Notify(kSteamItemInstalled, SteamItemNotice{999, 11});

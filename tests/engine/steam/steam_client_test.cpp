@@ -9,6 +9,7 @@
 #include "engine/code/script_value.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_state.h"
 #include "tests/engine/steam/steam_client_fixture.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(SteamClientTest, AnUnusableLibraryFallsBackToTheAbsentAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        steam_reset_for_tests();
+        steam_state_reset();
         UseLibrary(c.library);
         if (c.setting != nullptr) Set(c.setting, 0);
         Console();

@@ -13,6 +13,7 @@
 #include "engine/function/achievement_queue.h"
 #include "engine/function/function_platform.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/room/room_draw.h"
 #include "engine/support/ds_builtins.h"
@@ -146,13 +147,13 @@ TEST_F(PlatformServices, PauseReadsOneForOneFrame) {
 TEST_F(PlatformServices, InfoMapHasOneEntrySetPerAdapter) {
     AdapterRecord adapters[2];
     std::snprintf(adapters[1].description, sizeof adapters[1].description, "Second");
-    AdapterRecord* savedTable = g_display_device.adapters;
-    const int savedCount = g_display_device.adapter_count;
-    g_display_device.adapters = adapters;
-    g_display_device.adapter_count = 2;
+    AdapterRecord* savedTable = g_graphics.display_device.adapters;
+    const int savedCount = g_graphics.display_device.adapter_count;
+    g_graphics.display_device.adapters = adapters;
+    g_graphics.display_device.adapter_count = 2;
     const int32_t handle = int32_t(call_builtin("os_get_info").real);
-    g_display_device.adapters = savedTable;
-    g_display_device.adapter_count = savedCount;
+    g_graphics.display_device.adapters = savedTable;
+    g_graphics.display_device.adapter_count = savedCount;
     DsLock lock;
     CDS_Map* map = ds_map_lookup(handle);
     ASSERT_NE(map, nullptr);
@@ -182,12 +183,12 @@ TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
     config = call_builtin("Quoxa_GetConfig");
     EXPECT_STREQ(value_get_text(&config), "Default");
     GameHeader_Clear();
-    const bool checking = g_DsGridCheckMode;
+    const bool checking = g_support.ds.grid_check_mode;
     call_builtin("pvl_release_mode", {ScriptValue(1.0)});
-    EXPECT_FALSE(g_DsGridCheckMode);
+    EXPECT_FALSE(g_support.ds.grid_check_mode);
     call_builtin("pvl_release_mode", {ScriptValue(0.0)});
-    EXPECT_TRUE(g_DsGridCheckMode);
-    g_DsGridCheckMode = checking;
+    EXPECT_TRUE(g_support.ds.grid_check_mode);
+    g_support.ds.grid_check_mode = checking;
     EXPECT_EQ(find_builtin("pvl_release_mode")->flag, 1);
     EXPECT_EQ(call_builtin("vqg_player_restarted").real, FirstRun() ? 0.0 : 1.0);
 
@@ -214,12 +215,12 @@ class GuiAndApplicationSurface : public ::testing::Test {
 protected:
     void SetUp() override {
         collect_builtins(register_platform_functions);
-        saved_gui_ = g_gui_space;
-        saved_surface_ = g_application_surface_state;
+        saved_gui_ = g_graphics.gui.settings;
+        saved_surface_ = g_graphics.application_surface;
     }
     void TearDown() override {
-        g_gui_space = saved_gui_;
-        g_application_surface_state = saved_surface_;
+        g_graphics.gui.settings = saved_gui_;
+        g_graphics.application_surface = saved_surface_;
     }
     GuiSpaceSettings saved_gui_;
     ApplicationSurfaceState saved_surface_;
@@ -229,16 +230,16 @@ TEST_F(GuiAndApplicationSurface, GuiSizeAndMaximiseSettings) {
     call_builtin("display_set_gui_size", {ScriptValue(480), ScriptValue(640)});
     EXPECT_EQ(call_builtin("display_get_gui_width").real, 480);
     EXPECT_EQ(call_builtin("display_get_gui_height").real, 640);
-    EXPECT_FALSE(g_gui_space.maximise);
-    EXPECT_EQ(g_gui_space.offset_x, kGuiNoOffset);
+    EXPECT_FALSE(g_graphics.gui.settings.maximise);
+    EXPECT_EQ(g_graphics.gui.settings.offset_x, kGuiNoOffset);
     call_builtin("display_set_gui_maximise", {ScriptValue(2), ScriptValue(3), ScriptValue(10)});
-    EXPECT_TRUE(g_gui_space.maximise);
-    EXPECT_EQ(g_gui_space.scale_x, 2);
-    EXPECT_EQ(g_gui_space.scale_y, 3);
-    EXPECT_EQ(g_gui_space.offset_x, 10);
-    EXPECT_EQ(g_gui_space.offset_y, kGuiNoOffset);
+    EXPECT_TRUE(g_graphics.gui.settings.maximise);
+    EXPECT_EQ(g_graphics.gui.settings.scale_x, 2);
+    EXPECT_EQ(g_graphics.gui.settings.scale_y, 3);
+    EXPECT_EQ(g_graphics.gui.settings.offset_x, 10);
+    EXPECT_EQ(g_graphics.gui.settings.offset_y, kGuiNoOffset);
     // No size of its own: the back buffer's.
-    EXPECT_EQ(call_builtin("display_get_gui_width").real, g_display_device.back_buffer_w);
+    EXPECT_EQ(call_builtin("display_get_gui_width").real, g_graphics.display_device.back_buffer_w);
 }
 
 TEST_F(GuiAndApplicationSurface, SurfaceFlagsAndRegistrationFlags) {
@@ -247,7 +248,7 @@ TEST_F(GuiAndApplicationSurface, SurfaceFlagsAndRegistrationFlags) {
     call_builtin("application_surface_enable", {ScriptValue(1)});
     EXPECT_EQ(call_builtin("application_surface_is_enabled").real, 1);
     call_builtin("application_surface_draw_enable", {ScriptValue(0)});
-    EXPECT_FALSE(g_application_surface_state.draw);
+    EXPECT_FALSE(g_graphics.application_surface.draw);
     for (const char* name : {"application_surface_draw_enable", "application_surface_enable",
                              "application_surface_is_enabled", "pvl_release_mode"})
         EXPECT_EQ(find_builtin(name)->flag, 1) << name;

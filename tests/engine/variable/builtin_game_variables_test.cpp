@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/code/builtin_call_state.h"
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
+#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
 #include "engine/io/input_state.h"
@@ -42,9 +45,9 @@ TEST_F(GameVariables, IntegerAndFlagValuesReadBackConverted) {
 }
 
 TEST_F(GameVariables, ShowScoreAlsoMarksTheCaptionAsSet) {
-    EXPECT_FALSE(g_gameValues.caption_set);
+    EXPECT_FALSE(g_event.game_values.caption_set);
     EXPECT_TRUE(set(nullptr, "show_score", 0.0));
-    EXPECT_TRUE(g_gameValues.caption_set);
+    EXPECT_TRUE(g_event.game_values.caption_set);
 }
 
 TEST_F(GameVariables, TransitionKindIsAlwaysResetToZero) {
@@ -57,10 +60,10 @@ TEST_F(GameVariables, CaptionsShareAStringOrHaveNoText) {
     EXPECT_EQ(text(nullptr, "caption_score"), "");
     ScriptValue caption("Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", caption));
-    EXPECT_EQ(g_gameValues.caption_score, caption.text);
+    EXPECT_EQ(g_event.game_values.caption_score, caption.text);
     EXPECT_EQ(text(nullptr, "caption_score"), "Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", 5.0));
-    EXPECT_EQ(g_gameValues.caption_score, nullptr);
+    EXPECT_EQ(g_event.game_values.caption_score, nullptr);
     EXPECT_EQ(text(nullptr, "caption_score"), "");
 }
 
@@ -89,12 +92,12 @@ TEST_F(GameVariables, KeyboardTexts) {
 }
 
 TEST_F(GameVariables, FontPageSizeIsAnInt64) {
-    const int saved = font_texture_page_size;
+    const int saved = g_font.table.texture_page_size;
     EXPECT_TRUE(set(nullptr, "font_texture_page_size", 2048.0));
     const ScriptValue v = get(nullptr, "font_texture_page_size");
     EXPECT_EQ(v.kind_of(), VALUE_INT64);
     EXPECT_EQ(v.i64, 2048);
-    font_texture_page_size = saved;
+    g_font.table.texture_page_size = saved;
 }
 
 TEST_F(GameVariables, ClockEventAndActionFacts) {
@@ -106,9 +109,9 @@ TEST_F(GameVariables, ClockEventAndActionFacts) {
     EXPECT_GE(month, 1);
     EXPECT_LE(month, 12);
     EXPECT_GE(real(nullptr, "current_time"), 0);
-    g_currentEvent.type = 7;
-    g_currentEvent.number = 10;
-    g_currentEvent.object = 3;
+    g_code.current_event.type = 7;
+    g_code.current_event.number = 10;
+    g_code.current_event.object = 3;
     EXPECT_EQ(real(nullptr, "event_type"), 7);
     EXPECT_EQ(real(nullptr, "event_number"), 10);
     EXPECT_EQ(real(nullptr, "event_object"), 3);

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
+#include "engine/event/event_state.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
+#include "engine/script/script_state.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {
@@ -20,7 +24,7 @@ protected:
             ScriptValue e(10.0 * (k + 1));
             value_set_indexed(&arguments_[1], &e, k);
         }
-        g_currentArguments = CurrentArguments{arguments_, 2};
+        g_script.current_arguments = CurrentArguments{arguments_, 2};
     }
     ScriptValue arguments_[2];
 };
@@ -101,21 +105,21 @@ TEST_F(GlobalVariables, DebugModeFollowsTheHeadersFirstByte) {
 }
 
 TEST_F(GlobalVariables, FrameAndEventFacts) {
-    const int64_t saved_delta = g_deltaTime;
-    g_deltaTime = 16667;
+    const int64_t saved_delta = g_event.step.delta_time;
+    g_event.step.delta_time = 16667;
     EXPECT_EQ(real(nullptr, "delta_time"), 16667);
-    g_deltaTime = saved_delta;
+    g_event.step.delta_time = saved_delta;
     EXPECT_EQ(real(nullptr, "async_load"), -1);
     EXPECT_EQ(real(nullptr, "event_data"), -1);
-    g_eventDataMap = 4;
+    g_code.event_data_map = 4;
     EXPECT_EQ(real(nullptr, "event_data"), 4);
-    g_eventDataMap = -1;
-    const int saved_surface = g_application_surface;
-    g_application_surface = kApplicationSurfaceNone;
+    g_code.event_data_map = -1;
+    const int saved_surface = g_graphics.surfaces.application_surface;
+    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
     EXPECT_EQ(real(nullptr, "application_surface"), -1);
-    g_application_surface = 3;
+    g_graphics.surfaces.application_surface = 3;
     EXPECT_EQ(real(nullptr, "application_surface"), 3);
-    g_application_surface = saved_surface;
+    g_graphics.surfaces.application_surface = saved_surface;
 }
 
 TEST_F(GlobalVariables, ReadOnlyWritesAreRefusedUnchanged) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/buffer/ibuffer.h"
+#include "engine/code/code_state.h"
+#include "engine/variable/variable_state.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/code/exec_fixture.h"
 
@@ -73,10 +75,10 @@ TEST_F(VariableAccessTest, InstanceSlotsAndElements) {
 TEST_F(VariableAccessTest, GlobalsKeepTheirFlags) {
     ScriptValue v(1.0);
     global_variable_set(100001, ARRAY_INDEX_NONE, &v);
-    EXPECT_EQ(g_GlobalObject->get_slot(1)->flags, SLOT_FLAGS_ALL);
-    g_GlobalObject->get_slot(1)->flags = 1;
+    EXPECT_EQ(g_code.global_object->get_slot(1)->flags, SLOT_FLAGS_ALL);
+    g_code.global_object->get_slot(1)->flags = 1;
     global_variable_set(100001, ARRAY_INDEX_NONE, &v);
-    EXPECT_EQ(g_GlobalObject->get_slot(1)->flags, 1u);
+    EXPECT_EQ(g_code.global_object->get_slot(1)->flags, 1u);
     ScriptValue r;
     EXPECT_TRUE(global_variable_get(100001, ARRAY_INDEX_NONE, &r));
     EXPECT_EQ(r.real, 1.0);
@@ -92,12 +94,12 @@ TEST_F(VariableAccessTest, GlobalsSaveAndLoad) {
     ScriptValue zero(0.0);
     global_variable_set(100000, ARRAY_INDEX_NONE, &zero);
     global_variable_set(100005, ARRAY_INDEX_NONE, &zero);
-    *g_GlobalObject->get_slot(0) = ScriptValue();  // the load expects empty slots
-    *g_GlobalObject->get_slot(5) = ScriptValue();
+    *g_code.global_object->get_slot(0) = ScriptValue();  // the load expects empty slots
+    *g_code.global_object->get_slot(5) = ScriptValue();
     saved.Seek(0, 0);
     ASSERT_TRUE(globals_load(&saved));
-    EXPECT_EQ(g_GlobalObject->get_slot(0)->real, 4.0);
-    EXPECT_STREQ(value_get_text(g_GlobalObject->get_slot(5)), "text");
+    EXPECT_EQ(g_code.global_object->get_slot(0)->real, 4.0);
+    EXPECT_STREQ(value_get_text(g_code.global_object->get_slot(5)), "text");
     EXPECT_FALSE(global_flag_get(100000));
 }
 
@@ -116,20 +118,20 @@ TEST_F(VariableAccessTest, GlobalsOfAnotherCountOrTruncatedAreRefusedUntouched) 
     EXPECT_FALSE(globals_load(&saved));
     ASSERT_EQ(captured_errors().size(), 1u);
     EXPECT_EQ(captured_errors()[0], "Save game format has changed");
-    EXPECT_EQ(g_GlobalObject->get_slot(0)->real, 9.0);
+    EXPECT_EQ(g_code.global_object->get_slot(0)->real, 9.0);
     // A block cut short.
     IBuffer whole;
     globals_save(&whole);
     IBuffer cut(whole.m_data, whole.m_used_size / 2, BUFFER_FIXED, 1, false);
     global_variable_set(100000, ARRAY_INDEX_NONE, &a);
     EXPECT_FALSE(globals_load(&cut));
-    EXPECT_EQ(g_GlobalObject->get_slot(0)->real, 4.0);
+    EXPECT_EQ(g_code.global_object->get_slot(0)->real, 4.0);
 }
 
 TEST_F(VariableAccessTest, TargetedReadsAndWrites) {
     ScriptValue r;
     EXPECT_FALSE(variable_get_on_target(TARGET_ALL, 100001, ARRAY_INDEX_NONE, &r));
-    EXPECT_TRUE(g_noInstance);
+    EXPECT_TRUE(g_variable.no_instance);
     CInstance* a = make(0);
     CInstance* b = make(1);
     ScriptValue v(5.0);
@@ -140,7 +142,7 @@ TEST_F(VariableAccessTest, TargetedReadsAndWrites) {
     EXPECT_TRUE(variable_set_on_target(b->id, 100001, ARRAY_INDEX_NONE, &six));
     EXPECT_TRUE(variable_get_on_target(1, 100001, ARRAY_INDEX_NONE, &r));
     EXPECT_EQ(r.real, 6.0);
-    EXPECT_FALSE(g_noInstance);
+    EXPECT_FALSE(g_variable.no_instance);
     EXPECT_TRUE(slot_get_on_target(a->id, 1, ARRAY_INDEX_NONE, &r));
     EXPECT_EQ(r.real, 5.0);
     EXPECT_STREQ(target_object_name(b->id), "obj_b");

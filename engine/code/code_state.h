@@ -1,0 +1,200 @@
+#pragma once
+// Every mutable variable of the script-value and code area in one record. It is constant-initialised,
+// so hook tables that other files fill while they are initialised find it ready.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/slot_map.h"
+#include "engine/code/argument_conversion.h"
+#include "engine/code/builtin_variable_table.h"
+#include "engine/code/bytecode_breakpoints.h"
+#include "engine/code/bytecode_buffer.h"
+#include "engine/code/constants.h"
+#include "engine/code/debugger_hooks.h"
+#include "engine/code/error_channel.h"
+#include "engine/code/error_report_hooks.h"
+#include "engine/code/function_table.h"
+#include "engine/code/script_value.h"
+
+class CCode;
+class CInstance;
+class VQObjectBase;
+struct CompiledCallRecord;
+struct CompiledFunction;
+struct VariableNode;
+
+constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
+constexpr int32_t EVENT_TYPE_SHADER = -1;
+
+// The event being run: set around every handler run by the dispatcher and the time-line runner,
+// read by the error report and the event_* built-in variables.
+struct CurrentEvent {
+    int32_t type = 0;
+    int32_t number = 0;
+    int32_t object = -1;
+    int32_t action = 0;
+    const char* shader_name = nullptr;
+    bool shader_fragment = false;
+};
+
+// The play trace's writers, one a line kind.
+struct PlayTraceWriters {
+    void (*instance_created)(const CInstance* instance);
+    void (*instance_destroyed)(const CInstance* instance);
+    void (*room_started)(int32_t room);
+    // A sound asset of the audio system, or of the legacy sound system.
+    void (*sound_started)(int32_t sound, bool legacy);
+    // The first line of an error's message.
+    void (*error)(const char* message);
+};
+
+// The interpreter's entries, which it sets before start-up: code objects, scripts and function
+// values whose code is bytecode run through them.
+struct BytecodeEntries {
+    void (*execute)(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
+                    int32_t argument_count, const ScriptValue* arguments) = nullptr;
+    bool (*call_function)(VQObjectBase* function, VQObjectBase* self, ScriptValue* result,
+                          int32_t argument_count, const ScriptValue* arguments) = nullptr;
+    VQObjectBase* (*capture_locals)() = nullptr;
+};
+
+// Arrays being printed on the current path: an array that holds itself after the first element of
+// a row is printed again below itself, but never inside itself.
+struct PrintPath {
+    const SharedArray* record;
+    const PrintPath* up;
+};
+
+// Variable-name registries: the dynamic list, the name tables and the local-name records.
+struct VariableNameLocals {
+    std::string script;
+    std::vector<std::string> names;
+};
+struct VariableNameRegistry {
+    bool tables = false;  // name tables in use (else the dynamic list)
+    std::vector<char*> dynamic;
+    std::vector<char*> globals;
+    std::vector<char*> instances;
+    SlotMap* instance_hash = nullptr;
+    std::vector<VariableNameLocals> locals;
+};
+
+struct CodeState {
+    // The function table of built-ins. Compiled mode: every script runs as a native routine
+    // (always on in this game).
+    struct FunctionTableFields {
+        RFunction* entries = nullptr;
+        int32_t count = 0;
+        int32_t capacity = 0;
+        bool compiled_mode = true;
+    } functions;
+
+    struct BuiltinVariableTableFields {
+        RVariableRoutine table[BUILTIN_VARIABLE_MAX] = {};
+        int32_t count = 0;
+        SlotMap* names = nullptr;
+        int32_t global_first_id = 0;
+    } builtin_variables;
+
+    // The built-in call in progress: its name (quoted by the argument getters' messages, null
+    // outside a call) and the relative flag of the action built-ins.
+    struct BuiltinCallFields {
+        const char* name = nullptr;
+        bool relative = false;
+    } builtin_call;
+    ArgumentNumberConversion number_conversion = nullptr;
+
+    struct ConstantFields {
+        char** names = nullptr;
+        ScriptValue* values = nullptr;
+        int32_t count = 0;
+        AssetFindByName asset_finders[ASSET_LOOKUP_KIND_COUNT] = {};
+    } constants;
+
+    struct CodeObjectFields {
+        const CompiledFunction* compiled = nullptr;
+        int32_t compiled_count = 0;
+        CCode* head = nullptr;
+        int32_t count = 0;
+        std::vector<CCode*> table;
+        BytecodeEntries bytecode_entries;
+    } code_objects;
+
+    struct BytecodeFields {
+        std::vector<std::unique_ptr<VMBuffer>> routines;
+        std::vector<std::string> strings;
+        Breakpoint breakpoints[256] = {};
+        bool breakpoints_armed = false;
+    } bytecode;
+
+    struct ErrorFields {
+        ErrorChannelState channel;
+        ErrorReportHooks report_hooks;
+        // Code runs in progress on the stack; a fatal error unwinds them when it is above 0.
+        int code_run_depth = 0;
+        ErrorReportHandler report_handler = nullptr;
+        const char* (*timeline_namer)(int32_t) = nullptr;
+    } errors;
+
+    CurrentEvent current_event;
+    // The ds_map describing the skeleton-animation or gesture event being dispatched; -1 otherwise.
+    int32_t event_data_map = -1;
+    // The call-stack chain every routine links while it runs.
+    CompiledCallRecord* compiled_call_stack = nullptr;
+    // The global-variables object; null before the game is prepared.
+    VQObjectBase* global_object = nullptr;
+    // The script-object mode, from the game header's info flags.
+    bool script_object_mode = false;
+    // Set when a read through a target finds no instance.
+    uint8_t no_instance = 0;
+    const char* running_script_name = nullptr;
+    // Filled by the read and write paths when an element index is out of range.
+    ArrayIndexError array_index_error = {};
+    double ds_precision = 1e-8;
+
+    struct PlayTraceFields {
+        // Set while a trace file is open.
+        bool on = false;
+        PlayTraceWriters writers = {};
+    } play_trace;
+
+    struct DebuggerFields {
+        DebuggerHooks hooks = kDebuggerLinkOff;
+        std::string pending_message;
+    } debugger;
+
+    // Visit state of the text form: records remember the stamp at which they were last printed.
+    struct ValueTextFields {
+        uint32_t stamp_counter = 0;
+        uint32_t text_depth = 0;
+        uint32_t base_stamp = 0;
+        const PrintPath* print_path = nullptr;
+    } value_text;
+
+    VariableNameRegistry variable_names;
+
+    // Where the consoles write besides standard output.
+    struct ConsoleSettings {
+        std::string output_file;
+        std::string debug_output_file;
+        // A file that could not be written is told once on standard error.
+        bool output_failed = false;
+        bool debug_output_failed = false;
+        bool print_suppressed = false;
+        bool layer_mode = false;
+    } consoles;
+
+    // Tolerance of the equality of reals in value comparisons and in the compiled game's
+    // comparisons; written only by math_set_epsilon.
+    double comparison_epsilon = 1e-10;
+
+    // Freed variable-list nodes kept for reuse.
+    VariableNode* free_variable_nodes = nullptr;
+};
+extern CodeState g_code;
+
+// Back to the starting values, releasing the tables.
+void code_state_reset();

@@ -1,3 +1,0 @@
-#include "engine/code/global_object.h"
-
-VQObjectBase* g_GlobalObject = nullptr;

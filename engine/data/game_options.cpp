@@ -1,3 +1,0 @@
-#include "engine/data/game_options.h"
-
-GameOptionSettings g_gameOptions;

@@ -1,3 +1,0 @@
-#include "engine/debug/debugger_state.h"
-
-bool g_debugger_paused = false;

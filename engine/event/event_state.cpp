@@ -1,0 +1,13 @@
+#include "engine/event/event_state.h"
+
+constinit EventState g_event;
+
+void event_state_reset() {
+    GameValues& values = g_event.game_values;
+    game_caption_hold(&values.caption_score, nullptr);
+    game_caption_hold(&values.caption_lives, nullptr);
+    game_caption_hold(&values.caption_health, nullptr);
+    const FrameStepHooks hooks = g_event.hooks;
+    g_event = EventState{};
+    g_event.hooks = hooks;
+}

@@ -1,0 +1,7 @@
+#include "engine/function/function_state.h"
+
+FunctionState g_function;
+
+void function_state_reset() {
+    g_function = FunctionState{};
+}

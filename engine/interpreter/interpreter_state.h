@@ -1,0 +1,59 @@
+#pragma once
+// Every mutable variable of the interpreter and the compiled-code vocabulary in one record,
+// constant-initialised.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/code/game_descriptor.h"
+#include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/variable/instance_float_fields.h"
+
+class CInstance;
+struct RVariableRoutine;
+struct VmActivation;
+
+namespace code::detail {
+// What a variable record reaches in place, as bind_names found it: the float field of a built-in
+// (empty for the rest) and the slot of a user variable (-1 for the rest).
+struct RecordPlace {
+    InstanceFloatField field;
+    int32_t user_slot = -1;
+};
+}  // namespace code::detail
+
+struct InterpreterState {
+    // The descriptor's name tables as bind_names bound them.
+    struct CompiledNameFields {
+        NameRecord* variables = nullptr;
+        NameRecord* functions = nullptr;
+        int32_t user_count = 0;
+        int32_t variable_count = 0;
+        int32_t function_count = 0;
+        // The built-in table's entry of each built-in record (null for user records and unknown
+        // names), so that instance built-ins are read and written without the id look-up.
+        std::vector<const RVariableRoutine*> builtin_entries;
+        // The float field of each built-in record that names one and the slot of each user record.
+        std::vector<code::detail::RecordPlace> places;
+        const code::detail::RecordPlace* record_places = nullptr;
+        uint32_t record_place_count = 0;
+    } names;
+
+    // The bytecode run: the innermost activation and the nesting.
+    struct BytecodeRunFields {
+        VmActivation* active = nullptr;
+        int depth = 0;
+        uint32_t branches = 0;
+        bool overflow = false;
+        VmBreakpointHandler breakpoint_handler = nullptr;
+        VmStepHandler step_handler = nullptr;
+    } run;
+
+    // The with-iteration's collection list: an ordered set (an instance added again moves to the
+    // end), emptied after each gathering.
+    std::vector<CInstance*> with_collection;
+};
+extern InterpreterState g_interpreter;
+
+// Back to the starting values.
+void interpreter_state_reset();

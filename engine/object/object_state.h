@@ -1,0 +1,104 @@
+#pragma once
+// The object area's mutable state in one record: the instances' pass counter and hooks, the
+// instance store's queues, id map and handle slots, the object table, the room in play, the
+// spatial index's lists and tree, the table of script objects and the objects' slot layouts.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/instance_hooks.h"
+
+class CInstance;
+class CObject;
+class RTree;
+class SlotLayout;
+class VQObjectBase;
+struct RoomInPlay;
+template <class T>
+class Hash;
+
+// A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
+// names the list the node is on, null when on none.
+struct InstanceLink {
+    InstanceLink* next = nullptr;
+    InstanceLink* prev = nullptr;
+    void* owner = nullptr;
+    CInstance* instance = nullptr;
+};
+
+struct InstanceFields {
+    // The engine's pass counter: every event pass over instances first increases it.
+    uint64_t pass_counter = 0;
+    // Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null:
+    // none.
+    void (*bbox_changed)(CInstance* instance) = nullptr;
+    InstanceLifeHooks life_hooks;
+};
+
+struct HandleSlot {
+    CInstance* instance = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slot 0 stands for no instance.
+struct HandleSlots {
+    std::vector<HandleSlot> slots{1};
+    std::vector<uint32_t> free;
+};
+
+struct InstanceStoreState {
+    uint64_t list_versions = 0;
+    std::vector<CInstance*> object_changes;
+    std::vector<CInstance*> depth_changes;
+    std::vector<CInstance*> activations;
+    // Both made at first use and kept for the whole run: instances held by statics are deleted at
+    // exit, after a table of static lifetime would be gone.
+    std::unordered_map<int32_t, CInstance*>* ids = nullptr;
+    HandleSlots* handle_slots = nullptr;
+};
+
+struct ObjectTableState {
+    Hash<CObject>* objects = nullptr;
+    int32_t count = 0;
+    bool mark = false;
+    // Objects deleted while the game runs. An event may delete its own object while a pass walks
+    // that object's lists, and the collision pairs point at objects: they are freed with the table.
+    std::vector<CObject*> retired;
+    // The object whose events are being prepared; error reports name it.
+    int32_t preparing = -1;
+};
+
+struct SpatialIndexState {
+    // Sentinel heads of the two lists.
+    InstanceLink moved_head, dirty_head;
+    std::unique_ptr<RTree> tree;
+};
+
+// The table of script objects: 128 empty slots from the first use on.
+struct ScriptObjectSlots {
+    std::vector<VQObjectBase*> slots;
+    int32_t count = 0;
+    size_t last = 0;
+};
+
+struct ObjectState {
+    InstanceFields instances;
+    InstanceStoreState store;
+    ObjectTableState table;
+    // The room being played, or null.
+    RoomInPlay* room_in_play = nullptr;
+    // Instances marked for deletion since the last purge.
+    int32_t deletion_count = 0;
+    SpatialIndexState spatial;
+    ScriptObjectSlots script_objects;
+    // Per object (index + 1; 0 for no object) the layout of its instances' variables.
+    std::vector<std::unique_ptr<SlotLayout>> slot_layouts;
+};
+extern ObjectState g_object;
+
+// Back to the starting values: the object table, the id map and the handle slots are freed. For
+// a process with no instance left.
+void object_state_reset();

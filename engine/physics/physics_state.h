@@ -1,0 +1,24 @@
+#pragma once
+// The physics area's mutable state in one record: the fixtures and joints by id with their last
+// ids.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/physics/physics_fixture.h"
+#include "engine/physics/physics_joint.h"
+
+struct PhysicsState {
+    std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>> fixtures =
+        std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>>(1024);
+    int32_t last_fixture_id = 0;
+    std::map<int32_t, std::unique_ptr<CPhysicsJoint>> joints;
+    int32_t last_joint_id = 0;
+};
+// Initialised with its file (the fixture table is made with its buckets then), before the game
+// runs; nothing reaches it from a static initialiser.
+extern PhysicsState g_physics;
+
+void physics_state_reset();

@@ -1,0 +1,9 @@
+#include "engine/script/script_state.h"
+
+#include "engine/script/script_table.h"
+
+constinit ScriptState g_script;
+
+void script_state_reset() {
+    g_script = ScriptState{};
+}

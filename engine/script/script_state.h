@@ -1,0 +1,26 @@
+#pragma once
+// Every mutable variable of the script area in one record, constant-initialised.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CScript;
+struct ScriptValue;
+
+// The arguments of the script call in progress (read by the argument variables).
+struct CurrentArguments {
+    ScriptValue* values = nullptr;
+    int32_t count = 0;
+};
+
+struct ScriptState {
+    CurrentArguments current_arguments;
+    std::vector<std::unique_ptr<CScript>> scripts;
+    // The codes run to initialise the globals, in order.
+    std::vector<int32_t> global_init;
+};
+extern ScriptState g_script;
+
+// Back to the starting values.
+void script_state_reset();

@@ -1,0 +1,7 @@
+#include "engine/script_object/script_object_state.h"
+
+constinit ScriptObjectState g_script_object;
+
+void script_object_state_reset() {
+    g_script_object = ScriptObjectState{};
+}

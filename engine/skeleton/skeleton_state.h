@@ -1,0 +1,13 @@
+#pragma once
+// Every mutable variable of the skeleton area, in one record with one reset.
+
+class CInstance;
+
+struct SkeletonState {
+    // The instance whose skeleton is posed, collided or drawn; animation events go to it.
+    CInstance* current_instance = nullptr;
+};
+extern SkeletonState g_skeleton;
+
+// Back to the starting values.
+void skeleton_state_reset();

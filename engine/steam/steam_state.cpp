@@ -1,0 +1,12 @@
+#include "engine/steam/steam_state.h"
+
+#include "engine/steam/steam_layers.h"
+
+constinit SteamState g_steam;
+
+void steam_state_reset() {
+    Steam_Shutdown();
+    steam_api_unload();
+    steam_delete_waiting_handlers();
+    g_steam = SteamState{};
+}
