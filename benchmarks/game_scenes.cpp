@@ -15,7 +15,6 @@
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/event_state.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"

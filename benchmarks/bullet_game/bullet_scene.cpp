@@ -17,7 +17,6 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/event_state.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"

@@ -13,7 +13,6 @@
 #include "engine/font/glyph_cache.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"

@@ -12,7 +12,6 @@
 #include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/hash_newlines.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "engine/graphics/colour.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"

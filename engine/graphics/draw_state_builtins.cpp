@@ -10,7 +10,6 @@
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/draw_shapes.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_handle.h"

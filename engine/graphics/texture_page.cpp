@@ -5,7 +5,6 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"

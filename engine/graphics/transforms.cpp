@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"

@@ -20,7 +20,6 @@
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"

@@ -11,7 +11,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"

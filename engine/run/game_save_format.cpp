@@ -13,7 +13,6 @@
 #include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/run_state.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"

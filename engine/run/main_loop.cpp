@@ -11,7 +11,6 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"

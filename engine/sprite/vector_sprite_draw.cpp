@@ -6,7 +6,6 @@
 
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"

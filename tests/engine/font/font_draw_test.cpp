@@ -18,7 +18,6 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/embedded_images.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_state_cache.h"

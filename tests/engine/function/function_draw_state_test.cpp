@@ -10,7 +10,6 @@
 #include "engine/code/function_table.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_primitive.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"

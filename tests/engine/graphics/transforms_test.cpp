@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"

@@ -10,7 +10,6 @@
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/draw_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"

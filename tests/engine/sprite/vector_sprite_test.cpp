@@ -1,7 +1,6 @@
 // Vector sprites: the checked reader, gradients, run-length masks, the point-in-shape test, and
 // frames drawn offscreen and read back.
 #include "engine/sprite/vector_sprite.h"
-#include "engine/graphics/draw_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,1 +1,0 @@
-#include "engine/graphics/draw_state.h"
