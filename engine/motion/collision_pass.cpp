@@ -41,15 +41,28 @@ void pair_list_pass() {
     for (const CollisionPair& pair : collision_pairs()) {
         if (!pair.active || pair.object_a == nullptr || pair.object_b == nullptr) continue;
         const std::vector<CInstance*>& as = InstanceStore::of_object(pair.object_a);
-        const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         if (as.empty()) continue;
+        const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         const uint64_t snapshot = g_object.instances.pass_counter++;
+        if (bs.empty()) continue;
         BoxMissTest as_miss, bs_miss;
+        // The other list's one instance while it is visible, its box computed as the first pair
+        // would compute it; only a handler can change it (its sprite, place or visibility, or the
+        // list), so it is found again after each handler run.
+        CInstance* lone_other = nullptr;
+        bool lone_other_known = false;
         // Indices, not iterators: events may add instances to the lists.
         for (size_t n = 0; n < as.size(); ++n) {
             if (n + kPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPrefetchAhead]);
             CInstance* i = as[n];
             if (!visible_before(i, snapshot)) continue;
+            if (!lone_other_known) {
+                lone_other_known = true;
+                lone_other = bs.size() == 1 && visible_before(bs[0], snapshot) ? bs[0] : nullptr;
+                if (lone_other != nullptr) instance_refresh_bbox(lone_other);
+            }
+            // The common case, a moved instance far from a lone other, without the inner walk.
+            if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) continue;
             for (size_t m = 0; m < bs.size(); ++m) {
                 if (m + kPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPrefetchAhead]);
                 CInstance* j = bs[m];
@@ -69,9 +82,10 @@ void pair_list_pass() {
                     continue;
                 if (Collision_Instance(i, j, true)) {
                     handle_collision_pair(i, j);
-                    // Its handlers may have changed a sprite.
+                    // Its handlers may have changed a sprite, a place or a list.
                     as_miss.forget();
                     bs_miss.forget();
+                    lone_other_known = false;
                     instance_refresh_bbox(i);
                 }
             }

@@ -1,5 +1,6 @@
 #include "engine/networking/network_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -99,6 +100,7 @@ int32_t network_slot_take() {
         if (g_networking.table.slots[i].in_use) continue;
         g_networking.table.slots[i] = NetworkSlot{};
         g_networking.table.slots[i].in_use = true;
+        g_networking.table.slots_taken_below = std::max(g_networking.table.slots_taken_below, i + 1);
         return i;
     }
     return -1;
@@ -185,14 +187,14 @@ void network_deliver(vqSocket* socket, const uint8_t* bytes, int32_t length) {
 
 void network_poll_servers() {
     PollScope scope;
-    for (int32_t i = 0; i < kNetworkSlots; ++i)
+    for (int32_t i = 0; i < g_networking.table.slots_taken_below; ++i)
         if (g_networking.table.slots[i].in_use && g_networking.table.slots[i].server != nullptr)
             g_networking.table.slots[i].server->Poll();
 }
 
 void network_poll() {
     PollScope scope;
-    for (int32_t i = 0; i < kNetworkSlots; ++i) {
+    for (int32_t i = 0; i < g_networking.table.slots_taken_below; ++i) {
         NetworkSlot& s = g_networking.table.slots[i];
         if (!s.in_use) continue;
         if (s.socket != nullptr && (s.socket->connecting || s.socket->handshake_running)) {

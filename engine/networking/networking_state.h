@@ -20,6 +20,8 @@ struct HttpRecord;
 
 struct NetworkTableFields {
     NetworkSlot slots[kNetworkSlots];
+    // One past the highest slot ever taken: the frame's pass looks no further.
+    int32_t slots_taken_below = 0;
     int32_t event_map = -1;
     // Inside the networking pass, destroyed sockets and servers wait for its end: an event may
     // destroy the very socket or server whose poll raised it.

@@ -201,10 +201,16 @@ void BoxMissTest::read(const CInstance* i, const CInstance* other) {
         return;
     // The near edge x + dx rounds to within half a pixel, the far one lies w - 1 past it: the
     // box misses when x + dx + w - 0.5 < left or x + dx - 0.5 > right.
-    x_low_ = double(other->bbox_left - dx - w) + 0.5;
-    x_high_ = double(other->bbox_right - dx) + 0.5;
-    y_low_ = double(other->bbox_top - dy - h) + 0.5;
-    y_high_ = double(other->bbox_bottom - dy) + 0.5;
+    const int64_t low_x = other->bbox_left - dx - w, high_x = other->bbox_right - dx;
+    const int64_t low_y = other->bbox_top - dy - h, high_y = other->bbox_bottom - dy;
+    // A float holds n + 0.5 exactly while n is below 2^23 in size.
+    constexpr int64_t kExact = int64_t(1) << 22;
+    const auto exact = [](int64_t v) { return v > -kExact && v < kExact; };
+    if (!exact(low_x) || !exact(high_x) || !exact(low_y) || !exact(high_y)) return;
+    x_low_ = float(low_x) + 0.5f;
+    x_high_ = float(high_x) + 0.5f;
+    y_low_ = float(low_y) + 0.5f;
+    y_high_ = float(high_y) + 0.5f;
     usable_ = true;
 }
 

@@ -2,6 +2,7 @@
 // The geometry of an instance: its bounding box from the mask sprite, the angle and rounding helpers
 // of the motion code, and the test of one instance against another.
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -65,24 +66,32 @@ public:
     bool surely_misses(const CInstance* i, const CInstance* other) {
         if (i->mask_index != mask_index_ || i->sprite_index != sprite_index_ || other != other_)
             read(i, other);
-        if (!usable_ || i->skeleton != nullptr || i->image_angle != 0.0f || i->image_xscale != 1.0f ||
-            i->image_yscale != 1.0f)
-            return false;
-        // Far from the int32 range's ends, where the box's conversions keep every sum.
-        constexpr double kFar = 0x1p30;
-        const double x = i->x, y = i->y;
+        if (!usable_ || !unturned_at_scale_one(i) || i->skeleton != nullptr) return false;
+        // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
+        // are whole numbers and a half that a float holds exactly, so the floats compare as their
+        // doubles would.
+        constexpr float kFar = 0x1p30f;
+        const float x = i->x, y = i->y;
         return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
                (y > y_high_ && y < kFar);
     }
     void forget() { other_ = nullptr; }
 
 private:
+    // Angle 0 (either sign) and both scales exactly 1, told by the floats' bits in one test: a NaN
+    // or any other value leaves a bit set.
+    static bool unturned_at_scale_one(const CInstance* i) {
+        constexpr uint32_t kOne = 0x3F800000u;
+        return ((std::bit_cast<uint32_t>(i->image_angle) << 1) |
+                (std::bit_cast<uint32_t>(i->image_xscale) ^ kOne) |
+                (std::bit_cast<uint32_t>(i->image_yscale) ^ kOne)) == 0;
+    }
     void read(const CInstance* i, const CInstance* other);
     int32_t mask_index_ = INT32_MIN, sprite_index_ = INT32_MIN;
     const CInstance* other_ = nullptr;
     bool usable_ = false;
     // Positions below the low or above the high bound miss.
-    double x_low_ = 0, x_high_ = 0, y_low_ = 0, y_high_ = 0;
+    float x_low_ = 0, x_high_ = 0, y_low_ = 0, y_high_ = 0;
 };
 
 // Whether the two instances' masks overlap.

@@ -21,19 +21,26 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
     for (int32_t index : object_list_for(type, subtype)) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
-        auto deliver = for_object(index);
-        // The list may change under the handlers: walk by position, re-reading the size.
+        // An object with no instance costs no look-up of its handler.
         const std::vector<CInstance*>& list = InstanceStore::of_object(object);
-        for (size_t n = 0; n < list.size(); ++n) {
-            CInstance* instance = list[n];
+        if (list.empty()) continue;
+        auto deliver = for_object(index);
+        // The list may change under the handlers: walk by position, reading the list again after
+        // each delivery that ran.
+        CInstance* const* at = list.data();
+        size_t size = list.size();
+        for (size_t n = 0; n < size; ++n) {
+            CInstance* instance = at[n];
             if (!instance->is_live() || instance->creation_pass > pass) continue;
             if constexpr (std::is_same_v<decltype(deliver(instance)), bool>) {
                 if (!deliver(instance)) continue;
             } else {
                 deliver(instance);
             }
+            at = list.data();
+            size = list.size();
             // An instance that left the list (changed object) moved the next one back.
-            if (n < list.size() && list[n] != instance) --n;
+            if (n < size && at[n] != instance) --n;
         }
     }
 }

@@ -430,6 +430,11 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
             spots.push_back({base + d, 100.0f});
             spots.push_back({100.0f, base + d});
         }
+    // Far out, within the range where a miss is told without the box and past it.
+    for (const float far : {1.0e9f, -1.0e9f, 3.0e9f, -3.0e9f}) {
+        spots.push_back({far, 100.0f});
+        spots.push_back({100.0f, far});
+    }
     // A bullet at scale 2 and one turned half round, which the unscaled, unturned box would
     // keep off the player: their boxes are [92, 107] x [100, 107] and [100, 107] x [96, 103].
     spots.push_back({92.5f, 100.0f});
