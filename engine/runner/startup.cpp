@@ -25,15 +25,14 @@
 #include "engine/font/text_state_builtins.h"
 #include "engine/function/function_action.h"
 #include "engine/function/function_draw_resource.h"
-#include "engine/function/function_ds_secure.h"
 #include "engine/function/function_game_group.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_maths.h"
 #include "engine/function/function_misc.h"
 #include "engine/function/function_object.h"
 #include "engine/function/function_platform.h"
+#include "engine/function/function_resource_texture.h"
 #include "engine/function/function_skeleton.h"
-#include "engine/function/function_texture.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/buffer_graphics.h"
 #include "engine/graphics/d3d_builtins.h"
@@ -43,6 +42,7 @@
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/shader_builtins.h"
 #include "engine/graphics/surface_builtins.h"
+#include "engine/graphics/texture_builtins.h"
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/graphics/vertex_format.h"
 #include "engine/graphics/window_setup.h"
@@ -84,6 +84,7 @@
 #include "engine/runner/game_loader.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/splash.h"
+#include "engine/script_object/ds_secure_builtins.h"
 #include "engine/script_object/js_math.h"
 #include "engine/script_object/json_builtins.h"
 #include "engine/sound/sound_builtins.h"
@@ -175,6 +176,7 @@ void InitPVLFunctions() {
         register_draw_primitive_functions(direct);
         register_surface_functions(direct);
         register_display_functions(merging);
+        register_resource_texture_functions(direct);
         register_texture_functions(direct);
         register_tile_functions(direct);
         register_skeleton_functions(direct);
