@@ -18,7 +18,7 @@
 #include "engine/graphics/texture_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/room/tile_builtins.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 
 namespace {
 
