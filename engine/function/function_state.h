@@ -33,8 +33,6 @@ struct FunctionState {
     // Made on first use and never freed: the achievement cache's and the platform callbacks' locks.
     CMutex* achievement_cache_lock = nullptr;
     CMutex* callback_lock = nullptr;
-    // The identity the secure data structures are tagged with; empty: the machine's.
-    std::string secure_identity;
     // The scratch lists of the instance collectors and of instance_deactivate_object.
     std::vector<CInstance*> collected;
     std::vector<CInstance*> chosen;

@@ -37,6 +37,7 @@
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/game_loader.h"
+#include "engine/runner/graphics_start.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/startup.h"
 #include "engine/script/script_table.h"

@@ -2,6 +2,7 @@
 // Every mutable variable of the object runtime in one record, constant-initialised.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/script_object/js_conversions.h"
@@ -38,6 +39,8 @@ struct ScriptObjectState {
     bool json_cut = false;
 
     uint32_t math_random_state = 0;
+    // The identity the secure data structures are tagged with; empty: the machine's.
+    std::string secure_identity;
 };
 extern ScriptObjectState g_script_object;
 

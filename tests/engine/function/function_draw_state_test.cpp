@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/code/function_table.h"
-#include "engine/function/function_texture.h"
+#include "engine/function/function_resource_texture.h"
 #include "engine/graphics/draw_primitive.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface_builtins.h"

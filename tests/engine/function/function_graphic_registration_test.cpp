@@ -11,13 +11,14 @@
 #include "engine/data/game_header.h"
 #include "engine/font/text_state_builtins.h"
 #include "engine/function/function_draw_resource.h"
+#include "engine/function/function_resource_texture.h"
 #include "engine/function/function_skeleton.h"
-#include "engine/function/function_texture.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/surface_builtins.h"
+#include "engine/graphics/texture_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/room/tile_builtins.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST_F(GraphicRegistration, FamiliesInOrderWithTheirCounts) {
     register_path_draw_functions({Function_Add});
     register_draw_primitive_functions({Function_Add});
     register_surface_functions({Function_Add});
+    register_resource_texture_functions({Function_Add});
     register_texture_functions({Function_Add});
     register_tile_functions({Function_Add});
     register_skeleton_functions({Function_Add});

@@ -1,6 +1,7 @@
 // Texture handle and UV built-ins: handles of packed sprites and backgrounds, the UV record of a
 // known page entry, texture-record queries and the global texture scale.
-#include "engine/function/function_texture.h"
+#include "engine/function/function_resource_texture.h"
+#include "engine/graphics/texture_builtins.h"
 
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/graphics_state.h"

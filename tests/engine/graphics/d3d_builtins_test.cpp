@@ -15,7 +15,7 @@
 #include "engine/graphics/light_table.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 #include "tests/engine/graphics/builtin_call_support.h"
 #include "tests/engine/graphics/graphics_test_support.h"
 

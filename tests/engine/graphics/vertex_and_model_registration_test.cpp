@@ -7,7 +7,7 @@
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/model_3d.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 #include "tests/engine/function/builtin_call.h"
 #include "tests/engine/function/save_area_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
 #include "engine/interpreter/calls.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 
 namespace {
 

@@ -17,9 +17,13 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/data/game_header.h"
 #include "engine/event/event_state.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/script_object.h"
+#include "engine/particle/particle_system.h"
+#include "engine/room/layer_model.h"
+#include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
@@ -159,6 +163,24 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     end_game();  // the restart entered the first room of whatever game is loaded
     g_event.run.running = 0;
     CommandLine_Options().alternateSyncMethod = false;
+}
+
+// The early start releases the particle systems while the header still names the layer model, so
+// a system's element leaves the room's layer before the header is cleared for the next game.
+TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader) {
+    CRoom room;
+    CRoom* const before = Run_Room;
+    Run_Room = &room;
+    GameHeader().layerMode = true;
+    const int32_t system = part_system_create_direct(-1, false);
+    const int32_t element = ParticleSystem_Get(system)->element_id;
+    ASSERT_NE(room_find_element(&room, element), nullptr);
+
+    ASSERT_TRUE(Startup_EarlyInit());
+    EXPECT_EQ(room_find_element(&room, element), nullptr) << "the released system left its element behind";
+    EXPECT_FALSE(part_system_exists_direct(system));
+    EXPECT_FALSE(GameHeader().layerMode);
+    Run_Room = before;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/function/function_ds_secure.h"
+#include "engine/script_object/ds_secure_builtins.h"
 #include "engine/code/builtin_registrar.h"
 
 #include <cstring>
@@ -9,10 +9,10 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/sha1.h"
 #include "engine/code/argument_getters.h"
-#include "engine/function/function_state.h"
-#include "engine/function/machine_guid.h"
 #include "engine/io/load_save.h"
 #include "engine/script_object/json_builtins.h"
+#include "engine/script_object/script_object_state.h"
+#include "engine/support/machine_guid.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ std::string sha1_text(const std::string& bytes) {
 }  // namespace
 
 void ds_secure_set_identity(const char* identity) {
-    g_function.secure_identity = identity != nullptr ? identity : "";
+    g_script_object.secure_identity = identity != nullptr ? identity : "";
 }
 
 std::string ds_secure_machine_tag() {
     const std::string identity =
-        g_function.secure_identity.empty() ? get_machine_guid() : g_function.secure_identity;
+        g_script_object.secure_identity.empty() ? get_machine_guid() : g_script_object.secure_identity;
     const std::string first = sha1_text("ds_map_secure:" + identity);
     return first + sha1_text(first + identity);
 }

@@ -1,15 +1,11 @@
 #pragma once
-// The texture handle and UV built-ins (group "Graphic.."): handles of sprite frames,
-// backgrounds and fonts, their texture coordinates, texture-record queries and sampler switches.
+// The texture built-ins (group "Graphic.."): texture-record queries, the UV record of a texture
+// handle, priorities and preloads, the sampler switches and the global texture scale.
+
+#include <cstdint>
 
 #include "engine/code/function_common.h"
 
-BUILTIN_ROUTINE(sprite_get_texture);
-BUILTIN_ROUTINE(sprite_get_uvs);
-BUILTIN_ROUTINE(background_get_texture);
-BUILTIN_ROUTINE(background_get_uvs);
-BUILTIN_ROUTINE(font_get_texture);
-BUILTIN_ROUTINE(font_get_uvs);
 BUILTIN_ROUTINE(texture_get_uvs);
 BUILTIN_ROUTINE(texture_exists);
 BUILTIN_ROUTINE(texture_get_width);
@@ -24,4 +20,8 @@ BUILTIN_ROUTINE(texture_set_blending);
 BUILTIN_ROUTINE(texture_global_scale);
 
 struct BuiltinContext;
+// Adds the texture built-ins; in the "Graphic.." group right after the resources' texture handles.
 void register_texture_functions(const BuiltinContext& builtins);
+
+// The first count values of a handle's UV record as a one-row array.
+void result_set_texture_uvs(ScriptValue& result, intptr_t handle, int count);

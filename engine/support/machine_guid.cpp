@@ -1,4 +1,4 @@
-#include "engine/function/machine_guid.h"
+#include "engine/support/machine_guid.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "engine/function/function_ds_secure.h"
+#include "engine/script_object/ds_secure_builtins.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+#include "engine/event/event_start.h"
+
+#include "engine/event/error_report_wiring.h"
+#include "engine/event/event_state.h"
+#include "engine/event/game_values.h"
+#include "engine/event/run_state.h"
+#include "platform/window/process_messages.h"
+
+void event_start() {
+    ProcessMessages_SetCloseHandler([] { g_event.run.running = 0; });
+    // Installed at static start-up already; naming them here keeps them in every program that starts.
+    error_report_hooks_install();
+    run_state_reset();
+    Startup_ResetGameGlobals();
+}

@@ -1,0 +1,18 @@
+#include "engine/run/run_start.h"
+
+#include "engine/base/frame_timer.h"
+#include "engine/data/game_options.h"
+#include "engine/event/step_hooks.h"
+#include "engine/run/pacing_clock.h"
+#include "platform/window/game_window.h"
+
+void run_start() {
+    Timer_SetClock(pacing_now_us);
+}
+
+void run_install_freeze_check() {
+    frame_step_hooks().frozen = [] {
+        return GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr &&
+               !g_game_window.focus;
+    };
+}
