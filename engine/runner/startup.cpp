@@ -126,6 +126,7 @@ bool Startup_EarlyInit() {
     // Installed at static start-up already; naming them here keeps them in every program that starts.
     base_out_of_memory_set_handler(out_of_memory_handler);
     error_report_hooks_install();
+    skeleton_hooks_install();
     constants_register_builtin();
     run_state_reset();
     Startup_ResetGameGlobals();

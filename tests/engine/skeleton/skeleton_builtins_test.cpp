@@ -22,7 +22,7 @@ protected:
         Sprite_Reset();
         Object_Add(0, "obj", -1);
         auto sprite = std::make_unique<CSprite>();
-        sprite->skeleton = LoadHero();
+        sprite->skeleton = HeroForSprite();
         ASSERT_TRUE(sprite->skeleton->is_loaded());
         sprite->kind = kSpriteKindSkeleton;
         sprite->frame_count = kSkeletonFrameCount;

@@ -58,7 +58,7 @@ TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     place(0, 0, 100, 50);
     Load();
     auto sprite = std::make_unique<CSprite>();
-    sprite->skeleton = LoadHero();
+    sprite->skeleton = HeroForSprite();
     ASSERT_TRUE(sprite->skeleton->is_loaded());
     sprite->kind = kSpriteKindSkeleton;
     sprite->frame_count = kSkeletonFrameCount;
