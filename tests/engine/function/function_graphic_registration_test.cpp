@@ -11,13 +11,13 @@
 #include "engine/data/game_header.h"
 #include "engine/font/text_state_builtins.h"
 #include "engine/function/function_draw_resource.h"
-#include "engine/function/function_skeleton.h"
 #include "engine/function/function_texture.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/room/tile_builtins.h"
 #include "engine/runner/startup.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Skeleton animation built-ins: the calling instance's skeleton state, and drawing and listing
-// by skeleton sprite.
-#include "engine/function/function_skeleton.h"
+// by skeleton sprite. Also what the skeletons below reach of instances, events and the room in play.
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,6 @@
 #include "engine/object/event_types.h"
 #include "engine/object/instance.h"
 #include "engine/object/room_in_play.h"
-#include "engine/room/room.h"
 #include "engine/skeleton/skeleton_instance_hooks.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
