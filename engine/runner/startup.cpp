@@ -19,6 +19,7 @@
 #include "engine/runner/runner_state.h"
 #include "engine/runner/splash.h"
 #include "engine/script_object/js_math.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/support/support_start.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/window/game_window.h"
@@ -35,6 +36,7 @@ bool Startup_EarlyInit() {
     highscore_init();
     Path_Init();
     event_start();
+    skeleton_hooks_install();
     Particle_Init();
     builtin_variables_init();
     debug_start();

@@ -7,7 +7,6 @@
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
-#include "engine/event/event_dispatch.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/skeleton/skeleton_state.h"
@@ -103,7 +102,8 @@ void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey
     const int32_t map = ds_map_from_pairs(pairs, 5);
     const int32_t saved = g_code.event_data_map;
     g_code.event_data_map = map;
-    perform_event_on_instance(instance, instance, EV_OTHER, kEventAnimation);
+    if (g_skeleton.hooks.perform_other_event != nullptr)
+        g_skeleton.hooks.perform_other_event(instance, kEventAnimation);
     {
         DsLock lock;
         ds_map_free_slot(map);
@@ -411,9 +411,10 @@ void CSkeletonInstance::apply_pose(int32_t frame, float x, float y, float xscale
     }
     if (!changed && instance == nullptr) return;
     if (instance != nullptr) {
-        perform_event_on_instance(instance, instance, EV_OTHER, kEventPose);
+        const SkeletonInstanceHooks& hooks = g_skeleton.hooks;
+        if (hooks.perform_other_event != nullptr) hooks.perform_other_event(instance, kEventPose);
         // The handler may have dropped this state (a new sprite): touch nothing of it then.
-        if (instance->skeleton.get() != this) return;
+        if (hooks.held_by != nullptr && hooks.held_by(instance) != this) return;
     }
     pose_->update_world_transform();
     bounds_.update(*pose_);

@@ -17,7 +17,6 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
-#include "engine/object/room_in_play.h"
 #include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_state.h"
@@ -32,6 +31,11 @@ constexpr uint8_t kScrambleSeed = 0x3B;
 
 uint8_t NextKey(uint8_t key) {
     return uint8_t(key * 5 + 17);
+}
+
+CSkeletonInstance* StateOf(CInstance* instance) {
+    const auto state_of = g_skeleton.hooks.state_of;
+    return instance != nullptr && state_of != nullptr ? state_of(instance) : nullptr;
 }
 
 // A texture from PNG bytes; -1 when they do not decode.
@@ -136,7 +140,8 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 
 double skeleton_fps() {
     if (GameHeader().layerMode) return Timer_GetFps();
-    return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
+    const auto room_speed = g_skeleton.hooks.room_speed;
+    return room_speed != nullptr ? room_speed() : 30.0;
 }
 
 CSkeletonSprite::~CSkeletonSprite() {
@@ -306,7 +311,7 @@ void CSkeletonSprite::draw_bounds(const SkeletonBounds& bounds) {
 void CSkeletonSprite::draw(const char* animation, const char* skin, int32_t frame, float x, float y,
                            float xscale, float yscale, float angle, int32_t colour, float alpha,
                            CInstance* instance) const {
-    CSkeletonInstance* state = instance != nullptr ? instance->get_skeleton() : nullptr;
+    CSkeletonInstance* state = StateOf(instance);
     std::unique_ptr<CSkeletonInstance> temporary;
     if (state == nullptr) {
         temporary = std::make_unique<CSkeletonInstance>(*this);
@@ -366,7 +371,7 @@ void CSkeletonSprite::draw_frame(int32_t frame, float x, float y, float xscale, 
                                  int32_t colour, float alpha) const {
     CInstance* instance = g_skeleton.current_instance != nullptr ? g_skeleton.current_instance
                                                                  : g_sprite.current_drawing_instance;
-    CSkeletonInstance* state = instance != nullptr ? instance->get_skeleton() : nullptr;
+    CSkeletonInstance* state = StateOf(instance);
     if (state == nullptr) {
         draw(nullptr, nullptr, frame, x, y, xscale, yscale, angle, colour, alpha, nullptr);
         return;
@@ -379,3 +384,34 @@ void CSkeletonSprite::draw_frame(int32_t frame, float x, float y, float xscale, 
     if (state->draw_collision) draw_bounds(state->bounds());
     g_skeleton.current_instance = saved;
 }
+
+void skeleton_sprite_hooks_install() {
+    SpriteSkeletonHooks& hooks = sprite_skeleton_hooks();
+    hooks.load_data = [](const uint8_t* json, uint32_t json_length, uint32_t atlas_length,
+                         uint32_t image_length, uint32_t page_width, uint32_t page_height,
+                         std::string* error) {
+        SkeletonSpriteOwner skeleton(new CSkeletonSprite);
+        if (skeleton->load_from_data(json, json_length, atlas_length, image_length, page_width, page_height))
+            return skeleton;
+        *error = skeleton->error();
+        return SkeletonSpriteOwner();
+    };
+    hooks.load_file = [](const char* path) {
+        SkeletonSpriteOwner skeleton(new CSkeletonSprite);
+        return skeleton->load_from_file(path) ? std::move(skeleton) : SkeletonSpriteOwner();
+    };
+    hooks.release = [](CSkeletonSprite* skeleton) { delete skeleton; };
+    hooks.draw_frame = [](const CSkeletonSprite& skeleton, int32_t frame, float x, float y, float xscale,
+                          float yscale, float angle, int32_t colour, float alpha) {
+        skeleton.draw_frame(frame, x, y, xscale, yscale, angle, colour, alpha);
+    };
+}
+
+namespace {
+
+[[maybe_unused]] const bool g_sprite_hooks_installed = [] {
+    skeleton_sprite_hooks_install();
+    return true;
+}();
+
+}  // namespace

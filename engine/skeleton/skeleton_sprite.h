@@ -14,14 +14,9 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"
 #include "engine/skeleton/skeleton_state.h"
+#include "engine/sprite/sprite.h"
 
 class CInstance;
-class CSprite;
-struct SpriteBox;
-
-constexpr int32_t kSpriteKindSkeleton = 2;
-// The frame count of a skeleton sprite: its frames are poses, without end.
-constexpr int32_t kSkeletonFrameCount = 2147483647;
 
 // The reversible scramble of the stored texts: each byte is raised (modulo 256) by the next byte
 // of a key stream that starts afresh for each text.
@@ -31,6 +26,9 @@ void skeleton_unscramble(uint8_t* text, size_t length);
 // The frame rate that turns animation time into frames: the frame timer's rate in the layer room
 // model, else the current room's speed, or 30 without a room.
 double skeleton_fps();
+
+// Lets the sprites load, draw and free skeleton sprites (done at static start-up as well).
+void skeleton_sprite_hooks_install();
 
 // Makes an instance the current skeleton instance for a scope and restores the previous one.
 class CurrentSkeletonScope {

@@ -9,7 +9,6 @@
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/bitmap32.h"
-#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/vector_sprite.h"
 
 namespace {

@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "engine/graphics/texture_page.h"
+#include "engine/sprite/sprite_skeleton_hooks.h"
 
 class CBitmap32;
 class ChunkReader;
-class CSkeletonSprite;
 class TBitmap;
 class IBitmapLoader;
 struct VectorInstance;
 struct VectorSprite;
 struct VectorStyle;
+
+constexpr int32_t kSpriteKindSkeleton = 2;
+// The frame count of a skeleton sprite: its frames are poses, without end.
+constexpr int32_t kSkeletonFrameCount = 2147483647;
 
 // Inclusive box in frame or room pixels.
 struct SpriteBox {
@@ -181,8 +185,8 @@ public:
     const uint8_t* packed_masks = nullptr;  // in the game data
     float speed = 30.0f;
     int32_t speed_type = 0;
-    int32_t kind = 0;                           // 0 bitmap, 1 vector, 2 skeleton
-    std::unique_ptr<CSkeletonSprite> skeleton;  // a skeleton sprite's atlas and data
+    int32_t kind = 0;              // 0 bitmap, 1 vector, 2 skeleton
+    SkeletonSpriteOwner skeleton;  // a skeleton sprite's atlas and data
     bool vector_from_data = false;
     std::unique_ptr<VectorSprite> vector_data;  // styles, frames and masks of a vector sprite
 

@@ -11,8 +11,8 @@
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
-#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_skeleton_hooks.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
                                         yscale, angle, colour, alpha);
     if (sprite.kind == kSpriteKindSkeleton) {
         if (sprite.skeleton != nullptr)
-            sprite.skeleton->draw_frame(frame, x, y, xscale, yscale, angle, colour, alpha);
+            sprite_skeleton_hooks().draw_frame(*sprite.skeleton, frame, x, y, xscale, yscale, angle, colour,
+                                               alpha);
         return;
     }
     if (sprite.kind != 0) return;
@@ -87,7 +88,8 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
                                         -1, 1);
     if (sprite.kind == kSpriteKindSkeleton) {
-        if (sprite.skeleton != nullptr) sprite.skeleton->draw_frame(frame, x, y, 1, 1, 0, -1, 1);
+        if (sprite.skeleton != nullptr)
+            sprite_skeleton_hooks().draw_frame(*sprite.skeleton, frame, x, y, 1, 1, 0, -1, 1);
         return;
     }
     if (sprite.kind != 0) return;

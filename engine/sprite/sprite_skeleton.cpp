@@ -1,12 +1,13 @@
 // Skeleton sprites in the sprite table: the kind-2 entry of the sprite chunk and ".json" files.
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "engine/code/consoles.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_header.h"
-#include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
+#include "engine/sprite/sprite_state.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ uint32_t ReadU32(const uint8_t* at) {
 
 }  // namespace
 
+SpriteSkeletonHooks& sprite_skeleton_hooks() {
+    return g_sprite.skeleton_hooks;
+}
+
+void SkeletonSpriteRelease::operator()(CSkeletonSprite* skeleton) const {
+    // Only the hooks make skeletons, so a skeleton means they are set.
+    sprite_skeleton_hooks().release(skeleton);
+}
+
 std::unique_ptr<CSprite> CSprite::LoadSkeleton(ChunkReader& reader, uint32_t offset, size_t data) {
     if (!reader.Span(data, kSkeletonWords)) return nullptr;
     const uint64_t texts = uint64_t(reader.U32(data + 4)) + reader.U32(data + 8) + reader.U32(data + 12);
@@ -33,10 +43,14 @@ std::unique_ptr<CSprite> CSprite::LoadSkeleton(ChunkReader& reader, uint32_t off
 bool CSprite::load_skeleton_entry(const uint8_t* data) {
     page_entries.clear();
     frame_count = 0;
-    auto s = std::make_unique<CSkeletonSprite>();
-    if (!s->load_from_data(data + kSkeletonWords, ReadU32(data + 4), ReadU32(data + 8), ReadU32(data + 12),
-                           ReadU32(data + 16), ReadU32(data + 20))) {
-        DebugConsole.Output("Skeleton sprite refused: %s\n", s->error().c_str());
+    const SpriteSkeletonHooks& hooks = sprite_skeleton_hooks();
+    if (hooks.load_data == nullptr) return true;
+    std::string error;
+    SkeletonSpriteOwner s =
+        hooks.load_data(data + kSkeletonWords, ReadU32(data + 4), ReadU32(data + 8), ReadU32(data + 12),
+                        ReadU32(data + 16), ReadU32(data + 20), &error);
+    if (s == nullptr) {
+        DebugConsole.Output("Skeleton sprite refused: %s\n", error.c_str());
         return true;
     }
     skeleton = std::move(s);
@@ -50,8 +64,10 @@ bool CSprite::load_skeleton_file(const char* path) {
     static const char kExtension[] = ".json";
     for (size_t i = 0; i < 5; ++i)
         if (std::tolower(static_cast<unsigned char>(path[n - 5 + i])) != kExtension[i]) return false;
-    auto s = std::make_unique<CSkeletonSprite>();
-    if (!s->load_from_file(path)) return false;
+    const SpriteSkeletonHooks& hooks = sprite_skeleton_hooks();
+    if (hooks.load_file == nullptr) return false;
+    SkeletonSpriteOwner s = hooks.load_file(path);
+    if (s == nullptr) return false;
     const char* const kept_name = name;
     const int32_t kept_index = index;
     clear();

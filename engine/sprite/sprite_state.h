@@ -49,6 +49,8 @@ struct SpriteState {
     // The instance whose draw is in progress, null otherwise.
     CInstance* current_drawing_instance = nullptr;
     VectorDrawState vector;
+    // Wiring rather than state: the reset keeps it.
+    SpriteSkeletonHooks skeleton_hooks;
 };
 extern SpriteState g_sprite;
 

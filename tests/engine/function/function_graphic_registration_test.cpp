@@ -12,13 +12,13 @@
 #include "engine/font/text_state_builtins.h"
 #include "engine/function/function_draw_resource.h"
 #include "engine/function/function_resource_texture.h"
-#include "engine/function/function_skeleton.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/surface_builtins.h"
 #include "engine/graphics/texture_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/room/tile_builtins.h"
 #include "engine/runner/builtin_registration.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 
 namespace {
 

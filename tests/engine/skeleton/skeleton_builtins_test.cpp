@@ -1,8 +1,8 @@
 // The skeleton built-ins on an instance whose sprite is the test skeleton.
 #include <gtest/gtest.h>
 
-#include "engine/function/function_skeleton.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_list.h"
@@ -22,7 +22,7 @@ protected:
         Sprite_Reset();
         Object_Add(0, "obj", -1);
         auto sprite = std::make_unique<CSprite>();
-        sprite->skeleton = LoadHero();
+        sprite->skeleton = HeroForSprite();
         ASSERT_TRUE(sprite->skeleton->is_loaded());
         sprite->kind = kSpriteKindSkeleton;
         sprite->frame_count = kSkeletonFrameCount;

@@ -96,7 +96,7 @@ TEST_F(SkeletonDrawTest, CollisionShapesTakeTheDrawColour) {
 TEST_F(SkeletonDrawTest, SpriteDrawingPosesTheFrame) {
     CSprite sprite;
     sprite.kind = kSpriteKindSkeleton;
-    sprite.skeleton = LoadHero();
+    sprite.skeleton = HeroForSprite();
     sprite.frame_count = kSkeletonFrameCount;
     SpriteDraw(sprite, 15, 100, 250, 1, 1, 0, int32_t(kWhite), 1);  // frame 15 of "swing"
     Check({{100, 220, kGreen}, {130, 250, kBlack}}, "frame 15");

@@ -47,24 +47,32 @@ void OnPose(CInstance* self, CInstance*) {
     self->get_skeleton()->pose()->bones[0].y = 5;  // the root 5 up, in skeleton space
 }
 
-class SkeletonEventsTest : public RoomFlowTest {};
+class SkeletonEventsTest : public RoomFlowTest {
+protected:
+    // One instance of obj_hero in a loaded room, showing the hero skeleton, with these handlers of
+    // its other events 58 and 59 (none for a null one).
+    CInstance* HeroInRoom(EventRoutine on_pose, EventRoutine on_animation) {
+        object("obj_hero");
+        on(0, EV_OTHER, 58, on_pose);
+        if (on_animation != nullptr) on(0, EV_OTHER, 59, on_animation);
+        room("rm");
+        place(0, 0, 100, 50);
+        Load();
+        auto sprite = std::make_unique<CSprite>();
+        sprite->skeleton = HeroForSprite();
+        EXPECT_TRUE(sprite->skeleton->is_loaded());
+        sprite->kind = kSpriteKindSkeleton;
+        sprite->frame_count = kSkeletonFrameCount;
+        const int32_t hero = Sprite_Append(std::move(sprite));
+        CInstance* self = active().at(0);
+        self->set_sprite_index(hero);
+        return self;
+    }
+};
 
 TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     seen().clear();
-    object("obj_hero");
-    on(0, EV_OTHER, 58, &OnPose);
-    on(0, EV_OTHER, 59, &OnAnimationEvent);
-    room("rm");
-    place(0, 0, 100, 50);
-    Load();
-    auto sprite = std::make_unique<CSprite>();
-    sprite->skeleton = LoadHero();
-    ASSERT_TRUE(sprite->skeleton->is_loaded());
-    sprite->kind = kSpriteKindSkeleton;
-    sprite->frame_count = kSkeletonFrameCount;
-    const int32_t hero = Sprite_Append(std::move(sprite));
-    CInstance* self = active().at(0);
-    self->set_sprite_index(hero);
+    CInstance* self = HeroInRoom(&OnPose, &OnAnimationEvent);
     EXPECT_EQ(self->get_image_number(), 60);  // 1 s at the room speed of 60
 
     // As drawing the instance's frame poses it (a third of a second: past the event at 0.25 s).
@@ -88,6 +96,24 @@ TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     pose(20);  // the same frame: posed again for the instance, no new animation event
     EXPECT_EQ(event_log().size(), 2u);
     EXPECT_EQ(seen().size(), 1u);
+    Sprite_Reset();
+}
+
+// A pose handler that gives the instance a plain sprite frees the state being posed.
+void OnPoseTakePlainSprite(CInstance* self, CInstance*) {
+    LogEvent(self, nullptr);
+    self->set_sprite_index(Sprite_Append(std::make_unique<CSprite>()));
+}
+
+TEST_F(SkeletonEventsTest, PosingStopsWhenThePoseEventDropsTheState) {
+    CInstance* self = HeroInRoom(&OnPoseTakePlainSprite, nullptr);
+    {
+        const CurrentSkeletonScope scope(self);
+        self->get_skeleton()->apply_pose(20, self->x, self->y, 1, 1, 0, self);
+    }
+    ASSERT_EQ(event_log().size(), 1u);
+    EXPECT_EQ(event_log()[0], "7.58@obj_hero:" + std::to_string(self->id));
+    EXPECT_EQ(self->get_skeleton(), nullptr);  // the plain sprite has no skeleton
     Sprite_Reset();
 }
 

@@ -67,3 +67,8 @@ inline std::unique_ptr<CSkeletonSprite> LoadFixtureSkeleton(const char* json_nam
 inline std::unique_ptr<CSkeletonSprite> LoadHero(std::vector<uint8_t>* keep = nullptr) {
     return LoadFixtureSkeleton("hero.json", keep);
 }
+
+// The hero as a sprite of the table holds it.
+inline SkeletonSpriteOwner HeroForSprite() {
+    return SkeletonSpriteOwner(LoadHero().release());
+}

@@ -36,3 +36,7 @@ BUILTIN_ROUTINE(skeleton_slot_data);
 
 struct BuiltinContext;
 void register_skeleton_functions(const BuiltinContext& builtins);
+
+// Lets the skeletons reach the instances, their events and the room in play, and the sprites the
+// skeleton sprites (done at static start-up as well).
+void skeleton_hooks_install();

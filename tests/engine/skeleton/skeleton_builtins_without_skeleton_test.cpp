@@ -1,5 +1,5 @@
 // Skeleton built-ins answer as they do for instances and sprites without skeleton data.
-#include "engine/function/function_skeleton.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 
 #include "engine/code/consoles.h"
 #include "tests/engine/function/builtin_call.h"

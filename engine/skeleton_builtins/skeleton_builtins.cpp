@@ -1,6 +1,6 @@
 // Skeleton animation built-ins: the calling instance's skeleton state, and drawing and listing
-// by skeleton sprite.
-#include "engine/function/function_skeleton.h"
+// by skeleton sprite. Also what the skeletons below reach of instances, events and the room in play.
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 
 #include <string>
 #include <vector>
@@ -10,8 +10,11 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/object/event_types.h"
 #include "engine/object/instance.h"
-#include "engine/room/room.h"
+#include "engine/object/room_in_play.h"
+#include "engine/skeleton/skeleton_instance_hooks.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -348,3 +351,27 @@ void register_skeleton_functions(const BuiltinContext& builtins) {
     };
     add_builtins(builtins, kEntries);
 }
+
+void skeleton_hooks_install() {
+    skeleton_sprite_hooks_install();
+    SkeletonInstanceHooks& hooks = skeleton_instance_hooks();
+    hooks.state_of = [](CInstance* instance) { return instance->get_skeleton(); };
+    hooks.held_by = [](const CInstance* instance) -> const CSkeletonInstance* {
+        return instance->skeleton.get();
+    };
+    hooks.perform_other_event = [](CInstance* instance, int32_t subtype) {
+        perform_event_on_instance(instance, instance, EV_OTHER, subtype);
+    };
+    hooks.room_speed = [] {
+        return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
+    };
+}
+
+namespace {
+
+[[maybe_unused]] const bool g_skeleton_hooks_installed = [] {
+    skeleton_hooks_install();
+    return true;
+}();
+
+}  // namespace
