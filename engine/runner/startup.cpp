@@ -39,6 +39,7 @@
 #include "engine/graphics/d3d_builtins.h"
 #include "engine/graphics/display_builtins.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/display_hooks_wiring.h"
 #include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/primitives_3d.h"
 #include "engine/graphics/shader_builtins.h"
@@ -121,6 +122,7 @@ void Startup_RouteBaseLog() {
 bool Startup_EarlyInit() {
     Startup_RouteBaseLog();
     DebugOverlay_InstallHooks();
+    display_hooks_install();
     Timer_SetClock(pacing_now_us);
     ProcessMessages_SetCloseHandler([] { g_event.run.running = 0; });
     // Installed at static start-up already; naming them here keeps them in every program that starts.
