@@ -24,10 +24,6 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {
-    ("engine/particle", "engine/room"): (
-        3,
-        "reads the room; shares the layer built-ins' helpers; places things on layers",
-    ),
     ("engine/skeleton", "engine/event"): (1, "performs events"),
     ("engine/skeleton", "engine/object"): (1, "reads the room in play (its speed, size, lists)"),
     ("engine/sprite", "engine/skeleton"): (3, "holds skeleton sprites"),
