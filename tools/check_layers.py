@@ -24,15 +24,6 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {
-    ("engine/io", "engine/graphics"): (
-        6,
-        "asks the display device; maps the GUI space; maps the window's views; controls the "
-        "window",
-    ),
-    ("engine/particle", "engine/room"): (
-        3,
-        "reads the room; shares the layer built-ins' helpers; places things on layers",
-    ),
 }
 
 

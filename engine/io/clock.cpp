@@ -10,7 +10,7 @@
 #include "engine/base/command_line.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/io_state.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/game_window.h"
@@ -134,7 +134,7 @@ void* window_handle() {
 }
 
 void* window_device() {
-    return &g_graphics.display_device;
+    return display_device_record();
 }
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
-#include "engine/graphics/display_device.h"
 #include "engine/io/clock.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/support/ds_mutex.h"
@@ -183,7 +183,7 @@ void dialog_show_next() {
 
 int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char* second, const char* third,
                      int kind) {
-    display_leave_fullscreen_for_dialog();
+    display_leave_fullscreen_before_dialog();
     auto* request = new DIALOG_REQ_CONTEXT(process, first, second, third, kind);
     const bool wasEmpty = g_io.dialogs.queue == nullptr;
     request->nextDialog = g_io.dialogs.queue;
@@ -262,7 +262,7 @@ DialogState& dialog_state() {
 
 bool get_string_direct(const char* caption, const char* prompt, const char* defaultText,
                        std::string* answer) {
-    display_leave_fullscreen_for_dialog();
+    display_leave_fullscreen_before_dialog();
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = prompt;
     g_io.dialogs.state.textBuffer = buffer_copy(defaultText);
@@ -272,7 +272,7 @@ bool get_string_direct(const char* caption, const char* prompt, const char* defa
 }
 
 bool show_question_direct(const char* caption, const char* text) {
-    display_leave_fullscreen_for_dialog();
+    display_leave_fullscreen_before_dialog();
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = text;
     return run_question();

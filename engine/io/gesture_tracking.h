@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/gui_space.h"
-#include "engine/graphics/window_views.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/gesture_records.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_dispatch.h"
@@ -56,14 +55,14 @@ inline const InputDispatchHooks& Hooks() {
 inline void AddUnder(std::vector<int32_t>& list, int32_t window_x, int32_t window_y, int32_t code) {
     if (Hooks().instancesUnder == nullptr) return;
     int room_x = 0, room_y = 0;
-    window_to_room_coords(window_x, window_y, &room_x, &room_y);
+    display_window_to_room(window_x, window_y, &room_x, &room_y);
     Hooks().instancesUnder(room_x, room_y, kGestureEventType, code, &list);
 }
 
 // A window point in GUI space.
 inline void Gui(int32_t x, int32_t y, float* gx, float* gy) {
     float m[16], g[16], sx, sy, ox, oy;
-    build_gui_transform(m, g, &sx, &sy, &ox, &oy);
+    display_build_gui_transform(m, g, &sx, &sy, &ox, &oy);
     *gx = std::floor(g[0] * float(x) + g[4] * float(y) + g[12]);
     *gy = std::floor(g[1] * float(x) + g[5] * float(y) + g[13]);
 }
@@ -71,9 +70,9 @@ inline void Gui(int32_t x, int32_t y, float* gx, float* gy) {
 inline void Room(int view, int32_t x, int32_t y, float* rx, float* ry) {
     int a = 0, b = 0;
     if (view >= 0)
-        window_to_room_in_view(view, x, y, &a, &b);
+        display_window_to_room_in_view(view, x, y, &a, &b);
     else
-        window_to_room_coords(x, y, &a, &b);
+        display_window_to_room(x, y, &a, &b);
     *rx = float(a);
     *ry = float(b);
 }

@@ -51,7 +51,7 @@ public:
     bool UsesDevice(int d) const override { return d == device; }
 
     void Follow() {
-        if (view == -2) view = view_index_at_window_point(sx, sy);
+        if (view == -2) view = display_view_at_window_point(sx, sy);
         if (!Down(device)) return;
         px = cx;
         py = cy;

@@ -130,7 +130,7 @@ public:
             CollectInstances(mid_x, mid_y,
                              {kGesturePinchIn, kGesturePinchOut, kGesturePinchStart, kGesturePinchEnd});
             start_distance = last_distance = SampleDistance(last[0], last[1]);
-            view = view_index_at_window_point(mid_x, mid_y);
+            view = display_view_at_window_point(mid_x, mid_y);
             RaiseScales(kGesturePinchStart, 1, 1);
             state = 1;
             return;
@@ -173,7 +173,7 @@ public:
             Midpoint(&pivot_x, &pivot_y);
             CollectInstances(pivot_x, pivot_y, {kGestureRotating, kGestureRotateStart, kGestureRotateEnd});
             start_angle = last_angle = LineAngle(last[0], last[1]);
-            view = view_index_at_window_point(pivot_x, pivot_y);
+            view = display_view_at_window_point(pivot_x, pivot_y);
             RaiseAngles(kGestureRotateStart, 0, 0);
             state = 1;
             return;

@@ -16,7 +16,9 @@ void io_state_reset() {
     gesture_reset();
     async_requests_clear();
     // The record holds an atomic and owning lists, which are rebuilt rather than assigned.
+    const DisplayHooks display = g_io.display;
     std::destroy_at(&g_io);
     std::construct_at(&g_io);
+    g_io.display = display;
     time_init();
 }

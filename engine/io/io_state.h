@@ -15,6 +15,7 @@
 
 #include "engine/io/async_request.h"
 #include "engine/io/dialogs.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/file_find.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gesture_records.h"
@@ -226,10 +227,12 @@ struct IoState {
     LoadSaveFields load_save;
     AsyncFields async;
     ClockFields clock;
+    // Filled at start-up; the reset keeps it.
+    DisplayHooks display;
 };
 
 extern IoState g_io;
 
 // Releases what the record holds (files, pads, virtual keys, asynchronous records, the INI file)
-// and puts it back to its starting values.
+// and puts it back to its starting values; the drawing side's hooks stay.
 void io_state_reset();

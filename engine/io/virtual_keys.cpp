@@ -10,7 +10,7 @@
 #include "engine/base/memory_manager.h"
 #include "engine/code/constants.h"
 #include "engine/code/value_conversions.h"
-#include "engine/graphics/gui_space.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
 
@@ -117,7 +117,7 @@ void IO_VirtualKeysClear() {
 
 void IO_VirtualKeysStep() {
     if (g_io.virtual_keys.slots == nullptr) return;
-    const float* n = GuiInverseMatrix();
+    const float* n = display_gui_inverse();
     SlotBits hits;
     for (PointerRecord& record : g_io.input.step_pointers) {
         if ((record.state & 0x80000000u) == 0) continue;

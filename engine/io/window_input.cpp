@@ -1,7 +1,7 @@
 #include "engine/io/window_input.h"
 
 #include "engine/data/game_options.h"
-#include "engine/graphics/window_control.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
@@ -41,7 +41,7 @@ public:
     }
     // Full screen switches when the game allows it; the keys still reach the game.
     void AltEnter() override {
-        if (GameOptions_Get().altEnter) window_set_fullscreen_direct(!window_get_fullscreen_direct());
+        if (GameOptions_Get().altEnter) display_set_fullscreen(!g_game_window.full_screen);
     }
     void Finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y) override {
         touch_handle_finger(phase, touch, finger, x, y);

@@ -7,10 +7,9 @@
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/particle/particle_layer_hooks.h"
 #include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
-#include "engine/room/layer_builtin_support.h"
-#include "engine/room/layer_model.h"
 
 // Arguments are read from the last to the first, so a wrong kind names the highest argument.
 #define I(n) arg_int32(args, n)
@@ -124,17 +123,18 @@ BUILTIN_ROUTINE(part_system_create) {
     result_set_real(result, part_system_create_direct());
 }
 BUILTIN_ROUTINE(part_system_create_layer) {
-    const CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[0]);
+    int32_t layer_id = -1;
+    const bool found = particle_layer_argument(&args[0], &layer_id);
     const bool persistent = argc > 1 && B(1);
-    result_set_real(result, layer != nullptr ? part_system_create_direct(layer->id, persistent) : -1);
+    result_set_real(result, found ? part_system_create_direct(layer_id, persistent) : -1);
 }
 BUILTIN_ROUTINE(part_system_get_layer) {
     result_set_real(result, part_system_get_layer_direct(I(0)));
 }
 BUILTIN_ROUTINE(part_system_layer) {
     result_set_real(result, -1);
-    if (const CRoomLayer* layer = layer_from_argument(layer_target_room(), &args[1]))
-        part_system_layer_direct(I(0), layer->id);
+    int32_t layer_id = -1;
+    if (particle_layer_argument(&args[1], &layer_id)) part_system_layer_direct(I(0), layer_id);
 }
 BUILTIN_ROUTINE(part_system_destroy) {
     part_system_destroy_direct(I(0));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/particle/particle_layer_hooks.h"
 #include "engine/particle/particle_system.h"
 
 struct TexturePageEntry;
@@ -35,8 +36,10 @@ struct ParticleState {
     void (*system_drawn)(int32_t system) = nullptr;
     ParticleEffectState effects;
     ParticleActionState actions;
+    // Filled at start-up; the reset keeps it.
+    ParticleLayerHooks layer_hooks;
 };
 extern ParticleState g_particle;
 
-// Back to the starting values.
+// Back to the starting values; the room's layer hooks stay.
 void particle_state_reset();

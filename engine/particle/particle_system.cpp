@@ -10,9 +10,10 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/colour.h"
+#include "engine/object/object_state.h"
 #include "engine/particle/particle_effects.h"
+#include "engine/particle/particle_layer_hooks.h"
 #include "engine/particle/particle_state.h"
-#include "engine/room/room.h"
 
 namespace {
 
@@ -24,27 +25,18 @@ bool LayerModel() {
     return GameHeader().layerMode;
 }
 
-CParticleElement* ElementFor(int32_t system) {
-    auto* e = new CParticleElement;
-    e->system = system;
-    return e;
-}
-
 // The system's element leaves the room in play (its dynamic layer too when left empty).
 void RemoveElement(CParticleSystem& s) {
-    if (s.element_id != -1) layer_remove_element(Run_Room, s.element_id, true, false);
+    if (s.element_id != -1) particle_remove_element(s.element_id);
     s.element_id = -1;
 }
 
 // A new element for the system on the layer when the room in play has it, else at its depth.
 void PlaceElement(int32_t system, CParticleSystem& s) {
     s.element_id = -1;
-    if (Run_Room == nullptr) return;
-    if (s.layer_id != -1)
-        if (CRoomLayer* layer = room_find_layer_by_id(Run_Room, s.layer_id))
-            s.element_id = layer_insert_element(Run_Room, layer, ElementFor(system), true);
-    if (s.element_id == -1)
-        s.element_id = layer_add_element_at_depth(Run_Room, int32_t(s.depth), ElementFor(system), true, true);
+    if (g_object.room_in_play == nullptr) return;
+    if (s.layer_id != -1) s.element_id = particle_add_on_layer(system, s.layer_id);
+    if (s.element_id == -1) s.element_id = particle_add_at_depth(system, int32_t(s.depth));
 }
 
 float UnitDraw() {
@@ -439,23 +431,22 @@ void ParticleType_FreeAll() {
 
 int32_t part_system_create_direct(int32_t layer_id, bool persistent) {
     if (!LayerModel()) return TakeSlot(g_particle.systems);
-    CRoomLayer* layer = nullptr;
+    bool on_layer = false;
+    int32_t layer_depth = 0;
     if (layer_id != -1) {
-        CRoom* room = layer_target_room();
-        layer = room != nullptr ? room_find_layer_by_id(room, layer_id) : nullptr;
-        if (layer == nullptr) return -1;
+        const TargetLayer where = particle_find_target_layer(layer_id, &layer_depth);
+        if (where == TargetLayer::kNoRoom || where == TargetLayer::kMissing) return -1;
         // A layer of another room: the system shows at depth 0 here until that room starts.
-        if (room != Run_Room) layer = nullptr;
+        on_layer = where == TargetLayer::kInRoomInPlay;
     }
     const int32_t system = TakeSlot(g_particle.systems);
     CParticleSystem& s = *g_particle.systems[size_t(system)];
     s.element_id = s.layer_id = -1;
-    s.element_id = layer != nullptr ? layer_insert_element(Run_Room, layer, ElementFor(system), true)
-                                    : layer_add_element_at_depth(Run_Room, 0, ElementFor(system), true, true);
+    s.element_id = on_layer ? particle_add_on_layer(system, layer_id) : particle_add_at_depth(system, 0);
     s.destroy_at_room_end = !persistent;
     if (layer_id != -1) {
         s.layer_id = layer_id;
-        if (layer != nullptr) s.depth = float(layer->depth);
+        if (on_layer) s.depth = float(layer_depth);
     }
     return system;
 }
@@ -495,13 +486,11 @@ void part_system_layer_direct(int32_t system, int32_t layer_id) {
     if (!LayerModel()) return;
     RemoveElement(*s);
     s->layer_id = layer_id;
-    CRoom* room = layer_target_room();
-    if (room == nullptr) return;
-    CRoomLayer* layer = room == Run_Room ? room_find_layer_by_id(room, layer_id) : nullptr;
-    if (layer != nullptr) s->element_id = layer_insert_element(room, layer, ElementFor(system), true);
-    if (s->element_id == -1)
-        s->element_id =
-            layer_add_element_at_depth(Run_Room, int32_t(s->depth), ElementFor(system), true, true);
+    int32_t layer_depth = 0;
+    const TargetLayer where = particle_find_target_layer(layer_id, &layer_depth);
+    if (where == TargetLayer::kNoRoom) return;
+    if (where == TargetLayer::kInRoomInPlay) s->element_id = particle_add_on_layer(system, layer_id);
+    if (s->element_id == -1) s->element_id = particle_add_at_depth(system, int32_t(s->depth));
 }
 
 int32_t part_system_get_layer_direct(int32_t system) {

@@ -7,6 +7,7 @@
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_start.h"
 #include "engine/event/event_start.h"
+#include "engine/graphics/display_hooks_wiring.h"
 #include "engine/io/highscore_table.h"
 #include "engine/io/io_start.h"
 #include "engine/particle/particle_draw.h"
@@ -34,6 +35,7 @@ bool Startup_EarlyInit() {
     code_start();
     support_start();
     highscore_init();
+    display_hooks_install();
     Path_Init();
     event_start();
     skeleton_hooks_install();

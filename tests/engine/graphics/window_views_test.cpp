@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/display_hooks_wiring.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/gui_space.h"
 #include "engine/graphics/surface.h"
+#include "engine/io/display_hooks.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
 #include "platform/window/game_window.h"
@@ -163,6 +166,26 @@ TEST_F(WindowViewsTest, WithoutViewsTheRoomIsStretchedOverTheWindow) {
     window_to_room_coords(100, 0, &rx, &ry);
     EXPECT_LT(rx, 0);
     EXPECT_EQ(view_index_at_window_point(100, 0), -1);
+}
+
+// Gestures and virtual keys map window points through the views and the GUI space the drawing side
+// keeps, and the reset of the input side's record keeps that wiring.
+TEST_F(WindowViewsTest, InputSideMapsThroughTheInstalledViewsAndGuiSpace) {
+    display_hooks_install();
+    io_state_reset();
+    Room(1000, 1000, {0, 1});
+    view_slot_set(0, 0, 0, 240, 320, 0, 0, 240, 320, 0, -1, -1);
+    view_slot_set(1, 0, 0, 120, 160, 500, 500, 120, 160, 0, -1, -1);
+    EXPECT_EQ(display_view_at_window_point(10, 10), 1);
+    int rx = 0, ry = 0;
+    display_window_to_room(10, 10, &rx, &ry);
+    EXPECT_EQ(rx, 510);
+    EXPECT_EQ(ry, 510);
+    display_window_to_room_in_view(0, 10, 10, &rx, &ry);
+    EXPECT_EQ(rx, 10);
+    EXPECT_EQ(ry, 10);
+    EXPECT_EQ(display_gui_inverse(), GuiInverseMatrix());
+    EXPECT_EQ(display_device_record(), &g_graphics.display_device);
 }
 
 class MouseRoomTest : public WindowViewsTest {

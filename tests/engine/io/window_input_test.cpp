@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/game_options.h"
+#include "engine/graphics/display_hooks_wiring.h"
 #include "engine/graphics/window_control.h"
 #include "platform/window/game_window.h"
 
@@ -91,6 +92,7 @@ SDL_Event KeyDown(SDL_Keycode key, uint16_t mod, uint8_t repeat = 0) {
 class AltEnterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        display_hooks_install();
         saved_ = g_game_window;
         g_game_window.full_screen = false;
         g_game_window.resize_countdown = 0;

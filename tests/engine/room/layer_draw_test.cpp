@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
 #include "engine/code/function_table.h"
@@ -20,6 +22,7 @@
 #include "engine/room/layer_builtins.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
+#include "engine/room/room_state.h"
 #include "engine/sprite/vector_sprite.h"
 #include "tests/engine/room/room_draw_fixture.h"
 #include "tests/engine/sprite/vector_test_data.h"
@@ -387,6 +390,25 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->kind, kLayerParticle);
     EXPECT_EQ(layer->depth, -10);
+
+    // Aimed at the first room, the layer built-ins find its layers there, but a system shows in the
+    // room in play: at depth 0 when made, at its own depth when moved.
+    g_room.layers.target_room = 0;
+    EXPECT_EQ(CallReal("part_system_create_layer", {"nope"}), -1);
+    const double elsewhere = CallReal("part_system_create_layer", {"low"});
+    ASSERT_GE(elsewhere, 0);
+    EXPECT_EQ(CallReal("part_system_get_layer", {elsewhere}), 1);
+    const auto shown_at_depth = [](double system) {
+        CRoomLayer* on = nullptr;
+        room_find_element(Run_Room, ParticleSystem_Get(int32_t(system))->element_id, &on);
+        return on != nullptr ? on->depth : INT32_MIN;
+    };
+    EXPECT_EQ(shown_at_depth(elsewhere), 0);
+    part_system_depth_direct(int32_t(elsewhere), 7);
+    EXPECT_EQ(CallReal("part_system_layer", {elsewhere, "high"}), -1);
+    EXPECT_EQ(CallReal("part_system_get_layer", {elsewhere}), 2);
+    EXPECT_EQ(shown_at_depth(elsewhere), 7);
+    g_room.layers.target_room = -1;
     Particle_Init();
     Function_Free();
 }

@@ -1,0 +1,4 @@
+#pragma once
+// Fills the particle systems' layer hooks with the room's layer workers.
+
+void particle_layer_hooks_install();
