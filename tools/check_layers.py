@@ -23,8 +23,7 @@ PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"((engine|platform)/([a-z0-9_]+
 SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
-EXCEPTIONS = {
-}
+EXCEPTIONS = {}
 
 
 def read_order():
