@@ -83,7 +83,9 @@ struct FrameCount {
     }
 };
 
-// The image advance of one instance, inline in the update pass's walk.
+// The image advance of one instance, inline in the update pass's walk; without kHandlers no object
+// has an animation-end handler, and none is asked for.
+template <bool kHandlers = true>
 [[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
                                                  FrameCount& frames) {
     instance->image_index += instance->image_speed;
@@ -91,12 +93,31 @@ struct FrameCount {
     bool ran = false;
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
-        ran = animation_end.perform(instance);
+        if constexpr (kHandlers) ran = animation_end.perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
-        ran = animation_end.perform(instance);
+        if constexpr (kHandlers) ran = animation_end.perform(instance);
     }
     if (ran) frames.sprite = FrameCount::kNone;
+}
+
+// The update pass's walk of the active list: the previous place and path position, the image
+// advance, and whether any instance runs a time line or follows a path.
+template <bool kAnimationEndHandlers>
+void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
+    HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
+    FrameCount frames;
+    bool any_timeline = false, any_path = false;
+    for (CInstance* i : room->active.taking_next()) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+        i->path_positionprevious = i->path_position;
+        advance_image<kAnimationEndHandlers>(i, animation_end, frames);
+        any_timeline |= i->timeline_running;
+        any_path |= i->path_index >= 0;
+    }
+    any_timeline_out = any_timeline;
+    any_path_out = any_path;
 }
 
 }  // namespace
@@ -293,16 +314,12 @@ bool update_passes() {
     TimingMarkerScope marker(0xFF0000FF, "Update");
     CRoom* room = Run_Room;
     bool any_timeline = false, any_path = false;
-    HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
-    FrameCount frames;
-    for (CInstance* i : room->active.taking_next()) {
-        i->xprevious = i->x;
-        i->yprevious = i->y;
-        i->path_positionprevious = i->path_position;
-        advance_image(i, animation_end, frames);
-        any_timeline |= i->timeline_running;
-        any_path |= i->path_index >= 0;
-    }
+    // The per-event lists are built again whenever handlers are added, and without a handler none
+    // runs in the walk to add one.
+    if (object_list_for(EV_OTHER, EV_ANIMATION_END).empty())
+        update_instances<false>(room, any_timeline, any_path);
+    else
+        update_instances<true>(room, any_timeline, any_path);
     room_update_layers(room);
     HandleStep(1);
     if (check()) return false;

@@ -56,6 +56,28 @@ TEST_F(InstancePassesTest, TheImageWrapsIntoTheFramesWithTheInheritedAnimationEn
     EXPECT_EQ(event_log(), expected);
 }
 
+// With no animation-end handler in the game the images wrap all the same, forward and back.
+TEST_F(InstancePassesTest, ImagesWrapWhenNoObjectHasAnAnimationEnd) {
+    const int32_t sprite = FourFrames();
+    object("obj_anim").sprite = sprite;
+    on(0, EV_OTHER, EV_END_OF_PATH);
+    room("rm");
+    place(0, 0);
+    place(0, 0);
+    Load();
+    CInstance* forward = active()[0];
+    CInstance* back = active()[1];
+    forward->image_speed = 1;
+    forward->image_index = 3;
+    back->image_speed = -1;
+    back->image_index = 0;
+    event_log().clear();
+    DoAStep();
+    EXPECT_FLOAT_EQ(forward->image_index, 0);
+    EXPECT_FLOAT_EQ(back->image_index, 3);
+    EXPECT_TRUE(event_log().empty());
+}
+
 void DeleteTheSprite(CInstance* self, CInstance* other) {
     LogEvent(self, other);
     sprite_delete_direct(self->sprite_index);
