@@ -203,7 +203,7 @@ void BoxMissTest::read(const CInstance* i, const CInstance* other) {
     // box misses when x + dx + w - 0.5 < left or x + dx - 0.5 > right.
     const int64_t low_x = other->bbox_left - dx - w, high_x = other->bbox_right - dx;
     const int64_t low_y = other->bbox_top - dy - h, high_y = other->bbox_bottom - dy;
-    // A float holds n + 0.5 exactly while n is below 2^23 in size.
+    // A float holds n + 0.5 exactly while n is below 2^23 in size; the bounds stay below 2^22.
     constexpr int64_t kExact = int64_t(1) << 22;
     const auto exact = [](int64_t v) { return v > -kExact && v < kExact; };
     if (!exact(low_x) || !exact(high_x) || !exact(low_y) || !exact(high_y)) return;

@@ -85,7 +85,7 @@ struct FrameCount {
 
 // The image advance of one instance, inline in the update pass's walk; without kHandlers no object
 // has an animation-end handler, and none is asked for.
-template <bool kHandlers = true>
+template <bool kHandlers>
 [[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
                                                  FrameCount& frames) {
     instance->image_index += instance->image_speed;
@@ -147,11 +147,6 @@ void UpdateActiveLists() {
     InstanceStore::apply_activations();
     if (!InstanceStore::object_changes().empty()) InstanceStore::apply_object_changes();
     if (InstanceStore::depth_changes_pending()) InstanceStore::apply_depth_changes();
-}
-
-void update_image_index(CInstance* instance, HandlerCache& animation_end) {
-    FrameCount frames;
-    advance_image(instance, animation_end, frames);
 }
 
 void HandleAlarm() {

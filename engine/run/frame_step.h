@@ -7,7 +7,6 @@
 #include "engine/event/step_hooks.h"
 
 class CInstance;
-class HandlerCache;
 
 // A debug-timing marker open for the life of the scope; with a profiler section (0 or more) it is
 // also that section's profiler marker while the frame is profiled.
@@ -24,9 +23,6 @@ private:
 
 void DoAStep();
 void UpdateActiveLists();
-// Advances the image by image_speed, wrapping it into the frames with the animation-end event
-// (found through the pass's cache).
-void update_image_index(CInstance* instance, HandlerCache& animation_end);
 void HandleAlarm();
 // kind: 0 step, 1 begin step, 2 end step.
 void HandleStep(int32_t kind);

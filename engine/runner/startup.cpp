@@ -26,10 +26,6 @@
 #include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
 
-void Startup_RouteBaseLog() {
-    code_route_base_log();
-}
-
 bool Startup_EarlyInit() {
     // The areas in their order; none of these steps reads what a later one sets.
     code_start();

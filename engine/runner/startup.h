@@ -1,13 +1,8 @@
 #pragma once
 // The start-up sequence between the entry point and the main loop.
 
-// The built-ins' registration, which the loader runs during start-up.
-#include "engine/runner/builtin_registration.h"
-
 struct GameDescriptor;
 
-// Sends the base code's messages to the debug console (the first step of Startup_EarlyInit).
-void Startup_RouteBaseLog();
 // The areas' start-up before the game data is read, lowest first; always true.
 bool Startup_EarlyInit();
 // Banner, loading, window, graphics, input, splash, first frame, VM, PrepareGame. A failed step

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/runner/startup.h"
+#include "engine/code/code_start.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(BaseReport, MessagesGoToStandardErrorUntilStartUpRoutesThem) {
     } cases[] = {{false, "", "free 5\n"}, {true, "free 5\n", ""}};
     for (const auto& c : cases) {
         if (c.routed)
-            Startup_RouteBaseLog();
+            code_route_base_log();
         else
             base_log_set_sink(nullptr);
         testing::internal::CaptureStdout();

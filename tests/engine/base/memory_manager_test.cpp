@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runner/startup.h"
+#include "engine/code/code_start.h"
 
 namespace {
 
 // Messages reach the debug console, on standard output, as they do once the program has started.
 std::string CaptureTotal() {
-    Startup_RouteBaseLog();
+    code_route_base_log();
     testing::internal::CaptureStdout();
     MemReportTotal();
     return testing::internal::GetCapturedStdout();
@@ -122,7 +122,7 @@ TEST(MemoryManagerTest, ForeignPointersAreNeverReadBeforeTheirStart) {
     ASSERT_NE(foreign, nullptr);
     *foreign = 'f';
     EXPECT_FALSE(MemIsAllocated(foreign));
-    Startup_RouteBaseLog();
+    code_route_base_log();
     testing::internal::CaptureStdout();
     EXPECT_EQ(MemRealloc(foreign, 64, __FILE__, __LINE__), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),

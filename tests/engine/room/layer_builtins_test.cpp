@@ -16,7 +16,7 @@
 #include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_state.h"
-#include "engine/runner/startup.h"
+#include "engine/runner/builtin_registration.h"
 #include "tests/engine/code/error_capture.h"
 #include "tests/engine/function/builtin_call.h"
 
