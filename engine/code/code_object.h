@@ -85,6 +85,16 @@ public:
     CodeRunScope(const CodeRunScope&) = delete;
     CodeRunScope& operator=(const CodeRunScope&) = delete;
     bool outermost() const { return outermost_; }
+    // One routine run inside the scope, as code_run_routine runs it in a scope of its own; the
+    // call-stack head is back where the scope found it afterwards, so runs can follow each other.
+    void run(EventRoutine routine, CInstance* self, CInstance* other) {
+        try {
+            routine(self, other);
+        } catch (const ScriptAbort&) {
+            if (!outermost_) throw;
+        }
+        g_code.compiled_call_stack = saved_head_;
+    }
 
 private:
     CompiledCallRecord* saved_head_;
@@ -94,11 +104,7 @@ private:
 // The routine's run in its code-run scope: a fatal error unwinds to the outermost run.
 inline void code_run_routine(EventRoutine routine, CInstance* self, CInstance* other) {
     CodeRunScope scope;
-    try {
-        routine(self, other);
-    } catch (const ScriptAbort&) {
-        if (!scope.outermost()) throw;
-    }
+    scope.run(routine, self, other);
 }
 
 // The run of code_execute_event inside its profiler marker, for a profiled frame.

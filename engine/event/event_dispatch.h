@@ -87,29 +87,37 @@ inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstanc
 }
 
 // perform_resolved_on_instance over a run of the resolved object's instances, one after another:
-// the event's scope (the nesting level and the saved event) is entered at the first instance that
-// runs the compiled routine and kept for the next ones, each of which sets the event again; it is
-// left when the run ends or an instance takes the full path.
+// the event's scope (the nesting level and the saved event) and the code run's scope are entered
+// at the first instance that runs the compiled routine and kept for the next ones, each of which
+// sets the event again and starts from the call-stack head the run started at; they are left when
+// the run ends or an instance takes the full path (which also serves a profiled frame).
 class ResolvedEventRun {
 public:
     explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
     void perform(CInstance* instance) {
-        if (resolved_runs_compiled(resolved_, instance) &&
-            (scope_ || g_event.dispatch.depth < kMaxEventDepth)) {
-            if (scope_)
+        if (resolved_runs_compiled(resolved_, instance) && !g_base.profile.frame &&
+            g_base.command_line.options.codeExecution &&
+            (scopes_ || g_event.dispatch.depth < kMaxEventDepth)) {
+            if (scopes_)
                 ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
             else
-                scope_.emplace(resolved_.holder, resolved_.type, resolved_.found_subtype);
-            code_execute_event(resolved_.routine, resolved_.code_index, instance, instance);
+                scopes_.emplace(resolved_);
+            g_code.errors.channel.occurred = false;
+            scopes_->code.run(resolved_.routine, instance, instance);
             return;
         }
-        scope_.reset();
+        scopes_.reset();
         perform_resolved_in_full(resolved_, instance);
     }
 
 private:
+    struct Scopes {
+        explicit Scopes(const ResolvedEvent& r) : event(r.holder, r.type, r.found_subtype) {}
+        EventNestScope event;
+        CodeRunScope code;
+    };
     ResolvedEvent resolved_;
-    std::optional<EventNestScope> scope_;
+    std::optional<Scopes> scopes_;
 };
 
 // The handlers of one event for the objects met in a pass whose instances come in any order: each

@@ -227,7 +227,9 @@ private:
     const detail::RecordPlace* whole_place() const {
         if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_interpreter.names.record_place_count)
             return nullptr;
-        return &g_interpreter.names.record_places[record_];
+        const detail::RecordPlace* place = &g_interpreter.names.record_places[record_];
+        if (place == nullptr) __builtin_unreachable();  // the table is there when it has records
+        return place;
     }
     // The float field of self's or other's built-in read or written whole, else an empty one: the
     // one the record named where the code was compiled, or else the one bound to it at start-up.
@@ -238,26 +240,43 @@ private:
         const detail::RecordPlace* place = whole_place();
         return place != nullptr ? place->field : InstanceFloatField{};
     }
+    // The slot of user variable `user_slot` of self or the global object when it has one; never
+    // adds one.
+    bool held_slot_of(int32_t user_slot, ScriptValue*& out) const {
+        VQObjectBase* owner =
+            mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_code.global_object : nullptr);
+        return owner != nullptr && owner->find_held_slot(user_slot, out);
+    }
     // The slot of a whole user variable of self or the global object when it has one, else null;
     // never adds one.
     ScriptValue* held_user_slot() const {
         const detail::RecordPlace* place = whole_place();
-        if (place == nullptr || place->user_slot < 0) return nullptr;
-        VQObjectBase* owner =
-            mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_code.global_object : nullptr);
-        return owner != nullptr ? owner->held_slot(place->user_slot) : nullptr;
+        ScriptValue* slot;
+        return place != nullptr && place->user_slot >= 0 && held_slot_of(place->user_slot, slot) ? slot
+                                                                                                 : nullptr;
     }
     // The variable's real when it is a float field or a whole user variable of self or the global
-    // object holding a real (or, with bools, a bool), read in place; false otherwise.
+    // object holding a real (or, with bools, a bool), read in place; false otherwise. A record
+    // names a user variable or a built-in, never both: the user variable is looked for first.
     bool real_in_place(double& out, bool bools) const {
-        if (const InstanceFloatField field = float_field()) {
+        if (field_ != InstanceField::none) {
+            const InstanceFloatField field = float_field();
+            if (!field) return false;
             out = field.get(*instance_);
             return true;
         }
-        const ScriptValue* slot = held_user_slot();
-        if (slot == nullptr || !(bools ? value_compares_as_real(*slot) : slot->kind_of() == VALUE_REAL))
-            return false;
-        out = slot->real;
+        const detail::RecordPlace* place = whole_place();
+        if (place == nullptr) return false;
+        if (place->user_slot >= 0) {
+            ScriptValue* slot;
+            if (!held_slot_of(place->user_slot, slot) ||
+                !(bools ? value_compares_as_real(*slot) : slot->kind_of() == VALUE_REAL))
+                return false;
+            out = slot->real;
+            return true;
+        }
+        if (mode_ != kInstance || instance_ == nullptr || !place->field) return false;
+        out = place->field.get(*instance_);
         return true;
     }
     bool plain_real(double& out) const { return real_in_place(out, false); }

@@ -42,8 +42,15 @@ public:
     }
     // The slot when the object has it, else null; never adds one.
     ScriptValue* held_slot(int slot) {
+        ScriptValue* held;
+        return find_held_slot(slot, held) ? held : nullptr;
+    }
+    // The same as a test, the slot in `out` when the object has it.
+    bool find_held_slot(int slot, ScriptValue*& out) {
         const uint32_t at = layout == nullptr ? uint32_t(slot) : layout->local_of(slot);
-        return at < uint32_t(slot_capacity) ? &slots[at] : nullptr;
+        if (at >= uint32_t(slot_capacity)) return false;
+        out = &slots[at];
+        return true;
     }
     // The value a read of slot n sees. An object with a layout adds no slot: one it lacks reads as
     // unset. A plain object adds it, as a write would. Null for a negative n.
