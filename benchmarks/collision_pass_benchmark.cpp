@@ -82,7 +82,7 @@ public:
         GameData_Unload();
         InstanceStore::clear_ids();
         spatial_index_reset();
-        GameOptions_Get().spatialCollisions = false;
+        GameOptions_Get().spatial_collisions = false;
         g_event.run.pending_room = ROOM_NONE;
     }
 

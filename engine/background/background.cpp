@@ -47,7 +47,7 @@ std::unique_ptr<CBackground> CBackground::Load(ChunkReader& reader, uint32_t off
             return nullptr;
         }
     }
-    const bool layer = GameHeader().layerMode;
+    const bool layer = GameHeader().layer_mode;
     if (layer && reader.Span(offset, kEntrySize + 4) && reader.U32(offset + 20) > 1) {
         if (!reader.Span(offset, kTileSetSize)) return nullptr;
         const uint64_t tiles = uint64_t(reader.U32(offset + 48)) * reader.U32(offset + 44);

@@ -7,56 +7,56 @@
 #include <string>
 
 struct CommandLineOptions {
-    bool debugMode = false;
+    bool debug_mode = false;
     // Bit 1 shows the debug overlay, 16 the audio debug display.
-    uint32_t debugFlags = 2;
-    bool physicsDebugAsserts = false;
-    bool traceMode = false;
-    bool extensionCallsOff = false;
-    bool showErrorDialogs = true;
-    bool codeExecution = true;
+    uint32_t debug_flags = 2;
+    bool physics_debug_asserts = false;
+    bool trace_mode = false;
+    bool extension_calls_off = false;
+    bool show_error_dialogs = true;
+    bool code_execution = true;
     bool audio = true;
-    bool windowedOnly = false;
-    std::string exitPath;
-    std::string dirPath;
+    bool windowed_only = false;
+    std::string exit_path;
+    std::string dir_path;
     bool record = false;
-    std::string recordFile;
+    std::string record_file;
     bool playback = false;
-    std::string playbackFile;
-    bool softwareVertexProcessing = false;
-    bool intelWorkarounds = false;
-    bool networkDebug = false;
-    bool vanillaGraphics = false;
-    std::string outputFile;
-    bool debugOutput = false;
-    std::string debugOutputFile;
+    std::string playback_file;
+    bool software_vertex_processing = false;
+    bool intel_workarounds = false;
+    bool network_debug = false;
+    bool vanilla_graphics = false;
+    std::string output_file;
+    bool debug_output = false;
+    std::string debug_output_file;
     bool headless = false;
-    std::string profileDumpFile;
-    int32_t profileDumpFrames = 0;
-    std::string launchText;
-    bool sleepMarginGiven = false;
-    int32_t sleepMargin = 10;
-    bool multiVertexBuffers = false;
-    bool noVertexBuffers = false;
-    bool compressTextures = false;
-    bool manualVsync = false;
+    std::string profile_dump_file;
+    int32_t profile_dump_frames = 0;
+    std::string launch_text;
+    bool sleep_margin_given = false;
+    int32_t sleep_margin = 10;
+    bool multi_vertex_buffers = false;
+    bool no_vertex_buffers = false;
+    bool compress_textures = false;
+    bool manual_vsync = false;
     // The alternate synchronisation method (the frame pacing never sleeps): "-manualvsync" or the
     // "AlternateSyncMethod" key.
-    bool alternateSyncMethod = false;
-    bool noDirectInput = false;
+    bool alternate_sync_method = false;
+    bool no_direct_input = false;
     // The play harness: "-play" script file, "-steps" count (-1 when the count is not a number),
     // "-tracefile", "-unpaced" (the frame pacing never sleeps).
-    std::string playScriptFile;
+    std::string play_script_file;
     int64_t steps = 0;
-    std::string traceFile;
+    std::string trace_file;
     bool unpaced = false;
     // "-debugger <port>": the debugger link listens on 127.0.0.1 at the port (0: the link is off).
-    int32_t debuggerPort = 0;
+    int32_t debugger_port = 0;
     // "-debuggerping <port>": until a debugger logs in, the link announces itself with a UDP
     // datagram every half second to that port of 127.0.0.1, or of the address given with
     // "-debuggerpingip <address>".
-    int32_t debuggerPingPort = 0;
-    std::string debuggerPingAddress = "127.0.0.1";
+    int32_t debugger_ping_port = 0;
+    std::string debugger_ping_address = "127.0.0.1";
 };
 
 constexpr size_t kCommandLineMaxTokens = 100;

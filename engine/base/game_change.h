@@ -6,8 +6,8 @@
 struct GameChangeRequest {
     bool pending = false;
     std::string path;
-    std::string exitText;
-    std::string savePrefix;
+    std::string exit_text;
+    std::string save_prefix;
 };
 GameChangeRequest& GameChange_Request();
 

@@ -42,7 +42,7 @@ void FreeSection(IniFile::Section* section) {
 
 void IniFile::OpenFromBytes(const char* bytes, size_t length, const char* fileName, Writer writer) {
     Destroy();
-    if (fileName != nullptr) fileName_ = CopyText(fileName);
+    if (fileName != nullptr) file_name_ = CopyText(fileName);
     writer_ = writer;
     if (bytes != nullptr && length != 0) Parse(bytes, length);
 }
@@ -276,7 +276,7 @@ char* IniFile::ToText() {
     }
     *out = '\0';
     // Kept as changed when the file could not be written, so a later flush tries again.
-    if (changed_ && fileName_ != nullptr && writer_ != nullptr && writer_(fileName_, text, length))
+    if (changed_ && file_name_ != nullptr && writer_ != nullptr && writer_(file_name_, text, length))
         changed_ = false;
     return text;
 }
@@ -288,8 +288,8 @@ void IniFile::Destroy() {
         section = next;
     }
     sections_ = nullptr;
-    MemFree(fileName_);
-    fileName_ = nullptr;
+    MemFree(file_name_);
+    file_name_ = nullptr;
     writer_ = nullptr;
     length_ = 0;
     position_ = 0;

@@ -49,7 +49,7 @@ public:
     void Destroy();
 
     Section* Sections() const { return sections_; }
-    const char* FileName() const { return fileName_; }
+    const char* FileName() const { return file_name_; }
     bool Changed() const { return changed_; }
 
 private:
@@ -60,7 +60,7 @@ private:
     Section* AddSection(const char* name, size_t length);
     static Key* AddKey(Section* section, char* name, char* value);
 
-    char* fileName_ = nullptr;
+    char* file_name_ = nullptr;
     Writer writer_ = nullptr;
     size_t length_ = 0;
     Section* sections_ = nullptr;

@@ -92,7 +92,7 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         code_execute_event(routine, code->index, self, other);
         return true;
     }
-    if (!g_base.command_line.options.codeExecution) return true;
+    if (!g_base.command_line.options.code_execution) return true;
     g_code.errors.channel.occurred = false;
     if (code == nullptr) return true;
     if (code->kind == 3) {

@@ -113,7 +113,7 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
-    if (!g_base.command_line.options.codeExecution) return;
+    if (!g_base.command_line.options.code_execution) return;
     g_code.errors.channel.occurred = false;
     if (g_base.profile.frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);

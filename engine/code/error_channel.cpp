@@ -89,7 +89,7 @@ void report_error(const char* text, const char* message, bool abort) {
     const ErrorReportHooks& hooks = error_report_hooks();
     if (!s.headless && !options.headless) {
         if (hooks.leave_fullscreen != nullptr) hooks.leave_fullscreen();
-        if (s.dialogs_enabled && options.showErrorDialogs) {
+        if (s.dialogs_enabled && options.show_error_dialogs) {
             if (abort)
                 ShowErrorDialog(text, false);
             else

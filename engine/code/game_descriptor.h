@@ -45,14 +45,14 @@ struct NameRecord {
 
 struct GameDescriptor {
     const uint8_t* data;
-    uint32_t dataLength;
-    int32_t globalVariableCount;
-    int32_t instanceVariableCount;
-    int32_t compiledFunctionCount;
-    NameRecord* variableNames;                  // null-name terminated
-    NameRecord* functionNames;                  // null-name terminated
-    const CompiledFunction* compiledFunctions;  // compiledFunctionCount records, no terminator
-    CompiledCallRecord** callStackHead;
+    uint32_t data_length;
+    int32_t global_variable_count;
+    int32_t instance_variable_count;
+    int32_t compiled_function_count;
+    NameRecord* variable_names;                  // null-name terminated
+    NameRecord* function_names;                  // null-name terminated
+    const CompiledFunction* compiled_functions;  // compiled_function_count records, no terminator
+    CompiledCallRecord** call_stack_head;
 };
 
 // Defined by the generated unit linked into the executable.

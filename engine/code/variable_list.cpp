@@ -114,7 +114,7 @@ bool CVariableList::get(int32_t id, int32_t index, ScriptValue* result) const {
     g_code.no_instance = 0;
     VariableNode* node = find_by_id(id);
     if (node != nullptr) return value_get_indexed(result, &node->value, index);
-    if (GameOptions_Get().variableErrors) {
+    if (GameOptions_Get().variable_errors) {
         value_set_real(result, kUnsetVariableMarker);
         return false;
     }

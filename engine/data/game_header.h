@@ -6,27 +6,27 @@
 
 struct GameHeaderValues {
     const uint8_t* header = nullptr;  // the GEN8 chunk data
-    uint32_t headerLength = 0;
+    uint32_t header_length = 0;
     int version = 0;
-    bool layerMode = false;    // major version 2 or more
-    bool newBytecode = false;  // version 15 or more
-    int generation = 800;      // 700 for GEN7 and GENL
-    uint8_t debuggerOff = 0;
-    int32_t gameId = 0;
+    bool layer_mode = false;    // major version 2 or more
+    bool new_bytecode = false;  // version 15 or more
+    int generation = 800;       // 700 for GEN7 and GENL
+    uint8_t debugger_off = 0;
+    int32_t game_id = 0;
     uint8_t identifier[16] = {};
-    std::string configName;
-    std::string projectName;
-    std::string displayName;
-    std::string fileName;
-    int32_t windowWidth = 0, windowHeight = 0;
-    int32_t initialWidth = 0, initialHeight = 0;
-    uint32_t infoFlags = 0;
-    bool externalCallsOff = false;
-    bool scriptObjectMode = false;
-    uint64_t featureMask = ~uint64_t(0);
-    int32_t lastInstanceId = 0;
-    int32_t lastTileId = 0;
-    float gameSpeed = 0;
+    std::string config_name;
+    std::string project_name;
+    std::string display_name;
+    std::string file_name;
+    int32_t window_width = 0, window_height = 0;
+    int32_t initial_width = 0, initial_height = 0;
+    uint32_t info_flags = 0;
+    bool external_calls_off = false;
+    bool script_object_mode = false;
+    uint64_t feature_mask = ~uint64_t(0);
+    int32_t last_instance_id = 0;
+    int32_t last_tile_id = 0;
+    float game_speed = 0;
 };
 
 GameHeaderValues& GameHeader();

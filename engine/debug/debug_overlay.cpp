@@ -90,8 +90,8 @@ void DrawInfoPanel(int wc) {
     const GameHeaderValues& header = GameHeader();
     if (header.header != nullptr) {
         const GameOptionSettings& options = GameOptions_Get();
-        DebugText_PrintfCentred(54, wc, kWhite, "Game : %s v%d.%d", header.fileName.c_str(),
-                                options.versionMajor, options.versionMinor);
+        DebugText_PrintfCentred(54, wc, kWhite, "Game : %s v%d.%d", header.file_name.c_str(),
+                                options.version_major, options.version_minor);
     }
     DebugText_Printf(float(wc - 80), 80, kWhite, "CLOSE");
     const uint32_t flags = DebugOverlay_Flags();
@@ -104,7 +104,7 @@ void DrawInfoPanel(int wc) {
 }  // namespace
 
 uint32_t& DebugOverlay_Flags() {
-    return CommandLine_Options().debugFlags;
+    return CommandLine_Options().debug_flags;
 }
 
 void DebugOverlay_InstallHooks() {
@@ -199,8 +199,8 @@ void DebugOverlay_Draw() {
     // Without a running room the mouse is scaled by the back buffer itself.
     const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
     const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
-    const int mx = int(int64_t(w) * g_io.input.state.mouseX / w),
-              my = int(int64_t(h) * g_io.input.state.mouseY / h);
+    const int mx = int(int64_t(w) * g_io.input.state.mouse_x / w),
+              my = int(int64_t(h) * g_io.input.state.mouse_y / h);
     DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
 
     DebugOverlay_Begin();

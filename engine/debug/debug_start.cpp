@@ -10,6 +10,7 @@ void debug_start() {
 
 void debug_start_link() {
     const CommandLineOptions& options = CommandLine_Options();
-    if (options.debuggerPort > 0 && debugger_link_start(options.debuggerPort) && options.debuggerPingPort > 0)
-        debugger_ping_start(options.debuggerPingAddress.c_str(), options.debuggerPingPort);
+    if (options.debugger_port > 0 && debugger_link_start(options.debugger_port) &&
+        options.debugger_ping_port > 0)
+        debugger_ping_start(options.debugger_ping_address.c_str(), options.debugger_ping_port);
 }

@@ -126,7 +126,7 @@ void write_status(IBuffer* reply, DebugRequest& request) {
     g_debug.link.state.frame_time_sum = 0;
     g_debug.link.state.frame_count = 0;
     debug_write_s32(reply, average);
-    const bool layers = GameHeader().layerMode;
+    const bool layers = GameHeader().layer_mode;
     if (layers) debug_write_s32(reply, g_event.pacing.frames_per_second);
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
@@ -409,7 +409,7 @@ void Debug_ReadCommand(int32_t command, IBuffer* reply, DebugRequest& request) {
 
 // Breakpoints: code address and set flag, and with rooms of layers a condition (a code record).
 void set_breakpoints(DebugRequest& request) {
-    const bool conditions = GameHeader().layerMode;
+    const bool conditions = GameHeader().layer_mode;
     const int32_t n = request.count(conditions ? 16 : 12);
     for (int32_t i = 0; i < n && !request.bad(); ++i) {
         const uint64_t address = request.u64();
@@ -789,7 +789,7 @@ namespace {
 
 void add_event_tag(int32_t tag, const char* format, va_list args) {
     const GameHeaderValues& header = GameHeader();
-    if (g_debug.link.listener == nullptr || !header.layerMode || header.debuggerOff != 0) return;
+    if (g_debug.link.listener == nullptr || !header.layer_mode || header.debugger_off != 0) return;
     if (g_debug.link.tags.size() >= size_t(kDebugEventTagMax)) {
         if (!g_debug.link.tags_warned)
             OutputConsole.Output(

@@ -61,7 +61,8 @@ void write_objects(IBuffer* buffer) {
         ++count;
         debug_write_u32(buffer, uint32_t(o->index));
         debug_write_u32(buffer, (o->solid ? 1u : 0u) | (o->visible ? 2u : 0u) | (o->persistent ? 4u : 0u));
-        for (int32_t v : {o->sprite, o->mask, o->depth, o->parentIndex}) debug_write_u32(buffer, uint32_t(v));
+        for (int32_t v : {o->sprite, o->mask, o->depth, o->parent_index})
+            debug_write_u32(buffer, uint32_t(v));
         debug_write_string(buffer, o->name.c_str());
         for (const std::vector<CEvent*>& handlers : o->event_table) {
             uint32_t with_code = 0;
@@ -156,7 +157,7 @@ void write_creation_code(IBuffer* buffer) {
         const int32_t instances_at = placeholder(buffer);
         uint32_t instances = 0;
         for (const RoomInstanceRecord& record : room->instances) {
-            const CCode* c = record.codeEntry >= 0 ? code_get(record.codeEntry) : nullptr;
+            const CCode* c = record.code_entry >= 0 ? code_get(record.code_entry) : nullptr;
             if (c == nullptr || c->index < 0) continue;
             ++instances;
             debug_write_u32(buffer, uint32_t(c->index));

@@ -141,7 +141,7 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
                 dump_file);
         }
     }
-    p.sample_log_on = !p.dump_requested && !GameHeader().layerMode;
+    p.sample_log_on = !p.dump_requested && !GameHeader().layer_mode;
     if (p.sample_log_on) p.sample_log.reserve(kInitialSampleWords);
     p.markers.reserve(kInitialMarkers);
     reset_tree();
@@ -150,12 +150,12 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
 }
 
 void profiler_run_start() {
-    if (GameHeader().debuggerOff != 0) {
+    if (GameHeader().debugger_off != 0) {
         profiler_free();
         return;
     }
     const CommandLineOptions& options = CommandLine_Options();
-    profiler_init(options.profileDumpFile.c_str(), options.profileDumpFrames);
+    profiler_init(options.profile_dump_file.c_str(), options.profile_dump_frames);
 }
 
 void profiler_begin_frame() {

@@ -13,8 +13,8 @@ BUILTIN_ROUTINE(event_inherited) {
     const int32_t running = g_code.current_event.object;
     if (!Object_IsValid(running)) return;
     const CObject* object = object_find_by_index(running);
-    if (object == nullptr || !Object_IsValid(object->parentIndex)) return;
-    perform_event_gated(self, other, object->parentIndex, g_code.current_event.type,
+    if (object == nullptr || !Object_IsValid(object->parent_index)) return;
+    perform_event_gated(self, other, object->parent_index, g_code.current_event.type,
                         g_code.current_event.number);
 }
 

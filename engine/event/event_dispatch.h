@@ -96,7 +96,7 @@ public:
     explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
     void perform(CInstance* instance) {
         if (resolved_runs_compiled(resolved_, instance) && !g_base.profile.frame &&
-            g_base.command_line.options.codeExecution &&
+            g_base.command_line.options.code_execution &&
             (scopes_ || g_event.dispatch.depth < kMaxEventDepth)) {
             if (scopes_)
                 ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);

@@ -30,20 +30,20 @@ bool ReadFunction(ChunkReader& reader, uint32_t at, CExtensionFunction& function
         return false;
     }
     function.convention = reader.I32(at + 8);
-    function.resultType = reader.I32(at + 12);
-    function.externalName = reader.Text(at + 16);
-    function.argumentCount = reader.I32(at + 20);
-    const uint32_t count = uint32_t(function.argumentCount);
+    function.result_type = reader.I32(at + 12);
+    function.external_name = reader.Text(at + 16);
+    function.argument_count = reader.I32(at + 20);
+    const uint32_t count = uint32_t(function.argument_count);
     if (!reader.Array(at + 24, count, 4)) return false;
-    for (uint32_t a = 0; a < count && a < 16; ++a) function.argumentTypes[a] = reader.I32(at + 24 + 4 * a);
+    for (uint32_t a = 0; a < count && a < 16; ++a) function.argument_types[a] = reader.I32(at + 24 + 4 * a);
     return reader.Ok();
 }
 
 bool ReadFile(ChunkReader& reader, uint32_t at, CExtensionFile& file) {
     if (!reader.Record(at, 20)) return false;
-    file.fileName = reader.Text(at);
-    file.finalFunction = reader.Text(at + 4);
-    file.initFunction = reader.Text(at + 8);
+    file.file_name = reader.Text(at);
+    file.final_function = reader.Text(at + 4);
+    file.init_function = reader.Text(at + 8);
     file.kind = reader.I32(at + 12);
     for (uint32_t functionAt : reader.PointerList(at + 16)) {
         CExtensionFunction function;
@@ -149,14 +149,14 @@ bool Extension_Prepare() {
             for (const CExtensionFunction& function : file.functions) {
                 if (function.id < 0) continue;
                 int32_t types[DLL_MAX_ARGUMENTS];
-                const int32_t count = function.argumentCount < 0 ? 0 : function.argumentCount;
+                const int32_t count = function.argument_count < 0 ? 0 : function.argument_count;
                 for (int a = 0; a < DLL_MAX_ARGUMENTS; ++a)
                     types[a] = function.ArgumentType(a) == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL;
                 // The library is looked for in the game's folder, the executable's: by its bare name.
                 Extension_Bind(function.id,
-                               DLL_Define(file.fileName.c_str(), function.externalName.c_str(),
+                               DLL_Define(file.file_name.c_str(), function.external_name.c_str(),
                                           function.convention == 12 ? 0 : 1, count, types,
-                                          function.resultType == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
+                                          function.result_type == 1 ? DLL_TYPE_TEXT : DLL_TYPE_REAL));
             }
     }
     return true;
@@ -173,9 +173,9 @@ const CExtensionPackage* Extension_Package(int32_t index) {
 }
 
 bool Extension_RunInitFunctions() {
-    return RunFileFunctions(&CExtensionFile::initFunction, "Could not locate initialization function %s");
+    return RunFileFunctions(&CExtensionFile::init_function, "Could not locate initialization function %s");
 }
 
 bool Extension_RunFinalFunctions() {
-    return RunFileFunctions(&CExtensionFile::finalFunction, "Could not locate finalization function %s");
+    return RunFileFunctions(&CExtensionFile::final_function, "Could not locate finalization function %s");
 }

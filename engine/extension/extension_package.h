@@ -14,14 +14,14 @@ class CExtensionFunction {
 public:
     virtual ~CExtensionFunction() = default;
     std::string name;
-    std::string externalName;
+    std::string external_name;
     int32_t convention = 0;
     int32_t id = -1;
-    int32_t argumentCount = -1;
-    int32_t argumentTypes[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-    int32_t resultType = 2;
+    int32_t argument_count = -1;
+    int32_t argument_types[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    int32_t result_type = 2;
     // 2 (real) beyond the sixteenth argument.
-    int32_t ArgumentType(int index) const { return index >= 0 && index < 16 ? argumentTypes[index] : 2; }
+    int32_t ArgumentType(int index) const { return index >= 0 && index < 16 ? argument_types[index] : 2; }
 };
 
 struct CExtensionConstant {
@@ -32,10 +32,10 @@ struct CExtensionConstant {
 class CExtensionFile {
 public:
     virtual ~CExtensionFile() = default;
-    std::string fileName;
+    std::string file_name;
     int32_t kind = 0;  // 1 library, 2 script file
-    std::string initFunction;
-    std::string finalFunction;
+    std::string init_function;
+    std::string final_function;
     std::vector<CExtensionFunction> functions;
     std::vector<CExtensionConstant> constants;
 };

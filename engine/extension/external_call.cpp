@@ -206,7 +206,7 @@ void DLL_Call(int32_t index, int32_t argument_count, ScriptValue* arguments, Scr
     if (index < 0 || size_t(index) >= table().size()) return;
     const ExternalFunction& f = table()[size_t(index)];
     if (argument_count != f.argument_count || f.handle == nullptr || f.entry == nullptr) return;
-    if (CommandLine_Options().extensionCallsOff) return;
+    if (CommandLine_Options().extension_calls_off) return;
     double reals[DLL_MAX_ARGUMENTS] = {};
     Text texts[DLL_MAX_ARGUMENTS] = {};
     // Text forms made for values that are not texts; freed after the call.

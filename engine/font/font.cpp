@@ -64,8 +64,8 @@ void CFontPV::clear() {
         FT_Done_Face(cache_->face());
         cache_->drop_face();
     }
-    fileBytes_.clear();
-    fileBytes_.shrink_to_fit();
+    file_bytes_.clear();
+    file_bytes_.shrink_to_fit();
     glyphs.clear();
     cells_.clear();
     free_texture();
@@ -74,14 +74,14 @@ void CFontPV::clear() {
     charset = antialias = 0;
     first = 32;
     last = 128;
-    spriteIndex = -1;
-    bitmapWidth = bitmapHeight = 0;
-    xScale = yScale = 1.0f;
+    glyph_sprite = -1;
+    bitmap_width = bitmap_height = 0;
+    x_scale = y_scale = 1.0f;
     pad = 0.0f;
-    lineHeight = 0;
+    line_height = 0;
     texture = -1;
-    pageEntry = 0;
-    hasPage = false;
+    page_entry = 0;
+    has_page = false;
 }
 
 void CFontPV::destroy() {
@@ -97,13 +97,13 @@ std::unique_ptr<CFontPV> CFontPV::Load(ChunkReader& reader, uint32_t offset) {
 
 bool CFontPV::load_from_chunk(ChunkReader& reader, uint32_t offset) {
     clear();
-    pageEntry = reader.U32(offset + 28);
-    if (pageEntry != 0) {
-        if (!reader.InContainer(pageEntry, gamedata::kPageEntrySize)) return false;
-        std::memcpy(&page, reader.Form().Data() + pageEntry, sizeof(page));
-        hasPage = true;
-        bitmapWidth = page.source_w;
-        bitmapHeight = page.source_h;
+    page_entry = reader.U32(offset + 28);
+    if (page_entry != 0) {
+        if (!reader.InContainer(page_entry, gamedata::kPageEntrySize)) return false;
+        std::memcpy(&page, reader.Form().Data() + page_entry, sizeof(page));
+        has_page = true;
+        bitmap_width = page.source_w;
+        bitmap_height = page.source_h;
     }
     size = reader.I32(offset + 8);
     bold = reader.U32(offset + 12) != 0;
@@ -113,8 +113,8 @@ bool CFontPV::load_from_chunk(ChunkReader& reader, uint32_t offset) {
     if (((range >> 16) & 0xFF) != 0) charset = int32_t((range >> 16) & 0xFF);
     if ((range >> 24) != 0) antialias = int32_t(range >> 24) - 1;
     last = reader.I32(offset + 24);
-    xScale = reader.F32(offset + 32);
-    yScale = reader.F32(offset + 36);
+    x_scale = reader.F32(offset + 32);
+    y_scale = reader.F32(offset + 36);
     uint16_t previous = 0;
     for (uint32_t glyphAt : reader.PointerList(offset + 40)) {
         if (!reader.Record(glyphAt, 16)) return false;
@@ -133,7 +133,7 @@ bool CFontPV::load_from_chunk(ChunkReader& reader, uint32_t offset) {
             return false;
         }
         previous = glyph.character;
-        lineHeight = std::max<int32_t>(lineHeight, glyph.height);
+        line_height = std::max<int32_t>(line_height, glyph.height);
         glyphs.push_back(std::move(glyph));
     }
     face = reader.Text(offset + 4);
@@ -178,7 +178,7 @@ int CFontPV::text_width(const uint16_t* text) {
 }
 
 intptr_t CFontPV::get_texture_handle() {
-    return hasPage ? reinterpret_cast<intptr_t>(&page) : intptr_t(texture);
+    return has_page ? reinterpret_cast<intptr_t>(&page) : intptr_t(texture);
 }
 
 void CFontPV::create_debug_font(const uint8_t* table, int first_char, int last_char, int texture_index) {
@@ -199,13 +199,13 @@ void CFontPV::create_debug_font(const uint8_t* table, int first_char, int last_c
         g.width = row[2];
         g.height = row[3];
         g.shift = row[2];
-        lineHeight = std::max<int32_t>(lineHeight, g.height);
+        line_height = std::max<int32_t>(line_height, g.height);
         glyphs.push_back(std::move(g));
     }
     page = {0, 0, 256, 128, 0, 0, 256, 128, 256, 128, int16_t(texture_index)};
-    hasPage = true;
-    bitmapWidth = 256;
-    bitmapHeight = 128;
+    has_page = true;
+    bitmap_width = 256;
+    bitmap_height = 128;
 }
 
 void CFontPV::create_texture() {
@@ -220,12 +220,12 @@ void CFontPV::free_texture() {
 }
 
 bool CFontPV::image_source(TextureRecord** record, float* ox, float* oy) {
-    const int id = hasPage ? page.texture : texture;
+    const int id = has_page ? page.texture : texture;
     TextureRecord* r = GR_Texture_GetRecord(id);
     if (r == nullptr || r->texture == nullptr) return false;
     *record = r;
-    *ox = hasPage ? float(page.source_x) : 0.0f;
-    *oy = hasPage ? float(page.source_y) : 0.0f;
+    *ox = has_page ? float(page.source_x) : 0.0f;
+    *oy = has_page ? float(page.source_y) : 0.0f;
     return true;
 }
 
@@ -234,7 +234,7 @@ void CFontPV::draw_quads(float x, float y, const uint16_t* text, float xs, float
     TextureRecord* r = nullptr;
     float ox = 0, oy = 0;
     if (!image_source(&r, &ox, &oy)) return;
-    const float p = hasPage ? pad : 0.0f;
+    const float p = has_page ? pad : 0.0f;
     uint32_t colours[4];
     for (uint32_t k = 0; k < 4; ++k)
         colours[k] = g_graphics.draw_flags.shader_corner_ids
@@ -276,17 +276,17 @@ void CFontPV::draw_quads(float x, float y, const uint16_t* text, float xs, float
 
 void CFontPV::draw_text(float x, float y, const uint16_t* text, uint32_t colour, float alpha) {
     if (text == nullptr) return;
-    if (spriteIndex >= 0) {
-        draw_sprite_glyphs(x, y, text, xScale, yScale, 0.0f, nullptr, colour, alpha);
+    if (glyph_sprite >= 0) {
+        draw_sprite_glyphs(x, y, text, x_scale, y_scale, 0.0f, nullptr, colour, alpha);
         return;
     }
-    draw_quads(x, y, text, xScale, yScale, 0.0f, colour_to_argb_alpha_byte(colour, AlphaByte(alpha)));
+    draw_quads(x, y, text, x_scale, y_scale, 0.0f, colour_to_argb_alpha_byte(colour, AlphaByte(alpha)));
 }
 
 void CFontPV::draw_text_transformed(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                                     uint32_t colour, float alpha) {
     if (text == nullptr) return;
-    if (spriteIndex >= 0) {
+    if (glyph_sprite >= 0) {
         draw_sprite_glyphs(x, y, text, xs, ys, angle, nullptr, colour, alpha);
         return;
     }
@@ -307,10 +307,10 @@ void CFontPV::draw_glyphs_colour(float x, float y, const uint16_t* text, float x
             merge_colour_direct(c1, c2, t / w), merge_colour_direct(c1, c2, (t + g->shift) / w),
             merge_colour_direct(c4, c3, (t + g->shift) / w), merge_colour_direct(c4, c3, t / w)};
         const float gx = x + g->offset * xs * cs, gy = y - g->offset * xs * sn;
-        if (spriteIndex >= 0) {
+        if (glyph_sprite >= 0) {
             const uint16_t one[2] = {*text, 0};
             draw_sprite_glyphs(x, y, one, xs, ys, angle, corners, 0, alpha);
-        } else if (hasPage) {
+        } else if (has_page) {
             GR_TexturePage_DrawGeneral(&page, g->x, g->y, g->width, g->height, gx, gy, xs, ys, a, corners[0],
                                        corners[1], corners[2], corners[3], alpha);
         } else if (texture >= 0) {
@@ -327,7 +327,7 @@ void CFontPV::draw_glyphs_colour(float x, float y, const uint16_t* text, float x
 
 void CFontPV::draw_text_colour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
                                uint32_t c4, float alpha) {
-    if (text != nullptr) draw_glyphs_colour(x, y, text, xScale, yScale, 0.0f, c1, c2, c3, c4, alpha);
+    if (text != nullptr) draw_glyphs_colour(x, y, text, x_scale, y_scale, 0.0f, c1, c2, c3, c4, alpha);
 }
 
 void CFontPV::draw_text_transformed_colour(float x, float y, const uint16_t* text, float xs, float ys,

@@ -36,15 +36,15 @@ public:
     bool bold = false, italic = false;
     int32_t charset = 0, antialias = 0;
     int32_t first = 32, last = 128;
-    int32_t spriteIndex = -1;
-    int32_t bitmapWidth = 0, bitmapHeight = 0;
-    int32_t lineHeight = 0;
+    int32_t glyph_sprite = -1;
+    int32_t bitmap_width = 0, bitmap_height = 0;
+    int32_t line_height = 0;
     int32_t texture = -1;
-    uint32_t pageEntry = 0;  // container offset of the FONT entry's page entry, 0 for none
-    bool hasPage = false;
+    uint32_t page_entry = 0;  // container offset of the FONT entry's page entry, 0 for none
+    bool has_page = false;
     TexturePageEntry page{};        // the glyph page (FONT entries and the default font)
     std::vector<FontGlyph> glyphs;  // sorted by character
-    float xScale = 1.0f, yScale = 1.0f;
+    float x_scale = 1.0f, y_scale = 1.0f;
     float pad = 0.0f;
 
     void clear();
@@ -67,7 +67,7 @@ public:
     bool get_italic() const { return italic; }
     int get_first() const { return first; }
     int get_last() const { return last; }
-    int get_line_height() const { return lineHeight; }
+    int get_line_height() const { return line_height; }
     // The page entry's address when the font has one, else its texture index.
     intptr_t get_texture_handle();
 
@@ -96,7 +96,7 @@ private:
     void draw_glyphs_colour(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                             uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 
-    std::vector<uint8_t> fileBytes_;  // a TrueType font's file while its face is open
+    std::vector<uint8_t> file_bytes_;  // a TrueType font's file while its face is open
     std::unique_ptr<GlyphCache> cache_;
     std::vector<GlyphCacheCell*> cells_;  // one per glyph, TrueType fonts only
 };

@@ -25,7 +25,7 @@ void CFontPV::create_from_sprite(int sprite_index, const char* characters, bool 
     destroy();
     if (!Sprite_IsValid(sprite_index)) return;
     const CSprite* sprite = Sprite_Get(sprite_index);
-    spriteIndex = sprite_index;
+    glyph_sprite = sprite_index;
     const int frames = int(sprite->page_entries.size());
     std::vector<uint16_t> chars;
     const char* p = characters != nullptr ? characters : "";
@@ -56,7 +56,7 @@ void CFontPV::create_from_sprite(int sprite_index, const char* characters, bool 
         glyphs.push_back(std::move(g));
     }
     if (appendSpace) glyphs.back().shift = int16_t(widest);
-    lineHeight = sprite->height;
+    line_height = sprite->height;
     sort_glyphs();
     first = glyphs.empty() ? 0 : glyphs.front().character;
     last = first + int(glyphs.size());
@@ -64,7 +64,7 @@ void CFontPV::create_from_sprite(int sprite_index, const char* characters, bool 
 
 void CFontPV::draw_sprite_glyphs(float x, float y, const uint16_t* text, float xs, float ys, float angle,
                                  const uint32_t* corners, uint32_t colour, float alpha) {
-    const CSprite* sprite = Sprite_IsValid(spriteIndex) ? Sprite_Get(spriteIndex) : nullptr;
+    const CSprite* sprite = Sprite_IsValid(glyph_sprite) ? Sprite_Get(glyph_sprite) : nullptr;
     if (sprite == nullptr) return;
     const float a = angle * 0.017453292f;
     const float cs = angle != 0.0f ? std::cos(a) : 1.0f, sn = angle != 0.0f ? std::sin(a) : 0.0f;

@@ -54,27 +54,27 @@ void CFontPV::create_from_file(const char* file_name, int size_points, bool is_b
 }
 
 void CFontPV::rasterise_file(const char* file_name) {
-    fileBytes_ = LoadFontFile(file_name);
-    if (fileBytes_.empty()) {
+    file_bytes_ = LoadFontFile(file_name);
+    if (file_bytes_.empty()) {
         DebugConsole.Output("FreeType :: unable to find font file %s\n", file_name);
         return;
     }
     FT_Library library = Font_FreeTypeLibrary();
     FT_Face ftFace = nullptr;
-    FT_Error error = library != nullptr ? FT_New_Memory_Face(library, fileBytes_.data(),
-                                                             FT_Long(fileBytes_.size()), 0, &ftFace)
+    FT_Error error = library != nullptr ? FT_New_Memory_Face(library, file_bytes_.data(),
+                                                             FT_Long(file_bytes_.size()), 0, &ftFace)
                                         : FT_Err_Invalid_Library_Handle;
     if (error != 0) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error,
                             file_name);
-        fileBytes_.clear();
+        file_bytes_.clear();
         return;
     }
     error = FT_Set_Char_Size(ftFace, 0, FT_F26Dot6(size) * 64, 96, 96);
     if (error != 0) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
         FT_Done_Face(ftFace);
-        fileBytes_.clear();
+        file_bytes_.clear();
         return;
     }
     error = FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
@@ -82,7 +82,7 @@ void CFontPV::rasterise_file(const char* file_name) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n",
                             error, error);
         FT_Done_Face(ftFace);
-        fileBytes_.clear();
+        file_bytes_.clear();
         return;
     }
     std::vector<std::pair<FT_ULong, FT_UInt>> chars;
@@ -120,7 +120,7 @@ void CFontPV::rasterise_file(const char* file_name) {
         glyphs.push_back(std::move(g));
     }
     sort_glyphs();
-    lineHeight = Ceil64(ftFace->size->metrics.height);
+    line_height = Ceil64(ftFace->size->metrics.height);
 
     cache_ = std::make_unique<GlyphCache>();
     const int pageSize = g_font.table.texture_page_size;
@@ -128,7 +128,7 @@ void CFontPV::rasterise_file(const char* file_name) {
         FT_Done_Face(ftFace);
         cache_.reset();
         glyphs.clear();
-        fileBytes_.clear();
+        file_bytes_.clear();
         return;
     }
     cells_.assign(glyphs.size(), nullptr);

@@ -34,12 +34,12 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
         return false;
     }
     face_ = ft_face;
-    pageWidth_ = page_width;
-    pageHeight_ = page_height;
-    cellWidth_ = Ceil64(ft_face->size->metrics.max_advance);
-    cellHeight_ = Ceil64(ft_face->size->metrics.height);
-    if (cellWidth_ <= 0 || cellHeight_ <= 0) return true;
-    count_ = ((page_width - 4) / (cellWidth_ + gapX_)) * ((page_height - 4) / (cellHeight_ + gapY_));
+    page_width_ = page_width;
+    page_height_ = page_height;
+    cell_width_ = Ceil64(ft_face->size->metrics.max_advance);
+    cell_height_ = Ceil64(ft_face->size->metrics.height);
+    if (cell_width_ <= 0 || cell_height_ <= 0) return true;
+    count_ = ((page_width - 4) / (cell_width_ + gap_x_)) * ((page_height - 4) / (cell_height_ + gap_y_));
     int x = 2, y = 2;
     for (int i = 0; i < count_; ++i) {
         auto* cell = new GlyphCacheCell;
@@ -49,10 +49,10 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
         if (tail_ != nullptr) tail_->next = cell;
         if (head_ == nullptr) head_ = cell;
         tail_ = cell;
-        x += cellWidth_ + gapX_;
-        if (x > page_width - cellWidth_) {
+        x += cell_width_ + gap_x_;
+        if (x > page_width - cell_width_) {
             x = 2;
-            y += cellHeight_ + gapY_;
+            y += cell_height_ + gap_y_;
         }
     }
     return true;
@@ -93,15 +93,15 @@ GlyphCacheCell* GlyphCache::assign(FontGlyph* glyph, uint64_t frame) {
     glyph->x = int16_t(cell->x);
     glyph->y = int16_t(cell->y);
     render_into(cell, glyph->character);
-    device_texture_update_rect(device_, cell->x, cell->y, cellWidth_, cellHeight_);
+    device_texture_update_rect(device_, cell->x, cell->y, cell_width_, cell_height_);
     return cell;
 }
 
 void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     auto* block = reinterpret_cast<uint32_t*>(device_->pixel_block);
     const int stride = device_->width;
-    for (int row = 0; row < cellHeight_; ++row)
-        std::fill_n(block + size_t(cell->y + row) * size_t(stride) + size_t(cell->x), cellWidth_,
+    for (int row = 0; row < cell_height_; ++row)
+        std::fill_n(block + size_t(cell->y + row) * size_t(stride) + size_t(cell->x), cell_width_,
                     kClearWhite);
     if (face_ == nullptr) return;
     const FT_UInt index = FT_Get_Char_Index(face_, character);
@@ -111,10 +111,10 @@ void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     const int top = Ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
     for (int r = 0; r < int(bitmap.rows); ++r) {
         const int y = top + r;
-        if (y < 0 || y >= cellHeight_) continue;
+        if (y < 0 || y >= cell_height_) continue;
         const uint8_t* src = bitmap.buffer + ptrdiff_t(r) * bitmap.pitch;
         uint32_t* dst = block + size_t(cell->y + y) * size_t(stride) + size_t(cell->x);
-        const int width = std::min(int(bitmap.width), cellWidth_);
+        const int width = std::min(int(bitmap.width), cell_width_);
         for (int c = 0; c < width; ++c) {
             uint32_t alpha = 0;
             switch (bitmap.pixel_mode) {

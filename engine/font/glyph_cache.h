@@ -31,8 +31,8 @@ public:
 
     int texture_index() const { return texture_; }
     int cell_count() const { return count_; }
-    int cell_width() const { return cellWidth_; }
-    int cell_height() const { return cellHeight_; }
+    int cell_width() const { return cell_width_; }
+    int cell_height() const { return cell_height_; }
     GlyphCacheCell* head() const { return head_; }
     GlyphCacheCell* tail() const { return tail_; }
     FT_Face face() const { return face_; }
@@ -48,7 +48,7 @@ private:
     int texture_ = -1;
     int count_ = 0;
     FT_Face face_ = nullptr;
-    int cellWidth_ = 0, cellHeight_ = 0;
-    int pageWidth_ = 0, pageHeight_ = 0;
-    int gapX_ = 2, gapY_ = 2;
+    int cell_width_ = 0, cell_height_ = 0;
+    int page_width_ = 0, page_height_ = 0;
+    int gap_x_ = 2, gap_y_ = 2;
 };

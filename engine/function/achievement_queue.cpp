@@ -42,7 +42,7 @@ void post_event(const char*) {}
 
 void remove_head_and_write() {
     g_function.achievements.entries.pop_front();
-    g_function.achievements.inFlight = false;
+    g_function.achievements.in_flight = false;
     AchievementCache_Write();
 }
 
@@ -110,8 +110,8 @@ bool AchievementCache_Load() {
 void AchievementQueue_Clear() {
     g_function.achievements.entries.clear();
     g_function.achievements.state = 0;
-    g_function.achievements.inFlight = false;
-    g_function.achievements.backOff = 0;
+    g_function.achievements.in_flight = false;
+    g_function.achievements.back_off = 0;
 }
 
 void AchievementService_SetAvailable(bool available) {
@@ -141,7 +141,7 @@ void AchievementQueue_Tick() {
     switch (g_function.achievements.state) {
         case 0: {
             AchievementCacheEntry& head = g_function.achievements.entries.front();
-            g_function.achievements.inFlight = true;
+            g_function.achievements.in_flight = true;
             g_function.achievements.state = 1;
             if (head.kind == kAchievementKindAchievement) {
                 post_queued_achievement(head.kind, head.name.c_str(), head.value);
@@ -151,7 +151,7 @@ void AchievementQueue_Tick() {
                 post_queued_score(head.kind, head.name.c_str(), score);
             } else {
                 remove_head_and_write();
-                g_function.achievements.backOff = kAchievementBackOffFrames;
+                g_function.achievements.back_off = kAchievementBackOffFrames;
                 g_function.achievements.state = 4;
             }
             break;
@@ -163,18 +163,18 @@ void AchievementQueue_Tick() {
             g_function.achievements.state = 0;
             break;
         case 3: {
-            g_function.achievements.backOff = kAchievementBackOffFrames;
+            g_function.achievements.back_off = kAchievementBackOffFrames;
             g_function.achievements.state = 4;
             g_function.achievements.entries.splice(g_function.achievements.entries.end(),
                                                    g_function.achievements.entries,
                                                    g_function.achievements.entries.begin());
-            g_function.achievements.inFlight = false;
+            g_function.achievements.in_flight = false;
             AchievementCache_Write();
             break;
         }
         case 4:
-            if (g_function.achievements.backOff > 0)
-                --g_function.achievements.backOff;
+            if (g_function.achievements.back_off > 0)
+                --g_function.achievements.back_off;
             else
                 g_function.achievements.state = 0;
             break;

@@ -503,7 +503,7 @@ BUILTIN_ROUTINE(action_sprite_color) {
 BUILTIN_ROUTINE(action_sound) {
     const int32_t sound = arg_int32(args, 0);
     const bool loop = arg_bool(args, 1);
-    if (Audio_State().newAudio) {
+    if (Audio_State().new_audio) {
         audio_play_sound_direct(sound, 1, loop);
         return;
     }
@@ -512,12 +512,12 @@ BUILTIN_ROUTINE(action_sound) {
         builtin_error("Trying to play non-existing sound.");
         return;
     }
-    sound_slot_play(legacy->fileName.c_str(), legacy_sound_get_slot(legacy), loop);
+    sound_slot_play(legacy->file_name.c_str(), legacy_sound_get_slot(legacy), loop);
 }
 
 BUILTIN_ROUTINE(action_end_sound) {
     const int32_t sound = arg_int32(args, 0);
-    if (Audio_State().newAudio) {
+    if (Audio_State().new_audio) {
         audio_stop_sound_direct(sound);
         return;
     }
@@ -526,17 +526,17 @@ BUILTIN_ROUTINE(action_end_sound) {
         builtin_error("Trying to stop non-existing sound.");
         return;
     }
-    sound_slot_stop(legacy->fileName.c_str(), legacy->slot);
+    sound_slot_stop(legacy->file_name.c_str(), legacy->slot);
 }
 
 BUILTIN_ROUTINE(action_if_sound) {
     const int32_t sound = arg_int32(args, 0);
-    if (Audio_State().newAudio) {
+    if (Audio_State().new_audio) {
         result_bool(result, audio_is_playing_direct(sound));
         return;
     }
     CLegacySound* legacy = Sound_Get(sound);
-    result_bool(result, legacy != nullptr && sound_slot_is_playing(legacy->fileName.c_str(), legacy->slot));
+    result_bool(result, legacy != nullptr && sound_slot_is_playing(legacy->file_name.c_str(), legacy->slot));
 }
 
 BUILTIN_ROUTINE(action_cd_play) {

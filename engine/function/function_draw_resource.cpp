@@ -52,7 +52,7 @@ bool BackgroundOrSprite(ScriptValue* args, CBackground** background, CSprite** s
     const int32_t index = arg_int32(args, 0);
     *background = nullptr;
     *sprite = nullptr;
-    if (GameHeader().layerMode)
+    if (GameHeader().layer_mode)
         *sprite = Sprite_Get(index);
     else
         *background = Background_Get(index);

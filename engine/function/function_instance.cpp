@@ -36,7 +36,7 @@ void activate(CInstance* instance) {
 }
 
 void set_instance_result(ScriptValue& result, CInstance* instance, double none) {
-    if (GameHeader().scriptObjectMode) {
+    if (GameHeader().script_object_mode) {
         value_set_undefined(&result);
         result.object = instance;
         result.kind = VALUE_OBJECT;

@@ -446,7 +446,7 @@ const char* dialog_caption() {
 }
 
 void register_interaction_functions(const BuiltinContext& builtins) {
-    const std::string& display = GameHeader().displayName;
+    const std::string& display = GameHeader().display_name;
     g_function.dialog_caption = display;
     add_builtins(builtins, kEntries);
     register_keyboard_direct_functions(builtins);

@@ -53,7 +53,7 @@ void call_fixed(ScriptValue& result, ScriptValue* args, int32_t count) {
 }
 
 BUILTIN_ROUTINE(show_debug_overlay) {
-    uint32_t& flags = CommandLine_Options().debugFlags;
+    uint32_t& flags = CommandLine_Options().debug_flags;
     flags = arg_bool(args, 0) ? (flags | 2u) : (flags & ~2u);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
-#include "engine/event/event_dispatch.h"
 #include "engine/code/function_table.h"
+#include "engine/event/event_dispatch.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/object/instance.h"
@@ -127,7 +127,7 @@ BUILTIN_ROUTINE(object_get_mask) {
 
 BUILTIN_ROUTINE(object_get_parent) {
     const CObject* object = object_arg(args);
-    result_set_real(result, object != nullptr ? object->parentIndex : -1);
+    result_set_real(result, object != nullptr ? object->parent_index : -1);
 }
 
 BUILTIN_ROUTINE(object_get_physics) {
@@ -141,7 +141,7 @@ BUILTIN_ROUTINE(object_is_ancestor) {
     bool found = false;
     // A chain that loops is cut after as many steps as there are objects.
     for (int32_t steps = 0; object != nullptr && steps <= Object_Count(); ++steps) {
-        const int32_t parent = object->parentIndex;
+        const int32_t parent = object->parent_index;
         if (parent == ancestor) {
             found = true;
             break;
@@ -197,7 +197,7 @@ BUILTIN_ROUTINE(object_set_parent) {
     if (object == nullptr) return;
     if (parent_index < 0) {
         InstanceStore::leave_ancestors(object);
-        object->parentIndex = -1;
+        object->parent_index = -1;
         object->parent = nullptr;
         event_handlers_changed();
         return;

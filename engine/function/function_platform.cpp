@@ -115,7 +115,7 @@ void F_OsGetLanguage(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
 }
 
 void F_OsGetConfig(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    value_set_text(&result, GameHeader().configName.c_str());
+    value_set_text(&result, GameHeader().config_name.c_str());
 }
 
 template <bool kX>
@@ -261,7 +261,7 @@ void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptVa
     const int32_t device = arg_int32(args, 0);
     double position = 0.0;
     if (device >= 0 && device < kMouseDeviceCount)
-        position = X ? g_io.input.state.rawX[device] : g_io.input.state.rawY[device];
+        position = X ? g_io.input.state.raw_x[device] : g_io.input.state.raw_y[device];
     value_set_real(&result, position);
 }
 
@@ -272,7 +272,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     if (device < 0 || device >= kMouseDeviceCount) return;
     float m[16], inverse[16], sx, sy, ox, oy;
     build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
-    const float x = float(g_io.input.state.rawX[device]), y = float(g_io.input.state.rawY[device]);
+    const float x = float(g_io.input.state.raw_x[device]), y = float(g_io.input.state.raw_y[device]);
     const float* g = inverse;
     const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
     value_set_real(&result, std::floor(double(v)));
@@ -425,7 +425,7 @@ void digest_file(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* 
 }
 
 void F_LaunchArgs(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    value_set_text(&result, CommandLine_Options().launchText.c_str());
+    value_set_text(&result, CommandLine_Options().launch_text.c_str());
 }
 
 // The game path is taken from the save area when it is there, else from the bundle when it is
@@ -439,9 +439,9 @@ void F_VqgPlayerRun(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args
         request.path = BundlePath_Map(game);
     else
         request.path = SavePath_Map(game);
-    request.savePrefix = SavePath_Map(second);
-    const std::string& first = CommandLine_Options().exitPath;
-    request.exitText =
+    request.save_prefix = SavePath_Map(second);
+    const std::string& first = CommandLine_Options().exit_path;
+    request.exit_text =
         !first.empty() ? first : std::string(GameFilePath_Get() != nullptr ? GameFilePath_Get() : "");
     request.pending = true;
 }

@@ -17,8 +17,8 @@ struct AchievementQueue {
     std::list<AchievementCacheEntry> entries;
     bool available = false;
     int state = 0;
-    bool inFlight = false;
-    int32_t backOff = 0;
+    bool in_flight = false;
+    int32_t back_off = 0;
 };
 
 // The region of the region built-ins, the inside flag and the special lists.

@@ -5,7 +5,7 @@
 
 int convert_hash_newlines(char* text) {
     if (text == nullptr) return 0;
-    if (!GameHeader().layerMode) {
+    if (!GameHeader().layer_mode) {
         char* out = text;
         for (const char* in = text; *in != 0; ++in) {
             if (in[0] == '\\' && in[1] == '#') {

@@ -5,8 +5,8 @@
 
 void StartOptions_FromCommandLine() {
     const CommandLineOptions& o = CommandLine_Options();
-    g_graphics.start_options.software_vertices = o.softwareVertexProcessing;
-    g_graphics.start_options.manual_clears = o.intelWorkarounds;
-    g_graphics.start_options.vanilla_gfx = o.vanillaGraphics;
-    g_graphics.start_options.alternate_sync = o.alternateSyncMethod;
+    g_graphics.start_options.software_vertices = o.software_vertex_processing;
+    g_graphics.start_options.manual_clears = o.intel_workarounds;
+    g_graphics.start_options.vanilla_gfx = o.vanilla_graphics;
+    g_graphics.start_options.alternate_sync = o.alternate_sync_method;
 }

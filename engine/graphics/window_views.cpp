@@ -167,17 +167,17 @@ void window_to_room_coords(int wx, int wy, int* room_x, int* room_y) {
 }
 
 int window_mouse_get_x_direct() {
-    return g_io.input.state.mouseX;
+    return g_io.input.state.mouse_x;
 }
 
 int window_mouse_get_y_direct() {
-    return g_io.input.state.mouseY;
+    return g_io.input.state.mouse_y;
 }
 
 namespace {
 void ViewMouse(int view, int* x, int* y) {
-    *x = g_io.input.state.mouseX;
-    *y = g_io.input.state.mouseY;
+    *x = g_io.input.state.mouse_x;
+    *y = g_io.input.state.mouse_y;
     window_to_room_in_view(view, *x, *y, x, y);
 }
 }  // namespace
@@ -197,7 +197,7 @@ int window_view_mouse_get_y_direct(int view) {
 void mouse_room_position(int device, int* x, int* y) {
     *x = *y = 0;
     if (device < 0 || device >= kMouseDeviceCount) return;
-    const int wx = g_io.input.state.rawX[device], wy = g_io.input.state.rawY[device];
+    const int wx = g_io.input.state.raw_x[device], wy = g_io.input.state.raw_y[device];
     if (g_graphics.window_views.state.room_exists) {
         window_to_room_coords(wx, wy, x, y);
     } else {

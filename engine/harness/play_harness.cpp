@@ -210,26 +210,26 @@ bool PlayHarness_Begin() {
     harness_state_reset();
     g_harness.step_limit = options.steps;
     g_io.play.harness_on =
-        !options.playScriptFile.empty() || options.steps != 0 || !options.traceFile.empty();
+        !options.play_script_file.empty() || options.steps != 0 || !options.trace_file.empty();
     g_io.play.script_on = false;
     if (options.steps < 0) {
         std::fprintf(stderr, "-steps needs a step count from 1\n");
         return false;
     }
-    if (!options.playScriptFile.empty()) {
+    if (!options.play_script_file.empty()) {
         std::string text;
-        if (!ReadScript(options.playScriptFile, &text)) return false;
+        if (!ReadScript(options.play_script_file, &text)) return false;
         std::string error;
-        if (!PlayScript_Parse(text, options.playScriptFile, &g_harness.script, &error)) {
+        if (!PlayScript_Parse(text, options.play_script_file, &g_harness.script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
         g_io.play.script_on = true;
     }
-    if (!options.traceFile.empty()) {
-        g_harness.trace = std::fopen(options.traceFile.c_str(), "wb");
+    if (!options.trace_file.empty()) {
+        g_harness.trace = std::fopen(options.trace_file.c_str(), "wb");
         if (g_harness.trace == nullptr) {
-            std::fprintf(stderr, "%s: the trace file cannot be written\n", options.traceFile.c_str());
+            std::fprintf(stderr, "%s: the trace file cannot be written\n", options.trace_file.c_str());
             return false;
         }
         g_code.play_trace.writers = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed,
@@ -247,7 +247,7 @@ bool PlayHarness_Finish() {
         written = std::fclose(g_harness.trace) == 0 && written;
         if (!written)
             std::fprintf(stderr, "%s: the trace could not be written\n",
-                         CommandLine_Options().traceFile.c_str());
+                         CommandLine_Options().trace_file.c_str());
     }
     g_code.play_trace.on = false;
     g_io.play.script_on = false;

@@ -45,7 +45,7 @@ int64_t time_start_reading() {
 }
 
 int32_t sleep_margin_ms() {
-    const int32_t margin = CommandLine_Options().sleepMargin;
+    const int32_t margin = CommandLine_Options().sleep_margin;
     return margin > 0 ? margin : 0;
 }
 

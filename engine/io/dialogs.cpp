@@ -40,7 +40,7 @@ int choose(const char* caption, const char* text, const char* const* buttons, in
 bool run_question() {
     static const char* const kButtons[] = {"Yes", "No"};
     const bool yes = choose(g_io.dialogs.state.caption, g_io.dialogs.state.prompt, kButtons, 2, 1) == 0;
-    g_io.dialogs.state.textBuffer = yes ? "1" : "";
+    g_io.dialogs.state.text_buffer = yes ? "1" : "";
     DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     return yes;
 }
@@ -60,17 +60,17 @@ bool text_entry_allowed() {
 // OK: the buffer holds the entered text; Cancel, or no dialog that can be shown: empty.
 bool run_input_query() {
     std::vector<TextEntryField> fields(1);
-    fields[0].text = g_io.dialogs.state.textBuffer;
+    fields[0].text = g_io.dialogs.state.text_buffer;
     const bool ok =
         text_entry_allowed() &&
         text_entry_dialog_run(g_io.dialogs.state.caption, g_io.dialogs.state.prompt, fields) == kTextEntryOk;
-    g_io.dialogs.state.textBuffer = ok ? answer_copy(fields[0].text) : std::string();
+    g_io.dialogs.state.text_buffer = ok ? answer_copy(fields[0].text) : std::string();
     return ok;
 }
 
 DIALOG_REQ_CONTEXT* last_dialog() {
     DIALOG_REQ_CONTEXT* last = g_io.dialogs.queue;
-    while (last != nullptr && last->nextDialog != nullptr) last = last->nextDialog;
+    while (last != nullptr && last->next_dialog != nullptr) last = last->next_dialog;
     return last;
 }
 
@@ -87,32 +87,32 @@ int32_t context_id(void* context) {
 void input_query_dialog_open(const char* caption, const char* prompt, const char* defaultText, int32_t id) {
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = prompt;
-    g_io.dialogs.state.textBuffer = buffer_copy(defaultText);
-    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.text_buffer = buffer_copy(defaultText);
+    g_io.dialogs.state.request_id = id;
     g_io.dialogs.state.mode = 3;
     std::vector<TextEntryField> fields(1);
-    fields[0].text = g_io.dialogs.state.textBuffer;
+    fields[0].text = g_io.dialogs.state.text_buffer;
     const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
         const bool ok = answer == kTextEntryOk;
-        g_io.dialogs.state.textBuffer = ok ? answer_copy(entered[0].text) : std::string();
-        dialog_request_complete(context_id(context), ok ? 1 : 0, g_io.dialogs.state.textBuffer);
+        g_io.dialogs.state.text_buffer = ok ? answer_copy(entered[0].text) : std::string();
+        dialog_request_complete(context_id(context), ok ? 1 : 0, g_io.dialogs.state.text_buffer);
     };
     if (text_entry_allowed() && text_entry_dialog_open(caption, prompt, fields, done, id_context(id))) return;
-    g_io.dialogs.state.textBuffer.clear();
-    dialog_request_complete(id, 0, g_io.dialogs.state.textBuffer);
+    g_io.dialogs.state.text_buffer.clear();
+    dialog_request_complete(id, 0, g_io.dialogs.state.text_buffer);
 }
 
 void question_dialog_open(const char* caption, const char* text, int32_t id) {
     static const char* const kButtons[] = {"Yes", "No"};
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = text;
-    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.request_id = id;
     g_io.dialogs.state.mode = 3;
     const auto done = [](int pressed, void* context) {
         const bool yes = pressed == 0;
-        g_io.dialogs.state.textBuffer = yes ? "1" : "";
+        g_io.dialogs.state.text_buffer = yes ? "1" : "";
         DebugConsole.Output(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
-        dialog_request_complete(context_id(context), yes ? 1 : 0, g_io.dialogs.state.textBuffer);
+        dialog_request_complete(context_id(context), yes ? 1 : 0, g_io.dialogs.state.text_buffer);
     };
     if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 2, 0, 1, done, id_context(id))) return;
     done(-1, id_context(id));
@@ -122,12 +122,12 @@ void message_dialog_open(const char* caption, const char* text, int32_t id) {
     static const char* const kButtons[] = {"OK"};
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = text;
-    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.request_id = id;
     g_io.dialogs.state.mode = 3;
-    g_io.dialogs.state.textBuffer.clear();
+    g_io.dialogs.state.text_buffer.clear();
     const auto done = [](int pressed, void* context) {
-        g_io.dialogs.state.textBuffer = pressed == 0 ? "OK" : "";
-        dialog_request_complete(context_id(context), pressed == 0 ? 1 : 0, g_io.dialogs.state.textBuffer);
+        g_io.dialogs.state.text_buffer = pressed == 0 ? "OK" : "";
+        dialog_request_complete(context_id(context), pressed == 0 ? 1 : 0, g_io.dialogs.state.text_buffer);
     };
     if (boxes_allowed() && choice_dialog_open(caption, text, kButtons, 1, 0, 0, done, id_context(id))) return;
     done(-1, id_context(id));
@@ -136,23 +136,23 @@ void message_dialog_open(const char* caption, const char* text, int32_t id) {
 // OK: user name, "#", password; Cancel or no dialog: an empty text of length 0.
 void login_dialog_open(const char* userName, const char* password, int32_t id) {
     g_io.dialogs.state.mode = 1;
-    g_io.dialogs.state.textBuffer = buffer_copy(userName);
-    g_io.dialogs.state.secondBuffer = buffer_copy(password);
-    g_io.dialogs.state.requestId = id;
+    g_io.dialogs.state.text_buffer = buffer_copy(userName);
+    g_io.dialogs.state.second_buffer = buffer_copy(password);
+    g_io.dialogs.state.request_id = id;
     g_io.dialogs.state.mode = 3;
     std::vector<TextEntryField> fields(2);
-    fields[0] = {"Username", g_io.dialogs.state.textBuffer, false};
-    fields[1] = {"Password", g_io.dialogs.state.secondBuffer, true};
+    fields[0] = {"Username", g_io.dialogs.state.text_buffer, false};
+    fields[1] = {"Password", g_io.dialogs.state.second_buffer, true};
     const auto done = [](TextEntryAnswer answer, const std::vector<TextEntryField>& entered, void* context) {
         if (answer != kTextEntryOk) {
-            g_io.dialogs.state.textBuffer.clear();
-            login_request_complete(context_id(context), 0, g_io.dialogs.state.textBuffer);
+            g_io.dialogs.state.text_buffer.clear();
+            login_request_complete(context_id(context), 0, g_io.dialogs.state.text_buffer);
             return;
         }
-        g_io.dialogs.state.textBuffer = answer_copy(entered[0].text);
-        const int32_t length = int32_t(g_io.dialogs.state.textBuffer.size());
-        g_io.dialogs.state.textBuffer += "#" + answer_copy(entered[1].text);
-        login_request_complete(context_id(context), length, g_io.dialogs.state.textBuffer);
+        g_io.dialogs.state.text_buffer = answer_copy(entered[0].text);
+        const int32_t length = int32_t(g_io.dialogs.state.text_buffer.size());
+        g_io.dialogs.state.text_buffer += "#" + answer_copy(entered[1].text);
+        login_request_complete(context_id(context), length, g_io.dialogs.state.text_buffer);
     };
     if (text_entry_allowed() && text_entry_dialog_open("Login", nullptr, fields, done, id_context(id)))
         return;
@@ -164,17 +164,17 @@ void dialog_show_next() {
     if (request == nullptr) return;
     switch (request->kind) {
         case kDialogInputQuery:
-            input_query_dialog_open(request->firstText.c_str(), request->secondText.c_str(),
-                                    request->thirdText.c_str(), request->id);
+            input_query_dialog_open(request->first_text.c_str(), request->second_text.c_str(),
+                                    request->third_text.c_str(), request->id);
             break;
         case kDialogQuestion:
-            question_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            question_dialog_open(request->first_text.c_str(), request->second_text.c_str(), request->id);
             break;
         case kDialogMessage:
-            message_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            message_dialog_open(request->first_text.c_str(), request->second_text.c_str(), request->id);
             break;
         case kDialogLogin:
-            login_dialog_open(request->firstText.c_str(), request->secondText.c_str(), request->id);
+            login_dialog_open(request->first_text.c_str(), request->second_text.c_str(), request->id);
             break;
         default:
             break;
@@ -186,7 +186,7 @@ int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char
     display_leave_fullscreen_before_dialog();
     auto* request = new DIALOG_REQ_CONTEXT(process, first, second, third, kind);
     const bool wasEmpty = g_io.dialogs.queue == nullptr;
-    request->nextDialog = g_io.dialogs.queue;
+    request->next_dialog = g_io.dialogs.queue;
     g_io.dialogs.queue = request;
     const int32_t id = request->id;
     if (wasEmpty) dialog_show_next();
@@ -195,11 +195,11 @@ int32_t dialog_queue(AsyncProcessCallback process, const char* first, const char
 
 // Unlinks the request from the dialog queue and opens the (new) oldest one.
 void dialog_request_finish(int32_t id) {
-    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->nextDialog) {
+    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->next_dialog) {
         if ((*link)->id == id) {
             DIALOG_REQ_CONTEXT* found = *link;
-            *link = found->nextDialog;
-            found->nextDialog = nullptr;
+            *link = found->next_dialog;
+            found->next_dialog = nullptr;
             break;
         }
     }
@@ -241,16 +241,16 @@ int32_t text_answer_result(HTTP_REQ_CONTEXT* record, int32_t* asyncLoad) {
 DIALOG_REQ_CONTEXT::DIALOG_REQ_CONTEXT(AsyncProcessCallback process_, const char* first, const char* second,
                                        const char* third, int kind_)
     : HTTP_REQ_CONTEXT(nullptr, 0, process_, nullptr, nullptr, false),
-      firstText(first != nullptr ? first : ""),
-      secondText(second != nullptr ? second : ""),
-      thirdText(third != nullptr ? third : ""),
+      first_text(first != nullptr ? first : ""),
+      second_text(second != nullptr ? second : ""),
+      third_text(third != nullptr ? third : ""),
       kind(kind_) {}
 
 DIALOG_REQ_CONTEXT::~DIALOG_REQ_CONTEXT() {
     // A request deleted before it was processed leaves the dialog queue too.
-    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->nextDialog) {
+    for (DIALOG_REQ_CONTEXT** link = &g_io.dialogs.queue; *link != nullptr; link = &(*link)->next_dialog) {
         if (*link == this) {
-            *link = nextDialog;
+            *link = next_dialog;
             break;
         }
     }
@@ -265,9 +265,9 @@ bool get_string_direct(const char* caption, const char* prompt, const char* defa
     display_leave_fullscreen_before_dialog();
     g_io.dialogs.state.caption = caption;
     g_io.dialogs.state.prompt = prompt;
-    g_io.dialogs.state.textBuffer = buffer_copy(defaultText);
+    g_io.dialogs.state.text_buffer = buffer_copy(defaultText);
     if (!run_input_query()) return false;
-    if (answer != nullptr) *answer = g_io.dialogs.state.textBuffer;
+    if (answer != nullptr) *answer = g_io.dialogs.state.text_buffer;
     return true;
 }
 
@@ -354,15 +354,15 @@ int32_t login_result(HTTP_REQ_CONTEXT* record, void*, int32_t* asyncLoad) {
 
 int dialog_queue_length() {
     int count = 0;
-    for (DIALOG_REQ_CONTEXT* request = g_io.dialogs.queue; request != nullptr; request = request->nextDialog)
+    for (DIALOG_REQ_CONTEXT* request = g_io.dialogs.queue; request != nullptr; request = request->next_dialog)
         ++count;
     return count;
 }
 
 void dialog_error_record_set(const char* text, bool allowIgnore) {
     g_io.dialogs.error_record.text = text != nullptr ? text : "";
-    g_io.dialogs.error_record.hasText = text != nullptr;
-    g_io.dialogs.error_record.allowIgnore = allowIgnore;
+    g_io.dialogs.error_record.has_text = text != nullptr;
+    g_io.dialogs.error_record.allow_ignore = allowIgnore;
 }
 
 const std::string& dialog_error_record_text() {
@@ -370,7 +370,7 @@ const std::string& dialog_error_record_text() {
 }
 
 int show_error_code_dialog() {
-    const int refused = g_io.dialogs.error_record.allowIgnore ? 0 : 1;
+    const int refused = g_io.dialogs.error_record.allow_ignore ? 0 : 1;
     if (!boxes_allowed()) return refused;
     for (int pause = 0; pause < 2; ++pause) {
         system_delay_ms(100);
@@ -382,7 +382,7 @@ int show_error_code_dialog() {
         const int abort = count;
         buttons[count++] = "Abort";
         int ignore = -1;
-        if (g_io.dialogs.error_record.allowIgnore) {
+        if (g_io.dialogs.error_record.allow_ignore) {
             ignore = count;
             buttons[count++] = "Ignore";
         }
@@ -390,16 +390,16 @@ int show_error_code_dialog() {
         buttons[count++] = "Copy";
         const int clear = count;
         buttons[count++] = "Clear";
-        const char* shown = g_io.dialogs.error_record.hasText ? g_io.dialogs.error_record.text.c_str() : " ";
+        const char* shown = g_io.dialogs.error_record.has_text ? g_io.dialogs.error_record.text.c_str() : " ";
         const int pressed = message_box_choose("Code Error", shown, buttons, count, -1, -1);
         if (pressed < 0) return refused;
         if (pressed == abort) return 1;
         if (pressed == ignore) return 0;
-        if (pressed == copy && g_io.dialogs.error_record.hasText)
+        if (pressed == copy && g_io.dialogs.error_record.has_text)
             clipboard_set_text(g_io.dialogs.error_record.text.c_str());
         if (pressed == clear) {
             g_io.dialogs.error_record.text.clear();
-            g_io.dialogs.error_record.hasText = false;
+            g_io.dialogs.error_record.has_text = false;
         }
     }
 }

@@ -20,8 +20,8 @@ struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
                        int kind);
     ~DIALOG_REQ_CONTEXT() override;
 
-    DIALOG_REQ_CONTEXT* nextDialog = nullptr;
-    std::string firstText, secondText, thirdText;
+    DIALOG_REQ_CONTEXT* next_dialog = nullptr;
+    std::string first_text, second_text, third_text;
     int kind;
 };
 
@@ -29,10 +29,10 @@ struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
 struct DialogState {
     const char* caption = nullptr;
     const char* prompt = nullptr;
-    std::string textBuffer;    // default text on opening, answer on closing (user name for a login)
-    std::string secondBuffer;  // password for a login
-    int mode = 0;              // 1 opening a login, 2 login closed outside the async path, 3 async
-    int32_t requestId = -1;
+    std::string text_buffer;    // default text on opening, answer on closing (user name for a login)
+    std::string second_buffer;  // password for a login
+    int mode = 0;               // 1 opening a login, 2 login closed outside the async path, 3 async
+    int32_t request_id = -1;
 };
 DialogState& dialog_state();
 

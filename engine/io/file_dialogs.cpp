@@ -37,7 +37,7 @@ const char* run_dialog(bool save, const char* filter, const char* defaultName, c
     FileDialogRequest request;
     request.save = save;
     request.filters = file_dialog_filter_list(filter);
-    if (save) request.defaultExtension = file_dialog_default_extension(filter);
+    if (save) request.default_extension = file_dialog_default_extension(filter);
     request.directory = directory != nullptr ? directory : "";
     request.name = g_io.dialogs.file_result;
     request.caption = caption != nullptr ? caption : save ? "Save As" : "Open";

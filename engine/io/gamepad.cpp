@@ -19,9 +19,9 @@
 // One device of the direct-input path, in the record's list while it is attached.
 struct DirectInputDevice {
     DPadDevice* device;
-    int buttonCount;
+    int button_count;
     DPadState state;
-    std::string productName;
+    std::string product_name;
     CGamepad* pad;
 };
 
@@ -37,7 +37,7 @@ constexpr int kDirectInputButtons = 128;
 constexpr int kDirectInputAxes = 40;
 
 bool DirectInputDisabled() {
-    return CommandLine_Options().noDirectInput;
+    return CommandLine_Options().no_direct_input;
 }
 
 bool XInputActive() {
@@ -93,7 +93,7 @@ std::vector<DirectInputDevice*> EnumerateDevices(bool reuseExisting) {
                 if (!g_io.gamepads.free_records.empty()) {
                     entry->pad = g_io.gamepads.free_records.back();
                     g_io.gamepads.free_records.pop_back();
-                    entry->pad->SetDescription(entry->productName.c_str());
+                    entry->pad->SetDescription(entry->product_name.c_str());
                     entry->pad->SetConnected(true);
                 }
             }
@@ -124,29 +124,29 @@ void PostConnectionChange(const char* eventType, int padIndex) {
 }  // namespace
 
 CGamepad::CGamepad(int buttonCount, int axisCount)
-    : buttonCount_(buttonCount),
-      axisCount_(axisCount),
-      previousButtons_(NewValues(buttonCount)),
-      currentButtons_(NewValues(buttonCount)),
-      currentAxes_(NewValues(axisCount)),
-      previousAxes_(NewValues(axisCount)) {
+    : button_count_(buttonCount),
+      axis_count_(axisCount),
+      previous_buttons_(NewValues(buttonCount)),
+      current_buttons_(NewValues(buttonCount)),
+      current_axes_(NewValues(axisCount)),
+      previous_axes_(NewValues(axisCount)) {
     // Diagnostics of the start-up, never on standard output of a normal run.
     VerboseConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", axisCount,
-                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(previousAxes_)));
+                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(previous_axes_)));
 }
 
 CGamepad::~CGamepad() {
-    MemFree(previousButtons_);
-    MemFree(currentButtons_);
-    MemFree(currentAxes_);
-    MemFree(previousAxes_);
+    MemFree(previous_buttons_);
+    MemFree(current_buttons_);
+    MemFree(current_axes_);
+    MemFree(previous_axes_);
 }
 
 void CGamepad::ClearValues() {
-    std::memset(previousButtons_, 0, sizeof(float) * buttonCount_);
-    std::memset(currentButtons_, 0, sizeof(float) * buttonCount_);
-    std::memset(currentAxes_, 0, sizeof(float) * axisCount_);
-    std::memset(previousAxes_, 0, sizeof(float) * axisCount_);
+    std::memset(previous_buttons_, 0, sizeof(float) * button_count_);
+    std::memset(current_buttons_, 0, sizeof(float) * button_count_);
+    std::memset(current_axes_, 0, sizeof(float) * axis_count_);
+    std::memset(previous_axes_, 0, sizeof(float) * axis_count_);
 }
 
 void CGamepad::SetConnected(bool connected) {
@@ -158,10 +158,10 @@ void CGamepad::SetConnected(bool connected) {
 }
 
 void CGamepad::Update(const float* buttons, const float* axes) {
-    std::memcpy(previousButtons_, currentButtons_, sizeof(float) * buttonCount_);
-    std::memcpy(previousAxes_, currentAxes_, sizeof(float) * axisCount_);
-    std::memcpy(currentButtons_, buttons, sizeof(float) * buttonCount_);
-    std::memcpy(currentAxes_, axes, sizeof(float) * axisCount_);
+    std::memcpy(previous_buttons_, current_buttons_, sizeof(float) * button_count_);
+    std::memcpy(previous_axes_, current_axes_, sizeof(float) * axis_count_);
+    std::memcpy(current_buttons_, buttons, sizeof(float) * button_count_);
+    std::memcpy(current_axes_, axes, sizeof(float) * axis_count_);
 }
 
 void CGamepad::SetDescription(const char* text) {
@@ -171,48 +171,48 @@ void CGamepad::SetDescription(const char* text) {
 float CGamepad::DirectionValue(int code, const float* axes) const {
     const bool negative = (code & kNegativeBit) != 0;
     const int axis = code & ~(kDirectionBit | kNegativeBit | kIgnoredBit);
-    if (axis >= axisCount_) return 0.0f;
+    if (axis >= axis_count_) return 0.0f;
     const float v = axes[axis];
-    const float d = axisDeadzone;
+    const float d = axis_deadzone;
     if (negative) return v < -d ? std::fabs(v) : 0.0f;
     return v > d ? v : 0.0f;
 }
 
 bool CGamepad::Down(int code, const float* buttons, const float* axes) const {
     if (code < 0) return false;
-    if ((code & kDirectionBit) != 0) return DirectionValue(code, axes) >= buttonThreshold;
-    return code < buttonCount_ && buttons[code] >= buttonThreshold;
+    if ((code & kDirectionBit) != 0) return DirectionValue(code, axes) >= button_threshold;
+    return code < button_count_ && buttons[code] >= button_threshold;
 }
 
 bool CGamepad::ButtonDown(int code) const {
-    return Down(code, currentButtons_, currentAxes_);
+    return Down(code, current_buttons_, current_axes_);
 }
 
 bool CGamepad::ButtonPressed(int code) const {
-    return Down(code, currentButtons_, currentAxes_) && !Down(code, previousButtons_, previousAxes_);
+    return Down(code, current_buttons_, current_axes_) && !Down(code, previous_buttons_, previous_axes_);
 }
 
 bool CGamepad::ButtonReleased(int code) const {
-    return !Down(code, currentButtons_, currentAxes_) && Down(code, previousButtons_, previousAxes_);
+    return !Down(code, current_buttons_, current_axes_) && Down(code, previous_buttons_, previous_axes_);
 }
 
 float CGamepad::ButtonValue(int code) const {
     if (code < 0) return 0.0f;
-    if ((code & kDirectionBit) != 0) return DirectionValue(code, currentAxes_);
-    return code < buttonCount_ ? currentButtons_[code] : 0.0f;
+    if ((code & kDirectionBit) != 0) return DirectionValue(code, current_axes_);
+    return code < button_count_ ? current_buttons_[code] : 0.0f;
 }
 
 float CGamepad::AxisValue(int code) const {
     if (code < 0) return 0.0f;
     if ((code & kDirectionBit) != 0) {
         const int button = code & ~kDirectionBit;
-        return button < buttonCount_ ? currentButtons_[button] : 0.0f;
+        return button < button_count_ ? current_buttons_[button] : 0.0f;
     }
     const float sign = (code & kNegatedAxisBit) != 0 ? -1.0f : 1.0f;
     const int axis = code & ~kNegatedAxisBit;
-    if (axis >= axisCount_) return 0.0f;
-    const float v = currentAxes_[axis];
-    const float d = axisDeadzone;
+    if (axis >= axis_count_) return 0.0f;
+    const float v = current_axes_[axis];
+    const float d = axis_deadzone;
     if (d <= 0.0f) return v * sign;
     if (std::fabs(v) < d) return 0.0f;
     const float vSign = v >= 0.0f ? 1.0f : -1.0f;
@@ -292,7 +292,7 @@ void gamepad_create_slots(int directInputSlots) {
             if (lent >= directInputSlots || g_io.gamepads.free_records.empty()) break;
             entry->pad = g_io.gamepads.free_records.back();
             g_io.gamepads.free_records.pop_back();
-            entry->pad->SetDescription(entry->productName.c_str());
+            entry->pad->SetDescription(entry->product_name.c_str());
             ++lent;
         }
         for (int i = 0; i < kGamepadDirectInputSlots && i < directInputSlots; ++i)
@@ -359,7 +359,7 @@ void gamepad_poll_all() {
             if (entry->pad == nullptr) continue;
             const DPadState& s = entry->state;
             for (int i = 0; i < kDirectInputButtons; ++i)
-                buttons[i] = (i < entry->buttonCount && s.buttons[i] != 0) ? 1.0f : 0.0f;
+                buttons[i] = (i < entry->button_count && s.buttons[i] != 0) ? 1.0f : 0.0f;
             for (int i = 0; i < kDPadAxes; ++i) axes[i] = static_cast<float>(s.axes[i]) / 1000.0f;
             for (int p = 0; p < kDPadPovs; ++p) {
                 float sine = 0.0f;
@@ -388,10 +388,10 @@ void gamepad_poll_all() {
         }
         float buttons[kXInputButtons];
         for (int b = 0; b < kXInputButtons; ++b) buttons[b] = (state.buttons >> b) & 1 ? 1.0f : 0.0f;
-        buttons[10] = state.leftTrigger * 0.00390625f;
-        buttons[11] = state.rightTrigger * 0.00390625f;
-        const float axes[kXInputAxes] = {state.thumbLX / 32768.0f, state.thumbLY / 32768.0f,
-                                         state.thumbRX / 32768.0f, state.thumbRY / 32768.0f};
+        buttons[10] = state.left_trigger * 0.00390625f;
+        buttons[11] = state.right_trigger * 0.00390625f;
+        const float axes[kXInputAxes] = {state.thumb_lx / 32768.0f, state.thumb_ly / 32768.0f,
+                                         state.thumb_rx / 32768.0f, state.thumb_ry / 32768.0f};
         pad->Update(buttons, axes);
         // Motors: no rumble on this platform.
     }

@@ -24,8 +24,8 @@ public:
     void Update(const float* buttons, const float* axes);
     void SetDescription(const char* text);
     const char* Description() const { return description_; }
-    int ButtonCount() const { return buttonCount_; }
-    int AxisCount() const { return axisCount_; }
+    int ButtonCount() const { return button_count_; }
+    int AxisCount() const { return axis_count_; }
 
     // Queries take translated codes (Gamepad_TranslateButton / Gamepad_TranslateAxis).
     bool ButtonDown(int code) const;
@@ -34,22 +34,22 @@ public:
     float ButtonValue(int code) const;
     float AxisValue(int code) const;
 
-    float buttonThreshold = 0.5f;
-    float axisDeadzone = 0.0f;
-    float vibrationLeft = 0.0f;
-    float vibrationRight = 0.0f;
+    float button_threshold = 0.5f;
+    float axis_deadzone = 0.0f;
+    float vibration_left = 0.0f;
+    float vibration_right = 0.0f;
 
 private:
     bool Down(int code, const float* buttons, const float* axes) const;
     float DirectionValue(int code, const float* axes) const;
 
     bool connected_ = false;
-    int buttonCount_;
-    int axisCount_;
-    float* previousButtons_;
-    float* currentButtons_;
-    float* currentAxes_;
-    float* previousAxes_;
+    int button_count_;
+    int axis_count_;
+    float* previous_buttons_;
+    float* current_buttons_;
+    float* current_axes_;
+    float* previous_axes_;
     char description_[kGamepadDescriptionSize] = {};
 };
 

@@ -45,7 +45,7 @@ const char* gamepad_get_description(int device) {
 
 double gamepad_get_button_threshold(int device) {
     const CGamepad* pad = gamepad_slot(device);
-    return pad != nullptr ? pad->buttonThreshold : 0.0;
+    return pad != nullptr ? pad->button_threshold : 0.0;
 }
 
 void gamepad_set_button_threshold(int device, float threshold) {
@@ -55,12 +55,12 @@ void gamepad_set_button_threshold(int device, float threshold) {
         gamepad_report_range_error("Button threshold is outside the accepted range");
         return;
     }
-    pad->buttonThreshold = threshold;
+    pad->button_threshold = threshold;
 }
 
 double gamepad_get_axis_deadzone(int device) {
     const CGamepad* pad = gamepad_slot(device);
-    return pad != nullptr ? pad->axisDeadzone : 0.0;
+    return pad != nullptr ? pad->axis_deadzone : 0.0;
 }
 
 void gamepad_set_axis_deadzone(int device, float deadzone) {
@@ -70,7 +70,7 @@ void gamepad_set_axis_deadzone(int device, float deadzone) {
         gamepad_report_range_error("Axis dead zone is outside the accepted range");
         return;
     }
-    pad->axisDeadzone = deadzone;
+    pad->axis_deadzone = deadzone;
 }
 
 double gamepad_button_count(int device) {
@@ -117,8 +117,8 @@ void gamepad_set_vibration(int device, float left, float right) {
     WarnWithoutLibrary();
     CGamepad* pad = gamepad_slot(device);
     if (pad == nullptr) return;
-    pad->vibrationLeft = Clamp01(left);
-    pad->vibrationRight = Clamp01(right);
+    pad->vibration_left = Clamp01(left);
+    pad->vibration_right = Clamp01(right);
 }
 
 void gamepad_set_color(int device, int colour) {

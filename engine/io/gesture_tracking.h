@@ -41,10 +41,10 @@ inline bool Down(int device) {
     return IO_MouseButtonDown(1, device);
 }
 inline int32_t RawX(int device) {
-    return g_io.input.state.rawX[device];
+    return g_io.input.state.raw_x[device];
 }
 inline int32_t RawY(int device) {
-    return g_io.input.state.rawY[device];
+    return g_io.input.state.raw_y[device];
 }
 
 inline const InputDispatchHooks& Hooks() {
@@ -53,10 +53,10 @@ inline const InputDispatchHooks& Hooks() {
 
 // Adds the instances under a window point having the event, without duplicates.
 inline void AddUnder(std::vector<int32_t>& list, int32_t window_x, int32_t window_y, int32_t code) {
-    if (Hooks().instancesUnder == nullptr) return;
+    if (Hooks().instances_under == nullptr) return;
     int room_x = 0, room_y = 0;
     display_window_to_room(window_x, window_y, &room_x, &room_y);
-    Hooks().instancesUnder(room_x, room_y, kGestureEventType, code, &list);
+    Hooks().instances_under(room_x, room_y, kGestureEventType, code, &list);
 }
 
 // A window point in GUI space.

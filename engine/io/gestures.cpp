@@ -272,9 +272,9 @@ void UpdateTrackers(int64_t now) {
 void Dispatch() {
     for (const GestureEvent& event : g_io.gestures.events) {
         g_code.event_data_map = event.map;
-        if (Hooks().performOnInstance != nullptr)
-            for (int32_t id : event.instances) Hooks().performOnInstance(id, kGestureEventType, event.code);
-        if (Hooks().raiseAll != nullptr) Hooks().raiseAll(kGestureEventType, 64 + event.code);
+        if (Hooks().perform_on_instance != nullptr)
+            for (int32_t id : event.instances) Hooks().perform_on_instance(id, kGestureEventType, event.code);
+        if (Hooks().raise_all != nullptr) Hooks().raise_all(kGestureEventType, 64 + event.code);
         g_code.event_data_map = -1;
     }
 }

@@ -13,12 +13,12 @@ constexpr int kKeyPressEvent = 9;
 constexpr int kKeyReleaseEvent = 10;
 
 void RaiseAll(int type, int subtype) {
-    if (g_io.dispatch.hooks.raiseAll != nullptr) g_io.dispatch.hooks.raiseAll(type, subtype);
+    if (g_io.dispatch.hooks.raise_all != nullptr) g_io.dispatch.hooks.raise_all(type, subtype);
 }
 
 void RaiseUnderPointer(int type, int subtype) {
-    if (g_io.dispatch.hooks.raiseUnderPointer != nullptr)
-        g_io.dispatch.hooks.raiseUnderPointer(type, subtype);
+    if (g_io.dispatch.hooks.raise_under_pointer != nullptr)
+        g_io.dispatch.hooks.raise_under_pointer(type, subtype);
 }
 
 void HeldButtonEvents() {
@@ -74,7 +74,8 @@ void dispatch_keyboard_events() {
 void HandleMouse() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleMouse);
     if (g_io.dispatch.layer_mode) gesture_process_frame();
-    if (g_io.dispatch.hooks.updateMouseRoomPosition != nullptr) g_io.dispatch.hooks.updateMouseRoomPosition();
+    if (g_io.dispatch.hooks.update_mouse_room_position != nullptr)
+        g_io.dispatch.hooks.update_mouse_room_position();
     if (!g_io.dispatch.layer_mode) HeldButtonEvents();
     for (int b = 1; b <= kMouseButtonCount; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;
@@ -89,7 +90,7 @@ void HandleMouse() {
         RaiseAll(kMouseEvent, 13);
         RaiseAll(kMouseEvent, 55 + b);
     }
-    if (g_io.dispatch.hooks.mouseEnterLeave != nullptr) g_io.dispatch.hooks.mouseEnterLeave();
+    if (g_io.dispatch.hooks.mouse_enter_leave != nullptr) g_io.dispatch.hooks.mouse_enter_leave();
     if (IO_MouseWheelUp(0)) RaiseAll(kMouseEvent, 60);
     if (IO_MouseWheelDown(0)) RaiseAll(kMouseEvent, 61);
 }

@@ -118,25 +118,25 @@ void IO_CopyPointerRecords() {
 }
 
 int IO_GetLastChar() {
-    return static_cast<int16_t>(g_io.input.state.lastChar);
+    return static_cast<int16_t>(g_io.input.state.last_char);
 }
 
 void IO_SetLastChar(int c) {
     const uint16_t unit = static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(c & 0xFF)));
-    g_io.input.state.lastChar = unit;
-    g_io.input.pending.lastChar = unit;
+    g_io.input.state.last_char = unit;
+    g_io.input.pending.last_char = unit;
 }
 
 const char* IO_GetKeyboardString() {
     size_t out = 0;
-    for (int i = 0; i < kTypedTextMaxUnits && g_io.input.state.typedText[i] != 0; ++i)
-        out += EncodeUnit(g_io.input.state.typedText[i], g_io.input.keyboard_string + out);
+    for (int i = 0; i < kTypedTextMaxUnits && g_io.input.state.typed_text[i] != 0; ++i)
+        out += EncodeUnit(g_io.input.state.typed_text[i], g_io.input.keyboard_string + out);
     g_io.input.keyboard_string[out] = '\0';
     return g_io.input.keyboard_string;
 }
 
 void IO_SetKeyboardString(const char* text) {
-    uint16_t* units = g_io.input.state.typedText;
+    uint16_t* units = g_io.input.state.typed_text;
     int length = 0;
     if (text != nullptr) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -154,43 +154,44 @@ void IO_SetKeyboardString(const char* text) {
     }
     std::memset(units + length, 0, sizeof(uint16_t) * (kTypedTextMaxUnits + 1 - length));
     g_io.input.typed_text_length = length;
-    std::memcpy(g_io.input.pending.typedText, units, sizeof g_io.input.pending.typedText);
+    std::memcpy(g_io.input.pending.typed_text, units, sizeof g_io.input.pending.typed_text);
 }
 
 int IO_GetLastKey() {
-    return g_io.input.state.lastKey;
+    return g_io.input.state.last_key;
 }
 
 void IO_SetLastKey(int k) {
-    g_io.input.state.lastKey = k;
-    g_io.input.pending.lastKey = k;
-    g_io.input.pending.currentKey = 0;
+    g_io.input.state.last_key = k;
+    g_io.input.pending.last_key = k;
+    g_io.input.pending.current_key = 0;
 }
 
 int IO_GetCurrentKey() {
-    return g_io.input.state.currentKey;
+    return g_io.input.state.current_key;
 }
 
 void IO_SetCurrentKey(int k) {
-    if (ValidKey(k)) g_io.input.state.currentKey = k;
+    if (ValidKey(k)) g_io.input.state.current_key = k;
 }
 
 bool IO_KeyDown(int k) {
-    return ValidKey(k) && g_io.input.state.keyDown[k] != 0;
+    return ValidKey(k) && g_io.input.state.key_down[k] != 0;
 }
 
 bool IO_KeyPressed(int k) {
-    return ValidKey(k) && g_io.input.state.keyPressed[k] != 0;
+    return ValidKey(k) && g_io.input.state.key_pressed[k] != 0;
 }
 
 bool IO_KeyReleased(int k) {
-    return ValidKey(k) && g_io.input.state.keyReleased[k] != 0;
+    return ValidKey(k) && g_io.input.state.key_released[k] != 0;
 }
 
 void IO_KeyClear(int k) {
     if (!ValidKey(k)) return;
-    g_io.input.state.keyDown[k] = g_io.input.state.keyPressed[k] = g_io.input.state.keyReleased[k] = 0;
-    g_io.input.pending.keyDown[k] = g_io.input.pending.keyPressed[k] = g_io.input.pending.keyReleased[k] = 0;
+    g_io.input.state.key_down[k] = g_io.input.state.key_pressed[k] = g_io.input.state.key_released[k] = 0;
+    g_io.input.pending.key_down[k] = g_io.input.pending.key_pressed[k] = g_io.input.pending.key_released[k] =
+        0;
 }
 
 int IO_KeyboardGetMap(int k) {
@@ -202,85 +203,85 @@ void IO_KeyboardSetMap(int k, int v) {
 }
 
 int IO_MouseLastButton(int d) {
-    return ValidDevice(d) ? g_io.input.state.lastButton[d] : 0;
+    return ValidDevice(d) ? g_io.input.state.last_button[d] : 0;
 }
 
 void IO_SetMouseLastButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.lastButton[d] = b;
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.last_button[d] = b;
 }
 
 int IO_MouseCurrentButton(int d) {
-    return ValidDevice(d) ? g_io.input.state.currentButton[d] : 0;
+    return ValidDevice(d) ? g_io.input.state.current_button[d] : 0;
 }
 
 void IO_SetMouseCurrentButton(int b, int d) {
-    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.currentButton[d] = b;
+    if (ValidDevice(d) && b >= 0 && b <= kMouseButtonCount) g_io.input.state.current_button[d] = b;
 }
 
 bool IO_MouseButtonDown(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonDown[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_down[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseButtonPressed(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonPressed[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_pressed[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseButtonReleased(int b, int d) {
-    return ValidDevice(d) && ValidButton(b) && g_io.input.state.buttonReleased[ButtonSlot(b, d)] != 0;
+    return ValidDevice(d) && ValidButton(b) && g_io.input.state.button_released[ButtonSlot(b, d)] != 0;
 }
 
 bool IO_MouseWheelUp(int d) {
-    return ValidDevice(d) && g_io.input.state.wheelUp[d] != 0;
+    return ValidDevice(d) && g_io.input.state.wheel_up[d] != 0;
 }
 
 bool IO_MouseWheelDown(int d) {
-    return ValidDevice(d) && g_io.input.state.wheelDown[d] != 0;
+    return ValidDevice(d) && g_io.input.state.wheel_down[d] != 0;
 }
 
 void IO_MouseClear(int b, int d) {
     if (!ValidDevice(d) || !ValidButton(b)) return;
     const int slot = ButtonSlot(b, d);
-    g_io.input.state.buttonDown[slot] = g_io.input.state.buttonPressed[slot] =
-        g_io.input.state.buttonReleased[slot] = 0;
+    g_io.input.state.button_down[slot] = g_io.input.state.button_pressed[slot] =
+        g_io.input.state.button_released[slot] = 0;
     if (d == 0) {
-        g_io.input.pending.mouseDown[b - 1] = 0;
-        g_io.input.pending.mousePressed[b - 1] = 0;
-        g_io.input.pending.mouseReleased[b - 1] = 0;
+        g_io.input.pending.mouse_down[b - 1] = 0;
+        g_io.input.pending.mouse_pressed[b - 1] = 0;
+        g_io.input.pending.mouse_released[b - 1] = 0;
     }
 }
 
 void IO_KeyboardClearAll() {
     InputState& s = g_io.input.state;
     PendingInput& p = g_io.input.pending;
-    s.currentKey = s.lastKey = 0;
-    s.lastChar = 0;
-    p.currentKey = p.previousCurrentKey = p.lastKey = 0;
-    p.lastChar = 0;
-    std::memset(s.keyDown, 0, sizeof s.keyDown);
-    std::memset(s.keyPressed, 0, sizeof s.keyPressed);
-    std::memset(s.keyReleased, 0, sizeof s.keyReleased);
-    std::memset(p.keyDown, 0, sizeof p.keyDown);
-    std::memset(p.keyPressed, 0, sizeof p.keyPressed);
-    std::memset(p.keyReleased, 0, sizeof p.keyReleased);
+    s.current_key = s.last_key = 0;
+    s.last_char = 0;
+    p.current_key = p.previous_current_key = p.last_key = 0;
+    p.last_char = 0;
+    std::memset(s.key_down, 0, sizeof s.key_down);
+    std::memset(s.key_pressed, 0, sizeof s.key_pressed);
+    std::memset(s.key_released, 0, sizeof s.key_released);
+    std::memset(p.key_down, 0, sizeof p.key_down);
+    std::memset(p.key_pressed, 0, sizeof p.key_pressed);
+    std::memset(p.key_released, 0, sizeof p.key_released);
 }
 
 void IO_ClearState() {
     InputState& s = g_io.input.state;
     PendingInput& p = g_io.input.pending;
-    std::memset(s.typedText, 0, sizeof s.typedText);
-    std::memset(p.typedText, 0, sizeof p.typedText);
+    std::memset(s.typed_text, 0, sizeof s.typed_text);
+    std::memset(p.typed_text, 0, sizeof p.typed_text);
     g_io.input.typed_text_length = 0;
     IO_KeyboardClearAll();
-    s.currentButton[0] = s.lastButton[0] = 0;
-    s.wheelUp[0] = s.wheelDown[0] = 0;
-    p.currentButton = p.lastButton = 0;
-    p.wheelUp = p.wheelDown = 0;
-    std::memset(s.buttonDown, 0, kMouseButtonCount);
-    std::memset(s.buttonPressed, 0, kMouseButtonCount);
-    std::memset(s.buttonReleased, 0, kMouseButtonCount);
-    std::memset(p.mouseDown, 0, sizeof p.mouseDown);
-    std::memset(p.mousePressed, 0, sizeof p.mousePressed);
-    std::memset(p.mouseReleased, 0, sizeof p.mouseReleased);
+    s.current_button[0] = s.last_button[0] = 0;
+    s.wheel_up[0] = s.wheel_down[0] = 0;
+    p.current_button = p.last_button = 0;
+    p.wheel_up = p.wheel_down = 0;
+    std::memset(s.button_down, 0, kMouseButtonCount);
+    std::memset(s.button_pressed, 0, kMouseButtonCount);
+    std::memset(s.button_released, 0, kMouseButtonCount);
+    std::memset(p.mouse_down, 0, sizeof p.mouse_down);
+    std::memset(p.mouse_pressed, 0, sizeof p.mouse_pressed);
+    std::memset(p.mouse_released, 0, sizeof p.mouse_released);
 }
 
 void IO_Init() {
@@ -292,7 +293,7 @@ void IO_Init() {
     g_io.input.recording = options.record;
     g_io.input.playing_back = options.playback;
     g_io.input.playback_ended = false;
-    const std::string& fileName = g_io.input.playing_back ? options.playbackFile : options.recordFile;
+    const std::string& fileName = g_io.input.playing_back ? options.playback_file : options.record_file;
     if ((g_io.input.recording || g_io.input.playing_back) && !fileName.empty()) {
         CloseRecordFile();
         if (g_io.input.playing_back) g_io.input.recording = false;
@@ -309,12 +310,12 @@ void IO_Init() {
 
 void IO_Step() {
     InputState& s = g_io.input.state;
-    std::memset(s.keyPressed, 0, sizeof s.keyPressed);
-    std::memset(s.keyReleased, 0, sizeof s.keyReleased);
-    std::memset(s.wheelUp, 0, sizeof s.wheelUp);
-    std::memset(s.wheelDown, 0, sizeof s.wheelDown);
-    std::memset(s.buttonPressed, 0, sizeof s.buttonPressed);
-    std::memset(s.buttonReleased, 0, sizeof s.buttonReleased);
+    std::memset(s.key_pressed, 0, sizeof s.key_pressed);
+    std::memset(s.key_released, 0, sizeof s.key_released);
+    std::memset(s.wheel_up, 0, sizeof s.wheel_up);
+    std::memset(s.wheel_down, 0, sizeof s.wheel_down);
+    std::memset(s.button_pressed, 0, sizeof s.button_pressed);
+    std::memset(s.button_released, 0, sizeof s.button_released);
     if (g_io.input.playing_back) {
         Input_PlaybackFrame();
     } else {
@@ -348,72 +349,72 @@ bool IO_IsPlayingBack() {
 
 void Input_EncodeRecord(const InputState& s, uint8_t* record) {
     uint8_t* p = record;
-    PutU16(p, s.lastChar);
-    for (uint16_t unit : s.typedText) PutU16(p, unit);
-    PutI32(p, s.lastKey);
-    PutI32(p, s.currentKey);
-    PutBytes(p, s.keyDown, sizeof s.keyDown);
-    PutBytes(p, s.keyReleased, sizeof s.keyReleased);
-    PutBytes(p, s.keyPressed, sizeof s.keyPressed);
-    for (int32_t v : s.lastButton) PutI32(p, v);
-    for (int32_t v : s.currentButton) PutI32(p, v);
-    PutBytes(p, s.buttonDown, sizeof s.buttonDown);
-    PutBytes(p, s.buttonReleased, sizeof s.buttonReleased);
-    PutBytes(p, s.buttonPressed, sizeof s.buttonPressed);
-    PutBytes(p, s.wheelUp, sizeof s.wheelUp);
-    PutBytes(p, s.wheelDown, sizeof s.wheelDown);
-    PutI32(p, s.cursorX);
-    PutI32(p, s.cursorY);
-    PutI32(p, s.mouseX);
-    PutI32(p, s.mouseY);
+    PutU16(p, s.last_char);
+    for (uint16_t unit : s.typed_text) PutU16(p, unit);
+    PutI32(p, s.last_key);
+    PutI32(p, s.current_key);
+    PutBytes(p, s.key_down, sizeof s.key_down);
+    PutBytes(p, s.key_released, sizeof s.key_released);
+    PutBytes(p, s.key_pressed, sizeof s.key_pressed);
+    for (int32_t v : s.last_button) PutI32(p, v);
+    for (int32_t v : s.current_button) PutI32(p, v);
+    PutBytes(p, s.button_down, sizeof s.button_down);
+    PutBytes(p, s.button_released, sizeof s.button_released);
+    PutBytes(p, s.button_pressed, sizeof s.button_pressed);
+    PutBytes(p, s.wheel_up, sizeof s.wheel_up);
+    PutBytes(p, s.wheel_down, sizeof s.wheel_down);
+    PutI32(p, s.cursor_x);
+    PutI32(p, s.cursor_y);
+    PutI32(p, s.mouse_x);
+    PutI32(p, s.mouse_y);
 }
 
 void Input_DecodeRecord(const uint8_t* record, InputState* state) {
     InputState& s = *state;
     const uint8_t* p = record;
-    s.lastChar = GetU16(p);
-    for (uint16_t& unit : s.typedText) unit = GetU16(p);
+    s.last_char = GetU16(p);
+    for (uint16_t& unit : s.typed_text) unit = GetU16(p);
     // A record from elsewhere may lack the terminating 0.
-    s.typedText[kTypedTextMaxUnits] = 0;
-    s.lastKey = GetI32(p);
-    s.currentKey = GetI32(p);
-    GetBytes(p, s.keyDown, sizeof s.keyDown);
-    GetBytes(p, s.keyReleased, sizeof s.keyReleased);
-    GetBytes(p, s.keyPressed, sizeof s.keyPressed);
-    for (int32_t& v : s.lastButton) v = GetI32(p);
-    for (int32_t& v : s.currentButton) v = GetI32(p);
-    GetBytes(p, s.buttonDown, sizeof s.buttonDown);
-    GetBytes(p, s.buttonReleased, sizeof s.buttonReleased);
-    GetBytes(p, s.buttonPressed, sizeof s.buttonPressed);
-    GetBytes(p, s.wheelUp, sizeof s.wheelUp);
-    GetBytes(p, s.wheelDown, sizeof s.wheelDown);
-    s.cursorX = GetI32(p);
-    s.cursorY = GetI32(p);
-    s.mouseX = GetI32(p);
-    s.mouseY = GetI32(p);
-    s.rawX[0] = s.mouseX;
-    s.rawY[0] = s.mouseY;
+    s.typed_text[kTypedTextMaxUnits] = 0;
+    s.last_key = GetI32(p);
+    s.current_key = GetI32(p);
+    GetBytes(p, s.key_down, sizeof s.key_down);
+    GetBytes(p, s.key_released, sizeof s.key_released);
+    GetBytes(p, s.key_pressed, sizeof s.key_pressed);
+    for (int32_t& v : s.last_button) v = GetI32(p);
+    for (int32_t& v : s.current_button) v = GetI32(p);
+    GetBytes(p, s.button_down, sizeof s.button_down);
+    GetBytes(p, s.button_released, sizeof s.button_released);
+    GetBytes(p, s.button_pressed, sizeof s.button_pressed);
+    GetBytes(p, s.wheel_up, sizeof s.wheel_up);
+    GetBytes(p, s.wheel_down, sizeof s.wheel_down);
+    s.cursor_x = GetI32(p);
+    s.cursor_y = GetI32(p);
+    s.mouse_x = GetI32(p);
+    s.mouse_y = GetI32(p);
+    s.raw_x[0] = s.mouse_x;
+    s.raw_y[0] = s.mouse_y;
 }
 
 size_t Input_EncodeStep(const InputState& s, uint8_t* out) {
     Input_EncodeRecord(s, out);
     bool moved = false;
-    for (int d = 1; d < kMouseDeviceCount; ++d) moved = moved || s.rawX[d] != 0 || s.rawY[d] != 0;
+    for (int d = 1; d < kMouseDeviceCount; ++d) moved = moved || s.raw_x[d] != 0 || s.raw_y[d] != 0;
     if (!moved) return kInputRecordSize;
     uint8_t* mark = out + kInputPointerMarkOffset;
     PutU16(mark, kInputPointerMark);
     uint8_t* p = out + kInputRecordSize;
     for (int d = 1; d < kMouseDeviceCount; ++d) {
-        PutI32(p, s.rawX[d]);
-        PutI32(p, s.rawY[d]);
+        PutI32(p, s.raw_x[d]);
+        PutI32(p, s.raw_y[d]);
     }
     return kInputStepMaxSize;
 }
 
 void Input_DecodePointerBlock(const uint8_t* block, InputState* state) {
     for (int d = 1; d < kMouseDeviceCount; ++d) {
-        state->rawX[d] = block != nullptr ? GetI32(block) : 0;
-        state->rawY[d] = block != nullptr ? GetI32(block) : 0;
+        state->raw_x[d] = block != nullptr ? GetI32(block) : 0;
+        state->raw_y[d] = block != nullptr ? GetI32(block) : 0;
     }
 }
 
@@ -425,7 +426,7 @@ void Input_RecordFrame() {
                          std::fflush(g_io.input.record_file) == 0;
     if (!written && !g_io.input.record_failed)
         std::fprintf(stderr, "%s: the input recording could not be written\n",
-                     CommandLine_Options().recordFile.c_str());
+                     CommandLine_Options().record_file.c_str());
     g_io.input.record_failed = g_io.input.record_failed || !written;
 }
 

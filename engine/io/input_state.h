@@ -36,27 +36,27 @@ static_assert(sizeof(PointerRecord) == 20);
 
 // The step state. Mouse arrays are device-major with three buttons per device.
 struct InputState {
-    uint16_t lastChar;
-    uint16_t typedText[kTypedTextMaxUnits + 1];
-    int32_t lastKey;
-    int32_t currentKey;
-    uint8_t keyDown[kInputKeyCount];
-    uint8_t keyReleased[kInputKeyCount];
-    uint8_t keyPressed[kInputKeyCount];
-    int32_t lastButton[kMouseDeviceCount];
-    int32_t currentButton[kMouseDeviceCount];
-    uint8_t buttonDown[kMouseButtonSlots];
-    uint8_t buttonReleased[kMouseButtonSlots];
-    uint8_t buttonPressed[kMouseButtonSlots];
-    uint8_t wheelUp[kMouseDeviceCount];
-    uint8_t wheelDown[kMouseDeviceCount];
-    int32_t cursorX;
-    int32_t cursorY;
+    uint16_t last_char;
+    uint16_t typed_text[kTypedTextMaxUnits + 1];
+    int32_t last_key;
+    int32_t current_key;
+    uint8_t key_down[kInputKeyCount];
+    uint8_t key_released[kInputKeyCount];
+    uint8_t key_pressed[kInputKeyCount];
+    int32_t last_button[kMouseDeviceCount];
+    int32_t current_button[kMouseDeviceCount];
+    uint8_t button_down[kMouseButtonSlots];
+    uint8_t button_released[kMouseButtonSlots];
+    uint8_t button_pressed[kMouseButtonSlots];
+    uint8_t wheel_up[kMouseDeviceCount];
+    uint8_t wheel_down[kMouseDeviceCount];
+    int32_t cursor_x;
+    int32_t cursor_y;
     // Device 0's position in window pixels.
-    int32_t mouseX;
-    int32_t mouseY;
-    int32_t rawX[kMouseDeviceCount];
-    int32_t rawY[kMouseDeviceCount];
+    int32_t mouse_x;
+    int32_t mouse_y;
+    int32_t raw_x[kMouseDeviceCount];
+    int32_t raw_y[kMouseDeviceCount];
 };
 
 // Before every loop pass: the message-time pointer records become the step records.

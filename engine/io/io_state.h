@@ -132,8 +132,8 @@ struct GestureFields {
 
 struct DialogErrorRecord {
     std::string text;
-    bool hasText = false;
-    bool allowIgnore = false;
+    bool has_text = false;
+    bool allow_ignore = false;
 };
 
 struct DialogFields {

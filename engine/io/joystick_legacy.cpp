@@ -25,16 +25,16 @@ double axis_position(int joystick, int axis) {
 }
 
 bool any_joystick_event_objects() {
-    if (g_io.joystick.hooks.hasEventObjects == nullptr) return false;
+    if (g_io.joystick.hooks.has_event_objects == nullptr) return false;
     for (int subtype = 16; subtype <= 43; ++subtype) {
         if (subtype == 20 || subtype == 29 || subtype == 30 || subtype == 35) continue;
-        if (g_io.joystick.hooks.hasEventObjects(kMouseEventType, subtype)) return true;
+        if (g_io.joystick.hooks.has_event_objects(kMouseEventType, subtype)) return true;
     }
     return false;
 }
 
 void raise(int subtype) {
-    if (g_io.joystick.hooks.raiseAll != nullptr) g_io.joystick.hooks.raiseAll(kMouseEventType, subtype);
+    if (g_io.joystick.hooks.raise_all != nullptr) g_io.joystick.hooks.raise_all(kMouseEventType, subtype);
 }
 
 // Subtypes: left, right, up, down at `first`, buttons 1..8 at `buttonBase` + n.
@@ -83,7 +83,7 @@ double joystick_buttons(int joystick) {
 
 double joystick_has_pov(int joystick) {
     LegacyJoystickCaps caps;
-    return LegacyJoystick_GetCaps(system_id(joystick), &caps) && caps.extraCaps ? 1.0 : 0.0;
+    return LegacyJoystick_GetCaps(system_id(joystick), &caps) && caps.extra_caps ? 1.0 : 0.0;
 }
 
 double joystick_check_button(int joystick, int button) {
@@ -144,7 +144,7 @@ void joystick_legacy_devices_changed() {
 }
 
 void dispatch_joystick_events() {
-    if (CommandLine_Options().noDirectInput) return;
+    if (CommandLine_Options().no_direct_input) return;
     if (g_io.joystick.events_flag < 0) g_io.joystick.events_flag = any_joystick_event_objects() ? 1 : 0;
     if (g_io.joystick.events_flag == 0) return;
     if (g_io.joystick.presence & JoystickFields::kPresenceReread) {

@@ -24,9 +24,9 @@ double joystick_pov(int joystick);
 // How the events reach instances: installed by the frame step.
 struct JoystickEventHooks {
     // Raises (type, subtype) on every eligible instance.
-    void (*raiseAll)(int type, int subtype) = nullptr;
+    void (*raise_all)(int type, int subtype) = nullptr;
     // True when some object has the event (type, subtype).
-    bool (*hasEventObjects)(int type, int subtype) = nullptr;
+    bool (*has_event_objects)(int type, int subtype) = nullptr;
 };
 void joystick_events_set_hooks(const JoystickEventHooks& hooks);
 // Back to the first-frame state: the events flag is computed again and presence re-read.

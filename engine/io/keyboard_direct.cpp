@@ -51,17 +51,17 @@ void keyboard_wait() {
     IO_SetLastKey(0);
     for (;;) {
         if (!pump_while_waiting()) return;
-        if (g_io.input.pending.lastKey != 0) return;
+        if (g_io.input.pending.last_key != 0) return;
         system_delay_ms(kWaitStepMs);
     }
 }
 
 void mouse_wait() {
     IO_SetMouseLastButton(0, 0);
-    g_io.input.pending.lastButton = 0;
+    g_io.input.pending.last_button = 0;
     for (;;) {
         if (!pump_while_waiting()) return;
-        if (g_io.input.pending.lastButton != 0) return;
+        if (g_io.input.pending.last_button != 0) return;
         system_delay_ms(kWaitStepMs);
     }
 }

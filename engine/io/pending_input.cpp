@@ -19,20 +19,20 @@ bool ValidButton(int button) {
 void CopyStepIntoPending() {
     PendingInput& p = g_io.input.pending;
     const InputState& s = g_io.input.state;
-    std::memcpy(p.typedText, s.typedText, sizeof p.typedText);
-    p.lastChar = s.lastChar;
-    p.lastKey = s.lastKey;
-    p.currentKey = s.currentKey;
-    std::memcpy(p.keyDown, s.keyDown, sizeof p.keyDown);
-    std::memcpy(p.keyPressed, s.keyPressed, sizeof p.keyPressed);
-    std::memcpy(p.keyReleased, s.keyReleased, sizeof p.keyReleased);
-    p.currentButton = s.currentButton[0];
-    p.lastButton = s.lastButton[0];
-    std::memcpy(p.mouseDown, s.buttonDown, kMouseButtonCount);
-    std::memcpy(p.mousePressed, s.buttonPressed, kMouseButtonCount);
-    std::memcpy(p.mouseReleased, s.buttonReleased, kMouseButtonCount);
-    p.wheelUp = s.wheelUp[0];
-    p.wheelDown = s.wheelDown[0];
+    std::memcpy(p.typed_text, s.typed_text, sizeof p.typed_text);
+    p.last_char = s.last_char;
+    p.last_key = s.last_key;
+    p.current_key = s.current_key;
+    std::memcpy(p.key_down, s.key_down, sizeof p.key_down);
+    std::memcpy(p.key_pressed, s.key_pressed, sizeof p.key_pressed);
+    std::memcpy(p.key_released, s.key_released, sizeof p.key_released);
+    p.current_button = s.current_button[0];
+    p.last_button = s.last_button[0];
+    std::memcpy(p.mouse_down, s.button_down, kMouseButtonCount);
+    std::memcpy(p.mouse_pressed, s.button_pressed, kMouseButtonCount);
+    std::memcpy(p.mouse_released, s.button_released, kMouseButtonCount);
+    p.wheel_up = s.wheel_up[0];
+    p.wheel_down = s.wheel_down[0];
 }
 
 }  // namespace
@@ -47,56 +47,56 @@ void on_key_down(int virtualKey, int /*modifiers*/, bool repeat) {
     const int key = MapKey(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
     PendingInput& p = g_io.input.pending;
-    p.previousCurrentKey = p.currentKey;
-    p.currentKey = key;
-    p.lastKey = key;
-    if (p.keyDown[key] == 0 && !repeat) p.keyPressed[key] = 1;
-    p.keyDown[key] = 1;
+    p.previous_current_key = p.current_key;
+    p.current_key = key;
+    p.last_key = key;
+    if (p.key_down[key] == 0 && !repeat) p.key_pressed[key] = 1;
+    p.key_down[key] = 1;
 }
 
 void on_key_up(int virtualKey, int /*modifiers*/) {
     const int key = MapKey(virtualKey);
     if (key < 0 || key >= kInputKeyCount) return;
     PendingInput& p = g_io.input.pending;
-    if (p.currentKey == key) {
-        const int previous = p.previousCurrentKey;
-        const bool previousDown = previous >= 0 && previous < kInputKeyCount && p.keyDown[previous] != 0;
-        p.currentKey = (previousDown && previous != key) ? previous : 0;
+    if (p.current_key == key) {
+        const int previous = p.previous_current_key;
+        const bool previousDown = previous >= 0 && previous < kInputKeyCount && p.key_down[previous] != 0;
+        p.current_key = (previousDown && previous != key) ? previous : 0;
     }
-    p.keyDown[key] = 0;
-    p.keyReleased[key] = 1;
+    p.key_down[key] = 0;
+    p.key_released[key] = 1;
 }
 
 void on_char_input(uint16_t codeUnit) {
     PendingInput& p = g_io.input.pending;
     int32_t& length = g_io.input.typed_text_length;
-    p.lastChar = codeUnit;
+    p.last_char = codeUnit;
     if (length >= kTypedTextMaxUnits - 1) {
         // The text restarts with only its last character.
-        const uint16_t last = length > 0 ? p.typedText[length - 1] : 0;
-        std::memset(p.typedText, 0, sizeof p.typedText);
-        p.typedText[0] = last;
+        const uint16_t last = length > 0 ? p.typed_text[length - 1] : 0;
+        std::memset(p.typed_text, 0, sizeof p.typed_text);
+        p.typed_text[0] = last;
         length = 1;
     }
     if (codeUnit == 8 && length > 0) {
         --length;
-        p.typedText[length] = 0;
+        p.typed_text[length] = 0;
         return;
     }
     if (codeUnit >= 32) {
-        p.typedText[length] = codeUnit;
+        p.typed_text[length] = codeUnit;
         ++length;
     }
-    p.typedText[length] = 0;
+    p.typed_text[length] = 0;
 }
 
 void on_mouse_button_down(int button, int x, int y) {
     if (!ValidButton(button)) return;
     PendingInput& p = g_io.input.pending;
-    p.lastButton = button;
-    p.currentButton = button;
-    if (p.mouseDown[button - 1] == 0) p.mousePressed[button - 1] = 1;
-    p.mouseDown[button - 1] = 1;
+    p.last_button = button;
+    p.current_button = button;
+    if (p.mouse_down[button - 1] == 0) p.mouse_pressed[button - 1] = 1;
+    p.mouse_down[button - 1] = 1;
     if (button == 1) {
         PointerRecord& touch = g_io.input.message_pointers[0];
         touch.x = x;
@@ -109,10 +109,10 @@ void on_mouse_button_down(int button, int x, int y) {
 void on_mouse_button_up(int button, int x, int y) {
     if (!ValidButton(button)) return;
     PendingInput& p = g_io.input.pending;
-    p.currentButton = 0;
+    p.current_button = 0;
     // The pressed flag stays: a click within one step reports both its press and its release.
-    p.mouseDown[button - 1] = 0;
-    p.mouseReleased[button - 1] = 1;
+    p.mouse_down[button - 1] = 0;
+    p.mouse_released[button - 1] = 1;
     if (button == 1) {
         PointerRecord& touch = g_io.input.message_pointers[0];
         touch.x = x;
@@ -123,18 +123,18 @@ void on_mouse_button_up(int button, int x, int y) {
 }
 
 bool on_mouse_wheel_up() {
-    g_io.input.pending.wheelUp = 1;
+    g_io.input.pending.wheel_up = 1;
     return true;
 }
 
 bool on_mouse_wheel_down() {
-    g_io.input.pending.wheelDown = 1;
+    g_io.input.pending.wheel_down = 1;
     return true;
 }
 
 void on_mouse_move(int x, int y) {
-    g_io.input.pending.pointerX = x;
-    g_io.input.pending.pointerY = y;
+    g_io.input.pending.pointer_x = x;
+    g_io.input.pending.pointer_y = y;
 }
 
 void latch_input_state() {
@@ -144,43 +144,43 @@ void latch_input_state() {
         CopyStepIntoPending();
         p.resynchronise = false;
     }
-    CursorPosition_Get(&s.cursorX, &s.cursorY);
+    CursorPosition_Get(&s.cursor_x, &s.cursor_y);
     // The virtual keys read the step records and clear their state words after each step.
     IO_CopyPointerRecords();
 
-    s.rawY[0] = p.pointerY;
-    s.mouseY = p.pointerY;
-    g_io.input.step_pointers[0].y = p.pointerY;
-    s.lastChar = p.lastChar;
-    std::memcpy(s.typedText, p.typedText, sizeof s.typedText);
-    s.rawX[0] = p.pointerX;
-    s.mouseX = p.pointerX;
-    g_io.input.step_pointers[0].x = p.pointerX;
-    s.currentKey = p.currentKey;
-    std::memcpy(s.keyDown, p.keyDown, sizeof s.keyDown);
+    s.raw_y[0] = p.pointer_y;
+    s.mouse_y = p.pointer_y;
+    g_io.input.step_pointers[0].y = p.pointer_y;
+    s.last_char = p.last_char;
+    std::memcpy(s.typed_text, p.typed_text, sizeof s.typed_text);
+    s.raw_x[0] = p.pointer_x;
+    s.mouse_x = p.pointer_x;
+    g_io.input.step_pointers[0].x = p.pointer_x;
+    s.current_key = p.current_key;
+    std::memcpy(s.key_down, p.key_down, sizeof s.key_down);
     g_io.input.step_pointers[0].word4 = 0;
-    s.lastKey = p.lastKey;
+    s.last_key = p.last_key;
 
     for (int k = 0; k < kInputKeyCount; ++k) {
-        if (p.keyPressed[k] != 0) s.keyPressed[k] = 1;
-        if (p.keyReleased[k] != 0) s.keyReleased[k] = 1;
+        if (p.key_pressed[k] != 0) s.key_pressed[k] = 1;
+        if (p.key_released[k] != 0) s.key_released[k] = 1;
     }
 
-    s.currentButton[0] = p.currentButton;
-    s.lastButton[0] = p.lastButton;
-    std::memcpy(s.buttonDown, p.mouseDown, kMouseButtonCount);
-    s.wheelDown[0] = p.wheelDown;
-    s.wheelUp[0] = p.wheelUp;
+    s.current_button[0] = p.current_button;
+    s.last_button[0] = p.last_button;
+    std::memcpy(s.button_down, p.mouse_down, kMouseButtonCount);
+    s.wheel_down[0] = p.wheel_down;
+    s.wheel_up[0] = p.wheel_up;
     for (int b = 0; b < kMouseButtonCount; ++b) {
-        s.buttonPressed[b] |= p.mousePressed[b];
-        s.buttonReleased[b] |= p.mouseReleased[b];
+        s.button_pressed[b] |= p.mouse_pressed[b];
+        s.button_released[b] |= p.mouse_released[b];
     }
 
-    std::memset(p.keyPressed, 0, sizeof p.keyPressed);
-    std::memset(p.keyReleased, 0, sizeof p.keyReleased);
-    p.wheelUp = 0;
-    p.wheelDown = 0;
-    std::memset(p.mousePressed, 0, sizeof p.mousePressed);
-    std::memset(p.mouseReleased, 0, sizeof p.mouseReleased);
+    std::memset(p.key_pressed, 0, sizeof p.key_pressed);
+    std::memset(p.key_released, 0, sizeof p.key_released);
+    p.wheel_up = 0;
+    p.wheel_down = 0;
+    std::memset(p.mouse_pressed, 0, sizeof p.mouse_pressed);
+    std::memset(p.mouse_released, 0, sizeof p.mouse_released);
     touch_latch_devices();
 }

@@ -7,23 +7,23 @@
 #include "engine/io/input_state.h"
 
 struct PendingInput {
-    uint8_t keyDown[kInputKeyCount];
-    uint8_t keyPressed[kInputKeyCount];
-    uint8_t keyReleased[kInputKeyCount];
-    int32_t currentKey;
-    int32_t previousCurrentKey;
-    int32_t lastKey;
-    uint16_t lastChar;
-    uint16_t typedText[kTypedTextMaxUnits + 1];
-    uint8_t mouseDown[kMouseButtonCount];
-    uint8_t mousePressed[kMouseButtonCount];
-    uint8_t mouseReleased[kMouseButtonCount];
-    int32_t currentButton;
-    int32_t lastButton;
-    uint8_t wheelUp;
-    uint8_t wheelDown;
-    int32_t pointerX;
-    int32_t pointerY;
+    uint8_t key_down[kInputKeyCount];
+    uint8_t key_pressed[kInputKeyCount];
+    uint8_t key_released[kInputKeyCount];
+    int32_t current_key;
+    int32_t previous_current_key;
+    int32_t last_key;
+    uint16_t last_char;
+    uint16_t typed_text[kTypedTextMaxUnits + 1];
+    uint8_t mouse_down[kMouseButtonCount];
+    uint8_t mouse_pressed[kMouseButtonCount];
+    uint8_t mouse_released[kMouseButtonCount];
+    int32_t current_button;
+    int32_t last_button;
+    uint8_t wheel_up;
+    uint8_t wheel_down;
+    int32_t pointer_x;
+    int32_t pointer_y;
     // The next latch first copies the step state into this record.
     bool resynchronise = true;
 };

@@ -18,7 +18,7 @@ int DeviceOf(int64_t touch, int64_t finger) {
 }
 
 bool MouseButtonHeld() {
-    for (uint8_t down : g_io.input.pending.mouseDown)
+    for (uint8_t down : g_io.input.pending.mouse_down)
         if (down != 0) return true;
     return false;
 }
@@ -130,13 +130,13 @@ void touch_latch_devices() {
     for (int d = 1; d < kMouseDeviceCount; ++d) {
         TouchDevice& p = g_io.touch.devices[d];
         const int slot = d * kMouseButtonCount;
-        s.rawX[d] = p.x;
-        s.rawY[d] = p.y;
-        s.currentButton[d] = p.down;
-        s.lastButton[d] = p.last;
-        s.buttonDown[slot] = p.down;
-        s.buttonPressed[slot] |= p.pressed;
-        s.buttonReleased[slot] |= p.released;
+        s.raw_x[d] = p.x;
+        s.raw_y[d] = p.y;
+        s.current_button[d] = p.down;
+        s.last_button[d] = p.last;
+        s.button_down[slot] = p.down;
+        s.button_pressed[slot] |= p.pressed;
+        s.button_released[slot] |= p.released;
         p.pressed = p.released = 0;
     }
 }
@@ -152,8 +152,8 @@ void touch_clear() {
         g_io.touch.devices[d].x = x;
         g_io.touch.devices[d].y = y;
         const int slot = d * kMouseButtonCount;
-        s.currentButton[d] = s.lastButton[d] = 0;
-        s.buttonDown[slot] = s.buttonPressed[slot] = s.buttonReleased[slot] = 0;
+        s.current_button[d] = s.last_button[d] = 0;
+        s.button_down[slot] = s.button_pressed[slot] = s.button_released[slot] = 0;
         g_io.input.message_pointers[d].state = 0;
     }
 }

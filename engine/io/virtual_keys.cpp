@@ -141,10 +141,10 @@ void IO_VirtualKeysStep() {
         const bool change = changed.test(i);
         if (key.key != 0) {
             if (key.key < 0 || key.key >= kInputKeyCount) continue;
-            ApplyEdges(&s.keyPressed[key.key], &s.keyDown[key.key], &s.keyReleased[key.key], down, change);
+            ApplyEdges(&s.key_pressed[key.key], &s.key_down[key.key], &s.key_released[key.key], down, change);
         } else if (key.button >= 1 && key.button <= kMouseButtonCount) {
             const int b = key.button - 1;
-            ApplyEdges(&s.buttonPressed[b], &s.buttonDown[b], &s.buttonReleased[b], down, change);
+            ApplyEdges(&s.button_pressed[b], &s.button_down[b], &s.button_released[b], down, change);
         }
     }
     g_io.virtual_keys.previous_hits = hits;

@@ -41,7 +41,7 @@ public:
     }
     // Full screen switches when the game allows it; the keys still reach the game.
     void AltEnter() override {
-        if (GameOptions_Get().altEnter) display_set_fullscreen(!g_game_window.full_screen);
+        if (GameOptions_Get().alt_enter) display_set_fullscreen(!g_game_window.full_screen);
     }
     void Finger(FingerPhase phase, int64_t touch, int64_t finger, float x, float y) override {
         touch_handle_finger(phase, touch, finger, x, y);

@@ -159,7 +159,7 @@ void net_log_error(int code) {
 }
 
 bool net_dump_enabled() {
-    return CommandLine_Options().networkDebug;
+    return CommandLine_Options().network_debug;
 }
 
 void net_hex_dump(const char* prefix, const uint8_t* bytes, size_t count) {

@@ -162,7 +162,7 @@ inline void prefetch_pass_fields(const CInstance* instance) {
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
     // Only the spatial index listens, and only while its collision mode is on.
-    if (GameOptions_Get().spatialCollisions && g_object.instances.bbox_changed != nullptr) [[unlikely]]
+    if (GameOptions_Get().spatial_collisions && g_object.instances.bbox_changed != nullptr) [[unlikely]]
         g_object.instances.bbox_changed(this);
 }
 

@@ -99,10 +99,10 @@ bool Collision_Instance(CInstance* self, CInstance* other, bool precise);
 
 // The spatial-index collision mode is on.
 inline bool spatial_collisions_enabled() {
-    return GameOptions_Get().spatialCollisions;
+    return GameOptions_Get().spatial_collisions;
 }
 // The box is computed in truncating mode (spatial-index collisions without the new-box option).
 inline bool bbox_truncating_mode() {
     const GameOptionSettings& o = GameOptions_Get();
-    return o.spatialCollisions && !o.oldBoundingBoxes;
+    return o.spatial_collisions && !o.old_bounding_boxes;
 }

@@ -26,7 +26,7 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int3
     persistent = reader.U32(offset + 20) != 0;
     flags = (solid ? OBJECT_SOLID : 0) | (visible ? OBJECT_VISIBLE : 0) |
             (persistent ? OBJECT_PERSISTENT : 0) | OBJECT_COLLISIONS_ENABLED;
-    parentIndex = reader.I32(offset + 24);
+    parent_index = reader.I32(offset + 24);
     mask = reader.I32(offset + 28);
     size_t at = offset + 32;
     if (headerVersion >= 6) {
@@ -36,8 +36,8 @@ bool CObject::Load(ChunkReader& reader, uint32_t offset, int headerVersion, int3
         physics.density = reader.F32(at + 12);
         physics.restitution = reader.F32(at + 16);
         physics.group = reader.I32(at + 20);
-        physics.linearDamping = reader.F32(at + 24);
-        physics.angularDamping = reader.F32(at + 28);
+        physics.linear_damping = reader.F32(at + 24);
+        physics.angular_damping = reader.F32(at + 28);
         const uint32_t vertices = reader.U32(at + 32);
         at += 36;
         if (headerVersion >= 9) {
@@ -106,7 +106,7 @@ CEvent* CObject::find_event(int32_t type, int32_t subtype) const {
 }
 
 void CObject::set_parent_index(int32_t index) {
-    parentIndex = index;
+    parent_index = index;
     parent = index >= 0 && index < 1000000 ? Object_Get(index) : nullptr;
 }
 

@@ -24,7 +24,7 @@ struct ObjectPhysicsRecord {
     int32_t shape = 0;
     float density = 0, restitution = 0;
     int32_t group = 0;
-    float linearDamping = 0, angularDamping = 0, friction = 0;
+    float linear_damping = 0, angular_damping = 0, friction = 0;
     bool awake = false, kinematic = false;
     std::vector<std::pair<float, float>> vertices;
 };
@@ -54,8 +54,8 @@ public:
     bool visible = true, solid = false;
     int32_t depth = 0;
     bool persistent = false;
-    int32_t parentIndex = -100;  // none unless 0 to 99999
-    CObject* parent = nullptr;   // set by Object_LinkParents
+    int32_t parent_index = -100;  // none unless 0 to 99999
+    CObject* parent = nullptr;    // set by Object_LinkParents
     int32_t mask = -1;
     ObjectPhysicsRecord physics;
     uint32_t flags = OBJECT_VISIBLE | OBJECT_COLLISIONS_ENABLED;  // bit 3 set by object_lists_build

@@ -67,7 +67,7 @@ CObject* Object_Add(int32_t index, const char* name, int32_t parent) {
     Map().remove(index, kHashDeleteValue);
     auto* object = new CObject(index);
     object->name = name != nullptr ? name : "";
-    object->parentIndex = parent;
+    object->parent_index = parent;
     Map().insert(index, object);
     if (index >= g_object.table.count) g_object.table.count = index + 1;
     return object;
@@ -104,7 +104,7 @@ void Object_LinkParents() {
     for (Hash<CObject>::Iterator it(*g_object.table.objects); !it.Done(); it.Next()) {
         CObject* object = it.Value();
         if (object == nullptr) continue;
-        const int32_t parent = object->parentIndex;
+        const int32_t parent = object->parent_index;
         object->parent = parent >= 0 && parent <= 99999 ? Object_Get(parent) : nullptr;
     }
     // A chain longer than the number of objects loops: the link that closes it is cut.

@@ -50,7 +50,7 @@ int32_t SizeIndex(int32_t size) {
 void MakeSystem(int32_t* system, float legacy_depth, float layer_depth) {
     if (part_system_exists_direct(*system)) return;
     *system = part_system_create_direct();
-    part_system_depth_direct(*system, GameHeader().layerMode ? layer_depth : legacy_depth);
+    part_system_depth_direct(*system, GameHeader().layer_mode ? layer_depth : legacy_depth);
 }
 
 void Explosion(int32_t system, float x, float y, int32_t size, int32_t colour, float f) {

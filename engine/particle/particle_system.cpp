@@ -22,7 +22,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kRadians = kPi / 180.0f;
 
 bool LayerModel() {
-    return GameHeader().layerMode;
+    return GameHeader().layer_mode;
 }
 
 // The system's element leaves the room in play (its dynamic layer too when left empty).

@@ -74,7 +74,7 @@ void for_each_target(int32_t target, CInstance* self, CInstance* other, Visit vi
 }
 
 int32_t world_rate() {
-    return GameHeader().layerMode ? int32_t(Timer_GetFps()) : g_object.room_in_play->speed;
+    return GameHeader().layer_mode ? int32_t(Timer_GetFps()) : g_object.room_in_play->speed;
 }
 
 }  // namespace

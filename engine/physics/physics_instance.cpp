@@ -54,8 +54,8 @@ void physics_instance_build_body(CInstance* instance, CPhysicsWorld* world) {
             physics_fixture_add_point_direct(record, x * scale * xs, y * scale * ys);
         }
     }
-    record->angular_damping = p.angularDamping;
-    record->linear_damping = p.linearDamping;
+    record->angular_damping = p.angular_damping;
+    record->linear_damping = p.linear_damping;
     record->sensor = p.sensor;
     record->group = int16_t(p.group);
     record->density = p.density;

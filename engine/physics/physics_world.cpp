@@ -165,7 +165,7 @@ b2Vec2 physics_rotate_vector(float angle, b2Vec2 v) {
 }
 
 int32_t physics_frame_rate() {
-    if (GameHeader().layerMode) return int32_t(Timer_GetFps());
+    if (GameHeader().layer_mode) return int32_t(Timer_GetFps());
     return g_object.room_in_play != nullptr ? g_object.room_in_play->speed : 0;
 }
 
@@ -322,9 +322,9 @@ int32_t CPhysicsWorld::category_owner(int32_t k, size_t partner_count) const {
     int32_t current = k;
     for (;;) {
         const CObject* object = Object_Get(current);
-        if (object == nullptr || object->parentIndex < 0 || !Object_IsValid(object->parentIndex)) break;
-        if (for_each_partner(object->parentIndex, [](int32_t) {}) != partner_count) break;
-        current = object->parentIndex;
+        if (object == nullptr || object->parent_index < 0 || !Object_IsValid(object->parent_index)) break;
+        if (for_each_partner(object->parent_index, [](int32_t) {}) != partner_count) break;
+        current = object->parent_index;
     }
     return current;
 }

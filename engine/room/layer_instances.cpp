@@ -46,7 +46,7 @@ CInstance* layer_script_instance() {
 }
 
 void layer_place_instance(CRoom* room, CInstance* instance) {
-    if (!GameHeader().layerMode || room == nullptr || instance == nullptr || instance->on_layer) return;
+    if (!GameHeader().layer_mode || room == nullptr || instance == nullptr || instance->on_layer) return;
     if (instance->layer_id != -1)
         if (CRoomLayer* layer = room_find_layer_by_id(room, instance->layer_id))
             return layer_attach_instance(room, layer, instance);
@@ -136,7 +136,7 @@ void layer_instance_depth_changed(CRoom* room, CInstance* instance) {
 }
 
 void layer_reorder_instance_element(CRoom* room, CInstance* instance) {
-    if (!GameHeader().layerMode || room == nullptr || instance == nullptr || !instance->on_layer) return;
+    if (!GameHeader().layer_mode || room == nullptr || instance == nullptr || !instance->on_layer) return;
     if (room_find_layer_by_id(room, instance->layer_id) == nullptr) return;
     CInstanceElement* element = InstanceElement(room, instance->id);
     if (element == nullptr || element->layer == nullptr) return;
@@ -206,7 +206,7 @@ void instance_element_unbind(CInstanceElement* element) {
 }
 
 void room_layers_start(CRoom* room) {
-    if (!GameHeader().layerMode || room == nullptr) return;
+    if (!GameHeader().layer_mode || room == nullptr) return;
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next)
         for (CLayerElement* e = layer->first; e != nullptr;) {
             CLayerElement* next = e->next;

@@ -37,7 +37,7 @@ float Advance(float index, float speed, int32_t speed_type, float fps, int32_t s
 }  // namespace
 
 void room_update_layers(CRoom* room) {
-    if (!GameHeader().layerMode || room == nullptr) return;
+    if (!GameHeader().layer_mode || room == nullptr) return;
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next) {
         const float fps = float(Timer_GetFps());
         layer->x = float(double(layer->x) + double(layer->hspeed));

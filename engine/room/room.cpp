@@ -62,13 +62,13 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     room->speed = int32_t(word(4));
     room->persistent = word(5) != 0;
     room->colour = word(6);
-    room->showColour = word(7) != 0;
+    room->show_colour = word(7) != 0;
     room->code = int32_t(word(8));
     room->flags = word(9);
     room->physics = word(14) != 0;
-    room->gravityX = reader.F32(offset + 4 * 19);
-    room->gravityY = reader.F32(offset + 4 * 20);
-    room->pixelsToMetres = reader.F32(offset + 4 * 21);
+    room->gravity_x = reader.F32(offset + 4 * 19);
+    room->gravity_y = reader.F32(offset + 4 * 20);
+    room->pixels_to_metres = reader.F32(offset + 4 * 21);
     const bool ok =
         ReadRecords(
             reader, word(10), kRoomBackgroundWords, room->backgrounds,
@@ -79,10 +79,10 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
         ReadRecords(reader, word(11), kRoomViewWords, room->views,
                     [](RoomViewRecord& v, auto u, auto) {
                         v.visible = u(0) != 0;
-                        float* area[] = {&v.xView, &v.yView, &v.wView, &v.hView};
+                        float* area[] = {&v.x_view, &v.y_view, &v.w_view, &v.h_view};
                         for (uint32_t i = 0; i < 4; ++i) *area[i] = float(int32_t(u(i + 1)));
-                        int32_t* fields[] = {&v.xPort,   &v.yPort,  &v.wPort,  &v.hPort, &v.hBorder,
-                                             &v.vBorder, &v.hSpeed, &v.vSpeed, &v.object};
+                        int32_t* fields[] = {&v.x_port,   &v.y_port,  &v.w_port,  &v.h_port, &v.h_border,
+                                             &v.v_border, &v.h_speed, &v.v_speed, &v.object};
                         for (uint32_t i = 0; i < 9; ++i) *fields[i] = int32_t(u(i + 5));
                     }) &&
         ReadRecords(reader, word(12), kRoomInstanceWords, room->instances,
@@ -95,11 +95,12 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
                  int32_t(u(6)), int32_t(u(7)), int32_t(u(8)), f(9),          f(10),         u(11)};
         });
     if (!ok) return nullptr;
-    if (GameHeader().layerMode)
+    if (GameHeader().layer_mode)
         for (RoomViewRecord& v : room->views)
-            v.camera = camera_create_view(v.xView, v.yView, v.wView, v.hView, 0, v.object, float(v.hSpeed),
-                                          float(v.vSpeed), float(v.hBorder), float(v.vBorder))
-                           ->id;
+            v.camera =
+                camera_create_view(v.x_view, v.y_view, v.w_view, v.h_view, 0, v.object, float(v.h_speed),
+                                   float(v.v_speed), float(v.h_border), float(v.v_border))
+                    ->id;
     // Rooms of format version 2 and later list their layers in word 22.
     const int16_t version = int16_t(word(9) >> 16);
     if (version >= 2) {
@@ -111,8 +112,9 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
     if (room->code >= 0 && g_code.functions.compiled_mode)
         room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {
-        record.codeEntry = record.code != -1 ? code_table_add(record.code, 0) : -1;
-        record.preCreateEntry = record.preCreateCode != -1 ? code_table_add(record.preCreateCode, 0) : -1;
+        record.code_entry = record.code != -1 ? code_table_add(record.code, 0) : -1;
+        record.pre_create_entry =
+            record.pre_create_code != -1 ? code_table_add(record.pre_create_code, 0) : -1;
     }
     return room;
 }

@@ -20,33 +20,33 @@ struct RoomBackgroundRecord {
     bool visible = false, foreground = false;
     int32_t background = -1;
     float x = 0, y = 0;
-    bool tileH = false, tileV = false;
-    float hSpeed = 0, vSpeed = 0;
+    bool tile_h = false, tile_v = false;
+    float h_speed = 0, v_speed = 0;
     bool stretch = false;
-    float xScale = 1, yScale = 1, alpha = 1;
+    float x_scale = 1, y_scale = 1, alpha = 1;
 };
 
 struct RoomViewRecord {
     bool visible = false;
-    float xView = 0, yView = 0, wView = 0, hView = 0;
-    int32_t xPort = 0, yPort = 0, wPort = 0, hPort = 0;
-    int32_t hBorder = 0, vBorder = 0, hSpeed = 0, vSpeed = 0, object = -1;
+    float x_view = 0, y_view = 0, w_view = 0, h_view = 0;
+    int32_t x_port = 0, y_port = 0, w_port = 0, h_port = 0;
+    int32_t h_border = 0, v_border = 0, h_speed = 0, v_speed = 0, object = -1;
     int32_t camera = -1;  // layer room model
 };
 
 struct RoomInstanceRecord {
     int32_t x = 0, y = 0, object = -1, id = 0, code = -1;
-    float xScale = 1, yScale = 1;
+    float x_scale = 1, y_scale = 1;
     uint32_t colour = 0;  // alpha in the top byte
     float angle = 0;
-    int32_t preCreateCode = -1;
+    int32_t pre_create_code = -1;
     // Code-table entries of the two codes (code_table_add at load; -1 none).
-    int32_t codeEntry = -1, preCreateEntry = -1;
+    int32_t code_entry = -1, pre_create_entry = -1;
 };
 
 struct RoomTileRecord {
     int32_t x = 0, y = 0, background = -1, left = 0, top = 0, width = 0, height = 0, depth = 0, id = 0;
-    float xScale = 1, yScale = 1;
+    float x_scale = 1, y_scale = 1;
     uint32_t colour = 0;
 };
 
@@ -89,13 +89,13 @@ class CRoom : public RoomInPlay {
 public:
     std::string caption;
     uint32_t colour = 0xC0C0C0;
-    bool showColour = true;
+    bool show_colour = true;
     int32_t code = -1;
     std::string code_text;  // kept for room_set_code; the code object is what runs
     uint32_t flags = 0;     // 1 views enabled, 2 clear views, 4 do not clear the display
     bool physics = false;
-    float gravityX = 0, gravityY = 0;
-    float pixelsToMetres = 0;
+    float gravity_x = 0, gravity_y = 0;
+    float pixels_to_metres = 0;
     std::vector<RoomBackgroundRecord> backgrounds;
     std::vector<RoomViewRecord> views;
     std::vector<RoomInstanceRecord> instances;

@@ -126,7 +126,7 @@ ViewBounds CurrentBounds() {
 
 // The view area over (0, 0, w, h): through the default camera in the layer model.
 void WholeArea(float w, float h) {
-    if (GameHeader().layerMode)
+    if (GameHeader().layer_mode)
         camera_apply_view(0, 0, w, h, 0);
     else
         set_view_area(0, 0, w, h, 0);
@@ -203,8 +203,8 @@ void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
         if (g_graphics.surfaces.application_surface_w <= 0 ||
             g_graphics.surfaces.application_surface_h <= 0) {
             const GameHeaderValues& header = GameHeader();
-            g_graphics.surfaces.application_surface_w = header.windowWidth > 0 ? header.windowWidth : W;
-            g_graphics.surfaces.application_surface_h = header.windowHeight > 0 ? header.windowHeight : H;
+            g_graphics.surfaces.application_surface_w = header.window_width > 0 ? header.window_width : W;
+            g_graphics.surfaces.application_surface_h = header.window_height > 0 ? header.window_height : H;
         }
         if (g_graphics.surfaces.application_surface < 0 ||
             !surface_exists_direct(g_graphics.surfaces.application_surface)) {
@@ -243,7 +243,7 @@ bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
     const ApplicationSurfaceState& s = g_graphics.application_surface;
     if (!s.in_use || !s.draw || s.named || g_gpu_device.BackBufferSamples() != 0) return false;
     if (g_graphics.surfaces.application_surface_w != W || g_graphics.surfaces.application_surface_h != H ||
-        !room.showColour)
+        !room.show_colour)
         return false;
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
@@ -268,8 +268,8 @@ void DrawCursor(int32_t W, int32_t H) {
     set_transform_matrix(kSlotView, view);
     const bool culling = g_graphics.transforms.three_d.culling_off;
     g_graphics.transforms.three_d.culling_off = true;
-    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.rawX[0]), float(g_io.input.state.rawY[0]),
-               1, 1, 0, 0xFFFFFF, 1);
+    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.raw_x[0]),
+               float(g_io.input.state.raw_y[0]), 1, 1, 0, 0xFFFFFF, 1);
     g_graphics.transforms.three_d.culling_off = culling;
 }
 
@@ -395,7 +395,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
                          ? kClearDepth | kClearStencil
                          : 0;
     uint32_t colour = 0;
-    if (room->showColour) {
+    if (room->show_colour) {
         colour = (room->colour & 0xFFFFFF) | 0xFF000000u;
         flags |= kClearColour | kClearDepth | kClearStencil;
     }
@@ -507,7 +507,7 @@ void DrawRoom() {
                 set_viewport(int(float(v.xport) * sx), int(float(v.yport) * sy), int(float(v.wport) * sx),
                              int(float(v.hport) * sy));
             CCamera* camera = nullptr;
-            if (GameHeader().layerMode) {
+            if (GameHeader().layer_mode) {
                 camera_manager_set_active(v.camera);
                 camera = camera_manager_get_active();
                 if (camera != nullptr) {

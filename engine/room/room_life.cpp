@@ -139,7 +139,7 @@ void start_game() {
     g_event.step.frame_counter = 0;
     // The game's own start-up (its file access among it) is set up before the first room.
     if (!Extension_RunInitFunctions()) return;
-    window_set_cursor_direct(GameOptions_Get().showCursor ? 0 : -1);
+    window_set_cursor_direct(GameOptions_Get().show_cursor ? 0 : -1);
     texture_set_interpolation_direct(g_graphics.display_device.interpolation);
     for (CRoom* room : g_room.life.rooms_in_play) destroy_room(room);
     g_room.life.rooms_in_play.assign(size_t(Room_Count()), nullptr);
@@ -178,7 +178,7 @@ void start_room(int32_t index, bool first_room) {
         Room_SetCurrent(room);
         if (const CRoom* resource = Room_Get(index)) room->assign(*resource, true);
     }
-    if (GameHeader().layerMode) camera_script_instance_create();
+    if (GameHeader().layer_mode) camera_script_instance_create();
     room_layers_start(room);
     Particle_SystemsAttachToLayers();
     // Drawing is off in tests without a device.
@@ -209,7 +209,7 @@ void end_room(bool game_end) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     room_layers_end(room);
-    if (GameHeader().layerMode) camera_script_instance_destroy();
+    if (GameHeader().layer_mode) camera_script_instance_destroy();
     purge_deleted_instances(room);
     const int32_t saved = g_event.run.pending_room;
     g_event.run.pending_room = ROOM_NONE;

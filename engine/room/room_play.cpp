@@ -57,22 +57,22 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
     speed = source.speed;
     persistent = source.persistent;
     colour = source.colour;
-    showColour = source.showColour;
+    show_colour = source.show_colour;
     code_text = source.code_text;
     code = source.code;
     creation_code = source.creation_code;
     flags = source.flags;
     physics = source.physics;
-    gravityX = source.gravityX;
-    gravityY = source.gravityY;
-    pixelsToMetres = source.pixelsToMetres;
+    gravity_x = source.gravity_x;
+    gravity_y = source.gravity_y;
+    pixels_to_metres = source.pixels_to_metres;
     physics_world.reset();
     if (source.physics_world != nullptr) {
         physics_world = std::make_unique<CPhysicsWorld>(*source.physics_world);
     } else if (create_instances && physics) {
-        const int32_t rate = GameHeader().layerMode ? int32_t(GameHeader().gameSpeed) : speed;
-        physics_world = std::make_unique<CPhysicsWorld>(pixelsToMetres, rate);
-        physics_world->set_gravity(gravityX, gravityY);
+        const int32_t rate = GameHeader().layer_mode ? int32_t(GameHeader().game_speed) : speed;
+        physics_world = std::make_unique<CPhysicsWorld>(pixels_to_metres, rate);
+        physics_world->set_gravity(gravity_x, gravity_y);
     }
     backgrounds = source.backgrounds;
     views = source.views;
@@ -86,8 +86,8 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         for (size_t k = 0; k < source.backgrounds.size() && k < 8; ++k) {
             const RoomBackgroundRecord& r = source.backgrounds[k];
             CRoomBackground& b = background_state[k];
-            b = {r.visible, r.foreground, r.background, r.x,      r.y,      r.tileH, r.tileV,
-                 r.hSpeed,  r.vSpeed,     r.xScale,     r.yScale, 0xFFFFFF, r.alpha};
+            b = {r.visible, r.foreground, r.background, r.x,       r.y,      r.tile_h, r.tile_v,
+                 r.h_speed, r.v_speed,    r.x_scale,    r.y_scale, 0xFFFFFF, r.alpha};
             // A stretched background covers the room.
             if (const CBackground* image = r.stretch ? Background_Get(r.background) : nullptr) {
                 if (image->get_width() > 0) b.xscale = float(width) / float(image->get_width());
@@ -103,24 +103,24 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             const RoomViewRecord& r = source.views[k];
             CRoomView& v = view_state[k];
             v.visible = r.visible;
-            v.xview = r.xView;
-            v.yview = r.yView;
-            v.wview = r.wView;
-            v.hview = r.hView;
-            v.xport = r.xPort;
-            v.yport = r.yPort;
-            v.wport = r.wPort;
-            v.hport = r.hPort;
-            v.hborder = r.hBorder;
-            v.vborder = r.vBorder;
-            v.hspeed = r.hSpeed;
-            v.vspeed = r.vSpeed;
+            v.xview = r.x_view;
+            v.yview = r.y_view;
+            v.wview = r.w_view;
+            v.hview = r.h_view;
+            v.xport = r.x_port;
+            v.yport = r.y_port;
+            v.wport = r.w_port;
+            v.hport = r.h_port;
+            v.hborder = r.h_border;
+            v.vborder = r.v_border;
+            v.hspeed = r.h_speed;
+            v.vspeed = r.v_speed;
             v.object = r.object;
             v.camera = r.camera;
         }
     }
     // In the layer model each view gets a camera of its own, copied from its source's.
-    if (GameHeader().layerMode)
+    if (GameHeader().layer_mode)
         for (CRoomView& v : view_state) {
             const CCamera* camera = camera_duplicate(v.camera);
             v.camera = camera != nullptr ? camera->id : -1;
@@ -130,10 +130,10 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         for (const RoomInstanceRecord& record : source.instances) {
             if (record.object < 0) continue;
             auto* instance = new CInstance(float(record.x), float(record.y), record.id, record.object, true);
-            instance->creation_code = code_get(record.codeEntry);
-            instance->precreate_code = code_get(record.preCreateEntry);
-            instance->set_image_xscale(record.xScale);
-            instance->set_image_yscale(record.yScale);
+            instance->creation_code = code_get(record.code_entry);
+            instance->precreate_code = code_get(record.pre_create_entry);
+            instance->set_image_xscale(record.x_scale);
+            instance->set_image_yscale(record.y_scale);
             instance->image_blend = record.colour & 0xFFFFFF;
             instance->image_alpha = float(record.colour >> 24) / 255.0f;
             instance->set_image_angle(record.angle);
@@ -147,7 +147,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
         tile_table.reserve(source.tiles.size());
         for (const RoomTileRecord& t : source.tiles)
             tile_table.push_back({float(t.x), float(t.y), t.background, t.left, t.top, t.width, t.height,
-                                  float(t.depth), t.id, t.xScale, t.yScale, t.colour & 0xFFFFFF,
+                                  float(t.depth), t.id, t.x_scale, t.y_scale, t.colour & 0xFFFFFF,
                                   float(t.colour >> 24) / 255.0f, true});
     }
     for (CInstance* i : source.active) {

@@ -87,7 +87,7 @@ BUILTIN_ROUTINE(room_set_code) {
 BUILTIN_ROUTINE(room_set_background_colour) {
     if (CRoom* room = room_arg(args)) {
         room->colour = uint32_t(arg_int32(args, 1));
-        room->showColour = arg_bool(args, 2);
+        room->show_colour = arg_bool(args, 2);
     }
 }
 
@@ -101,13 +101,13 @@ BUILTIN_ROUTINE(room_set_background) {
     b.background = arg_int32(args, 4);
     b.x = arg_float(args, 5);
     b.y = arg_float(args, 6);
-    b.tileH = arg_bool(args, 7);
-    b.tileV = arg_bool(args, 8);
-    b.hSpeed = arg_float(args, 9);
-    b.vSpeed = arg_float(args, 10);
+    b.tile_h = arg_bool(args, 7);
+    b.tile_v = arg_bool(args, 8);
+    b.h_speed = arg_float(args, 9);
+    b.v_speed = arg_float(args, 10);
     b.alpha = arg_float(args, 11);
-    b.xScale = 1.0f;
-    b.yScale = 1.0f;
+    b.x_scale = 1.0f;
+    b.y_scale = 1.0f;
 }
 
 BUILTIN_ROUTINE(room_set_view) {
@@ -116,18 +116,18 @@ BUILTIN_ROUTINE(room_set_view) {
     if (room == nullptr || !slot_ok(slot)) return;
     RoomViewRecord& v = view_slot(room, slot);
     v.visible = arg_bool(args, 2);
-    v.xView = arg_float(args, 3);
-    v.yView = arg_float(args, 4);
-    v.wView = arg_float(args, 5);
-    v.hView = arg_float(args, 6);
-    v.xPort = arg_int32(args, 7);
-    v.yPort = arg_int32(args, 8);
-    v.wPort = arg_int32(args, 9);
-    v.hPort = arg_int32(args, 10);
-    v.hBorder = arg_int32(args, 11);
-    v.vBorder = arg_int32(args, 12);
-    v.hSpeed = arg_int32(args, 13);
-    v.vSpeed = arg_int32(args, 14);
+    v.x_view = arg_float(args, 3);
+    v.y_view = arg_float(args, 4);
+    v.w_view = arg_float(args, 5);
+    v.h_view = arg_float(args, 6);
+    v.x_port = arg_int32(args, 7);
+    v.y_port = arg_int32(args, 8);
+    v.w_port = arg_int32(args, 9);
+    v.h_port = arg_int32(args, 10);
+    v.h_border = arg_int32(args, 11);
+    v.v_border = arg_int32(args, 12);
+    v.h_speed = arg_int32(args, 13);
+    v.v_speed = arg_int32(args, 14);
     v.object = arg_int32(args, 15);
 }
 
@@ -184,10 +184,10 @@ BUILTIN_ROUTINE(room_set_viewport) {
     if (room == nullptr || !slot_ok(slot)) return;
     RoomViewRecord& v = view_slot(room, slot);
     v.visible = arg_bool(args, 2);
-    v.xPort = arg_int32(args, 3);
-    v.yPort = arg_int32(args, 4);
-    v.wPort = arg_int32(args, 5);
-    v.hPort = arg_int32(args, 6);
+    v.x_port = arg_int32(args, 3);
+    v.y_port = arg_int32(args, 4);
+    v.w_port = arg_int32(args, 5);
+    v.h_port = arg_int32(args, 6);
 }
 
 BUILTIN_ROUTINE(room_get_viewport) {
@@ -197,10 +197,10 @@ BUILTIN_ROUTINE(room_get_viewport) {
     if (room != nullptr && slot_ok(slot)) {
         const RoomViewRecord& v = view_slot(room, slot);
         fields[0] = v.visible ? 1 : 0;
-        fields[1] = v.xPort;
-        fields[2] = v.yPort;
-        fields[3] = v.wPort;
-        fields[4] = v.hPort;
+        fields[1] = v.x_port;
+        fields[2] = v.y_port;
+        fields[3] = v.w_port;
+        fields[4] = v.h_port;
     }
     value_set_undefined(&result);
     result.array = shared_array_new(&result);

@@ -85,7 +85,7 @@ void update_views(CRoom* room) {
         for (int j = 0; j < 8; ++j) view_slot_clear(j);
         return;
     }
-    const bool layers = GameHeader().layerMode;
+    const bool layers = GameHeader().layer_mode;
     for (CRoomView& v : room->view_state) {
         if (!v.visible) continue;
         if (!layers) {

@@ -51,8 +51,8 @@ bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
     }
     if (j >= room->views.size() || !room->views[j].visible) return false;
     const RoomViewRecord& v = room->views[j];
-    *rect = {std::round(v.xView), std::round(v.yView), std::round(v.xView + v.wView),
-             std::round(v.yView + v.hView)};
+    *rect = {std::round(v.x_view), std::round(v.y_view), std::round(v.x_view + v.w_view),
+             std::round(v.y_view + v.h_view)};
     return true;
 }
 

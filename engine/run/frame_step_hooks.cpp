@@ -111,16 +111,18 @@ void frame_step_install_hooks() {
     motion_install_frame_hooks();
     async_set_event_runner(run_async_event_pass);
     InputDispatchHooks hooks;
-    hooks.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
-    hooks.raiseUnderPointer = raise_under_pointer;
-    hooks.updateMouseRoomPosition = update_mouse_room_position;
-    hooks.mouseEnterLeave = mouse_enter_leave;
-    hooks.instancesUnder = instances_under;
-    hooks.performOnInstance = perform_on_instance;
+    hooks.raise_all = [](int type, int subtype) { event_pass(type, subtype); };
+    hooks.raise_under_pointer = raise_under_pointer;
+    hooks.update_mouse_room_position = update_mouse_room_position;
+    hooks.mouse_enter_leave = mouse_enter_leave;
+    hooks.instances_under = instances_under;
+    hooks.perform_on_instance = perform_on_instance;
     input_dispatch_set_hooks(hooks);
     JoystickEventHooks joystick;
-    joystick.raiseAll = [](int type, int subtype) { event_pass(type, subtype); };
-    joystick.hasEventObjects = [](int type, int subtype) { return !object_list_for(type, subtype).empty(); };
+    joystick.raise_all = [](int type, int subtype) { event_pass(type, subtype); };
+    joystick.has_event_objects = [](int type, int subtype) {
+        return !object_list_for(type, subtype).empty();
+    };
     joystick_events_set_hooks(joystick);
     joystick_events_reset();
     frame_step_install_services();

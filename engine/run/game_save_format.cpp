@@ -203,7 +203,7 @@ void WriteRoom(Writer& w, const CRoom& r) {
     w.I(r.speed);
     w.B(r.persistent);
     w.U(r.colour);
-    w.B(r.showColour);
+    w.B(r.show_colour);
     w.T(r.code_text.c_str());
     for (int k = 0; k < kRoomBackgrounds; ++k) {
         const CRoomBackground b =
@@ -589,7 +589,7 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
     room->speed = s.speed;
     room->persistent = s.persistent;
     room->colour = s.colour;
-    room->showColour = s.show_colour;
+    room->show_colour = s.show_colour;
     room->code_text = s.code_text;
     room->flags = kept_flags | (s.views_enabled ? 1u : 0u);
     room->background_state = s.backgrounds;
@@ -635,7 +635,7 @@ bool GameSave_Write(IBuffer* buffer) {
     Writer w(buffer);
     const GameValues& g = g_event.game_values;
     w.I(kGameSaveTag);
-    w.I(GameHeader().gameId);
+    w.I(GameHeader().game_id);
     w.I(g_room.life.room_index);
     w.I(g_event.run.pending_room);
     w.I(g_event.run.transition_kind);
@@ -684,7 +684,7 @@ std::unique_ptr<SavedGame> GameSave_Read(IBuffer* buffer) {
     Reader r(buffer);
     auto s = std::make_unique<SavedGame>();
     if (r.I() != kGameSaveTag || !r.ok()) return nullptr;
-    if (r.I() != GameHeader().gameId) return nullptr;
+    if (r.I() != GameHeader().game_id) return nullptr;
     s->room = r.I();
     s->pending_room = r.I();
     s->transition_kind = r.I();

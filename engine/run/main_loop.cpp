@@ -33,7 +33,7 @@ namespace {
 // The current room's speed, a speed of 0 or less written back as 1; 60 without a room. In layer
 // mode the frame timer's rate, 60 when it runs free.
 int32_t room_rate() {
-    if (GameHeader().layerMode) return Timer_TargetFps() > 0 ? int32_t(Timer_GetFps()) : 60;
+    if (GameHeader().layer_mode) return Timer_TargetFps() > 0 ? int32_t(Timer_GetFps()) : 60;
     if (Run_Room == nullptr) return 60;
     if (Run_Room->speed <= 0) Run_Room->speed = 1;
     return Run_Room->speed;
@@ -42,13 +42,13 @@ int32_t room_rate() {
 // The step rate the audio fades count in: the timer's rate in layer mode, else the room's speed,
 // 30 without a room.
 int audio_step_rate() {
-    if (GameHeader().layerMode) return int(Timer_GetFps());
+    if (GameHeader().layer_mode) return int(Timer_GetFps());
     return Run_Room != nullptr ? room_rate() : 30;
 }
 
 // What the pass returns: in layer mode the timer's rate, else the room's.
 int32_t returned_rate() {
-    return GameHeader().layerMode ? int32_t(Timer_GetFps()) : room_rate();
+    return GameHeader().layer_mode ? int32_t(Timer_GetFps()) : room_rate();
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void main_loop_enter() {
 void Run_Start() {
     frame_step_install_hooks();
     profiler_run_start();
-    input_dispatch_set_layer_mode(GameHeader().layerMode);
+    input_dispatch_set_layer_mode(GameHeader().layer_mode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
     if (g_event.run.running == 0) {
@@ -102,7 +102,7 @@ namespace {
 int32_t main_tick() {
     int64_t now = pacing_now_us();
     if (now < g_run_loop.main_loop.last_pass) g_run_loop.main_loop.last_pass = now;
-    const bool layer_mode = GameHeader().layerMode;
+    const bool layer_mode = GameHeader().layer_mode;
     if (layer_mode) Timer_Tick();
     const int32_t rate = room_rate();
     g_event.pacing.target_rate = rate;
@@ -110,7 +110,7 @@ int32_t main_tick() {
     const int64_t elapsed = now - g_run_loop.main_loop.last_pass - profiler_frame_overhead();
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, elapsed);
     if (g_event.pacing.sleep_enabled) {
-        if (CommandLine_Options().alternateSyncMethod) sleep = 0;
+        if (CommandLine_Options().alternate_sync_method) sleep = 0;
         if (CommandLine_Options().unpaced) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait", kProfileRoomSpeedSync);
         pacing_sleep_us(sleep);

@@ -12,7 +12,7 @@ void run_start() {
 
 void run_install_freeze_check() {
     frame_step_hooks().frozen = [] {
-        return GameOptions_Get().freezeWhenInactive && g_game_window.handle != nullptr &&
+        return GameOptions_Get().freeze_when_inactive && g_game_window.handle != nullptr &&
                !g_game_window.focus;
     };
 }

@@ -83,7 +83,7 @@ void InitPVLFunctions() {
         g_runner.startup.first_builtin >= 0 && Function_Entry(g_runner.startup.first_builtin) != nullptr &&
         Function_Entry(g_runner.startup.first_builtin)->routine == g_runner.startup.first_builtin_routine;
     const int32_t first = Function_Count();
-    const bool layerMode = GameHeader().layerMode;
+    const bool layerMode = GameHeader().layer_mode;
     const auto group = [registered](const char* label, void (*registration)()) {
         VerboseConsole.Output("%s", label);
         if (!registered && registration != nullptr) registration();

@@ -142,7 +142,7 @@ bool CODE_Remap(ChunkReader& reader) {
     chunks.chunk.assign(data, data + reader.Length());
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
-        if (!GameHeader().newBytecode) {
+        if (!GameHeader().new_bytecode) {
             if (!read_old_entry(reader, at, i)) return false;
             continue;
         }
@@ -166,7 +166,7 @@ bool CODE_Remap(ChunkReader& reader) {
 
 bool VARI_Load(ChunkReader& reader) {
     // The older format: records of name, count and first reference fill the chunk.
-    if (!GameHeader().newBytecode)
+    if (!GameHeader().new_bytecode)
         return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false,
                            g_runner.code_chunks.variables);
     const size_t start = reader.Start();
@@ -176,7 +176,7 @@ bool VARI_Load(ChunkReader& reader) {
 }
 
 bool FUNC_Load(ChunkReader& reader) {
-    if (!GameHeader().newBytecode)
+    if (!GameHeader().new_bytecode)
         return read_chains(reader, reader.Start(), reader.Length() / 12, 12, false,
                            g_runner.code_chunks.functions);
     size_t at = reader.Start();
@@ -209,7 +209,7 @@ bool Code_Finish(const FormContainer& form, std::string& error) {
         return false;
     }
     // The older format names every variable through one list: a name not yet there is added.
-    const bool old = !GameHeader().newBytecode;
+    const bool old = !GameHeader().new_bytecode;
     if (old && (!chunks.entries.empty() || !chunks.variables.empty())) Variable_NamesUseDynamicList();
     for (const CodeChunkChain& c : chunks.variables) {
         const int32_t id = old ? Variable_FindOrAddAny(c.name.c_str()) : variable_id(c);

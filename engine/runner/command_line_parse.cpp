@@ -21,7 +21,7 @@ bool OnlySeparatorsFrom(size_t position, const char* text) {
 void ApplyLaunchText(const std::string& token) {
     std::string rest = token.compare(0, 11, "pvplayer://") == 0 ? token.substr(11) : token.substr(9);
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    CommandLine_Options().launchText = rest;
+    CommandLine_Options().launch_text = rest;
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ const char* CommandLine_CurrentToken() {
 
 void ParseCommandLine(const char* text) {
     CommandLineOptions& o = CommandLine_Options();
-    o.debugMode = false;
-    o.debugFlags = 0;
-    o.extensionCallsOff = false;
+    o.debug_mode = false;
+    o.debug_flags = 0;
+    o.extension_calls_off = false;
     o.record = false;
     o.playback = false;
-    o.codeExecution = true;
+    o.code_execution = true;
     o.audio = true;
-    o.windowedOnly = false;
+    o.windowed_only = false;
     if (text == nullptr) return;
     CommandLine_ClearTokens();
 
@@ -67,73 +67,73 @@ void ParseCommandLine(const char* text) {
         std::string argument;
         if (token == "-debug") {
             if (GameFilePath_Get() == nullptr) {
-                o.debugMode = true;
-                o.debugFlags = 2;
-                o.physicsDebugAsserts = true;
+                o.debug_mode = true;
+                o.debug_flags = 2;
+                o.physics_debug_asserts = true;
             }
         } else if (token == "-trace") {
-            o.traceMode = true;
+            o.trace_mode = true;
         } else if (token == "-ext") {
-            o.extensionCallsOff = true;
+            o.extension_calls_off = true;
         } else if (token == "-noerrors") {
-            o.showErrorDialogs = false;
+            o.show_error_dialogs = false;
         } else if (token == "-oldexec") {
-            o.codeExecution = false;
+            o.code_execution = false;
         } else if (token == "-noaudio") {
             o.audio = false;
         } else if (token == "-inawindow") {
-            o.windowedOnly = true;
+            o.windowed_only = true;
         } else if (token == "-game") {
             if (value(argument)) GameFilePath_Set(argument.c_str());
         } else if (token == "-exit") {
-            value(o.exitPath);
+            value(o.exit_path);
         } else if (token == "-dir") {
-            value(o.dirPath);
+            value(o.dir_path);
         } else if (token == "-record") {
-            if (value(o.recordFile)) o.record = true;
+            if (value(o.record_file)) o.record = true;
         } else if (token == "-software") {
-            o.softwareVertexProcessing = true;
+            o.software_vertex_processing = true;
         } else if (token == "-intel") {
-            o.intelWorkarounds = true;
+            o.intel_workarounds = true;
         } else if (token == "-audiodebug") {
-            o.debugFlags += 16;
+            o.debug_flags += 16;
         } else if (token == "-networkdebug") {
-            o.networkDebug = true;
+            o.network_debug = true;
         } else if (token == "-vanillaGFX") {
-            o.vanillaGraphics = true;
+            o.vanilla_graphics = true;
         } else if (token == "-playback") {
-            if (value(o.playbackFile)) o.playback = true;
+            if (value(o.playback_file)) o.playback = true;
         } else if (token == "-output") {
-            value(o.outputFile);
+            value(o.output_file);
         } else if (token == "-debugoutput") {
-            if (value(o.debugOutputFile)) o.debugOutput = true;
+            if (value(o.debug_output_file)) o.debug_output = true;
         } else if (token == "-headless") {
             o.headless = true;
         } else if (token == "-profiledump") {
-            if (value(o.profileDumpFile) && value(argument))
-                o.profileDumpFrames = DecimalText_ToInt(argument.c_str());
+            if (value(o.profile_dump_file) && value(argument))
+                o.profile_dump_frames = DecimalText_ToInt(argument.c_str());
         } else if (token.compare(0, 9, "pvplayer:") == 0) {
             ApplyLaunchText(token);
         } else if (token == "-sleepmargin") {
             if (value(argument)) {
-                o.sleepMargin = DecimalText_ToInt(argument.c_str());
-                o.sleepMarginGiven = true;
+                o.sleep_margin = DecimalText_ToInt(argument.c_str());
+                o.sleep_margin_given = true;
             }
         } else if (token == "-multivb") {
-            o.multiVertexBuffers = true;
+            o.multi_vertex_buffers = true;
             vertex_buffer_method = 1;
         } else if (token == "-novb") {
-            o.noVertexBuffers = true;
+            o.no_vertex_buffers = true;
             vertex_buffer_method = 2;
         } else if (token == "-compresstextures") {
-            o.compressTextures = true;
+            o.compress_textures = true;
         } else if (token == "-manualvsync") {
-            o.manualVsync = true;
-            o.alternateSyncMethod = true;
+            o.manual_vsync = true;
+            o.alternate_sync_method = true;
         } else if (token == "-nodirectinput") {
-            o.noDirectInput = true;
+            o.no_direct_input = true;
         } else if (token == "-play") {
-            value(o.playScriptFile);
+            value(o.play_script_file);
         } else if (token == "-steps") {
             if (value(argument)) {
                 const char* end = argument.data() + argument.size();
@@ -141,7 +141,7 @@ void ParseCommandLine(const char* text) {
                 if (error != std::errc() || rest != end || o.steps <= 0) o.steps = -1;
             }
         } else if (token == "-tracefile") {
-            value(o.traceFile);
+            value(o.trace_file);
         } else if (token == "-unpaced") {
             o.unpaced = true;
         } else if (token == "-debugger" || token == "-debuggerping") {
@@ -151,9 +151,9 @@ void ParseCommandLine(const char* text) {
                 const auto [rest, error] = std::from_chars(argument.data(), end, port);
                 if (error != std::errc() || rest != end || port <= 0 || port > 65535) port = 0;
             }
-            (token == "-debugger" ? o.debuggerPort : o.debuggerPingPort) = port;
+            (token == "-debugger" ? o.debugger_port : o.debugger_ping_port) = port;
         } else if (token == "-debuggerpingip") {
-            value(o.debuggerPingAddress);
+            value(o.debugger_ping_address);
         }
     }
 }

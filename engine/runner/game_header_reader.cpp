@@ -24,10 +24,10 @@ uint32_t Word(ChunkReader& reader, int n) {
 bool ReadWindowValues(ChunkReader& reader) {
     GameHeaderValues& h = GameHeader();
     if (h.version < 8) return reader.Ok();
-    h.windowWidth = int32_t(Word(reader, hdr::kWindowWidth));
-    h.windowHeight = int32_t(Word(reader, hdr::kWindowHeight));
-    h.infoFlags = Word(reader, hdr::kInfoFlags);
-    if (CommandLine_Options().windowedOnly) h.infoFlags &= ~1u;
+    h.window_width = int32_t(Word(reader, hdr::kWindowWidth));
+    h.window_height = int32_t(Word(reader, hdr::kWindowHeight));
+    h.info_flags = Word(reader, hdr::kInfoFlags);
+    if (CommandLine_Options().windowed_only) h.info_flags &= ~1u;
     return reader.Ok();
 }
 
@@ -36,57 +36,57 @@ bool ReadWindowValues(ChunkReader& reader) {
 bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
-    h.headerLength = reader.Length();
+    h.header_length = reader.Length();
     const uint32_t word0 = Word(reader, hdr::kVersionWord);
-    h.debuggerOff = uint8_t(word0);
+    h.debugger_off = uint8_t(word0);
     h.version = int(word0 >> 8 & 0xFF);
-    h.configName = reader.Text(reader.Start() + 4 * hdr::kConfigName);
-    h.projectName = reader.Text(reader.Start() + 4 * hdr::kProjectName);
-    h.fileName = reader.Text(reader.Start() + 4 * hdr::kFileName);
-    GameName_Set(h.projectName.c_str());
-    h.gameId = int32_t(Word(reader, hdr::kGameId));
-    h.externalCallsOff = false;
+    h.config_name = reader.Text(reader.Start() + 4 * hdr::kConfigName);
+    h.project_name = reader.Text(reader.Start() + 4 * hdr::kProjectName);
+    h.file_name = reader.Text(reader.Start() + 4 * hdr::kFileName);
+    GameName_Set(h.project_name.c_str());
+    h.game_id = int32_t(Word(reader, hdr::kGameId));
+    h.external_calls_off = false;
     if (h.version >= 10) {
         bool present = false;
         std::string display = reader.Text(reader.Start() + 4 * hdr::kDisplayName, &present);
-        if (present) h.displayName = display;
+        if (present) h.display_name = display;
     }
-    h.featureMask = h.version >= 12 ? uint64_t(Word(reader, hdr::kFeatureMask)) |
-                                          uint64_t(Word(reader, hdr::kFeatureMask + 1)) << 32
-                                    : ~uint64_t(0);
+    h.feature_mask = h.version >= 12 ? uint64_t(Word(reader, hdr::kFeatureMask)) |
+                                           uint64_t(Word(reader, hdr::kFeatureMask + 1)) << 32
+                                     : ~uint64_t(0);
     if (!ReadWindowValues(reader)) return false;
     if (h.version >= 8) {
-        h.initialWidth = h.windowWidth;
-        h.initialHeight = h.windowHeight;
+        h.initial_width = h.window_width;
+        h.initial_height = h.window_height;
     }
     // The object runtime's full mode: chosen by the data, fixed for the run.
-    h.scriptObjectMode = h.version >= 8 && (h.infoFlags & 0x8000u) != 0;
-    g_code.script_object_mode = h.scriptObjectMode;
-    if (h.infoFlags & 0x1000u) h.externalCallsOff = true;
-    h.newBytecode = h.version >= 15;
+    h.script_object_mode = h.version >= 8 && (h.info_flags & 0x8000u) != 0;
+    g_code.script_object_mode = h.script_object_mode;
+    if (h.info_flags & 0x1000u) h.external_calls_off = true;
+    h.new_bytecode = h.version >= 15;
     h.generation = 800;
-    h.layerMode = int32_t(Word(reader, hdr::kMajorVersion)) >= 2;
+    h.layer_mode = int32_t(Word(reader, hdr::kMajorVersion)) >= 2;
     return reader.Ok();
 }
 
 bool GameHeader_Apply(ChunkReader& reader) {
     GameHeaderValues& h = GameHeader();
     h.header = reader.Form().Data() + reader.Start();
-    h.headerLength = reader.Length();
+    h.header_length = reader.Length();
     h.version = int(Word(reader, hdr::kVersionWord) >> 8 & 0xFF);
-    h.gameId = int32_t(Word(reader, hdr::kGameId));
+    h.game_id = int32_t(Word(reader, hdr::kGameId));
     if (const uint8_t* id = reader.At(reader.Start() + 4 * hdr::kIdentifier, 16))
         std::memcpy(h.identifier, id, 16);
-    h.lastInstanceId = int32_t(Word(reader, hdr::kLastInstanceId));
-    h.lastTileId = int32_t(Word(reader, hdr::kLastTileId));
-    Room_SetLastIds(h.lastInstanceId, h.lastTileId);
+    h.last_instance_id = int32_t(Word(reader, hdr::kLastInstanceId));
+    h.last_tile_id = int32_t(Word(reader, hdr::kLastTileId));
+    Room_SetLastIds(h.last_instance_id, h.last_tile_id);
     if (!ReadWindowValues(reader)) return false;
     const size_t order = reader.Start() + 4 * size_t(hdr::RoomOrderWord(h.version));
     if (!Room_LoadOrder(reader, order)) return false;
-    if (h.scriptObjectMode) JS_InitGlobalObjects();
-    if (h.version >= 14 && h.layerMode) {
+    if (h.script_object_mode) JS_InitGlobalObjects();
+    if (h.version >= 14 && h.layer_mode) {
         const size_t speedAt = order + 4 + 4 * Room_Order().size() + 40;
-        h.gameSpeed = reader.F32(speedAt);
+        h.game_speed = reader.F32(speedAt);
     }
     return reader.Ok();
 }

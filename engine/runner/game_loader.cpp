@@ -110,10 +110,10 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
         with(Options_LoadChunk);  // an unknown layout keeps the defaults
         // The sound chunks after this one are read for the system the options select.
         Audio_SetNoAudio(!CommandLine_Options().audio);
-        Audio_SetNewAudioSelected(GameOptions_Get().newAudio);
+        Audio_SetNewAudioSelected(GameOptions_Get().new_audio);
         return true;
     }
-    const bool newAudio = GameOptions_Get().newAudio;
+    const bool newAudio = GameOptions_Get().new_audio;
     if (tag == MakeTag("LANG")) return with(Language_LoadChunk);
     if (tag == MakeTag("EXTN")) return with(Extension_LoadChunk);
     if (tag == MakeTag("SOND")) return with(newAudio ? ChunkLoad(Audio_Load) : ChunkLoad(Sound_Init));
@@ -150,10 +150,10 @@ bool Dispatch(const FormContainer& form, const FormChunk& chunk) {
 void SetUpVariableNames() {
     const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
     if (descriptor == nullptr) return;
-    const int32_t globals = std::max(descriptor->globalVariableCount, 0);
-    const int32_t instances = std::max(descriptor->instanceVariableCount, 0);
+    const int32_t globals = std::max(descriptor->global_variable_count, 0);
+    const int32_t instances = std::max(descriptor->instance_variable_count, 0);
     Variable_NamesInit(globals, instances);
-    const NameRecord* names = descriptor->variableNames;
+    const NameRecord* names = descriptor->variable_names;
     for (int32_t i = 0; names != nullptr && names[i].name != nullptr && i < std::max(globals, instances);
          ++i) {
         if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
@@ -167,8 +167,8 @@ void ResolveDescriptorNames() {
     const GameDescriptor* descriptor = g_runner.game_loader.descriptor;
     if (descriptor == nullptr) return;
     const int32_t users =
-        std::max({descriptor->globalVariableCount, descriptor->instanceVariableCount, int32_t(0)});
-    code::bind_names(descriptor->variableNames, users, descriptor->functionNames);
+        std::max({descriptor->global_variable_count, descriptor->instance_variable_count, int32_t(0)});
+    code::bind_names(descriptor->variable_names, users, descriptor->function_names);
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
     loader.descriptor =
         static_cast<GameDescriptor*>(MemAlloc(sizeof(GameDescriptor), kSource, __LINE__, true));
     *loader.descriptor = descriptor;
-    Code_SetCompiledFunctions(descriptor.compiledFunctions, descriptor.compiledFunctionCount);
+    Code_SetCompiledFunctions(descriptor.compiled_functions, descriptor.compiled_function_count);
 
     // The game is always the embedded one: its files are those beside the executable.
     const std::string gamePath = ExecutablePath_Get();
@@ -244,7 +244,7 @@ bool RunnerLoadGame(const GameDescriptor& descriptor) {
 
     VerboseConsole.Output("Reading File %s\n", gamePath.c_str());
     loader.data = descriptor.data;
-    loader.size = descriptor.dataLength;
+    loader.size = descriptor.data_length;
     if (loader.data != nullptr && loader.size >= 4) {
         const uint32_t first = ReadLE32(loader.data);
         if (first == 0x4D524F46u || first == 0x464F524Du) VerboseConsole.Output("IFF wad found\n");
@@ -300,7 +300,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
     Object_Reset();
     Room_Reset();
     Options_Reset();
-    if (GameHeader().layerMode) {
+    if (GameHeader().layer_mode) {
         camera_manager_reset();
         camera_create_default();
     }
@@ -331,7 +331,7 @@ bool chunk_dispatch(const uint8_t* data, size_t size) {
         result = false;
     }
     ResolveDescriptorNames();
-    if (GameHeader().scriptObjectMode) JS_CreateResourceObject();
+    if (GameHeader().script_object_mode) JS_CreateResourceObject();
     return result;
 }
 
@@ -346,7 +346,7 @@ void DebugFile_Load(const uint8_t* data, size_t size) {
         if (chunk.tag == MakeTag("SCPT")) g_runner.game_loader.debug_side.scpt = chunk.data + 4;
         if (chunk.tag == MakeTag("INST")) {
             // The count is kept only as far as the chunk holds its words.
-            g_runner.game_loader.debug_side.instCount =
+            g_runner.game_loader.debug_side.inst_count =
                 std::min<uint32_t>(ReadLE32(chunk.data), (chunk.length - 4) / 4);
             g_runner.game_loader.debug_side.inst = chunk.data + 4;
         }
@@ -361,18 +361,18 @@ void Options_ReadIni(const IniFile* ini) {
     };
     orientation("OrientLandscape", g_runner.game_loader.orientation.landscape);
     orientation("OrientPortrait", g_runner.game_loader.orientation.portrait);
-    orientation("OrientLandscapeFlipped", g_runner.game_loader.orientation.landscapeFlipped);
-    orientation("OrientPortraitFlipped", g_runner.game_loader.orientation.portraitFlipped);
+    orientation("OrientLandscapeFlipped", g_runner.game_loader.orientation.landscape_flipped);
+    orientation("OrientPortraitFlipped", g_runner.game_loader.orientation.portrait_flipped);
     CommandLineOptions& options = CommandLine_Options();
     if (const IniFile::Key* debug = ini->FindKey("DEFAULT", "Debug");
         debug != nullptr && DecimalText_ToInt(debug->value) != 0) {
-        options.debugMode = true;
-        options.debugFlags = 2;
-        options.physicsDebugAsserts = true;
+        options.debug_mode = true;
+        options.debug_flags = 2;
+        options.physics_debug_asserts = true;
     }
     if (const IniFile::Key* trace = ini->FindKey("DEFAULT", "Trace");
         trace != nullptr && DecimalText_ToInt(trace->value) != 0)
-        options.traceMode = true;
+        options.trace_mode = true;
 }
 
 namespace {
@@ -391,7 +391,7 @@ bool UnflattenListedFiles() {
     std::vector<std::string> listed;
     for (int32_t i = 0; i < Extension_PackageCount(); ++i)
         if (const CExtensionPackage* package = Extension_Package(i))
-            for (const CExtensionFile& file : package->files) listed.push_back(file.fileName);
+            for (const CExtensionFile& file : package->files) listed.push_back(file.file_name);
     const std::string executable = ExecutablePath_Get();
     const size_t separator = executable.rfind('/');
     if (separator != std::string::npos)

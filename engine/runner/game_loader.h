@@ -33,7 +33,7 @@ const IniFile* RunnerOptions_Ini();
 
 // Orientations of "options.ini" (kept for os_lock_orientation).
 struct OrientationSettings {
-    bool landscape = true, landscapeFlipped = true, portrait = true, portraitFlipped = true;
+    bool landscape = true, landscape_flipped = true, portrait = true, portrait_flipped = true;
 };
 OrientationSettings& Orientation_Settings();
 
@@ -42,6 +42,6 @@ struct DebugSideFile {
     const uint8_t* dbgi = nullptr;
     const uint8_t* scpt = nullptr;
     const uint8_t* inst = nullptr;
-    uint32_t instCount = 0;
+    uint32_t inst_count = 0;
 };
 const DebugSideFile& DebugFile_Get();

@@ -22,13 +22,13 @@ int32_t LeadingNumber(const std::string& text) {
 
 void Options_Reset() {
     GameOptionSettings& o = GameOptions_Get();
-    const bool newAudio = o.newAudio;
-    const bool spatial = o.spatialCollisions, oldBoxes = o.oldBoundingBoxes;
+    const bool newAudio = o.new_audio;
+    const bool spatial = o.spatial_collisions, oldBoxes = o.old_bounding_boxes;
     o = GameOptionSettings{};
-    o.newAudio = newAudio;
-    o.spatialCollisions = spatial;
-    o.oldBoundingBoxes = oldBoxes;
-    CommandLine_Options().showErrorDialogs = true;
+    o.new_audio = newAudio;
+    o.spatial_collisions = spatial;
+    o.old_bounding_boxes = oldBoxes;
+    CommandLine_Options().show_error_dialogs = true;
 }
 
 bool Options_LoadChunk(ChunkReader& reader) {
@@ -41,43 +41,43 @@ bool Options_LoadChunk(ChunkReader& reader) {
         if (word(1) != 2) return false;
         const uint32_t flags = word(2);
         const auto bit = [flags](int n) { return (flags >> n & 1) != 0; };
-        o.fullScreen = bit(0);
-        o.newAudio = bit(2);
-        o.showCursor = bit(4);
+        o.full_screen = bit(0);
+        o.new_audio = bit(2);
+        o.show_cursor = bit(4);
         o.scale = int32_t(word(4));
-        o.windowColour = word(5);
-        o.displayMode = bit(7);
-        o.colourDepth = int32_t(word(6));
+        o.window_colour = word(5);
+        o.display_mode = bit(7);
+        o.colour_depth = int32_t(word(6));
         o.resolution = int32_t(word(7));
         o.frequency = int32_t(word(8));
-        o.altEnter = bit(9);
-        o.freezeWhenInactive = bit(15);
-        o.abortOnError = bit(21);
-        o.variableErrors = bit(22);
-        o.spatialCollisions = bit(26);
-        o.oldBoundingBoxes = bit(27);
+        o.alt_enter = bit(9);
+        o.freeze_when_inactive = bit(15);
+        o.abort_on_error = bit(21);
+        o.variable_errors = bit(22);
+        o.spatial_collisions = bit(26);
+        o.old_bounding_boxes = bit(27);
         constantsAt = start + 4 * 15;
     } else {
-        o.fullScreen = word(0) != 0;
-        o.newAudio = word(2) != 0;
-        o.showCursor = word(4) != 0;
+        o.full_screen = word(0) != 0;
+        o.new_audio = word(2) != 0;
+        o.show_cursor = word(4) != 0;
         o.scale = int32_t(word(5));
-        o.windowColour = word(8);
-        o.displayMode = word(9) != 0;
-        o.colourDepth = int32_t(word(10));
+        o.window_colour = word(8);
+        o.display_mode = word(9) != 0;
+        o.colour_depth = int32_t(word(10));
         o.resolution = int32_t(word(11));
         o.frequency = int32_t(word(12));
-        o.altEnter = word(15) != 0;
-        o.freezeWhenInactive = word(22) != 0;
-        o.abortOnError = word(32) != 0;
-        o.variableErrors = word(33) != 0;
+        o.alt_enter = word(15) != 0;
+        o.freeze_when_inactive = word(22) != 0;
+        o.abort_on_error = word(32) != 0;
+        o.variable_errors = word(33) != 0;
         constantsAt = start + 4 * 35;
     }
-    if (CommandLine_Options().windowedOnly) o.fullScreen = false;
+    if (CommandLine_Options().windowed_only) o.full_screen = false;
     // Taken at once: the window colour, the cursor switch and whether every error aborts.
-    window_set_colour_direct(int(o.windowColour));
-    g_graphics.start_options.show_cursor_option = o.showCursor;
-    error_state().abort_on_error = o.abortOnError;
+    window_set_colour_direct(int(o.window_colour));
+    g_graphics.start_options.show_cursor_option = o.show_cursor;
+    error_state().abort_on_error = o.abort_on_error;
 
     const uint32_t count = reader.U32(constantsAt);
     if (!reader.Array(constantsAt + 4, count, 8)) return true;
@@ -87,13 +87,13 @@ bool Options_LoadChunk(ChunkReader& reader) {
         std::string name = reader.Text(at);
         std::string value = reader.Text(at + 4);
         if (name == "@@SleepMargin") {
-            CommandLine_Options().sleepMargin = LeadingNumber(value);
+            CommandLine_Options().sleep_margin = LeadingNumber(value);
         } else if (name == "@@DrawColour") {
-            o.drawColour = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
-            draw_colour_set_default(o.drawColour);
+            o.draw_colour = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
+            draw_colour_set_default(o.draw_colour);
         } else {
-            if (name == "VersionMajor") o.versionMajor = LeadingNumber(value);
-            if (name == "VersionMinor") o.versionMinor = LeadingNumber(value);
+            if (name == "VersionMajor") o.version_major = LeadingNumber(value);
+            if (name == "VersionMinor") o.version_minor = LeadingNumber(value);
             o.constants.emplace_back(std::move(name), std::move(value));
         }
     }

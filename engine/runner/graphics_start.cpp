@@ -18,16 +18,16 @@ bool Graphics_Init() {
     if (g_game_window.handle == nullptr) {
         StartOptions_FromCommandLine();
         const GameHeaderValues& header = GameHeader();
-        const std::string& caption = header.displayName.empty() ? header.projectName : header.displayName;
-        const int width = header.windowWidth > 0 ? header.windowWidth : 240;
-        const int height = header.windowHeight > 0 ? header.windowHeight : 320;
-        create_game_window(width, height, header.infoFlags, caption.c_str());
+        const std::string& caption = header.display_name.empty() ? header.project_name : header.display_name;
+        const int width = header.window_width > 0 ? header.window_width : 240;
+        const int height = header.window_height > 0 ? header.window_height : 320;
+        create_game_window(width, height, header.info_flags, caption.c_str());
         gamepad_create_directinput_slots();
         directinput_init();
         // A headless run plays the same game as a drawn one: every drawing pass and its events run
         // against the device, which rasterises nothing.
         g_gpu_device.SetRasterOff(CommandLine_Options().headless);
-        if (g_game_window.handle == nullptr || !GR_D3D_Init(width, height, header.infoFlags)) return false;
+        if (g_game_window.handle == nullptr || !GR_D3D_Init(width, height, header.info_flags)) return false;
     }
     VerboseConsole.Output("Background_InitTextures()\n");
     VerboseConsole.Output("Sprite_InitTextures()\n");

@@ -134,22 +134,22 @@ bool RestartWithGameChange() {
     GameChangeRequest& request = GameChange_Request();
     char line[4096];
     if (request.pending) {
-        if (request.exitText.empty()) {
+        if (request.exit_text.empty()) {
             std::snprintf(line, sizeof line, "-game \"%s\"", request.path.c_str());
         } else {
             std::snprintf(line, sizeof line, "-game \"%s\" -exit \"%s\"", request.path.c_str(),
-                          request.exitText.c_str());
+                          request.exit_text.c_str());
             std::printf("%s\n", line);
         }
         g_runner.command_line = line;
-        SavePrefix_Set(request.savePrefix.c_str());
+        SavePrefix_Set(request.save_prefix.c_str());
         request = GameChangeRequest{};
         return true;
     }
-    if (!options.exitPath.empty()) {
-        std::snprintf(line, sizeof line, "-game \"%s\"", options.exitPath.c_str());
+    if (!options.exit_path.empty()) {
+        std::snprintf(line, sizeof line, "-game \"%s\"", options.exit_path.c_str());
         g_runner.command_line = line;
-        options.exitPath.clear();
+        options.exit_path.clear();
         SavePrefix_Set("");
         GameName_Set("");
         return true;
@@ -216,9 +216,9 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         ParseCommandLine(g_runner.command_line.c_str());
         const CommandLineOptions& options = CommandLine_Options();
         if (options.headless) InstallHeadlessHandlers();
-        Console_SetOutputFiles(options.outputFile.c_str(), options.debugOutputFile.c_str());
+        Console_SetOutputFiles(options.output_file.c_str(), options.debug_output_file.c_str());
         Console_SetPrintSuppressed(options.headless);
-        if (options.debugOutput) {
+        if (options.debug_output) {
             // From here on the verbose console behaves as a text console without the file flag.
             VerboseConsole.SetEnabled(true);
             VerboseConsole.SetFile(false);

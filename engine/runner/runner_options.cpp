@@ -23,13 +23,13 @@ void Options_ReadIniWindows(const IniFile* ini) {
     CommandLineOptions& options = CommandLine_Options();
     int number = 0;
     if (ReadNumber(*ini, "CreateTexturesOnDemand", number)) texture_create_on_demand = number != 0;
-    if (!options.multiVertexBuffers && !options.noVertexBuffers &&
+    if (!options.multi_vertex_buffers && !options.no_vertex_buffers &&
         ReadNumber(*ini, "VertexBufferMethod", number) && number >= 0 && number <= 2)
         vertex_buffer_method = number;
-    if (!options.manualVsync && ReadNumber(*ini, "AlternateSyncMethod", number))
-        options.alternateSyncMethod = number != 0;
-    if (!options.sleepMarginGiven && ReadNumber(*ini, "SleepMargin", number))
-        options.sleepMargin = number < 0 ? 0 : number;
+    if (!options.manual_vsync && ReadNumber(*ini, "AlternateSyncMethod", number))
+        options.alternate_sync_method = number != 0;
+    if (!options.sleep_margin_given && ReadNumber(*ini, "SleepMargin", number))
+        options.sleep_margin = number < 0 ? 0 : number;
     // Servers listen on the loopback address unless the game's settings name another.
     const IniFile::Key* bind = ini->FindKey("Network", "BindAddress");
     if (bind != nullptr && bind->value[0] != '\0') net_set_bind_address(bind->value);

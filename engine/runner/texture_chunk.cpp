@@ -36,8 +36,8 @@ bool Texture_CreateDeviceTextures() {
     // Fonts read before the texture chunk keep copies of their page entries.
     for (int32_t i = 0; i < Font_Count(); ++i) {
         CFontPV* font = Font_Get(i);
-        if (font == nullptr || !font->hasPage || font->pageEntry == 0) continue;
-        std::memcpy(&font->page.texture, data + font->pageEntry + gamedata::kPageEntryTextureAt,
+        if (font == nullptr || !font->has_page || font->page_entry == 0) continue;
+        std::memcpy(&font->page.texture, data + font->page_entry + gamedata::kPageEntryTextureAt,
                     sizeof font->page.texture);
     }
     return true;
@@ -74,7 +74,7 @@ bool Texture_LoadChunk(ChunkReader& reader) {
     chunk.textures.clear();
     chunk.data = reader.Form().Data();
     const std::vector<uint32_t> records = reader.PointerList(reader.Start());
-    const bool layer = GameHeader().layerMode;
+    const bool layer = GameHeader().layer_mode;
     std::vector<uint32_t> starts;
     for (uint32_t record : records) {
         if (!reader.Record(record, layer ? 12 : 8)) return false;

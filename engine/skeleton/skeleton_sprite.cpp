@@ -139,7 +139,7 @@ void skeleton_unscramble(uint8_t* text, size_t length) {
 }
 
 double skeleton_fps() {
-    if (GameHeader().layerMode) return Timer_GetFps();
+    if (GameHeader().layer_mode) return Timer_GetFps();
     const auto room_speed = g_skeleton.hooks.room_speed;
     return room_speed != nullptr ? room_speed() : 30.0;
 }

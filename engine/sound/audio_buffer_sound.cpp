@@ -20,10 +20,10 @@ AudioState& S() {
 
 CSoundAsset* NewRuntimeRecord() {
     auto sound = new CSoundAsset();
-    sound->audoIndex = 0;
-    sound->alBuffer = uint32_t(-1);
+    sound->audo_index = 0;
+    sound->al_buffer = uint32_t(-1);
     sound->length = 0.0f;
-    sound->audioGroup = 0;
+    sound->audio_group = 0;
     return sound;
 }
 
@@ -53,12 +53,12 @@ ALenum Format(int dataType, int layout) {
 
 void StopVoicesOf(int id) {
     for (CAudioVoice* voice : S().voices) {
-        if (voice->active && voice->soundId == uint32_t(id)) Audio_StopVoice(voice, true);
+        if (voice->active && voice->sound_id == uint32_t(id)) Audio_StopVoice(voice, true);
     }
 }
 
 void ReleaseBuffer(CSoundAsset* sound) {
-    if (IBuffer* buffer = buffer_get(sound->bufferIndex)) {
+    if (IBuffer* buffer = buffer_get(sound->buffer_index)) {
         if (buffer->m_in_use > 0) buffer->m_in_use--;
     }
 }
@@ -104,17 +104,17 @@ int audio_create_buffer_sound_direct(int handle, int dataType, int rate, int off
     bytes -= bytes % (channels * sampleBytes);
 
     CSoundAsset* sound = NewRuntimeRecord();
-    size_t index = TakeEntry(S().bufferSounds, sound, 16);
+    size_t index = TakeEntry(S().buffer_sounds, sound, 16);
     ALuint alBuffer = 0;
     alGenBuffers(1, &alBuffer);
     Audio_CheckError("Audio_CreateBufferSound(1)");
-    sound->alBuffer = alBuffer;
+    sound->al_buffer = alBuffer;
     alBufferData(alBuffer, Format(dataType, layout), buffer->m_data + offset, ALsizei(bytes), rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
     sound->channels = channels;
-    sound->sampleRate = uint32_t(rate);
+    sound->sample_rate = uint32_t(rate);
     sound->length = float(double(bytes) / (double(rate) * channels * sampleBytes));
-    sound->bufferIndex = handle;
+    sound->buffer_index = handle;
     buffer->m_in_use++;
     return kSoundIdBufferBase + int(index);
 }
@@ -122,21 +122,21 @@ int audio_create_buffer_sound_direct(int handle, int dataType, int rate, int off
 int audio_free_buffer_sound_direct(int id) {
     if (Audio_IsOff()) return -1;
     int index = id - kSoundIdBufferBase;
-    CSoundAsset* sound = id >= kSoundIdBufferBase ? Entry(S().bufferSounds, index) : nullptr;
+    CSoundAsset* sound = id >= kSoundIdBufferBase ? Entry(S().buffer_sounds, index) : nullptr;
     if (!sound) return 0;
     StopVoicesOf(id);
     ReleaseBuffer(sound);
     SoundAsset_Free(sound);
-    S().bufferSounds[size_t(index)] = nullptr;
+    S().buffer_sounds[size_t(index)] = nullptr;
     return 1;
 }
 
 int Audio_FreeBufferSoundOfAlBuffer(uint32_t alBuffer) {
-    auto& table = S().bufferSounds;
+    auto& table = S().buffer_sounds;
     for (size_t i = 0; i < table.size(); ++i) {
         CSoundAsset* sound = table[i];
-        if (!sound || sound->alBuffer != alBuffer) continue;
-        int handle = sound->bufferIndex;
+        if (!sound || sound->al_buffer != alBuffer) continue;
+        int handle = sound->buffer_index;
         ReleaseBuffer(sound);
         SoundAsset_Free(sound);
         table[i] = nullptr;
@@ -158,11 +158,11 @@ int audio_create_play_queue_direct(int dataType, int rate, int layout) {
         return -1;
     }
     CSoundAsset* sound = NewRuntimeRecord();
-    sound->sampleRate = uint32_t(rate > 48000 ? 48000 : rate);
-    sound->queueDataType = dataType;
-    sound->queueChannels = layout;
-    sound->isQueue = true;
-    int id = kSoundIdQueueBase + int(TakeEntry(S().playQueues, sound, 1));
+    sound->sample_rate = uint32_t(rate > 48000 ? 48000 : rate);
+    sound->queue_data_type = dataType;
+    sound->queue_channels = layout;
+    sound->is_queue = true;
+    int id = kSoundIdQueueBase + int(TakeEntry(S().play_queues, sound, 1));
     DebugConsole.Output("create queue %d\n", id);
     return id;
 }
@@ -170,14 +170,14 @@ int audio_create_play_queue_direct(int dataType, int rate, int layout) {
 int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
     if (!Audio_NewSystemSelected()) return -1;
     CSoundAsset* queue = queueId >= kSoundIdQueueBase && queueId <= kSoundIdQueueEnd
-                             ? Entry(S().playQueues, queueId - kSoundIdQueueBase)
+                             ? Entry(S().play_queues, queueId - kSoundIdQueueBase)
                              : nullptr;
     if (!queue) {
         DebugConsole.Output("audio_queue_buffer_sound : Invalid queue id: %d\n", queueId);
         return -1;
     }
-    int soundId = audio_create_buffer_sound_direct(handle, queue->queueDataType, int(queue->sampleRate),
-                                                   offset, length, queue->queueChannels);
+    int soundId = audio_create_buffer_sound_direct(handle, queue->queue_data_type, int(queue->sample_rate),
+                                                   offset, length, queue->queue_channels);
     if (soundId < 0) {
         DebugConsole.Output("audio_queue_buffer_sound : Invalid buffer sound id: %d\n", soundId);
         return -1;
@@ -188,14 +188,14 @@ int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
         voice = Audio_AllocVoice(queueId, 10.0f);
         if (!voice) return -1;
         ALuint source = Audio_VoiceSource(voice);
-        voice->voiceId = S().nextVoiceId++;
-        voice->soundId = uint32_t(queueId);
+        voice->voice_id = S().next_voice_id++;
+        voice->sound_id = uint32_t(queueId);
         voice->loop = false;
         voice->priority = 10.0f;
         voice->gain = 1.0f;
-        voice->fadeFrames = 0;
-        voice->fadeStep = 0.0f;
-        voice->listenerMask = S().defaultListenerMask;
+        voice->fade_frames = 0;
+        voice->fade_step = 0.0f;
+        voice->listener_mask = S().default_listener_mask;
         alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
         alSourcef(source, AL_GAIN, queue->gain);
         alSourcef(source, AL_PITCH, queue->pitch);
@@ -203,10 +203,10 @@ int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
         alSource3f(source, AL_POSITION, 0, 0, 0);
         alSource3f(source, AL_VELOCITY, 0, 0, 0);
     }
-    queue->queueVoice = voice;
+    queue->queue_voice = voice;
     ALuint source = Audio_VoiceSource(voice);
     alGetError();
-    ALuint alBuffer = bufferSound->alBuffer;
+    ALuint alBuffer = bufferSound->al_buffer;
     alSourceQueueBuffers(source, 1, &alBuffer);
     if (alGetError() != AL_NO_ERROR)
         DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
@@ -214,14 +214,14 @@ int audio_queue_sound_direct(int queueId, int handle, int offset, int length) {
     if (alGetError() != AL_NO_ERROR) {
         DebugConsole.Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
     }
-    return int(voice->voiceId);
+    return int(voice->voice_id);
 }
 
 int audio_free_play_queue_direct(int queueId) {
     if (!Audio_NewSystemSelected()) return -1;
     int index = queueId - kSoundIdQueueBase;
     CSoundAsset* queue =
-        queueId >= kSoundIdQueueBase && queueId <= kSoundIdQueueEnd ? Entry(S().playQueues, index) : nullptr;
+        queueId >= kSoundIdQueueBase && queueId <= kSoundIdQueueEnd ? Entry(S().play_queues, index) : nullptr;
     if (!queue) return 0;
     if (CAudioVoice* voice = Audio_GetQueueVoice(queueId)) {
         ALuint source = Audio_VoiceSource(voice);
@@ -232,10 +232,10 @@ int audio_free_play_queue_direct(int queueId) {
             Audio_DrainQueue(voice, queueId, true);
         }
         Audio_StopVoice(voice, true);
-        if (voice->soundId == uint32_t(queueId)) voice->soundId = 0;
+        if (voice->sound_id == uint32_t(queueId)) voice->sound_id = 0;
     }
     SoundAsset_Free(queue);
-    S().playQueues[size_t(index)] = nullptr;
+    S().play_queues[size_t(index)] = nullptr;
     return 1;
 }
 
@@ -253,9 +253,9 @@ int audio_create_stream_direct(const char* name) {
     CSoundAsset* sound = NewRuntimeRecord();
     sound->streamed = true;
     sound->compressed = true;
-    sound->fileName = path;
-    sound->streamPath = path;
-    sound->alBuffer = 0;
+    sound->file_name = path;
+    sound->stream_path = path;
+    sound->al_buffer = 0;
     sound->length = -1.0f;
     int id = kSoundIdStreamBase + int(TakeEntry(S().streams, sound, 1));
     DebugConsole.Output("create stream %d\n", id);

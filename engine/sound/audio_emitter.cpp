@@ -17,7 +17,7 @@ constexpr size_t kEmitterGrowth = 8;
 
 CAudioEmitter* NewEmitter() {
     auto emitter = new CAudioEmitter();
-    emitter->listenerMask = Audio_State().defaultListenerMask;
+    emitter->listener_mask = Audio_State().default_listener_mask;
     return emitter;
 }
 
@@ -47,7 +47,7 @@ void Audio_UpdateListener() {
     alListener3f(AL_VELOCITY, l.vx, l.vy, l.vz);
     if (ALenum e = alGetError(); e != AL_NO_ERROR)
         DebugConsole.Output("Error setting listener velocity %d\n", e);
-    const ALfloat orientation[6] = {l.lookAtX, l.lookAtY, l.lookAtZ, l.upX, l.upY, l.upZ};
+    const ALfloat orientation[6] = {l.look_at_x, l.look_at_y, l.look_at_z, l.up_x, l.up_y, l.up_z};
     alListenerfv(AL_ORIENTATION, orientation);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) {
         DebugConsole.Output("Error setting listener orientation %d\n", e);
@@ -67,7 +67,7 @@ CAudioEmitter* Audio_GetEmitter(int index) {
 void Audio_EmitterTakeVoice(CAudioEmitter* emitter, CAudioVoice* voice) {
     if (!emitter || !voice) return;
     voice->emitter = emitter;
-    voice->listenerMask = emitter->listenerMask;
+    voice->listener_mask = emitter->listener_mask;
     for (CAudioVoice*& slot : emitter->voices) {
         if (slot == voice) return;
     }
@@ -106,8 +106,8 @@ void Audio_UpdateEmitters() {
             if (!voice) continue;
             ALuint source = Audio_VoiceSource(voice);
             bool playing = false;
-            if (voice->active && Audio_GetSound(int(voice->soundId))) {
-                if (voice->compressedAudio) {
+            if (voice->active && Audio_GetSound(int(voice->sound_id))) {
+                if (voice->compressed_audio) {
                     playing = true;
                 } else {
                     ALint state = AL_STOPPED;
@@ -121,8 +121,8 @@ void Audio_UpdateEmitters() {
                 if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating emitter\n");
             } else {
                 voice->active = false;
-                voice->stopCountdown = 0;
-                voice->hardStopRequested = false;
+                voice->stop_countdown = 0;
+                voice->hard_stop_requested = false;
                 voice->emitter = nullptr;
                 slot = nullptr;
             }
@@ -150,8 +150,8 @@ void audio_emitter_free_direct(int index) {
     CAudioEmitter* emitter = Audio_GetEmitter(index);
     if (!emitter) return;
     for (CAudioVoice* voice : emitter->voices) {
-        if (voice && voice->active && voice->stopCountdown == 0 && Audio_VoiceSource(voice) != 0) {
-            audio_stop_sound_direct(int(voice->voiceId));
+        if (voice && voice->active && voice->stop_countdown == 0 && Audio_VoiceSource(voice) != 0) {
+            audio_stop_sound_direct(int(voice->voice_id));
         }
     }
     emitter->active = false;
@@ -203,9 +203,9 @@ void audio_emitter_pitch_direct(int index, float pitch) {
     if (!e || pitch < 0) return;
     e->pitch = pitch;
     for (CAudioVoice* voice : e->voices) {
-        if (!voice || !voice->active || voice->stopCountdown != 0) continue;
+        if (!voice || !voice->active || voice->stop_countdown != 0) continue;
         ALuint source = Audio_VoiceSource(voice);
-        CSoundAsset* sound = Audio_GetSound(int(voice->soundId));
+        CSoundAsset* sound = Audio_GetSound(int(voice->sound_id));
         if (source != 0 && sound) alSourcef(source, AL_PITCH, e->pitch * sound->pitch);
     }
 }
@@ -218,9 +218,9 @@ double audio_emitter_get_pitch_direct(int index) {
 void audio_emitter_falloff_direct(int index, float reference, float maximum, float factor) {
     CAudioEmitter* e = Audio_GetEmitter(index);
     if (!e) return;
-    e->falloffReference = reference;
-    e->falloffMaximum = maximum;
-    e->falloffFactor = factor;
+    e->falloff_reference = reference;
+    e->falloff_maximum = maximum;
+    e->falloff_factor = factor;
     for (CAudioVoice* voice : e->voices) {
         if (!Audio_IsVoicePlaying(voice)) continue;
         ALuint source = Audio_VoiceSource(voice);
@@ -233,11 +233,11 @@ void audio_emitter_falloff_direct(int index, float reference, float maximum, flo
 
 uint32_t audio_emitter_get_listener_mask_direct(int index) {
     CAudioEmitter* e = Audio_GetEmitter(index);
-    return e ? e->listenerMask : 1;
+    return e ? e->listener_mask : 1;
 }
 
 void audio_emitter_set_listener_mask_direct(int index, uint32_t mask) {
-    if (CAudioEmitter* e = Audio_GetEmitter(index)) e->listenerMask = mask;
+    if (CAudioEmitter* e = Audio_GetEmitter(index)) e->listener_mask = mask;
 }
 
 void audio_listener_set_position_direct(int listener, float x, float y, float z) {
@@ -259,12 +259,12 @@ void audio_listener_set_velocity_direct(int listener, float vx, float vy, float 
 void audio_listener_set_orientation_direct(int listener, float lookX, float lookY, float lookZ, float upX,
                                            float upY, float upZ) {
     if (CAudioListener* l = Listener0(listener)) {
-        l->lookAtX = lookX;
-        l->lookAtY = lookY;
-        l->lookAtZ = lookZ;
-        l->upX = upX;
-        l->upY = upY;
-        l->upZ = upZ;
+        l->look_at_x = lookX;
+        l->look_at_y = lookY;
+        l->look_at_z = lookZ;
+        l->up_x = upX;
+        l->up_y = upY;
+        l->up_z = upZ;
     }
 }
 
@@ -277,12 +277,12 @@ int audio_listener_get_data_direct(int listener) {
                               {"vx", l->vx, nullptr},
                               {"vy", l->vy, nullptr},
                               {"vz", l->vz, nullptr},
-                              {"lookat_x", l->lookAtX, nullptr},
-                              {"lookat_y", l->lookAtY, nullptr},
-                              {"lookat_z", l->lookAtZ, nullptr},
-                              {"up_x", l->upX, nullptr},
-                              {"up_y", l->upY, nullptr},
-                              {"up_z", l->upZ, nullptr}};
+                              {"lookat_x", l->look_at_x, nullptr},
+                              {"lookat_y", l->look_at_y, nullptr},
+                              {"lookat_z", l->look_at_z, nullptr},
+                              {"up_x", l->up_x, nullptr},
+                              {"up_y", l->up_y, nullptr},
+                              {"up_z", l->up_z, nullptr}};
     return ds_map_from_pairs(pairs, 12);
 }
 
@@ -298,10 +298,10 @@ int audio_get_listener_count() {
     return 1;
 }
 uint32_t audio_get_listener_mask() {
-    return Audio_State().defaultListenerMask;
+    return Audio_State().default_listener_mask;
 }
 void audio_set_listener_mask(uint32_t mask) {
-    Audio_State().defaultListenerMask = mask;
+    Audio_State().default_listener_mask = mask;
 }
 
 int Audio_FalloffToDistanceModel(int model) {

@@ -10,12 +10,12 @@ struct CAudioEmitter {
     float x = 0, y = 0, z = 0;
     float vx = 0, vy = 0, vz = 0;
     bool active = false;
-    float falloffReference = 100.0f;
-    float falloffMaximum = 100000.0f;
-    float falloffFactor = 1.0f;
+    float falloff_reference = 100.0f;
+    float falloff_maximum = 100000.0f;
+    float falloff_factor = 1.0f;
     float gain = 1.0f;
     float pitch = 1.0f;
-    uint32_t listenerMask = 1;
+    uint32_t listener_mask = 1;
     // Never owns the voices; an entry may be null.
     std::vector<CAudioVoice*> voices;
 };
@@ -23,8 +23,8 @@ struct CAudioEmitter {
 struct CAudioListener {
     float x = 0, y = 0, z = 0;
     float vx = 0, vy = 0, vz = 0;
-    float lookAtX = 0, lookAtY = 0, lookAtZ = 1;
-    float upX = 0, upY = 1, upZ = 0;
+    float look_at_x = 0, look_at_y = 0, look_at_z = 1;
+    float up_x = 0, up_y = 1, up_z = 0;
     float gain = 1.0f;
 };
 

@@ -68,7 +68,7 @@ bool AudioGroup_Load(const uint8_t* chunk, size_t length, const uint8_t* base, s
         auto group = new CAudioGroup();
         group->index = int32_t(i);
         group->name = names[i];
-        group->hasName = named[i];
+        group->has_name = named[i];
         g_sound.audio_groups.push_back(group);
     }
     return true;
@@ -78,18 +78,18 @@ void AudioGroup_ListSounds() {
     if (g_sound.audio_groups.empty()) return;
     auto& assets = Audio_State().assets;
     for (CAudioGroup* group : g_sound.audio_groups) {
-        group->soundCount = 0;
-        group->listedCount = 0;
+        group->sound_count = 0;
+        group->listed_count = 0;
         group->sounds.clear();
     }
     for (CSoundAsset* sound : assets) {
-        if (CAudioGroup* group = sound ? Group(sound->audioGroup) : nullptr) group->soundCount++;
+        if (CAudioGroup* group = sound ? Group(sound->audio_group) : nullptr) group->sound_count++;
     }
     for (CSoundAsset* sound : assets) {
-        CAudioGroup* group = sound ? Group(sound->audioGroup) : nullptr;
-        if (!group || group->listedCount >= group->soundCount) continue;
+        CAudioGroup* group = sound ? Group(sound->audio_group) : nullptr;
+        if (!group || group->listed_count >= group->sound_count) continue;
         group->sounds.push_back(sound);
-        group->listedCount++;
+        group->listed_count++;
     }
 }
 
@@ -102,8 +102,8 @@ bool AudioGroup_IsLoaded(int group) {
 bool Audio_GroupIsSilent(int group) {
     for (CAudioVoice* voice : Audio_State().voices) {
         if (!voice->active) continue;
-        CSoundAsset* sound = Audio_GetSound(int(voice->soundId));
-        if (sound && sound->audioGroup == group) return false;
+        CSoundAsset* sound = Audio_GetSound(int(voice->sound_id));
+        if (sound && sound->audio_group == group) return false;
     }
     return true;
 }
@@ -112,20 +112,20 @@ void Audio_LoadGroupSounds(int index) {
     CAudioGroup* group = Group(index);
     if (!group) return;
     for (CSoundAsset* sound : Audio_State().assets) {
-        if (!sound || sound->audioGroup != index) continue;
+        if (!sound || sound->audio_group != index) continue;
         Audio_PrepareSound(sound, index);
-        std::lock_guard<std::mutex> lock(group->termMutex);
-        group->preparedCount++;
-        group->progress = group->soundCount > 0 ? group->preparedCount * 100 / group->soundCount : 100;
+        std::lock_guard<std::mutex> lock(group->term_mutex);
+        group->prepared_count++;
+        group->progress = group->sound_count > 0 ? group->prepared_count * 100 / group->sound_count : 100;
     }
-    std::lock_guard<std::mutex> lock(group->termMutex);
-    group->loaderRunning = false;
+    std::lock_guard<std::mutex> lock(group->term_mutex);
+    group->loader_running = false;
 }
 
 bool audio_group_load_direct(int index) {
     if (index <= 0) return false;
     CAudioGroup* group = Group(index);
-    if (!group || group->soundCount == 0 || group->state != kAudioGroupUnloaded) return false;
+    if (!group || group->sound_count == 0 || group->state != kAudioGroupUnloaded) return false;
     char name[128];
     std::snprintf(name, sizeof(name), "audiogroup%d.dat", index);
     size_t size = 0;
@@ -147,18 +147,18 @@ bool audio_group_load_direct(int index) {
         MemFree(data);
         return false;
     }
-    if (group->fileData) MemFree(group->fileData);
-    group->fileData = data;
-    group->fileSize = size;
+    if (group->file_data) MemFree(group->file_data);
+    group->file_data = data;
+    group->file_size = size;
     SetState(group, kAudioGroupLoading);
     JoinLoader(group);
     {
-        std::lock_guard<std::mutex> lock(group->termMutex);
-        group->preparedCount = 0;
+        std::lock_guard<std::mutex> lock(group->term_mutex);
+        group->prepared_count = 0;
         group->progress = 0;
-        group->loaderRunning = true;
+        group->loader_running = true;
     }
-    group->loaderMade = true;
+    group->loader_made = true;
     group->loader = std::thread(Audio_LoadGroupSounds, index);
     return true;
 }
@@ -181,8 +181,8 @@ int audio_group_load_progress_direct(int index) {
     CAudioGroup* group = Group(index);
     if (!group) return 0;
     if (group->state == kAudioGroupLoaded) return 100;
-    if (group->state == kAudioGroupLoading && group->loaderMade) {
-        std::lock_guard<std::mutex> lock(group->termMutex);
+    if (group->state == kAudioGroupLoading && group->loader_made) {
+        std::lock_guard<std::mutex> lock(group->term_mutex);
         return group->progress;
     }
     return 0;
@@ -197,15 +197,15 @@ std::string audio_group_name_direct(int index) {
 void audio_group_stop_all_direct(int index) {
     for (CAudioVoice* voice : Audio_State().voices) {
         if (!voice->active) continue;
-        CSoundAsset* sound = Audio_GetSound(int(voice->soundId));
-        if (sound && sound->audioGroup == index) Audio_StopVoice(voice, false);
+        CSoundAsset* sound = Audio_GetSound(int(voice->sound_id));
+        if (sound && sound->audio_group == index) Audio_StopVoice(voice, false);
     }
 }
 
 void audio_group_set_gain_direct(int index, float gain, int milliseconds) {
     auto& assets = Audio_State().assets;
     for (size_t i = 0; i < assets.size(); ++i) {
-        if (assets[i] && assets[i]->audioGroup == index) audio_sound_gain_direct(int(i), gain, milliseconds);
+        if (assets[i] && assets[i]->audio_group == index) audio_sound_gain_direct(int(i), gain, milliseconds);
     }
 }
 
@@ -216,23 +216,24 @@ void AudioGroup_Tick() {
         if (group->state == kAudioGroupUnloading) {
             if (!Audio_GroupIsSilent(int(i))) continue;
             for (CSoundAsset* sound : group->sounds) {
-                if (sound->alBuffer != 0 && sound->alBuffer != uint32_t(-1) && alIsBuffer(sound->alBuffer)) {
-                    alDeleteBuffers(1, &sound->alBuffer);
+                if (sound->al_buffer != 0 && sound->al_buffer != uint32_t(-1) &&
+                    alIsBuffer(sound->al_buffer)) {
+                    alDeleteBuffers(1, &sound->al_buffer);
                 }
-                sound->alBuffer = uint32_t(-1);
-                sound->waveData = nullptr;
-                sound->compressedData = nullptr;
-                sound->compressedSize = 0;
+                sound->al_buffer = uint32_t(-1);
+                sound->wave_data = nullptr;
+                sound->compressed_data = nullptr;
+                sound->compressed_size = 0;
             }
-            MemFree(group->fileData);
-            group->fileData = nullptr;
-            group->fileSize = 0;
+            MemFree(group->file_data);
+            group->file_data = nullptr;
+            group->file_size = 0;
             SetState(group, kAudioGroupUnloaded);
-        } else if (group->state == kAudioGroupLoading && group->loaderMade) {
+        } else if (group->state == kAudioGroupLoading && group->loader_made) {
             bool running;
             {
-                std::lock_guard<std::mutex> lock(group->termMutex);
-                running = group->loaderRunning;
+                std::lock_guard<std::mutex> lock(group->term_mutex);
+                running = group->loader_running;
             }
             if (running) continue;
             JoinLoader(group);
@@ -246,7 +247,7 @@ void AudioGroup_Tick() {
 void AudioGroup_Destroy() {
     for (CAudioGroup* group : g_sound.audio_groups) {
         JoinLoader(group);
-        if (group->fileData) MemFree(group->fileData);
+        if (group->file_data) MemFree(group->file_data);
         delete group;
     }
     g_sound.audio_groups.clear();

@@ -20,19 +20,19 @@ enum AudioGroupState : int32_t {
 struct CAudioGroup {
     int32_t state = kAudioGroupUnloaded;
     int32_t index = 0;
-    int32_t soundCount = 0;
-    int32_t listedCount = 0;
-    int32_t preparedCount = 0;
+    int32_t sound_count = 0;
+    int32_t listed_count = 0;
+    int32_t prepared_count = 0;
     int32_t progress = 0;
-    uint8_t* fileData = nullptr;
-    size_t fileSize = 0;
+    uint8_t* file_data = nullptr;
+    size_t file_size = 0;
     std::string name;
-    bool hasName = false;
+    bool has_name = false;
     // The loader thread: made on the first load, kept; its "TermMutex" guards the progress.
     std::thread loader;
-    bool loaderMade = false;
-    bool loaderRunning = false;
-    std::mutex termMutex;
+    bool loader_made = false;
+    bool loader_running = false;
+    std::mutex term_mutex;
     std::vector<CSoundAsset*> sounds;
 };
 

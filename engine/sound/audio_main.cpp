@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kSondEntrySize = 36;
 
 bool ActiveNew() {
-    return g_sound.audio.newAudio && !g_sound.audio.audioOff;
+    return g_sound.audio.new_audio && !g_sound.audio.audio_off;
 }
 
 }  // namespace
@@ -28,13 +28,13 @@ AudioState& Audio_State() {
 }
 
 void Audio_SetNoAudio(bool off) {
-    g_sound.audio.audioOff = off;
+    g_sound.audio.audio_off = off;
 }
 void Audio_SetNewAudioSelected(bool selected) {
-    g_sound.audio.newAudio = selected;
+    g_sound.audio.new_audio = selected;
 }
 bool Audio_IsOff() {
-    return g_sound.audio.audioOff;
+    return g_sound.audio.audio_off;
 }
 bool Audio_NewSystemSelected() {
     return ActiveNew();
@@ -82,16 +82,16 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         auto name = std::make_unique<std::string>();
         auto sound = new CSoundAsset();
         assets[i] = sound;
-        if (!file.Text(nameOffset, *name) || !file.Text(fileOffset, sound->fileName)) {
+        if (!file.Text(nameOffset, *name) || !file.Text(fileOffset, sound->file_name)) {
             ok = false;
             break;
         }
         names[i] = std::move(name);
         sound->gain = volume;
         sound->pitch = 1.0f;
-        sound->audoIndex = int32_t(audo);
-        sound->audioGroup = int32_t(group);
-        sound->alBuffer = 0;
+        sound->audo_index = int32_t(audo);
+        sound->audio_group = int32_t(group);
+        sound->al_buffer = 0;
         SoundAsset_SetKind(*sound, int32_t(kind));
     }
     if (!ok) {
@@ -101,7 +101,7 @@ bool Audio_Load(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
     }
     for (CSoundAsset* sound : g_sound.audio.assets) SoundAsset_Free(sound);
     g_sound.audio.assets = std::move(assets);
-    g_sound.audio.assetNames = std::move(names);
+    g_sound.audio.asset_names = std::move(names);
     return true;
 }
 
@@ -127,13 +127,13 @@ bool Audio_WAVs(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
     bool noGroups = AudioGroup_Table().empty();
     for (CSoundAsset* sound : g_sound.audio.assets) {
         if (!sound) continue;
-        if (noGroups) sound->audioGroup = 0;
-        if (sound->audioGroup != group) continue;
-        sound->waveData = nullptr;
-        if (sound->audoIndex < 0 || uint32_t(sound->audoIndex) >= count) continue;
+        if (noGroups) sound->audio_group = 0;
+        if (sound->audio_group != group) continue;
+        sound->wave_data = nullptr;
+        if (sound->audo_index < 0 || uint32_t(sound->audo_index) >= count) continue;
         uint32_t offset = 0;
-        table.U32(4 + size_t(sound->audoIndex) * 4, offset);
-        if (offset != 0) sound->waveData = base + offset;
+        table.U32(4 + size_t(sound->audo_index) * 4, offset);
+        if (offset != 0) sound->wave_data = base + offset;
     }
     return true;
 }
@@ -144,17 +144,17 @@ void Audio_CreateSources(int count) {
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) DebugConsole.Output("Error creating audio sources %d\n", error);
     Audio_OggPlayer().Init(kOggThreadCount, count);
-    g_sound.audio.maxVoices = count;
+    g_sound.audio.max_voices = count;
     Audio_CheckError("Audio_CreateSources");
 }
 
 void Audio_Init(SoundHardware* backEnd) {
-    g_sound.audio.backEnd = backEnd;
-    if (g_sound.audio.audioOff) {
-        g_sound.audio.newAudio = false;
+    g_sound.audio.back_end = backEnd;
+    if (g_sound.audio.audio_off) {
+        g_sound.audio.new_audio = false;
         return;
     }
-    if (!g_sound.audio.newAudio) return;
+    if (!g_sound.audio.new_audio) return;
     if (!Audio_Listener()) Audio_CreateListener();
     Audio_CreateSources(kDefaultSourceCount);
     alDistanceModel(AL_INVERSE_DISTANCE);
@@ -173,27 +173,27 @@ void audio_prepare_all() {
 }
 
 void Audio_PrepareSound(CSoundAsset* sound, int group) {
-    if (g_sound.audio.audioOff || !sound || !sound->waveData) return;
+    if (g_sound.audio.audio_off || !sound || !sound->wave_data) return;
     if (AudioGroup_Table().empty()) {
-        sound->audioGroup = 0;
-    } else if (sound->audioGroup != group) {
+        sound->audio_group = 0;
+    } else if (sound->audio_group != group) {
         return;
     }
     if (sound->streamed) return;
-    if (sound->decodeOnLoad) {
-        sound->compressedData = sound->WaveBytes();
-        sound->compressedSize = sound->WaveSize();
-        sound->alBuffer = DecompressOgg(sound);
+    if (sound->decode_on_load) {
+        sound->compressed_data = sound->WaveBytes();
+        sound->compressed_size = sound->WaveSize();
+        sound->al_buffer = DecompressOgg(sound);
         return;
     }
     if (sound->compressed) {
-        sound->compressedData = sound->WaveBytes();
-        sound->compressedSize = sound->WaveSize();
+        sound->compressed_data = sound->WaveBytes();
+        sound->compressed_size = sound->WaveSize();
         return;
     }
     if (!WavChunksFit(sound->WaveBytes(), sound->WaveSize())) {
-        DebugConsole.Output("Error loading sound %s: not a well-formed WAV file\n", sound->fileName.c_str());
-        sound->alBuffer = 0;
+        DebugConsole.Output("Error loading sound %s: not a well-formed WAV file\n", sound->file_name.c_str());
+        sound->al_buffer = 0;
         return;
     }
     alutGetError();
@@ -202,14 +202,14 @@ void Audio_PrepareSound(CSoundAsset* sound, int group) {
     bool alError = alGetError() != AL_NO_ERROR;
     if (alutError != ALUT_ERROR_NO_ERROR || alError || buffer == AL_NONE) {
         if (alutError != ALUT_ERROR_NO_ERROR) {
-            DebugConsole.Output("Error loading sound %s: %s\n", sound->fileName.c_str(),
+            DebugConsole.Output("Error loading sound %s: %s\n", sound->file_name.c_str(),
                                 alutGetErrorString(alutError));
         }
         if (buffer != AL_NONE && alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
-        sound->alBuffer = 0;
+        sound->al_buffer = 0;
         return;
     }
-    sound->alBuffer = buffer;
+    sound->al_buffer = buffer;
 }
 
 CSoundAsset* Audio_GetSound(int id) {
@@ -222,8 +222,8 @@ CSoundAsset* Audio_GetSound(int id) {
         CSoundAsset* stream = in(g_sound.audio.streams, id - kSoundIdStreamBase);
         return stream && !stream->destroyed ? stream : nullptr;
     }
-    if (id >= kSoundIdQueueBase) return in(g_sound.audio.playQueues, id - kSoundIdQueueBase);
-    if (id >= kSoundIdBufferBase) return in(g_sound.audio.bufferSounds, id - kSoundIdBufferBase);
+    if (id >= kSoundIdQueueBase) return in(g_sound.audio.play_queues, id - kSoundIdQueueBase);
+    if (id >= kSoundIdBufferBase) return in(g_sound.audio.buffer_sounds, id - kSoundIdBufferBase);
     return nullptr;
 }
 
@@ -236,16 +236,16 @@ void Audio_ReleaseSources() {
         alDeleteSources(ALsizei(g_sound.audio.sources.size()), g_sound.audio.sources.data());
     alGetError();
     g_sound.audio.sources.clear();
-    for (CSoundAsset* queue : g_sound.audio.playQueues) {
-        if (queue) queue->queueVoice = nullptr;
+    for (CSoundAsset* queue : g_sound.audio.play_queues) {
+        if (queue) queue->queue_voice = nullptr;
     }
     for (CAudioVoice* voice : g_sound.audio.voices) delete voice;
     g_sound.audio.voices.clear();
 }
 
 void Audio_Shutdown() {
-    if (!g_sound.audio.newAudio) return;
-    if (!g_sound.audio.audioOff) audio_stop_all_direct(true);
+    if (!g_sound.audio.new_audio) return;
+    if (!g_sound.audio.audio_off) audio_stop_all_direct(true);
     Audio_OggPlayer().Shutdown();
     Audio_CloseRecorders();
     AudioGroup_Destroy();
@@ -255,11 +255,11 @@ void Audio_Shutdown() {
         table.clear();
     };
     freeTable(g_sound.audio.assets);
-    freeTable(g_sound.audio.bufferSounds);
-    freeTable(g_sound.audio.playQueues);
+    freeTable(g_sound.audio.buffer_sounds);
+    freeTable(g_sound.audio.play_queues);
     freeTable(g_sound.audio.streams);
-    g_sound.audio.assetNames.clear();
-    g_sound.audio.maxVoices = 0;
+    g_sound.audio.asset_names.clear();
+    g_sound.audio.max_voices = 0;
 }
 
 int audio_system_direct() {
@@ -267,7 +267,7 @@ int audio_system_direct() {
 }
 
 int audio_get_type_direct(int id) {
-    if (g_sound.audio.audioOff) return -1;
+    if (g_sound.audio.audio_off) return -1;
     CSoundAsset* sound = Audio_GetSound(id);
     if (!sound) return -1;
     return sound->streamed ? 1 : 0;
@@ -279,36 +279,36 @@ std::string audio_get_name_direct(int id) {
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
         if (!voice) return undefined;
-        id = int(voice->soundId);
+        id = int(voice->sound_id);
     }
-    if (id < 0 || size_t(id) >= g_sound.audio.assetNames.size() || !g_sound.audio.assetNames[size_t(id)])
+    if (id < 0 || size_t(id) >= g_sound.audio.asset_names.size() || !g_sound.audio.asset_names[size_t(id)])
         return undefined;
-    return *g_sound.audio.assetNames[size_t(id)];
+    return *g_sound.audio.asset_names[size_t(id)];
 }
 
 int audio_asset_count() {
-    return int(g_sound.audio.assetNames.size());
+    return int(g_sound.audio.asset_names.size());
 }
 
 const char* audio_asset_name(int index) {
-    if (index < 0 || size_t(index) >= g_sound.audio.assetNames.size() ||
-        !g_sound.audio.assetNames[size_t(index)]) {
+    if (index < 0 || size_t(index) >= g_sound.audio.asset_names.size() ||
+        !g_sound.audio.asset_names[size_t(index)]) {
         return nullptr;
     }
-    return g_sound.audio.assetNames[size_t(index)]->c_str();
+    return g_sound.audio.asset_names[size_t(index)]->c_str();
 }
 
 int audio_asset_find_by_name(const char* name) {
     int found = -1;
     if (!name) return found;
-    for (size_t i = 0; i < g_sound.audio.assetNames.size(); ++i) {
-        if (g_sound.audio.assetNames[i] && *g_sound.audio.assetNames[i] == name) found = int(i);
+    for (size_t i = 0; i < g_sound.audio.asset_names.size(); ++i) {
+        if (g_sound.audio.asset_names[i] && *g_sound.audio.asset_names[i] == name) found = int(i);
     }
     return found;
 }
 
 bool audio_exists_direct(int id) {
-    if (g_sound.audio.audioOff) return false;
+    if (g_sound.audio.audio_off) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
     return id >= 0 && size_t(id) < g_sound.audio.assets.size() && g_sound.audio.assets[size_t(id)] != nullptr;
 }
@@ -318,7 +318,7 @@ double audio_sound_length_direct(int id) {
     CSoundAsset* sound = nullptr;
     if (id >= kSoundIdVoiceBase) {
         CAudioVoice* voice = Audio_GetVoice(id);
-        if (voice) sound = Audio_GetSound(int(voice->soundId));
+        if (voice) sound = Audio_GetSound(int(voice->sound_id));
     } else {
         sound = Audio_GetSound(id);
     }
@@ -326,13 +326,13 @@ double audio_sound_length_direct(int id) {
     if (sound->length >= 0) return sound->length;
     if (sound->IsCompressedAudio()) {
         Audio_OggPlayer().ReadInfo(sound);
-    } else if (sound->alBuffer != uint32_t(-1)) {
+    } else if (sound->al_buffer != uint32_t(-1)) {
         alGetError();
         ALint size = 0, bits = 0, channels = 0, frequency = 0;
-        alGetBufferi(sound->alBuffer, AL_SIZE, &size);
-        alGetBufferi(sound->alBuffer, AL_BITS, &bits);
-        alGetBufferi(sound->alBuffer, AL_CHANNELS, &channels);
-        alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
+        alGetBufferi(sound->al_buffer, AL_SIZE, &size);
+        alGetBufferi(sound->al_buffer, AL_BITS, &bits);
+        alGetBufferi(sound->al_buffer, AL_CHANNELS, &channels);
+        alGetBufferi(sound->al_buffer, AL_FREQUENCY, &frequency);
         if (alGetError() != AL_NO_ERROR || channels <= 0 || bits < 8 || frequency <= 0) return -1;
         int frames = size / channels / (bits / 8);
         sound->length = float(frames) / float(frequency);

@@ -26,19 +26,19 @@ constexpr int kDefaultSourceCount = 128;
 
 struct AudioState {
     std::vector<CSoundAsset*> assets;
-    std::vector<std::unique_ptr<std::string>> assetNames;
-    std::vector<CSoundAsset*> bufferSounds;
-    std::vector<CSoundAsset*> playQueues;
+    std::vector<std::unique_ptr<std::string>> asset_names;
+    std::vector<CSoundAsset*> buffer_sounds;
+    std::vector<CSoundAsset*> play_queues;
     std::vector<CSoundAsset*> streams;
     std::vector<uint32_t> sources;
     std::vector<CAudioVoice*> voices;
-    int maxVoices = 0;
-    uint32_t defaultListenerMask = 1;
-    uint32_t nextVoiceId = kFirstVoiceId;
-    bool audioOff = false;
-    bool newAudio = false;
-    uint32_t debugFlags = 0;
-    SoundHardware* backEnd = nullptr;
+    int max_voices = 0;
+    uint32_t default_listener_mask = 1;
+    uint32_t next_voice_id = kFirstVoiceId;
+    bool audio_off = false;
+    bool new_audio = false;
+    uint32_t debug_flags = 0;
+    SoundHardware* back_end = nullptr;
 };
 
 AudioState& Audio_State();

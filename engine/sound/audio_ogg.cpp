@@ -70,9 +70,9 @@ SOggChannel* Ogg_MakeChannel(int servedIndex) {
     Audio_CheckError("SOggChannel before alGenBuffers");
     alGenBuffers(2, channel->buffers);
     Audio_CheckError("SOggChannel alGenBuffers");
-    channel->buffersMade = true;
+    channel->buffers_made = true;
     channel->pcm = new uint8_t[2 * kOggHalfSize];
-    channel->servedIndex = servedIndex;
+    channel->served_index = servedIndex;
     auto& sources = Audio_State().sources;
     channel->source =
         servedIndex >= 0 && size_t(servedIndex) < sources.size() ? sources[size_t(servedIndex)] : 0;
@@ -80,7 +80,7 @@ SOggChannel* Ogg_MakeChannel(int servedIndex) {
 }
 
 void Ogg_FreeChannel(SOggChannel* channel) {
-    if (channel->buffersMade) alDeleteBuffers(2, channel->buffers);
+    if (channel->buffers_made) alDeleteBuffers(2, channel->buffers);
     delete[] channel->pcm;
     delete channel;
 }
@@ -107,15 +107,15 @@ void CloseStream(SOggChannel& channel) {
     UnqueueAll(channel);
     ov_clear(&channel.decoder);
     channel.state = kOggClosed;
-    channel.buffersFinished = 0;
+    channel.buffers_finished = 0;
 }
 
 // Decodes into the next half and hands it to the buffer; the number of bytes.
 long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bool looping) {
-    char* half = reinterpret_cast<char*>(channel.pcm + channel.nextHalf * kOggHalfSize);
+    char* half = reinterpret_cast<char*>(channel.pcm + channel.next_half * kOggHalfSize);
     long filled = Ogg_Decode(thread, channel.decoder, half, kOggHalfSize, looping);
     if (filled < 0) {
-        channel.nextHalf ^= 1;
+        channel.next_half ^= 1;
         return 0;
     }
     if (filled > 0) {
@@ -123,13 +123,13 @@ long FillBuffer(OggStreamThread& thread, SOggChannel& channel, ALuint buffer, bo
         alBufferData(buffer, format, half, ALsizei(filled),
                      channel.info ? ALsizei(channel.info->rate) : 44100);
     }
-    channel.nextHalf ^= 1;
+    channel.next_half ^= 1;
     return filled;
 }
 
 // Fills and queues both buffers and plays; false (stream closed) when nothing was decoded.
 bool PrimeAndPlay(OggStreamThread& thread, SOggChannel& channel, bool looping) {
-    channel.nextHalf = 0;
+    channel.next_half = 0;
     if (FillBuffer(thread, channel, channel.buffers[0], looping) == 0) {
         CloseStream(channel);
         ClearActive(thread, channel);
@@ -148,7 +148,7 @@ void StartStream(OggStreamThread& thread, SOggChannel& channel, bool loop, int s
     }
     channel.state = loop ? kOggOpenLooping : kOggOpen;
     channel.info = ov_info(&channel.decoder, -1);
-    channel.buffersFinished = 0;
+    channel.buffers_finished = 0;
     alGetError();
     alSourcei(channel.source, AL_BUFFER, 0);
     if (ALenum e = alGetError(); e != AL_NO_ERROR) thread.Log("AL Error %x detaching buffer", e);
@@ -165,7 +165,7 @@ void SeekStream(OggStreamThread& thread, SOggChannel& channel, int milliseconds)
     bool paused = sourceState == AL_PAUSED;
     alSourceStop(channel.source);
     UnqueueAll(channel);
-    channel.buffersFinished = 0;
+    channel.buffers_finished = 0;
     ov_time_seek(&channel.decoder, milliseconds);
     if (!PrimeAndPlay(thread, channel, channel.state == kOggOpenLooping)) return;
     alSourcei(channel.source, AL_SAMPLE_OFFSET, 0);
@@ -179,7 +179,7 @@ void Refill(OggStreamThread& thread, SOggChannel& channel) {
     for (ALint i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(channel.source, 1, &buffer);
-        channel.buffersFinished++;
+        channel.buffers_finished++;
         if (FillBuffer(thread, channel, buffer, looping) == 0) {
             channel.state = kOggEnded;
         } else {
@@ -207,10 +207,10 @@ void StreamThreadLoop(OggStreamThread* thread) {
             quit = thread->quit;
             for (size_t i = 0; i < thread->channels.size(); ++i) {
                 SOggChannel* channel = thread->channels[i];
-                thread->snapshot[i] = channel->requestFlags;
-                channel->sound = channel->requestedSound;
-                channel->startMilliseconds = int32_t(channel->startPosition * 1000.0f);
-                channel->requestFlags = 0;
+                thread->snapshot[i] = channel->request_flags;
+                channel->sound = channel->requested_sound;
+                channel->start_milliseconds = int32_t(channel->start_position * 1000.0f);
+                channel->request_flags = 0;
             }
         }
         if (quit) break;
@@ -224,9 +224,9 @@ void StreamThreadLoop(OggStreamThread* thread) {
             }
             if (flags & kOggRequestPlay) {
                 StartStream(*thread, channel, (flags & kOggRequestLoop) != 0,
-                            (flags & kOggRequestSeek) ? channel.startMilliseconds : 0);
+                            (flags & kOggRequestSeek) ? channel.start_milliseconds : 0);
             } else if (flags & kOggRequestSeek) {
-                SeekStream(*thread, channel, channel.startMilliseconds);
+                SeekStream(*thread, channel, channel.start_milliseconds);
             }
             if (channel.state != kOggClosed) Refill(*thread, channel);
         }
@@ -247,9 +247,9 @@ const ov_callbacks kOggMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, M
 bool Ogg_OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySource& reader,
                      OggStreamThread* log) {
     if (sound->streamed) {
-        FILE* file = std::fopen(sound->streamPath.c_str(), "rb");
+        FILE* file = std::fopen(sound->stream_path.c_str(), "rb");
         if (!file) {
-            if (log) log->Log("Could not open Ogg file %s\n", sound->streamPath.c_str());
+            if (log) log->Log("Could not open Ogg file %s\n", sound->stream_path.c_str());
             return false;
         }
         int error = ov_open(file, &decoder, nullptr, 0);
@@ -260,7 +260,7 @@ bool Ogg_OpenDecoder(OggVorbis_File& decoder, CSoundAsset* sound, OggMemorySourc
         }
         return true;
     }
-    reader = OggMemorySource{sound->compressedData, sound->compressedData ? sound->compressedSize : 0, 0};
+    reader = OggMemorySource{sound->compressed_data, sound->compressed_data ? sound->compressed_size : 0, 0};
     int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
     if (error != 0) {
         if (log) log->Log("ov_open_callbacks error %d\n", error);
@@ -307,7 +307,7 @@ void OggStreamThread::Log(const char* format, ...) {
     size_t add = std::strlen(line);
     if (used + add > sizeof(log) - 1) return;
     std::memcpy(log + used, line, add + 1);
-    logHasText = true;
+    log_has_text = true;
 }
 
 COggAudio& Audio_OggPlayer() {
@@ -315,10 +315,10 @@ COggAudio& Audio_OggPlayer() {
 }
 
 void COggAudio::Init(int threads, int sourceCount) {
-    sourceCount_ = sourceCount;
+    source_count_ = sourceCount;
     if (!threads_.empty()) Shutdown();
-    threadCount_ = threads;
-    channelTotal_ = threads > 0 ? threads * (sourceCount / threads) : 0;
+    thread_count_ = threads;
+    channel_total_ = threads > 0 ? threads * (sourceCount / threads) : 0;
     for (int t = 0; t < threads; ++t) {
         auto record = new OggStreamThread();
         record->index = t;
@@ -327,9 +327,9 @@ void COggAudio::Init(int threads, int sourceCount) {
 }
 
 bool COggAudio::MakeThread(OggStreamThread& thread) {
-    int n = threadCount_ > 0 ? sourceCount_ / threadCount_ : 0;
-    if (n <= 0 || thread.index + threadCount_ * (n - 1) >= sourceCount_) return false;
-    for (int k = 0; k < n; ++k) thread.channels.push_back(Ogg_MakeChannel(thread.index + k * threadCount_));
+    int n = thread_count_ > 0 ? source_count_ / thread_count_ : 0;
+    if (n <= 0 || thread.index + thread_count_ * (n - 1) >= source_count_) return false;
+    for (int k = 0; k < n; ++k) thread.channels.push_back(Ogg_MakeChannel(thread.index + k * thread_count_));
     thread.snapshot.assign(size_t(n), 0);
     thread.quit = false;
     try {
@@ -345,8 +345,8 @@ bool COggAudio::MakeThread(OggStreamThread& thread) {
 }
 
 OggStreamThread* COggAudio::ThreadFor(int source) {
-    if (source < 0 || threadCount_ <= 0 || source >= sourceCount_) return nullptr;
-    OggStreamThread* thread = threads_[size_t(source % threadCount_)];
+    if (source < 0 || thread_count_ <= 0 || source >= source_count_) return nullptr;
+    OggStreamThread* thread = threads_[size_t(source % thread_count_)];
     if (!thread->running && !MakeThread(*thread)) return nullptr;
     return thread;
 }
@@ -354,27 +354,27 @@ OggStreamThread* COggAudio::ThreadFor(int source) {
 int COggAudio::PlaySound(int source, CSoundAsset* sound, bool loop, float startOffset, uint32_t listenerMask,
                          int syncGroup) {
     if (syncGroup >= 0) return SyncGroup_AddMember(syncGroup, sound);
-    if (sound->streamed && sound->streamPath.empty()) {
+    if (sound->streamed && sound->stream_path.empty()) {
         DebugConsole.Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
-                            sound->fileName.c_str());
+                            sound->file_name.c_str());
         return -1;
     }
     OggStreamThread* thread = ThreadFor(source);
     if (!thread) return -1;
-    int index = source / threadCount_;
+    int index = source / thread_count_;
     SOggChannel* channel = thread->channels[size_t(index)];
     std::lock_guard<std::mutex> lock(thread->lock);
-    channel->requestFlags = kOggRequestPlay | (loop ? kOggRequestLoop : 0);
+    channel->request_flags = kOggRequestPlay | (loop ? kOggRequestLoop : 0);
     if (startOffset > 0) {
-        channel->requestFlags |= kOggRequestSeek;
-        channel->startPosition = startOffset;
+        channel->request_flags |= kOggRequestSeek;
+        channel->start_position = startOffset;
     } else {
-        channel->startPosition = 0;
+        channel->start_position = 0;
     }
-    channel->requestedSound = sound;
-    channel->requestedMask = listenerMask;
+    channel->requested_sound = sound;
+    channel->requested_mask = listenerMask;
     channel->active = true;
-    channel->buffersFinished = 0;
+    channel->buffers_finished = 0;
     return source;
 }
 
@@ -382,22 +382,22 @@ void COggAudio::Stop(int source) {
     OggStreamThread* thread = ThreadFor(source);
     if (!thread) return;
     std::lock_guard<std::mutex> lock(thread->lock);
-    thread->channels[size_t(source / threadCount_)]->requestFlags = kOggRequestStop;
+    thread->channels[size_t(source / thread_count_)]->request_flags = kOggRequestStop;
 }
 
 void COggAudio::SetPosition(int source, float seconds) {
     OggStreamThread* thread = ThreadFor(source);
     if (!thread) return;
     std::lock_guard<std::mutex> lock(thread->lock);
-    SOggChannel* channel = thread->channels[size_t(source / threadCount_)];
-    channel->requestFlags |= kOggRequestSeek;
-    channel->startPosition = seconds;
+    SOggChannel* channel = thread->channels[size_t(source / thread_count_)];
+    channel->request_flags |= kOggRequestSeek;
+    channel->start_position = seconds;
 }
 
 void COggAudio::Pause(int source) {
     OggStreamThread* thread = ThreadFor(source);
     if (!thread) return;
-    ALuint al = thread->channels[size_t(source / threadCount_)]->source;
+    ALuint al = thread->channels[size_t(source / thread_count_)]->source;
     ALint state = AL_STOPPED;
     alGetSourcei(al, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) alSourcePause(al);
@@ -406,36 +406,36 @@ void COggAudio::Pause(int source) {
 void COggAudio::Resume(int source) {
     OggStreamThread* thread = ThreadFor(source);
     if (!thread) return;
-    ALuint al = thread->channels[size_t(source / threadCount_)]->source;
+    ALuint al = thread->channels[size_t(source / thread_count_)]->source;
     ALint state = AL_STOPPED;
     alGetSourcei(al, AL_SOURCE_STATE, &state);
     if (state == AL_PAUSED) alSourcePlay(al);
 }
 
 SOggChannel* COggAudio::FindChannel(int source, int syncGroup) {
-    if (syncGroup != -1 || source < 0 || threadCount_ <= 0 || source >= sourceCount_) return nullptr;
-    OggStreamThread* thread = threads_[size_t(source % threadCount_)];
+    if (syncGroup != -1 || source < 0 || thread_count_ <= 0 || source >= source_count_) return nullptr;
+    OggStreamThread* thread = threads_[size_t(source % thread_count_)];
     if (!thread->running) return nullptr;
-    size_t index = size_t(source / threadCount_);
+    size_t index = size_t(source / thread_count_);
     return index < thread->channels.size() ? thread->channels[index] : nullptr;
 }
 
 bool COggAudio::IsChannelActive(int source) {
     SOggChannel* channel = FindChannel(source);
     if (!channel) return false;
-    std::lock_guard<std::mutex> lock(threads_[size_t(source % threadCount_)]->lock);
+    std::lock_guard<std::mutex> lock(threads_[size_t(source % thread_count_)]->lock);
     return channel->active;
 }
 
 void COggAudio::ReadInfo(CSoundAsset* sound) {
     if (!sound) return;
-    if (sound->streamed && sound->streamPath.empty()) {
-        std::string mapped = BundlePath_Map(sound->fileName.c_str());
-        if (mapped.empty() || !BundleFile_Exists(sound->fileName.c_str())) {
-            DebugConsole.Output("can't find file for %s at %s\n", sound->fileName.c_str(), mapped.c_str());
+    if (sound->streamed && sound->stream_path.empty()) {
+        std::string mapped = BundlePath_Map(sound->file_name.c_str());
+        if (mapped.empty() || !BundleFile_Exists(sound->file_name.c_str())) {
+            DebugConsole.Output("can't find file for %s at %s\n", sound->file_name.c_str(), mapped.c_str());
             return;
         }
-        sound->streamPath = mapped;
+        sound->stream_path = mapped;
     }
     OggVorbis_File decoder{};
     OggMemorySource reader;
@@ -443,11 +443,11 @@ void COggAudio::ReadInfo(CSoundAsset* sound) {
     vorbis_info* info = ov_info(&decoder, -1);
     ogg_int64_t total = ov_pcm_total(&decoder, -1);
     if (info) {
-        sound->sampleRate = uint32_t(info->rate);
+        sound->sample_rate = uint32_t(info->rate);
         sound->channels = info->channels;
     }
-    sound->totalSamples = total < 0 ? 0 : total;
-    sound->length = total < 0 || sound->sampleRate == 0 ? 0.0f : float(double(total) / sound->sampleRate);
+    sound->total_samples = total < 0 ? 0 : total;
+    sound->length = total < 0 || sound->sample_rate == 0 ? 0.0f : float(double(total) / sound->sample_rate);
     ov_clear(&decoder);
 }
 
@@ -456,16 +456,16 @@ void COggAudio::Tick(std::vector<CAudioVoice*>& voices) {
         if (!thread->running) continue;
         {
             std::lock_guard<std::mutex> lock(thread->lock);
-            if (thread->logHasText) {
+            if (thread->log_has_text) {
                 DebugConsole.Output("(%d): %s", thread->index, thread->log);
                 thread->log[0] = 0;
-                thread->logHasText = false;
+                thread->log_has_text = false;
             }
         }
         for (SOggChannel* channel : thread->channels) {
-            if (channel->servedIndex < 0 || size_t(channel->servedIndex) >= voices.size()) break;
-            CAudioVoice* voice = voices[size_t(channel->servedIndex)];
-            if (!voice->active || !voice->compressedAudio) continue;
+            if (channel->served_index < 0 || size_t(channel->served_index) >= voices.size()) break;
+            CAudioVoice* voice = voices[size_t(channel->served_index)];
+            if (!voice->active || !voice->compressed_audio) continue;
             bool active;
             {
                 std::lock_guard<std::mutex> lock(thread->lock);
@@ -508,17 +508,17 @@ void COggAudio::Shutdown() {
         delete thread;
     }
     threads_.clear();
-    threadCount_ = 0;
+    thread_count_ = 0;
 }
 
 uint32_t DecompressOgg(CSoundAsset* sound) {
-    if (!sound || !sound->compressedData) return 0;
-    DebugConsole.Output("Decoding ogg %s ...\n", sound->fileName.c_str());
-    OggMemorySource reader{sound->compressedData, sound->compressedSize, 0};
+    if (!sound || !sound->compressed_data) return 0;
+    DebugConsole.Output("Decoding ogg %s ...\n", sound->file_name.c_str());
+    OggMemorySource reader{sound->compressed_data, sound->compressed_size, 0};
     OggVorbis_File decoder{};
     int error = ov_open_callbacks(&reader, &decoder, nullptr, 0, kOggMemoryCallbacks);
     if (error != 0) {
-        DebugConsole.Output("Error %d opening ogg stream for %s\n", error, sound->fileName.c_str());
+        DebugConsole.Output("Error %d opening ogg stream for %s\n", error, sound->file_name.c_str());
         return 0;
     }
     vorbis_info* info = ov_info(&decoder, -1);
@@ -530,14 +530,14 @@ uint32_t DecompressOgg(CSoundAsset* sound) {
     // One OpenAL buffer takes at most an int's worth of bytes.
     if (expected <= 0 || expected > INT32_MAX) {
         DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
-                            sound->fileName.c_str());
+                            sound->file_name.c_str());
         ov_clear(&decoder);
         return 0;
     }
     auto block = static_cast<char*>(MemAlloc(size_t(expected), "Files\\Sound\\Audio_Ogg", __LINE__, false));
     if (!block) {
         DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int(expected),
-                            sound->fileName.c_str());
+                            sound->file_name.c_str());
         ov_clear(&decoder);
         return 0;
     }

@@ -36,28 +36,28 @@ struct SOggChannel {
     OggVorbis_File decoder{};
     vorbis_info* info = nullptr;
     uint8_t* pcm = nullptr;  // two halves of 16384 bytes
-    int nextHalf = 0;
+    int next_half = 0;
     uint32_t buffers[2] = {0, 0};
     uint32_t source = 0;
-    int32_t servedIndex = -1;
+    int32_t served_index = -1;
     CSoundAsset* sound = nullptr;
     OggMemorySource reader;
     int32_t state = kOggClosed;
-    bool buffersMade = false;
+    bool buffers_made = false;
     bool active = false;
-    uint8_t requestFlags = 0;
-    CSoundAsset* requestedSound = nullptr;
-    uint32_t requestedMask = 1;
-    int32_t buffersFinished = 0;
-    int32_t startMilliseconds = 0;
-    float startPosition = 0.0f;
-    float previousGain = 1.0f;
-    int64_t totalSamples = INT64_MAX;
+    uint8_t request_flags = 0;
+    CSoundAsset* requested_sound = nullptr;
+    uint32_t requested_mask = 1;
+    int32_t buffers_finished = 0;
+    int32_t start_milliseconds = 0;
+    float start_position = 0.0f;
+    float previous_gain = 1.0f;
+    int64_t total_samples = INT64_MAX;
 };
 
 struct OggStreamThread {
     char log[2048] = {};
-    bool logHasText = false;
+    bool log_has_text = false;
     bool quit = false;
     bool running = false;
     std::vector<SOggChannel*> channels;
@@ -85,18 +85,18 @@ public:
     void Tick(std::vector<CAudioVoice*>& voices);
     void Shutdown();
 
-    int ThreadCount() const { return threadCount_; }
-    int ChannelTotal() const { return channelTotal_; }
-    int debugGroup = -1;
+    int ThreadCount() const { return thread_count_; }
+    int ChannelTotal() const { return channel_total_; }
+    int debug_group = -1;
 
 private:
     OggStreamThread* ThreadFor(int source);
     bool MakeThread(OggStreamThread& thread);
 
     std::vector<OggStreamThread*> threads_;
-    int threadCount_ = 0;
-    int channelTotal_ = 0;
-    int sourceCount_ = 0;
+    int thread_count_ = 0;
+    int channel_total_ = 0;
+    int source_count_ = 0;
 };
 
 COggAudio& Audio_OggPlayer();

@@ -76,7 +76,7 @@ int audio_start_recording_direct(int index) {
     const std::string& name = g_sound.recorders.names[size_t(index)];
     CAudioRecorder* recorder = nullptr;
     for (CAudioRecorder* r : g_sound.recorders.recorders) {
-        if (r && r->deviceName == name) recorder = r;
+        if (r && r->device_name == name) recorder = r;
     }
     if (!recorder) {
         size_t slot = g_sound.recorders.recorders.size();
@@ -97,7 +97,7 @@ int audio_start_recording_direct(int index) {
         }
         recorder = new CAudioRecorder();
         recorder->device = device;
-        recorder->deviceName = name;
+        recorder->device_name = name;
         g_sound.recorders.recorders[slot] = recorder;
     } else if (recorder->recording) {
         DebugConsole.Output("audio_start_recording: device %d already recording\n", index);

@@ -68,9 +68,9 @@ int64_t SamplesPerBlock(const CSyncGroup& group) {
 
 void MixMember(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
     float current = channel.sound ? channel.sound->gain : 0.0f;
-    if (channel.state == kOggClosed || (channel.previousGain < kSilent && current < kSilent)) return;
-    channel.buffersFinished++;
-    int64_t position = channel.totalSamples > 0 ? group.decodedSamples % channel.totalSamples : 0;
+    if (channel.state == kOggClosed || (channel.previous_gain < kSilent && current < kSilent)) return;
+    channel.buffers_finished++;
+    int64_t position = channel.total_samples > 0 ? group.decoded_samples % channel.total_samples : 0;
     if (ov_pcm_tell(&channel.decoder) != position) ov_pcm_seek(&channel.decoder, position);
     auto pcm = reinterpret_cast<char*>(channel.pcm);
     long bytes = Ogg_Decode(group, channel.decoder, pcm, kOggHalfSize, group.looping);
@@ -81,17 +81,17 @@ void MixMember(CSyncGroup& group, SOggChannel& channel, int16_t* half) {
     }
     auto samples = reinterpret_cast<const int16_t*>(channel.pcm);
     long n = bytes / 2;
-    float previous = channel.previousGain;
+    float previous = channel.previous_gain;
     for (long i = 0; i < n; ++i) {
         float gain = previous + (float(i) / float(n)) * (current - previous);
         int value = half[i] + int(float(samples[i]) * gain);
         half[i] = int16_t(value < -32767 ? -32767 : value > 32767 ? 32767 : value);
     }
-    channel.previousGain = current;
+    channel.previous_gain = current;
 }
 
 void MixStep(CSyncGroup& group, int16_t* half) {
-    for (int i = 0; i < group.decodingMembers; ++i) MixMember(group, *group.channels[size_t(i)], half);
+    for (int i = 0; i < group.decoding_members; ++i) MixMember(group, *group.channels[size_t(i)], half);
 }
 
 void HandHalf(CSyncGroup& group, ALuint buffer, const int16_t* half) {
@@ -105,13 +105,13 @@ void HandHalf(CSyncGroup& group, ALuint buffer, const int16_t* half) {
 void StartGroup(CSyncGroup& group) {
     std::memset(group.mix[0], 0, kOggHalfSize);
     std::memset(group.mix[1], 0, kOggHalfSize);
-    group.decodedSamples = 0;
-    group.currentHalf = 0;
-    group.decodingMembers = 0;
+    group.decoded_samples = 0;
+    group.current_half = 0;
+    group.decoding_members = 0;
     for (size_t i = 0; i < group.channels.size(); ++i) {
-        if (group.channels[i]->sound) group.decodingMembers = int(i) + 1;
+        if (group.channels[i]->sound) group.decoding_members = int(i) + 1;
     }
-    for (int i = 0; i < group.decodingMembers; ++i) {
+    for (int i = 0; i < group.decoding_members; ++i) {
         SOggChannel& channel = *group.channels[size_t(i)];
         if (channel.state != kOggClosed) {
             ov_clear(&channel.decoder);
@@ -126,20 +126,20 @@ void StartGroup(CSyncGroup& group) {
         }
         channel.state = kOggOpenLooping;
         channel.info = ov_info(&channel.decoder, -1);
-        channel.previousGain = channel.sound->gain;
+        channel.previous_gain = channel.sound->gain;
         ogg_int64_t total = ov_pcm_total(&channel.decoder, -1);
-        channel.totalSamples = total > 0 ? total : 0;
-        channel.buffersFinished = 0;
+        channel.total_samples = total > 0 ? total : 0;
+        channel.buffers_finished = 0;
     }
     int64_t block = SamplesPerBlock(group);
     MixStep(group, group.mix[0]);
     HandHalf(group, group.buffers[0], group.mix[0]);
-    group.decodedSamples += block;
+    group.decoded_samples += block;
     MixStep(group, group.mix[1]);
     HandHalf(group, group.buffers[1], group.mix[1]);
-    group.decodedSamples += block;
+    group.decoded_samples += block;
     alSourceQueueBuffers(group.source, 2, group.buffers);
-    group.playedSamples = group.decodedSamples;
+    group.played_samples = group.decoded_samples;
     alSourcef(group.source, AL_GAIN, 1.0f);
     alSourcePlay(group.source);
 }
@@ -151,18 +151,18 @@ void Refill(CSyncGroup& group, bool ranDry) {
     for (ALint i = 0; i < processed; ++i) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(group.source, 1, &buffer);
-        group.playedSamples = group.decodedSamples + block;
-        int16_t* half = group.mix[group.currentHalf];
+        group.played_samples = group.decoded_samples + block;
+        int16_t* half = group.mix[group.current_half];
         std::memset(half, 0, kOggHalfSize);
         MixStep(group, half);
         HandHalf(group, buffer, half);
-        group.currentHalf ^= 1;
-        group.decodedSamples = group.playedSamples;
+        group.current_half ^= 1;
+        group.decoded_samples = group.played_samples;
         alSourceQueueBuffers(group.source, 1, &buffer);
     }
     if (ranDry) {
         alSourcePlay(group.source);
-        group.restartCount++;
+        group.restart_count++;
     }
 }
 
@@ -172,18 +172,18 @@ void SyncThreadLoop(CSyncGroup* group) {
         bool play, stop, pause, resume, failed, quit;
         {
             std::lock_guard<std::mutex> lock(group->lock);
-            play = group->requestPlay;
-            stop = group->requestStop;
-            pause = group->requestPause;
-            resume = group->requestResume;
-            group->requestPlay = group->requestStop = group->requestPause = group->requestResume = false;
+            play = group->request_play;
+            stop = group->request_stop;
+            pause = group->request_pause;
+            resume = group->request_resume;
+            group->request_play = group->request_stop = group->request_pause = group->request_resume = false;
             failed = group->failed;
             quit = group->quit;
             for (size_t i = 0; i < group->channels.size(); ++i) {
                 SOggChannel* channel = group->channels[i];
-                group->snapshot[i] = channel->requestFlags;
-                if (channel->requestFlags != 0) channel->sound = channel->requestedSound;
-                channel->requestFlags = 0;
+                group->snapshot[i] = channel->request_flags;
+                if (channel->request_flags != 0) channel->sound = channel->requested_sound;
+                channel->request_flags = 0;
             }
         }
         if (failed || quit) break;
@@ -199,8 +199,8 @@ void SyncThreadLoop(CSyncGroup* group) {
         }
         if (stop) {
             UnqueueSource(group->source);
-            group->decodingMembers = 0;
-        } else if (state == AL_PLAYING || (group->decodingMembers > 0 && state == AL_STOPPED)) {
+            group->decoding_members = 0;
+        } else if (state == AL_PLAYING || (group->decoding_members > 0 && state == AL_STOPPED)) {
             Refill(*group, state == AL_STOPPED);
         }
         if (pause && state == AL_PLAYING) alSourcePause(group->source);
@@ -211,15 +211,15 @@ void SyncThreadLoop(CSyncGroup* group) {
     UnqueueSource(group->source);
     for (SOggChannel* channel : group->channels) CloseMember(*group, *channel);
     std::lock_guard<std::mutex> lock(group->lock);
-    group->threadAlive = false;
+    group->thread_alive = false;
 }
 
 void FreeParts(CSyncGroup* group) {
     for (SOggChannel* channel : group->channels) Ogg_FreeChannel(channel);
     group->channels.clear();
     group->snapshot.clear();
-    std::free(group->mixBlock);
-    group->mixBlock = nullptr;
+    std::free(group->mix_block);
+    group->mix_block = nullptr;
     if (group->source != 0) alDeleteSources(1, &group->source);
     if (group->buffers[0] != 0) alDeleteBuffers(2, group->buffers);
     group->source = 0;
@@ -228,10 +228,10 @@ void FreeParts(CSyncGroup* group) {
 
 void WriteLog(CSyncGroup& group) {
     std::lock_guard<std::mutex> lock(group.lock);
-    if (!group.logHasText) return;
+    if (!group.log_has_text) return;
     DebugConsole.Output("(%d): %s", group.index, group.log);
     group.log[0] = 0;
-    group.logHasText = false;
+    group.log_has_text = false;
 }
 
 size_t TakeSlot(CSyncGroup* group) {
@@ -263,23 +263,23 @@ int Audio_CreateSyncGroup(bool looping) {
     group->index = index;
     group->capacity = Audio_OggPlayer().ChannelTotal() / 4;
     for (int i = 0; i < group->capacity; ++i) group->channels.push_back(Ogg_MakeChannel(-1));
-    group->mixBlock = static_cast<uint8_t*>(std::malloc(kMixBlockSize));
+    group->mix_block = static_cast<uint8_t*>(std::malloc(kMixBlockSize));
     auto aligned =
-        reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(group->mixBlock) + 127) & ~uintptr_t(127));
+        reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(group->mix_block) + 127) & ~uintptr_t(127));
     group->mix[0] = reinterpret_cast<int16_t*>(aligned);
     group->mix[1] = reinterpret_cast<int16_t*>(aligned + kOggHalfSize);
     alGenSources(1, &group->source);
     alSourcef(group->source, AL_GAIN, 0.0f);
     alGenBuffers(2, group->buffers);
-    group->currentHalf = 0;
+    group->current_half = 0;
     group->snapshot.assign(group->channels.size(), 0);
     try {
-        group->threadAlive = true;
+        group->thread_alive = true;
         group->thread = std::thread(SyncThreadLoop, group);
-        group->threadMade = true;
+        group->thread_made = true;
     } catch (const std::system_error& error) {
         DebugConsole.Output("Error %d creating ogg thread\n", error.code().value());
-        group->threadAlive = false;
+        group->thread_alive = false;
         FreeParts(group);
     }
     Audio_CheckError("Audio_CreateSyncGroup");
@@ -294,7 +294,7 @@ int audio_create_sync_group_direct(bool looping) {
 void audio_destroy_sync_group_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return;
-    if (group->threadMade) {
+    if (group->thread_made) {
         {
             std::lock_guard<std::mutex> lock(group->lock);
             group->quit = true;
@@ -310,20 +310,20 @@ void audio_destroy_sync_group_direct(int index) {
 int SyncGroup_AddMember(int index, CSoundAsset* sound) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return -1;
-    if (group->memberCount >= group->capacity) {
+    if (group->member_count >= group->capacity) {
         // Refused like every other failed play: -1, not a member index.
         DebugConsole.Output("Too many sounds added to sync group, not adding this one.\n");
         return -1;
     }
-    int member = group->memberCount++;
+    int member = group->member_count++;
     SOggChannel* channel = group->channels[size_t(member)];
     std::lock_guard<std::mutex> lock(group->lock);
-    channel->requestFlags = kOggRequestPlay;
-    channel->startPosition = 0;
-    channel->requestedSound = sound;
-    channel->requestedMask = 1;
+    channel->request_flags = kOggRequestPlay;
+    channel->start_position = 0;
+    channel->requested_sound = sound;
+    channel->requested_mask = 1;
     channel->active = true;
-    channel->buffersFinished = 0;
+    channel->buffers_finished = 0;
     return member;
 }
 
@@ -338,15 +338,15 @@ int audio_play_in_sync_group_direct(int index, int soundId) {
         DebugConsole.Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
-    if (!AudioGroup_IsLoaded(sound->audioGroup)) {
+    if (!AudioGroup_IsLoaded(sound->audio_group)) {
         const char* name = audio_asset_name(soundId);
         DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>",
-                            sound->audioGroup);
+                            sound->audio_group);
         return -1;
     }
-    if (sound->streamed && sound->streamPath.empty()) {
-        std::string mapped = BundlePath_Map(sound->fileName.c_str());
-        if (!mapped.empty() && BundleFile_Exists(sound->fileName.c_str())) sound->streamPath = mapped;
+    if (sound->streamed && sound->stream_path.empty()) {
+        std::string mapped = BundlePath_Map(sound->file_name.c_str());
+        if (!mapped.empty() && BundleFile_Exists(sound->file_name.c_str())) sound->stream_path = mapped;
     }
     return Audio_OggPlayer().PlaySound(-1, sound, false, 0.0f, 1, index);
 }
@@ -355,9 +355,9 @@ void audio_start_sync_group_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return;
     std::lock_guard<std::mutex> lock(group->lock);
-    if (group->memberCount > 0) {
-        group->requestPlay = true;
-        group->isPlaying = true;
+    if (group->member_count > 0) {
+        group->request_play = true;
+        group->is_playing = true;
     }
 }
 
@@ -365,39 +365,39 @@ void audio_stop_sync_group_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return;
     std::lock_guard<std::mutex> lock(group->lock);
-    group->requestStop = true;
-    group->isPlaying = false;
+    group->request_stop = true;
+    group->is_playing = false;
 }
 
 void audio_pause_sync_group_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return;
     std::lock_guard<std::mutex> lock(group->lock);
-    group->requestPause = true;
+    group->request_pause = true;
 }
 
 void audio_resume_sync_group_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return;
     std::lock_guard<std::mutex> lock(group->lock);
-    group->requestResume = true;
+    group->request_resume = true;
 }
 
 double audio_sync_group_get_track_pos_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return -1;
     uint32_t rate = 44100;
-    CSoundAsset* first = group->channels.empty() ? nullptr : group->channels[0]->requestedSound;
+    CSoundAsset* first = group->channels.empty() ? nullptr : group->channels[0]->requested_sound;
     if (first) {
-        if (first->sampleRate == 0) Audio_OggPlayer().ReadInfo(first);
-        if (first->sampleRate != 0) rate = first->sampleRate;
+        if (first->sample_rate == 0) Audio_OggPlayer().ReadInfo(first);
+        if (first->sample_rate != 0) rate = first->sample_rate;
     }
     ALint offset = 0;
     if (group->source != 0) alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
     int64_t played;
     {
         std::lock_guard<std::mutex> lock(group->lock);
-        played = group->playedSamples;
+        played = group->played_samples;
     }
     return double(float(double(offset + played) / double(rate)));
 }
@@ -407,7 +407,7 @@ bool audio_sync_group_is_playing_direct(int index) {
     CSyncGroup* group = SyncGroup_Get(index);
     if (!group) return false;
     std::lock_guard<std::mutex> lock(group->lock);
-    return group->isPlaying;
+    return group->is_playing;
 }
 
 void SyncGroup_Tick() {

@@ -8,26 +8,26 @@
 
 struct CSyncGroup : OggStreamThread {
     bool failed = false;
-    bool threadMade = false;
+    bool thread_made = false;
     int32_t capacity = 0;
-    int32_t memberCount = 0;
-    int64_t playedSamples = 0;
-    int64_t decodedSamples = 0;
-    int32_t restartCount = 0;
-    bool threadAlive = false;
-    bool requestStop = false;
-    bool requestPlay = false;
-    bool requestPause = false;
-    bool requestResume = false;
+    int32_t member_count = 0;
+    int64_t played_samples = 0;
+    int64_t decoded_samples = 0;
+    int32_t restart_count = 0;
+    bool thread_alive = false;
+    bool request_stop = false;
+    bool request_play = false;
+    bool request_pause = false;
+    bool request_resume = false;
     bool looping = false;
-    bool isPlaying = false;
-    uint8_t* mixBlock = nullptr;
+    bool is_playing = false;
+    uint8_t* mix_block = nullptr;
     int16_t* mix[2] = {nullptr, nullptr};
     uint32_t buffers[2] = {0, 0};
     uint32_t source = 0;
-    int32_t currentHalf = 0;
+    int32_t current_half = 0;
     // Thread side: channels up to the last one that has a sound.
-    int32_t decodingMembers = 0;
+    int32_t decoding_members = 0;
 };
 
 // The group's record, or null for an index outside the table or an empty slot.

@@ -19,27 +19,27 @@ namespace {
 
 void StepSoundFades(std::vector<CSoundAsset*>& table) {
     for (CSoundAsset* sound : table) {
-        if (!sound || sound->fadeFrames <= 0) continue;
-        sound->gain = std::clamp(sound->gain + sound->fadeStep, 0.0f, 1.0f);
-        sound->fadeFrames--;
+        if (!sound || sound->fade_frames <= 0) continue;
+        sound->gain = std::clamp(sound->gain + sound->fade_step, 0.0f, 1.0f);
+        sound->fade_frames--;
     }
 }
 
 void StepVoices() {
     for (CAudioVoice* voice : Audio_State().voices) {
         if (!voice->active) continue;
-        if (voice->stopCountdown > 0) {
-            voice->stopCountdown++;
-            if (voice->stopCountdown == 3) {
+        if (voice->stop_countdown > 0) {
+            voice->stop_countdown++;
+            if (voice->stop_countdown == 3) {
                 Audio_StopVoice(voice, true);
-            } else if (voice->stopCountdown > 3) {
-                voice->stopCountdown = 0;
+            } else if (voice->stop_countdown > 3) {
+                voice->stop_countdown = 0;
             }
             continue;
         }
-        if (voice->fadeFrames > 0) {
-            voice->gain = std::clamp(voice->gain + voice->fadeStep, 0.0f, 1.0f);
-            voice->fadeFrames--;
+        if (voice->fade_frames > 0) {
+            voice->gain = std::clamp(voice->gain + voice->fade_step, 0.0f, 1.0f);
+            voice->fade_frames--;
         }
         Audio_ApplyVoiceGain(voice);
     }
@@ -50,7 +50,7 @@ void StepVoices() {
 void SoundTick() {
     ProfileScope profile(kProfileGroupSection, kProfileSoundTick);
     if (Audio_IsOff()) return;
-    if (SoundHardware* backEnd = Audio_State().backEnd) backEnd->Tick();
+    if (SoundHardware* backEnd = Audio_State().back_end) backEnd->Tick();
     Audio_Tick();
 }
 
@@ -62,13 +62,13 @@ void Audio_Tick() {
     Audio_CheckError("Audio_Tick Start");
     Audio_OggPlayer().Tick(state.voices);
     StepSoundFades(state.assets);
-    StepSoundFades(state.bufferSounds);
-    StepSoundFades(state.playQueues);
+    StepSoundFades(state.buffer_sounds);
+    StepSoundFades(state.play_queues);
     StepVoices();
     Audio_UpdateEmitters();
     Audio_PollRecorders();
-    for (size_t i = 0; i < state.playQueues.size(); ++i) {
-        if (!state.playQueues[i]) continue;
+    for (size_t i = 0; i < state.play_queues.size(); ++i) {
+        if (!state.play_queues[i]) continue;
         int queueId = kSoundIdQueueBase + int(i);
         Audio_DrainQueue(Audio_GetQueueVoice(queueId), queueId, false);
     }
@@ -85,7 +85,7 @@ void Audio_DrainQueue(CAudioVoice* voice, int queueId, bool shutdown) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
         int handle = Audio_FreeBufferSoundOfAlBuffer(buffer);
-        if (voice->soundId >= uint32_t(kSoundIdQueueBase) && voice->soundId <= uint32_t(kSoundIdQueueEnd)) {
+        if (voice->sound_id >= uint32_t(kSoundIdQueueBase) && voice->sound_id <= uint32_t(kSoundIdQueueEnd)) {
             AudioAsyncField fields[3] = {{"queue_id", double(queueId), nullptr},
                                          {"buffer_id", double(handle), nullptr},
                                          {"queue_shutdown", shutdown ? 1.0 : 0.0, nullptr}};
@@ -95,10 +95,10 @@ void Audio_DrainQueue(CAudioVoice* voice, int queueId, bool shutdown) {
 }
 
 void audio_debug_direct(bool on) {
-    Audio_State().debugFlags = on ? kAudioDebugSources : 0;
+    Audio_State().debug_flags = on ? kAudioDebugSources : 0;
 }
 
 void audio_sync_group_debug_direct(int group) {
-    Audio_State().debugFlags = group == -1 ? 0 : kAudioDebugStreams;
-    Audio_OggPlayer().debugGroup = group;
+    Audio_State().debug_flags = group == -1 ? 0 : kAudioDebugStreams;
+    Audio_OggPlayer().debug_group = group;
 }

@@ -42,17 +42,17 @@ ALint QueuedBuffers(ALuint source) {
 
 // A sound the voice plays, or null when it no longer exists.
 CSoundAsset* VoiceSound(const CAudioVoice* voice) {
-    return Audio_GetSound(int(voice->soundId));
+    return Audio_GetSound(int(voice->sound_id));
 }
 
 void CommonSetUp(CAudioVoice* voice, int soundId, bool loop, float priority) {
-    voice->voiceId = S().nextVoiceId++;
-    voice->soundId = uint32_t(soundId);
+    voice->voice_id = S().next_voice_id++;
+    voice->sound_id = uint32_t(soundId);
     voice->loop = loop;
     voice->priority = priority;
     voice->gain = 1.0f;
-    voice->fadeFrames = 0;
-    voice->fadeStep = 0.0f;
+    voice->fade_frames = 0;
+    voice->fade_step = 0.0f;
 }
 
 bool LogPendingError(const char* format, int value) {
@@ -63,13 +63,14 @@ bool LogPendingError(const char* format, int value) {
 }
 
 bool GroupCheck(CSoundAsset* sound) {
-    if (AudioGroup_IsLoaded(sound->audioGroup)) return true;
+    if (AudioGroup_IsLoaded(sound->audio_group)) return true;
     int index = -1;
     for (size_t i = 0; i < S().assets.size(); ++i) {
         if (S().assets[i] == sound) index = int(i);
     }
     const char* name = index >= 0 ? audio_asset_name(index) : nullptr;
-    DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
+    DebugConsole.Output("%s: Audio Group %d is not loaded\n", name ? name : "<undefined>",
+                        sound->audio_group);
     return false;
 }
 
@@ -83,20 +84,20 @@ float EffectiveGain(const CAudioVoice* voice) {
 }  // namespace
 
 uint32_t Audio_VoiceSource(const CAudioVoice* voice) {
-    if (!voice || voice->sourceIndex < 0 || size_t(voice->sourceIndex) >= S().sources.size()) return 0;
-    return S().sources[size_t(voice->sourceIndex)];
+    if (!voice || voice->source_index < 0 || size_t(voice->source_index) >= S().sources.size()) return 0;
+    return S().sources[size_t(voice->source_index)];
 }
 
 CAudioVoice* Audio_GetVoice(int voiceId) {
     for (CAudioVoice* voice : S().voices) {
-        if (voice->active && voice->stopCountdown == 0 && voice->voiceId == uint32_t(voiceId)) return voice;
+        if (voice->active && voice->stop_countdown == 0 && voice->voice_id == uint32_t(voiceId)) return voice;
     }
     return nullptr;
 }
 
 CAudioVoice* Audio_GetQueueVoice(int queueId) {
     for (CAudioVoice* voice : S().voices) {
-        if (voice->stopCountdown == 0 && voice->soundId == uint32_t(queueId)) return voice;
+        if (voice->stop_countdown == 0 && voice->sound_id == uint32_t(queueId)) return voice;
     }
     return nullptr;
 }
@@ -109,30 +110,30 @@ CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
     }
     for (CAudioVoice* voice : S().voices) {
         ALuint source = Audio_VoiceSource(voice);
-        if (IsQueueId(voice->soundId) && QueuedBuffers(source) > 0) continue;
+        if (IsQueueId(voice->sound_id) && QueuedBuffers(source) > 0) continue;
         if (!voice->active) return voice;
-        if (!voice->compressedAudio) {
+        if (!voice->compressed_audio) {
             ALint state = SourceState(source);
             if (state == AL_STOPPED || state == AL_INITIAL) {
                 Audio_FreeVoice(voice);
                 return voice;
             }
-        } else if (voice->hardStopRequested && newCompressed && voice->stopCountdown == 0) {
+        } else if (voice->hard_stop_requested && newCompressed && voice->stop_countdown == 0) {
             Audio_EmitterDropVoice(voice);
             return voice;
         }
     }
-    if (int(S().voices.size()) < S().maxVoices) {
+    if (int(S().voices.size()) < S().max_voices) {
         auto voice = new CAudioVoice();
-        voice->sourceIndex = int32_t(S().voices.size());
-        voice->listenerMask = S().defaultListenerMask;
+        voice->source_index = int32_t(S().voices.size());
+        voice->listener_mask = S().default_listener_mask;
         S().voices.push_back(voice);
         return voice;
     }
     CAudioVoice* chosen = nullptr;
     for (CAudioVoice* voice : S().voices) {
         if (voice->priority >= priority) continue;
-        if (voice->compressedAudio && !newCompressed) continue;
+        if (voice->compressed_audio && !newCompressed) continue;
         if (!chosen || voice->priority < chosen->priority) chosen = voice;
     }
     if (chosen) Audio_StopVoice(chosen, true);
@@ -142,31 +143,31 @@ CAudioVoice* Audio_AllocVoice(int soundId, float priority) {
 bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
     ALuint source = Audio_VoiceSource(voice);
     bool started = false;
-    if (sound->isQueue) {
+    if (sound->is_queue) {
         alSourcePlay(source);
         started = true;
     } else if (sound->IsCompressedAudio()) {
-        if (sound->streamed && sound->streamPath.empty()) {
-            std::string mapped = BundlePath_Map(sound->fileName.c_str());
-            if (!mapped.empty() && BundleFile_Exists(sound->fileName.c_str())) sound->streamPath = mapped;
+        if (sound->streamed && sound->stream_path.empty()) {
+            std::string mapped = BundlePath_Map(sound->file_name.c_str());
+            if (!mapped.empty() && BundleFile_Exists(sound->file_name.c_str())) sound->stream_path = mapped;
         }
-        started = Audio_OggPlayer().PlaySound(voice->sourceIndex, sound, voice->loop, sound->startOffset,
-                                              voice->listenerMask) != -1;
-    } else if (sound->alBuffer > 0 && sound->alBuffer != uint32_t(-1)) {
-        alSourcei(source, AL_BUFFER, ALint(sound->alBuffer));
+        started = Audio_OggPlayer().PlaySound(voice->source_index, sound, voice->loop, sound->start_offset,
+                                              voice->listener_mask) != -1;
+    } else if (sound->al_buffer > 0 && sound->al_buffer != uint32_t(-1)) {
+        alSourcei(source, AL_BUFFER, ALint(sound->al_buffer));
         if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error setting sample buffer\n");
         alSourcei(source, AL_LOOPING, voice->loop ? AL_TRUE : AL_FALSE);
-        if (sound->startOffset > 0) {
-            alSourcef(source, AL_SEC_OFFSET, sound->startOffset);
+        if (sound->start_offset > 0) {
+            alSourcef(source, AL_SEC_OFFSET, sound->start_offset);
             Audio_CheckError("set track position offset failed");
         }
         alSourcePlay(source);
         started = true;
     }
     if (started) {
-        play_trace_sound_started(voice->soundId, false);
-        voice->hardStopRequested = false;
-        voice->compressedAudio = sound->IsCompressedAudio();
+        play_trace_sound_started(voice->sound_id, false);
+        voice->hard_stop_requested = false;
+        voice->compressed_audio = sound->IsCompressedAudio();
         voice->active = true;
     }
     return started;
@@ -175,34 +176,34 @@ bool Audio_StartVoice(CSoundAsset* sound, CAudioVoice* voice) {
 void Audio_FreeVoice(CAudioVoice* voice) {
     if (!voice) return;
     voice->active = false;
-    voice->stopCountdown = 0;
-    voice->hardStopRequested = false;
+    voice->stop_countdown = 0;
+    voice->hard_stop_requested = false;
     Audio_EmitterDropVoice(voice);
     ALuint source = Audio_VoiceSource(voice);
     if (source == 0) return;
-    bool queue = IsQueueId(voice->soundId);
-    Audio_DrainQueue(voice, queue ? int(voice->soundId) : -1, true);
+    bool queue = IsQueueId(voice->sound_id);
+    Audio_DrainQueue(voice, queue ? int(voice->sound_id) : -1, true);
     alSourcei(source, AL_BUFFER, 0);
 }
 
 void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
     if (!voice) return;
-    if (!voice->active && !IsQueueId(voice->soundId)) return;
+    if (!voice->active && !IsQueueId(voice->sound_id)) return;
     ALuint source = Audio_VoiceSource(voice);
     if (atOnce) {
-        voice->hardStopRequested = true;
-        if (voice->compressedAudio) {
-            Audio_OggPlayer().Stop(voice->sourceIndex);
+        voice->hard_stop_requested = true;
+        if (voice->compressed_audio) {
+            Audio_OggPlayer().Stop(voice->source_index);
         } else {
             alSourceStop(source);
             ALenum error = alGetError();
             if (error != AL_NO_ERROR) {
-                DebugConsole.Output("Error stopping sound %d error code %d\n", int(voice->soundId), error);
+                DebugConsole.Output("Error stopping sound %d error code %d\n", int(voice->sound_id), error);
             }
             Audio_FreeVoice(voice);
         }
-    } else if (voice->stopCountdown == 0) {
-        voice->stopCountdown = 1;
+    } else if (voice->stop_countdown == 0) {
+        voice->stop_countdown = 1;
         voice->gain = 0.0f;
         voice->priority = -1000000000.0f;
         if (source != 0) alSourcef(source, AL_GAIN, 0.0f);
@@ -212,7 +213,7 @@ void Audio_StopVoice(CAudioVoice* voice, bool atOnce) {
 bool Audio_IsVoicePlaying(CAudioVoice* voice) {
     if (!voice || !voice->active) return false;
     if (!VoiceSound(voice)) return false;
-    if (voice->compressedAudio) return true;
+    if (voice->compressed_audio) return true;
     ALint state = SourceState(Audio_VoiceSource(voice));
     return state == AL_PLAYING || state == AL_PAUSED;
 }
@@ -229,7 +230,7 @@ void Audio_ApplyVoiceGain(CAudioVoice* voice) {
 
 void Audio_ApplySoundGain(int soundId) {
     for (CAudioVoice* voice : S().voices) {
-        if (voice->active && voice->stopCountdown == 0 && voice->soundId == uint32_t(soundId) &&
+        if (voice->active && voice->stop_countdown == 0 && voice->sound_id == uint32_t(soundId) &&
             Audio_VoiceSource(voice) != 0) {
             Audio_ApplyVoiceGain(voice);
         }
@@ -239,14 +240,14 @@ void Audio_ApplySoundGain(int soundId) {
 void Audio_SetVoiceGain(CAudioVoice* voice, float gain, int milliseconds) {
     if (!voice) return;
     if (milliseconds <= 0) {
-        if (gain == voice->gain && voice->fadeFrames == 0) return;
+        if (gain == voice->gain && voice->fade_frames == 0) return;
         voice->gain = gain;
-        voice->fadeFrames = 0;
+        voice->fade_frames = 0;
         Audio_ApplyVoiceGain(voice);
     } else {
         int frames = Audio_MillisecondsToFrames(milliseconds);
-        voice->fadeFrames = frames;
-        voice->fadeStep = (gain - voice->gain) / float(frames);
+        voice->fade_frames = frames;
+        voice->fade_step = (gain - voice->gain) / float(frames);
     }
 }
 
@@ -261,10 +262,10 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
-    if (sound->isQueue && SourceState(source) == AL_PLAYING) return -1;
+    if (sound->is_queue && SourceState(source) == AL_PLAYING) return -1;
     LogPendingError("Error before playing sample %d\n", soundId);
     CommonSetUp(voice, soundId, loop, float(priority));
-    voice->listenerMask = S().defaultListenerMask;
+    voice->listener_mask = S().default_listener_mask;
     alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
     alSourcef(source, AL_GAIN, sound->gain);
     alSourcef(source, AL_PITCH, sound->pitch);
@@ -273,7 +274,7 @@ int audio_play_sound_direct(int soundId, double priority, bool loop) {
     alSource3f(source, AL_VELOCITY, 0, 0, 0);
     Audio_StartVoice(sound, voice);
     LogPendingError("Error playing simple sound %d\n", soundId);
-    return int(voice->voiceId);
+    return int(voice->voice_id);
 }
 
 int audio_play_sound_at_direct(int soundId, float x, float y, float z, float falloffReference,
@@ -289,7 +290,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     if (!voice) return -1;
     ALuint source = Audio_VoiceSource(voice);
     CommonSetUp(voice, soundId, loop, float(priority));
-    voice->listenerMask = S().defaultListenerMask;
+    voice->listener_mask = S().default_listener_mask;
     if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error prior to playing sample\n");
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcef(source, AL_GAIN, sound->gain);
@@ -303,7 +304,7 @@ int audio_play_sound_at_direct(int soundId, float x, float y, float z, float fal
     alSource3f(source, AL_VELOCITY, 0, 0, 0);
     if (alGetError() != AL_NO_ERROR) DebugConsole.Output("Error updating sample position\n");
     Audio_StartVoice(sound, voice);
-    return int(voice->voiceId);
+    return int(voice->voice_id);
 }
 
 int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double priority) {
@@ -329,16 +330,16 @@ int audio_play_sound_on_direct(int emitterIndex, int soundId, bool loop, double 
     Audio_EmitterTakeVoice(emitter, voice);
     LogPendingError("Error prior to playing sample %d\n", soundId);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
-    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
-    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
+    alSourcef(source, AL_MAX_DISTANCE, emitter->falloff_maximum);
+    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloff_reference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloff_factor);
     alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
     alSourcef(source, AL_PITCH, emitter->pitch * sound->pitch);
     alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
     alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
     Audio_StartVoice(sound, voice);
     LogPendingError("Error playing sample %d\n", soundId);
-    return int(voice->voiceId);
+    return int(voice->voice_id);
 }
 
 void audio_stop_sound_direct(int id) {
@@ -348,7 +349,7 @@ void audio_stop_sound_direct(int id) {
         return;
     }
     for (CAudioVoice* voice : S().voices) {
-        if (voice->soundId == uint32_t(id) && !voice->hardStopRequested) Audio_StopVoice(voice, false);
+        if (voice->sound_id == uint32_t(id) && !voice->hard_stop_requested) Audio_StopVoice(voice, false);
     }
 }
 
@@ -359,8 +360,8 @@ void audio_stop_all_direct(bool atOnce) {
 
 void audio_voice_pause(CAudioVoice* voice) {
     if (!voice || !voice->active || !VoiceSound(voice)) return;
-    if (voice->compressedAudio) {
-        Audio_OggPlayer().Pause(voice->sourceIndex);
+    if (voice->compressed_audio) {
+        Audio_OggPlayer().Pause(voice->source_index);
         return;
     }
     ALuint source = Audio_VoiceSource(voice);
@@ -368,13 +369,13 @@ void audio_voice_pause(CAudioVoice* voice) {
     alSourcePause(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR)
-        DebugConsole.Output("Error pausing sound %d error code %d\n", int(voice->soundId), error);
+        DebugConsole.Output("Error pausing sound %d error code %d\n", int(voice->sound_id), error);
 }
 
 void audio_voice_resume(CAudioVoice* voice) {
     if (!voice || !voice->active || !VoiceSound(voice)) return;
-    if (voice->compressedAudio) {
-        Audio_OggPlayer().Resume(voice->sourceIndex);
+    if (voice->compressed_audio) {
+        Audio_OggPlayer().Resume(voice->source_index);
         return;
     }
     ALuint source = Audio_VoiceSource(voice);
@@ -382,7 +383,7 @@ void audio_voice_resume(CAudioVoice* voice) {
     alSourcePlay(source);
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
-        DebugConsole.Output("Error resuming sound %d error code %d\n", int(voice->soundId), error);
+        DebugConsole.Output("Error resuming sound %d error code %d\n", int(voice->sound_id), error);
     }
 }
 
@@ -407,7 +408,7 @@ void audio_pause_sound_direct(int id) {
         return;
     }
     for (CAudioVoice* voice : S().voices) {
-        if (voice->soundId == uint32_t(id)) audio_voice_pause(voice);
+        if (voice->sound_id == uint32_t(id)) audio_voice_pause(voice);
     }
 }
 
@@ -418,7 +419,7 @@ void audio_resume_sound_direct(int id) {
         return;
     }
     for (CAudioVoice* voice : S().voices) {
-        if (voice->soundId == uint32_t(id)) audio_voice_resume(voice);
+        if (voice->sound_id == uint32_t(id)) audio_voice_resume(voice);
     }
 }
 
@@ -426,7 +427,7 @@ bool audio_is_playing_direct(int id) {
     if (!ActiveNew()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePlaying(Audio_GetVoice(id));
     for (CAudioVoice* voice : S().voices) {
-        if (voice->soundId == uint32_t(id) && Audio_IsVoicePlaying(voice)) return true;
+        if (voice->sound_id == uint32_t(id) && Audio_IsVoicePlaying(voice)) return true;
     }
     return false;
 }
@@ -435,7 +436,7 @@ bool audio_is_paused_direct(int id) {
     if (!ActiveNew()) return false;
     if (id >= kSoundIdVoiceBase) return Audio_IsVoicePaused(Audio_GetVoice(id));
     for (CAudioVoice* voice : S().voices) {
-        if (voice->soundId == uint32_t(id) && Audio_IsVoicePaused(voice)) return true;
+        if (voice->sound_id == uint32_t(id) && Audio_IsVoicePaused(voice)) return true;
     }
     return false;
 }
@@ -450,15 +451,15 @@ void audio_sound_gain_direct(int id, float gain, int milliseconds) {
     CSoundAsset* sound = Audio_GetSound(id);
     if (!sound) return;
     if (milliseconds <= 0) {
-        if (gain != sound->gain || sound->fadeFrames > 0) {
+        if (gain != sound->gain || sound->fade_frames > 0) {
             sound->gain = gain;
-            sound->fadeFrames = 0;
+            sound->fade_frames = 0;
             Audio_ApplySoundGain(id);
         }
     } else {
         int frames = Audio_MillisecondsToFrames(milliseconds);
-        sound->fadeFrames = frames;
-        sound->fadeStep = (gain - sound->gain) / float(frames);
+        sound->fade_frames = frames;
+        sound->fade_step = (gain - sound->gain) / float(frames);
     }
 }
 
@@ -485,7 +486,7 @@ void audio_sound_pitch_direct(int id, float pitch) {
     CSoundAsset* sound = Audio_GetSound(id);
     if (sound) sound->pitch = pitch;
     for (CAudioVoice* voice : S().voices) {
-        if (!voice->active || voice->stopCountdown != 0 || voice->soundId != uint32_t(id)) continue;
+        if (!voice->active || voice->stop_countdown != 0 || voice->sound_id != uint32_t(id)) continue;
         ALuint source = Audio_VoiceSource(voice);
         if (source == 0) continue;
         alSourcef(source, AL_PITCH, pitch * (voice->emitter ? voice->emitter->pitch : 1.0f));
@@ -524,13 +525,13 @@ void audio_sound_set_track_position_direct(int id, float seconds) {
     }
     if (id < kSoundIdVoiceBase) {
         CSoundAsset* sound = Audio_GetSound(id);
-        if (sound && seconds < audio_sound_length_direct(id)) sound->startOffset = seconds;
+        if (sound && seconds < audio_sound_length_direct(id)) sound->start_offset = seconds;
         return;
     }
     CAudioVoice* voice = Audio_GetVoice(id);
     if (!voice) return;
-    if (voice->compressedAudio) {
-        Audio_OggPlayer().SetPosition(voice->sourceIndex, seconds);
+    if (voice->compressed_audio) {
+        Audio_OggPlayer().SetPosition(voice->source_index, seconds);
         return;
     }
     if (Audio_IsVoicePlaying(voice)) {
@@ -548,27 +549,27 @@ double audio_sound_get_track_position_direct(int id) {
         voice = Audio_GetQueueVoice(id);
     } else {
         CSoundAsset* sound = Audio_GetSound(id);
-        return sound ? sound->startOffset : 0;
+        return sound ? sound->start_offset : 0;
     }
     if (!voice) return 0;
     CSoundAsset* sound = VoiceSound(voice);
     if (!sound) return 0;
     ALuint source = Audio_VoiceSource(voice);
-    if (!voice->compressedAudio) {
+    if (!voice->compressed_audio) {
         ALfloat offset = 0;
         alGetSourcef(source, AL_SEC_OFFSET, &offset);
         return offset;
     }
-    if (voice->hardStopRequested) return 0;
-    if (sound->sampleRate == 0) Audio_OggPlayer().ReadInfo(sound);
+    if (voice->hard_stop_requested) return 0;
+    if (sound->sample_rate == 0) Audio_OggPlayer().ReadInfo(sound);
     ALint sampleOffset = 0;
     alGetSourcei(source, AL_SAMPLE_OFFSET, &sampleOffset);
     Audio_CheckError("Audio_GetTrackPos");
-    SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->sourceIndex);
-    if (!channel || sound->sampleRate == 0 || sound->channels <= 0) return 0;
+    SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->source_index);
+    if (!channel || sound->sample_rate == 0 || sound->channels <= 0) return 0;
     double perBuffer = double(kOggHalfSize / (sound->channels * 2));
-    double position = (channel->buffersFinished * perBuffer + sampleOffset) / double(sound->sampleRate) +
-                      channel->startPosition;
+    double position = (channel->buffers_finished * perBuffer + sampleOffset) / double(sound->sample_rate) +
+                      channel->start_position;
     double length = sound->length;
     if (length > 0 && position > length) position = voice->loop ? std::fmod(position, length) : length;
     return position;
@@ -576,12 +577,12 @@ double audio_sound_get_track_position_direct(int id) {
 
 uint32_t audio_sound_get_listener_mask_direct(int voiceId) {
     CAudioVoice* voice = voiceId >= kSoundIdVoiceBase ? Audio_GetVoice(voiceId) : nullptr;
-    return voice ? voice->listenerMask : 1;
+    return voice ? voice->listener_mask : 1;
 }
 
 void audio_sound_set_listener_mask_direct(int voiceId, uint32_t mask) {
     CAudioVoice* voice = voiceId >= kSoundIdVoiceBase ? Audio_GetVoice(voiceId) : nullptr;
-    if (voice) voice->listenerMask = mask;
+    if (voice) voice->listener_mask = mask;
 }
 
 void audio_channel_num_direct(int count) {

@@ -10,18 +10,18 @@ struct CSoundAsset;
 struct CAudioVoice {
     bool loop = false;
     bool active = false;
-    int32_t stopCountdown = 0;
-    bool compressedAudio = false;
-    bool hardStopRequested = false;
-    int32_t sourceIndex = -1;
-    uint32_t voiceId = 0;
-    uint32_t soundId = 0;
+    int32_t stop_countdown = 0;
+    bool compressed_audio = false;
+    bool hard_stop_requested = false;
+    int32_t source_index = -1;
+    uint32_t voice_id = 0;
+    uint32_t sound_id = 0;
     float priority = 1.0f;
     float pitch = 1.0f;
     float gain = 1.0f;
-    float fadeStep = 0.0f;
-    int32_t fadeFrames = 0;
-    uint32_t listenerMask = 1;
+    float fade_step = 0.0f;
+    int32_t fade_frames = 0;
+    uint32_t listener_mask = 1;
     CAudioEmitter* emitter = nullptr;
 };
 

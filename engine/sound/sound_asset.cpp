@@ -5,22 +5,22 @@
 #include <cstring>
 
 uint32_t CSoundAsset::WaveSize() const {
-    if (!waveData) return 0;
+    if (!wave_data) return 0;
     uint32_t size;
-    std::memcpy(&size, waveData, 4);
+    std::memcpy(&size, wave_data, 4);
     return size;
 }
 
 void SoundAsset_SetKind(CSoundAsset& sound, int32_t kind) {
     sound.streamed = kind >= 1 && kind <= 100;
     sound.compressed = (kind >= 1 && kind <= 100) || kind == 102;
-    sound.decodeOnLoad = kind == 103;
+    sound.decode_on_load = kind == 103;
 }
 
 void SoundAsset_Free(CSoundAsset* sound) {
     if (!sound) return;
-    if (sound->alBuffer != 0 && sound->alBuffer != uint32_t(-1) && alIsBuffer(sound->alBuffer)) {
-        alDeleteBuffers(1, &sound->alBuffer);
+    if (sound->al_buffer != 0 && sound->al_buffer != uint32_t(-1) && alIsBuffer(sound->al_buffer)) {
+        alDeleteBuffers(1, &sound->al_buffer);
     }
     delete sound;
 }

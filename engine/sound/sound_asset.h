@@ -6,40 +6,40 @@
 #include <string>
 
 struct CSoundAsset {
-    std::string fileName;
+    std::string file_name;
     float gain = 1.0f;
     float pitch = 1.0f;
     // An AUDO entry: a u32 size followed by that many bytes (checked against its container).
-    const uint8_t* waveData = nullptr;
-    int32_t bufferIndex = -1;
-    int32_t audoIndex = -1;
+    const uint8_t* wave_data = nullptr;
+    int32_t buffer_index = -1;
+    int32_t audo_index = -1;
     // 0 for an asset until prepared; -1 (all bits) for run-time records without one.
-    uint32_t alBuffer = 0;
-    float fadeStep = 0.0f;
-    int32_t fadeFrames = 0;
+    uint32_t al_buffer = 0;
+    float fade_step = 0.0f;
+    int32_t fade_frames = 0;
     bool streamed = false;
     bool compressed = false;
-    bool decodeOnLoad = false;
+    bool decode_on_load = false;
     bool destroyed = false;
-    const uint8_t* compressedData = nullptr;
-    uint32_t compressedSize = 0;
-    std::string streamPath;
+    const uint8_t* compressed_data = nullptr;
+    uint32_t compressed_size = 0;
+    std::string stream_path;
     float length = -1.0f;
-    uint32_t sampleRate = 0;
+    uint32_t sample_rate = 0;
     int32_t channels = 1;
-    int64_t totalSamples = 0;
-    float startOffset = 0.0f;
-    int32_t audioGroup = 0;
+    int64_t total_samples = 0;
+    float start_offset = 0.0f;
+    int32_t audio_group = 0;
     // Play queues only.
-    int32_t queueDataType = 0;
-    int32_t queueChannels = 0;
-    struct CAudioVoice* queueVoice = nullptr;
-    bool isQueue = false;
+    int32_t queue_data_type = 0;
+    int32_t queue_channels = 0;
+    struct CAudioVoice* queue_voice = nullptr;
+    bool is_queue = false;
 
     // Plays through the stream player.
     bool IsCompressedAudio() const { return streamed || compressed; }
     uint32_t WaveSize() const;
-    const uint8_t* WaveBytes() const { return waveData ? waveData + 4 : nullptr; }
+    const uint8_t* WaveBytes() const { return wave_data ? wave_data + 4 : nullptr; }
 };
 
 // Sets the streamed, compressed and decode-on-load flags from a SOND kind.

@@ -30,7 +30,7 @@ bool RecordSounds(ChunkReader& reader) {
             sound.volume = reader.F32(offset + 20);
             sound.pitch = reader.F32(offset + 24);
             sound.group = reader.I32(offset + 28);
-            sound.audioIndex = reader.I32(offset + 32);
+            sound.audio_index = reader.I32(offset + 32);
         }
         g_sound.chunks.sounds.push_back(std::move(sound));
     }

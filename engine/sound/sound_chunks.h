@@ -17,7 +17,7 @@ struct SoundRecord {
     uint32_t effects = 0;
     float volume = 1, pitch = 1;
     int32_t group = 0;
-    int32_t audioIndex = -1;
+    int32_t audio_index = -1;
 };
 
 struct AudioData {

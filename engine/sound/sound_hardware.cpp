@@ -67,7 +67,7 @@ void QuietenDeviceOpen() {
 bool SoundHardware::Init() {
     if (Audio_IsOff()) return false;
     if (open_) return true;
-    musicName_.clear();
+    music_name_.clear();
     QuietenDeviceOpen();
     if (!alutInit(nullptr, nullptr)) {
         DebugConsole.Output("alutInit failed: %s\n", alutGetErrorString(alutGetError()));
@@ -144,9 +144,9 @@ void SoundHardware::Free(SoundHardwareSample* sample) {
 
 void SoundHardware::Play(SoundHardwareSample* sample, bool loop) {
     if (!sample) return;
-    ALuint source = sample->sources[sample->nextSource];
-    sample->nextSource = (sample->nextSource + 1) % 4;
-    alSourcef(source, AL_GAIN, sample->volume * masterVolume_);
+    ALuint source = sample->sources[sample->next_source];
+    sample->next_source = (sample->next_source + 1) % 4;
+    alSourcef(source, AL_GAIN, sample->volume * master_volume_);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
 }
@@ -168,19 +168,19 @@ bool SoundHardware::Playing(SoundHardwareSample* sample) {
 void SoundHardware::SetVolume(SoundHardwareSample* sample, float volume, int milliseconds) {
     int frames = Audio_MillisecondsToFrames(milliseconds);
     if (sample) {
-        sample->fadeFrames = frames;
-        sample->fadeStep = (volume - sample->volume) / float(frames);
+        sample->fade_frames = frames;
+        sample->fade_step = (volume - sample->volume) / float(frames);
     } else {
-        musicFadeFrames_ = frames;
-        musicFadeStep_ = (volume - musicVolume_) / float(frames);
+        music_fade_frames_ = frames;
+        music_fade_step_ = (volume - music_volume_) / float(frames);
     }
 }
 
 void SoundHardware::SetMusicPlayerVolume(float volume) {
-    if (musicAlias_ == 0) return;
+    if (music_alias_ == 0) return;
     int level = int(volume * 1000.0f);
     char command[96];
-    std::snprintf(command, sizeof(command), "setaudio MediaFile%d volume to %d", musicAlias_, level);
+    std::snprintf(command, sizeof(command), "setaudio MediaFile%d volume to %d", music_alias_, level);
     int error = mciSendStringA(command, nullptr, 0);
     if (error != 0) {
         char text[256];
@@ -191,22 +191,22 @@ void SoundHardware::SetMusicPlayerVolume(float volume) {
 
 void SoundHardware::PlayMP3(const char* name, bool loop) {
     if (!name) return;
-    if (!musicName_.empty()) StopMusic();
-    musicName_ = std::string(name).substr(0, 255);
+    if (!music_name_.empty()) StopMusic();
+    music_name_ = std::string(name).substr(0, 255);
     std::string path = name[0] == '\\' || name[0] == '/' ? name : std::string(WorkingDirectory_Get()) + name;
-    musicAlias_++;
+    music_alias_++;
     char command[2400];
     std::snprintf(command, sizeof(command), "open \"%s\" type mpegvideo alias MediaFile%d", path.c_str(),
-                  musicAlias_);
+                  music_alias_);
     if (!Music(command, "error opening mp3 file %s - %s\n", name)) return;
-    std::snprintf(command, sizeof(command), "set MediaFile%d time format milliseconds", musicAlias_);
+    std::snprintf(command, sizeof(command), "set MediaFile%d time format milliseconds", music_alias_);
     if (!Music(command, "error opening set file time format for %s - %s\n", name)) return;
-    std::snprintf(command, sizeof(command), "set MediaFile%d seek exactly on", musicAlias_);
+    std::snprintf(command, sizeof(command), "set MediaFile%d seek exactly on", music_alias_);
     if (!Music(command, "error opening set file seek exactly for %s - %s\n", name)) return;
     std::snprintf(command, sizeof(command), loop ? "play MediaFile%d repeat" : "play MediaFile%d",
-                  musicAlias_);
+                  music_alias_);
     if (!Music(command, "error playing file for %s - %s\n", name)) return;
-    SetMusicPlayerVolume(musicVolume_);
+    SetMusicPlayerVolume(music_volume_);
 }
 
 void SoundHardware::PlayMIDI(const char* name, bool loop) {
@@ -221,7 +221,7 @@ void SoundHardware::PlayMIDI(const char* name, bool loop) {
 bool SoundHardware::MusicStatusIs(bool orPaused) {
     char command[64];
     char answer[64] = {};
-    std::snprintf(command, sizeof(command), "status MediaFile%d mode", musicAlias_);
+    std::snprintf(command, sizeof(command), "status MediaFile%d mode", music_alias_);
     int error = mciSendStringA(command, answer, sizeof(answer));
     if (error != 0) {
         char text[256];
@@ -233,20 +233,20 @@ bool SoundHardware::MusicStatusIs(bool orPaused) {
 }
 
 void SoundHardware::StopMusic() {
-    musicName_.clear();
-    if (musicAlias_ == 0 || !MusicStatusIs(true)) return;
+    music_name_.clear();
+    if (music_alias_ == 0 || !MusicStatusIs(true)) return;
     char command[64];
-    std::snprintf(command, sizeof(command), "seek MediaFile%d to start", musicAlias_);
+    std::snprintf(command, sizeof(command), "seek MediaFile%d to start", music_alias_);
     Music(command, "error stopping mp3 file seeking - %s\n", nullptr);
-    std::snprintf(command, sizeof(command), "stop MediaFile%d", musicAlias_);
+    std::snprintf(command, sizeof(command), "stop MediaFile%d", music_alias_);
     Music(command, "error stopping mp3 - %s\n", nullptr);
-    std::snprintf(command, sizeof(command), "close MediaFile%d", musicAlias_);
+    std::snprintf(command, sizeof(command), "close MediaFile%d", music_alias_);
     Music(command, "error closing mp3 - %s\n", nullptr);
-    musicAlias_ = 0;
+    music_alias_ = 0;
 }
 
 bool SoundHardware::PlayingMP3() {
-    return musicAlias_ != 0 && MusicStatusIs(false);
+    return music_alias_ != 0 && MusicStatusIs(false);
 }
 
 void SoundHardware::Tick() {
@@ -254,19 +254,19 @@ void SoundHardware::Tick() {
     Audio_CheckError("SoundHardware::Tick");
     for (SoundSlot& slot : LegacySound_Slots()) {
         SoundHardwareSample* sample = slot.sample;
-        if (!slot.inUse || !sample || sample->fadeFrames <= 0) continue;
-        sample->volume = std::clamp(sample->volume + sample->fadeStep, 0.0f, 1.0f);
-        sample->fadeFrames--;
+        if (!slot.in_use || !sample || sample->fade_frames <= 0) continue;
+        sample->volume = std::clamp(sample->volume + sample->fade_step, 0.0f, 1.0f);
+        sample->fade_frames--;
         for (ALuint source : sample->sources) {
             ALint state = AL_STOPPED;
             alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, sample->volume * masterVolume_);
+            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, sample->volume * master_volume_);
         }
     }
-    if (musicFadeFrames_ > 0) {
-        musicFadeFrames_--;
-        musicVolume_ += musicFadeStep_;
-        SetMusicPlayerVolume(musicVolume_);
+    if (music_fade_frames_ > 0) {
+        music_fade_frames_--;
+        music_volume_ += music_fade_step_;
+        SetMusicPlayerVolume(music_volume_);
     }
 }
 
@@ -288,6 +288,6 @@ void sound_quit() {
     g_sound.hardware.hardware->Quit();
     LegacySound_FreeSlots();
     // The audio system must not tick a back end that is gone.
-    if (Audio_State().backEnd == g_sound.hardware.hardware.get()) Audio_State().backEnd = nullptr;
+    if (Audio_State().back_end == g_sound.hardware.hardware.get()) Audio_State().back_end = nullptr;
     g_sound.hardware.hardware.reset();
 }

@@ -10,10 +10,10 @@
 struct SoundHardwareSample {
     uint32_t buffer = 0;
     uint32_t sources[4] = {0, 0, 0, 0};
-    int32_t nextSource = 0;
+    int32_t next_source = 0;
     float volume = 1.0f;
-    float fadeStep = 0.0f;
-    int32_t fadeFrames = 0;
+    float fade_step = 0.0f;
+    int32_t fade_frames = 0;
 };
 
 // Whether a WAV image may be handed to the WAV reader: every chunk lies inside the data and both the
@@ -37,28 +37,28 @@ public:
     bool Playing(SoundHardwareSample* sample);
     // Null sample: the music volume.
     void SetVolume(SoundHardwareSample* sample, float volume, int milliseconds);
-    void SetMasterVolume(float volume) { masterVolume_ = volume; }
-    float MasterVolume() const { return masterVolume_; }
+    void SetMasterVolume(float volume) { master_volume_ = volume; }
+    float MasterVolume() const { return master_volume_; }
 
     void PlayMP3(const char* name, bool loop);
     void PlayMIDI(const char* name, bool loop);
     void StopMusic();
     bool PlayingMP3();
-    const std::string& MusicName() const { return musicName_; }
-    int MusicAlias() const { return musicAlias_; }
-    float MusicVolume() const { return musicVolume_; }
+    const std::string& MusicName() const { return music_name_; }
+    int MusicAlias() const { return music_alias_; }
+    float MusicVolume() const { return music_volume_; }
 
 private:
     bool MusicStatusIs(bool orPaused);
     void SetMusicPlayerVolume(float volume);
 
     bool open_ = false;
-    float masterVolume_ = 1.0f;
-    std::string musicName_;
-    float musicVolume_ = 1.0f;
-    float musicFadeStep_ = 0.0f;
-    int32_t musicFadeFrames_ = 0;
-    int musicAlias_ = 0;
+    float master_volume_ = 1.0f;
+    std::string music_name_;
+    float music_volume_ = 1.0f;
+    float music_fade_step_ = 0.0f;
+    int32_t music_fade_frames_ = 0;
+    int music_alias_ = 0;
 };
 
 // The back end made by the start-up sound step (null before).

@@ -21,7 +21,7 @@ constexpr size_t kSondEntrySize = 36;
 int NewSlot(int kind) {
     size_t index = g_sound.legacy.slots.size();
     for (size_t i = 0; i < g_sound.legacy.slots.size(); ++i) {
-        if (!g_sound.legacy.slots[i].inUse) {
+        if (!g_sound.legacy.slots[i].in_use) {
             index = i;
             break;
         }
@@ -33,9 +33,9 @@ int NewSlot(int kind) {
 
 void ResetRecord(CLegacySound& sound) {
     sound.extension.clear();
-    sound.fileName.clear();
-    sound.loadedFile.clear();
-    sound.hasLoadedFile = false;
+    sound.file_name.clear();
+    sound.loaded_file.clear();
+    sound.has_loaded_file = false;
     sound.kind = -1;
     sound.volume = 1.0;
     sound.pan = 0.0;
@@ -61,10 +61,10 @@ bool LoadFromFile(CLegacySound& sound, const char* fileName, int kind, bool prel
     std::string part = cut == std::string::npos ? name : name.substr(cut + 1);
     size_t dot = part.find_last_of('.');
     sound.extension = dot == std::string::npos ? "" : part.substr(dot);
-    sound.fileName = part;
+    sound.file_name = part;
     auto data = static_cast<const uint8_t*>(bytes);
-    sound.loadedFile.assign(data, data + size);
-    sound.hasLoadedFile = true;
+    sound.loaded_file.assign(data, data + size);
+    sound.has_loaded_file = true;
     MemFree(bytes);
     sound.kind = kind;
     sound.preload = preload;
@@ -73,7 +73,8 @@ bool LoadFromFile(CLegacySound& sound, const char* fileName, int kind, bool prel
 }
 
 SoundHardwareSample* SlotSample(int slot) {
-    return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() && g_sound.legacy.slots[size_t(slot)].inUse
+    return slot >= 0 && size_t(slot) < g_sound.legacy.slots.size() &&
+                   g_sound.legacy.slots[size_t(slot)].in_use
                ? g_sound.legacy.slots[size_t(slot)].sample
                : nullptr;
 }
@@ -134,7 +135,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         ResetRecord(*sound);
         g_sound.legacy.sounds[i] = sound;
         if (!file.Text(nameOffset, g_sound.legacy.names[i]) || !file.Text(extOffset, sound->extension) ||
-            !file.Text(fileOffset, sound->fileName)) {
+            !file.Text(fileOffset, sound->file_name)) {
             DebugConsole.Output("Sound_Init() - bad SOND chunk\n");
             sound_free_all();
             return false;
@@ -144,7 +145,7 @@ bool Sound_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t
         sound->volume = volume;
         sound->pan = pan;
         sound->preload = preload != 0;
-        sound->audoIndex = int32_t(audo);
+        sound->audo_index = int32_t(audo);
     }
     return true;
 }
@@ -157,15 +158,15 @@ bool Wave_Init(const uint8_t* chunk, size_t length, const uint8_t* base, size_t 
     AudioBytes file{base, baseSize};
     for (CLegacySound* sound : g_sound.legacy.sounds) {
         if (!sound) continue;
-        sound->waveData = nullptr;
-        sound->waveSize = 0;
-        if (sound->audoIndex < 0 || uint32_t(sound->audoIndex) >= count) continue;
+        sound->wave_data = nullptr;
+        sound->wave_size = 0;
+        if (sound->audo_index < 0 || uint32_t(sound->audo_index) >= count) continue;
         uint32_t offset = 0, size = 0;
-        table.U32(4 + size_t(sound->audoIndex) * 4, offset);
+        table.U32(4 + size_t(sound->audo_index) * 4, offset);
         // An entry whose size runs past the container is left without data.
         if (offset == 0 || !file.U32(offset, size) || baseSize - offset - 4 < size) continue;
-        sound->waveData = base + offset;
-        sound->waveSize = size;
+        sound->wave_data = base + offset;
+        sound->wave_size = size;
     }
     return true;
 }
@@ -243,12 +244,12 @@ int legacy_sound_prepare(CLegacySound* sound) {
     if (sound->kind != 0 && sound->extension.rfind(".mp3", 0) == 0) {
         slot = NewSlot(sound->kind);
     } else if (sound->kind >= 0 && sound->kind != 3) {
-        if (!sound->hasLoadedFile && !sound->waveData) return -1;
+        if (!sound->has_loaded_file && !sound->wave_data) return -1;
         slot = NewSlot(sound->kind);
         if (sound->kind != 1 && hardware) {
             SoundHardwareSample* sample =
-                sound->hasLoadedFile ? hardware->Load(sound->loadedFile.data(), sound->loadedFile.size())
-                                     : hardware->Load(sound->waveData + 4, sound->waveSize);
+                sound->has_loaded_file ? hardware->Load(sound->loaded_file.data(), sound->loaded_file.size())
+                                       : hardware->Load(sound->wave_data + 4, sound->wave_size);
             g_sound.legacy.slots[size_t(slot)].sample = sample;
         }
     } else if (sound->kind == 3) {
@@ -334,7 +335,7 @@ void sound_play_direct(int index, bool loop) {
     if (!sound) return;
     int slot = legacy_sound_get_slot(sound);
     play_trace_sound_started(index, true);
-    sound_slot_play(sound->fileName.c_str(), slot, loop);
+    sound_slot_play(sound->file_name.c_str(), slot, loop);
     sound_slot_fade(slot, sound->volume, 1);
 }
 
@@ -345,7 +346,7 @@ void sound_stop_direct(int index) {
         ShowRuntimeError("Sound does not exist.", false);
         return;
     }
-    sound_slot_stop(sound->fileName.c_str(), sound->slot);
+    sound_slot_stop(sound->file_name.c_str(), sound->slot);
 }
 
 void sound_stop_all_direct() {
@@ -360,7 +361,7 @@ void sound_stop_all_direct() {
 bool sound_isplaying_direct(int index) {
     if (Audio_NewSystemSelected() || Audio_IsOff()) return false;
     CLegacySound* sound = Sound_Get(index);
-    return sound && sound->slot >= 0 && sound_slot_is_playing(sound->fileName.c_str(), sound->slot);
+    return sound && sound->slot >= 0 && sound_slot_is_playing(sound->file_name.c_str(), sound->slot);
 }
 
 void sound_volume_direct(int index, double volume) {

@@ -13,23 +13,23 @@ struct SoundHardwareSample;
 struct CLegacySound {
     int32_t kind = -1;
     std::string extension;
-    std::string fileName;
+    std::string file_name;
     // A file loaded at run time (sound_add), else empty.
-    std::vector<uint8_t> loadedFile;
-    bool hasLoadedFile = false;
+    std::vector<uint8_t> loaded_file;
+    bool has_loaded_file = false;
     bool preload = true;
     int32_t effects = 0;
     double volume = 1.0;
     double pan = 0.0;
     int32_t slot = -1;
     // An AUDO entry: a u32 size followed by that many bytes (checked against its container).
-    const uint8_t* waveData = nullptr;
-    size_t waveSize = 0;
-    int32_t audoIndex = 0;
+    const uint8_t* wave_data = nullptr;
+    size_t wave_size = 0;
+    int32_t audo_index = 0;
 };
 
 struct SoundSlot {
-    bool inUse = false;
+    bool in_use = false;
     // 1: the music player; other values: a sample.
     int32_t kind = 0;
     SoundHardwareSample* sample = nullptr;

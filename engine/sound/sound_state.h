@@ -25,9 +25,9 @@ struct CSyncGroup;
 constexpr ALCuint kAudioRecordRate = 16000;
 
 struct CAudioRecorder {
-    uint32_t sampleRate = kAudioRecordRate;
+    uint32_t sample_rate = kAudioRecordRate;
     uint32_t format = AL_FORMAT_MONO16;
-    std::string deviceName;
+    std::string device_name;
     bool recording = false;
     ALCdevice* device = nullptr;
 };

@@ -119,7 +119,7 @@ std::unique_ptr<CSprite> CSprite::Load(ChunkReader& reader, uint32_t offset) {
         reader.Fail("sprite size is negative");
         return nullptr;
     }
-    const bool layer = GameHeader().layerMode;
+    const bool layer = GameHeader().layer_mode;
     int32_t frames = reader.I32(offset + 56);
     size_t at = offset + kHeaderSize;
     if (frames < -1) {

@@ -36,7 +36,7 @@ std::unique_ptr<CSprite> CSprite::LoadSkeleton(ChunkReader& reader, uint32_t off
     const uint64_t texts = uint64_t(reader.U32(data + 4)) + reader.U32(data + 8) + reader.U32(data + 12);
     if (texts > SIZE_MAX / 2 || !reader.Span(data + kSkeletonWords, size_t(texts))) return nullptr;
     auto sprite = std::make_unique<CSprite>();
-    sprite->load_from_chunk(reader.Form().Data() + offset, reader.Form().Data(), GameHeader().layerMode);
+    sprite->load_from_chunk(reader.Form().Data() + offset, reader.Form().Data(), GameHeader().layer_mode);
     return reader.Ok() ? std::move(sprite) : nullptr;
 }
 

@@ -78,7 +78,7 @@ struct OperationSlot {
 
 template <typename Function>
 Function entry(EntryPoint which) {
-    return reinterpret_cast<Function>(g_steam.binding.entryPoints[which]);
+    return reinterpret_cast<Function>(g_steam.binding.entry_points[which]);
 }
 
 // Only the executable's own folder is searched, never the save area or the system search path.
@@ -96,7 +96,7 @@ void resolve(const char* name, void** slot) {
     *slot = dlsym(g_steam.binding.library, name);
     if (*slot == nullptr) {
         DebugConsole.Output("ERROR: Failed to find function %s error %d\n", name, errno);
-        g_steam.binding.entryPointMissing = true;
+        g_steam.binding.entry_point_missing = true;
     }
 }
 
@@ -140,14 +140,14 @@ bool steam_api_load() {
     g_steam.binding.library = open_library();
     if (g_steam.binding.library == nullptr) {
         DebugConsole.Output("ERROR: Failed to load steam_api.dll error %d\n", errno);
-        g_steam.binding.failureReason = "Error loading steam_api.dll";
+        g_steam.binding.failure_reason = "Error loading steam_api.dll";
         return false;
     }
-    g_steam.binding.entryPointMissing = false;
-    for (int i = 0; i < kEntryPointCount; ++i) resolve(kEntryPointNames[i], &g_steam.binding.entryPoints[i]);
+    g_steam.binding.entry_point_missing = false;
+    for (int i = 0; i < kEntryPointCount; ++i) resolve(kEntryPointNames[i], &g_steam.binding.entry_points[i]);
     resolve_operations();
-    if (g_steam.binding.entryPointMissing) {
-        g_steam.binding.failureReason = "Failed to find steam api functions";
+    if (g_steam.binding.entry_point_missing) {
+        g_steam.binding.failure_reason = "Failed to find steam api functions";
         return false;
     }
     return true;
@@ -156,13 +156,13 @@ bool steam_api_load() {
 void steam_api_unload() {
     if (g_steam.binding.library != nullptr) dlclose(g_steam.binding.library);
     g_steam.binding.library = nullptr;
-    std::memset(g_steam.binding.entryPoints, 0, sizeof g_steam.binding.entryPoints);
+    std::memset(g_steam.binding.entry_points, 0, sizeof g_steam.binding.entry_points);
     g_steam.binding.client = SteamClientFunctions{};
     std::memset(g_steam.binding.interfaces, 0, sizeof g_steam.binding.interfaces);
 }
 
 const char* steam_failure_reason() {
-    return g_steam.binding.failureReason;
+    return g_steam.binding.failure_reason;
 }
 
 bool steam_interfaces_init() {
@@ -183,27 +183,27 @@ bool steam_interfaces_init() {
 }
 
 void Steam_Init(uint32_t steam_app_id) {
-    if (g_steam.binding.initialised || g_steam.binding.startFailed) {
+    if (g_steam.binding.initialised || g_steam.binding.start_failed) {
         DebugConsole.Output("Steam already initialised\n");
         return;
     }
     if (steam_app_id == 0) return;
     DebugConsole.Output("Steam_Init\n");
-    g_steam.binding.failureReason = nullptr;
+    g_steam.binding.failure_reason = nullptr;
     bool loaded = steam_api_load();
     bool started = false;
     if (!loaded) {
-        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_steam.binding.failureReason);
+        DebugConsole.Output("Failed LoadSteamLib() call: %s\n", g_steam.binding.failure_reason);
     } else {
         started = entry<SteamApiInitFunction>(kInitSafe)() != 0;
         if (!started) DebugConsole.Output("SteamAPI_InitSafe() failed\n");
     }
     if (!started) {
-        if (g_steam.binding.failureReason != nullptr)
-            DebugConsole.Output("SteamInit failed: %s\n", g_steam.binding.failureReason);
+        if (g_steam.binding.failure_reason != nullptr)
+            DebugConsole.Output("SteamInit failed: %s\n", g_steam.binding.failure_reason);
         else
             DebugConsole.Output("SteamInit failed with no msg\n");
-        g_steam.binding.startFailed = true;
+        g_steam.binding.start_failed = true;
         steam_api_unload();
         return;
     }
@@ -224,18 +224,18 @@ bool steam_is_ready() {
 }
 
 bool steam_start_failed() {
-    return g_steam.binding.startFailed;
+    return g_steam.binding.start_failed;
 }
 
 void steam_tick() {
     if (!g_steam.binding.initialised) return;
     entry<SteamApiVoidFunction>(kRunCallbacks)();
-    SteamSubLayerState& state = g_steam.binding.subLayers;
+    SteamSubLayerState& state = g_steam.binding.sub_layers;
     void* stats = g_steam.binding.interfaces[kSteamUserStats];
-    if (state.statsReceived && state.statsChanged && stats != nullptr) {
+    if (state.stats_received && state.stats_changed && stats != nullptr) {
         DebugConsole.Output("StoreStats called\n");
         // A refused store keeps the mark, so it is tried again next frame.
-        if (g_steam.binding.client.stats_store(stats) != 0) state.statsChanged = false;
+        if (g_steam.binding.client.stats_store(stats) != 0) state.stats_changed = false;
     }
 }
 
@@ -244,14 +244,14 @@ void Steam_Shutdown() {
     DebugConsole.Output("Steam_Shutdown\n");
     stop_sublayers();
     steam_delete_waiting_handlers();
-    g_steam.binding.subLayers = SteamSubLayerState{};
+    g_steam.binding.sub_layers = SteamSubLayerState{};
     entry<SteamApiVoidFunction>(kShutdown)();
     g_steam.binding.initialised = false;
     steam_api_unload();
 }
 
 SteamSubLayerState& steam_sublayer_state() {
-    return g_steam.binding.subLayers;
+    return g_steam.binding.sub_layers;
 }
 
 void* steam_interface(SteamInterface which) {

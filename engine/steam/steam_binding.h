@@ -105,10 +105,10 @@ private:
 
 // Flags kept by the user-statistics, overlay and screenshot sub-layers.
 struct SteamSubLayerState {
-    bool statsReceived = false;
-    bool statsChanged = false;
-    bool overlayActive = false;
-    bool screenshotRequested = false;
+    bool stats_received = false;
+    bool stats_changed = false;
+    bool overlay_active = false;
+    bool screenshot_requested = false;
 };
 SteamSubLayerState& steam_sublayer_state();
 

@@ -15,7 +15,7 @@ enum class Neutral { MinusOne, Zero, MinusOneInt64, EmptyText, Undefined };
 
 struct SteamBuiltin {
     const char* name;
-    int32_t argumentCount;
+    int32_t argument_count;
     Neutral neutral;
     SteamReadyAnswer ready;
 };
@@ -143,7 +143,7 @@ void steam_routine(ScriptValue& result, CInstance*, CInstance*, int argc, Script
 
 template <size_t... I>
 void add_all(const BuiltinContext& builtins, std::index_sequence<I...>) {
-    (builtins.add(kSteamBuiltins[I].name, steam_routine<I>, kSteamBuiltins[I].argumentCount, 0), ...);
+    (builtins.add(kSteamBuiltins[I].name, steam_routine<I>, kSteamBuiltins[I].argument_count, 0), ...);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ struct BoardRecord {
     std::string name;
     uint64_t handle = 0;
     bool found = false;
-    bool createRequested = false;
+    bool create_requested = false;
 };
 
 struct PendingRequest {
@@ -112,7 +112,7 @@ struct PendingRequest {
     int32_t start = 0;
     int32_t end = 0;
     HTTP_REQ_CONTEXT* record = nullptr;  // downloads
-    int32_t postId = 0;
+    int32_t post_id = 0;
     LeaderboardDetails details;
 };
 
@@ -120,7 +120,7 @@ struct DownloadedEntry {
     uint64_t user = 0;
     int32_t rank = 0;
     int32_t score = 0;
-    int32_t detailCount = 0;
+    int32_t detail_count = 0;
     int32_t details[kLeaderboardDetailWords] = {};
 };
 
@@ -136,7 +136,7 @@ struct DownloadBlock {
 struct LeaderboardLayer {
     std::vector<BoardRecord> boards;
     std::vector<PendingRequest> queue;  // newest first
-    int32_t nextPostId = 1;
+    int32_t next_post_id = 1;
 };
 
 namespace {
@@ -209,7 +209,7 @@ private:
 class UploadHandler final : public SteamHandler {
 public:
     explicit UploadHandler(int32_t post_id)
-        : SteamHandler(kSteamScoreUploaded, sizeof(SteamScoreUploaded)), postId_(post_id) {}
+        : SteamHandler(kSteamScoreUploaded, sizeof(SteamScoreUploaded)), post_id_(post_id) {}
 
 private:
     void on_result(const void* result, bool io_failure) override {
@@ -233,23 +233,23 @@ private:
         call_ds_map_add_string(map, "lb_name", name.c_str());
         call_ds_map_add_real(map, "success", success ? 1 : 0);
         call_ds_map_add_real(map, "updated", updated ? 1 : 0);
-        call_ds_map_add_real(map, "post_id", postId_);
+        call_ds_map_add_real(map, "post_id", post_id_);
         call_ds_map_add_real(map, "score", answer.score);
         steam_post_event(map);
         delete this;
     }
 
-    int32_t postId_;
+    int32_t post_id_;
 };
 
 class DownloadHandler final : public SteamHandler {
 public:
     explicit DownloadHandler(int32_t request_id)
-        : SteamHandler(kSteamScoresDownloaded, sizeof(SteamScoresDownloaded)), requestId_(request_id) {}
+        : SteamHandler(kSteamScoresDownloaded, sizeof(SteamScoresDownloaded)), request_id_(request_id) {}
 
 private:
     void on_result(const void* result, bool io_failure) override {
-        HTTP_REQ_CONTEXT* record = async_request_find(requestId_);
+        HTTP_REQ_CONTEXT* record = async_request_find(request_id_);
         if (record == nullptr) {
             DebugConsole.Output("ERROR: failed to identify context for leaderboard download result\n");
             delete this;
@@ -276,14 +276,14 @@ private:
                 entry.user = got.user;
                 entry.rank = got.rank;
                 entry.score = got.score;
-                entry.detailCount = std::clamp(got.detail_count, 0, kLeaderboardDetailWords);
+                entry.detail_count = std::clamp(got.detail_count, 0, kLeaderboardDetailWords);
             }
         }
         record->status = ASYNC_STATUS_DONE;
         delete this;
     }
 
-    int32_t requestId_;
+    int32_t request_id_;
 };
 
 // Sends every queued request whose board is known.
@@ -300,7 +300,8 @@ void queue_drain() {
         const std::string name = client_board_name(board->handle);
         if (request.upload) {
             DebugConsole.Output("Sending queued LB post: %s, %d \n", name.c_str(), request.score);
-            send_upload(board->handle, request.force ? 2 : 1, request.score, request.details, request.postId);
+            send_upload(board->handle, request.force ? 2 : 1, request.score, request.details,
+                        request.post_id);
         } else {
             DebugConsole.Output("Sending queued LB get: %s, %d, %d, %d, %d \n", name.c_str(),
                                 request.record->id, request.kind, request.start, request.end);
@@ -397,7 +398,7 @@ int32_t LeaderboardEntriesToJson(HTTP_REQ_CONTEXT* record, void* user_data, int3
             texts[i].score = entry.score;
             texts[i].rank = entry.rank;
             texts[i].details = entry.details;
-            texts[i].detail_count = entry.detailCount;
+            texts[i].detail_count = entry.detail_count;
         }
         const std::string json = leaderboard_entries_json(texts.data(), int32_t(texts.size()));
         call_ds_map_add_real(map, "status", 0);
@@ -420,7 +421,7 @@ double score_upload(const std::string& name, int32_t score, int32_t buffer_index
         return -1;
     }
     const LeaderboardDetails details = leaderboard_details_from_buffer(buffer_index);
-    const int32_t post = g_steam.boards->nextPostId++;
+    const int32_t post = g_steam.boards->next_post_id++;
     uint64_t handle = 0;
     if (board_lookup(name, &handle)) {
         send_upload(handle, force ? 2 : 1, score, details, post);
@@ -430,7 +431,7 @@ double score_upload(const std::string& name, int32_t score, int32_t buffer_index
         request.upload = true;
         request.force = force;
         request.score = score;
-        request.postId = post;
+        request.post_id = post;
         request.details = details;
         g_steam.boards->queue.insert(g_steam.boards->queue.begin(), std::move(request));
     }
@@ -489,8 +490,8 @@ void create(ScriptValue& result, int, ScriptValue* args) {
         g_steam.boards->boards.push_back(BoardRecord{name, 0, false, false});
         board = &g_steam.boards->boards.back();
     }
-    if (!board->found && !board->createRequested) {
-        board->createRequested = true;
+    if (!board->found && !board->create_requested) {
+        board->create_requested = true;
         auto* finder = new FindHandler(name, true, sort, display);
         finder->ask();
     }

@@ -48,7 +48,7 @@ void PublishAnswer::on_result(const void* result, bool io_failure) {
         DebugConsole.Output("Error publishing to workshop - error code %d\n", answer.result);
     else
         DebugConsole.Output("workshop publish success\n");
-    g_steam.publish.inProgress = false;
+    g_steam.publish.in_progress = false;
 }
 
 namespace {
@@ -58,12 +58,12 @@ namespace {
 class ShareAnswer final : public SteamHandler {
 public:
     explicit ShareAnswer(bool for_publish)
-        : SteamHandler(kSteamFileShared, sizeof(SteamFileShared)), forPublish_(for_publish) {}
+        : SteamHandler(kSteamFileShared, sizeof(SteamFileShared)), for_publish_(for_publish) {}
 
 private:
     void on_result(const void* result, bool io_failure) override {
         const int32_t code = static_cast<const SteamFileShared*>(result)->result;
-        if (!forPublish_) {
+        if (!for_publish_) {
             if (io_failure)
                 DebugConsole.Output("File share failed : IO Failure\n");
             else if (code != 1)
@@ -75,18 +75,18 @@ private:
         }
         if (io_failure) {
             DebugConsole.Output("File share failed: IO Failure\n");
-            g_steam.publish.shareFailed = true;
+            g_steam.publish.share_failed = true;
         } else if (code != 1) {
             DebugConsole.Output("File share failed with error: %d\n", code);
-            g_steam.publish.shareFailed = true;
+            g_steam.publish.share_failed = true;
         } else {
             DebugConsole.Output("File share success\n");
         }
-        if (--g_steam.publish.pendingShares <= 0) {
-            g_steam.publish.pendingShares = 0;
+        if (--g_steam.publish.pending_shares <= 0) {
+            g_steam.publish.pending_shares = 0;
             void* remote = storage();
-            if (g_steam.publish.shareFailed || remote == nullptr || g_steam.publish.answer == nullptr) {
-                g_steam.publish.inProgress = false;
+            if (g_steam.publish.share_failed || remote == nullptr || g_steam.publish.answer == nullptr) {
+                g_steam.publish.in_progress = false;
             } else {
                 g_steam.publish.answer->set_call(api().storage_publish_workshop_file(
                     remote, g_steam.publish.file.c_str(), g_steam.publish.preview.c_str(),
@@ -97,7 +97,7 @@ private:
         delete this;
     }
 
-    bool forPublish_;
+    bool for_publish_;
 };
 
 bool cloud_write(const char* name, const void* bytes, int32_t count) {
@@ -117,7 +117,7 @@ bool have_storage(ScriptValue& result) {
 }  // namespace
 
 void steam_remotestorage_start() {
-    g_steam.publish.inProgress = false;
+    g_steam.publish.in_progress = false;
     PublishAnswer* fresh = new PublishAnswer();
     delete g_steam.publish.answer;
     g_steam.publish.answer = fresh;
@@ -250,7 +250,7 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
     const char* description = arg_string(args, 3);
     if (!have_storage(result)) return;
     void* remote = storage();
-    if (g_steam.publish.inProgress) {
+    if (g_steam.publish.in_progress) {
         DebugConsole.Output("Workshop publish already in progress...\n");
         set_bool(result, false);
         return;
@@ -269,9 +269,9 @@ void publish_workshop_file(ScriptValue& result, int, ScriptValue* args) {
         return;
     }
     DebugConsole.Output("workshop publish - uploading to cloud...\n");
-    g_steam.publish.pendingShares = with_preview ? 2 : 1;
-    g_steam.publish.inProgress = true;
-    g_steam.publish.shareFailed = false;
+    g_steam.publish.pending_shares = with_preview ? 2 : 1;
+    g_steam.publish.in_progress = true;
+    g_steam.publish.share_failed = false;
     g_steam.publish.file = file != nullptr ? file : "";
     g_steam.publish.preview = preview != nullptr ? preview : "";
     g_steam.publish.title = title != nullptr ? title : "";

@@ -20,21 +20,21 @@ constexpr int kSteamEntryPointCount = 11;
 
 struct SteamBinding {
     void* library = nullptr;
-    void* entryPoints[kSteamEntryPointCount] = {};
+    void* entry_points[kSteamEntryPointCount] = {};
     SteamClientFunctions client;
-    bool entryPointMissing = false;
-    const char* failureReason = nullptr;
+    bool entry_point_missing = false;
+    const char* failure_reason = nullptr;
     bool initialised = false;
-    bool startFailed = false;
+    bool start_failed = false;
     void* interfaces[kSteamInterfaceCount] = {};
-    SteamSubLayerState subLayers;
+    SteamSubLayerState sub_layers;
 };
 
 // The two-stage publish of a workshop file: its shares first, then the publish itself.
 struct PublishState {
-    bool inProgress = false;
-    int32_t pendingShares = 0;
-    bool shareFailed = false;
+    bool in_progress = false;
+    int32_t pending_shares = 0;
+    bool share_failed = false;
     std::string file;
     std::string preview;
     std::string title;

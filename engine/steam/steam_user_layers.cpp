@@ -37,7 +37,7 @@ private:
         if (!game_is_ours(notice.game_id)) return;
         if (notice.result == 1) {
             DebugConsole.Output("Received stats and achievements from Steam\n");
-            steam_sublayer_state().statsReceived = true;
+            steam_sublayer_state().stats_received = true;
         } else {
             DebugConsole.Output("RequestStats - failed: %d\n", notice.result);
         }
@@ -90,7 +90,7 @@ public:
 private:
     void on_result(const void* result, bool) override {
         const bool active = static_cast<const SteamOverlayNotice*>(result)->active != 0;
-        steam_sublayer_state().overlayActive = active;
+        steam_sublayer_state().overlay_active = active;
         DebugConsole.Output(active ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
     }
 };
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    void on_result(const void*, bool) override { steam_sublayer_state().screenshotRequested = true; }
+    void on_result(const void*, bool) override { steam_sublayer_state().screenshot_requested = true; }
 };
 
 namespace {
@@ -116,12 +116,12 @@ void set_bool(ScriptValue& result, bool value) {
 
 // The user-statistics interface, once the statistics are in; null otherwise.
 void* received_stats() {
-    return steam_sublayer_state().statsReceived ? steam_interface(kSteamUserStats) : nullptr;
+    return steam_sublayer_state().stats_received ? steam_interface(kSteamUserStats) : nullptr;
 }
 
 // An accepted change marks the statistics for the next frame's store.
 void set_changed_result(ScriptValue& result, bool accepted) {
-    if (accepted) steam_sublayer_state().statsChanged = true;
+    if (accepted) steam_sublayer_state().stats_changed = true;
     set_bool(result, accepted);
 }
 
@@ -132,8 +132,8 @@ void steam_userstats_start() {
     delete g_steam.user_stats;
     g_steam.user_stats = fresh;
     steam_leaderboards_start();
-    steam_sublayer_state().statsReceived = false;
-    steam_sublayer_state().statsChanged = false;
+    steam_sublayer_state().stats_received = false;
+    steam_sublayer_state().stats_changed = false;
     if (void* stats = steam_interface(kSteamUserStats)) api().stats_request_current(stats);
 }
 
@@ -144,7 +144,7 @@ void steam_userstats_stop() {
 }
 
 void steam_friends_start() {
-    steam_sublayer_state().overlayActive = false;
+    steam_sublayer_state().overlay_active = false;
     OverlayCallback* fresh = new OverlayCallback();
     delete g_steam.friends;
     g_steam.friends = fresh;
@@ -156,7 +156,7 @@ void steam_friends_stop() {
 }
 
 void steam_screenshots_start() {
-    steam_sublayer_state().screenshotRequested = false;
+    steam_sublayer_state().screenshot_requested = false;
     ScreenshotCallback* fresh = new ScreenshotCallback();
     delete g_steam.screenshots;
     g_steam.screenshots = fresh;
@@ -191,7 +191,7 @@ void overlay_enabled(ScriptValue& result, int, ScriptValue*) {
 }
 
 void overlay_activated(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, steam_sublayer_state().overlayActive);
+    set_bool(result, steam_sublayer_state().overlay_active);
 }
 
 void persona_name(ScriptValue& result, int, ScriptValue*) {
@@ -208,7 +208,7 @@ void initialised(ScriptValue& result, int, ScriptValue*) {
 }
 
 void screenshot_requested(ScriptValue& result, int, ScriptValue*) {
-    bool& requested = steam_sublayer_state().screenshotRequested;
+    bool& requested = steam_sublayer_state().screenshot_requested;
     set_bool(result, requested);
     requested = false;
 }
@@ -361,19 +361,19 @@ void get_stat_float(ScriptValue& result, int, ScriptValue* args) {
 void reset_all_stats(ScriptValue&, int, ScriptValue*) {
     if (void* stats = received_stats()) {
         api().stats_reset_all(stats, 0);
-        steam_sublayer_state().statsChanged = true;
+        steam_sublayer_state().stats_changed = true;
     }
 }
 
 void reset_all_stats_achievements(ScriptValue&, int, ScriptValue*) {
     if (void* stats = received_stats()) {
         api().stats_reset_all(stats, 1);
-        steam_sublayer_state().statsChanged = true;
+        steam_sublayer_state().stats_changed = true;
     }
 }
 
 void stats_ready(ScriptValue& result, int, ScriptValue*) {
-    set_bool(result, steam_sublayer_state().statsReceived);
+    set_bool(result, steam_sublayer_state().stats_received);
 }
 
 }  // namespace steam_user

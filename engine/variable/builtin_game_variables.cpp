@@ -146,16 +146,16 @@ bool set_cursor_sprite(I*, int32_t, V* v) {
 // ---- the game's names and folders ----
 
 bool get_game_id(I*, int32_t, V* r) {
-    return give(r, double(GameHeader().gameId));
+    return give(r, double(GameHeader().game_id));
 }
 bool get_game_guid(I*, int32_t, V* r) {
     return give_text(r, "");
 }
 bool get_game_display_name(I*, int32_t, V* r) {
-    return give_text(r, GameHeader().displayName.c_str());
+    return give_text(r, GameHeader().display_name.c_str());
 }
 bool get_game_project_name(I*, int32_t, V* r) {
-    return give_text(r, GameHeader().projectName.c_str());
+    return give_text(r, GameHeader().project_name.c_str());
 }
 bool get_game_save_id(I*, int32_t, V* r) {
     return give_text(r, SavePrefix_Get());

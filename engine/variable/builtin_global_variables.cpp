@@ -81,7 +81,7 @@ bool get_debug_mode(I*, int32_t, V* r) {
     value_release(r);
     // The header's first word as read (its block may be gone since).
     const GameHeaderValues& h = GameHeader();
-    const bool debug = h.header != nullptr && (h.debuggerOff & 1) == 0;
+    const bool debug = h.header != nullptr && (h.debugger_off & 1) == 0;
     return give(r, debug ? 1.0 : 0.0);
 }
 

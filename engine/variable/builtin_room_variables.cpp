@@ -54,7 +54,7 @@ ROOM_FIELD(room_width, width, builtin_value_int)
 ROOM_FIELD(room_height, height, builtin_value_int)
 ROOM_FIELD(room_persistent, persistent, builtin_value_bool)
 ROOM_FIELD(background_color, colour, builtin_value_int)
-ROOM_FIELD(background_showcolor, showColour, builtin_value_bool)
+ROOM_FIELD(background_showcolor, show_colour, builtin_value_bool)
 #undef ROOM_FIELD
 
 bool get_room_caption(I*, int32_t, V* r) {
@@ -69,7 +69,7 @@ bool set_room_caption(I*, int32_t, V* v) {
 }
 
 bool get_room_speed(I*, int32_t, V* r) {
-    if (GameHeader().layerMode) return give(r, Timer_GetFps());
+    if (GameHeader().layer_mode) return give(r, Timer_GetFps());
     return give(r, Run_Room != nullptr ? double(Run_Room->speed) : 0.0);
 }
 bool set_room_speed(I*, int32_t, V* v) {
@@ -78,7 +78,7 @@ bool set_room_speed(I*, int32_t, V* v) {
         ShowRuntimeError("Trying to set the room speed to a value <= 0.", false);
         return false;
     }
-    if (GameHeader().layerMode)
+    if (GameHeader().layer_mode)
         Timer_SetFps(speed);
     else if (Run_Room != nullptr)
         Run_Room->speed = real_truncate_int32(speed);

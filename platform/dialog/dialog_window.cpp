@@ -191,7 +191,7 @@ uint32_t dialog_event_window(const SDL_Event& e) {
 
 DialogWindow::~DialogWindow() {
     if (window_ == nullptr) return;
-    if (!wasTyping_) SDL_StopTextInput();
+    if (!was_typing_) SDL_StopTextInput();
     GlContextKeeper keeper;
     SDL_DestroyWindow(window_);
 }
@@ -204,7 +204,7 @@ bool DialogWindow::create(const char* caption, int width, int height) {
                          width, height, SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
     if (window_ == nullptr) return false;
     id_ = SDL_GetWindowID(window_);
-    wasTyping_ = SDL_IsTextInputActive();
+    was_typing_ = SDL_IsTextInputActive();
     SDL_StartTextInput();
     return true;
 }

@@ -97,7 +97,7 @@ private:
     SDL_Window* window_ = nullptr;
     uint32_t id_ = 0;
     bool answered_ = false;
-    bool wasTyping_ = false;
+    bool was_typing_ = false;
 };
 
 // Keeps a dialog whose window was made open beside the game until it is answered (or closed); it

@@ -215,8 +215,8 @@ private:
     void take(std::string path) {
         if (request_.save) {
             const size_t slash = path.rfind('/');
-            if (!request_.defaultExtension.empty() && path.find('.', slash + 1) == std::string::npos)
-                path += "." + request_.defaultExtension;
+            if (!request_.default_extension.empty() && path.find('.', slash + 1) == std::string::npos)
+                path += "." + request_.default_extension;
             if (!is_folder(path.substr(0, slash == 0 ? 1 : slash))) return;
             if (is_folder(path)) return;
             if (is_file(path)) {

@@ -15,7 +15,7 @@ struct FileDialogRequest {
     // (description, pattern) pairs; a pattern lists wildcards separated by ";".
     std::vector<std::pair<std::string, std::string>> filters;
     // Save: added (after a ".") to a name typed without an extension.
-    std::string defaultExtension;
+    std::string default_extension;
     // Start folder ("" or missing: the current one) and the file name shown at first.
     std::string directory;
     std::string name;

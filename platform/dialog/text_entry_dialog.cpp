@@ -31,9 +31,9 @@ public:
         prompt_ = prompt_lines(prompt);
         int y = kDialogMargin + int(prompt_.size()) * kDialogLineHeight + 6;
         for (const TextEntryField& f : fields_)
-            if (!f.label.empty()) labelWidth_ = std::max(labelWidth_, dialog_text_width(f.label) + 8);
+            if (!f.label.empty()) label_width_ = std::max(label_width_, dialog_text_width(f.label) + 8);
         for (size_t i = 0; i < fields_.size(); ++i) {
-            rects_.push_back({kDialogMargin + labelWidth_, y, kWidth - 2 * kDialogMargin - labelWidth_,
+            rects_.push_back({kDialogMargin + label_width_, y, kWidth - 2 * kDialogMargin - label_width_,
                               kDialogFieldHeight});
             y += kDialogFieldHeight + 6;
         }
@@ -117,7 +117,7 @@ private:
     std::vector<TextEntryField> fields_;
     std::vector<DialogRect> rects_;
     DialogRect ok_{}, cancel_{};
-    int labelWidth_ = 0;
+    int label_width_ = 0;
     int height_ = 0;
     size_t focus_ = 0;
     // Closing the window is a cancel.

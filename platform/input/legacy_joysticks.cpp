@@ -38,7 +38,7 @@ bool LegacyJoystick_GetCaps(int id, LegacyJoystickCaps* caps) {
     if (caps->axes > 6) caps->axes = 6;
     caps->buttons = SDL_JoystickNumButtons(joystick);
     if (caps->buttons > 32) caps->buttons = 32;
-    caps->extraCaps = caps->axes > 2 || SDL_JoystickNumHats(joystick) > 0;
+    caps->extra_caps = caps->axes > 2 || SDL_JoystickNumHats(joystick) > 0;
     return true;
 }
 

@@ -14,7 +14,7 @@ struct LegacyJoystickCaps {
     int32_t axes;
     int32_t buttons;
     // Any of a Z, R, U or V axis or a point-of-view control.
-    bool extraCaps;
+    bool extra_caps;
 };
 
 // Positions of axes X, Y, Z, R, U, V.

@@ -16,12 +16,12 @@ void PadDevices_Update();
 // 7 right stick, 8 left shoulder, 9 right shoulder, 12 A, 13 B, 14 X, 15 Y; sticks with y up.
 struct XPadState {
     uint16_t buttons;
-    uint8_t leftTrigger;
-    uint8_t rightTrigger;
-    int16_t thumbLX;
-    int16_t thumbLY;
-    int16_t thumbRX;
-    int16_t thumbRY;
+    uint8_t left_trigger;
+    uint8_t right_trigger;
+    int16_t thumb_lx;
+    int16_t thumb_ly;
+    int16_t thumb_rx;
+    int16_t thumb_ry;
 };
 constexpr int kXPadUsers = 4;
 

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CSoundAsset sound;
-    sound.fileName = "fuzz.ogg";
-    sound.compressedData = size > 0 ? data : nullptr;
-    sound.compressedSize = uint32_t(size);
+    sound.file_name = "fuzz.ogg";
+    sound.compressed_data = size > 0 ? data : nullptr;
+    sound.compressed_size = uint32_t(size);
     Audio_OggPlayer().ReadInfo(&sound);
     decode_as_stream(sound);
     if (device->IsOpen()) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/game_descriptor.h"
 #include "engine/code/function_table.h"
+#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/extension/extension_package.h"
 #include "engine/interpreter/calls.h"
@@ -131,7 +131,7 @@ TEST_F(AssetsTableTest, FortySoundsOfEmbeddedWavesWithTheEffectsAtTheirIndices) 
         EXPECT_EQ(sound.kind, 101) << sound.name;
         EXPECT_EQ(sound.file, sound.name + ".wav");
         EXPECT_EQ(sound.group, 0) << sound.name;
-        EXPECT_GE(sound.audioIndex, 0) << sound.name;
+        EXPECT_GE(sound.audio_index, 0) << sound.name;
     }
     const Named table[] = {
         {"snd_player_shot", 2},     {"snd_player_bomb", 4},
@@ -430,7 +430,7 @@ TEST_F(AssetsTableTest, FileAccessPackageIsBoundToItsLibraryBesideTheProgram) {
     ASSERT_NE(package, nullptr);
     ASSERT_EQ(package->files.size(), 2u);
     EXPECT_EQ(package->files[0].functions.size(), 33u);
-    EXPECT_EQ(package->files[1].initFunction, "nsfs_init");
+    EXPECT_EQ(package->files[1].init_function, "nsfs_init");
 }
 
 }  // namespace

@@ -213,18 +213,18 @@ TEST_F(GameResourcesTest, EveryRoomShowsOneViewAtItsStartingPlace) {
         EXPECT_EQ(room->width, 240);
         EXPECT_EQ(room->speed, 60);
         EXPECT_FALSE(room->persistent);
-        EXPECT_TRUE(room->showColour);
+        EXPECT_TRUE(room->show_colour);
         EXPECT_EQ(room->flags & 1u, 1u);
         EXPECT_GE(room->code, 0);
         ASSERT_EQ(room->views.size(), 8u);
         const RoomViewRecord& v = room->views[0];
         EXPECT_TRUE(v.visible);
-        EXPECT_EQ(v.xView, 0);
-        EXPECT_EQ(v.yView, view_top[r]);
-        EXPECT_EQ(v.wView, 240);
-        EXPECT_EQ(v.hView, 320);
-        EXPECT_EQ(v.wPort, 240);
-        EXPECT_EQ(v.hPort, 320);
+        EXPECT_EQ(v.x_view, 0);
+        EXPECT_EQ(v.y_view, view_top[r]);
+        EXPECT_EQ(v.w_view, 240);
+        EXPECT_EQ(v.h_view, 320);
+        EXPECT_EQ(v.w_port, 240);
+        EXPECT_EQ(v.h_port, 320);
         for (int k = 1; k < 8; ++k) EXPECT_FALSE(room->views[k].visible);
     }
 }
@@ -364,12 +364,12 @@ TEST_F(GameResourcesTest, RoomsCarryTheirBackgroundSlots) {
         }
         EXPECT_EQ(b.visible, s.visible);
         EXPECT_EQ(b.foreground, s.foreground);
-        EXPECT_EQ(b.tileH, s.tile_h);
-        EXPECT_EQ(b.tileV, s.tile_v);
+        EXPECT_EQ(b.tile_h, s.tile_h);
+        EXPECT_EQ(b.tile_v, s.tile_v);
         EXPECT_EQ(b.x, s.x);
         EXPECT_EQ(b.y, s.y);
-        EXPECT_EQ(b.hSpeed, s.hspeed);
-        EXPECT_EQ(b.vSpeed, s.vspeed);
+        EXPECT_EQ(b.h_speed, s.hspeed);
+        EXPECT_EQ(b.v_speed, s.vspeed);
     }
     const CRoom* stage4 = Room_Get(Room_FindByName("rm_stage4"));
     for (int k = 5; k < 8; ++k) {

@@ -50,7 +50,7 @@ protected:
         NewInstances bullets("obj_bullettarget");
         std::vector<Volley> out;
         for (int s = 1; s <= steps; ++s) {
-            const uint32_t voices = Audio_State().nextVoiceId;
+            const uint32_t voices = Audio_State().next_voice_id;
             RunFrames(1);
             Volley v{s, {}, false};
             for (const int id : bullets.Take()) {
@@ -60,7 +60,7 @@ protected:
                                      direction, Real(id, "x") - speed * std::cos(rad),
                                      Real(id, "y") + speed * std::sin(rad)});
             }
-            if (Audio_State().nextVoiceId != voices)
+            if (Audio_State().next_voice_id != voices)
                 v.shot_sound = Truth(Call("audio_is_playing", {double(res::snd_en_shot1)}));
             if (!v.bullets.empty() || v.shot_sound) out.push_back(v);
         }

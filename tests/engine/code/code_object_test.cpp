@@ -41,9 +41,9 @@ TEST_F(CodeObjectTest, BindsToTheCompiledTableAndRuns) {
 
 TEST_F(CodeObjectTest, OldExecRunsNothing) {
     CCode code(0, 0);
-    CommandLine_Options().codeExecution = false;
+    CommandLine_Options().code_execution = false;
     EXPECT_TRUE(code_execute(&code, nullptr, nullptr, nullptr, 0));
-    CommandLine_Options().codeExecution = true;
+    CommandLine_Options().code_execution = true;
     EXPECT_EQ(g_runs, 0);
 }
 

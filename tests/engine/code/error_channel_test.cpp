@@ -115,15 +115,15 @@ TEST_F(ErrorChannelTest, AReportClearsHeldKeysButtonsAndTypedText) {
     for (bool headless : {true, false}) {
         error_state().headless = headless;
         error_state().dialogs_enabled = false;
-        g_io.input.state.keyDown[65] = g_io.input.state.keyPressed[65] = 1;
-        g_io.input.state.buttonDown[0] = 1;
-        g_io.input.state.typedText[0] = 'a';
+        g_io.input.state.key_down[65] = g_io.input.state.key_pressed[65] = 1;
+        g_io.input.state.button_down[0] = 1;
+        g_io.input.state.typed_text[0] = 'a';
         g_io.input.typed_text_length = 1;
         ReportError("stuck keys", false);
-        EXPECT_EQ(g_io.input.state.keyDown[65], 0) << headless;
-        EXPECT_EQ(g_io.input.state.keyPressed[65], 0) << headless;
-        EXPECT_EQ(g_io.input.state.buttonDown[0], 0) << headless;
-        EXPECT_EQ(g_io.input.state.typedText[0], 0) << headless;
+        EXPECT_EQ(g_io.input.state.key_down[65], 0) << headless;
+        EXPECT_EQ(g_io.input.state.key_pressed[65], 0) << headless;
+        EXPECT_EQ(g_io.input.state.button_down[0], 0) << headless;
+        EXPECT_EQ(g_io.input.state.typed_text[0], 0) << headless;
         EXPECT_EQ(g_io.input.typed_text_length, 0) << headless;
     }
 }

@@ -22,7 +22,7 @@ class VariableListTest : public ::testing::Test {
 protected:
     void SetUp() override { TearDown(); }
     void TearDown() override {
-        GameOptions_Get().variableErrors = false;
+        GameOptions_Get().variable_errors = false;
         g_code.ds_precision = 1e-8;
     }
     // Ids that share bucket 5.
@@ -105,7 +105,7 @@ TEST_F(VariableListTest, UnsetVariableReadsZeroOrTheErrorMarker) {
     EXPECT_TRUE(list.get(kA, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.kind, uint32_t(VALUE_REAL));
     EXPECT_EQ(out.real, 0.0);
-    GameOptions_Get().variableErrors = true;
+    GameOptions_Get().variable_errors = true;
     EXPECT_FALSE(list.get(kA, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, 12345678.9);
     EXPECT_EQ(list.count, 0);

@@ -796,7 +796,7 @@ protected:
         }
     }
     void TearDown() override {
-        GameHeader().layerMode = false;
+        GameHeader().layer_mode = false;
         DebuggerLink::TearDown();
     }
 
@@ -870,7 +870,7 @@ TEST_F(DebuggerStepping, AStepStopsAtTheNextLineItsKindAllows) {
 }
 
 TEST_F(DebuggerStepping, AConditionalBreakpointHoldsWhenItsConditionIsAboveOneHalfOrFails) {
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     const auto k_above = [](int limit) {
         return CodeRecord{"push.v local.k\npush.i " + std::to_string(limit) + "\nset.i.v gt", {{"k", {0}}}};
     };
@@ -961,8 +961,8 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
 TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
-    g_io.input.state.mouseX = 40;
-    g_io.input.state.mouseY = 30;
+    g_io.input.state.mouse_x = 40;
+    g_io.input.state.mouse_y = 30;
     int x = 0, y = 0;
     window_to_room_coords(40, 30, &x, &y);
     const auto at = [&](int32_t sprite, float dx, float depth) {
@@ -981,7 +981,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
     const auto press = [](bool down) {
-        g_io.input.state.buttonDown[0] = down ? 1 : 0;
+        g_io.input.state.button_down[0] = down ? 1 : 0;
         debug_service_frame();
     };
     press(true);
@@ -995,7 +995,7 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     press(true);
     EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
     press(false);
-    g_io.input.state.mouseX = g_io.input.state.mouseY = 0;
+    g_io.input.state.mouse_x = g_io.input.state.mouse_y = 0;
     Sprite_Reset();
 }
 
@@ -1123,8 +1123,8 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
     OutputConsole.CaptureInto(&output);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "layers " << c.layers << ", logging off " << int(c.debugger_off));
-        GameHeader().layerMode = c.layers;
-        GameHeader().debuggerOff = c.debugger_off;
+        GameHeader().layer_mode = c.layers;
+        GameHeader().debugger_off = c.debugger_off;
         const ScriptValue hello("hello");
         show_debug_message_direct(&hello);
         request_game_restart();
@@ -1158,14 +1158,14 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
         }
     }
     OutputConsole.CaptureInto(nullptr);
-    GameHeader().layerMode = false;
-    GameHeader().debuggerOff = 0;
+    GameHeader().layer_mode = false;
+    GameHeader().debugger_off = 0;
     g_event.pacing.frames_per_second = saved_fps;
 }
 
 TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {
-    GameHeader().layerMode = true;
-    GameHeader().debuggerOff = 0;  // a game loaded by an earlier test may have left it set
+    GameHeader().layer_mode = true;
+    GameHeader().debugger_off = 0;  // a game loaded by an earlier test may have left it set
     Client client(port_);
     log_in(client);
     std::string output;
@@ -1192,7 +1192,7 @@ TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextSt
         EXPECT_EQ(r.text(), "");
     }
     OutputConsole.CaptureInto(nullptr);
-    GameHeader().layerMode = false;
+    GameHeader().layer_mode = false;
 }
 
 TEST_F(DebuggerLink, APauseDuringALongInterpretedLoopHoldsItAtTheNextPump) {

@@ -31,24 +31,24 @@ class FrameProfilerTest : public SaveAreaTest {
 protected:
     void SetUp() override {
         SaveAreaTest::SetUp();
-        saved_header_ = GameHeader().debuggerOff;
-        saved_layer_ = GameHeader().layerMode;
-        saved_file_ = CommandLine_Options().profileDumpFile;
-        saved_period_ = CommandLine_Options().profileDumpFrames;
-        GameHeader().debuggerOff = 0;
-        GameHeader().layerMode = false;
+        saved_header_ = GameHeader().debugger_off;
+        saved_layer_ = GameHeader().layer_mode;
+        saved_file_ = CommandLine_Options().profile_dump_file;
+        saved_period_ = CommandLine_Options().profile_dump_frames;
+        GameHeader().debugger_off = 0;
+        GameHeader().layer_mode = false;
     }
     void TearDown() override {
         profiler_free();
-        GameHeader().debuggerOff = saved_header_;
-        GameHeader().layerMode = saved_layer_;
-        CommandLine_Options().profileDumpFile = saved_file_;
-        CommandLine_Options().profileDumpFrames = saved_period_;
+        GameHeader().debugger_off = saved_header_;
+        GameHeader().layer_mode = saved_layer_;
+        CommandLine_Options().profile_dump_file = saved_file_;
+        CommandLine_Options().profile_dump_frames = saved_period_;
         SaveAreaTest::TearDown();
     }
     static void start_run(const char* dump_file, int32_t period) {
-        CommandLine_Options().profileDumpFile = dump_file;
-        CommandLine_Options().profileDumpFrames = period;
+        CommandLine_Options().profile_dump_file = dump_file;
+        CommandLine_Options().profile_dump_frames = period;
         profiler_run_start();
     }
     std::string dump_path() const { return save_ + "/prof.txt"; }
@@ -157,7 +157,7 @@ TEST_F(FrameProfilerTest, DebuggerRecordCarriesFramesTreeAndLogThenResets) {
 }
 
 TEST_F(FrameProfilerTest, DebuggerOffInTheGameDataRecordsNothing) {
-    GameHeader().debuggerOff = 1;
+    GameHeader().debugger_off = 1;
     start_run("prof.txt", 0);
     profiler_enable(true);
     profiler_begin_frame();

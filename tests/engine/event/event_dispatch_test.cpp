@@ -53,7 +53,7 @@ protected:
         g_reports.clear();
     }
     void TearDown() override {
-        CommandLine_Options().codeExecution = true;
+        CommandLine_Options().code_execution = true;
         g_code.compiled_call_stack = nullptr;
         profiler_free();
         RoomFlowTest::TearDown();
@@ -177,7 +177,7 @@ TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         g_firstStep = c.first;
         event_log().clear();
         seen().clear();
-        CommandLine_Options().codeExecution = c.code_runs;
+        CommandLine_Options().code_execution = c.code_runs;
         enter_outer_run();
         HandleStep(0);
         EXPECT_EQ(event_log(), c.log);
@@ -188,7 +188,7 @@ TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         else
             EXPECT_STREQ(error_last_text(), "");
         expect_outer_run_back();
-        CommandLine_Options().codeExecution = true;
+        CommandLine_Options().code_execution = true;
         g_event.run.pending_room = ROOM_NONE;
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);

@@ -104,9 +104,9 @@ TEST_F(ExternalCallTest, UnusableCallsYieldZeroWithoutEnteringTheRoutine) {
     const double before = calls();
     EXPECT_EQ(call(add, {1.0, 2.0, 3.0}).real, 0.0);
     EXPECT_EQ(call(99, {}).real, 0.0);
-    CommandLine_Options().extensionCallsOff = true;
+    CommandLine_Options().extension_calls_off = true;
     EXPECT_EQ(call(add, {1.0, 2.0}).real, 0.0);
-    CommandLine_Options().extensionCallsOff = false;
+    CommandLine_Options().extension_calls_off = false;
     EXPECT_EQ(calls(), before);
 }
 

@@ -60,7 +60,7 @@ TEST_F(FontBuiltinsTest, AddSpriteMapsEachFrameToTheCodeTableFromTheFirstCharact
     EXPECT_STREQ(Font_GetName(before), ("__newfont" + std::to_string(before)).c_str());
     CFontPV* f = Font_Get(before);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->spriteIndex, 0);
+    EXPECT_EQ(f->glyph_sprite, 0);
     EXPECT_EQ(f->get_line_height(), 7);
     for (int i = 0; i < 3; ++i) {
         const FontGlyph* g = f->find_glyph(uint16_t('A' + i));

@@ -30,12 +30,12 @@ TEST_F(PackedFontTest, EntryFieldsRoundTripThroughThePacker) {
     EXPECT_EQ(f->get_last(), 127);
     EXPECT_EQ(f->charset, 1);
     EXPECT_EQ(f->antialias, 3);  // stored as level + 1
-    EXPECT_EQ(f->spriteIndex, -1);
+    EXPECT_EQ(f->glyph_sprite, -1);
     EXPECT_EQ(f->pad, 0.0f);
-    ASSERT_TRUE(f->hasPage);
+    ASSERT_TRUE(f->has_page);
     EXPECT_EQ(f->page.source_w, 64);
-    EXPECT_EQ(f->bitmapWidth, 64);
-    EXPECT_EQ(f->bitmapHeight, 16);
+    EXPECT_EQ(f->bitmap_width, 64);
+    EXPECT_EQ(f->bitmap_height, 16);
     EXPECT_EQ(f->get_line_height(), 12);  // the tallest glyph
     EXPECT_EQ(f->get_texture_handle(), reinterpret_cast<intptr_t>(&f->page));
     ASSERT_EQ(f->glyphs.size(), 12u);
@@ -93,7 +93,7 @@ TEST(FontClear, AnEmptyFontHasTheResetValues) {
     EXPECT_EQ(f.get_size(), 12);
     EXPECT_EQ(f.get_first(), 32);
     EXPECT_EQ(f.get_last(), 128);
-    EXPECT_EQ(f.spriteIndex, -1);
+    EXPECT_EQ(f.glyph_sprite, -1);
     EXPECT_EQ(f.texture, -1);
     EXPECT_EQ(f.get_texture_handle(), -1);
     EXPECT_EQ(f.get_line_height(), 0);
@@ -117,7 +117,7 @@ TEST(FontSprite, InvalidSpriteGivesAnEmptyFont) {
     CFontPV f;
     f.create_from_sprite(12345, "0123", true, 1);
     EXPECT_TRUE(f.glyphs.empty());
-    EXPECT_EQ(f.spriteIndex, -1);
+    EXPECT_EQ(f.glyph_sprite, -1);
 }
 
 }  // namespace

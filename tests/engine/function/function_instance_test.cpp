@@ -317,11 +317,11 @@ namespace {
 
 TEST_F(InstanceBuiltinsTest, ObjectValueModeAnswersTheInstanceItself) {
     Build();
-    GameHeader().scriptObjectMode = true;
+    GameHeader().script_object_mode = true;
     const ScriptValue made = call(F_instance_create, {1, 2, 2});
     const ScriptValue found = call(F_instance_find, {0, 0});
     const ScriptValue none = call(F_instance_find, {0, 5});
-    GameHeader().scriptObjectMode = false;
+    GameHeader().script_object_mode = false;
     ASSERT_EQ(made.kind_of(), VALUE_OBJECT);
     EXPECT_EQ(made.object, static_cast<VQObjectBase*>(by_id(100003)));
     ASSERT_EQ(found.kind_of(), VALUE_OBJECT);

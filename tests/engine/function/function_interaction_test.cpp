@@ -172,8 +172,8 @@ TEST_F(InteractionTest, SdlKeyAndMouseEventsReachTheChecksOfTheStep) {
 TEST_F(InteractionTest, AClickWithinOneFrameReportsPressAndReleaseAndFiresBoth) {
     g_raised.clear();
     InputDispatchHooks hooks;
-    hooks.raiseAll = &RecordAll;
-    hooks.raiseUnderPointer = &RecordUnder;
+    hooks.raise_all = &RecordAll;
+    hooks.raise_under_pointer = &RecordUnder;
     input_dispatch_set_hooks(hooks);
     Button(SDL_BUTTON_RIGHT, true);
     Button(SDL_BUTTON_RIGHT, false);
@@ -203,8 +203,8 @@ TEST_F(InteractionTest, KeyMouseAndControllerEventsOfAFrameFireInOrder) {
 
     g_raised.clear();
     InputDispatchHooks hooks;
-    hooks.raiseAll = &RecordAll;
-    hooks.raiseUnderPointer = &RecordUnder;
+    hooks.raise_all = &RecordAll;
+    hooks.raise_under_pointer = &RecordUnder;
     input_dispatch_set_hooks(hooks);
     joystick_events_set_hooks({RecordAll, AnyObjects});
     joystick_events_reset();

@@ -71,8 +71,8 @@ TEST_F(ObjectBuiltinsTest, SetParentRefusesItselfMissingParentsAndCycles) {
     call(F_object_set_parent, {0, 2});  // obj_leaf already inherits from obj_base
     EXPECT_EQ(errors(),
               (Texts{"Setting a non-existing parent.", "Creating a cycle in the parent relation."}));
-    EXPECT_EQ(Object_Get(1)->parentIndex, 0);
-    EXPECT_EQ(Object_Get(0)->parentIndex, -100);
+    EXPECT_EQ(Object_Get(1)->parent_index, 0);
+    EXPECT_EQ(Object_Get(0)->parent_index, -100);
 }
 
 TEST_F(ObjectBuiltinsTest, SetParentMovesExistingInstancesToTheNewAncestorsLists) {

@@ -42,7 +42,7 @@ TEST_F(RoomResourceBuiltinsTest, NamesExistenceAndSimpleSetters) {
     EXPECT_TRUE(r->persistent);
     EXPECT_EQ(r->code_text, "x = 1");
     EXPECT_EQ(r->colour, 0x123456u);
-    EXPECT_FALSE(r->showColour);
+    EXPECT_FALSE(r->show_colour);
     EXPECT_EQ(r->flags & 1u, 1u);
     call(F_room_set_caption, {0, 5});  // not a string: no text
     EXPECT_EQ(r->caption, "");
@@ -63,21 +63,21 @@ TEST_F(RoomResourceBuiltinsTest, ViewAndBackgroundSlotsOutsideZeroToSevenAreIgno
     const RoomViewRecord& v = Room_Get(0)->views.at(7);
     EXPECT_TRUE(v.visible);
     // The view area keeps its fractions; the port and the rest are whole numbers.
-    EXPECT_EQ((std::vector<float>{v.xView, v.yView, v.wView, v.hView}),
+    EXPECT_EQ((std::vector<float>{v.x_view, v.y_view, v.w_view, v.h_view}),
               (std::vector<float>{10.5f, 20.25f, 240, 320}));
-    EXPECT_EQ((std::vector<int32_t>{v.xPort, v.yPort, v.wPort, v.hPort, v.hBorder, v.vBorder, v.hSpeed,
-                                    v.vSpeed, v.object}),
+    EXPECT_EQ((std::vector<int32_t>{v.x_port, v.y_port, v.w_port, v.h_port, v.h_border, v.v_border, v.h_speed,
+                                    v.v_speed, v.object}),
               (std::vector<int32_t>{1, 2, 480, 640, 32, 33, 4, 5, 0}));
     call(F_room_set_background, {0, 8, 1, 1, 0, 5, 6, 1, 1, 1, 2, 0.5});
     call(F_room_set_background, {0, 2, 1, 1, 0, 5.5, 6, 0, 1, 0.5, -0.25, 0.5});
     const RoomBackgroundRecord& b = Room_Get(0)->backgrounds.at(2);
-    EXPECT_TRUE(b.visible && b.foreground && !b.tileH && b.tileV);
+    EXPECT_TRUE(b.visible && b.foreground && !b.tile_h && b.tile_v);
     EXPECT_EQ(b.background, 0);
-    EXPECT_EQ((std::vector<float>{b.x, b.y, b.hSpeed, b.vSpeed}),
+    EXPECT_EQ((std::vector<float>{b.x, b.y, b.h_speed, b.v_speed}),
               (std::vector<float>{5.5f, 6, 0.5f, -0.25f}));
     EXPECT_EQ(b.alpha, 0.5f);
-    EXPECT_EQ(b.xScale, 1.0f);
-    EXPECT_EQ(b.yScale, 1.0f);
+    EXPECT_EQ(b.x_scale, 1.0f);
+    EXPECT_EQ(b.y_scale, 1.0f);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -100,8 +100,8 @@ TEST_F(RoomResourceBuiltinsTest, TilesCheckTheBackgroundFirstAndBuildTheAlphaWor
     for (const Case& c : {Case{0.5, 0x7FFFFFFF}, Case{2, 0xFFFFFFFF}, Case{-1, 0x00FFFFFF}}) {
         EXPECT_GT(real(F_room_tile_add_ext, {1, 0, 0, 0, 4, 4, 0, 0, 0, 2, 3, c.alpha}), id);
         EXPECT_EQ(Room_Get(1)->tiles.back().colour, c.word) << c.alpha;
-        EXPECT_EQ(Room_Get(1)->tiles.back().xScale, 2.0f);
-        EXPECT_EQ(Room_Get(1)->tiles.back().yScale, 3.0f);
+        EXPECT_EQ(Room_Get(1)->tiles.back().x_scale, 2.0f);
+        EXPECT_EQ(Room_Get(1)->tiles.back().y_scale, 3.0f);
     }
     call(F_room_tile_clear, {1});
     EXPECT_TRUE(Room_Get(1)->tiles.empty());

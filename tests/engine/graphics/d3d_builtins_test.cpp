@@ -99,7 +99,7 @@ TEST(D3dRegistrationTest, TheWholeTableHoldsEveryNameOfTheGroupOnce) {
         const std::vector<std::string> names = r.order;
         Function_Free();
         GameHeader_Clear();
-        GameHeader().layerMode = layer;
+        GameHeader().layer_mode = layer;
         InitPVLFunctions();
         for (const std::string& name : names) EXPECT_EQ(Occurrences(name.c_str()), 1) << name;
         Function_Free();

@@ -72,7 +72,7 @@ TEST_F(VertexAndModelRegistration, EachFamilyJoinsItsGroupWithItsCounts) {
 }
 
 TEST_F(VertexAndModelRegistration, TheLayerFormatHasNoD3dPrimitivesButKeepsVertexBuffers) {
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     InitPVLFunctions();
     EXPECT_EQ(IndexOf("d3d_draw_block"), -1);
     EXPECT_EQ(IndexOf("d3d_model_create"), -1);

@@ -199,9 +199,9 @@ protected:
         WindowViewsTest::TearDown();
     }
     static void Mouse(int device, int x, int y) {
-        g_io.input.state.rawX[device] = x;
-        g_io.input.state.rawY[device] = y;
-        if (device == 0) g_io.input.state.mouseX = x, g_io.input.state.mouseY = y;
+        g_io.input.state.raw_x[device] = x;
+        g_io.input.state.raw_y[device] = y;
+        if (device == 0) g_io.input.state.mouse_x = x, g_io.input.state.mouse_y = y;
     }
     InputState saved_input_;
 };

@@ -20,11 +20,11 @@ class PlayTraceSoundTest : public soundtest::AudioSystemTest {
 protected:
     void SetUp() override {
         path_ = std::filesystem::temp_directory_path() / ("play_trace_sound_" + std::to_string(::getpid()));
-        CommandLine_Options().traceFile = path_.string();
+        CommandLine_Options().trace_file = path_.string();
     }
     void TearDown() override {
         PlayHarness_Finish();
-        CommandLine_Options().traceFile.clear();
+        CommandLine_Options().trace_file.clear();
         std::filesystem::remove(path_);
         AudioSystemTest::TearDown();
     }

@@ -30,7 +30,7 @@ protected:
         g_now = 1000000;
         g_waits.clear();
         CommandLine_Options().headless = false;
-        CommandLine_Options().alternateSyncMethod = false;
+        CommandLine_Options().alternate_sync_method = false;
         pacing_set_clock(&kClock);
     }
     void TearDown() override {

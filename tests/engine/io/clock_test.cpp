@@ -32,7 +32,7 @@ TEST(Clock, SleepWakesNoEarlierThanAsked) {
 }
 
 TEST(Clock, TheTimedPartOfAWaitNeverExceedsTheWait) {
-    const int32_t saved = CommandLine_Options().sleepMargin;
+    const int32_t saved = CommandLine_Options().sleep_margin;
     const struct {
         int32_t margin;
         int64_t wait, timed;
@@ -41,10 +41,10 @@ TEST(Clock, TheTimedPartOfAWaitNeverExceedsTheWait) {
         {-300, 0, 0},      {-1, 5000000, 3000000}, {2, 9000000, 2998000},
     };
     for (const auto& c : cases) {
-        CommandLine_Options().sleepMargin = c.margin;
+        CommandLine_Options().sleep_margin = c.margin;
         EXPECT_EQ(sleep_timed_part_us(c.wait), c.timed) << c.margin << " " << c.wait;
     }
-    CommandLine_Options().sleepMargin = saved;
+    CommandLine_Options().sleep_margin = saved;
 }
 
 TEST(Clock, PriorityTable) {

@@ -54,14 +54,14 @@ TEST(GamepadRecord, DeadZoneScalesAxisValues) {
     pad.Update(buttons, axes);
     EXPECT_FLOAT_EQ(pad.AxisValue(1), 0.6f);
     EXPECT_FLOAT_EQ(pad.AxisValue(1 | 32768), -0.6f);
-    pad.axisDeadzone = 0.2f;
+    pad.axis_deadzone = 0.2f;
     EXPECT_FLOAT_EQ(pad.AxisValue(0), 0.0f);
     EXPECT_FLOAT_EQ(pad.AxisValue(1), 0.5f);
     EXPECT_FLOAT_EQ(pad.AxisValue(2), -0.5f);
     EXPECT_FLOAT_EQ(pad.AxisValue(2 | 32768), 0.5f);
     EXPECT_FLOAT_EQ(pad.AxisValue(9), 0.0f);
     EXPECT_FLOAT_EQ(pad.AxisValue(-1), 0.0f);
-    pad.axisDeadzone = 1.0f;
+    pad.axis_deadzone = 1.0f;
     EXPECT_FLOAT_EQ(pad.AxisValue(3), 1.0f);
     EXPECT_FLOAT_EQ(pad.AxisValue(2), 0.0f);
 }
@@ -100,13 +100,13 @@ protected:
         g_errors.clear();
         gamepad_set_event_poster(&RecordPost);
         gamepad_set_error_reporter(&RecordError);
-        CommandLine_Options().noDirectInput = false;
+        CommandLine_Options().no_direct_input = false;
     }
     void TearDown() override {
         gamepad_shutdown();
         gamepad_set_event_poster(nullptr);
         gamepad_set_error_reporter(nullptr);
-        CommandLine_Options().noDirectInput = false;
+        CommandLine_Options().no_direct_input = false;
     }
 };
 
@@ -117,7 +117,7 @@ TEST_F(GamepadTableTest, SlotCountDependsOnDirectInput) {
     directinput_init();
     EXPECT_EQ(gamepad_get_device_count(), 12.0);
     gamepad_shutdown();
-    CommandLine_Options().noDirectInput = true;
+    CommandLine_Options().no_direct_input = true;
     directinput_init();
     EXPECT_EQ(gamepad_get_device_count(), 4.0);
 }
@@ -133,8 +133,8 @@ TEST_F(GamepadTableTest, RangeErrorsKeepTheOldSettings) {
     EXPECT_EQ(g_errors, (std::vector<std::string>{"Button threshold is outside the accepted range",
                                                   "Axis dead zone is outside the accepted range"}));
     gamepad_set_vibration(1, 2.0f, -1.0f);
-    EXPECT_EQ(gamepad_slot(1)->vibrationLeft, 1.0f);
-    EXPECT_EQ(gamepad_slot(1)->vibrationRight, 0.0f);
+    EXPECT_EQ(gamepad_slot(1)->vibration_left, 1.0f);
+    EXPECT_EQ(gamepad_slot(1)->vibration_right, 0.0f);
     EXPECT_STREQ(gamepad_get_description(99), "");
 }
 

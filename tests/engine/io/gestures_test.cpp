@@ -49,18 +49,18 @@ protected:
         gesture_reset();
         g_raised.clear();
         InputDispatchHooks hooks;
-        hooks.raiseAll = [](int type, int subtype) {
+        hooks.raise_all = [](int type, int subtype) {
             if (type == kGestureEventType) g_raised.push_back({subtype - 64, -1, EventData()});
         };
         // Instance 7 is under every point and wants the drag events; instance 9 wants the pinch
         // in and rotating events only.
-        hooks.instancesUnder = [](int, int, int, int subtype, std::vector<int32_t>* ids) {
+        hooks.instances_under = [](int, int, int, int subtype, std::vector<int32_t>* ids) {
             if (subtype >= kGestureDragStart && subtype <= kGestureFlick && ids->empty()) ids->push_back(7);
             if ((subtype == kGesturePinchIn || subtype == kGestureRotating) &&
                 std::find(ids->begin(), ids->end(), 9) == ids->end())
                 ids->push_back(9);
         };
-        hooks.performOnInstance = [](int32_t id, int, int subtype) {
+        hooks.perform_on_instance = [](int32_t id, int, int subtype) {
             g_raised.push_back({subtype, id, EventData()});
         };
         input_dispatch_set_hooks(hooks);

@@ -29,8 +29,8 @@ protected:
         ResetInput();
         g_raised.clear();
         InputDispatchHooks hooks;
-        hooks.raiseAll = &RaiseAll;
-        hooks.raiseUnderPointer = &RaiseUnderPointer;
+        hooks.raise_all = &RaiseAll;
+        hooks.raise_under_pointer = &RaiseUnderPointer;
         input_dispatch_set_hooks(hooks);
     }
     void TearDown() override {

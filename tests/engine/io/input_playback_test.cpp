@@ -83,7 +83,8 @@ void StartInput(const std::string& command_line) {
     IO_End();
     ParseCommandLine(command_line.c_str());
     const CommandLineOptions options = CommandLine_Options();
-    ResetInput(options.record, options.playback, options.record ? options.recordFile : options.playbackFile);
+    ResetInput(options.record, options.playback,
+               options.record ? options.record_file : options.playback_file);
 }
 
 class InputPlaybackTest : public ::testing::Test {
@@ -144,12 +145,12 @@ void ShipStep(CInstance* self, CInstance*) {
     }
     if (IO_MouseWheelUp(0)) *self->get_slot(kWheel) = self->get_slot(kWheel)->real + 1;
     if (IO_MouseButtonDown(1, 0)) {
-        self->x = float(g_io.input.state.mouseX);
-        self->y = float(g_io.input.state.mouseY);
+        self->x = float(g_io.input.state.mouse_x);
+        self->y = float(g_io.input.state.mouse_y);
     }
     if (IO_MouseButtonDown(1, 1)) {
-        self->x = float(g_io.input.state.rawX[1]);
-        self->y = float(g_io.input.state.rawY[1]);
+        self->x = float(g_io.input.state.raw_x[1]);
+        self->y = float(g_io.input.state.raw_y[1]);
     }
     if (IO_MouseButtonPressed(1, 2)) *self->get_slot(kPresses) = self->get_slot(kPresses)->real + 1;
     if (IO_KeyPressed(90) || IO_MouseButtonReleased(1, 2)) {

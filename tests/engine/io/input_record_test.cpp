@@ -124,7 +124,7 @@ TEST_F(InputRecordTest, FingersOnTheOtherDevicesAreRecordedAndPlayedBack) {
         recorded.push_back(StepBytes());
     }
     IO_End();
-    ASSERT_EQ(g_io.input.state.rawX[2], 7);
+    ASSERT_EQ(g_io.input.state.raw_x[2], 7);
     // Only device 0 was touched in the first step: its record is a plain one.
     EXPECT_EQ(recorded[0].size(), kInputRecordSize);
     EXPECT_EQ(recorded[1].size(), kInputStepMaxSize);
@@ -138,31 +138,31 @@ TEST_F(InputRecordTest, FingersOnTheOtherDevicesAreRecordedAndPlayedBack) {
         IO_Step();
         EXPECT_EQ(StepBytes(), recorded[i]) << "step " << i;
     }
-    EXPECT_EQ(g_io.input.state.rawX[1], 320);
-    EXPECT_EQ(g_io.input.state.rawY[2], 600);
+    EXPECT_EQ(g_io.input.state.raw_x[1], 320);
+    EXPECT_EQ(g_io.input.state.raw_y[2], 600);
     EXPECT_TRUE(IO_MouseButtonDown(1, 2));
     EXPECT_FALSE(IO_MouseButtonDown(1, 1));
     // The typed text does not show the mark.
-    EXPECT_EQ(g_io.input.state.typedText[kTypedTextMaxUnits], 0);
+    EXPECT_EQ(g_io.input.state.typed_text[kTypedTextMaxUnits], 0);
 }
 
 TEST_F(InputRecordTest, PlainRecordsPlayWithTheOtherDevicesAtTheOrigin) {
     InputState state{};
-    state.buttonDown[kMouseButtonCount] = 1;  // device 1, button 1
-    state.rawX[1] = 55;                       // not in a plain record
+    state.button_down[kMouseButtonCount] = 1;  // device 1, button 1
+    state.raw_x[1] = 55;                       // not in a plain record
     std::vector<uint8_t> first(kInputRecordSize), second(kInputRecordSize);
     Input_EncodeRecord(state, first.data());
-    state.buttonDown[kMouseButtonCount] = 0;
-    state.keyDown[65] = 1;
+    state.button_down[kMouseButtonCount] = 0;
+    state.key_down[65] = 1;
     Input_EncodeRecord(state, second.data());
     WriteFile({first, second});
 
     ResetInput(false, true, path_.string());
-    g_io.input.state.rawX[1] = g_io.input.state.rawY[4] = 9;
+    g_io.input.state.raw_x[1] = g_io.input.state.raw_y[4] = 9;
     IO_Step();
     EXPECT_TRUE(IO_MouseButtonDown(1, 1));
-    EXPECT_EQ(g_io.input.state.rawX[1], 0);
-    EXPECT_EQ(g_io.input.state.rawY[4], 0);
+    EXPECT_EQ(g_io.input.state.raw_x[1], 0);
+    EXPECT_EQ(g_io.input.state.raw_y[4], 0);
     IO_Step();
     EXPECT_FALSE(IO_MouseButtonDown(1, 1));
     EXPECT_TRUE(IO_KeyDown(65));
@@ -170,8 +170,8 @@ TEST_F(InputRecordTest, PlainRecordsPlayWithTheOtherDevicesAtTheOrigin) {
 
 TEST_F(InputRecordTest, AMarkedStepCutShortIsNotApplied) {
     InputState state{};
-    state.keyDown[65] = 1;
-    state.rawX[3] = 12;
+    state.key_down[65] = 1;
+    state.raw_x[3] = 12;
     std::vector<uint8_t> step(kInputStepMaxSize);
     ASSERT_EQ(Input_EncodeStep(state, step.data()), kInputStepMaxSize);
     step.resize(kInputRecordSize + 8);
@@ -179,18 +179,18 @@ TEST_F(InputRecordTest, AMarkedStepCutShortIsNotApplied) {
     ResetInput(false, true, path_.string());
     IO_Step();
     EXPECT_FALSE(IO_KeyDown(65));
-    EXPECT_EQ(g_io.input.state.rawX[3], 0);
+    EXPECT_EQ(g_io.input.state.raw_x[3], 0);
 }
 
 TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {
     InputState state{};
-    state.lastChar = 0x1234;
-    state.typedText[0] = 'A';
-    state.lastKey = 0x01020304;
-    state.keyDown[65] = 1;
-    state.keyPressed[66] = 1;
-    state.buttonReleased[29] = 1;
-    state.mouseY = -2;
+    state.last_char = 0x1234;
+    state.typed_text[0] = 'A';
+    state.last_key = 0x01020304;
+    state.key_down[65] = 1;
+    state.key_pressed[66] = 1;
+    state.button_released[29] = 1;
+    state.mouse_y = -2;
     Record r;
     Input_EncodeRecord(state, r.data());
     EXPECT_EQ(r[0], 0x34);
@@ -207,11 +207,11 @@ TEST_F(InputRecordTest, RecordLayoutPlacesFieldsAtTheirOffsets) {
 
 TEST_F(InputRecordTest, ShortLastRecordEndsPlaybackWithHeldKeysKept) {
     InputState state{};
-    state.keyDown[65] = state.keyPressed[65] = 1;
+    state.key_down[65] = state.key_pressed[65] = 1;
     Record full;
     Input_EncodeRecord(state, full.data());
-    state.keyDown[65] = 0;
-    state.keyReleased[65] = 1;
+    state.key_down[65] = 0;
+    state.key_released[65] = 1;
     Record second;
     Input_EncodeRecord(state, second.data());
     {
@@ -257,7 +257,7 @@ TEST_F(InputRecordTest, PlaybackWinsOverRecording) {
     IO_End();
     options.record = true;
     options.playback = true;
-    options.playbackFile = path_.string();
+    options.playback_file = path_.string();
     IO_Init();
     EXPECT_TRUE(IO_IsPlayingBack());
     EXPECT_FALSE(IO_IsRecording());

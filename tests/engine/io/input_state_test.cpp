@@ -109,8 +109,8 @@ TEST_F(InputStateTest, MouseButtonAndWheelEdges) {
     EXPECT_TRUE(IO_MouseButtonDown(2, 0));
     EXPECT_TRUE(IO_MouseWheelUp(0));
     EXPECT_EQ(IO_MouseCurrentButton(0), 2);
-    EXPECT_EQ(g_io.input.state.mouseX, 33);
-    EXPECT_EQ(g_io.input.state.mouseY, 44);
+    EXPECT_EQ(g_io.input.state.mouse_x, 33);
+    EXPECT_EQ(g_io.input.state.mouse_y, 44);
     IO_Step();
     EXPECT_FALSE(IO_MouseButtonPressed(2, 0));
     EXPECT_TRUE(IO_MouseButtonDown(2, 0));

@@ -13,9 +13,9 @@ inline void ResetInput(bool record = false, bool playback = false, const std::st
     IO_End();
     CommandLineOptions& options = CommandLine_Options();
     options.record = record;
-    options.recordFile = record ? file : "";
+    options.record_file = record ? file : "";
     options.playback = playback;
-    options.playbackFile = playback ? file : "";
+    options.playback_file = playback ? file : "";
     std::memset(&g_io.input.state, 0, sizeof g_io.input.state);
     std::memset(g_io.input.message_pointers, 0, sizeof g_io.input.message_pointers);
     pending_input_reset();

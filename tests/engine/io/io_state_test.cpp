@@ -24,7 +24,7 @@ TEST(IoStateReset, ReleasesWhatTheRecordHoldsAndStartsAfresh) {
     const int32_t map = ds_map_alloc_slot(4);
     const int32_t id = post_async_result_releasing(map, ASYNC_EVENT_HTTP, remember_release, 7)->id;
     IO_SetLastKey(65);
-    g_io.input.state.keyDown[65] = 1;
+    g_io.input.state.key_down[65] = 1;
     gesture_settings().drag_time = 1;
 
     released_resource = -1;
@@ -37,7 +37,7 @@ TEST(IoStateReset, ReleasesWhatTheRecordHoldsAndStartsAfresh) {
     EXPECT_EQ(IO_VirtualKeyCount(), 0);
     EXPECT_FALSE(IO_KeyDown(65));
     EXPECT_EQ(IO_GetLastKey(), 0);
-    EXPECT_EQ(g_io.input.pending.lastKey, 0);
+    EXPECT_EQ(g_io.input.pending.last_key, 0);
     EXPECT_TRUE(g_io.input.pending.resynchronise);
     EXPECT_EQ(gesture_settings().drag_time, GestureSettings{}.drag_time);
     EXPECT_EQ(async_request_peek_id(), 0);

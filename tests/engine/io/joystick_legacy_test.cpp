@@ -142,9 +142,9 @@ TEST_F(LegacyJoystick, NoEventsWithoutObjectsOrWithDirectInputOff) {
     dispatch_joystick_events();  // the flag is kept from the first pass
     EXPECT_TRUE(g_raised.empty());
     joystick_events_reset();
-    CommandLine_Options().noDirectInput = true;
+    CommandLine_Options().no_direct_input = true;
     dispatch_joystick_events();
-    CommandLine_Options().noDirectInput = false;
+    CommandLine_Options().no_direct_input = false;
     EXPECT_TRUE(g_raised.empty());
     EXPECT_EQ(joystick_exists(1), 1.0);
 }

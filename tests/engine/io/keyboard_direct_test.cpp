@@ -57,7 +57,7 @@ TEST_F(KeyboardDirect, NumLockFollowsTheRequest) {
 TEST_F(KeyboardDirect, WaitsReturnWhenHeadless) {
     // Other tests in the process may have made a window: headless must end the waits regardless.
     CommandLine_Options().headless = true;
-    g_io.input.pending.lastKey = 7;
+    g_io.input.pending.last_key = 7;
     keyboard_wait();
     EXPECT_EQ(IO_GetLastKey(), 0);
     mouse_wait();

@@ -120,8 +120,8 @@ TEST_F(TouchInputTest, FingersTakeTheLowestFreeDeviceAndLiftingFreesIt) {
     ExpectDevice(1, {true, true, false, PixelX(0.5f), PixelY(0.25f)}, "two down");
     ExpectDevice(2, {false, false, false, 0, 0}, "two down");
     // The first finger is the mouse as well.
-    EXPECT_EQ(g_io.input.state.mouseX, ax);
-    EXPECT_EQ(g_io.input.state.mouseY, ay);
+    EXPECT_EQ(g_io.input.state.mouse_x, ax);
+    EXPECT_EQ(g_io.input.state.mouse_y, ay);
     EXPECT_TRUE(IO_MouseButtonDown(1, 0));
 
     Finger(SDL_FINGERMOTION, 11, 0.75f, 0.75f);
@@ -213,7 +213,7 @@ TEST_F(TouchInputTest, DeviceZeroBelongsToWhicheverCameFirst) {
     Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     MouseMotion(20, 30);
     Step();
-    EXPECT_EQ(g_io.input.state.rawX[0], 20);
+    EXPECT_EQ(g_io.input.state.raw_x[0], 20);
     EXPECT_TRUE(IO_MouseButtonReleased(1, 0));
 }
 
@@ -247,7 +247,7 @@ TEST_F(TouchInputTest, TwoFingersPinchWithTheirScales) {
     g_pinch_codes.clear();
     gesture_reset();
     InputDispatchHooks hooks;
-    hooks.raiseAll = [](int type, int subtype) {
+    hooks.raise_all = [](int type, int subtype) {
         const int code = subtype - 64;
         if (type != kGestureEventType || code < kGesturePinchStart) return;
         std::map<std::string, double> data;

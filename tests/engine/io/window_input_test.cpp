@@ -99,7 +99,7 @@ protected:
     }
     void TearDown() override {
         g_game_window = saved_;
-        GameOptions_Get().altEnter = true;
+        GameOptions_Get().alt_enter = true;
     }
     GameWindow saved_;
 };
@@ -121,13 +121,13 @@ TEST_F(AltEnterTest, SwitchesFullScreenOnlyWhenAllowedAndOnlyForAltEnter) {
     for (const Case& c : cases) {
         g_game_window.full_screen = false;
         g_game_window.resize_countdown = 0;
-        GameOptions_Get().altEnter = c.allowed;
+        GameOptions_Get().alt_enter = c.allowed;
         IO_HandleWindowEvent(c.event, nullptr);
         EXPECT_EQ(g_game_window.full_screen, c.full_screen) << c.name;
         EXPECT_EQ(g_game_window.resize_countdown, c.full_screen ? 1 : 0) << c.name;
     }
     // A second Alt+Enter goes back to the window.
-    GameOptions_Get().altEnter = true;
+    GameOptions_Get().alt_enter = true;
     IO_HandleWindowEvent(KeyDown(SDLK_RETURN, KMOD_LALT), nullptr);
     IO_HandleWindowEvent(KeyDown(SDLK_RETURN, KMOD_LALT), nullptr);
     EXPECT_FALSE(g_game_window.full_screen);

@@ -66,8 +66,8 @@ protected:
         RoomFlowTest::SetUp();
         hits().clear();
         seen_x().clear();
-        GameOptions_Get().spatialCollisions = false;
-        GameOptions_Get().oldBoundingBoxes = false;
+        GameOptions_Get().spatial_collisions = false;
+        GameOptions_Get().old_bounding_boxes = false;
         // An opaque 8 x 8 square with its origin at the top left.
         SpriteResource s;
         s.name = "spr_square";
@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         RoomFlowTest::TearDown();
         spatial_index_reset();
-        GameOptions_Get().spatialCollisions = false;
+        GameOptions_Get().spatial_collisions = false;
         Sprite_Reset();
         hits().clear();
     }
@@ -165,7 +165,7 @@ TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
 class DestroyedInThePass : public CollisionPassTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
-    GameOptions_Get().spatialCollisions = GetParam();
+    GameOptions_Get().spatial_collisions = GetParam();
     square("obj_target");
     square("obj_hitter");
     on(0, EV_COLLISION, 1, RecordHitAndDie);
@@ -187,7 +187,7 @@ TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
 
 // Destroyed by the first event of its own pair: its own event of that pair does not run.
 TEST_P(DestroyedInThePass, TakesNoEventOfItsOwnPairEither) {
-    GameOptions_Get().spatialCollisions = GetParam();
+    GameOptions_Get().spatial_collisions = GetParam();
     square("obj_shot");
     square("obj_enemy");
     on(0, EV_COLLISION, 1, RecordHitAndDestroyOther);
@@ -256,7 +256,7 @@ TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
     ASSERT_GT(by_list.size(), 20u);
 
     hits().clear();
-    GameOptions_Get().spatialCollisions = true;
+    GameOptions_Get().spatial_collisions = true;
     rtree_rebuild();
     for (CInstance* i : active()) rtree_mark_moved(i);
     HandleCollision();
@@ -361,11 +361,11 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
     for (int q = 0; q < 100; ++q) {
         const float x = float(coordinate(random)), y = float(coordinate(random));
         for (int32_t target : {TARGET_ALL, 1}) {
-            GameOptions_Get().spatialCollisions = true;
+            GameOptions_Get().spatial_collisions = true;
             CInstance* by_index =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_line = find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
-            GameOptions_Get().spatialCollisions = false;
+            GameOptions_Get().spatial_collisions = false;
             CInstance* by_list =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_list_line =
@@ -377,7 +377,7 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
             }
         }
     }
-    GameOptions_Get().spatialCollisions = true;
+    GameOptions_Get().spatial_collisions = true;
     // 251 deletions since the last purge: the tree is rebuilt from the survivors.
     int n = 0;
     for (CInstance* i : active())

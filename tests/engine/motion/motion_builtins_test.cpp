@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        GameOptions_Get().spatialCollisions = false;
+        GameOptions_Get().spatial_collisions = false;
         register_motion_functions({Function_Add});
         auto s = std::make_unique<CSprite>();
         s->width = s->height = 8;

@@ -29,8 +29,8 @@ protected:
         Sprite_Reset();
     }
     static void SetModes(bool spatial, bool old_boxes) {
-        GameOptions_Get().spatialCollisions = spatial;
-        GameOptions_Get().oldBoundingBoxes = old_boxes;
+        GameOptions_Get().spatial_collisions = spatial;
+        GameOptions_Get().old_bounding_boxes = old_boxes;
     }
     // A sprite of w x h frames with the box 0..w-1, 0..h-1 and the origin; no masks.
     static int32_t BoxSprite(int32_t w, int32_t h, int32_t ox, int32_t oy) {

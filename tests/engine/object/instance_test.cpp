@@ -52,7 +52,7 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     // is set either way.
     for (const bool spatial : {true, false}) {
         SCOPED_TRACE(spatial ? "spatial index" : "pair list");
-        GameOptions_Get().spatialCollisions = spatial;
+        GameOptions_Get().spatial_collisions = spatial;
         i.set_position(0, 0);
         i.set_image_xscale(1);
         Compute_BoundingBox(&i, false);
@@ -67,7 +67,7 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
         EXPECT_TRUE(i.bbox_dirty);
     }
-    GameOptions_Get().spatialCollisions = false;
+    GameOptions_Get().spatial_collisions = false;
     g_object.instances.bbox_changed = saved;
     i.set_alarm(12, 5);
     EXPECT_EQ(i.get_alarm(12), -1);

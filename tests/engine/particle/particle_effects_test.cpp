@@ -149,7 +149,7 @@ protected:
     void SetUp() override {
         EffectTest::SetUp();
         Function_Free();
-        register_particle_functions({Function_Add, GameHeader().layerMode});
+        register_particle_functions({Function_Add, GameHeader().layer_mode});
         register_action_functions({Function_Add});
         reports_.clear();
         previous_ = error_set_report_handler([](const char* text, bool) { reports_.push_back(text); });
@@ -186,9 +186,9 @@ TEST_F(ParticleBuiltinsTest, RegistersEveryNameWithTwinsSharingARoutine) {
     }
     // The three layer placements exist only for games of the layer room model.
     for (const bool layer_mode : {false, true}) {
-        GameHeader().layerMode = layer_mode;
+        GameHeader().layer_mode = layer_mode;
         Function_Free();
-        register_particle_functions({Function_Add, GameHeader().layerMode});
+        register_particle_functions({Function_Add, GameHeader().layer_mode});
         int32_t names = 0;
         for (int32_t k = 0; k < Function_Count(); ++k)
             names += std::strncmp(Function_Entry(k)->name, "part_", 5) == 0 ||
@@ -199,7 +199,7 @@ TEST_F(ParticleBuiltinsTest, RegistersEveryNameWithTwinsSharingARoutine) {
             EXPECT_EQ(Function_Find(name, &i), layer_mode) << name;
         }
     }
-    GameHeader().layerMode = false;
+    GameHeader().layer_mode = false;
 }
 
 TEST_F(ParticleBuiltinsTest, ScriptsDriveTypesSystemsAndEmitters) {

@@ -222,7 +222,7 @@ TEST_F(CameraFollowTest, AnUpdateScriptReplacesFollowingAndAMissingTargetStays) 
 }
 
 TEST_F(CameraFollowTest, InTheLayerModelAVisibleViewMovesItsCameraBeforeTheDraw) {
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     const double id =
         call_real(F_camera_create_view, {0.0, 0.0, 100.0, 300.0, 0.0, 100000.0, -1.0, -1.0, 10.0, 0.0});
     call_builtin(F_view_set_camera, {1.0, id});
@@ -230,7 +230,7 @@ TEST_F(CameraFollowTest, InTheLayerModelAVisibleViewMovesItsCameraBeforeTheDraw)
     Run_Room->flags |= 1;
     ship_->x = 150;
     update_views(Run_Room);
-    GameHeader().layerMode = false;
+    GameHeader().layer_mode = false;
     EXPECT_EQ(call_real(F_camera_get_view_x, {id}), 60) << "the ship 10 pixels inside the right border";
     EXPECT_EQ(Run_Room->view_state[1].xview, 0) << "the legacy rectangle is left alone";
 }

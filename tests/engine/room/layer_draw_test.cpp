@@ -33,16 +33,16 @@ class LayerDrawTest : public RoomDrawTest {
 protected:
     void TearDown() override {
         RoomDrawTest::TearDown();
-        GameHeader().layerMode = false;
-        GameHeader().gameSpeed = 0;  // read from a layer-format header
+        GameHeader().layer_mode = false;
+        GameHeader().game_speed = 0;  // read from a layer-format header
         camera_manager_reset();
     }
     // Loads the packed game, then takes the layer model as loading a layer-format game does. A game
     // packed in the layer format has it from the first pass over its header already.
     void LoadLayerGame() {
-        GameHeader().layerMode = project_.header.majorVersion >= 2;
+        GameHeader().layer_mode = project_.header.majorVersion >= 2;
         Load(false);
-        GameHeader().layerMode = true;
+        GameHeader().layer_mode = true;
         camera_manager_reset();
         camera_create_default();
         start_game();
@@ -339,7 +339,7 @@ TEST_F(LayerDrawTest, ParticleSystemsDrawOnTheirLayersAndLeaveWithTheRoom) {
     Particle_Init();
     Particle_CreateShapeTextures();
     Function_Free();
-    register_particle_functions({Function_Add, GameHeader().layerMode});
+    register_particle_functions({Function_Add, GameHeader().layer_mode});
 
     // A square of 16 x 16 pixels about each particle.
     const auto square = [](int32_t colour) {

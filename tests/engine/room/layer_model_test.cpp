@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override {
         RoomFlowTest::TearDown();
-        GameHeader().layerMode = false;
+        GameHeader().layer_mode = false;
         g_room.layers = saved_;
     }
     RoomLayer Layer(const std::string& name, int32_t id, int32_t type, int32_t depth) {
@@ -231,7 +231,7 @@ TEST_F(LayerRoomTest, InstancesJoinTheirLayersAndFollowDepthChanges) {
     place(0, 1, 20);
     r.layers[3].instances = {100000, 100001};
     Load(false);
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     start_game();
     CInstance* a = InstanceStore::find(100000);
     ASSERT_NE(a, nullptr);
@@ -286,7 +286,7 @@ TEST_F(LayerRoomTest, APersistentRoomComesBackWithItsLayersAsTheyWere) {
     r.layers[3].instances = {100000};
     room("rm_other");
     Load(false);
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     start_game();
     auto* map = static_cast<CTilemapElement*>(room_find_layer_by_id(Run_Room, 5)->first);
     map->cells[0] = 0x10000004;
@@ -335,7 +335,7 @@ TEST_F(LayerRoomTest, LayersScrollAndTheirSpritesAnimateOncePerFrame) {
     assets.sprites = {per_second, per_frame};
     r.layers = {assets};
     Load(false);
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     Timer_SetFps(60);
     start_game();
     CRoomLayer* layer = room_find_layer_by_id(Run_Room, 1);

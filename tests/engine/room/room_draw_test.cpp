@@ -347,8 +347,8 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
          [] { application_surface_request_resize(240, 320); }},
         {"the copy turned off", [] { application_surface_draw_enable(false); },
          [] { application_surface_draw_enable(true); }},
-        {"a room that does not clear", [] { Run_Room->showColour = false; },
-         [] { Run_Room->showColour = true; }},
+        {"a room that does not clear", [] { Run_Room->show_colour = false; },
+         [] { Run_Room->show_colour = true; }},
     };
     DrawRoom();
     ASSERT_TRUE(g_graphics.application_surface.direct);

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        GameOptions_Get().spatialCollisions = false;
+        GameOptions_Get().spatial_collisions = false;
         reports().clear();
         previous_ = error_set_report_handler(Capture);
         auto s = std::make_unique<CSprite>();

@@ -34,7 +34,7 @@ protected:
         g_waits.clear();
         g_steps = 0;
         CommandLine_Options().headless = false;
-        CommandLine_Options().alternateSyncMethod = false;
+        CommandLine_Options().alternate_sync_method = false;
         pacing_set_clock(&kFakeClock);
     }
     void TearDown() override {
@@ -103,11 +103,11 @@ TEST_F(FramePacingTest, ASlowStepShortensTheNextWaitAndAnOverrunSkipsIt) {
 
 TEST_F(FramePacingTest, TheAlternateSyncMethodNeverWaits) {
     StartRoom(30);
-    CommandLine_Options().alternateSyncMethod = true;
+    CommandLine_Options().alternate_sync_method = true;
     for (int i = 0; i < 10; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 10);
     for (int64_t wait : g_waits) EXPECT_EQ(wait, 0);
-    CommandLine_Options().alternateSyncMethod = false;
+    CommandLine_Options().alternate_sync_method = false;
 }
 
 TEST_F(FramePacingTest, AHeadlessRunWaitsLikeAWindowedOne) {

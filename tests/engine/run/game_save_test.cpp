@@ -151,7 +151,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
 }
 
 TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     Room_Get(g_room.life.room_index)->flags = Run_Room->flags = 0x5;
     CRoomLayer* front = room_create_layer(Run_Room, -10, "front");
     CRoomLayer* back = room_create_layer(Run_Room, 20, "back");
@@ -218,7 +218,7 @@ TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
     EXPECT_EQ(loaded->update_script, 5);
     EXPECT_EQ(std::memcmp(loaded->view_proj, view_proj, sizeof view_proj), 0);
     camera_manager_reset();
-    GameHeader().layerMode = false;
+    GameHeader().layer_mode = false;
 }
 
 TEST_F(GameSaveTest, TheFrameStepAppliesAQueuedLoadBeforeItsPasses) {
@@ -306,7 +306,7 @@ TEST_F(GameSaveTest, AHostileSavedGameFailsItsLoadAndTheGameGoesOn) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 8u) << "the kept hostile saved game could not be read";
     // It carries this game's id, so that the reader goes on to the room's layers.
-    const int32_t id = GameHeader().gameId;
+    const int32_t id = GameHeader().game_id;
     std::memcpy(&bytes[4], &id, 4);
     ScratchSaveArea::write_file(area.save + "/hostile.sav", bytes);
     a_->x = 5;

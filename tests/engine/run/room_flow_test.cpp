@@ -425,7 +425,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     room("rm_c");
     place(0, 0);
     Load();
-    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
     g_event.run.running = 1;
     EXPECT_EQ(run_main_tick(), 1);
     EXPECT_EQ(Run_Room->speed, 1);
@@ -446,7 +446,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     g_event.run.pending_room = ROOM_GAME_END;
     run_main_tick();
     EXPECT_EQ(g_event.run.running, 0);
-    CommandLine_Options().alternateSyncMethod = false;
+    CommandLine_Options().alternate_sync_method = false;
 }
 
 }  // namespace
@@ -464,8 +464,8 @@ TEST_F(RoomFlowTest, RoomsMadeWhileTheGameRunsKeepTheirOwnRecords) {
     place(1, 0);
     Load();
     // Gravity keeps its fraction.
-    EXPECT_FLOAT_EQ(Room_Get(0)->gravityX, 9.8f);
-    EXPECT_FLOAT_EQ(Room_Get(0)->gravityY, -0.5f);
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravity_x, 9.8f);
+    EXPECT_FLOAT_EQ(Room_Get(0)->gravity_y, -0.5f);
     const int32_t added = room_add_direct();
     EXPECT_EQ(added, 2);
     EXPECT_STREQ(Room_GetName(added), "__newroom2");
@@ -597,13 +597,13 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     draw_set_alpha_direct(0.5);
     blend_mode_set_preset(1);
     d3d_set_fog_direct(true, 0xFF, 10, 100);
-    window_set_cursor_direct(GameOptions_Get().showCursor ? -1 : 0);
-    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    window_set_cursor_direct(GameOptions_Get().show_cursor ? -1 : 0);
+    CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
     g_event.run.running = 1;
     g_event.run.pending_room = ROOM_RESTART;
     run_main_tick();
     g_event.run.running = 0;
-    CommandLine_Options().alternateSyncMethod = false;
+    CommandLine_Options().alternate_sync_method = false;
     EXPECT_EQ(text_get_font(), -1);
     EXPECT_EQ(text_get_halign(), 0);
     EXPECT_EQ(text_get_valign(), 0);
@@ -614,7 +614,7 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);
     EXPECT_FALSE(g_graphics.draw_state.fog_enabled);
     // The game's cursor: the arrow, or none when the game options hide it.
-    EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().showCursor ? 0 : -1);
+    EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().show_cursor ? 0 : -1);
     EXPECT_EQ(g_room.life.room_index, 0);
 }
 
@@ -693,7 +693,7 @@ TEST_F(RoomFlowTest, AHeadlessRunEndsAlsoWhenARoomWithCreationCodeIsEnteredLater
     place(1, 0);
     Load(false);
     CommandLine_Options().headless = true;
-    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
     g_event.run.running = 0;
     Run_Start();
     EXPECT_EQ(g_event.run.running, 1);
@@ -702,7 +702,7 @@ TEST_F(RoomFlowTest, AHeadlessRunEndsAlsoWhenARoomWithCreationCodeIsEnteredLater
     EXPECT_EQ(event_log(), (Log{"7.4@obj_a:100000", "room code"}));
     EXPECT_EQ(g_event.run.running, 0);
     CommandLine_Options().headless = false;
-    CommandLine_Options().alternateSyncMethod = false;
+    CommandLine_Options().alternate_sync_method = false;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(BuiltinRegistration, AFreedTableIsFilledAgain) {
 }
 
 TEST_F(BuiltinRegistration, TheLayerModelLeavesTheD3dSetOut) {
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     InitPVLFunctions();
     int32_t number = -1;
     EXPECT_FALSE(Function_Find("d3d_set_fog", &number));

@@ -242,7 +242,7 @@ protected:
 
     // Loads the program in one format and runs its last script on an instance; "result | error".
     std::string run(const Program& p, bool old) {
-        GameHeader().newBytecode = !old;
+        GameHeader().new_bytecode = !old;
         if (!old) {
             // As the descriptor's names set them up (an older-format load leaves the list in use).
             Variable_NamesInit(8, 8);
@@ -376,7 +376,7 @@ ChunkBuilder old_code(const std::vector<std::pair<std::string, std::vector<uint3
 }
 
 TEST_F(OldBytecodeGame, BadOlderBytecodeIsRefusedBeforeAnythingRuns) {
-    GameHeader().newBytecode = false;
+    GameHeader().new_bytecode = false;
     const std::vector<uint32_t> fine = {0xC00F0001, 0x9F0F0000};  // push.e 1, popz
     struct Bad {
         std::vector<uint32_t> words;
@@ -437,7 +437,7 @@ TEST_F(OldBytecodeGame, BadOlderBytecodeIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(OldBytecodeGame, AnEntryListedTwiceRunsUnderBothIndices) {
-    GameHeader().newBytecode = false;
+    GameHeader().new_bytecode = false;
     // push.d 2.5 (old numbering: push), ret.d (old 0x9D).
     ChunkBuilder code("CODE");
     const size_t list = code.PointerList(2);

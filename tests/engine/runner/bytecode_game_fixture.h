@@ -21,11 +21,11 @@ protected:
         ExecTest::SetUp();
         builtin_variables_init();
         Code_SetCompiledFunctions(nullptr, 0);
-        saved_ = GameHeader().newBytecode;
-        GameHeader().newBytecode = true;
+        saved_ = GameHeader().new_bytecode;
+        GameHeader().new_bytecode = true;
     }
     void TearDown() override {
-        GameHeader().newBytecode = saved_;
+        GameHeader().new_bytecode = saved_;
         Code_Reset();
         ExecTest::TearDown();
     }

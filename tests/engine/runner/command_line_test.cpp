@@ -38,16 +38,16 @@ TEST_F(CommandLine, QuotedGamePathMakesLaterDebugIgnored) {
     ParseCommandLine("skyward -game \"/my games/shooter.dat\" -debug");
     ASSERT_NE(GameFilePath_Get(), nullptr);
     EXPECT_STREQ(GameFilePath_Get(), "/my games/shooter.dat");
-    EXPECT_FALSE(CommandLine_Options().debugMode);
-    EXPECT_EQ(CommandLine_Options().debugFlags, 0u);
+    EXPECT_FALSE(CommandLine_Options().debug_mode);
+    EXPECT_EQ(CommandLine_Options().debug_flags, 0u);
     EXPECT_EQ(Tokens(), (std::vector<std::string>{"skyward", "-game", "/my games/shooter.dat", "-debug"}));
 }
 
 TEST_F(CommandLine, DebugBeforeTheGamePathCounts) {
     ParseCommandLine("skyward -debug -game \"/my games/shooter.dat\" -audiodebug");
-    EXPECT_TRUE(CommandLine_Options().debugMode);
-    EXPECT_TRUE(CommandLine_Options().physicsDebugAsserts);
-    EXPECT_EQ(CommandLine_Options().debugFlags, 2u + 16u);
+    EXPECT_TRUE(CommandLine_Options().debug_mode);
+    EXPECT_TRUE(CommandLine_Options().physics_debug_asserts);
+    EXPECT_EQ(CommandLine_Options().debug_flags, 2u + 16u);
     EXPECT_STREQ(GameFilePath_Get(), "/my games/shooter.dat");
 }
 
@@ -56,17 +56,17 @@ TEST_F(CommandLine, OptionsWithValues) {
         "x -exit \"/back/home.dat\" -dir d -record rec.bin -output out.txt -debugoutput dbg.txt "
         "-profiledump prof.txt 120 -sleepmargin 4 -unknown -headless");
     const CommandLineOptions& o = CommandLine_Options();
-    EXPECT_EQ(o.exitPath, "/back/home.dat");
-    EXPECT_EQ(o.dirPath, "d");
+    EXPECT_EQ(o.exit_path, "/back/home.dat");
+    EXPECT_EQ(o.dir_path, "d");
     EXPECT_TRUE(o.record);
-    EXPECT_EQ(o.recordFile, "rec.bin");
-    EXPECT_EQ(o.outputFile, "out.txt");
-    EXPECT_TRUE(o.debugOutput);
-    EXPECT_EQ(o.debugOutputFile, "dbg.txt");
-    EXPECT_EQ(o.profileDumpFile, "prof.txt");
-    EXPECT_EQ(o.profileDumpFrames, 120);
-    EXPECT_EQ(o.sleepMargin, 4);
-    EXPECT_TRUE(o.sleepMarginGiven);
+    EXPECT_EQ(o.record_file, "rec.bin");
+    EXPECT_EQ(o.output_file, "out.txt");
+    EXPECT_TRUE(o.debug_output);
+    EXPECT_EQ(o.debug_output_file, "dbg.txt");
+    EXPECT_EQ(o.profile_dump_file, "prof.txt");
+    EXPECT_EQ(o.profile_dump_frames, 120);
+    EXPECT_EQ(o.sleep_margin, 4);
+    EXPECT_TRUE(o.sleep_margin_given);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(CommandLine_TokenCount(), 18u);
 }
@@ -88,15 +88,15 @@ TEST_F(CommandLine, TheDebuggerLinkAndItsPingAreOffUnlessGivenAPortInRange) {
     for (const auto& c : cases) {
         Reset();
         ParseCommandLine(c.line);
-        EXPECT_EQ(CommandLine_Options().debuggerPort, c.port) << c.line;
-        EXPECT_EQ(CommandLine_Options().debuggerPingPort, c.ping) << c.line;
-        EXPECT_EQ(CommandLine_Options().debuggerPingAddress, c.address) << c.line;
+        EXPECT_EQ(CommandLine_Options().debugger_port, c.port) << c.line;
+        EXPECT_EQ(CommandLine_Options().debugger_ping_port, c.ping) << c.line;
+        EXPECT_EQ(CommandLine_Options().debugger_ping_address, c.address) << c.line;
     }
 }
 
 TEST_F(CommandLine, SleepMarginThatIsNoNumberGivesZero) {
     ParseCommandLine("x -sleepmargin fast");
-    EXPECT_EQ(CommandLine_Options().sleepMargin, 0);
+    EXPECT_EQ(CommandLine_Options().sleep_margin, 0);
 }
 
 TEST_F(CommandLine, FlagsAndTheirResets) {
@@ -104,18 +104,18 @@ TEST_F(CommandLine, FlagsAndTheirResets) {
         "x -trace -ext -noerrors -oldexec -noaudio -inawindow -software -intel -networkdebug "
         "-vanillaGFX -compresstextures -manualvsync -nodirectinput -playback in.bin -novb");
     CommandLineOptions& o = CommandLine_Options();
-    EXPECT_TRUE(o.traceMode && o.extensionCallsOff && !o.showErrorDialogs && !o.codeExecution && !o.audio &&
-                o.windowedOnly && o.softwareVertexProcessing && o.intelWorkarounds && o.networkDebug &&
-                o.vanillaGraphics && o.compressTextures && o.manualVsync && o.alternateSyncMethod &&
-                o.noDirectInput && o.playback && o.noVertexBuffers);
-    EXPECT_EQ(o.playbackFile, "in.bin");
+    EXPECT_TRUE(o.trace_mode && o.extension_calls_off && !o.show_error_dialogs && !o.code_execution &&
+                !o.audio && o.windowed_only && o.software_vertex_processing && o.intel_workarounds &&
+                o.network_debug && o.vanilla_graphics && o.compress_textures && o.manual_vsync &&
+                o.alternate_sync_method && o.no_direct_input && o.playback && o.no_vertex_buffers);
+    EXPECT_EQ(o.playback_file, "in.bin");
     EXPECT_EQ(vertex_buffer_method, 2);
 
     // A new parse resets the per-run switches and keeps the rest.
     ParseCommandLine("x");
-    EXPECT_FALSE(o.extensionCallsOff || o.playback || o.windowedOnly);
-    EXPECT_TRUE(o.codeExecution && o.audio);
-    EXPECT_TRUE(o.traceMode);
+    EXPECT_FALSE(o.extension_calls_off || o.playback || o.windowed_only);
+    EXPECT_TRUE(o.code_execution && o.audio);
+    EXPECT_TRUE(o.trace_mode);
     EXPECT_EQ(Tokens(), (std::vector<std::string>{"x"}));
 
     // An absent text resets the switches and leaves the token list alone.
@@ -136,7 +136,7 @@ TEST_F(CommandLine, LaunchTextWithoutSchemeAndSlash) {
     };
     for (const auto& c : cases) {
         ParseCommandLine(c.line);
-        EXPECT_EQ(CommandLine_Options().launchText, c.text) << c.line;
+        EXPECT_EQ(CommandLine_Options().launch_text, c.text) << c.line;
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(CommandLine, OptionsMissingTheirValueChangeNothing) {
     ParseCommandLine("x -game   ");
     EXPECT_EQ(GameFilePath_Get(), nullptr);
     ParseCommandLine("x -sleepmargin");
-    EXPECT_FALSE(CommandLine_Options().sleepMarginGiven);
+    EXPECT_FALSE(CommandLine_Options().sleep_margin_given);
 }
 
 TEST_F(CommandLine, TokenListAndTokenLengthAreBounded) {

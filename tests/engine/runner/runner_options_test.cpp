@@ -28,8 +28,8 @@ TEST_F(RunnerOptions, WindowsSectionSetsTheRunnerSettings) {
     Read("[Windows]\nCreateTexturesOnDemand=1\nVertexBufferMethod=2\nAlternateSyncMethod=1\nSleepMargin=3\n");
     EXPECT_TRUE(texture_create_on_demand);
     EXPECT_EQ(vertex_buffer_method, 2);
-    EXPECT_TRUE(CommandLine_Options().alternateSyncMethod);
-    EXPECT_EQ(CommandLine_Options().sleepMargin, 3);
+    EXPECT_TRUE(CommandLine_Options().alternate_sync_method);
+    EXPECT_EQ(CommandLine_Options().sleep_margin, 3);
 }
 
 TEST_F(RunnerOptions, MissingOrOddValuesLeaveSettingsAlone) {
@@ -39,19 +39,19 @@ TEST_F(RunnerOptions, MissingOrOddValuesLeaveSettingsAlone) {
         "[Windows]\nVertexBufferMethod=7\nSleepMargin=-5\nCreateTexturesOnDemand=\"\"\n[Other]"
         "\nAlternateSyncMethod=1\n");
     EXPECT_EQ(vertex_buffer_method, 1);
-    EXPECT_EQ(CommandLine_Options().sleepMargin, 0);
+    EXPECT_EQ(CommandLine_Options().sleep_margin, 0);
     EXPECT_TRUE(texture_create_on_demand);  // an empty value is no value
-    EXPECT_FALSE(CommandLine_Options().alternateSyncMethod);
+    EXPECT_FALSE(CommandLine_Options().alternate_sync_method);
     Options_ReadIniWindows(nullptr);
-    EXPECT_EQ(CommandLine_Options().sleepMargin, 0);
+    EXPECT_EQ(CommandLine_Options().sleep_margin, 0);
 }
 
 TEST_F(RunnerOptions, CommandLineOptionsWin) {
     ParseCommandLine("x -multivb -sleepmargin 7 -manualvsync");
     Read("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=0\nSleepMargin=3\n");
     EXPECT_EQ(vertex_buffer_method, 1);
-    EXPECT_TRUE(CommandLine_Options().alternateSyncMethod);
-    EXPECT_EQ(CommandLine_Options().sleepMargin, 7);
+    EXPECT_TRUE(CommandLine_Options().alternate_sync_method);
+    EXPECT_EQ(CommandLine_Options().sleep_margin, 7);
 }
 
 }  // namespace

@@ -101,17 +101,17 @@ TEST(Startup, OptionsIniIsReadFromBesideTheExecutable) {
     std::fclose(file);
     ParseCommandLine("");
     Orientation_Settings() = OrientationSettings{};
-    Orientation_Settings().landscapeFlipped = false;
+    Orientation_Settings().landscape_flipped = false;
     const std::vector<uint8_t> bytes = PackGame(OnePackageGame());
     RunnerLoadGame(DescriptorOf(bytes));
     std::remove(ini.c_str());
-    EXPECT_TRUE(CommandLine_Options().debugMode);
+    EXPECT_TRUE(CommandLine_Options().debug_mode);
     EXPECT_TRUE(Orientation_Settings().portrait);
     EXPECT_FALSE(Orientation_Settings().landscape);
-    EXPECT_FALSE(Orientation_Settings().landscapeFlipped);  // absent key: unchanged
+    EXPECT_FALSE(Orientation_Settings().landscape_flipped);  // absent key: unchanged
     EXPECT_STREQ(GameFilePath_Get(), ExecutablePath_Get());
     GameData_Unload();
-    CommandLine_Options().debugMode = false;
+    CommandLine_Options().debug_mode = false;
 }
 
 void NoEvent(CInstance*, CInstance*) {}
@@ -150,7 +150,7 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 }
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
-    CommandLine_Options().alternateSyncMethod = true;  // no waiting in the pass
+    CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
     g_event.run.running = 1;
     g_event.run.pending_room = ROOM_ABORT;
     run_main_tick();
@@ -162,7 +162,7 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
     end_game();  // the restart entered the first room of whatever game is loaded
     g_event.run.running = 0;
-    CommandLine_Options().alternateSyncMethod = false;
+    CommandLine_Options().alternate_sync_method = false;
 }
 
 // The early start releases the particle systems while the header still names the layer model, so
@@ -171,7 +171,7 @@ TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader)
     CRoom room;
     CRoom* const before = Run_Room;
     Run_Room = &room;
-    GameHeader().layerMode = true;
+    GameHeader().layer_mode = true;
     const int32_t system = part_system_create_direct(-1, false);
     const int32_t element = ParticleSystem_Get(system)->element_id;
     ASSERT_NE(room_find_element(&room, element), nullptr);
@@ -179,7 +179,7 @@ TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader)
     ASSERT_TRUE(Startup_EarlyInit());
     EXPECT_EQ(room_find_element(&room, element), nullptr) << "the released system left its element behind";
     EXPECT_FALSE(part_system_exists_direct(system));
-    EXPECT_FALSE(GameHeader().layerMode);
+    EXPECT_FALSE(GameHeader().layer_mode);
     Run_Room = before;
 }
 

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         instances_.clear();
-        GameHeader().scriptObjectMode = false;
+        GameHeader().script_object_mode = false;
         g_code.script_object_mode = false;
         JS_ExceptionReset();
         JS_FreeObjects();
@@ -48,7 +48,7 @@ protected:
 
     // What the game header does when the data's mode bit is set.
     static void FullMode() {
-        GameHeader().scriptObjectMode = true;
+        GameHeader().script_object_mode = true;
         g_code.script_object_mode = true;
         JS_InitGlobalObjects();
     }

@@ -89,7 +89,7 @@ protected:
     void TearDown() override {
         JsRuntimeTest::TearDown();
         global_object_free();
-        GameHeader().scriptObjectMode = false;
+        GameHeader().script_object_mode = false;
         g_code.script_object_mode = false;
         Audio_Shutdown();  // the loaded sound assets
     }
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
     ASSERT_TRUE(Load(0x894 | kFullMode));
-    EXPECT_TRUE(GameHeader().scriptObjectMode);
+    EXPECT_TRUE(GameHeader().script_object_mode);
     EXPECT_TRUE(g_code.script_object_mode);
     for (const char* name : {"Function", "Object", "Array", "String", "Math", "Boolean", "Error", "TypeError",
                              "Number", "Date", "RegExp", "JSON", "parseInt", "pv", "global"}) {
@@ -133,7 +133,7 @@ TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
 
 TEST_F(JsStartupTest, WithoutTheModeNothingIsBuilt) {
     ASSERT_TRUE(Load(0x894));
-    EXPECT_FALSE(GameHeader().scriptObjectMode);
+    EXPECT_FALSE(GameHeader().script_object_mode);
     EXPECT_FALSE(g_code.script_object_mode);
     for (const char* name : {"resource", "Date", "RegExp", "Object", "pv"})
         EXPECT_EQ(GlobalEntry(name), nullptr) << name;

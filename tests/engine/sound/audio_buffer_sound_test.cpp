@@ -73,8 +73,8 @@ TEST_F(BufferSoundTest, LengthFollowsFormatLayoutAndRate) {
         EXPECT_DOUBLE_EQ(audio_sound_length_direct(id), c.seconds)
             << c.type << " " << c.layout << " " << c.rate;
         ALint channels = 0, bits = 0;
-        alGetBufferi(Audio_GetSound(id)->alBuffer, AL_CHANNELS, &channels);
-        alGetBufferi(Audio_GetSound(id)->alBuffer, AL_BITS, &bits);
+        alGetBufferi(Audio_GetSound(id)->al_buffer, AL_CHANNELS, &channels);
+        alGetBufferi(Audio_GetSound(id)->al_buffer, AL_BITS, &bits);
         EXPECT_EQ(channels, c.layout == 1 ? 2 : 1);
         EXPECT_EQ(bits, c.type == 4 ? 16 : 8);
         int voice = audio_play_sound_direct(id, 0, false);
@@ -129,7 +129,7 @@ TEST_F(BufferSoundTest, HeldBufferCannotBeDeletedUntilTheSoundIsFreed) {
 TEST_F(BufferSoundTest, PlayQueueReportsEveryBufferInOrder) {
     int queue = audio_create_play_queue_direct(1, 500, 0);
     ASSERT_EQ(queue, kSoundIdQueueBase);
-    EXPECT_EQ(Audio_GetSound(queue)->sampleRate, 1000u);
+    EXPECT_EQ(Audio_GetSound(queue)->sample_rate, 1000u);
     int handles[3] = {FilledBuffer(100), FilledBuffer(100), FilledBuffer(100)};
     int voice = -1;
     for (int handle : handles) {
@@ -176,7 +176,7 @@ TEST_F(BufferSoundTest, QueueArgumentsAreChecked) {
     EXPECT_EQ(audio_create_play_queue_direct(9, 8000, 0), -1);
     EXPECT_EQ(g_reports.size(), 2u);
     int queue = audio_create_play_queue_direct(4, 96000, 0);
-    EXPECT_EQ(Audio_GetSound(queue)->sampleRate, 48000u);
+    EXPECT_EQ(Audio_GetSound(queue)->sample_rate, 48000u);
     EXPECT_EQ(audio_queue_sound_direct(queue, 12345, 0, 0), -1);
     EXPECT_EQ(audio_queue_sound_direct(kSoundIdQueueBase + 9, FilledBuffer(10), 0, 0), -1);
 }
@@ -185,7 +185,7 @@ class AudioStreamFileTest : public SaveAreaTest {
 protected:
     void TearDown() override {
         hardware_.Quit();
-        if (Audio_State().backEnd == &hardware_) Audio_State().backEnd = nullptr;
+        if (Audio_State().back_end == &hardware_) Audio_State().back_end = nullptr;
         Audio_SetNewAudioSelected(false);
         SaveAreaTest::TearDown();
     }
@@ -207,9 +207,9 @@ TEST_F(AudioStreamFileTest, SaveAreaFileComesBeforeTheBundle) {
     ASSERT_EQ(id, kSoundIdStreamBase);
     CSoundAsset* stream = Audio_GetSound(id);
     EXPECT_TRUE(stream->streamed);
-    EXPECT_EQ(read_file(stream->streamPath), "save");
+    EXPECT_EQ(read_file(stream->stream_path), "save");
     int other = audio_create_stream_direct("only_bundle.ogg");
-    EXPECT_EQ(read_file(Audio_GetSound(other)->streamPath), "bundle");
+    EXPECT_EQ(read_file(Audio_GetSound(other)->stream_path), "bundle");
     EXPECT_EQ(audio_create_stream_direct("missing.ogg"), -1);
     EXPECT_EQ(audio_create_stream_direct("../../../etc/passwd"), -1);
     // Not Ogg data: asking for its length or playing it does no harm.

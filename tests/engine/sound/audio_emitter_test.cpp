@@ -49,7 +49,7 @@ TEST_F(AudioEmitterTest, VoiceOnEmitterFollowsItAndTakesItsFalloff) {
     int id = audio_play_sound_on_direct(e, 0, true, 0);
     CAudioVoice* voice = Audio_GetVoice(id);
     ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(voice->listenerMask, 4u);
+    EXPECT_EQ(voice->listener_mask, 4u);
     ALuint source = Audio_VoiceSource(voice);
     ALfloat value = 0;
     alGetSourcef(source, AL_REFERENCE_DISTANCE, &value);
@@ -88,7 +88,7 @@ TEST_F(AudioEmitterTest, FreeingSoftStopsItsVoices) {
     int id = audio_play_sound_on_direct(e, 0, true, 0);
     CAudioVoice* voice = Audio_GetVoice(id);
     audio_emitter_free_direct(e);
-    EXPECT_EQ(voice->stopCountdown, 1);
+    EXPECT_EQ(voice->stop_countdown, 1);
     Audio_Tick();
     Audio_Tick();
     EXPECT_FALSE(voice->active);

@@ -28,9 +28,9 @@ TEST_F(AudioGroupTest, SoundOfAnUnloadedGroupDoesNotPlay) {
     b.sounds[2].group = 1;
     Start(b);
     ASSERT_EQ(AudioGroup_Table().size(), 2u);
-    EXPECT_EQ(AudioGroup_Table()[1]->soundCount, 2);
+    EXPECT_EQ(AudioGroup_Table()[1]->sound_count, 2);
     EXPECT_EQ(AudioGroup_Table()[1]->sounds.size(), 2u);
-    EXPECT_EQ(Audio_GetSound(1)->waveData, nullptr);
+    EXPECT_EQ(Audio_GetSound(1)->wave_data, nullptr);
     EXPECT_EQ(audio_play_sound_direct(1, 0, false), -1);
     EXPECT_EQ(audio_play_sound_at_direct(1, 0, 0, 0, 100, 1000, 1, false, 0), 0);
     EXPECT_GT(audio_play_sound_direct(0, 0, false), 0);

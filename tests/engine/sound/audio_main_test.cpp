@@ -40,15 +40,15 @@ TEST_F(AudioChunkTest, SondEntriesRoundTrip) {
     EXPECT_EQ(s.assets[1], nullptr);
     EXPECT_EQ(audio_asset_name(1), nullptr);
     EXPECT_STREQ(audio_asset_name(0), "snd_shot");
-    EXPECT_EQ(s.assets[0]->fileName, "shot.wav");
+    EXPECT_EQ(s.assets[0]->file_name, "shot.wav");
     EXPECT_FLOAT_EQ(s.assets[0]->gain, 0.5f);
     EXPECT_FLOAT_EQ(s.assets[0]->pitch, 1.0f);
-    EXPECT_EQ(s.assets[0]->audoIndex, 1);
-    EXPECT_EQ(s.assets[0]->alBuffer, 0u);
+    EXPECT_EQ(s.assets[0]->audo_index, 1);
+    EXPECT_EQ(s.assets[0]->al_buffer, 0u);
     EXPECT_FLOAT_EQ(s.assets[0]->length, -1.0f);
     EXPECT_FALSE(s.assets[0]->IsCompressedAudio());
     EXPECT_TRUE(s.assets[2]->streamed);
-    EXPECT_EQ(s.assets[2]->audioGroup, 3);
+    EXPECT_EQ(s.assets[2]->audio_group, 3);
     EXPECT_EQ(audio_asset_find_by_name("snd_music"), 2);
     EXPECT_EQ(audio_asset_find_by_name("SND_MUSIC"), -1);
 }
@@ -58,12 +58,12 @@ TEST_F(AudioChunkTest, WavesAttachAndGroupsFallBackToZeroWithoutAgrp) {
     ASSERT_TRUE(LoadSond(b, b.sondLength));
     ASSERT_TRUE(Audio_WAVs(b.bytes.data() + b.audo, b.audoLength, b.bytes.data(), b.bytes.size(), 0));
     CSoundAsset* shot = Audio_State().assets[0];
-    ASSERT_NE(shot->waveData, nullptr);
+    ASSERT_NE(shot->wave_data, nullptr);
     EXPECT_EQ(shot->WaveSize(), MakeWav(20).size());
     EXPECT_EQ(0, std::memcmp(shot->WaveBytes(), "RIFF", 4));
     // No AGRP groups: the sound of group 3 is put in group 0 and gets its data.
-    EXPECT_EQ(Audio_State().assets[2]->audioGroup, 0);
-    EXPECT_NE(Audio_State().assets[2]->waveData, nullptr);
+    EXPECT_EQ(Audio_State().assets[2]->audio_group, 0);
+    EXPECT_NE(Audio_State().assets[2]->wave_data, nullptr);
 }
 
 TEST_F(AudioChunkTest, SoundKindsSetTheFlags) {
@@ -78,7 +78,7 @@ TEST_F(AudioChunkTest, SoundKindsSetTheFlags) {
         SoundAsset_SetKind(sound, c.kind);
         EXPECT_EQ(sound.streamed, c.streamed) << c.kind;
         EXPECT_EQ(sound.compressed, c.compressed) << c.kind;
-        EXPECT_EQ(sound.decodeOnLoad, c.decode) << c.kind;
+        EXPECT_EQ(sound.decode_on_load, c.decode) << c.kind;
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(AudioChunkTest, RefusesAudoEntryRunningPastTheEnd) {
     ContainerBuilder::Patch(bad.bytes, entry, 0x7FFFFFFFu);
     EXPECT_FALSE(
         Audio_WAVs(bad.bytes.data() + bad.audo, bad.audoLength, bad.bytes.data(), bad.bytes.size(), 0));
-    EXPECT_EQ(Audio_State().assets[0]->waveData, nullptr);
+    EXPECT_EQ(Audio_State().assets[0]->wave_data, nullptr);
     EXPECT_FALSE(Audio_WAVs(b.bytes.data() + b.audo, 7, b.bytes.data(), b.bytes.size(), 0));
 }
 
@@ -125,7 +125,7 @@ TEST_F(AudioChunkTest, AudoIndexOutsideTheChunkLeavesNoData) {
     auto b = c.Build();
     ASSERT_TRUE(LoadSond(b, b.sondLength));
     ASSERT_TRUE(Audio_WAVs(b.bytes.data() + b.audo, b.audoLength, b.bytes.data(), b.bytes.size(), 0));
-    EXPECT_EQ(Audio_State().assets[0]->waveData, nullptr);
+    EXPECT_EQ(Audio_State().assets[0]->wave_data, nullptr);
 }
 
 TEST_F(AudioChunkTest, AgrpRoundTripAndRefusal) {
@@ -172,7 +172,7 @@ TEST_F(AudioAssetTest, IdsMapToTheirTables) {
 TEST_F(AudioAssetTest, WavSoundsArePreparedAndMeasured) {
     Start(Sounds(1, 4000));
     CSoundAsset* sound = Audio_State().assets[0];
-    EXPECT_NE(sound->alBuffer, 0u);
+    EXPECT_NE(sound->al_buffer, 0u);
     EXPECT_DOUBLE_EQ(audio_sound_length_direct(0), 0.5);
     EXPECT_FLOAT_EQ(sound->length, 0.5f);
     EXPECT_EQ(audio_sound_length_direct(7), -1);
@@ -182,7 +182,7 @@ TEST_F(AudioAssetTest, BrokenWavKeepsBufferZeroAndStartsNoVoice) {
     ContainerBuilder b = Sounds(1);
     b.audio[0] = {'R', 'I', 'F', 'F', 1, 2, 3};
     Start(b);
-    EXPECT_EQ(Audio_State().assets[0]->alBuffer, 0u);
+    EXPECT_EQ(Audio_State().assets[0]->al_buffer, 0u);
     int voice = audio_play_sound_direct(0, 0, false);
     EXPECT_GE(voice, 400001);
     EXPECT_FALSE(audio_is_playing_direct(voice));
@@ -206,8 +206,8 @@ TEST_P(MalformedWavTest, IsRefusedBeforeTheReader) {
     ContainerBuilder b = Sounds(2);
     b.audio[1] = image;
     Start(b);
-    EXPECT_NE(Audio_State().assets[0]->alBuffer, 0u);
-    EXPECT_EQ(Audio_State().assets[1]->alBuffer, 0u);
+    EXPECT_NE(Audio_State().assets[0]->al_buffer, 0u);
+    EXPECT_EQ(Audio_State().assets[1]->al_buffer, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, MalformedWavTest, ::testing::Values(0, 1, 2));

@@ -88,8 +88,8 @@ TEST(OggMemoryReaderTest, ALoopingStreamReturnsFromItsEndToItsStart) {
     std::vector<uint8_t> ogg = ToneOgg();
     ASSERT_FALSE(ogg.empty());
     CSoundAsset sound;
-    sound.compressedData = ogg.data();
-    sound.compressedSize = uint32_t(ogg.size());
+    sound.compressed_data = ogg.data();
+    sound.compressed_size = uint32_t(ogg.size());
     OggStreamThread thread;
 
     OggVorbis_File once{};
@@ -115,7 +115,7 @@ TEST(OggMemoryReaderTest, ALoopingStreamReturnsFromItsEndToItsStart) {
     // Past the loop end the tone starts again: sample 8000 is sample 0, not silence.
     EXPECT_EQ(all[8000], first[0]);
     EXPECT_EQ(all[8001], first[1]);
-    EXPECT_FALSE(thread.logHasText) << thread.log;
+    EXPECT_FALSE(thread.log_has_text) << thread.log;
 }
 
 TEST(OggMemoryReaderTest, GarbageDoesNotOpen) {
@@ -124,8 +124,8 @@ TEST(OggMemoryReaderTest, GarbageDoesNotOpen) {
     OggVorbis_File file;
     EXPECT_NE(ov_open_callbacks(&source, &file, nullptr, 0, kOggMemoryCallbacks), 0);
     CSoundAsset sound;
-    sound.compressedData = junk.data();
-    sound.compressedSize = uint32_t(junk.size());
+    sound.compressed_data = junk.data();
+    sound.compressed_size = uint32_t(junk.size());
     EXPECT_EQ(DecompressOgg(&sound), 0u);
 }
 
@@ -147,10 +147,10 @@ protected:
 TEST_F(CompressedAudioTest, DecodeOnLoadFillsOneBuffer) {
     Start(OggSound(103));
     CSoundAsset* sound = Audio_GetSound(0);
-    ASSERT_NE(sound->alBuffer, 0u);
+    ASSERT_NE(sound->al_buffer, 0u);
     ALint size = 0, frequency = 0;
-    alGetBufferi(sound->alBuffer, AL_SIZE, &size);
-    alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
+    alGetBufferi(sound->al_buffer, AL_SIZE, &size);
+    alGetBufferi(sound->al_buffer, AL_FREQUENCY, &frequency);
     EXPECT_EQ(size, 16000);
     EXPECT_EQ(frequency, 8000);
     EXPECT_DOUBLE_EQ(audio_sound_length_direct(0), 1.0);
@@ -161,11 +161,11 @@ TEST_F(CompressedAudioTest, StreamHeaderGivesLength) {
     Start(OggSound(102));
     CSoundAsset* sound = Audio_GetSound(0);
     EXPECT_TRUE(sound->compressed);
-    EXPECT_EQ(sound->alBuffer, 0u);
+    EXPECT_EQ(sound->al_buffer, 0u);
     EXPECT_DOUBLE_EQ(audio_sound_length_direct(0), 1.0);
-    EXPECT_EQ(sound->sampleRate, 8000u);
+    EXPECT_EQ(sound->sample_rate, 8000u);
     EXPECT_EQ(sound->channels, 1);
-    EXPECT_EQ(sound->totalSamples, 8000);
+    EXPECT_EQ(sound->total_samples, 8000);
 }
 
 TEST_F(CompressedAudioTest, PlaysOnAStreamThreadAndStopsCleanly) {
@@ -173,9 +173,9 @@ TEST_F(CompressedAudioTest, PlaysOnAStreamThreadAndStopsCleanly) {
     int id = audio_play_sound_direct(0, 0, true);
     CAudioVoice* voice = Audio_GetVoice(id);
     ASSERT_NE(voice, nullptr);
-    EXPECT_TRUE(voice->compressedAudio);
+    EXPECT_TRUE(voice->compressed_audio);
     EXPECT_TRUE(audio_is_playing_direct(id));
-    SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->sourceIndex);
+    SOggChannel* channel = Audio_OggPlayer().FindChannel(voice->source_index);
     ASSERT_NE(channel, nullptr);
     // The thread opens the stream and queues its buffers.
     ASSERT_TRUE(UpdateUntil("the stream thread to queue buffers", [&] {
@@ -184,9 +184,9 @@ TEST_F(CompressedAudioTest, PlaysOnAStreamThreadAndStopsCleanly) {
         return queued > 0;
     }));
     Audio_StopVoice(voice, true);
-    EXPECT_TRUE(voice->hardStopRequested);
+    EXPECT_TRUE(voice->hard_stop_requested);
     ASSERT_TRUE(UpdateUntil("the stopped voice to end", [&] { return !voice->active; }));
-    EXPECT_FALSE(Audio_OggPlayer().IsChannelActive(voice->sourceIndex));
+    EXPECT_FALSE(Audio_OggPlayer().IsChannelActive(voice->source_index));
 }
 
 TEST_F(CompressedAudioTest, OneShotStreamEndsAndFreesItsVoice) {

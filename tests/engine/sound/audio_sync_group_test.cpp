@@ -72,7 +72,7 @@ TEST_F(SyncGroupTest, FullGroupRefusesMoreMembers) {
     int group = audio_create_sync_group_direct(false);
     for (int i = 0; i < 32; ++i) ASSERT_EQ(audio_play_in_sync_group_direct(group, 0), i);
     EXPECT_EQ(audio_play_in_sync_group_direct(group, 0), -1);
-    EXPECT_EQ(SyncGroup_Get(group)->memberCount, 32);
+    EXPECT_EQ(SyncGroup_Get(group)->member_count, 32);
 }
 
 TEST_F(SyncGroupTest, InvalidGroupsAnswerNeutrally) {
@@ -86,7 +86,7 @@ TEST_F(SyncGroupTest, InvalidGroupsAnswerNeutrally) {
 TEST_F(SyncGroupTest, MemberThatCannotBeOpenedFailsTheGroup) {
     CSoundAsset* sound = Audio_GetSound(0);
     // Truncated Ogg data.
-    sound->compressedSize = 20;
+    sound->compressed_size = 20;
     int group = audio_create_sync_group_direct(true);
     ASSERT_EQ(audio_play_in_sync_group_direct(group, 0), 0);
     audio_start_sync_group_direct(group);

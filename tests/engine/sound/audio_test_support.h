@@ -35,13 +35,13 @@ protected:
     void TearDown() override {
         hardware_.Quit();
         // The fixture's back end goes with the fixture.
-        if (Audio_State().backEnd == &hardware_) Audio_State().backEnd = nullptr;
+        if (Audio_State().back_end == &hardware_) Audio_State().back_end = nullptr;
         for (CAudioEmitter* emitter : Audio_Emitters()) delete emitter;
         Audio_Emitters().clear();
         Audio_DestroyListener();
         AudioState& state = Audio_State();
-        state.nextVoiceId = kFirstVoiceId;
-        state.defaultListenerMask = 1;
+        state.next_voice_id = kFirstVoiceId;
+        state.default_listener_mask = 1;
         Audio_SetNewAudioSelected(false);
     }
 

@@ -63,7 +63,7 @@ TEST_F(AudioVoiceTest, FullTableRefusesEqualPriorityAndStealsLowest) {
     // The first voice of the lowest priority went.
     EXPECT_FALSE(audio_is_playing_direct(ids[5]));
     EXPECT_TRUE(audio_is_playing_direct(ids[9]));
-    EXPECT_EQ(Audio_GetVoice(stolen)->sourceIndex, 5);
+    EXPECT_EQ(Audio_GetVoice(stolen)->source_index, 5);
 }
 
 TEST_F(AudioVoiceTest, FinishedVoiceIsReusedBeforeANewOne) {
@@ -75,7 +75,7 @@ TEST_F(AudioVoiceTest, FinishedVoiceIsReusedBeforeANewOne) {
     alSourceStop(Audio_VoiceSource(Audio_GetVoice(second)));
     int next = audio_play_sound_direct(0, 0, false);
     EXPECT_EQ(Audio_State().voices.size(), 3u);
-    EXPECT_EQ(Audio_GetVoice(next)->sourceIndex, 1);
+    EXPECT_EQ(Audio_GetVoice(next)->source_index, 1);
 }
 
 TEST_F(AudioVoiceTest, SoftStopSilencesAtOnceAndStopsOnSecondUpdate) {
@@ -84,7 +84,7 @@ TEST_F(AudioVoiceTest, SoftStopSilencesAtOnceAndStopsOnSecondUpdate) {
     CAudioVoice* voice = Audio_GetVoice(id);
     audio_stop_sound_direct(0);
     EXPECT_FLOAT_EQ(SourceGain(voice), 0.0f);
-    EXPECT_EQ(voice->stopCountdown, 1);
+    EXPECT_EQ(voice->stop_countdown, 1);
     EXPECT_TRUE(audio_is_playing_direct(0));
     EXPECT_EQ(Audio_GetVoice(id), nullptr);  // in a countdown
     Audio_Tick();
@@ -102,18 +102,18 @@ TEST_F(AudioVoiceTest, SoundGainFadeAdvancesEachUpdateAndHoldsInRange) {
     Audio_SetStepRateSource([] { return 10; });  // 100 ms frames
     audio_sound_gain_direct(0, 0.0f, 1000);      // 10 frames
     CSoundAsset* sound = Audio_GetSound(0);
-    EXPECT_EQ(sound->fadeFrames, 10);
+    EXPECT_EQ(sound->fade_frames, 10);
     for (int frame = 1; frame <= 10; ++frame) {
         Audio_Tick();
         EXPECT_NEAR(sound->gain, 1.0f - 0.1f * frame, 1e-5) << frame;
         EXPECT_NEAR(SourceGain(voice), sound->gain, 1e-5);
     }
-    EXPECT_EQ(sound->fadeFrames, 0);
+    EXPECT_EQ(sound->fade_frames, 0);
     Audio_Tick();
     EXPECT_NEAR(sound->gain, 0.0f, 1e-5);
     // An overshooting fade is held at 1.
-    sound->fadeStep = 0.7f;
-    sound->fadeFrames = 3;
+    sound->fade_step = 0.7f;
+    sound->fade_frames = 3;
     for (int i = 0; i < 3; ++i) Audio_Tick();
     EXPECT_FLOAT_EQ(sound->gain, 1.0f);
 }
@@ -124,9 +124,9 @@ TEST_F(AudioVoiceTest, VoiceGainFadeAndFrameCount) {
     CAudioVoice* voice = Audio_GetVoice(id);
     Audio_SetStepRateSource([] { return 60; });
     audio_sound_gain_direct(id, 1.0f, 0);  // same gain, no fade: nothing
-    EXPECT_EQ(voice->fadeFrames, 0);
+    EXPECT_EQ(voice->fade_frames, 0);
     audio_sound_gain_direct(id, 0.5f, 1000);
-    EXPECT_EQ(voice->fadeFrames, 62);
+    EXPECT_EQ(voice->fade_frames, 62);
     Audio_Tick();
     EXPECT_NEAR(voice->gain, 1.0f - 0.5f / 62, 1e-6);
     audio_sound_gain_direct(id, -3.0f, 0);
@@ -196,7 +196,7 @@ TEST_F(AudioVoiceTest, ChannelCountRoundsUpToMultiplesOfFour) {
     for (const Case& c : cases) {
         audio_channel_num_direct(c.asked);
         EXPECT_EQ(Audio_State().sources.size(), c.sources) << c.asked;
-        EXPECT_EQ(Audio_State().maxVoices, int(c.sources));
+        EXPECT_EQ(Audio_State().max_voices, int(c.sources));
     }
     int old = audio_play_sound_direct(0, 0, true);
     audio_channel_num_direct(4);

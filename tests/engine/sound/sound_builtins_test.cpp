@@ -286,10 +286,10 @@ TEST_F(LegacySoundTest, SamplePlaysOnFourSourcesInTurn) {
     SoundHardwareSample* sample = hardware->Load(wav.data(), wav.size());
     ASSERT_NE(sample, nullptr);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(sample->nextSource, i % 4);
+        EXPECT_EQ(sample->next_source, i % 4);
         hardware->Play(sample, false);
     }
-    EXPECT_EQ(sample->nextSource, 1);
+    EXPECT_EQ(sample->next_source, 1);
     EXPECT_TRUE(hardware->Playing(sample));
     hardware->Stop(sample);
     EXPECT_FALSE(hardware->Playing(sample));
@@ -303,10 +303,10 @@ TEST_F(LegacySoundTest, QuittingDetachesTheBackEndFromTheAudioSystem) {
     Audio_SetNewAudioSelected(false);
     sound_system_start();
     ASSERT_NE(SoundHardware_Get(), nullptr);
-    EXPECT_EQ(Audio_State().backEnd, SoundHardware_Get());
+    EXPECT_EQ(Audio_State().back_end, SoundHardware_Get());
     sound_quit();
     EXPECT_EQ(SoundHardware_Get(), nullptr);
-    EXPECT_EQ(Audio_State().backEnd, nullptr);
+    EXPECT_EQ(Audio_State().back_end, nullptr);
     SoundTick();  // a tick after the quit reaches no freed back end
 }
 

@@ -177,7 +177,7 @@ TEST_F(PlatformServices, FixedFacts) {
 }
 
 TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
-    GameHeader().configName = "Default";
+    GameHeader().config_name = "Default";
     ScriptValue config = call_builtin("os_get_config");
     EXPECT_STREQ(value_get_text(&config), "Default");
     config = call_builtin("Quoxa_GetConfig");
@@ -198,8 +198,8 @@ TEST_F(PlatformServices, ConfigurationReleaseModeAndGameChange) {
     GameChangeRequest& request = GameChange_Request();
     EXPECT_TRUE(request.pending);
     EXPECT_EQ(request.path, bin_ + "/other.game");  // in the bundle, not in the save area
-    EXPECT_EQ(request.savePrefix, save_ + "/other_saves");
-    EXPECT_EQ(request.exitText, bin_ + "/skyward");
+    EXPECT_EQ(request.save_prefix, save_ + "/other_saves");
+    EXPECT_EQ(request.exit_text, bin_ + "/skyward");
     write_file(save_ + "/other.game", "y");
     call_builtin("vqg_player_run",
                  {ScriptValue("other.game"), ScriptValue("s"), ScriptValue(0.0), ScriptValue(0.0)});

@@ -97,9 +97,9 @@ TEST_F(GlobalVariables, DebugModeFollowsTheHeadersFirstByte) {
     EXPECT_EQ(real(nullptr, "debug_mode"), 0);  // no header read
     const uint8_t block[4] = {};
     GameHeader().header = block;
-    GameHeader().debuggerOff = 1;
+    GameHeader().debugger_off = 1;
     EXPECT_EQ(real(nullptr, "debug_mode"), 0);
-    GameHeader().debuggerOff = 0;
+    GameHeader().debugger_off = 0;
     EXPECT_EQ(real(nullptr, "debug_mode"), 1);
     GameHeader_Clear();
 }
