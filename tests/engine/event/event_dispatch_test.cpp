@@ -23,12 +23,15 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// What a handler saw of the engine while it ran: also the head of the call-stack chain, and the
-// instance of the compiled frame running, if any.
+// What a handler saw of the engine while it ran: also the head of the call-stack chain (its name
+// and the record before it, read while it stands), and the instance of the compiled frame running,
+// if any.
 struct RunSeen {
     int32_t type, number, object, depth, code_runs;
     bool error_flag;
     const CompiledCallRecord* head;
+    std::string head_name;
+    const CompiledCallRecord* head_previous;
     const CInstance* frame_self;
 };
 std::vector<RunSeen>& seen() {
@@ -37,9 +40,10 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
+    const CompiledCallRecord* head = g_code.compiled_call_stack;
     seen().push_back({g_code.current_event.type, g_code.current_event.number, g_code.current_event.object,
-                      event_depth(), g_code.errors.code_run_depth, error_state().occurred,
-                      g_code.compiled_call_stack,
+                      event_depth(), g_code.errors.code_run_depth, error_state().occurred, head,
+                      head != nullptr ? head->name : "", head != nullptr ? head->previous : nullptr,
                       code::Frame::current() != nullptr ? code::Frame::current()->self : nullptr});
 }
 
@@ -158,9 +162,9 @@ TEST_P(EventPassTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunAsItW
             EXPECT_EQ(run.code_runs, 1);
             EXPECT_FALSE(run.error_flag);
             if (GetParam() == Through::RunEntry) {
-                ASSERT_NE(run.head, &g_outerRecord);
-                EXPECT_EQ(run.head->name, "pvl_Object_obj_observed_Step_" + std::to_string(kind));
-                EXPECT_EQ(run.head->previous, &g_outerRecord);
+                EXPECT_NE(run.head, &g_outerRecord);
+                EXPECT_EQ(run.head_name, "pvl_Object_obj_observed_Step_" + std::to_string(kind));
+                EXPECT_EQ(run.head_previous, &g_outerRecord);
                 EXPECT_EQ(run.frame_self, InstanceStore::find(ids[n]));
             } else {
                 EXPECT_EQ(run.head, &g_outerRecord);
