@@ -5,6 +5,7 @@
 #include <source_location>
 
 class CInstance;
+class InstanceRun;
 struct ScriptValue;
 
 // One record of the call-stack chain, linked by every compiled routine (and interpreted one) while
@@ -27,14 +28,18 @@ struct CompiledCallRecord {
 int call_record_line(const CompiledCallRecord& record);
 
 using EventRoutine = void (*)(CInstance* self, CInstance* other);
+// A compiled event's entry for a run of one object's instances in an event pass.
+using EventRunRoutine = void (*)(InstanceRun& run);
 using ScriptRoutine = ScriptValue& (*)(CInstance* self, CInstance* other, ScriptValue& result,
                                        int argumentCount, ScriptValue** arguments);
 
-// Record N serves code index N. Exactly one of the two routines is set.
+// Record N serves code index N. Exactly one of the two routines is set; an event routine may
+// come with its run entry.
 struct CompiledFunction {
     const char* name;
     EventRoutine event;
     ScriptRoutine script;
+    EventRunRoutine run = nullptr;
 };
 
 // A name the compiled code refers to; the id is resolved when the game data is loaded.

@@ -118,8 +118,10 @@ ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype)
         nullptr, object_index, object_index, type, subtype, subtype, g_event.dispatch.handlers_version};
     r.event = find_event_for_perform(object_index, type, subtype, &r.holder, &r.found_subtype);
     if (r.event != nullptr && type != EV_CLEANUP &&
-        (r.routine = code_event_routine(r.event->code)) != nullptr)
+        (r.routine = code_event_routine(r.event->code)) != nullptr) {
         r.code_index = r.event->code->index;
+        r.run = r.event->code->compiled->run;
+    }
     return r;
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "engine/code/code_object.h"
@@ -44,6 +43,8 @@ struct ResolvedEvent {
     // event is not the clean-up (whose gate reads the error flag), else null.
     EventRoutine routine = nullptr;
     int32_t code_index = 0;
+    // The routine's entry for a run of instances, when it has one.
+    EventRunRoutine run = nullptr;
 };
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype);
 // Parents or handlers changed: resolved handlers are looked up again.
@@ -85,40 +86,6 @@ inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstanc
     }
     perform_resolved_in_full(resolved, instance);
 }
-
-// perform_resolved_on_instance over a run of the resolved object's instances, one after another:
-// the event's scope (the nesting level and the saved event) and the code run's scope are entered
-// at the first instance that runs the compiled routine and kept for the next ones, each of which
-// sets the event again and starts from the call-stack head the run started at; they are left when
-// the run ends or an instance takes the full path (which also serves a profiled frame).
-class ResolvedEventRun {
-public:
-    explicit ResolvedEventRun(const ResolvedEvent& resolved) : resolved_(resolved) {}
-    void perform(CInstance* instance) {
-        if (resolved_runs_compiled(resolved_, instance) && !g_base.profile.frame &&
-            g_base.command_line.options.code_execution &&
-            (scopes_ || g_event.dispatch.depth < kMaxEventDepth)) {
-            if (scopes_)
-                ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
-            else
-                scopes_.emplace(resolved_);
-            g_code.errors.channel.occurred = false;
-            scopes_->code.run(resolved_.routine, instance, instance);
-            return;
-        }
-        scopes_.reset();
-        perform_resolved_in_full(resolved_, instance);
-    }
-
-private:
-    struct Scopes {
-        explicit Scopes(const ResolvedEvent& r) : event(r.holder, r.type, r.found_subtype) {}
-        EventNestScope event;
-        CodeRunScope code;
-    };
-    ResolvedEvent resolved_;
-    std::optional<Scopes> scopes_;
-};
 
 // The handlers of one event for the objects met in a pass whose instances come in any order: each
 // object's handler is looked up once while it stays among the last few objects met. Lives on the

@@ -30,10 +30,12 @@
 
 #include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
+#include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_operators.h"
+#include "engine/event/instance_run.h"
 #include "engine/interpreter/interpreter_state.h"
 #include "engine/interpreter/with_iterator.h"
 #include "engine/variable/global_variables.h"
@@ -72,6 +74,14 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
+    // The frame begun again for the next instance of a run: self and other are the instance, and
+    // the record is the call stack's head again, with no statement's place yet.
+    void start(CInstance* instance) {
+        self = other = instance;
+        record_.where = {};
+        g_code.compiled_call_stack = &record_;
+        current_ = this;
+    }
     // The place in the source about to run, kept for error reports.
     void at(const std::source_location& where) { record_.where = where; }
     // The same for the running routine, if any (with none, it goes to a frame no report reads).
@@ -534,14 +544,36 @@ CODE_CMP_OP(!=, reals_not_equal)
 #define CODE_BODY_PARAMS \
     [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::Inst self, [[maybe_unused]] code::Inst other
 
-// An object event: pvl_Object_<object>_<event>_<number>(self, other).
-#define GAME_EVENT(object, event, number)                                                         \
-    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS);                \
-    void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {          \
-        code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__); \
-        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(&frame.self),           \
-                                                        code::Inst(&frame.other));                \
-    }                                                                                             \
+namespace code {
+// The run entry of an object event: the body for each instance the run gives, under one frame. A
+// fatal error stops only its own instance's run, as when each instance has a run of its own.
+template <void (*Body)(Frame&, Inst, Inst)>
+void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+    Frame frame(name, nullptr, nullptr, first_line, routine);
+    for (CInstance* instance = nullptr; (instance = run.next(instance)) != nullptr;) {
+        frame.start(instance);
+        try {
+            Body(frame, Inst(&frame.self), Inst(&frame.other));
+        } catch (const ScriptAbort&) {
+            if (!run.outermost()) throw;
+        }
+    }
+}
+}  // namespace code
+
+// An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
+// pvl_Object_<object>_<event>_<number>_run(run).
+#define GAME_EVENT(object, event, number)                                                                  \
+    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS);                         \
+    void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {                   \
+        code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__);          \
+        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(&frame.self),                    \
+                                                        code::Inst(&frame.other));                         \
+    }                                                                                                      \
+    void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                                \
+        code::run_event<pvl_Object_##object##_##event##_##number##_body>(                                  \
+            run, "pvl_Object_" #object "_" #event "_" #number, __LINE__, std::source_location::current()); \
+    }                                                                                                      \
     static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
 
 // A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.

@@ -10,6 +10,7 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
+#include "engine/event/instance_run.h"
 #include "engine/event/run_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
@@ -135,10 +136,9 @@ TimingMarkerScope::~TimingMarkerScope() {
 
 void event_pass(int32_t type, int32_t subtype) {
     // The handler is looked up once per object, not per instance.
-    walk_objects_as(g_object.instances.pass_counter++, type, subtype, [&](int32_t index) {
-        return [run = ResolvedEventRun(resolve_event(index, type, subtype))](CInstance* i) mutable {
-            run.perform(i);
-        };
+    const uint64_t pass = g_object.instances.pass_counter++;
+    for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
+        InstanceRun(resolve_event(index, type, subtype), list, pass).walk();
     });
 }
 

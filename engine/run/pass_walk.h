@@ -13,17 +13,25 @@
 #include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 
-// For each object with the handler, for_object(index) gives what is delivered to each of its
-// live instances made before the pass. A delivery may answer whether anything ran: one that
-// answers false left the list as it was.
-template <class ForObject>
-void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
+// For each object with the handler that has an instance, for_list(index, list) with the object's
+// list of instances.
+template <class ForList>
+void for_each_object_list(int32_t type, int32_t subtype, ForList for_list) {
     for (int32_t index : object_list_for(type, subtype)) {
         CObject* object = Object_Get(index);
         if (object == nullptr) continue;
         // An object with no instance costs no look-up of its handler.
         const std::vector<CInstance*>& list = InstanceStore::of_object(object);
-        if (list.empty()) continue;
+        if (!list.empty()) for_list(index, list);
+    }
+}
+
+// For each object with the handler, for_object(index) gives what is delivered to each of its
+// live instances made before the pass. A delivery may answer whether anything ran: one that
+// answers false left the list as it was.
+template <class ForObject>
+void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for_object) {
+    for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
         auto deliver = for_object(index);
         // The list may change under the handlers: walk by position, reading the list again after
         // each delivery that ran.
@@ -42,7 +50,7 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
             // An instance that left the list (changed object) moved the next one back.
             if (n < size && at[n] != instance) --n;
         }
-    }
+    });
 }
 
 template <class Deliver>

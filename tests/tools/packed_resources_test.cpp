@@ -230,7 +230,8 @@ TEST(PackedResources, CodeIndicesNameEveryDeclaredFunctionOnce) {
     ASSERT_EQ(packed.project.code.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(packed.project.code[i].name, expected[i]) << i;
     EXPECT_EQ(packed.project.code[0].kind, CodeKind::Script);
-    EXPECT_EQ(packed.project.code[2].kind, CodeKind::Event);
+    EXPECT_EQ(packed.project.code[2].kind, CodeKind::ObjectEvent);
+    EXPECT_EQ(packed.project.code[9].kind, CodeKind::Event);
     // The descriptor lists the same functions in the same order.
     const std::string source = GenerateDescriptorSource(packed.project);
     size_t last = 0;

@@ -118,7 +118,9 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     ASSERT_EQ(project.instanceVariables, (std::vector<std::string>{"hp", "timer"}));
     ASSERT_EQ(project.globalVariables, (std::vector<std::string>{"score"}));
     project.functions = {"floor"};
-    project.code = {{"pvl_Script_scr_a", CodeKind::Script}, {"pvl_Object_obj_b_Create_0", CodeKind::Event}};
+    project.code = {{"pvl_Script_scr_a", CodeKind::Script},
+                    {"pvl_Object_obj_b_Create_0", CodeKind::ObjectEvent},
+                    {"pvl_Room_rm_a_Create", CodeKind::Event}};
 
     const std::string header = GenerateVariablesHeader(project);
     EXPECT_NE(header.find("inline constexpr int hp = 0;"), std::string::npos);
@@ -137,9 +139,15 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
     const std::string source = GenerateDescriptorSource(project);
     EXPECT_NE(source.find("{\"score\", 2}"), std::string::npos);
     EXPECT_NE(source.find("{\"room_speed\", -1}"), std::string::npos);
-    // Code index order is the table order; each entry fills the routine of its kind.
+    // Code index order is the table order; each entry fills the routine of its kind, an event's
+    // with its run entry.
     const auto script = source.find("{\"pvl_Script_scr_a\", nullptr, &pvl_Script_scr_a}");
-    const auto event = source.find("{\"pvl_Object_obj_b_Create_0\", &pvl_Object_obj_b_Create_0, nullptr}");
+    const auto event = source.find(
+        "{\"pvl_Object_obj_b_Create_0\", &pvl_Object_obj_b_Create_0, nullptr, "
+        "&pvl_Object_obj_b_Create_0_run}");
+    EXPECT_NE(source.find("void pvl_Object_obj_b_Create_0_run(InstanceRun& run);"), std::string::npos);
+    EXPECT_NE(source.find("{\"pvl_Room_rm_a_Create\", &pvl_Room_rm_a_Create, nullptr}"), std::string::npos);
+    EXPECT_EQ(source.find("pvl_Room_rm_a_Create_run"), std::string::npos);
     ASSERT_NE(script, std::string::npos);
     ASSERT_NE(event, std::string::npos);
     EXPECT_LT(script, event);

@@ -37,7 +37,7 @@ void AssignCodeIndices(GameProject& project) {
         for (ObjectEvent& event : object.events)
             event.code = add("pvl_Object_" + object.name + "_" + EventKindName(event.type) + "_" +
                                  std::to_string(event.subtype),
-                             CodeKind::Event);
+                             CodeKind::ObjectEvent);
     for (RoomResource& room : project.roomResources) {
         room.code = room.hasCreationCode ? add("pvl_Room_" + room.name + "_Create", CodeKind::Event) : -1;
         for (RoomInstance& instance : room.instances)

@@ -153,7 +153,8 @@ std::string GenerateDescriptorSource(const GameProject& project) {
            "extern \"C\" const uint8_t game_data_begin[];\n"
            "extern \"C\" const uint8_t game_data_end[];\n\n";
     for (const CodeEntry& entry : project.code) {
-        if (entry.kind == CodeKind::Event)
+        if (entry.kind == CodeKind::ObjectEvent) out << "void " << entry.name << "_run(InstanceRun& run);\n";
+        if (entry.kind != CodeKind::Script)
             out << "void " << entry.name << "(CInstance* self, CInstance* other);\n";
         else
             out << "ScriptValue& " << entry.name
@@ -171,12 +172,15 @@ std::string GenerateDescriptorSource(const GameProject& project) {
     // An array may not be empty; the count below keeps a lone placeholder out of reach.
     out << "const CompiledFunction compiledFunctions[] = {\n";
     for (const CodeEntry& entry : project.code) {
-        if (entry.kind == CodeKind::Event)
+        if (entry.kind == CodeKind::ObjectEvent)
+            out << "    {" << Quoted(entry.name) << ", &" << entry.name << ", nullptr, &" << entry.name
+                << "_run},\n";
+        else if (entry.kind == CodeKind::Event)
             out << "    {" << Quoted(entry.name) << ", &" << entry.name << ", nullptr},\n";
         else
             out << "    {" << Quoted(entry.name) << ", nullptr, &" << entry.name << "},\n";
     }
-    if (project.code.empty()) out << "    {nullptr, nullptr, nullptr},\n";
+    if (project.code.empty()) out << "    {nullptr, nullptr, nullptr, nullptr},\n";
     const size_t slotCount = project.instanceVariables.size() + project.globalVariables.size();
     out << "};\n\n}  // namespace\n\n"
            "const GameDescriptor& GameDescriptor_Get() {\n"

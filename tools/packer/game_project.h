@@ -29,7 +29,9 @@ struct GameHeaderSettings {
     std::vector<std::string> globalInit;  // scripts whose code runs as global initialisation
 };
 
-enum class CodeKind { Event, Script };
+// Event: an (instance, other) routine of a room, a placed instance or a time-line moment;
+// ObjectEvent: an object's event, which also has an entry for a run of the object's instances.
+enum class CodeKind { Event, ObjectEvent, Script };
 
 // One compiled function; its position in GameProject::code is its code index.
 struct CodeEntry {

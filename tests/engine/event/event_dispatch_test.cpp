@@ -1,6 +1,7 @@
 // Events performed through the passes: every run with its own current event, nesting level, error
 // flag and profiler marker, all put back after it (also when a fatal error unwinds it), the nesting
-// limit, and what keeps a later instance of a pass from its event.
+// limit, and what keeps a later instance of a pass from its event. The passes' cases run both
+// through a compiled event's run entry and through its routine for each instance.
 #include "engine/event/event_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,23 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
+#include "engine/interpreter/compiled_code.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-// What a handler saw of the engine while it ran.
+// What a handler saw of the engine while it ran: also the head of the call-stack chain (its name
+// and the record before it, read while it stands), and the instance of the compiled frame running,
+// if any.
 struct RunSeen {
     int32_t type, number, object, depth, code_runs;
     bool error_flag;
+    const CompiledCallRecord* head;
+    std::string head_name;
+    const CompiledCallRecord* head_previous;
+    const CInstance* frame_self;
 };
 std::vector<RunSeen>& seen() {
     static std::vector<RunSeen> runs;
@@ -32,8 +40,11 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
+    const CompiledCallRecord* head = g_code.compiled_call_stack;
     seen().push_back({g_code.current_event.type, g_code.current_event.number, g_code.current_event.object,
-                      event_depth(), g_code.errors.code_run_depth, error_state().occurred});
+                      event_depth(), g_code.errors.code_run_depth, error_state().occurred, head,
+                      head != nullptr ? head->name : "", head != nullptr ? head->previous : nullptr,
+                      code::Frame::current() != nullptr ? code::Frame::current()->self : nullptr});
 }
 
 std::vector<std::string> g_reports;
@@ -73,6 +84,7 @@ protected:
         EXPECT_EQ(g_code.compiled_call_stack, &g_outerRecord);
         EXPECT_EQ(event_depth(), 0);
         EXPECT_EQ(g_code.errors.code_run_depth, 0);
+        EXPECT_EQ(code::Frame::current(), nullptr);
     }
     // The code index of an object's handler.
     static int32_t code_index(int32_t object, int32_t type, int32_t subtype) {
@@ -80,12 +92,52 @@ protected:
     }
 };
 
+// How a pass reaches a handler's compiled code: the routine for each instance (code without a run
+// entry), or a compiled event's run entry.
+enum class Through { EachInstance, RunEntry };
+
+class EventPassTest : public EventDispatchTest, public ::testing::WithParamInterface<Through> {
+protected:
+    // The handler: a plain routine, or the compiled event whose body calls it and its run entry.
+    void on_handler(size_t object, int32_t type, int32_t subtype, EventRoutine plain, EventRoutine compiled,
+                    EventRunRoutine run) {
+        if (GetParam() == Through::RunEntry)
+            on(object, type, subtype, compiled, run);
+        else
+            on(object, type, subtype, plain);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Passes, EventPassTest, ::testing::Values(Through::EachInstance, Through::RunEntry),
+                         [](const ::testing::TestParamInfo<Through>& info) {
+                             return info.param == Through::RunEntry ? "RunEntry" : "EachInstance";
+                         });
+
+using namespace code;
+
+GAME_EVENT(obj_observed, Step, 0) {
+    Observe(self.get(), other.get());
+}
+GAME_EVENT(obj_observed, Step, 1) {
+    Observe(self.get(), other.get());
+}
+GAME_EVENT(obj_observed, Step, 2) {
+    Observe(self.get(), other.get());
+}
+const EventRoutine kObservedSteps[] = {&pvl_Object_obj_observed_Step_0, &pvl_Object_obj_observed_Step_1,
+                                       &pvl_Object_obj_observed_Step_2};
+const EventRunRoutine kObservedStepRuns[] = {&pvl_Object_obj_observed_Step_0_run,
+                                             &pvl_Object_obj_observed_Step_1_run,
+                                             &pvl_Object_obj_observed_Step_2_run};
+
 // The step passes run the parent's handler for the parent's instance, then for the child's, each
-// as the parent's event at nesting level one with the error flag cleared.
-TEST_F(EventDispatchTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunAsItWas) {
+// as the parent's event at nesting level one with the error flag cleared. A run entry's routine
+// is the head of the call-stack chain for each instance, its frame's self that instance.
+TEST_P(EventPassTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunAsItWas) {
     object("obj_base");
     object("obj_child", 0);
-    for (int32_t kind : {0, 1, 2}) on(0, EV_STEP, kind, &Observe);
+    for (int32_t kind : {0, 1, 2})
+        on_handler(0, EV_STEP, kind, &Observe, kObservedSteps[kind], kObservedStepRuns[kind]);
     room("rm");
     place(0, 1);
     place(0, 0);
@@ -100,13 +152,24 @@ TEST_F(EventDispatchTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunA
         const std::string event = "3." + std::to_string(kind) + "@obj_base:";
         EXPECT_EQ(event_log(), (Log{event + "100001", event + "100000", event + "100002"}));
         ASSERT_EQ(seen().size(), 3u);
-        for (const RunSeen& run : seen()) {
+        const int32_t ids[] = {100001, 100000, 100002};
+        for (size_t n = 0; n < 3; ++n) {
+            const RunSeen& run = seen()[n];
             EXPECT_EQ(run.type, EV_STEP);
             EXPECT_EQ(run.number, kind);
             EXPECT_EQ(run.object, 0);
             EXPECT_EQ(run.depth, 1);
             EXPECT_EQ(run.code_runs, 1);
             EXPECT_FALSE(run.error_flag);
+            if (GetParam() == Through::RunEntry) {
+                EXPECT_NE(run.head, &g_outerRecord);
+                EXPECT_EQ(run.head_name, "pvl_Object_obj_observed_Step_" + std::to_string(kind));
+                EXPECT_EQ(run.head_previous, &g_outerRecord);
+                EXPECT_EQ(run.frame_self, InstanceStore::find(ids[n]));
+            } else {
+                EXPECT_EQ(run.head, &g_outerRecord);
+                EXPECT_EQ(run.frame_self, nullptr);
+            }
         }
         expect_outer_run_back();
     }
@@ -137,9 +200,13 @@ void FirstStepOfTheCase(CInstance* self, CInstance* other) {
         Observe(self, other);
 }
 
+GAME_EVENT(obj_first, Step, 0) {
+    FirstStepOfTheCase(self.get(), other.get());
+}
+
 // What the first of two instances' runs (or the command line) leaves decides whether the second
 // one's step runs in the same pass; a run that does clears the error flag first.
-TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
+TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
     struct Case {
         const char* name;
         EventRoutine first;
@@ -166,7 +233,8 @@ TEST_F(EventDispatchTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         {"code execution off", &LogEvent, false, {}, true, nullptr},
     };
     object("obj_a");
-    on(0, EV_STEP, 0, &FirstStepOfTheCase);
+    on_handler(0, EV_STEP, 0, &FirstStepOfTheCase, &pvl_Object_obj_first_Step_0,
+               &pvl_Object_obj_first_Step_0_run);
     room("rm_a");
     room("rm_b");
     place(0, 0);
@@ -232,13 +300,22 @@ void UserEventWithFatalError(CInstance* self, CInstance* other) {
     runtime_error("user event failed");
 }
 
+GAME_EVENT(obj_outer, Step, 0) {
+    StepRunningTheUserEvent(self.get(), other.get());
+}
+GAME_EVENT(obj_inner, Other, 10) {
+    UserEventWithFatalError(self.get(), other.get());
+}
+
 // A fatal error in a run nested in another unwinds both to the outer run's start: the rest of
 // the outer handler is skipped and the outer run's state comes back.
-TEST_F(EventDispatchTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
+TEST_P(EventPassTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
     object("obj_a");
     object("obj_b");
-    on(0, EV_STEP, 0, &StepRunningTheUserEvent);
-    on(1, EV_OTHER, EV_USER0, &UserEventWithFatalError);
+    on_handler(0, EV_STEP, 0, &StepRunningTheUserEvent, &pvl_Object_obj_outer_Step_0,
+               &pvl_Object_obj_outer_Step_0_run);
+    on_handler(1, EV_OTHER, EV_USER0, &UserEventWithFatalError, &pvl_Object_obj_inner_Other_10,
+               &pvl_Object_obj_inner_Other_10_run);
     room("rm");
     place(0, 0);
     place(0, 1);

@@ -87,15 +87,18 @@ protected:
         return project_.objects.back();
     }
 
-    // An event whose compiled routine is fn (LogEvent when null).
-    void on(size_t object, int32_t type, int32_t subtype, EventRoutine fn = nullptr) {
+    // An event whose compiled routine is fn (LogEvent when null), with run as its run entry when
+    // given.
+    void on(size_t object, int32_t type, int32_t subtype, EventRoutine fn = nullptr,
+            EventRunRoutine run = nullptr) {
         project_.objects[object].events.push_back({type, subtype, -1});
         const ObjectResource& o = project_.objects[object];
         static const char* const kinds[] = {"Create",     "Destroy", "Alarm",   "Step",    "Collision",
                                             "Keyboard",   "Mouse",   "Other",   "Draw",    "KeyPress",
                                             "KeyRelease", "",        "CleanUp", "Gesture", "PreCreate"};
-        routines_["pvl_Object_" + o.name + "_" + kinds[type] + "_" + std::to_string(subtype)] =
-            fn != nullptr ? fn : &LogEvent;
+        const std::string name = "pvl_Object_" + o.name + "_" + kinds[type] + "_" + std::to_string(subtype);
+        routines_[name] = fn != nullptr ? fn : &LogEvent;
+        if (run != nullptr) run_entries_[name] = run;
     }
 
     // A sprite of 2 x 2 white frames; returns its index.
@@ -145,7 +148,9 @@ protected:
         compiled_.clear();
         for (const CodeEntry& entry : project_.code) {
             auto it = routines_.find(entry.name);
-            compiled_.push_back({entry.name.c_str(), it != routines_.end() ? it->second : nullptr, nullptr});
+            auto run = run_entries_.find(entry.name);
+            compiled_.push_back({entry.name.c_str(), it != routines_.end() ? it->second : nullptr, nullptr,
+                                 run != run_entries_.end() ? run->second : nullptr});
         }
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
@@ -186,6 +191,7 @@ protected:
     bool name_instance_variables_ = false;
     std::vector<NameRecord> names_;
     std::map<std::string, EventRoutine> routines_;
+    std::map<std::string, EventRunRoutine> run_entries_;
     std::vector<PendingCode> pending_instance_codes_;
     std::vector<CompiledFunction> compiled_;
     std::vector<uint8_t> bytes_;

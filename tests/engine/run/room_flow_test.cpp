@@ -370,7 +370,7 @@ GAME_EVENT(obj_base, Step, 0) {
 TEST_F(RoomFlowTest, WithOverAnObjectVisitsItsDescendantsButNotMarkedInstances) {
     object("obj_base");
     object("obj_child", 0);
-    on(0, EV_STEP, 2, &pvl_Object_obj_base_Step_0);
+    on(0, EV_STEP, 2, &pvl_Object_obj_base_Step_0, &pvl_Object_obj_base_Step_0_run);
     room("rm");
     place(0, 1);
     place(0, 0);

@@ -1,0 +1,80 @@
+#pragma once
+// An event pass's run of one object's instances: the resolved handler, the scopes a run of its
+// compiled routine keeps, and the place in the object's instance list. A compiled event's run entry
+// takes the instances from it one after another under one frame of its own; an instance that needs
+// more than the compiled routine ends the run entry, and the pass performs that one in full.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/base/base_state.h"
+#include "engine/code/code_object.h"
+#include "engine/code/current_event.h"
+#include "engine/event/event_dispatch.h"
+#include "engine/event/event_state.h"
+#include "engine/object/instance.h"
+
+class InstanceRun {
+public:
+    InstanceRun(const ResolvedEvent& resolved, const std::vector<CInstance*>& list, uint64_t pass)
+        : resolved_(resolved), list_(list), pass_(pass) {}
+    InstanceRun(const InstanceRun&) = delete;
+    InstanceRun& operator=(const InstanceRun&) = delete;
+
+    // The pass over the whole list: each live instance made before the pass, in list order while
+    // handlers change the list. The event's scope (the nesting level and the saved event) and the
+    // code run's scope are entered at the first instance that runs the compiled routine and kept
+    // for the next ones; an instance that takes the full path leaves them.
+    void walk();
+
+    // Inside a run entry: the next live instance made before the pass after previous (null to
+    // begin), with the event set again and the error flag cleared for its compiled routine. Null at
+    // the end of the list, or at an instance that takes the full path: the run entry returns there
+    // and the pass goes on from that instance. A previous instance that left the list (changed
+    // object) moved the next one into its place.
+    CInstance* next(const CInstance* previous) {
+        const size_t size = list_.size();
+        if (previous != nullptr && at_ < size && list_[at_] == previous) ++at_;
+        for (; at_ < size; ++at_) {
+            CInstance* instance = list_[at_];
+            if (!instance->is_live() || instance->creation_pass > pass_) continue;
+            if (!still_compiled(instance)) return nullptr;
+            ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
+            g_code.errors.channel.occurred = false;
+            return instance;
+        }
+        return nullptr;
+    }
+    // A fatal error in a routine of the run stops there, and the run goes on, when no code run
+    // encloses this one; else it unwinds on.
+    bool outermost() const { return scopes_->code.outermost(); }
+    // The compiled routine for the instance next() gave, the call-stack head back where the run
+    // started afterwards.
+    void run_routine(CInstance* instance) { scopes_->code.run(resolved_.routine, instance, instance); }
+
+private:
+    struct Scopes {
+        explicit Scopes(const ResolvedEvent& r) : event(r.holder, r.type, r.found_subtype) {}
+        EventNestScope event;
+        CodeRunScope code;
+    };
+    // The compiled routine of a run still stands for the instance (its object, the handlers, no
+    // room change pending), the frame is not profiled and code runs.
+    bool still_compiled(const CInstance* instance) const {
+        return instance->object_index == resolved_.object_index &&
+               resolved_.version == g_event.dispatch.handlers_version &&
+               g_event.run.pending_room == ROOM_NONE && !g_base.profile.frame &&
+               g_base.command_line.options.code_execution;
+    }
+
+    ResolvedEvent resolved_;
+    const std::vector<CInstance*>& list_;
+    uint64_t pass_;
+    size_t at_ = 0;
+    std::optional<Scopes> scopes_;
+};
+
+// The run entry of a compiled routine without one of its own: the routine for each instance.
+void run_each_routine(InstanceRun& run);
