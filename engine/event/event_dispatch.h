@@ -67,12 +67,17 @@ private:
 // perform_resolved_on_instance past its common case.
 void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance);
 
-// The common case, short of the nesting limit: the resolved handler is a compiled routine that
-// still stands for the instance's object, and no room change is pending.
-inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstance* instance) {
-    return instance != nullptr && resolved.routine != nullptr &&
-           instance->object_index == resolved.object_index &&
+// The resolved handler still stands for the instance: its object and the handlers are as they were
+// when it was resolved, and no room change is pending.
+inline bool resolved_still_stands(const ResolvedEvent& resolved, const CInstance* instance) {
+    return instance->object_index == resolved.object_index &&
            resolved.version == g_event.dispatch.handlers_version && g_event.run.pending_room == ROOM_NONE;
+}
+
+// The common case, short of the nesting limit: the resolved handler is a compiled routine that
+// still stands for the instance.
+inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstance* instance) {
+    return instance != nullptr && resolved.routine != nullptr && resolved_still_stands(resolved, instance);
 }
 
 // perform_event_on_instance for an instance of the resolved object, without the look-up while the

@@ -3,10 +3,7 @@
 void InstanceRun::walk() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
     for (;;) {
-        for (; at_ < list_.size(); ++at_) {
-            const CInstance* instance = list_[at_];
-            if (instance->is_live() && instance->creation_pass <= pass_) break;
-        }
+        while (at_ < list_.size() && !due(list_[at_])) ++at_;
         if (at_ >= list_.size()) return;
         CInstance* instance = list_[at_];
         // The run entry takes this instance and the next ones, as far as they run the routine.
@@ -18,11 +15,11 @@ void InstanceRun::walk() {
         }
         scopes_.reset();
         perform_resolved_in_full(resolved_, instance);
-        if (at_ < list_.size() && list_[at_] == instance) ++at_;
+        past(instance, list_.size());
     }
 }
 
-void run_each_routine(InstanceRun& run) {
+void InstanceRun::run_each_routine(InstanceRun& run) {
     for (CInstance* instance = nullptr; (instance = run.next(instance)) != nullptr;)
-        run.run_routine(instance);
+        run.scopes_->code.run(run.resolved_.routine, instance, instance);
 }

@@ -36,10 +36,10 @@ public:
     // object) moved the next one into its place.
     CInstance* next(const CInstance* previous) {
         const size_t size = list_.size();
-        if (previous != nullptr && at_ < size && list_[at_] == previous) ++at_;
+        if (previous != nullptr) past(previous, size);
         for (; at_ < size; ++at_) {
             CInstance* instance = list_[at_];
-            if (!instance->is_live() || instance->creation_pass > pass_) continue;
+            if (!due(instance)) continue;
             if (!still_compiled(instance)) return nullptr;
             ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
             g_code.errors.channel.occurred = false;
@@ -50,22 +50,30 @@ public:
     // A fatal error in a routine of the run stops there, and the run goes on, when no code run
     // encloses this one; else it unwinds on.
     bool outermost() const { return scopes_->code.outermost(); }
-    // The compiled routine for the instance next() gave, the call-stack head back where the run
-    // started afterwards.
-    void run_routine(CInstance* instance) { scopes_->code.run(resolved_.routine, instance, instance); }
 
 private:
+    // The run entry of a compiled routine without one of its own: the routine for each instance,
+    // the call-stack head back where the run started after each.
+    static void run_each_routine(InstanceRun& run);
+
     struct Scopes {
         explicit Scopes(const ResolvedEvent& r) : event(r.holder, r.type, r.found_subtype) {}
         EventNestScope event;
         CodeRunScope code;
     };
-    // The compiled routine of a run still stands for the instance (its object, the handlers, no
-    // room change pending), the frame is not profiled and code runs.
+    // Live and made before the pass.
+    bool due(const CInstance* instance) const {
+        return instance->is_live() && instance->creation_pass <= pass_;
+    }
+    // After the instance under the cursor was performed (the list now `size` long): one that left
+    // the list (changed object) moved the next one into its place.
+    void past(const CInstance* instance, size_t size) {
+        if (at_ < size && list_[at_] == instance) ++at_;
+    }
+    // The compiled routine of a run still stands for the instance, the frame is not profiled and
+    // code runs.
     bool still_compiled(const CInstance* instance) const {
-        return instance->object_index == resolved_.object_index &&
-               resolved_.version == g_event.dispatch.handlers_version &&
-               g_event.run.pending_room == ROOM_NONE && !g_base.profile.frame &&
+        return resolved_still_stands(resolved_, instance) && !g_base.profile.frame &&
                g_base.command_line.options.code_execution;
     }
 
@@ -75,6 +83,3 @@ private:
     size_t at_ = 0;
     std::optional<Scopes> scopes_;
 };
-
-// The run entry of a compiled routine without one of its own: the routine for each instance.
-void run_each_routine(InstanceRun& run);
