@@ -25,14 +25,16 @@ bool either_nonzero(float a, float b) {
 bool motion_pass(bool) {
     if (g_object.room_in_play == nullptr) return false;
     const uint64_t pass = g_object.instances.pass_counter++;
-    for (CInstance* i : g_object.room_in_play->active.taking_next()) {
+    // Only the end-of-path handler can change the list.
+    g_object.room_in_play->active.for_each_taking_next([pass](CInstance* i) {
         if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-        if (i->path_index >= 0 && i->path_step() && i->creation_pass <= pass)
-            perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
+        const bool path_ended = i->path_index >= 0 && i->path_step() && i->creation_pass <= pass;
+        if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
         // A still instance keeps its place; a NaN place is written again (and marks the box).
         if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y))
             i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
-    }
+        return path_ended;
+    });
     return false;
 }
 

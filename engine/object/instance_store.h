@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object/instance.h"
@@ -70,6 +71,14 @@ public:
     Iterator<false> begin() const { return Iterator<false>(head_); }
     std::default_sentinel_t end() const { return {}; }
     TakingNext taking_next() const { return TakingNext(head_); }
+    // Visits every instance as a walk of taking_next() does. While the list is as the last whole
+    // walk left it, the instances come from an array of them in list order, each found without
+    // waiting for the one before it; a visit that changes the list sends the rest of the walk along
+    // the links from the instance taken next, and the first walk after a change follows the links
+    // and fills the array again. A visit may return whether it ran anything that can change the
+    // list (a handler); one that returns nothing is taken to.
+    template <class Visit>
+    void for_each_taking_next(Visit&& visit) const;
 
     CInstance* first() const { return head_; }
     CInstance* last() const { return tail_; }
@@ -97,11 +106,82 @@ public:
     }
 
 private:
+    // The walk along the links from `at`, each instance added to `record` (if any) as it is met.
+    template <class Visit>
+    static void walk_links_from(CInstance* at, Visit& visit, std::vector<CInstance*>* record) {
+        for (CInstance* next; at != nullptr; at = next) {
+            next = at->next;
+            prefetch_pass_fields(next);
+            if (record != nullptr) record->push_back(at);
+            visit(at);
+        }
+    }
+    // Visits the instance; true when the visit may have changed the list.
+    template <class Visit>
+    static bool visit_may_change(Visit& visit, CInstance* instance) {
+        if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
+            return visit(instance);
+        } else {
+            visit(instance);
+            return true;
+        }
+    }
+    // A walk filling the array: no other walk fills it meanwhile, and the array stands for no
+    // stamp until the walk ends with the list unchanged.
+    class Recording {
+    public:
+        explicit Recording(const InstanceList& list) : list_(list) {
+            list_.recording_ = true;
+            list_.order_version_ = 0;
+            list_.order_.clear();
+        }
+        ~Recording() { list_.recording_ = false; }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+
+    private:
+        const InstanceList& list_;
+    };
+
     CInstance* head_ = nullptr;
     CInstance* tail_ = nullptr;
     int32_t count_ = 0;
     uint64_t version_ = 0;
+    // The instances in list order as the last whole walk met them and a null, and the stamp the
+    // list had then (0: none).
+    mutable std::vector<CInstance*> order_;
+    mutable uint64_t order_version_ = 0;
+    mutable bool recording_ = false;
 };
+
+template <class Visit>
+void InstanceList::for_each_taking_next(Visit&& visit) const {
+    const uint64_t version = version_;
+    if (version != 0 && order_version_ == version) {
+        // The next one is read before each visit, as the next link is: a visit that changes the
+        // list may fill the array again in a walk of its own.
+        CInstance* const* at = order_.data();
+        for (CInstance* instance = *at; instance != nullptr;) {
+            CInstance* const next = *++at;
+            if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
+                walk_links_from(next, visit, nullptr);
+                return;
+            }
+            instance = next;
+        }
+        return;
+    }
+    if (recording_) {
+        walk_links_from(head_, visit, nullptr);
+        return;
+    }
+    const Recording recording(*this);
+    order_.reserve(size_t(count_) + 1);
+    walk_links_from(head_, visit, &order_);
+    if (version_ != version) return;
+    order_.push_back(nullptr);
+    order_version_ = version;
+}
 
 // The engine's walk over the instances a target names: -1 self, -2 other, -3 all active
 // instances, 100000 and more one instance by id, otherwise an object: its list with descendants,

@@ -85,9 +85,9 @@ struct FrameCount {
 };
 
 // The image advance of one instance, inline in the update pass's walk; without kHandlers no object
-// has an animation-end handler, and none is asked for.
+// has an animation-end handler, and none is asked for. True when a handler ran.
 template <bool kHandlers>
-[[gnu::always_inline]] inline void advance_image(CInstance* instance, HandlerCache& animation_end,
+[[gnu::always_inline]] inline bool advance_image(CInstance* instance, HandlerCache& animation_end,
                                                  FrameCount& frames) {
     instance->image_index += instance->image_speed;
     const int32_t n = frames.of(instance);
@@ -100,25 +100,36 @@ template <bool kHandlers>
         if constexpr (kHandlers) ran = animation_end.perform(instance);
     }
     if (ran) frames.sprite = FrameCount::kNone;
+    return ran;
 }
 
-// The update pass's walk of the active list: the previous place and path position, the image
-// advance, and whether any instance runs a time line or follows a path.
+// The update pass's visit of one instance: the previous place and path position, the image
+// advance, and whether any instance runs a time line or follows a path. Inline in the walk, which
+// the animation-end handler's call would otherwise keep out of line.
 template <bool kAnimationEndHandlers>
-void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
-    HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
-    FrameCount frames;
-    bool any_timeline = false, any_path = false;
-    for (CInstance* i : room->active.taking_next()) {
+struct UpdateVisit {
+    [[gnu::always_inline]] bool operator()(CInstance* i) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
-        advance_image<kAnimationEndHandlers>(i, animation_end, frames);
+        const bool ran = advance_image<kAnimationEndHandlers>(i, animation_end, frames);
         any_timeline |= i->timeline_running;
         any_path |= i->path_index >= 0;
+        return ran;
     }
-    any_timeline_out = any_timeline;
-    any_path_out = any_path;
+
+    HandlerCache animation_end{EV_OTHER, EV_ANIMATION_END};
+    FrameCount frames;
+    bool any_timeline = false, any_path = false;
+};
+
+// The update pass's walk of the active list.
+template <bool kAnimationEndHandlers>
+void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
+    UpdateVisit<kAnimationEndHandlers> visit;
+    room->active.for_each_taking_next(visit);
+    any_timeline_out = visit.any_timeline;
+    any_path_out = visit.any_path;
 }
 
 }  // namespace
@@ -237,9 +248,10 @@ bool HandleInstanceMovement(bool any_path) {
     if (g_event.hooks.motion != nullptr) return g_event.hooks.motion(any_path);
     if (Run_Room == nullptr) return false;
     ++g_object.instances.pass_counter;
-    for (CInstance* i : Run_Room->active.taking_next()) {
+    Run_Room->active.for_each_taking_next([](CInstance* i) {
         i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
-    }
+        return false;
+    });
     return false;
 }
 

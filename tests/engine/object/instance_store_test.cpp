@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/engine/code/exec_fixture.h"
@@ -41,6 +43,90 @@ TEST_F(InstanceStoreTest, WalksKeepTheirCourseWhileTheListChanges) {
         if (late == nullptr) late = make(0, 5);
     }
     EXPECT_EQ(seen, (std::vector<CInstance*>{b, late}));
+}
+
+// A visit's change to the list, made at one visit (by its number, from 0).
+struct ListChange {
+    const char* name;
+    size_t at;
+    // 0 nothing, 1 the visited instance leaves, 2 it moves behind the rest, 3 a new instance comes
+    // last, 4 a whole walk of the list inside the visit
+    int kind;
+};
+
+TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange) {
+    const ListChange changes[] = {
+        {"nothing", 0, 0},         {"the first leaves", 0, 1},
+        {"the last leaves", 3, 1}, {"the first moves behind", 0, 2},
+        {"one comes last", 1, 3},  {"a walk inside a visit", 1, 4},
+    };
+    CInstance* const a = make(0, 1);
+    CInstance* const b = make(0, 2);
+    CInstance* const c = make(0, 3);
+    CInstance* const d = make(0, 4);
+    const auto restore = [&] {
+        room_.active.forget();
+        for (CInstance* i : {a, b, c, d}) {
+            i->depth = i == a ? 1 : i == b ? 2 : i == c ? 3 : 4;
+            room_.active.insert_by_depth(i);
+        }
+    };
+    const auto walk_all = [&] {
+        std::vector<CInstance*> seen;
+        room_.active.for_each_taking_next([&](CInstance* i) { seen.push_back(i); });
+        return seen;
+    };
+    // How each walk goes: by the links, from an array filled by the walk itself, from an array
+    // filled by a walk before it, and the same with visits that say when they changed the list.
+    enum Walk { kLinks, kFilling, kFilled, kFilledTold };
+    for (const ListChange& change : changes) {
+        std::vector<CInstance*> by_walk[4];
+        for (const Walk walk : {kLinks, kFilling, kFilled, kFilledTold}) {
+            SCOPED_TRACE(std::string(change.name) + ", walk " + std::to_string(int(walk)));
+            restore();
+            if (walk == kFilled || walk == kFilledTold) {
+                ASSERT_EQ(walk_all(), (std::vector<CInstance*>{a, b, c, d}));
+            }
+            std::vector<CInstance*>& seen = by_walk[walk];
+            std::vector<CInstance*> inside;
+            CInstance* made = nullptr;
+            const auto visit = [&](CInstance* i) {
+                const size_t number = seen.size();
+                seen.push_back(i);
+                if (number != change.at) return;
+                if (change.kind == 1) room_.active.unlink(i);
+                if (change.kind == 2) {
+                    room_.active.unlink(i);
+                    i->depth = 10;
+                    room_.active.insert_by_depth(i);
+                }
+                if (change.kind == 3) made = make(0, 20);
+                if (change.kind == 4) inside = walk_all();
+            };
+            if (walk == kLinks) {
+                for (CInstance* i : room_.active.taking_next()) visit(i);
+            } else if (walk == kFilledTold) {
+                room_.active.for_each_taking_next([&](CInstance* i) {
+                    visit(i);
+                    return seen.size() - 1 == change.at && change.kind >= 1 && change.kind <= 3;
+                });
+            } else {
+                room_.active.for_each_taking_next(visit);
+            }
+            if (change.kind == 4) {
+                EXPECT_EQ(inside, (std::vector<CInstance*>{a, b, c, d}));
+            }
+            // The instance a visit made is another one in each walk: compared as null.
+            std::replace(seen.begin(), seen.end(), made, static_cast<CInstance*>(nullptr));
+            // Whatever the walk left in the array, the next walk meets the list as it now is.
+            EXPECT_EQ(walk_all(), order(room_.active));
+            EXPECT_EQ(walk_all(), order(room_.active));
+        }
+        EXPECT_EQ(by_walk[kFilling], by_walk[kLinks]) << change.name;
+        EXPECT_EQ(by_walk[kFilled], by_walk[kLinks]) << change.name;
+        EXPECT_EQ(by_walk[kFilledTold], by_walk[kLinks]) << change.name;
+        EXPECT_EQ(by_walk[kLinks].size(), change.kind == 2 ? 5u : change.kind == 3 ? 5u : 4u) << change.name;
+    }
 }
 
 TEST_F(InstanceStoreTest, TheStampMovesWithEveryChangeOfOrderOnly) {
