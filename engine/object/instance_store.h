@@ -175,8 +175,9 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
         walk_links_from(head_, visit, nullptr);
         return;
     }
+    // The array keeps its room from walk to walk and grows as a vector does, so a list that grows a
+    // little every frame does not make it allocate every frame.
     const Recording recording(*this);
-    order_.reserve(size_t(count_) + 1);
     walk_links_from(head_, visit, &order_);
     if (version_ != version) return;
     order_.push_back(nullptr);
