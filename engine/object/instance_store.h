@@ -111,7 +111,6 @@ private:
     static void walk_links_from(CInstance* at, Visit& visit, std::vector<CInstance*>* record) {
         for (CInstance* next; at != nullptr; at = next) {
             next = at->next;
-            prefetch_pass_fields(next);
             if (record != nullptr) record->push_back(at);
             visit(at);
         }
@@ -126,16 +125,19 @@ private:
             return true;
         }
     }
+    // The array's stamp while a walk fills it: never a list's.
+    static constexpr uint64_t kFilling = UINT64_MAX;
     // A walk filling the array: no other walk fills it meanwhile, and the array stands for no
-    // stamp until the walk ends with the list unchanged.
+    // stamp unless the walk ends with the list unchanged.
     class Recording {
     public:
         explicit Recording(const InstanceList& list) : list_(list) {
-            list_.recording_ = true;
-            list_.order_version_ = 0;
+            list_.order_version_ = kFilling;
             list_.order_.clear();
         }
-        ~Recording() { list_.recording_ = false; }
+        ~Recording() {
+            if (list_.order_version_ == kFilling) list_.order_version_ = 0;
+        }
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
 
@@ -148,10 +150,9 @@ private:
     int32_t count_ = 0;
     uint64_t version_ = 0;
     // The instances in list order as the last whole walk met them and a null, and the stamp the
-    // list had then (0: none).
+    // list had then (0: none; kFilling: a walk fills it).
     mutable std::vector<CInstance*> order_;
     mutable uint64_t order_version_ = 0;
-    mutable bool recording_ = false;
 };
 
 template <class Visit>
@@ -171,7 +172,7 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
         }
         return;
     }
-    if (recording_) {
+    if (order_version_ == kFilling) {
         walk_links_from(head_, visit, nullptr);
         return;
     }
