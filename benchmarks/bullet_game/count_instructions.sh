@@ -26,10 +26,19 @@ per_bullet() {  # label program filter bullets
     # One file per frame for the main thread (thread 01); the scene's frames are most of them.
     for f in "$out".*-01; do sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$f" | head -n 1; done |
         sort -g | awk -v l="$1" -v n="$4" '
-            # The steady frames: those within a quarter of the cheapest (start-up and the scene
-            # setting up or clearing its bullets cost far more).
-            NR == 1 { low = $1 } $1 <= low * 1.25 { v[++k] = $1 }
-            END { printf "%-48s %8.1f\n", l, v[int((k + 1) / 2)] / n }'
+            # The steady frames: the largest group of frames within a quarter of one another
+            # (start-up and the scene setting up or clearing its bullets cost far more, a frame
+            # before the bullets far less).
+            { all[NR] = $1 }
+            END {
+                for (i = 1; i <= NR; ++i) {
+                    c = 0
+                    for (j = 1; j <= NR; ++j) if (all[j] >= all[i] && all[j] <= all[i] * 1.25) ++c
+                    if (c > best) { best = c; low = all[i] }
+                }
+                for (i = 1; i <= NR; ++i) if (all[i] >= low && all[i] <= low * 1.25) v[++k] = all[i]
+                printf "%-48s %8.1f\n", l, v[int((k + 1) / 2)] / n
+            }'
 }
 
 printf '%-48s %s\n' scene instructions/bullet/frame

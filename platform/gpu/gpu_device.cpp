@@ -96,6 +96,9 @@ GLenum PrimitiveMode(int type) {
 
 bool GpuDevice::Create(SDL_Window* window) {
     window_ = window;
+    // The offscreen video driver's window is seen by no one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window_shown_ = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
     if (SDL_GL_GetCurrentContext() == nullptr) {
         error_ = "no OpenGL context";
         return false;
@@ -855,7 +858,9 @@ void GpuDevice::EndScene() {
 
 void GpuDevice::Present() {
     if (!created_ || window_ == nullptr || raster_off_) return;
-    if (back_fbo_ == 0) {
+    // A window no one sees takes no copy of the frame: the copy would wait for the rasteriser to
+    // finish the frame, where the swap alone lets it go on beside the next step.
+    if (back_fbo_ == 0 || !window_shown_) {
         SDL_GL_SwapWindow(window_);
         return;
     }

@@ -218,10 +218,11 @@ public:
                          int w, int h);
 
     // The back buffer is an off-screen framebuffer stored top row first (as texture targets are),
-    // presented by a blit to the window: a window's own buffers need not follow a resize (a
-    // fixed-size surface, or one resized only later by the desktop), and rows counting upward would
-    // put lines on other pixels than in a texture. Samples 0 or 1: no multisampling; other counts
-    // above the device's maximum are lowered to it. Follows the window's drawable size.
+    // presented by a blit to the window (none on the offscreen video driver, whose window no one
+    // sees): a window's own buffers need not follow a resize (a fixed-size surface, or one resized
+    // only later by the desktop), and rows counting upward would put lines on other pixels than in
+    // a texture. Samples 0 or 1: no multisampling; other counts above the device's maximum are
+    // lowered to it. Follows the window's drawable size.
     bool SetBackBufferSamples(int samples);
     int BackBufferSamples() const { return back_samples_; }
     // Follows the window's drawable size while the back buffer is the target.
@@ -258,6 +259,7 @@ private:
 
     bool created_ = false;
     bool raster_off_ = false;
+    bool window_shown_ = true;  // false on the offscreen video driver
     const char* error_ = "";
     SDL_Window* window_ = nullptr;
     GpuCaps caps_;
