@@ -37,6 +37,28 @@ CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_
     return nullptr;
 }
 
+// The search itself: the object's chain, then for a collision the chain again for each ancestor of
+// the other object.
+CEvent* search_event(CObject* self_object, int32_t type, int32_t subtype, int32_t* found_in,
+                     int32_t& found_subtype) {
+    if (CEvent* event = find_on_chain(self_object, type, subtype, found_in)) return event;
+    if (type != EV_COLLISION) return nullptr;
+    const CObject* other = Object_Get(subtype);
+    int32_t steps = 0;
+    for (const CObject* p = other != nullptr ? other->parent : nullptr;
+         p != nullptr && steps <= Object_Count(); p = p->parent, ++steps)
+        if (CEvent* event = find_on_chain(self_object, EV_COLLISION, p->index, found_in)) {
+            found_subtype = p->index;
+            return event;
+        }
+    return nullptr;
+}
+
+FoundHandler& found_handler_slot(CObject& object, int32_t type, int32_t subtype) {
+    const uint32_t hash = uint32_t(type) * 7u + uint32_t(subtype);
+    return object.found_handlers[hash % object.found_handlers.size()];
+}
+
 }  // namespace
 
 CObject* object_find_by_index(int32_t index) {
@@ -56,17 +78,23 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
     if (found_subtype != nullptr) *found_subtype = subtype;
     CObject* self_object = Object_Get(object_index);
     if (self_object == nullptr) return nullptr;
-    if (CEvent* event = find_on_chain(self_object, type, subtype, found_in)) return event;
-    if (type != EV_COLLISION) return nullptr;
-    const CObject* other = Object_Get(subtype);
-    int32_t steps = 0;
-    for (const CObject* p = other != nullptr ? other->parent : nullptr;
-         p != nullptr && steps <= Object_Count(); p = p->parent, ++steps)
-        if (CEvent* event = find_on_chain(self_object, EV_COLLISION, p->index, found_in)) {
-            if (found_subtype != nullptr) *found_subtype = p->index;
-            return event;
-        }
-    return nullptr;
+    // A bad event raises on every search, so only good ones are kept.
+    if (type < 0 || type >= kObjectEventTypes || subtype < 0) {
+        int32_t number = subtype;
+        return search_event(self_object, type, subtype, found_in, number);
+    }
+    FoundHandler& found = found_handler_slot(*self_object, type, subtype);
+    if (found.version != g_event.dispatch.handlers_version || found.type != type ||
+        found.subtype != subtype) {
+        int32_t in = -1, number = subtype;
+        CEvent* event = search_event(self_object, type, subtype, &in, number);
+        found = FoundHandler{event, type, subtype, in, number, g_event.dispatch.handlers_version};
+    }
+    if (found.event != nullptr) {
+        if (found_in != nullptr) *found_in = found.found_in;
+        if (found_subtype != nullptr) *found_subtype = found.found_subtype;
+    }
+    return found.event;
 }
 
 namespace {
@@ -198,9 +226,13 @@ void object_lists_build() {
             const bool present = std::any_of(
                 g_event.dispatch.pairs.begin(), g_event.dispatch.pairs.end(),
                 [&](const CollisionPair& p) { return std::min(p.a, p.b) == lo && std::max(p.a, p.b) == hi; });
-            if (!present) g_event.dispatch.pairs.push_back({i, j, a, b, true});
+            if (!present) g_event.dispatch.pairs.push_back({i, j, a, b, 0});
         }
     }
+    std::vector<CollisionPair>& pairs = g_event.dispatch.pairs;
+    for (size_t n = pairs.size(); n-- > 0;)
+        pairs[n].group_end =
+            n + 1 < pairs.size() && pairs[n + 1].a == pairs[n].a ? pairs[n + 1].group_end : uint32_t(n + 1);
 }
 
 void object_lists_free() {

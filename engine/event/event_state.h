@@ -16,7 +16,8 @@ struct CollisionPair {
     int32_t a, b;
     CObject* object_a;
     CObject* object_b;
-    bool active;
+    // The pairs of one object a lie together: the index of the first pair past them.
+    uint32_t group_end;
 };
 
 // The main loop's pacing.

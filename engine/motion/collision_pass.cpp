@@ -38,10 +38,16 @@ bool visible_before(const CInstance* i, uint64_t snapshot) {
 }
 
 void pair_list_pass() {
-    for (const CollisionPair& pair : collision_pairs()) {
-        if (!pair.active || pair.object_a == nullptr || pair.object_b == nullptr) continue;
+    // Indices: a handler may build the pair list again.
+    const std::vector<CollisionPair>& pairs = collision_pairs();
+    for (size_t p = 0; p < pairs.size(); ++p) {
+        const CollisionPair& pair = pairs[p];
         const std::vector<CInstance*>& as = InstanceStore::of_object(pair.object_a);
-        if (as.empty()) continue;
+        // No handler runs for the rest of the object's pairs either.
+        if (as.empty()) {
+            p = pair.group_end - 1;
+            continue;
+        }
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
         const uint64_t snapshot = g_object.instances.pass_counter++;
         if (bs.empty()) continue;

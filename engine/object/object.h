@@ -41,6 +41,15 @@ constexpr uint32_t kSpriteWordMarkBit = 0x80000000u, kSpriteWordMarkGuard = 0x70
 constexpr uint32_t OBJECT_SOLID = 1, OBJECT_VISIBLE = 2, OBJECT_PERSISTENT = 4, OBJECT_COLLISIONS = 8,
                    OBJECT_COLLISIONS_ENABLED = 16;
 
+// A handler the dispatch found for an object's event and subtype, where and under which subtype,
+// as the handlers stood at `version`.
+struct FoundHandler {
+    CEvent* event = nullptr;
+    int32_t type = -1, subtype = -1;
+    int32_t found_in = -1, found_subtype = -1;
+    uint64_t version = ~uint64_t(0);
+};
+
 class CObject {
 public:
     explicit CObject(int32_t index) : index(index) {}
@@ -62,6 +71,8 @@ public:
     std::array<std::vector<ObjectEventRecord>, kObjectEventTypes> events;
     // Per event type the handlers by subtype; a slot may be null.
     std::array<std::vector<CEvent*>, kObjectEventTypes> event_table;
+    // The dispatch's last searches from the object, by a hash of the event and subtype.
+    std::array<FoundHandler, 8> found_handlers;
 
     // Fills the object from its record; headerVersion decides the physics fields. A negative event
     // subtype, or one beyond its bound (a collision: the larger of objectCount and

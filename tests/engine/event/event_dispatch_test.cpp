@@ -389,4 +389,41 @@ TEST_F(EventDispatchTest, AnObjectFoundWithoutAnimationEndTakesItFromANewParentI
     EXPECT_EQ(event_log(), (Log{"7.7@obj_parent:100000", "7.7@obj_giver:100001", "7.7@obj_parent:100002"}));
 }
 
+void SetParent(int32_t object, int32_t parent) {
+    ScriptValue arguments[2] = {ScriptValue(double(object)), ScriptValue(double(parent))}, none;
+    F_object_set_parent(none, nullptr, nullptr, 2, arguments);
+}
+
+// A search is kept with the object until the parents or handlers change. A collision handler for a
+// parent answers for its children, and stops answering once the child leaves it. (3, 0) and (4, 1)
+// share a kept slot: each search still gets its own handler.
+TEST_F(EventDispatchTest, AFoundHandlerFollowsParentsThatChangeAndSearchesSharingASlotKeepTheirOwn) {
+    object("obj_a");
+    object("obj_parent");
+    object("obj_b");
+    on(0, EV_COLLISION, 1);
+    on(0, EV_STEP, 0);
+    room("rm");
+    Load();
+    int32_t holder = -1, number = -1;
+    EXPECT_EQ(find_event_for_perform(0, EV_COLLISION, 2, &holder, &number), nullptr);
+    SetParent(2, 1);
+    CEvent* found = find_event_for_perform(0, EV_COLLISION, 2, &holder, &number);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, Object_Get(0)->get_event(EV_COLLISION, 1));
+    EXPECT_EQ(holder, 0);
+    EXPECT_EQ(number, 1);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(find_event_for_perform(0, EV_STEP, 0, &holder, &number),
+                  Object_Get(0)->get_event(EV_STEP, 0));
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(find_event_for_perform(0, EV_COLLISION, 1, &holder, &number), found);
+        EXPECT_EQ(number, 1);
+    }
+    SetParent(2, -1);
+    number = -1;
+    EXPECT_EQ(find_event_for_perform(0, EV_COLLISION, 2, &holder, &number), nullptr);
+    EXPECT_EQ(number, 2);
+}
+
 }  // namespace

@@ -120,6 +120,28 @@ TEST_F(CollisionPassTest, BothSidesPerformTheirEventsInPairOrder) {
     EXPECT_EQ(hits()[0].second, hits()[1].first);
 }
 
+// The pairs of an object without instances are passed over together, and the next object's still
+// meet.
+TEST_F(CollisionPassTest, PairsOfAnObjectWithoutInstancesAreSkippedAndTheNextObjectsStillMeet) {
+    square("obj_none");
+    square("obj_a");
+    square("obj_b");
+    square("obj_c");
+    on(0, EV_COLLISION, 1, RecordHit);
+    on(0, EV_COLLISION, 2, RecordHit);
+    on(1, EV_COLLISION, 2, RecordHit);
+    on(2, EV_COLLISION, 3, RecordHit);
+    room("rm");
+    place(0, 1, 0, 0);
+    place(0, 2, 4, 4);
+    place(0, 3, 6, 6);
+    Load();
+    HandleCollision();
+    EXPECT_EQ(unordered_hits(), (std::set<std::pair<int32_t, int32_t>>{{active()[0]->id, active()[1]->id},
+                                                                       {active()[1]->id, active()[2]->id}}));
+    EXPECT_EQ(hits().size(), 2u);
+}
+
 TEST_F(CollisionPassTest, SolidInstancesGoBackBeforeTheirEvents) {
     square("obj_a");
     square("obj_wall", true);
