@@ -35,15 +35,17 @@ int answer(const std::string& title, const std::string& keyName, const std::stri
     }
     const bool nothing = keyName == "nothing";
     const KeySym symbol = keyName == "return" ? XK_Return : XK_Escape;
-    // A key that comes before the box reads its events is pressed again.
-    while (!nothing && steady_clock::now() < until) {
+    // A key that comes before the box reads its events is pressed again, to the box shown last with
+    // the title: the window found first may have been one that showed for a moment and went.
+    for (Window target = box; !nothing && steady_clock::now() < until;
+         target = xwindows::last_shown_titled(display.get(), title, target)) {
         if (way == "typed") {
-            if (!xwindows::type_key(display.get(), box, symbol)) {
+            if (!xwindows::type_key(display.get(), target, symbol)) {
                 std::printf("the display has no test keyboard to answer \"%s\" with", title.c_str());
                 return 1;
             }
         } else {
-            xwindows::send_key(display.get(), box, symbol);
+            xwindows::send_key(display.get(), target, symbol);
         }
         if (xwindows::wait_for_no_window(display.get(), title, milliseconds(2000))) return 0;
     }

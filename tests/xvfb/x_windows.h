@@ -73,18 +73,20 @@ inline std::vector<Window> windows_titled(Display* display, const std::string& t
     return found;
 }
 
+// The window is mapped and all its ancestors are.
+inline bool is_shown(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
 // The top-level windows that are shown.
 inline std::vector<Window> shown_windows(Display* display) {
     std::vector<Window> shown;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return shown;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable)
-            shown.push_back(children[i]);
-    }
+    for (unsigned i = 0; i < count; ++i)
+        if (is_shown(display, children[i])) shown.push_back(children[i]);
     if (children != nullptr) XFree(children);
     return shown;
 }
@@ -93,14 +95,20 @@ inline std::vector<Window> shown_windows(Display* display) {
 inline Window wait_for_window(Display* display, const std::string& title, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     do {
-        for (Window window : windows_titled(display, title)) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable)
-                return window;
-        }
+        for (Window window : windows_titled(display, title))
+            if (is_shown(display, window)) return window;
         poll(nullptr, 0, 20);
     } while (std::chrono::steady_clock::now() < until);
     return 0;
+}
+
+// The top-level window with this title shown last (the highest in the stacking order), else
+// `otherwise`.
+inline Window last_shown_titled(Display* display, const std::string& title, Window otherwise) {
+    Window last = otherwise;
+    for (Window window : windows_titled(display, title))
+        if (is_shown(display, window)) last = window;
+    return last;
 }
 
 // True once no window of this title is left, waited for up to the limit.

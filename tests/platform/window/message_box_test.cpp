@@ -37,18 +37,19 @@ protected:
 
     // The box shown after `boxAfter` while the answer starts after `answerAfter` on a thread. On a
     // display, a system box that fails may show its window for a moment before the dialog window of
-    // our own comes with the same title: a box answered while the question still waits for its
-    // answer a few seconds later was that one, and the one that came after it is answered too.
+    // our own comes with the same title: a box answered (or closed at the bound) while the question
+    // still waits a few seconds later was that one, and the one that came after it is answered (or
+    // closed) too.
     static int ask(Key key, Way way, std::chrono::milliseconds boxAfter,
                    std::chrono::milliseconds answerAfter, box_answerer::Answer* answer,
                    std::chrono::seconds limit = box_answerer::kBoxWait) {
         std::atomic<bool> chosen{false};
         std::thread answering([&] {
             std::this_thread::sleep_for(answerAfter);
-            const auto until = std::chrono::steady_clock::now() + limit;
+            const auto until = std::chrono::steady_clock::now() + box_answerer::kBoxWait;
             do {
                 *answer = box_answerer::answer_box(kCaption, key, way, limit);
-            } while (answer->answered && box_answerer::on_x11() && !comes_true(chosen, kAnswerTaken) &&
+            } while (box_answerer::on_x11() && !comes_true(chosen, kAnswerTaken) &&
                      std::chrono::steady_clock::now() < until);
         });
         std::this_thread::sleep_for(boxAfter);
