@@ -40,7 +40,7 @@ CEvent* find_on_chain(CObject* o, int32_t type, int32_t subtype, int32_t* found_
 // The search itself: the object's chain, then for a collision the chain again for each ancestor of
 // the other object.
 CEvent* search_event(CObject* self_object, int32_t type, int32_t subtype, int32_t* found_in,
-                     int32_t& found_subtype) {
+                     int32_t* found_subtype) {
     if (CEvent* event = find_on_chain(self_object, type, subtype, found_in)) return event;
     if (type != EV_COLLISION) return nullptr;
     const CObject* other = Object_Get(subtype);
@@ -48,7 +48,7 @@ CEvent* search_event(CObject* self_object, int32_t type, int32_t subtype, int32_
     for (const CObject* p = other != nullptr ? other->parent : nullptr;
          p != nullptr && steps <= Object_Count(); p = p->parent, ++steps)
         if (CEvent* event = find_on_chain(self_object, EV_COLLISION, p->index, found_in)) {
-            found_subtype = p->index;
+            if (found_subtype != nullptr) *found_subtype = p->index;
             return event;
         }
     return nullptr;
@@ -79,15 +79,13 @@ CEvent* find_event_for_perform(int32_t object_index, int32_t type, int32_t subty
     CObject* self_object = Object_Get(object_index);
     if (self_object == nullptr) return nullptr;
     // A bad event raises on every search, so only good ones are kept.
-    if (type < 0 || type >= kObjectEventTypes || subtype < 0) {
-        int32_t number = subtype;
-        return search_event(self_object, type, subtype, found_in, number);
-    }
+    if (type < 0 || type >= kObjectEventTypes || subtype < 0)
+        return search_event(self_object, type, subtype, found_in, found_subtype);
     FoundHandler& found = found_handler_slot(*self_object, type, subtype);
     if (found.version != g_event.dispatch.handlers_version || found.type != type ||
         found.subtype != subtype) {
         int32_t in = -1, number = subtype;
-        CEvent* event = search_event(self_object, type, subtype, &in, number);
+        CEvent* event = search_event(self_object, type, subtype, &in, &number);
         found = FoundHandler{event, type, subtype, in, number, g_event.dispatch.handlers_version};
     }
     if (found.event != nullptr) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -1318,6 +1319,7 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
         uint32_t echo = 0, held = 1, after = 1;
         bool suspended_first = false, suspended_after_resume = false;
         box_answerer::Answer answer;
+        std::atomic<bool> taken{false};
         std::thread debugger([&] {
             client.send_bytes(request(1, {7, 0}));
             ReplyReader first = read_reply(client, 1);
@@ -1331,9 +1333,10 @@ TEST_F(DebuggerLink, IsServedWhileAMessageBoxOfABuiltInWaitsWithProfilingSuspend
             client.send_bytes(request(1, {9, 0}));
             after = read_reply(client, 1).u32();
             suspended_after_resume = g_debug.profiler.suspended;
-            answer = box_answerer::answer_box(dialog_caption(), box_answerer::Key::Return);
+            answer = box_answerer::answer_until_taken(dialog_caption(), box_answerer::Key::Return, taken);
         });
         const ScriptValue result = call_builtin(c.builtin, {ScriptValue("Go on?")});
+        taken = true;
         debugger.join();
         EXPECT_TRUE(answer.answered) << answer.failure;
         EXPECT_EQ(echo, 7u);

@@ -7,9 +7,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #ifdef TEST_HAVE_X11
 #include <spawn.h>
@@ -100,6 +102,30 @@ inline Answer answer_box(const std::string& title, Key key, Way way = Way::Sent,
     answer.answered = SDL_PushEvent(&e) == 1;
     if (!answer.answered)
         answer.failure = std::string("the key for \"") + title + "\" was not queued: " + SDL_GetError();
+    return answer;
+}
+
+// How long a question may take to have its answer once its box was answered.
+constexpr std::chrono::seconds kAnswerTaken{5};
+
+// answer_box until the question has its answer: `taken` is set by the asking thread once the box
+// returned. On a display, a system box that fails may show its window for a moment before the
+// dialog window that stands in comes with the same title: a box answered (or closed at the bound)
+// while the question still waits a few seconds later was that one, and the one that came after it
+// is answered (or closed) too. Elsewhere the one answer is all there is.
+inline Answer answer_until_taken(const std::string& title, Key key, const std::atomic<bool>& taken,
+                                 Way way = Way::Sent, std::chrono::seconds limit = kBoxWait) {
+    using std::chrono::steady_clock;
+    const auto until = steady_clock::now() + kBoxWait;
+    const auto comes_taken = [&taken] {
+        const auto by = steady_clock::now() + kAnswerTaken;
+        while (!taken && steady_clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return bool(taken);
+    };
+    Answer answer;
+    do {
+        answer = answer_box(title, key, way, limit);
+    } while (on_x11() && !comes_taken() && steady_clock::now() < until);
     return answer;
 }
 

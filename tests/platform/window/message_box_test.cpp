@@ -35,38 +35,20 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    // The box shown after `boxAfter` while the answer starts after `answerAfter` on a thread. On a
-    // display, a system box that fails may show its window for a moment before the dialog window of
-    // our own comes with the same title: a box answered (or closed at the bound) while the question
-    // still waits a few seconds later was that one, and the one that came after it is answered (or
-    // closed) too.
+    // The box shown after `boxAfter` while the answer starts after `answerAfter` on a thread.
     static int ask(Key key, Way way, std::chrono::milliseconds boxAfter,
                    std::chrono::milliseconds answerAfter, box_answerer::Answer* answer,
                    std::chrono::seconds limit = box_answerer::kBoxWait) {
         std::atomic<bool> chosen{false};
         std::thread answering([&] {
             std::this_thread::sleep_for(answerAfter);
-            const auto until = std::chrono::steady_clock::now() + box_answerer::kBoxWait;
-            do {
-                *answer = box_answerer::answer_box(kCaption, key, way, limit);
-            } while (box_answerer::on_x11() && !comes_true(chosen, kAnswerTaken) &&
-                     std::chrono::steady_clock::now() < until);
+            *answer = box_answerer::answer_until_taken(kCaption, key, chosen, way, limit);
         });
         std::this_thread::sleep_for(boxAfter);
         const int pressed = message_box_choose(kCaption, "Go on?", kButtons, 2, 0, 1);
         chosen = true;
         answering.join();
         return pressed;
-    }
-
-private:
-    // How long an answered box's question may take to have its answer.
-    static constexpr std::chrono::seconds kAnswerTaken{5};
-    static bool comes_true(const std::atomic<bool>& flag, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!flag && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return flag;
     }
 };
 
