@@ -388,67 +388,63 @@ void value_operator_type_error(const char* op, const ScriptValue* left, const Sc
 
 // ---- C++ surface ----
 
-ScriptValue operator+(const ScriptValue& a, const ScriptValue& b) {
+namespace value_arithmetic {
+ScriptValue add(const ScriptValue& a, const ScriptValue& b) {
     ScriptValue r;
     value_add(&r, &a, &b);
     return r;
 }
-ScriptValue operator-(const ScriptValue& a, const ScriptValue& b) {
+ScriptValue subtract(const ScriptValue& a, const ScriptValue& b) {
     ScriptValue r;
     value_sub(&r, &a, &b);
     return r;
 }
-ScriptValue operator*(const ScriptValue& a, const ScriptValue& b) {
+ScriptValue multiply(const ScriptValue& a, const ScriptValue& b) {
     ScriptValue r;
     value_mul(&r, &a, &b);
     return r;
 }
-ScriptValue operator/(const ScriptValue& a, const ScriptValue& b) {
+ScriptValue divide(const ScriptValue& a, const ScriptValue& b) {
     ScriptValue r;
     value_div(&r, &a, &b);
     return r;
 }
-ScriptValue operator+(const ScriptValue& a, double b) {
+ScriptValue add(const ScriptValue& a, double b) {
     ScriptValue r;
     value_add_real(&r, &a, b);
     return r;
 }
-ScriptValue operator-(const ScriptValue& a, double b) {
-    ScriptValue r;
-    const ScriptValue right(b);
-    value_sub(&r, &a, &right);
-    return r;
-}
-ScriptValue operator*(const ScriptValue& a, double b) {
+ScriptValue multiply(const ScriptValue& a, double b) {
     ScriptValue r;
     value_mul_real(&r, &a, b);
     return r;
 }
-ScriptValue operator/(const ScriptValue& a, double b) {
+ScriptValue divide(const ScriptValue& a, double b) {
     ScriptValue r;
     value_div_real(&r, &a, b);
     return r;
 }
-ScriptValue operator+(double a, const ScriptValue& b) {
+ScriptValue add(double a, const ScriptValue& b) {
     ScriptValue r;
     real_add_value(&r, a, &b);
     return r;
 }
-ScriptValue operator-(double a, const ScriptValue& b) {
+ScriptValue subtract(double a, const ScriptValue& b) {
     ScriptValue r;
     real_sub_value(&r, a, &b);
     return r;
 }
-ScriptValue operator*(double a, const ScriptValue& b) {
+ScriptValue multiply(double a, const ScriptValue& b) {
     ScriptValue r;
     real_mul_value(&r, a, &b);
     return r;
 }
-ScriptValue operator/(double a, const ScriptValue& b) {
+ScriptValue divide(double a, const ScriptValue& b) {
     ScriptValue r;
     real_div_value(&r, a, &b);
     return r;
 }
+}  // namespace value_arithmetic
 
 ScriptValue& ScriptValue::operator+=(const ScriptValue& right) {
     return *value_add_assign(this, &right);

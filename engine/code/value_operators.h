@@ -45,16 +45,84 @@ void value_operator_type_error(const char* op, const ScriptValue* left, const Sc
 // Appends a value's text form to a text builder.
 void text_builder_append_value(ScriptTextBuilder* builder, const ScriptValue* value);
 
-// Operators of the C++ surface.
-ScriptValue operator+(const ScriptValue& a, const ScriptValue& b);
-ScriptValue operator-(const ScriptValue& a, const ScriptValue& b);
-ScriptValue operator*(const ScriptValue& a, const ScriptValue& b);
-ScriptValue operator/(const ScriptValue& a, const ScriptValue& b);
-ScriptValue operator+(const ScriptValue& a, double b);
-ScriptValue operator-(const ScriptValue& a, double b);
-ScriptValue operator*(const ScriptValue& a, double b);
-ScriptValue operator/(const ScriptValue& a, double b);
-ScriptValue operator+(double a, const ScriptValue& b);
-ScriptValue operator-(double a, const ScriptValue& b);
-ScriptValue operator*(double a, const ScriptValue& b);
-ScriptValue operator/(double a, const ScriptValue& b);
+// Operators of the C++ surface. A real (or a bool) on the left with a real on the right takes the
+// arithmetic inline, with the result the value functions above give: a real on the left keeps its
+// kind word and flags (not its ownership), a plain number on the left gives a plain real. Any other
+// pair goes through those functions.
+namespace value_arithmetic {
+inline bool real_or_bool(const ScriptValue& value) {
+    const uint32_t kind = value.kind_of();
+    return kind == VALUE_REAL || kind == VALUE_BOOL;
+}
+inline bool reals(const ScriptValue& left, const ScriptValue& right) {
+    return real_or_bool(left) && right.kind_of() == VALUE_REAL;
+}
+// The real x in the left operand's kind word and flags.
+inline ScriptValue real_like(const ScriptValue& left, double x) {
+    ScriptValue result(x);
+    result.flags = left.flags & ~VALUE_FLAG_OWNED;
+    result.kind = left.kind;
+    return result;
+}
+// Any kinds, through the value functions.
+ScriptValue add(const ScriptValue& a, const ScriptValue& b);
+ScriptValue subtract(const ScriptValue& a, const ScriptValue& b);
+ScriptValue multiply(const ScriptValue& a, const ScriptValue& b);
+ScriptValue divide(const ScriptValue& a, const ScriptValue& b);
+ScriptValue add(const ScriptValue& a, double b);
+ScriptValue multiply(const ScriptValue& a, double b);
+ScriptValue divide(const ScriptValue& a, double b);
+ScriptValue add(double a, const ScriptValue& b);
+ScriptValue subtract(double a, const ScriptValue& b);
+ScriptValue multiply(double a, const ScriptValue& b);
+ScriptValue divide(double a, const ScriptValue& b);
+}  // namespace value_arithmetic
+
+inline ScriptValue operator+(const ScriptValue& a, const ScriptValue& b) {
+    if (value_arithmetic::reals(a, b)) return value_arithmetic::real_like(a, a.real + b.real);
+    return value_arithmetic::add(a, b);
+}
+inline ScriptValue operator-(const ScriptValue& a, const ScriptValue& b) {
+    if (value_arithmetic::reals(a, b)) return value_arithmetic::real_like(a, a.real - b.real);
+    return value_arithmetic::subtract(a, b);
+}
+inline ScriptValue operator*(const ScriptValue& a, const ScriptValue& b) {
+    if (value_arithmetic::reals(a, b)) return value_arithmetic::real_like(a, a.real * b.real);
+    return value_arithmetic::multiply(a, b);
+}
+inline ScriptValue operator/(const ScriptValue& a, const ScriptValue& b) {
+    if (value_arithmetic::reals(a, b)) return value_arithmetic::real_like(a, a.real / b.real);
+    return value_arithmetic::divide(a, b);
+}
+inline ScriptValue operator+(const ScriptValue& a, double b) {
+    if (value_arithmetic::real_or_bool(a)) return value_arithmetic::real_like(a, a.real + b);
+    return value_arithmetic::add(a, b);
+}
+inline ScriptValue operator-(const ScriptValue& a, double b) {
+    if (value_arithmetic::real_or_bool(a)) return value_arithmetic::real_like(a, a.real - b);
+    return value_arithmetic::subtract(a, ScriptValue(b));
+}
+inline ScriptValue operator*(const ScriptValue& a, double b) {
+    if (value_arithmetic::real_or_bool(a)) return value_arithmetic::real_like(a, a.real * b);
+    return value_arithmetic::multiply(a, b);
+}
+inline ScriptValue operator/(const ScriptValue& a, double b) {
+    if (value_arithmetic::real_or_bool(a)) return value_arithmetic::real_like(a, a.real / b);
+    return value_arithmetic::divide(a, b);
+}
+inline ScriptValue operator+(double a, const ScriptValue& b) {
+    if (b.kind_of() == VALUE_REAL) return ScriptValue(a + b.real);
+    return value_arithmetic::add(a, b);
+}
+inline ScriptValue operator-(double a, const ScriptValue& b) {
+    if (b.kind_of() == VALUE_REAL) return ScriptValue(a - b.real);
+    return value_arithmetic::subtract(a, b);
+}
+inline ScriptValue operator*(double a, const ScriptValue& b) {
+    if (b.kind_of() == VALUE_REAL) return ScriptValue(a * b.real);
+    return value_arithmetic::multiply(a, b);
+}
+inline ScriptValue operator/(double a, const ScriptValue& b) {
+    if (b.kind_of() == VALUE_REAL) return ScriptValue(a / b.real);
+    return value_arithmetic::divide(a, b);
+}

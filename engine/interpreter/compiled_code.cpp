@@ -113,6 +113,15 @@ const RVariableRoutine* Var::builtin_entry() const {
                : nullptr;
 }
 
+ScriptValue Var::get_out_of_line() const {
+    if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
+    if (const ScriptValue* slot = held_user_slot()) {
+        if (slot->kind_of() == VALUE_REAL) return value_arithmetic::real_like(*slot, slot->real);
+        return *slot;
+    }
+    return get_variable();
+}
+
 ScriptValue Var::get_variable() const {
     if (VQObjectBase* owner = direct_owner())
         if (const ScriptValue* slot = owner->read_slot(g_interpreter.names.variables[record_].id))

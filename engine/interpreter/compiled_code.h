@@ -150,9 +150,11 @@ public:
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
     ScriptValue get() const {
         Frame::at_current(where_);
-        if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
-        if (const ScriptValue* slot = held_user_slot()) return *slot;
-        return copy().get_variable();
+        // Inline where the code names a built-in's field, which then folds to a read of it; any
+        // other variable is read out of line.
+        if (field_ != InstanceField::none)
+            if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
+        return get_out_of_line();
     }
     void set(const ScriptValue& value) const {
         if (value.kind_of() == VALUE_REAL)
@@ -327,6 +329,9 @@ private:
     ScriptValue* direct() const;
     // The built-in table's entry of an instance built-in, else null.
     const RVariableRoutine* builtin_entry() const;
+    // get() past a named built-in's field: a field bound to the record, a held user variable (a
+    // real copied as it stands), or else get_variable().
+    ScriptValue get_out_of_line() const;
     // Any other variable, through slots, the table's routines or a target.
     ScriptValue get_variable() const;
     void set_variable(const ScriptValue& value) const;

@@ -212,6 +212,16 @@ TEST_F(CompiledCodeValues, ReadsGiveTheHeldValueAndLeaveNothingBehind) {
     const ScriptValue b = self[kC];
     EXPECT_EQ(b.kind_of(), uint32_t(VALUE_BOOL));
     EXPECT_EQ(self[kC].real(), 1.0);
+    // A real keeps its kind word and flags, not its ownership, as any copy does.
+    ScriptValue marked(2.5);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    marked.flags = 0x5;
+    self[kC] = marked;
+    probe->held_slot(1)->flags |= VALUE_FLAG_OWNED;
+    const ScriptValue m = self[kC];
+    EXPECT_EQ(m.kind, VALUE_REAL | VALUE_MARK_LIST);
+    EXPECT_EQ(m.flags, 0x5u);
+    EXPECT_EQ(m.real, 2.5);
 
     frame.self = fresh;
     const ScriptValue unset = self[kA];

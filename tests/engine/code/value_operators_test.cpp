@@ -244,6 +244,63 @@ TEST_F(ValueOperatorsTest, CppSurfaceReadsLikeScript) {
     EXPECT_TRUE(errors().empty());
 }
 
+// The operators of the C++ surface give what the value functions give, kind word, flags and
+// payload, for every pair of kinds: the inline arithmetic of reals changes nothing.
+TEST_F(ValueOperatorsTest, TheOperatorsGiveWhatTheValueFunctionsGiveForEveryPairOfKinds) {
+    ScriptValue marked(2.5);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    marked.flags = 0x5 | VALUE_FLAG_OWNED;
+    const ScriptValue operands[] = {ScriptValue(6.0), ScriptValue(-0.0), marked,           boolean(1),
+                                    i32(7),           i64(-9),           ScriptValue("3"), ScriptValue()};
+    const double numbers[] = {4.0, 0.0, -1.5};
+    const auto same = [&](const ScriptValue& got, const ScriptValue& want, const std::string& what) {
+        EXPECT_EQ(got.kind, want.kind) << what;
+        EXPECT_EQ(got.flags, want.flags) << what;
+        if (want.kind_of() == VALUE_STRING)
+            EXPECT_EQ(text(got), text(want)) << what;
+        else if (want.kind_of() == VALUE_REAL || want.kind_of() == VALUE_BOOL)
+            EXPECT_TRUE(got.real == want.real || (std::isnan(got.real) && std::isnan(want.real)))
+                << what << ": " << got.real << " against " << want.real;
+        else
+            EXPECT_EQ(got.i64, want.i64) << what;
+    };
+    for (const ScriptValue& a : operands) {
+        for (const ScriptValue& b : operands) {
+            const std::string what = text(a) + " and " + text(b);
+            ScriptValue want;
+            value_add(&want, &a, &b);
+            same(a + b, want, what + " +");
+            value_sub(&want, &a, &b);
+            same(a - b, want, what + " -");
+            value_mul(&want, &a, &b);
+            same(a * b, want, what + " *");
+            value_div(&want, &a, &b);
+            same(a / b, want, what + " /");
+        }
+        for (const double x : numbers) {
+            const std::string what = text(a) + " and " + std::to_string(x);
+            const ScriptValue right(x);
+            ScriptValue want;
+            value_add_real(&want, &a, x);
+            same(a + x, want, what + " +");
+            value_sub(&want, &a, &right);
+            same(a - x, want, what + " -");
+            value_mul_real(&want, &a, x);
+            same(a * x, want, what + " *");
+            value_div_real(&want, &a, x);
+            same(a / x, want, what + " /");
+            real_add_value(&want, x, &a);
+            same(x + a, want, what + " + on the left");
+            real_sub_value(&want, x, &a);
+            same(x - a, want, what + " - on the left");
+            real_mul_value(&want, x, &a);
+            same(x * a, want, what + " * on the left");
+            real_div_value(&want, x, &a);
+            same(x / a, want, what + " / on the left");
+        }
+    }
+}
+
 TEST_F(ValueOperatorsTest, TypeErrorTextOfArraysAndLongTexts) {
     ScriptValue a;
     const ScriptValue one(1.0);
