@@ -11,7 +11,6 @@
 
 #include "engine/base/base_state.h"
 #include "engine/code/code_object.h"
-#include "engine/code/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
 #include "engine/object/instance.h"
@@ -30,7 +29,8 @@ public:
     void walk();
 
     // Inside a run entry: the next live instance made before the pass after previous (null to
-    // begin), with the event set again and the error flag cleared for its compiled routine. Null at
+    // begin), with the error flag cleared for its compiled routine. The event stays as the run's
+    // scope set it: every handler run inside a routine sets its own and puts the run's back. Null at
     // the end of the list, or at an instance that takes the full path: the run entry returns there
     // and the pass goes on from that instance. A previous instance that left the list (changed
     // object) moved the next one into its place.
@@ -41,7 +41,6 @@ public:
             CInstance* instance = list_[at_];
             if (!due(instance)) continue;
             if (!still_compiled(instance)) return nullptr;
-            ScopedEvent::set(resolved_.type, resolved_.found_subtype, resolved_.holder);
             g_code.errors.channel.occurred = false;
             return instance;
         }

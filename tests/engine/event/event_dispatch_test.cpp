@@ -191,6 +191,11 @@ void StepWithSilencedError(CInstance* self, CInstance* other) {
     error_state().silenced = false;
 }
 
+void StepRunningItsUserEvent(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    perform_event_on_instance(self, self, EV_OTHER, EV_USER0);
+}
+
 // The first instance's step of the case below.
 EventRoutine g_firstStep = nullptr;
 void FirstStepOfTheCase(CInstance* self, CInstance* other) {
@@ -231,10 +236,17 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
          false,
          nullptr},
         {"code execution off", &LogEvent, false, {}, true, nullptr},
+        {"a handler run inside the step",
+         &StepRunningItsUserEvent,
+         true,
+         {"3.0@obj_a:100000", "7.10@obj_a:100000", "3.0@obj_a:100001"},
+         false,
+         nullptr},
     };
     object("obj_a");
     on_handler(0, EV_STEP, 0, &FirstStepOfTheCase, &pvl_Object_obj_first_Step_0,
                &pvl_Object_obj_first_Step_0_run);
+    on(0, EV_OTHER, EV_USER0, &LogEvent);
     room("rm_a");
     room("rm_b");
     place(0, 0);
@@ -249,7 +261,13 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         enter_outer_run();
         HandleStep(0);
         EXPECT_EQ(event_log(), c.log);
-        for (const RunSeen& run : seen()) EXPECT_FALSE(run.error_flag);
+        // The second instance's step runs as the step, whatever ran inside the first one's.
+        for (const RunSeen& run : seen()) {
+            EXPECT_FALSE(run.error_flag);
+            EXPECT_EQ(run.type, EV_STEP);
+            EXPECT_EQ(run.number, 0);
+            EXPECT_EQ(run.object, 0);
+        }
         EXPECT_EQ(error_state().occurred, c.error_flag_after);
         if (c.report != nullptr)
             EXPECT_NE(std::string(error_last_text()).find(c.report), std::string::npos) << error_last_text();
