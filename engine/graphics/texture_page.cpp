@@ -76,19 +76,12 @@ void EmitPage(TextureRecord* r, const QuadCorners& q, float sx0, float sx1, floa
 
 // An unrotated rectangle in one colour, the common sprite: the corners and colours of Box and
 // FillColours written straight into the batch.
-void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1, float sx0, float sx1, float sy0,
-              float sy1, uint32_t argb) {
+[[gnu::always_inline]] inline void EmitRect(TextureRecord* r, float x0, float y0, float x1, float y1,
+                                            float sx0, float sx1, float sy0, float sy1, uint32_t argb) {
     const float u0 = sx0 * r->texel_w, u1 = sx1 * r->texel_w, v0 = sy0 * r->texel_h, v1 = sy1 * r->texel_h;
-    if (!g_graphics.draw_flags.shader_corner_ids) {
-        if (VertexFlat* v = batch_alloc_flat_quads(r->texture, g_graphics.transforms.three_d.depth, 1)) {
-            v[0] = {x0, y0, argb, u0, v0};
-            v[1] = {x1, y0, argb, u1, v0};
-            v[2] = {x1, y1, argb, u1, v1};
-            v[3] = {x0, y1, argb, u0, v1};
-            return;
-        }
-        if (batch_flat_vertices_drawable()) return;  // the batch could not be locked
-    }
+    if (!g_graphics.draw_flags.shader_corner_ids &&
+        batch_put_flat_rect(r->texture, x0, y0, x1, y1, u0, v0, u1, v1, argb))
+        return;
     uint32_t c[4];
     FillColours(argb, g_graphics.draw_flags.shader_corner_ids, c);
     const QuadCorners q{{x0, x1, x1, x0}, {y0, y0, y1, y1}};

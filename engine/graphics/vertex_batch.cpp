@@ -63,7 +63,7 @@ void Advance(int n) {
     b->write_position += Byteaddressed(b) ? uint32_t(n * g_graphics.batch.vertex_size) : uint32_t(n);
 }
 
-bool CanAppend(int n) {
+[[gnu::always_inline]] inline bool CanAppend(int n) {
     const VertexBatchState& b = g_graphics.batch;
     if (b.method == kMemory) return size_t(b.memory_count + n) * size_t(b.vertex_size) <= b.memory_size;
     const DynamicVertexBuffer* c = b.current;
@@ -185,19 +185,27 @@ int vertex_size_of_fvf(uint32_t fvf) {
 
 namespace {
 
-void* Alloc(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int n) {
+// Room for n more vertices in the open batch when it takes them as it stands (the same primitive
+// type, texture, vertex kind and depth, no render state dirty, room left); null otherwise.
+[[gnu::always_inline]] inline void* Append(int type, DeviceTexture* texture, int kind, uint32_t depth_bits,
+                                           int n) {
     VertexBatchState& b = g_graphics.batch;
-    if (texture == b.texture && type == b.primitive_type && kind == b.kind && depth_bits == b.depth_bits &&
-        RenderStateCache::combined_dirty_mask() == 0 && !b.closed && CanAppend(n)) {
-        if (b.method == kMemory) {
-            uint8_t* result = b.memory + size_t(b.memory_count) * size_t(b.vertex_size);
-            b.memory_count += n;
-            return result;
-        }
-        uint8_t* result = WritePointer();
-        Advance(n);
+    if (texture != b.texture || type != b.primitive_type || kind != b.kind || depth_bits != b.depth_bits ||
+        g_graphics.render_cache.combined_dirty != 0 || b.closed || !CanAppend(n))
+        return nullptr;
+    if (b.method == kMemory) {
+        uint8_t* result = b.memory + size_t(b.memory_count) * size_t(b.vertex_size);
+        b.memory_count += n;
         return result;
     }
+    uint8_t* result = WritePointer();
+    Advance(n);
+    return result;
+}
+
+// The batch drawn and opened again for the request; null when its buffer could not be locked.
+void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int n) {
+    VertexBatchState& b = g_graphics.batch;
     GraphicsFlush();
     b.primitive_type = type;
     b.texture = texture;
@@ -229,6 +237,12 @@ void* Alloc(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int
     return result;
 }
 
+[[gnu::always_inline]] inline void* Alloc(int type, DeviceTexture* texture, int kind, uint32_t depth_bits,
+                                          int n) {
+    if (void* room = Append(type, texture, kind, depth_bits, n)) return room;
+    return Open(type, texture, kind, depth_bits, n);
+}
+
 }  // namespace
 
 void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
@@ -239,6 +253,21 @@ VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quad
     if (!batch_flat_vertices_drawable()) return nullptr;
     return static_cast<VertexFlat*>(
         Alloc(kBatchQuadList, texture, kVertexKindFlat, std::bit_cast<uint32_t>(depth), quads * 4));
+}
+
+bool batch_put_flat_rect(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0,
+                         float u1, float v1, uint32_t argb) {
+    if (!batch_flat_vertices_drawable()) return false;
+    auto* v =
+        static_cast<VertexFlat*>(Alloc(kBatchQuadList, texture, kVertexKindFlat,
+                                       std::bit_cast<uint32_t>(g_graphics.transforms.three_d.depth), 4));
+    // A batch that could not be locked takes nothing: the rectangle is not drawn.
+    if (v == nullptr) return true;
+    v[0] = {x0, y0, argb, u0, v0};
+    v[1] = {x1, y0, argb, u1, v0};
+    v[2] = {x1, y1, argb, u1, v1};
+    v[3] = {x0, y1, argb, u0, v1};
+    return true;
 }
 
 bool batch_flat_vertices_drawable() {

@@ -43,6 +43,12 @@ void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind,
 // Room for the vertices of quads (kBatchQuadList) given as x, y at one depth; null while vertices
 // without z cannot be drawn (batch_flat_vertices_drawable).
 VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads);
+// Writes an axis-aligned rectangle, corners (x0, y0) to (x1, y1), texture coordinates (u0, v0) to
+// (u1, v1), one colour, as a quad of flat vertices at the drawing depth (as batch_alloc_flat_quads
+// would take it): false, writing nothing, while flat vertices cannot be drawn; true otherwise, also
+// when the batch could not be locked and nothing was written.
+bool batch_put_flat_rect(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0,
+                         float u1, float v1, uint32_t argb);
 // Whether vertices without z draw as they would with it: the fixed-function programs place them at
 // the batch's depth, a game's program would read z as 0.
 bool batch_flat_vertices_drawable();

@@ -143,8 +143,7 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
     g_sprite.current_drawing_instance = i;
     if (draw.has(i->object_index)) {
         draw.perform(i);
-    } else if (const CSprite* sprite =
-                   Sprite_IsValid(i->sprite_index) ? Sprite_Get(i->sprite_index) : nullptr) {
+    } else if (const CSprite* sprite = Sprite_Get(i->sprite_index)) {
         const bool simple = i->image_xscale == 1.0f && i->image_yscale == 1.0f && i->image_angle == 0.0f &&
                             i->image_blend == 0xFFFFFF && i->image_alpha == 1.0f;
         const int32_t truncated = int32_t(i->image_index);

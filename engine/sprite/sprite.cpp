@@ -226,12 +226,6 @@ bool CSprite::load_vector_entry(const uint8_t* at, const uint8_t* base, size_t l
     return loaded;
 }
 
-int32_t CSprite::wrap_frame(int32_t frame) const {
-    int32_t wrapped = frame % frame_count;
-    if (wrapped < 0) wrapped += frame_count;
-    return wrapped;
-}
-
 void CSprite::create_page_entries() {
     if (has_shared_page_entries()) return;
     release_owned_entries();

@@ -133,7 +133,12 @@ public:
     void draw_tiled_ext(int32_t frame, float x, float y, float xscale, float yscale, bool tile_h, bool tile_v,
                         float area_x, float area_y, float area_w, float area_h, int32_t colour,
                         float alpha) const;
-    int32_t wrap_frame(int32_t frame) const;
+    // The frame taken round the frame count (which is above zero).
+    int32_t wrap_frame(int32_t frame) const {
+        if (uint32_t(frame) < uint32_t(frame_count)) return frame;
+        const int32_t wrapped = frame % frame_count;
+        return wrapped < 0 ? wrapped + frame_count : wrapped;
+    }
 
     // Vector sprites: data checked as it is read (refused with a message when it does not hold
     // together), drawing, shapes and the point-in-shape test.

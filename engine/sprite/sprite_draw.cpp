@@ -40,10 +40,17 @@ int TextureOf(const CSprite& sprite, int32_t frame) {
 
 }  // namespace
 
-bool sprite_in_view(double x, double y, double m) {
+namespace {
+// sprite_in_view, inline in the drawing routines.
+[[gnu::always_inline]] inline bool reaches_view(double x, double y, double m) {
     const DisplayDevice& d = g_graphics.display_device;
     return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
            m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
+}
+}  // namespace
+
+bool sprite_in_view(double x, double y, double m) {
+    return reaches_view(x, y, m);
 }
 
 void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
@@ -55,7 +62,7 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     const float r = float(sprite.cull_radius);
     const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
     if (!g_graphics.transforms.three_d.mode_3d && !g_graphics.transforms.three_d.culling_off &&
-        sprite.kind != 2 && !sprite_in_view(x, y, m))
+        sprite.kind != 2 && !reaches_view(x, y, m))
         return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, xscale,
@@ -82,7 +89,7 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     frame = sprite.wrap_frame(frame);
     UpdateBounds();
     if (!g_graphics.transforms.three_d.culling_off && sprite.kind != 2 &&
-        !sprite_in_view(x, y, float(sprite.cull_radius)))
+        !reaches_view(x, y, float(sprite.cull_radius)))
         return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
@@ -134,7 +141,7 @@ void CSprite::draw_general(int32_t frame, float left, float top, float w, float 
     const float cy = float(y - (double(sa) * w * 0.5 - double(ca) * h * 0.5) * m);
     const float squares = float(double(w) * w + double(h) * h);
     const float radius = float(double(float(std::sqrt(double(squares)))) * m * 0.5);
-    if (!g_graphics.transforms.three_d.culling_off && !sprite_in_view(cx, cy, radius)) return;
+    if (!g_graphics.transforms.three_d.culling_off && !reaches_view(cx, cy, radius)) return;
     const bool drawn = page_entries.empty()
                            ? GR_Texture_DrawGeneral(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
                                                     yscale, a, uint32_t(colour1), uint32_t(colour2),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/graphics/bitmap32.h"
@@ -50,6 +51,12 @@ TEST_F(SpriteDrawTest, FramesWrapAndTheOriginLandsOnThePosition) {
     EXPECT_TRUE(Near(At(100, 50), 0x00FF00));
     SpriteDraw(*s, 4, 150, 50, 1, 1, 0, 0xFFFFFF, 1);  // frame 4 is frame 0
     EXPECT_TRUE(Near(At(150, 50), 0xFF0000));
+    SpriteDrawSimple(*s, -3, 200, 50);  // frame -3 is frame 1
+    EXPECT_TRUE(Near(At(200, 50), 0x00FF00));
+    SpriteDrawSimple(*s, 5, 50, 150);  // frame 5 is frame 1
+    EXPECT_TRUE(Near(At(50, 150), 0x00FF00));
+    SpriteDrawSimple(*s, INT32_MIN, 100, 150);  // the lowest frame is frame 0
+    EXPECT_TRUE(Near(At(100, 150), 0xFF0000));
 }
 
 TEST_F(SpriteDrawTest, ScaleRotationStretchAndSimpleForms) {
