@@ -38,15 +38,13 @@ int TextureOf(const CSprite& sprite, int32_t frame) {
     return size_t(frame) < sprite.textures.size() ? sprite.textures[size_t(frame)] : -1;
 }
 
-}  // namespace
-
-namespace {
 // sprite_in_view, inline in the drawing routines.
 [[gnu::always_inline]] inline bool reaches_view(double x, double y, double m) {
     const DisplayDevice& d = g_graphics.display_device;
     return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
            m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
 }
+
 }  // namespace
 
 bool sprite_in_view(double x, double y, double m) {
