@@ -9,10 +9,6 @@
 
 namespace {
 
-bool is_real_or_bool(uint32_t kind) {
-    return kind == VALUE_REAL || kind == VALUE_BOOL;
-}
-
 // The right operand as a real. Reading an array as a number may create its element [0][0].
 double as_real(const ScriptValue* v) {
     if (v->kind_of() == VALUE_REAL) return v->real;
@@ -155,7 +151,8 @@ ScriptValue* value_mul_assign(ScriptValue* left, const ScriptValue* right) {
 }
 
 void value_add(ScriptValue* result, const ScriptValue* left, const ScriptValue* right) {
-    if (is_real_or_bool(left->kind_of())) return set_result_real(result, left, left->real + as_real(right));
+    if (value_arithmetic::real_or_bool(*left))
+        return set_result_real(result, left, left->real + as_real(right));
     ScriptValue temp(*left);
     value_add_assign(&temp, right);
     value_assign(result, &temp);
@@ -178,7 +175,8 @@ void value_sub(ScriptValue* result, const ScriptValue* left, const ScriptValue* 
 }
 
 void value_mul(ScriptValue* result, const ScriptValue* left, const ScriptValue* right) {
-    if (is_real_or_bool(left->kind_of())) return set_result_real(result, left, left->real * as_real(right));
+    if (value_arithmetic::real_or_bool(*left))
+        return set_result_real(result, left, left->real * as_real(right));
     ScriptValue temp(*left);
     value_mul_assign(&temp, right);
     value_assign(result, &temp);
