@@ -16,9 +16,6 @@
 
 namespace {
 
-// How many instances ahead of the visit a walk over a list asks for their fields.
-constexpr size_t kPrefetchAhead = 8;
-
 void put_back(CInstance* i) {
     i->set_position(i->xprevious, i->yprevious);
     i->path_position = i->path_positionprevious;
@@ -59,7 +56,7 @@ void pair_list_pass() {
         bool lone_other_known = false;
         // Indices, not iterators: events may add instances to the lists.
         for (size_t n = 0; n < as.size(); ++n) {
-            if (n + kPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPrefetchAhead]);
+            if (n + kPassPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPassPrefetchAhead]);
             CInstance* i = as[n];
             if (!visible_before(i, snapshot)) continue;
             if (!lone_other_known) {
@@ -70,7 +67,7 @@ void pair_list_pass() {
             // The common case, a moved instance far from a lone other, without the inner walk.
             if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) continue;
             for (size_t m = 0; m < bs.size(); ++m) {
-                if (m + kPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPrefetchAhead]);
+                if (m + kPassPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPassPrefetchAhead]);
                 CInstance* j = bs[m];
                 if (!visible_before(j, snapshot)) continue;
                 // A box still to be computed is computed only when it may meet the other one.
