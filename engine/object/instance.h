@@ -93,11 +93,11 @@ public:
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
-    // What every frame's passes read for every instance sits in the two cache lines after the
-    // 88-byte script-object header (whose first line holds the slots the variable reads use): the
-    // first (bytes 88 to 127) is read by every pass, the second (128 to 191) by the update, motion
-    // and collision passes; the list links and what drawing and collisions read next fill the
-    // third, and the alarms start the fourth. Instances start on a cache line.
+    // Instances start on a cache line, and what every frame's passes read for every instance
+    // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
+    // script-object header, with the slots the variable reads use, and what every pass reads; the
+    // third (128 to 191) what the update, motion and collision passes read. The list links and
+    // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
     uint64_t creation_pass = 0;
     mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float x = 0, y = 0;
