@@ -1,6 +1,7 @@
 #include "engine/motion/collision_pass.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/event/event_dispatch.h"
@@ -15,9 +16,6 @@
 #include "engine/sprite/sprite.h"
 
 namespace {
-
-// How many instances ahead of the visit a walk over a list asks for their fields.
-constexpr size_t kPrefetchAhead = 8;
 
 void put_back(CInstance* i) {
     i->set_position(i->xprevious, i->yprevious);
@@ -57,21 +55,22 @@ void pair_list_pass() {
         // list), so it is found again after each handler run.
         CInstance* lone_other = nullptr;
         bool lone_other_known = false;
-        // Indices, not iterators: events may add instances to the lists.
-        for (size_t n = 0; n < as.size(); ++n) {
-            if (n + kPrefetchAhead < as.size()) prefetch_pass_fields(as[n + kPrefetchAhead]);
-            CInstance* i = as[n];
+        // Indices, not iterators: events may add instances to the lists, which are looked at again
+        // after each handler run (only a handler changes them).
+        std::span<CInstance* const> a_list = as;
+        std::span<CInstance* const> b_list = bs;
+        for (size_t n = 0; n < a_list.size(); ++n) {
+            CInstance* i = a_list[n];
             if (!visible_before(i, snapshot)) continue;
             if (!lone_other_known) {
                 lone_other_known = true;
-                lone_other = bs.size() == 1 && visible_before(bs[0], snapshot) ? bs[0] : nullptr;
+                lone_other = b_list.size() == 1 && visible_before(b_list[0], snapshot) ? b_list[0] : nullptr;
                 if (lone_other != nullptr) instance_refresh_bbox(lone_other);
             }
             // The common case, a moved instance far from a lone other, without the inner walk.
             if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) continue;
-            for (size_t m = 0; m < bs.size(); ++m) {
-                if (m + kPrefetchAhead < bs.size()) prefetch_pass_fields(bs[m + kPrefetchAhead]);
-                CInstance* j = bs[m];
+            for (size_t m = 0; m < b_list.size(); ++m) {
+                CInstance* j = b_list[m];
                 if (!visible_before(j, snapshot)) continue;
                 // A box still to be computed is computed only when it may meet the other one.
                 if (i->bbox_dirty) {
@@ -89,6 +88,8 @@ void pair_list_pass() {
                 if (Collision_Instance(i, j, true)) {
                     handle_collision_pair(i, j);
                     // Its handlers may have changed a sprite, a place or a list.
+                    a_list = as;
+                    b_list = bs;
                     as_miss.forget();
                     bs_miss.forget();
                     lone_other_known = false;

@@ -4,8 +4,10 @@
 // time-line state, and its variable slots.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "engine/data/game_options.h"
 #include "engine/object/object_state.h"
@@ -18,9 +20,14 @@ struct CPhysicsObject;
 class CSkeletonInstance;
 
 constexpr int kInstanceAlarms = 12;
+inline constexpr std::align_val_t kCacheLine{64};
 
 class CInstance : public VQObjectBase {
 public:
+    // Made on a cache line's boundary, so that the fields the passes read fill whole lines. The
+    // type's alignment stays as it is for objects that stand in for an instance.
+    static void* operator new(size_t size) { return ::operator new(size, kCacheLine); }
+    static void operator delete(void* instance) { ::operator delete(instance, kCacheLine); }
     // Its variables are kept by the layout of the object it is made of, which it keeps when its
     // object changes; it has no slot until it writes one, and counts the name registry's instance
     // variables as its own. With add_to_lists the instance joins its object's instance lists.
@@ -86,6 +93,33 @@ public:
     // Seen by queries, event passes and with-blocks.
     bool is_live() const { return !marked && !deactivated; }
 
+    // Instances start on a cache line, and what every frame's passes read for every instance
+    // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
+    // script-object header, with the slots the variable reads use, and what every pass reads; the
+    // third (128 to 191) what the update, motion and collision passes read. The list links and
+    // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
+    uint64_t creation_pass = 0;
+    mutable std::unique_ptr<CSkeletonInstance> skeleton;
+    float x = 0, y = 0;
+    int32_t sprite_index = -1;
+    int32_t object_index = 0;
+    bool bbox_dirty = true;
+    bool visible = true, solid = false;
+    bool marked = false;
+    bool deactivated = false;
+    bool timeline_running = false;
+    bool precise = false;
+    bool destroyed = false;
+
+    float xprevious = 0, yprevious = 0;
+    float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
+    float image_index = 0, image_speed = 1;
+    int32_t path_index = -1;
+    float path_position = 0, path_positionprevious = 0;
+    int32_t mask_index = -1;
+    float image_xscale = 1, image_yscale = 1, image_angle = 0;
+    float depth = 0;
+
 private:
     // Links of the room list the instance is on, reached through InstanceList only.
     friend class InstanceList;
@@ -93,41 +127,24 @@ private:
     CInstance* prev = nullptr;
 
 public:
-    // With the links, what every frame's passes read for every instance comes first: after the
-    // 88-byte script-object header (whose first bytes hold the slots the variable reads use), up
-    // to `object_index` (bytes 88 to 255).
-    float x = 0, y = 0, xprevious = 0, yprevious = 0;
-    float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
-    int32_t sprite_index = -1;
-    float image_index = 0, image_speed = 1;
-    int32_t path_index = -1;
-    float path_position = 0, path_positionprevious = 0;
-    bool bbox_dirty = true;
-    bool visible = true, solid = false, persistent = false;
-    bool marked = false;
-    bool deactivated = false;
-    bool destroyed = false;
+    CObject* object = nullptr;
+    float image_alpha = 1;
+    uint32_t image_blend = 0xFFFFFF;
+    int32_t id = 0;
+    int32_t collision_round = -1;
+    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+    float list_depth = 0;
+    int32_t layer_id = -1;
+
+    std::array<int32_t, kInstanceAlarms> alarm;
+    float xstart = 0, ystart = 0;
+    bool persistent = false;
+    bool created = false;
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion
     bool carried_over = false;
-    bool created = false;
-    bool timeline_running = false, timeline_loop = false;
-    bool precise = false;
-    uint64_t creation_pass = 0;
-    CObject* object = nullptr;
-    mutable std::unique_ptr<CSkeletonInstance> skeleton;
-    float image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
-    uint32_t image_blend = 0xFFFFFF;
-    int32_t mask_index = -1;
-    int32_t bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
-    float depth = 0;
-    int32_t collision_round = -1;
-    int32_t id = 0;
-    int32_t object_index = 0;
-
+    bool timeline_loop = false;
     CPhysicsObject* physics_object = nullptr;  // owned; null without a body
-    float xstart = 0, ystart = 0;
     float direction = 0, speed = 0, gravity_direction = 270;
-    std::array<int32_t, kInstanceAlarms> alarm;
     float path_speed = 0, path_scale = 1, path_orientation = 0;
     int32_t path_endaction = 0;
     float path_xstart = 0, path_ystart = 0;
@@ -138,25 +155,23 @@ public:
     CCode* precreate_code = nullptr;
     CObject* old_object = nullptr;
     uint32_t mouse_state = 2;
-    int32_t layer_id = -1;
     bool on_layer = false;
-    float list_depth = 0;
     InstanceLink moved_link;
     InstanceLink dirty_link;
     uint32_t store_slot = 0;  // the instance store's slot, for handles
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
-// Asks for the cache lines holding the fields every pass reads (bytes 88 to 255), a few visits
-// ahead of reading them; a null instance asks for nothing.
+// Asks for the two cache lines holding the fields every pass reads, a few visits ahead of reading
+// them. Only a hint: a null instance or one gone since reads nothing and faults nowhere.
 inline void prefetch_pass_fields(const CInstance* instance) {
-    if (instance == nullptr) return;
-    const char* at = reinterpret_cast<const char*>(instance);
-    __builtin_prefetch(at + 88);
-    __builtin_prefetch(at + 152);
-    __builtin_prefetch(at + 216);
-    __builtin_prefetch(at + 255);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(instance);
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 88));
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 128));
 }
+
+// How many instances ahead a walk asks for their pass fields.
+inline constexpr size_t kPassPrefetchAhead = 8;
 
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {

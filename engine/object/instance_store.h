@@ -149,8 +149,9 @@ private:
     CInstance* tail_ = nullptr;
     int32_t count_ = 0;
     uint64_t version_ = 0;
-    // The instances in list order as the last whole walk met them and a null, and the stamp the
-    // list had then (0: none; kFilling: a walk fills it).
+    // The instances in list order as the last whole walk met them and nulls enough for a walk to
+    // ask for the instances ahead of the last one, and the stamp the list had then (0: none;
+    // kFilling: a walk fills it).
     mutable std::vector<CInstance*> order_;
     mutable uint64_t order_version_ = 0;
 };
@@ -163,6 +164,7 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
         // list may fill the array again in a walk of its own.
         CInstance* const* at = order_.data();
         for (CInstance* instance = *at; instance != nullptr;) {
+            prefetch_pass_fields(at[kPassPrefetchAhead]);
             CInstance* const next = *++at;
             if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
                 walk_links_from(next, visit, nullptr);
@@ -181,7 +183,7 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
     const Recording recording(*this);
     walk_links_from(head_, visit, &order_);
     if (version_ != version) return;
-    order_.push_back(nullptr);
+    order_.insert(order_.end(), kPassPrefetchAhead + 1, nullptr);
     order_version_ = version;
 }
 

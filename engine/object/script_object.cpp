@@ -24,7 +24,7 @@ void free_slots(ScriptValue* slots, int32_t count) {
 }  // namespace
 
 VQObjectBase::VQObjectBase(int32_t count, uint32_t slot_kind)
-    : slot_count(count < 0 ? 0 : count), new_slot_kind(slot_kind) {
+    : new_slot_kind(slot_kind), slot_count(count < 0 ? 0 : count) {
     if (slot_count > 0) {
         slots = new_slots(slot_count, new_slot_kind);
         slot_capacity = slot_count;

@@ -87,10 +87,6 @@ public:
     // Whether variables live in numbered slots (a slot array or a layout) rather than by name.
     bool has_numbered_slots() const { return slots != nullptr || layout != nullptr; }
 
-    ScriptValue* slots = nullptr;
-    SlotLayout* layout = nullptr;  // null: slots by id
-    int32_t slot_count = 0;
-    int32_t slot_capacity = 0;
     VQObjectBase* scope = nullptr;
     VQObjectBase* prototype = nullptr;
     CVariableList* variables = nullptr;
@@ -100,6 +96,11 @@ public:
     int32_t table_index = -1;
     int32_t kind = 0;  // 0 ordinary, 1 game instance, 2 accessor pair
     uint32_t new_slot_kind = VALUE_UNSET;
+    // Last, where a game instance's slots share a cache line with the fields its passes read.
+    ScriptValue* slots = nullptr;
+    SlotLayout* layout = nullptr;  // null: slots by id
+    int32_t slot_count = 0;
+    int32_t slot_capacity = 0;
 
 private:
     static const ScriptValue& unset_slot_value();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
@@ -42,6 +45,15 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
     g_object.instances.pass_counter = 0;
+}
+
+// The passes' fields fill whole cache lines only when the instance starts on one.
+TEST_F(InstanceTest, MadeInstancesStartOnACacheLine) {
+    std::vector<std::unique_ptr<CInstance>> made;
+    for (int32_t n = 0; n < 8; ++n) {
+        made.emplace_back(new CInstance(0, 0, 100200 + n, -1, false));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(made.back().get()) % 64, 0u) << n;
+    }
 }
 
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
