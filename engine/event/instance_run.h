@@ -28,27 +28,46 @@ public:
     // for the next ones; an instance that takes the full path leaves them.
     void walk();
 
-    // Inside a run entry: the next live instance made before the pass after previous (null to
-    // begin), with the error flag cleared for its compiled routine. The event stays as the run's
-    // scope set it: every handler run inside a routine sets its own and puts the run's back. Null at
-    // the end of the list, or at an instance that takes the full path: the run entry returns there
-    // and the pass goes on from that instance. A previous instance that left the list (changed
-    // object) moved the next one into its place.
-    CInstance* next(const CInstance* previous) {
-        const size_t size = list_.size();
-        if (previous != nullptr) past(previous, size);
-        for (; at_ < size; ++at_) {
-            CInstance* instance = list_[at_];
-            if (!due(instance)) continue;
-            if (!still_compiled(instance)) return nullptr;
-            g_code.errors.channel.occurred = false;
-            return instance;
+    // A run entry's hold on the run, made at the entry's start: the list, the place in it and what
+    // the tests read, kept where the routines it runs cannot reach them, and the place handed back
+    // to the run when the entry returns.
+    class Taking {
+    public:
+        explicit Taking(InstanceRun& run)
+            : run_(run), resolved_(run.resolved_), list_(run.list_), pass_(run.pass_), at_(run.at_) {}
+        ~Taking() { run_.at_ = at_; }
+        Taking(const Taking&) = delete;
+        Taking& operator=(const Taking&) = delete;
+
+        // The next live instance made before the pass after previous (null to begin), with the
+        // error flag cleared for its compiled routine. The event stays as the run's scope set it:
+        // every handler run inside a routine sets its own and puts the run's back. Null at the end
+        // of the list, or at an instance that takes the full path: the run entry returns there and
+        // the pass goes on from that instance. A previous instance that left the list (changed
+        // object) moved the next one into its place.
+        CInstance* next(const CInstance* previous) {
+            const size_t size = list_.size();
+            if (previous != nullptr) past(list_, size, at_, previous);
+            for (; at_ < size; ++at_) {
+                CInstance* instance = list_[at_];
+                if (!due(instance, pass_)) continue;
+                if (!resolved_still_stands(resolved_, instance)) return nullptr;
+                g_code.errors.channel.occurred = false;
+                return instance;
+            }
+            return nullptr;
         }
-        return nullptr;
-    }
-    // A fatal error in a routine of the run stops there, and the run goes on, when no code run
-    // encloses this one; else it unwinds on.
-    bool outermost() const { return scopes_->code.outermost(); }
+        // A fatal error in a routine of the run stops there, and the run goes on, when no code run
+        // encloses this one; else it unwinds on.
+        bool outermost() const { return run_.scopes_->code.outermost(); }
+
+    private:
+        InstanceRun& run_;
+        const ResolvedEvent resolved_;
+        const std::vector<CInstance*>& list_;
+        const uint64_t pass_;
+        size_t at_;
+    };
 
 private:
     // The run entry of a compiled routine without one of its own: the routine for each instance,
@@ -61,19 +80,19 @@ private:
         CodeRunScope code;
     };
     // Live and made before the pass.
-    bool due(const CInstance* instance) const {
-        return instance->is_live() && instance->creation_pass <= pass_;
+    static bool due(const CInstance* instance, uint64_t pass) {
+        return instance->is_live() && instance->creation_pass <= pass;
     }
-    // After the instance under the cursor was performed (the list now `size` long): one that left
-    // the list (changed object) moved the next one into its place.
-    void past(const CInstance* instance, size_t size) {
-        if (at_ < size && list_[at_] == instance) ++at_;
+    // After the instance under the cursor `at` was performed (the list now `size` long): one that
+    // left the list (changed object) moved the next one into its place.
+    static void past(const std::vector<CInstance*>& list, size_t size, size_t& at,
+                     const CInstance* instance) {
+        if (at < size && list[at] == instance) ++at;
     }
-    // The compiled routine of a run still stands for the instance, the frame is not profiled and
-    // code runs.
-    bool still_compiled(const CInstance* instance) const {
-        return resolved_still_stands(resolved_, instance) && !g_base.profile.frame &&
-               g_base.command_line.options.code_execution;
+    // Compiled routines run: the frame is not profiled and code runs. Neither turns on inside a
+    // pass (profiling starts with a frame), so the pass asks once per run entry, not per instance.
+    static bool compiled_routines_run() {
+        return !g_base.profile.frame && g_base.command_line.options.code_execution;
     }
 
     ResolvedEvent resolved_;

@@ -555,12 +555,13 @@ namespace code {
 template <void (*Body)(Frame&, Inst, Inst)>
 void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
-    for (CInstance* instance = nullptr; (instance = run.next(instance)) != nullptr;) {
+    InstanceRun::Taking taking(run);
+    for (CInstance* instance = nullptr; (instance = taking.next(instance)) != nullptr;) {
         frame.start(instance);
         try {
             Body(frame, Inst(&frame.self), Inst(&frame.other));
         } catch (const ScriptAbort&) {
-            if (!run.outermost()) throw;
+            if (!taking.outermost()) throw;
         }
     }
 }
