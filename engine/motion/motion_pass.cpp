@@ -20,6 +20,21 @@ bool either_nonzero(float a, float b) {
     return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
 }
 
+// A still instance keeps its place; a NaN place is written again (and marks the box).
+[[gnu::always_inline]] inline void move_by_speed(CInstance* i) {
+    if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y))
+        i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+}
+
+// An instance on a path: the step along it, End of Path when it passed the end (for an instance
+// made before the pass), then the move by speed. True when the handler ran.
+bool move_on_path(CInstance* i, uint64_t pass) {
+    const bool path_ended = i->path_step() && i->creation_pass <= pass;
+    if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
+    move_by_speed(i);
+    return path_ended;
+}
+
 }  // namespace
 
 bool motion_pass(bool) {
@@ -28,12 +43,10 @@ bool motion_pass(bool) {
     // Only the end-of-path handler can change the list.
     g_object.room_in_play->active.for_each_taking_next([pass](CInstance* i) {
         if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-        const bool path_ended = i->path_index >= 0 && i->path_step() && i->creation_pass <= pass;
-        if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
-        // A still instance keeps its place; a NaN place is written again (and marks the box).
-        if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y))
-            i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
-        return path_ended;
+        if (i->path_index >= 0) [[unlikely]]
+            return move_on_path(i, pass);
+        move_by_speed(i);
+        return false;
     });
     return false;
 }
