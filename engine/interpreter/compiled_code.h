@@ -16,11 +16,12 @@
 // `using namespace code;`.
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
-// table (builtin_fn::); a user variable's record is also the slot it lives in. The frame of every routine
-// links the call-stack record that error reports print; calls, with-blocks, targeted access and any variable
-// access whose value leaves it or that goes past the in-place paths store in it the place in the source they
-// are written at (by std::source_location default arguments: one store each). A variable read, written or
-// compared in place raises nothing and stores nothing.
+// table (builtin_fn::); a user variable's record is also the slot it lives in. The frame of every
+// routine links the call-stack record that error reports print; calls, with-blocks, targeted
+// access and any variable access whose value leaves it or that goes past the in-place paths store
+// in it the place in the source they are written at (by std::source_location default arguments:
+// one store each). A variable read, written or compared in place raises nothing and stores
+// nothing.
 
 #include <cmath>
 #include <cstddef>
