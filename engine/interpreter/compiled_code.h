@@ -16,11 +16,12 @@
 // `using namespace code;`.
 // Variables are named by their record in the descriptor's variable table (var:: for instance and
 // global variables, builtin_var:: for built-in ones), functions by their record in the function
-// table (builtin_fn::). The frame of every routine links the call-stack record that error reports
-// print; calls, with-blocks, targeted access and any variable access whose value leaves it or that
-// goes past the in-place paths store in it the place in the source they are written at (by
-// std::source_location default arguments: one store each). A variable read, written or compared
-// in place raises nothing and stores nothing.
+// table (builtin_fn::); a user variable's record is also the slot it lives in. The frame of every
+// routine links the call-stack record that error reports print; calls, with-blocks, targeted
+// access and any variable access whose value leaves it or that goes past the in-place paths store
+// in it the place in the source they are written at (by std::source_location default arguments:
+// one store each). A variable read, written or compared in place raises nothing and stores
+// nothing.
 
 #include <cmath>
 #include <cstddef>
@@ -40,6 +41,7 @@
 #include "engine/interpreter/with_iterator.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
+#include "engine/variable/user_variable_record.h"
 
 struct RVariableRoutine;
 
@@ -122,15 +124,19 @@ inline Frame* Frame::current() {
 }
 
 // A variable's record (or a script argument's number) with the place in the source it is named
-// at; a built-in's record brings the instance field it names, if any.
+// at; a built-in's record brings the instance field it names, if any, and a user variable's the
+// slot it lives in.
 struct VarAt {
     VarAt(int32_t record_, std::source_location where_ = std::source_location::current())
         : record(record_), where(where_) {}
     VarAt(BuiltinVariableRecord builtin, std::source_location where_ = std::source_location::current())
         : record(builtin.record), where(where_), field(builtin.field) {}
+    VarAt(UserVariableRecord user, std::source_location where_ = std::source_location::current())
+        : record(user.record), where(where_), user_slot(user.record) {}
     int32_t record;
     std::source_location where;
     InstanceField field = InstanceField::none;
+    int32_t user_slot = -1;  // -1: not known where the code was compiled
 };
 
 // A variable of an instance, of the global object or of a target, used as a value.
@@ -138,11 +144,12 @@ class Var {
 public:
     enum Mode : uint8_t { kInstance, kGlobal, kTarget };
     Var(Mode mode, CInstance* instance, int32_t target, int32_t record, int32_t index = ARRAY_INDEX_NONE,
-        InstanceField field = InstanceField::none, std::source_location where = {})
+        InstanceField field = InstanceField::none, std::source_location where = {}, int32_t user_slot = -1)
         : instance_(instance),
           target_(target),
           record_(record),
           index_(index),
+          user_slot_(user_slot),
           mode_(mode),
           field_(field),
           where_(where) {}
@@ -173,10 +180,10 @@ public:
     bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
-    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_, where_); }
+    Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_); }
     // An element: row * 32000 + column.
     Var operator[](int32_t element) const {
-        return Var(mode_, instance_, target_, record_, element, field_, where_);
+        return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_);
     }
 
     Var& operator=(const ScriptValue& value) {
@@ -249,6 +256,7 @@ private:
         if (mode_ != kInstance || instance_ == nullptr) return {};
         if (field_ != InstanceField::none)
             return index_ == ARRAY_INDEX_NONE ? instance_float_field(field_) : InstanceFloatField{};
+        if (user_slot_ >= 0) return {};
         const detail::RecordPlace* place = whole_place();
         return place != nullptr ? place->field : InstanceFloatField{};
     }
@@ -259,13 +267,19 @@ private:
             mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_code.global_object : nullptr);
         return owner != nullptr && owner->find_held_slot(user_slot, out);
     }
+    // The slot a whole user variable lives in: the one the record named where the code was
+    // compiled, or else the one bound to it at start-up; -1 for any other variable.
+    int32_t whole_user_slot() const {
+        if (user_slot_ >= 0) return index_ == ARRAY_INDEX_NONE ? user_slot_ : -1;
+        const detail::RecordPlace* place = whole_place();
+        return place != nullptr ? place->user_slot : -1;
+    }
     // The slot of a whole user variable of self or the global object when it has one, else null;
     // never adds one.
     ScriptValue* held_user_slot() const {
-        const detail::RecordPlace* place = whole_place();
+        const int32_t user_slot = whole_user_slot();
         ScriptValue* slot;
-        return place != nullptr && place->user_slot >= 0 && held_slot_of(place->user_slot, slot) ? slot
-                                                                                                 : nullptr;
+        return user_slot >= 0 && held_slot_of(user_slot, slot) ? slot : nullptr;
     }
     // The variable's real when it is a float field or a whole user variable of self or the global
     // object holding a real (or, with bools, a bool), read in place; false otherwise. A record
@@ -277,16 +291,17 @@ private:
             out = field.get(*instance_);
             return true;
         }
-        const detail::RecordPlace* place = whole_place();
-        if (place == nullptr) return false;
-        if (place->user_slot >= 0) {
+        if (const int32_t user_slot = whole_user_slot(); user_slot >= 0) {
             ScriptValue* slot;
-            if (!held_slot_of(place->user_slot, slot) ||
+            if (!held_slot_of(user_slot, slot) ||
                 !(bools ? value_compares_as_real(*slot) : slot->kind_of() == VALUE_REAL))
                 return false;
             out = slot->real;
             return true;
         }
+        if (user_slot_ >= 0) return false;
+        const detail::RecordPlace* place = whole_place();
+        if (place == nullptr) return false;
         if (mode_ != kInstance || instance_ == nullptr || !place->field) return false;
         out = place->field.get(*instance_);
         return true;
@@ -350,6 +365,7 @@ private:
     int32_t target_;
     int32_t record_;
     int32_t index_;
+    int32_t user_slot_;  // -1: found through the record at run time
     Mode mode_;
     InstanceField field_;
     std::source_location where_;
@@ -360,7 +376,7 @@ class Inst {
 public:
     explicit Inst(CInstance** slot) : slot_(slot) {}
     Var operator[](const VarAt& at) const {
-        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where);
+        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where, at.user_slot);
     }
     CInstance* get() const { return *slot_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with
@@ -375,7 +391,8 @@ private:
 
 struct Global {
     Var operator[](const VarAt& at) const {
-        return Var(Var::kGlobal, nullptr, 0, at.record, ARRAY_INDEX_NONE, InstanceField::none, at.where);
+        return Var(Var::kGlobal, nullptr, 0, at.record, ARRAY_INDEX_NONE, InstanceField::none, at.where,
+                   at.user_slot);
     }
 };
 inline constexpr Global global{};

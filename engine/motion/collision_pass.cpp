@@ -35,6 +35,18 @@ bool visible_before(const CInstance* i, uint64_t snapshot) {
     return !i->marked && !i->deactivated && i->creation_pass <= snapshot;
 }
 
+// The place of the first instance from n on that is visible and may meet the other that the miss
+// test last answered true for: those before it take no handler, so nothing changes while they are
+// passed over.
+[[gnu::always_inline]] inline size_t past_sure_misses(std::span<CInstance* const> list, size_t n,
+                                                      uint64_t snapshot, const BoxMissTest& miss) {
+    for (; n < list.size(); ++n) {
+        const CInstance* i = list[n];
+        if (visible_before(i, snapshot) && !(i->bbox_dirty && miss.surely_misses_again(i))) break;
+    }
+    return n;
+}
+
 void pair_list_pass() {
     // Indices: a handler may build the pair list again.
     const std::vector<CollisionPair>& pairs = collision_pairs();
@@ -67,8 +79,11 @@ void pair_list_pass() {
                 lone_other = b_list.size() == 1 && visible_before(b_list[0], snapshot) ? b_list[0] : nullptr;
                 if (lone_other != nullptr) instance_refresh_bbox(lone_other);
             }
-            // The common case, a moved instance far from a lone other, without the inner walk.
-            if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) continue;
+            // The common case, moved instances far from a lone other, without the inner walk.
+            if (lone_other != nullptr && i->bbox_dirty && as_miss.surely_misses(i, lone_other)) {
+                n = past_sure_misses(a_list, n + 1, snapshot, as_miss) - 1;
+                continue;
+            }
             for (size_t m = 0; m < b_list.size(); ++m) {
                 CInstance* j = b_list[m];
                 if (!visible_before(j, snapshot)) continue;
@@ -78,7 +93,11 @@ void pair_list_pass() {
                     if (as_miss.surely_misses(i, j)) continue;
                     instance_refresh_bbox(i);
                 } else if (j->bbox_dirty) {
-                    if (bs_miss.surely_misses(j, i)) continue;
+                    // Moved instances far from i, which none of them changes.
+                    if (bs_miss.surely_misses(j, i)) {
+                        m = past_sure_misses(b_list, m + 1, snapshot, bs_miss) - 1;
+                        continue;
+                    }
                     instance_refresh_bbox(j);
                 }
                 // The box test of Collision_Instance, ahead of the call.

@@ -66,14 +66,13 @@ public:
     bool surely_misses(const CInstance* i, const CInstance* other) {
         if (i->mask_index != mask_index_ || i->sprite_index != sprite_index_ || other != other_)
             read(i, other);
-        if (!usable_ || !unturned_at_scale_one(i) || i->skeleton != nullptr) return false;
-        // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
-        // are whole numbers and a half that a float holds exactly, so the floats compare as their
-        // doubles would.
-        constexpr float kFar = 0x1p30f;
-        const float x = i->x, y = i->y;
-        return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
-               (y > y_high_ && y < kFar);
+        return usable_ && misses_window(i);
+    }
+    // The same against the other of the last call, which answered true: the numbers stand while
+    // the instance comes with the same mask. It changes none of them, so a loop of these keeps
+    // them in registers.
+    bool surely_misses_again(const CInstance* i) const {
+        return i->mask_index == mask_index_ && i->sprite_index == sprite_index_ && misses_window(i);
     }
     void forget() { other_ = nullptr; }
 
@@ -85,6 +84,17 @@ private:
         return ((std::bit_cast<uint32_t>(i->image_angle) << 1) |
                 (std::bit_cast<uint32_t>(i->image_xscale) ^ kOne) |
                 (std::bit_cast<uint32_t>(i->image_yscale) ^ kOne)) == 0;
+    }
+    // An unturned mask at scale 1 whose position lies outside the window.
+    bool misses_window(const CInstance* i) const {
+        if (!unturned_at_scale_one(i) || i->skeleton != nullptr) return false;
+        // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
+        // are whole numbers and a half that a float holds exactly, so the floats compare as their
+        // doubles would.
+        constexpr float kFar = 0x1p30f;
+        const float x = i->x, y = i->y;
+        return (x < x_low_ && x > -kFar) || (x > x_high_ && x < kFar) || (y < y_low_ && y > -kFar) ||
+               (y > y_high_ && y < kFar);
     }
     void read(const CInstance* i, const CInstance* other);
     int32_t mask_index_ = INT32_MIN, sprite_index_ = INT32_MIN;

@@ -123,8 +123,8 @@ TEST(Packer, VariableListSharesOneSlotNumberingWithTheGameCode) {
                     {"pvl_Room_rm_a_Create", CodeKind::Event}};
 
     const std::string header = GenerateVariablesHeader(project);
-    EXPECT_NE(header.find("inline constexpr int hp = 0;"), std::string::npos);
-    EXPECT_NE(header.find("inline constexpr int score = 2;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr UserVariableRecord hp{0};"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr UserVariableRecord score{2};"), std::string::npos);
     EXPECT_NE(header.find("inline constexpr BuiltinVariableRecord room_speed{3, \"room_speed\"};"),
               std::string::npos);
     EXPECT_NE(header.find("inline constexpr int floor = 0;"), std::string::npos);
@@ -157,8 +157,8 @@ TEST(Packer, VariableNamedLikeAKeywordGetsAnUnderscoreInCodeOnly) {
     GameProject project;
     ParseVariableList("[instance]\ntry\ntrying\n", project);
     const std::string header = GenerateVariablesHeader(project);
-    EXPECT_NE(header.find("inline constexpr int try_ = 0;"), std::string::npos);
-    EXPECT_NE(header.find("inline constexpr int trying = 1;"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr UserVariableRecord try_{0};"), std::string::npos);
+    EXPECT_NE(header.find("inline constexpr UserVariableRecord trying{1};"), std::string::npos);
     EXPECT_NE(GenerateDescriptorSource(project).find("{\"try\", 0}"), std::string::npos);
 }
 

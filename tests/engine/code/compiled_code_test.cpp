@@ -20,10 +20,10 @@
 
 // The names a generated variables header would give this small game.
 namespace var {
-constexpr int timer = 0;
-constexpr int aim = 1;
-constexpr int hits = 2;
-constexpr int score = 3;
+constexpr UserVariableRecord timer{0};
+constexpr UserVariableRecord aim{1};
+constexpr UserVariableRecord hits{2};
+constexpr UserVariableRecord score{3};
 }  // namespace var
 namespace builtin_var {
 constexpr int x = 4;

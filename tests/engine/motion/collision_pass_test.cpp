@@ -461,6 +461,18 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
     // keep off the player: their boxes are [92, 107] x [100, 107] and [100, 107] x [96, 103].
     spots.push_back({92.5f, 100.0f});
     spots.push_back({108.5f, 104.0f});
+    // After them, among misses, one with a 32 x 32 mask that the square's box would keep off the
+    // player: its box is [70, 101] x [100, 131].
+    spots.push_back({1.0e6f, 100.0f});
+    spots.push_back({70.0f, 100.0f});
+    spots.push_back({-1.0e6f, 100.0f});
+    SpriteResource big = project_.sprites[0];
+    big.name = "spr_big";
+    big.width = big.height = 32;
+    big.bboxRight = big.bboxBottom = 31;
+    big.frames[0].width = big.frames[0].height = 32;
+    big.frames[0].rgba.assign(32 * 32 * 4, 255);
+    project_.sprites.push_back(big);
     for (size_t n = 0; n < spots.size(); ++n) place(0, bullet);
     Load();
     CInstance* the_player = nullptr;
@@ -469,16 +481,18 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
     ASSERT_NE(the_player, nullptr);
     ASSERT_EQ(bullets.size(), spots.size());
     std::set<int32_t> expected;
-    const size_t scaled = spots.size() - 2, turned = spots.size() - 1;
+    const size_t scaled = spots.size() - 5, turned = spots.size() - 4, big_mask = spots.size() - 2;
     for (size_t n = 0; n < spots.size(); ++n) {
         CInstance* b = bullets[n];
         b->set_position(spots[n].first, spots[n].second);
         if (n == scaled) b->set_image_xscale(2.0f);
         if (n == turned) b->set_image_angle(180.0f);
+        if (n == big_mask) b->set_mask_index(1);
         ASSERT_TRUE(b->bbox_dirty);
         // The rounded box, ties to even: [round(x), round(x) + 7] against [100, 107].
         const float left = std::nearbyint(spots[n].first), top = std::nearbyint(spots[n].second);
-        if (n == scaled || n == turned || (left <= 107 && left + 7 >= 100 && top <= 107 && top + 7 >= 100))
+        if (n == scaled || n == turned || n == big_mask ||
+            (left <= 107 && left + 7 >= 100 && top <= 107 && top + 7 >= 100))
             expected.insert(b->id);
     }
     HandleCollision();
