@@ -504,25 +504,24 @@ private:
 
 namespace code {
 // Each operator's answer for two reals as compare() gives it: equal within the epsilon, NaN
-// above. The sign of the difference is tested first, as it decides most comparisons.
+// above. The sign of the difference decides most comparisons, and it is the order of the two: the
+// difference is below zero exactly when a is below b (it is zero only for equal reals, keeps its
+// sign when it overflows, and is NaN when either is), so the order is tested first and the
+// difference taken only where the epsilon may change the answer.
 inline bool within_epsilon(double difference) {
     return std::fabs(difference) <= g_code.comparison_epsilon;
 }
 inline bool reals_less(double a, double b) {
-    const double d = a - b;
-    return d < 0 && !within_epsilon(d);
+    return a < b && !within_epsilon(a - b);
 }
 inline bool reals_less_equal(double a, double b) {
-    const double d = a - b;
-    return d < 0 || within_epsilon(d);
+    return a < b || within_epsilon(a - b);
 }
 inline bool reals_greater(double a, double b) {
-    const double d = a - b;
-    return !(d < 0) && !within_epsilon(d);
+    return !(a < b) && !within_epsilon(a - b);
 }
 inline bool reals_greater_equal(double a, double b) {
-    const double d = a - b;
-    return !(d < 0) || within_epsilon(d);
+    return !(a < b) || within_epsilon(a - b);
 }
 inline bool reals_equal(double a, double b) {
     return within_epsilon(a - b);

@@ -388,7 +388,15 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
                           Case{0.0001, 0.00005, 0.0, true, false, true, false, true},
                           Case{0.0001, 0.0, 0.00005, true, false, true, false, true},
                           Case{0.0001, 0.0, 0.0002, false, true, true, false, false},
-                          Case{0.0001, 0.0002, 0.0, false, false, false, true, true}}) {
+                          Case{0.0001, 0.0002, 0.0, false, false, false, true, true},
+                          // NaN counts as above; infinities of one sign are not equal (their
+                          // difference is NaN); a difference that overflows keeps its sign.
+                          Case{kDefault, std::nan(""), 1.0, false, false, false, true, true},
+                          Case{kDefault, 1.0, std::nan(""), false, false, false, true, true},
+                          Case{kDefault, INFINITY, INFINITY, false, false, false, true, true},
+                          Case{kDefault, -INFINITY, INFINITY, false, true, true, false, false},
+                          Case{kDefault, -1e308, 1e308, false, true, true, false, false},
+                          Case{kDefault, 1e308, -1e308, false, false, false, true, true}}) {
         ScriptValue e(c.epsilon), none;
         F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
         const ScriptValue a(c.a);
@@ -399,6 +407,11 @@ TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {
         EXPECT_EQ(a <= c.b, c.le);
         EXPECT_EQ(a > c.b, c.gt);
         EXPECT_EQ(a >= c.b, c.ge);
+        // The same answers as the comparison out of line.
+        const int order = compare(a, ScriptValue(c.b));
+        EXPECT_EQ(order == 0, c.eq);
+        EXPECT_EQ(order < 0, c.lt);
+        EXPECT_EQ(order > 0, c.gt);
     }
     ScriptValue e(kDefault), none;
     F_math_set_epsilon(none, nullptr, nullptr, 1, &e);
