@@ -64,16 +64,13 @@ class BoxMissTest {
 public:
     // False when it cannot tell.
     bool surely_misses(const CInstance* i, const CInstance* other) {
-        if (i->mask_index != mask_index_ || i->sprite_index != sprite_index_ || other != other_)
-            read(i, other);
+        if (!same_mask(i) || other != other_) read(i, other);
         return usable_ && misses_window(i);
     }
     // The same against the other of the last call, which answered true: the numbers stand while
     // the instance comes with the same mask. It changes none of them, so a loop of these keeps
     // them in registers.
-    bool surely_misses_again(const CInstance* i) const {
-        return i->mask_index == mask_index_ && i->sprite_index == sprite_index_ && misses_window(i);
-    }
+    bool surely_misses_again(const CInstance* i) const { return same_mask(i) && misses_window(i); }
     void forget() { other_ = nullptr; }
 
 private:
@@ -84,6 +81,10 @@ private:
         return ((std::bit_cast<uint32_t>(i->image_angle) << 1) |
                 (std::bit_cast<uint32_t>(i->image_xscale) ^ kOne) |
                 (std::bit_cast<uint32_t>(i->image_yscale) ^ kOne)) == 0;
+    }
+    // The instance comes with the mask and sprite the numbers were found for.
+    bool same_mask(const CInstance* i) const {
+        return i->mask_index == mask_index_ && i->sprite_index == sprite_index_;
     }
     // An unturned mask at scale 1 whose position lies outside the window.
     bool misses_window(const CInstance* i) const {
