@@ -35,19 +35,25 @@ bool move_on_path(CInstance* i, uint64_t pass) {
     return path_ended;
 }
 
-}  // namespace
-
-bool motion_pass(bool) {
-    if (g_object.room_in_play == nullptr) return false;
-    const uint64_t pass = g_object.instances.pass_counter++;
-    // Only the end-of-path handler can change the list.
-    g_object.room_in_play->active.for_each_taking_next([pass](CInstance* i) {
+// The motion pass's visit of one instance, inline in the walk; true when a handler ran (only the
+// end-of-path handler can change the list).
+struct MotionVisit {
+    [[gnu::always_inline]] bool operator()(CInstance* i) const {
         if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
         if (i->path_index >= 0) [[unlikely]]
             return move_on_path(i, pass);
         move_by_speed(i);
         return false;
-    });
+    }
+
+    uint64_t pass;
+};
+
+}  // namespace
+
+bool motion_pass(bool) {
+    if (g_object.room_in_play == nullptr) return false;
+    g_object.room_in_play->active.for_each_taking_next(MotionVisit{g_object.instances.pass_counter++});
     return false;
 }
 

@@ -115,9 +115,13 @@ private:
             visit(at);
         }
     }
+    // The walk of the array while the list keeps `version`: true when a visit changed the list,
+    // with the instance taken next (null at the end) in `rest`.
+    template <class Visit>
+    [[gnu::always_inline]] inline bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const;
     // Visits the instance; true when the visit may have changed the list.
     template <class Visit>
-    static bool visit_may_change(Visit& visit, CInstance* instance) {
+    [[gnu::always_inline]] static bool visit_may_change(Visit& visit, CInstance* instance) {
         if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
             return visit(instance);
         } else {
@@ -157,20 +161,38 @@ private:
 };
 
 template <class Visit>
+[[gnu::always_inline]] inline bool InstanceList::walk_order(Visit& visit, uint64_t version,
+                                                            CInstance*& rest) const {
+    // The next one is read before each visit, as the next link is: a visit that changes the list
+    // may fill the array again in a walk of its own.
+    CInstance* const* at = order_.data();
+    for (CInstance* instance = *at; instance != nullptr;) {
+        prefetch_pass_fields(at[kPassPrefetchAhead]);
+        CInstance* const next = *++at;
+        if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
+            rest = next;
+            return true;
+        }
+        instance = next;
+    }
+    return false;
+}
+
+template <class Visit>
 void InstanceList::for_each_taking_next(Visit&& visit) const {
     const uint64_t version = version_;
     if (version != 0 && order_version_ == version) {
-        // The next one is read before each visit, as the next link is: a visit that changes the
-        // list may fill the array again in a walk of its own.
-        CInstance* const* at = order_.data();
-        for (CInstance* instance = *at; instance != nullptr;) {
-            prefetch_pass_fields(at[kPassPrefetchAhead]);
-            CInstance* const next = *++at;
-            if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
-                walk_links_from(next, visit, nullptr);
-                return;
-            }
-            instance = next;
+        using Plain = std::remove_reference_t<Visit>;
+        CInstance* rest = nullptr;
+        if constexpr (std::is_copy_assignable_v<Plain>) {
+            // A visit that keeps state walks the array as a copy whose address goes nowhere, so
+            // its state can stay in registers; it is written back before anything else sees it.
+            Plain local = visit;
+            const bool changed = walk_order(local, version, rest);
+            visit = local;
+            if (changed) walk_links_from(rest, visit, nullptr);
+        } else if (walk_order(visit, version, rest)) {
+            walk_links_from(rest, visit, nullptr);
         }
         return;
     }

@@ -66,21 +66,23 @@ void refresh_bbox(CInstance* i) {
 }
 
 // The frame count of the sprite last met in an image advance, kept while no handler has run since
-// (a handler may change the sprite). A skeleton's count comes from its instance state.
+// (a handler may change the sprite). A skeleton's count comes from its instance state, so none is
+// kept for a skeleton sprite.
 struct FrameCount {
     static constexpr int32_t kNone = INT32_MIN;
     int32_t sprite = kNone;
     int32_t count = 0;
-    bool skeleton = false;
 
     int32_t of(const CInstance* instance) {
-        if (instance->sprite_index != sprite) {
-            const CSprite* s = Sprite_Get(instance->sprite_index);
-            sprite = instance->sprite_index;
-            count = s == nullptr ? 0 : s->frame_count;
-            skeleton = s != nullptr && s->kind == kSpriteKindSkeleton;
+        if (instance->sprite_index == sprite) return count;
+        const CSprite* s = Sprite_Get(instance->sprite_index);
+        if (s != nullptr && s->kind == kSpriteKindSkeleton) {
+            sprite = kNone;
+            return instance->get_image_number();
         }
-        return skeleton ? instance->get_image_number() : count;
+        sprite = instance->sprite_index;
+        count = s == nullptr ? 0 : s->frame_count;
+        return count;
     }
 };
 

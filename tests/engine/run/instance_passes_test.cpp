@@ -8,8 +8,10 @@
 #include "engine/function/function_object.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/run/room_flow_fixture.h"
+#include "tests/engine/skeleton/skeleton_test_support.h"
 
 namespace {
 
@@ -76,6 +78,38 @@ TEST_F(InstancePassesTest, ImagesWrapWhenNoObjectHasAnAnimationEnd) {
     EXPECT_FLOAT_EQ(forward->image_index, 0);
     EXPECT_FLOAT_EQ(back->image_index, 3);
     EXPECT_TRUE(event_log().empty());
+}
+
+// A skeleton's frames are counted from its animation, a plain sprite's from the sprite, however the
+// two kinds follow each other in the walk.
+TEST_F(InstancePassesTest, TheImageAdvanceCountsASkeletonsFramesFromItsAnimation) {
+    const int32_t four = FourFrames();
+    object("obj_anim");
+    room("rm");
+    for (int n = 0; n < 4; ++n) place(0, 0);
+    Load();
+    auto skeleton = std::make_unique<CSprite>();
+    skeleton->skeleton = HeroForSprite();
+    skeleton->kind = kSpriteKindSkeleton;
+    skeleton->frame_count = kSkeletonFrameCount;
+    const int32_t hero = Sprite_Append(std::move(skeleton));
+    const std::vector<CInstance*> instances = active();
+    ASSERT_EQ(instances.size(), 4u);
+    const struct {
+        int32_t sprite;
+        float index, after;
+    } cases[] = {{hero, 59.5f, 0.5f}, {hero, 10, 11}, {four, 3.5f, 0.5f}, {hero, 59.5f, 0.5f}};
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        instances[n]->set_sprite_index(cases[n].sprite);
+        instances[n]->image_speed = 1;
+        instances[n]->image_index = cases[n].index;
+    }
+    ASSERT_EQ(instances[0]->get_image_number(), 60);  // 1 s at the room speed of 60
+    DoAStep();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FLOAT_EQ(instances[n]->image_index, cases[n].after);
+    }
 }
 
 void DeleteTheSprite(CInstance* self, CInstance* other) {
