@@ -20,10 +20,14 @@ bool either_nonzero(float a, float b) {
     return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
 }
 
-// A still instance keeps its place; a NaN place is written again (and marks the box).
+// A still instance keeps its place; a NaN place is written again. A moved one marks its box without
+// asking whether a speed too small to show changed the place: its box comes out the same.
 [[gnu::always_inline]] inline void move_by_speed(CInstance* i) {
-    if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y))
-        i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
+    if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y)) {
+        i->x = float(double(i->x) + double(i->hspeed));
+        i->y = float(double(i->y) + double(i->vspeed));
+        i->mark_bbox_dirty();
+    }
 }
 
 // An instance on a path: the step along it, End of Path when it passed the end (for an instance
