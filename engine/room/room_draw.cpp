@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/background/background_table.h"
@@ -79,8 +80,10 @@ public:
     ~DrawOrder() { --g_room.draw_order.depth; }
     DrawOrder(const DrawOrder&) = delete;
     DrawOrder& operator=(const DrawOrder&) = delete;
-    size_t size() const { return order_.size(); }
     CInstance* operator[](size_t k) const { return k < order_.size() ? order_[k] : nullptr; }
+    // The whole order. The array is this nesting level's own, so nothing changes it while the order
+    // lives: a walk need not read its size again after each instance.
+    std::span<CInstance* const> all() const { return order_; }
 
 private:
     static std::vector<CInstance*>& Level(size_t level) {
@@ -283,8 +286,7 @@ bool perform_predraw_event(const ViewBounds& bounds, int32_t subtype, bool clear
     if (!AnyHasEvent(subtype)) return false;
     const DrawOrder order(*room);
     HandlerCache handlers(EV_DRAW, subtype);
-    for (size_t k = 0; k < order.size(); ++k) {
-        CInstance* i = order[k];
+    for (CInstance* i : order.all()) {
         if (Drawing(i) && handlers.has(i->object_index)) {
             if (clear && !cleared) {
                 ClearToWindowColour();
@@ -371,8 +373,7 @@ void draw_instances_only() {
     if (room == nullptr) return;
     const DrawOrder order(*room);
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
-    for (size_t k = 0; k < order.size(); ++k) {
-        CInstance* i = order[k];
+    for (CInstance* i : order.all()) {
         if (Drawing(i)) {
             if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(i->depth);
             DrawInstance(i, false, draw);
