@@ -77,12 +77,18 @@ struct FrameCount {
         if (instance->sprite_index == sprite) return count;
         const CSprite* s = Sprite_Get(instance->sprite_index);
         if (s != nullptr && s->kind == kSpriteKindSkeleton) {
-            sprite = kNone;
+            forget();
             return instance->get_image_number();
         }
         sprite = instance->sprite_index;
         count = s == nullptr ? 0 : s->frame_count;
         return count;
+    }
+    // Nothing kept: the next instance's sprite is looked up (kNone itself names no sprite, and
+    // counts none).
+    void forget() {
+        sprite = kNone;
+        count = 0;
     }
 };
 
@@ -101,7 +107,7 @@ template <bool kHandlers>
         instance->image_index += float(n);
         if constexpr (kHandlers) ran = animation_end.perform(instance);
     }
-    if (ran) frames.sprite = FrameCount::kNone;
+    if (ran) frames.forget();
     return ran;
 }
 

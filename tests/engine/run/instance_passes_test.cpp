@@ -81,12 +81,13 @@ TEST_F(InstancePassesTest, ImagesWrapWhenNoObjectHasAnAnimationEnd) {
 }
 
 // A skeleton's frames are counted from its animation, a plain sprite's from the sprite, however the
-// two kinds follow each other in the walk.
+// two kinds follow each other in the walk; a sprite index that names no sprite counts none, even
+// the lowest one.
 TEST_F(InstancePassesTest, TheImageAdvanceCountsASkeletonsFramesFromItsAnimation) {
     const int32_t four = FourFrames();
     object("obj_anim");
     room("rm");
-    for (int n = 0; n < 4; ++n) place(0, 0);
+    for (int n = 0; n < 5; ++n) place(0, 0);
     Load();
     auto skeleton = std::make_unique<CSprite>();
     skeleton->skeleton = HeroForSprite();
@@ -94,11 +95,15 @@ TEST_F(InstancePassesTest, TheImageAdvanceCountsASkeletonsFramesFromItsAnimation
     skeleton->frame_count = kSkeletonFrameCount;
     const int32_t hero = Sprite_Append(std::move(skeleton));
     const std::vector<CInstance*> instances = active();
-    ASSERT_EQ(instances.size(), 4u);
+    ASSERT_EQ(instances.size(), 5u);
     const struct {
         int32_t sprite;
         float index, after;
-    } cases[] = {{hero, 59.5f, 0.5f}, {hero, 10, 11}, {four, 3.5f, 0.5f}, {hero, 59.5f, 0.5f}};
+    } cases[] = {{hero, 59.5f, 0.5f},
+                 {hero, 10, 11},
+                 {four, 3.5f, 0.5f},
+                 {hero, 59.5f, 0.5f},
+                 {INT32_MIN, 4.5f, 5.5f}};
     for (size_t n = 0; n < std::size(cases); ++n) {
         instances[n]->set_sprite_index(cases[n].sprite);
         instances[n]->image_speed = 1;
