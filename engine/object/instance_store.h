@@ -116,12 +116,26 @@ private:
         }
     }
     // The walk of the array while the list keeps `version`: true when a visit changed the list,
-    // with the instance taken next (null at the end) in `rest`.
+    // with the instance taken next (null at the end) in `rest`. The next one is read before each
+    // visit, as the next link is: a visit that changes the list may fill the array again in a walk
+    // of its own.
     template <class Visit>
-    [[gnu::always_inline]] inline bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const;
+    [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
+        CInstance* const* at = order_.data();
+        for (CInstance* instance = *at; instance != nullptr;) {
+            prefetch_pass_fields(at[kPassPrefetchAhead]);
+            CInstance* const next = *++at;
+            if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
+                rest = next;
+                return true;
+            }
+            instance = next;
+        }
+        return false;
+    }
     // Visits the instance; true when the visit may have changed the list.
     template <class Visit>
-    [[gnu::always_inline]] static bool visit_may_change(Visit& visit, CInstance* instance) {
+    static bool visit_may_change(Visit& visit, CInstance* instance) {
         if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
             return visit(instance);
         } else {
@@ -159,24 +173,6 @@ private:
     mutable std::vector<CInstance*> order_;
     mutable uint64_t order_version_ = 0;
 };
-
-template <class Visit>
-[[gnu::always_inline]] inline bool InstanceList::walk_order(Visit& visit, uint64_t version,
-                                                            CInstance*& rest) const {
-    // The next one is read before each visit, as the next link is: a visit that changes the list
-    // may fill the array again in a walk of its own.
-    CInstance* const* at = order_.data();
-    for (CInstance* instance = *at; instance != nullptr;) {
-        prefetch_pass_fields(at[kPassPrefetchAhead]);
-        CInstance* const next = *++at;
-        if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
-            rest = next;
-            return true;
-        }
-        instance = next;
-    }
-    return false;
-}
 
 template <class Visit>
 void InstanceList::for_each_taking_next(Visit&& visit) const {

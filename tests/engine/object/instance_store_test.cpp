@@ -77,14 +77,15 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
         return seen;
     };
     // How each walk goes: by the links, from an array filled by the walk itself, from an array
-    // filled by a walk before it, and the same with visits that say when they changed the list.
-    enum Walk { kLinks, kFilling, kFilled, kFilledTold };
+    // filled by a walk before it, the same with visits that say when they changed the list, and
+    // with such a visit that keeps what it met in itself (it walks the array as a copy).
+    enum Walk { kLinks, kFilling, kFilled, kFilledTold, kFilledKept };
     for (const ListChange& change : changes) {
-        std::vector<CInstance*> by_walk[4];
-        for (const Walk walk : {kLinks, kFilling, kFilled, kFilledTold}) {
+        std::vector<CInstance*> by_walk[5];
+        for (const Walk walk : {kLinks, kFilling, kFilled, kFilledTold, kFilledKept}) {
             SCOPED_TRACE(std::string(change.name) + ", walk " + std::to_string(int(walk)));
             restore();
-            if (walk == kFilled || walk == kFilledTold) {
+            if (walk >= kFilled) {
                 ASSERT_EQ(walk_all(), (std::vector<CInstance*>{a, b, c, d}));
             }
             std::vector<CInstance*>& seen = by_walk[walk];
@@ -110,6 +111,19 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
                     visit(i);
                     return seen.size() - 1 == change.at && change.kind >= 1 && change.kind <= 3;
                 });
+            } else if (walk == kFilledKept) {
+                struct Keeping {
+                    bool operator()(CInstance* i) {
+                        met.push_back(i);
+                        (*act)(i);
+                        return met.size() - 1 == change->at && change->kind >= 1 && change->kind <= 3;
+                    }
+                    std::vector<CInstance*> met;
+                    const decltype(visit)* act;
+                    const ListChange* change;
+                } keeping{{}, &visit, &change};
+                room_.active.for_each_taking_next(keeping);
+                EXPECT_EQ(keeping.met, seen);
             } else {
                 room_.active.for_each_taking_next(visit);
             }
@@ -125,6 +139,7 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
         EXPECT_EQ(by_walk[kFilling], by_walk[kLinks]) << change.name;
         EXPECT_EQ(by_walk[kFilled], by_walk[kLinks]) << change.name;
         EXPECT_EQ(by_walk[kFilledTold], by_walk[kLinks]) << change.name;
+        EXPECT_EQ(by_walk[kFilledKept], by_walk[kLinks]) << change.name;
         EXPECT_EQ(by_walk[kLinks].size(), change.kind == 2 ? 5u : change.kind == 3 ? 5u : 4u) << change.name;
     }
 }
