@@ -32,10 +32,10 @@ struct InstanceFloatField {
                 instance.*field = value;
                 return;
             case Write::x:
-                instance.set_position(value, instance.y);
+                instance.set_x(value);
                 return;
             case Write::y:
-                instance.set_position(instance.x, value);
+                instance.set_y(value);
                 return;
             case Write::by_store:
                 break;
@@ -55,10 +55,10 @@ void by(CInstance& i, float v) {
     (i.*S)(v);
 }
 inline void x(CInstance& i, float v) {
-    i.set_position(v, i.y);
+    i.set_x(v);
 }
 inline void y(CInstance& i, float v) {
-    i.set_position(i.x, v);
+    i.set_y(v);
 }
 }  // namespace instance_float_store
 
