@@ -45,6 +45,10 @@
 
 struct RVariableRoutine;
 
+// The in-place paths of variable access: always inline, so that what the code names where it is
+// compiled (a field, a slot) folds into the access itself.
+#define CODE_IN_PLACE [[gnu::always_inline]] inline
+
 namespace code {
 
 // Binds the descriptor's name tables: built-in variable records and function records are looked
@@ -155,7 +159,7 @@ public:
           where_(where) {}
 
     // The value leaves the variable (and may meet an operator that raises): its place is stored.
-    ScriptValue get() const {
+    CODE_IN_PLACE ScriptValue get() const {
         Frame::at_current(where_);
         // Inline where the code names a built-in's field, which then folds to a read of it; any
         // other variable is read out of line.
@@ -163,21 +167,21 @@ public:
             if (const InstanceFloatField field = float_field()) return ScriptValue(field.get(*instance_));
         return get_out_of_line();
     }
-    void set(const ScriptValue& value) const {
+    CODE_IN_PLACE void set(const ScriptValue& value) const {
         if (value.kind_of() == VALUE_REAL)
             if (const InstanceFloatField field = float_field())
                 return field.set(*instance_, float(value.real));
         copy().set_variable(value);
     }
     operator ScriptValue() const { return get(); }
-    double real() const {
+    CODE_IN_PLACE double real() const {
         double value;
         if (plain_real(value)) return value;
         return copy().real_of_variable();
     }
     // The real a comparison takes (a real or a bool) when the variable is a float field or a whole
     // user variable of self or the global object holding one, read in place; false otherwise.
-    bool compared_real(double& out) const { return real_in_place(out, true); }
+    CODE_IN_PLACE bool compared_real(double& out) const { return real_in_place(out, true); }
     // A copy made member by member, for calls out of line: the variable itself then needs no place
     // in memory on the paths that stay inline.
     Var copy() const { return Var(mode_, instance_, target_, record_, index_, field_, where_, user_slot_); }
@@ -195,46 +199,46 @@ public:
         return *this;
     }
     Var(const Var&) = default;
-    Var& operator+=(const ScriptValue& value) {
+    CODE_IN_PLACE Var& operator+=(const ScriptValue& value) {
         if (!update_field(value, [](double a, double b) { return a + b; }) && !add_to_held_real(value))
             copy().add_to_variable(value);
         return *this;
     }
-    Var& operator-=(const ScriptValue& value) {
+    CODE_IN_PLACE Var& operator-=(const ScriptValue& value) {
         if (!update_field(value, [](double a, double b) { return a - b; }))
             copy().subtract_from_variable(value);
         return *this;
     }
-    Var& operator*=(const ScriptValue& value) {
+    CODE_IN_PLACE Var& operator*=(const ScriptValue& value) {
         if (!update_field(value, [](double a, double b) { return a * b; })) copy().multiply_variable(value);
         return *this;
     }
-    Var& operator/=(const ScriptValue& value) {
+    CODE_IN_PLACE Var& operator/=(const ScriptValue& value) {
         if (!update_field(value, [](double a, double b) { return a / b; })) copy().divide_variable(value);
         return *this;
     }
     Var& operator++() { return *this += 1.0; }
     Var& operator--() { return *this -= 1.0; }
     // Another variable as the operand: a real one is read in place, not copied.
-    Var& operator+=(const Var& value) {
+    CODE_IN_PLACE Var& operator+=(const Var& value) {
         double operand;
         if (!update_field_by(value, operand, [](double a, double b) { return a + b; }))
             copy().add_value_of(value.copy());
         return *this;
     }
-    Var& operator-=(const Var& value) {
+    CODE_IN_PLACE Var& operator-=(const Var& value) {
         double operand;
         if (!update_field_by(value, operand, [](double a, double b) { return a - b; }))
             copy().subtract_value_of(value.copy());
         return *this;
     }
-    Var& operator*=(const Var& value) {
+    CODE_IN_PLACE Var& operator*=(const Var& value) {
         double operand;
         if (!update_field_by(value, operand, [](double a, double b) { return a * b; }))
             copy().multiply_by_value_of(value.copy());
         return *this;
     }
-    Var& operator/=(const Var& value) {
+    CODE_IN_PLACE Var& operator/=(const Var& value) {
         double operand;
         if (!update_field_by(value, operand, [](double a, double b) { return a / b; }))
             copy().divide_by_value_of(value.copy());
@@ -243,7 +247,7 @@ public:
 
 private:
     // The record's place when the variable is named whole (no element), else null.
-    const detail::RecordPlace* whole_place() const {
+    CODE_IN_PLACE const detail::RecordPlace* whole_place() const {
         if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_interpreter.names.record_place_count)
             return nullptr;
         const detail::RecordPlace* place = &g_interpreter.names.record_places[record_];
@@ -252,7 +256,7 @@ private:
     }
     // The float field of self's or other's built-in read or written whole, else an empty one: the
     // one the record named where the code was compiled, or else the one bound to it at start-up.
-    InstanceFloatField float_field() const {
+    CODE_IN_PLACE InstanceFloatField float_field() const {
         if (mode_ != kInstance || instance_ == nullptr) return {};
         if (field_ != InstanceField::none)
             return index_ == ARRAY_INDEX_NONE ? instance_float_field(field_) : InstanceFloatField{};
@@ -262,21 +266,22 @@ private:
     }
     // The slot of user variable `user_slot` of self or the global object when it has one; never
     // adds one.
-    bool held_slot_of(int32_t user_slot, ScriptValue*& out) const {
-        VQObjectBase* owner =
-            mode_ == kInstance ? instance_ : (mode_ == kGlobal ? g_code.global_object : nullptr);
+    CODE_IN_PLACE bool held_slot_of(int32_t user_slot, ScriptValue*& out) const {
+        // An instance keeps its variables by its object's layout from the time it is made.
+        if (mode_ == kInstance) return instance_ != nullptr && instance_->find_laid_out_slot(user_slot, out);
+        VQObjectBase* owner = mode_ == kGlobal ? g_code.global_object : nullptr;
         return owner != nullptr && owner->find_held_slot(user_slot, out);
     }
     // The slot a whole user variable lives in: the one the record named where the code was
     // compiled, or else the one bound to it at start-up; -1 for any other variable.
-    int32_t whole_user_slot() const {
+    CODE_IN_PLACE int32_t whole_user_slot() const {
         if (user_slot_ >= 0) return index_ == ARRAY_INDEX_NONE ? user_slot_ : -1;
         const detail::RecordPlace* place = whole_place();
         return place != nullptr ? place->user_slot : -1;
     }
     // The slot of a whole user variable of self or the global object when it has one, else null;
     // never adds one.
-    ScriptValue* held_user_slot() const {
+    CODE_IN_PLACE ScriptValue* held_user_slot() const {
         const int32_t user_slot = whole_user_slot();
         ScriptValue* slot;
         return user_slot >= 0 && held_slot_of(user_slot, slot) ? slot : nullptr;
@@ -284,7 +289,7 @@ private:
     // The variable's real when it is a float field or a whole user variable of self or the global
     // object holding a real (or, with bools, a bool), read in place; false otherwise. A record
     // names a user variable or a built-in, never both: the user variable is looked for first.
-    bool real_in_place(double& out, bool bools) const {
+    CODE_IN_PLACE bool real_in_place(double& out, bool bools) const {
         if (field_ != InstanceField::none) {
             const InstanceFloatField field = float_field();
             if (!field) return false;
@@ -306,11 +311,11 @@ private:
         out = place->field.get(*instance_);
         return true;
     }
-    bool plain_real(double& out) const { return real_in_place(out, false); }
+    CODE_IN_PLACE bool plain_real(double& out) const { return real_in_place(out, false); }
     // A real operand combined with a float field in place, as a read, the operator on the two
     // reals and a write would; false when the variable is no such field or the operand no real.
     template <class Op>
-    bool update_field(const ScriptValue& value, Op op) {
+    CODE_IN_PLACE bool update_field(const ScriptValue& value, Op op) {
         if (value.kind_of() != VALUE_REAL) return false;
         const InstanceFloatField field = float_field();
         if (!field) return false;
@@ -319,7 +324,7 @@ private:
     }
     // The same with a variable as the operand, read in place when it holds a real.
     template <class Op>
-    bool update_field_by(const Var& value, double& operand, Op op) {
+    CODE_IN_PLACE bool update_field_by(const Var& value, double& operand, Op op) {
         const InstanceFloatField field = float_field();
         if (!field || !value.plain_real(operand)) return false;
         field.set(*instance_, float(op(field.get(*instance_), operand)));
@@ -327,7 +332,7 @@ private:
     }
     // A real added to a whole user variable of self that holds a real, in place as the value's
     // operator adds; false for anything else.
-    bool add_to_held_real(const ScriptValue& value) {
+    CODE_IN_PLACE bool add_to_held_real(const ScriptValue& value) {
         if (value.kind_of() != VALUE_REAL || mode_ != kInstance) return false;
         ScriptValue* slot = held_user_slot();
         if (slot == nullptr || slot->kind_of() != VALUE_REAL) return false;

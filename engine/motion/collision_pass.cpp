@@ -37,12 +37,13 @@ bool visible_before(const CInstance* i, uint64_t snapshot) {
 
 // The place of the first instance from n on that is visible and may meet the other that the miss
 // test last answered true for: those before it take no handler, so nothing changes while they are
-// passed over.
+// passed over. A sure miss is passed over whether it is visible or not, so the miss test comes
+// first: it only reads the instance, which stays in memory while it is marked.
 [[gnu::always_inline]] inline size_t past_sure_misses(std::span<CInstance* const> list, size_t n,
                                                       uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
         const CInstance* i = list[n];
-        if (visible_before(i, snapshot) && !(i->bbox_dirty && miss.surely_misses_again(i))) break;
+        if (!(i->bbox_dirty && miss.surely_misses_again(i)) && visible_before(i, snapshot)) break;
     }
     return n;
 }

@@ -56,6 +56,9 @@ public:
     void set_image_yscale(float value);
     void set_image_angle(float value);
     void set_position(float new_x, float new_y);
+    // One coordinate of the place, the other kept.
+    void set_x(float value);
+    void set_y(float value);
     int32_t get_alarm(int32_t index) const;
     void set_alarm(int32_t index, int32_t value);
     void set_path_position(float value);
@@ -186,5 +189,16 @@ inline void CInstance::set_position(float new_x, float new_y) {
     if (new_x == x && new_y == y) return;
     x = new_x;
     y = new_y;
+    mark_bbox_dirty();
+}
+// The box is marked when the coordinate written changes, as a NaN always does.
+inline void CInstance::set_x(float value) {
+    if (value == x) return;
+    x = value;
+    mark_bbox_dirty();
+}
+inline void CInstance::set_y(float value) {
+    if (value == y) return;
+    y = value;
     mark_bbox_dirty();
 }

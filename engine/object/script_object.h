@@ -47,11 +47,10 @@ public:
     }
     // The same as a test, the slot in `out` when the object has it.
     bool find_held_slot(int slot, ScriptValue*& out) {
-        const uint32_t at = layout == nullptr ? uint32_t(slot) : layout->local_of(slot);
-        if (at >= uint32_t(slot_capacity)) return false;
-        out = &slots[at];
-        return true;
+        return layout == nullptr ? find_slot_at(uint32_t(slot), out) : find_laid_out_slot(slot, out);
     }
+    // The same for an object known to keep its variables by a layout, as every game instance does.
+    bool find_laid_out_slot(int slot, ScriptValue*& out) { return find_slot_at(layout->local_of(slot), out); }
     // The value a read of slot n sees. An object with a layout adds no slot: one it lacks reads as
     // unset. A plain object adds it, as a write would. Null for a negative n.
     const ScriptValue* read_slot(int slot) {
@@ -103,6 +102,11 @@ public:
     int32_t slot_capacity = 0;
 
 private:
+    bool find_slot_at(uint32_t at, ScriptValue*& out) {
+        if (at >= uint32_t(slot_capacity)) return false;
+        out = &slots[at];
+        return true;
+    }
     static const ScriptValue& unset_slot_value();
     ScriptValue* grow_to(int slot);
     // Moves the values into an array of exactly `capacity` slots.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
@@ -94,8 +95,8 @@ struct FrameCount {
 
 // The image advance of one instance, inline in the update pass's walk; without kHandlers no object
 // has an animation-end handler, and none is asked for. True when a handler ran.
-template <bool kHandlers>
-[[gnu::always_inline]] inline bool advance_image(CInstance* instance, HandlerCache& animation_end,
+template <bool kHandlers, class Handlers>
+[[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers& animation_end,
                                                  FrameCount& frames) {
     instance->image_index += instance->image_speed;
     const int32_t n = frames.of(instance);
@@ -111,6 +112,13 @@ template <bool kHandlers>
     return ran;
 }
 
+// Where no object has an animation-end handler, the update pass keeps no handlers: its visit is
+// then small enough to stay in registers through the walk.
+struct AnimationEndHandlers : HandlerCache {
+    AnimationEndHandlers() : HandlerCache(EV_OTHER, EV_ANIMATION_END) {}
+};
+struct NoAnimationEndHandlers {};
+
 // The update pass's visit of one instance: the previous place and path position, the image
 // advance, and whether any instance runs a time line or follows a path. Inline in the walk, which
 // the animation-end handler's call would otherwise keep out of line.
@@ -125,8 +133,9 @@ struct UpdateVisit {
         any_path |= i->path_index >= 0;
         return ran;
     }
-
-    HandlerCache animation_end{EV_OTHER, EV_ANIMATION_END};
+    [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, AnimationEndHandlers,
+                                             NoAnimationEndHandlers>
+        animation_end;
     FrameCount frames;
     bool any_timeline = false, any_path = false;
 };

@@ -127,14 +127,14 @@ bool get_x(I* i, int32_t, V* r) {
     return i != nullptr && give(r, double(i->x));
 }
 bool set_x(I* i, int32_t, V* v) {
-    if (i != nullptr) i->set_position(as_float(v), i->y);
+    if (i != nullptr) i->set_x(as_float(v));
     return true;
 }
 bool get_y(I* i, int32_t, V* r) {
     return i != nullptr && give(r, double(i->y));
 }
 bool set_y(I* i, int32_t, V* v) {
-    if (i != nullptr) i->set_position(i->x, as_float(v));
+    if (i != nullptr) i->set_y(as_float(v));
     return true;
 }
 

@@ -15,12 +15,33 @@
 enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
+    // How a write is made: the field written as it is, a coordinate of the place (whose box is
+    // marked when the place changes), or the member setter that keeps its upkeep. Where the code
+    // names the field, the first three fold to the store itself.
+    enum class Write : uint8_t { by_store, plain, x, y };
+
     float CInstance::*field = nullptr;  // null: the variable is no such field
     void (*store)(CInstance& instance, float value) = nullptr;
+    Write write = Write::by_store;
 
     explicit operator bool() const { return field != nullptr; }
     double get(const CInstance& instance) const { return double(instance.*field); }
-    void set(CInstance& instance, float value) const { store(instance, value); }
+    void set(CInstance& instance, float value) const {
+        switch (write) {
+            case Write::plain:
+                instance.*field = value;
+                return;
+            case Write::x:
+                instance.set_x(value);
+                return;
+            case Write::y:
+                instance.set_y(value);
+                return;
+            case Write::by_store:
+                break;
+        }
+        store(instance, value);
+    }
 };
 
 namespace instance_float_store {
@@ -34,17 +55,17 @@ void by(CInstance& i, float v) {
     (i.*S)(v);
 }
 inline void x(CInstance& i, float v) {
-    i.set_position(v, i.y);
+    i.set_x(v);
 }
 inline void y(CInstance& i, float v) {
-    i.set_position(i.x, v);
+    i.set_y(v);
 }
 }  // namespace instance_float_store
 
 // A field written as it is, or through the member setter that keeps its upkeep.
 template <float CInstance::*F>
 constexpr InstanceFloatField plain_field() {
-    return {F, instance_float_store::plain<F>};
+    return {F, instance_float_store::plain<F>, InstanceFloatField::Write::plain};
 }
 template <float CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField field_set_by() {
@@ -58,8 +79,8 @@ struct NamedFloatField {
 };
 inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"", {}},
-    {"x", {&CInstance::x, instance_float_store::x}},
-    {"y", {&CInstance::y, instance_float_store::y}},
+    {"x", {&CInstance::x, instance_float_store::x, InstanceFloatField::Write::x}},
+    {"y", {&CInstance::y, instance_float_store::y, InstanceFloatField::Write::y}},
     {"xprevious", plain_field<&CInstance::xprevious>()},
     {"yprevious", plain_field<&CInstance::yprevious>()},
     {"xstart", plain_field<&CInstance::xstart>()},

@@ -466,6 +466,10 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
     spots.push_back({1.0e6f, 100.0f});
     spots.push_back({70.0f, 100.0f});
     spots.push_back({-1.0e6f, 100.0f});
+    // Among misses again, one on the player that was destroyed before the pass: it meets no one.
+    spots.push_back({2.0e6f, 100.0f});
+    spots.push_back({100.0f, 100.0f});
+    spots.push_back({-2.0e6f, 100.0f});
     SpriteResource big = project_.sprites[0];
     big.name = "spr_big";
     big.width = big.height = 32;
@@ -481,18 +485,20 @@ TEST_P(PairsOfBoxesStillToBeComputed, AreThoseOfTheRoundedBoxes) {
     ASSERT_NE(the_player, nullptr);
     ASSERT_EQ(bullets.size(), spots.size());
     std::set<int32_t> expected;
-    const size_t scaled = spots.size() - 5, turned = spots.size() - 4, big_mask = spots.size() - 2;
+    const size_t scaled = spots.size() - 8, turned = spots.size() - 7, big_mask = spots.size() - 5,
+                 destroyed = spots.size() - 2;
     for (size_t n = 0; n < spots.size(); ++n) {
         CInstance* b = bullets[n];
         b->set_position(spots[n].first, spots[n].second);
         if (n == scaled) b->set_image_xscale(2.0f);
         if (n == turned) b->set_image_angle(180.0f);
         if (n == big_mask) b->set_mask_index(1);
+        if (n == destroyed) destroy_instance(b);
         ASSERT_TRUE(b->bbox_dirty);
         // The rounded box, ties to even: [round(x), round(x) + 7] against [100, 107].
         const float left = std::nearbyint(spots[n].first), top = std::nearbyint(spots[n].second);
         if (n == scaled || n == turned || n == big_mask ||
-            (left <= 107 && left + 7 >= 100 && top <= 107 && top + 7 >= 100))
+            (n != destroyed && left <= 107 && left + 7 >= 100 && top <= 107 && top + 7 >= 100))
             expected.insert(b->id);
     }
     HandleCollision();

@@ -78,6 +78,20 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         i.set_position(0, NAN);  // NaN never equals: a change each time
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
         EXPECT_TRUE(i.bbox_dirty);
+        // One coordinate alone: unchanged, it leaves the box clean beside a NaN other; a NaN
+        // written is a change each time.
+        Compute_BoundingBox(&i, false);
+        g_dirtyCalls = 0;
+        i.set_x(0);
+        EXPECT_FALSE(i.bbox_dirty);
+        i.set_y(NAN);
+        i.set_y(NAN);
+        EXPECT_TRUE(i.bbox_dirty);
+        Compute_BoundingBox(&i, false);
+        i.set_x(5);
+        EXPECT_TRUE(i.bbox_dirty);
+        EXPECT_EQ(i.x, 5);
+        EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
     }
     GameOptions_Get().spatial_collisions = false;
     g_object.instances.bbox_changed = saved;
