@@ -168,9 +168,11 @@ public:
         return get_out_of_line();
     }
     CODE_IN_PLACE void set(const ScriptValue& value) const {
-        if (value.kind_of() == VALUE_REAL)
+        if (value.kind_of() == VALUE_REAL) {
             if (const InstanceFloatField field = float_field())
                 return field.set(*instance_, float(value.real));
+            if (set_held_real(value)) return;
+        }
         copy().set_variable(value);
     }
     operator ScriptValue() const { return get(); }
@@ -337,6 +339,17 @@ private:
         ScriptValue* slot = held_user_slot();
         if (slot == nullptr || slot->kind_of() != VALUE_REAL) return false;
         slot->real += value.real;
+        return true;
+    }
+    // A real written into a whole user variable of self or the global object that holds a value
+    // with no reference, in place as the out-of-line write leaves it: an instance's slot takes the
+    // value's flags, the global object's keeps its own. False for anything else.
+    CODE_IN_PLACE bool set_held_real(const ScriptValue& value) const {
+        ScriptValue* slot = held_user_slot();
+        if (slot == nullptr || slot->holds_reference() || slot->kind_of() == VALUE_UNSET) return false;
+        if (mode_ != kGlobal) slot->flags = value.flags & ~VALUE_FLAG_OWNED;
+        slot->kind = value.kind;
+        slot->real = value.real;
         return true;
     }
     // Stores the variable's place in the running routine's frame: every path past the in-place ones

@@ -94,7 +94,8 @@ public:
     bool collision_line(float x1, float y1, float x2, float y2, bool prec);
 
     // Seen by queries, event passes and with-blocks.
-    bool is_live() const { return !marked && !deactivated; }
+    // Both flags in one test.
+    bool is_live() const { return !(marked | deactivated); }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
     // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte

@@ -96,27 +96,25 @@ struct FrameCount {
 // The image advance of one instance, inline in the update pass's walk; without kHandlers no object
 // has an animation-end handler, and none is asked for. True when a handler ran.
 template <bool kHandlers, class Handlers>
-[[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers& animation_end,
+[[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers animation_end,
                                                  FrameCount& frames) {
     instance->image_index += instance->image_speed;
     const int32_t n = frames.of(instance);
     bool ran = false;
     if (int32_t(instance->image_index) >= n) {
         instance->image_index -= float(n);
-        if constexpr (kHandlers) ran = animation_end.perform(instance);
+        if constexpr (kHandlers) ran = animation_end->perform(instance);
     } else if (instance->image_index < 0) {
         instance->image_index += float(n);
-        if constexpr (kHandlers) ran = animation_end.perform(instance);
+        if constexpr (kHandlers) ran = animation_end->perform(instance);
     }
     if (ran) frames.forget();
     return ran;
 }
 
-// Where no object has an animation-end handler, the update pass keeps no handlers: its visit is
-// then small enough to stay in registers through the walk.
-struct AnimationEndHandlers : HandlerCache {
-    AnimationEndHandlers() : HandlerCache(EV_OTHER, EV_ANIMATION_END) {}
-};
+// Without animation-end handlers the update pass's visit keeps none; with them it holds the
+// pass's cache by its address. Either way the visit is small enough for its frame count and flags
+// to stay in registers through the walk.
 struct NoAnimationEndHandlers {};
 
 // The update pass's visit of one instance: the previous place and path position, the image
@@ -130,23 +128,30 @@ struct UpdateVisit {
         i->path_positionprevious = i->path_position;
         const bool ran = advance_image<kAnimationEndHandlers>(i, animation_end, frames);
         any_timeline |= i->timeline_running;
-        any_path |= i->path_index >= 0;
+        // An index of 0 or more is a path: the and of them all stays below zero while none is.
+        path_indices &= i->path_index;
         return ran;
     }
-    [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, AnimationEndHandlers,
-                                             NoAnimationEndHandlers>
-        animation_end;
+    [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
+        animation_end{};
     FrameCount frames;
-    bool any_timeline = false, any_path = false;
+    bool any_timeline = false;
+    int32_t path_indices = -1;
 };
 
 // The update pass's walk of the active list.
 template <bool kAnimationEndHandlers>
 void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     UpdateVisit<kAnimationEndHandlers> visit;
-    room->active.for_each_taking_next(visit);
+    if constexpr (kAnimationEndHandlers) {
+        HandlerCache animation_end(EV_OTHER, EV_ANIMATION_END);
+        visit.animation_end = &animation_end;
+        room->active.for_each_taking_next(visit);
+    } else {
+        room->active.for_each_taking_next(visit);
+    }
     any_timeline_out = visit.any_timeline;
-    any_path_out = visit.any_path;
+    any_path_out = visit.path_indices >= 0;
 }
 
 }  // namespace

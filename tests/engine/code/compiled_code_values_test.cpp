@@ -11,6 +11,8 @@
 #include "engine/code/value_compare.h"
 #include "engine/function/function_maths.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/variable/global_variables.h"
+#include "engine/variable/variable_access.h"
 #include "tests/engine/code/exec_fixture.h"
 
 using namespace code;
@@ -319,6 +321,82 @@ TEST_F(CompiledCodeValues, CompoundAssignmentsKeepTheVariablesPrecision) {
     global[kC] = 5.0;
     global[kC] += self[kA];
     EXPECT_EQ(global[kC].real(), 5.0 + (0.1 + 1.0));
+}
+
+// A variable's slot word for word.
+struct SlotWords {
+    uint32_t kind, flags;
+    int64_t payload;
+};
+SlotWords words_of(const ScriptValue* slot) {
+    return slot != nullptr ? SlotWords{slot->kind, slot->flags, slot->i64} : SlotWords{0, 0, -1};
+}
+
+// A real written whole leaves self's or the global object's variable as the engine's own write of
+// that variable by id leaves it, whatever the variable held before: its kind word, flags and
+// payload the same, and the reference it held released.
+TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
+    ScriptValue marked(2.5);
+    marked.kind = VALUE_REAL | VALUE_MARK_LIST;
+    marked.flags = 0x5 | VALUE_FLAG_OWNED;
+    ScriptValue flagged(7.0);
+    flagged.flags = 0x2;
+    const struct {
+        const char* what;
+        bool held;
+        ScriptValue before;
+        ScriptValue written;
+    } cases[] = {
+        {"a real over a real", true, ScriptValue(1.0), ScriptValue(-0.5)},
+        {"a marked real over a flagged real", true, flagged, marked},
+        {"a real over a bool", true, of_kind(VALUE_BOOL, 1), ScriptValue(3.0)},
+        {"a real over an int64", true, of_kind(VALUE_INT64, 9), ScriptValue(3.0)},
+        {"a real over a string", true, ScriptValue("text"), ScriptValue(4.0)},
+        {"a real where there is none", false, ScriptValue(), ScriptValue(6.0)},
+    };
+    Frame frame("values", nullptr, nullptr, __LINE__);
+    const Inst self(&frame.self);
+    const int32_t slot_a = records_[kA].id, slot_b = records_[kB].id;
+    for (const auto& c : cases)
+        for (const bool on_global : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (on_global ? ", global" : ", instance"));
+            ScriptValue start = c.before, written = c.written;
+            const SharedText* text = c.before.kind_of() == VALUE_STRING ? c.before.text : nullptr;
+            const int32_t references = text != nullptr ? text->ref_count : 0;
+            SlotWords got, want;
+            if (on_global) {
+                const int32_t id = VARIABLE_ID_BASE + slot_b;
+                ScriptValue* slot = g_code.global_object->get_slot(slot_b);
+                const auto begin = [&] {
+                    *slot = ScriptValue();
+                    slot->kind = VALUE_UNSET;
+                    if (c.held) global_variable_set(id, ARRAY_INDEX_NONE, &start);
+                };
+                begin();
+                global[kB] = c.written;
+                got = words_of(g_code.global_object->held_slot(slot_b));
+                begin();
+                global_variable_set(id, ARRAY_INDEX_NONE, &written);
+                want = words_of(g_code.global_object->held_slot(slot_b));
+            } else {
+                const int32_t id = VARIABLE_ID_BASE + slot_a;
+                CInstance* compiled = make(0);
+                CInstance* engine = make(0);
+                if (c.held) {
+                    variable_set(compiled, id, ARRAY_INDEX_NONE, &start);
+                    variable_set(engine, id, ARRAY_INDEX_NONE, &start);
+                }
+                frame.self = compiled;
+                self[kA] = c.written;
+                variable_set(engine, id, ARRAY_INDEX_NONE, &written);
+                got = words_of(compiled->held_slot(slot_a));
+                want = words_of(engine->held_slot(slot_a));
+            }
+            EXPECT_EQ(got.kind, want.kind);
+            EXPECT_EQ(got.flags, want.flags);
+            EXPECT_EQ(got.payload, want.payload);
+            if (text != nullptr) EXPECT_EQ(text->ref_count, references);
+        }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/event/step_hooks.h"
 #include "engine/function/function_object.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
@@ -186,6 +187,43 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
         EXPECT_EQ(i->bbox_dirty, cases[n].box_dirty);
     }
 }
+
+// The physics world hears whether any instance follows a path: an index of 0 or more, whatever
+// the others are, with an animation-end handler in the game or none.
+bool g_heardPath = false;
+bool HearPath(bool any_path) {
+    g_heardPath = any_path;
+    return true;  // the world ran: no motion or collision pass after it
+}
+
+class PathsHeardByThePhysicsWorld : public InstancePassesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PathsHeardByThePhysicsWorld, AreAnyIndexOfZeroOrMore) {
+    struct Case {
+        int32_t paths[3];
+        bool any;
+    };
+    const Case cases[] = {
+        {{-1, -1, -1}, false}, {{-1, 0, -1}, true},   {{1, 2, -1}, true},
+        {{3, -1, -5}, true},   {{-7, -1, -2}, false},
+    };
+    object("obj_a");
+    if (GetParam()) on(0, EV_OTHER, EV_ANIMATION_END);
+    room("rm");
+    for (int n = 0; n < 3; ++n) place(0, 0);
+    Load();
+    const std::vector<CInstance*> instances = active();
+    ASSERT_EQ(instances.size(), 3u);
+    frame_step_hooks().physics = HearPath;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.paths[0] << " " << c.paths[1] << " " << c.paths[2]);
+        for (size_t n = 0; n < 3; ++n) instances[n]->path_index = c.paths[n];
+        g_heardPath = !c.any;
+        DoAStep();
+        EXPECT_EQ(g_heardPath, c.any);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAnimationEnd, PathsHeardByThePhysicsWorld, ::testing::Bool());
 
 // Objects sharing a slot keep their own handlers; a parent cut off is seen at the next look-up.
 TEST_F(InstancePassesTest, TheHandlerCacheKeepsEachObjectsOwnHandlerAndFollowsChanges) {
