@@ -93,8 +93,7 @@ public:
     bool collision_ellipse(float x1, float y1, float x2, float y2, bool prec);
     bool collision_line(float x1, float y1, float x2, float y2, bool prec);
 
-    // Seen by queries, event passes and with-blocks.
-    // Both flags in one test.
+    // Seen by queries, event passes and with-blocks; both flags in one test.
     bool is_live() const { return !(marked | deactivated); }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
@@ -192,6 +191,7 @@ inline void CInstance::set_position(float new_x, float new_y) {
     y = new_y;
     mark_bbox_dirty();
 }
+
 // The box is marked when the coordinate written changes, as a NaN always does.
 inline void CInstance::set_x(float value) {
     if (value == x) return;
