@@ -16,13 +16,13 @@ enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
     // How a write is made: the field written as it is, a coordinate of the place (whose box is
-    // marked when the place changes), or the member setter that keeps its upkeep. Where the code
-    // names the field, the first three fold to the store itself.
-    enum class Write : uint8_t { by_store, plain, x, y };
+    // marked when the coordinate changes), or the member setter that keeps its upkeep. Where the
+    // code names the field, the write folds to the store itself or the setter's call.
+    enum class Write : uint8_t { plain, x, y, by_store };
 
     float CInstance::*field = nullptr;  // null: the variable is no such field
-    void (*store)(CInstance& instance, float value) = nullptr;
-    Write write = Write::by_store;
+    Write write = Write::plain;
+    void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
 
     explicit operator bool() const { return field != nullptr; }
     double get(const CInstance& instance) const { return double(instance.*field); }
@@ -38,38 +38,26 @@ struct InstanceFloatField {
                 instance.set_y(value);
                 return;
             case Write::by_store:
-                break;
+                store(instance, value);
+                return;
         }
-        store(instance, value);
     }
 };
 
-namespace instance_float_store {
-// Each store does what the variable's setter does once the value is narrowed.
-template <float CInstance::*F>
-void plain(CInstance& i, float v) {
-    i.*F = v;
-}
+// The member setter S called on the narrowed value, as the variable's routine calls it.
 template <void (CInstance::*S)(float)>
-void by(CInstance& i, float v) {
+void call_float_setter(CInstance& i, float v) {
     (i.*S)(v);
 }
-inline void x(CInstance& i, float v) {
-    i.set_x(v);
-}
-inline void y(CInstance& i, float v) {
-    i.set_y(v);
-}
-}  // namespace instance_float_store
 
 // A field written as it is, or through the member setter that keeps its upkeep.
 template <float CInstance::*F>
 constexpr InstanceFloatField plain_field() {
-    return {F, instance_float_store::plain<F>, InstanceFloatField::Write::plain};
+    return {F, InstanceFloatField::Write::plain};
 }
 template <float CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField field_set_by() {
-    return {F, instance_float_store::by<S>};
+    return {F, InstanceFloatField::Write::by_store, call_float_setter<S>};
 }
 
 // Each field with its name, none first; an InstanceField is a place in this table.
@@ -79,8 +67,8 @@ struct NamedFloatField {
 };
 inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"", {}},
-    {"x", {&CInstance::x, instance_float_store::x, InstanceFloatField::Write::x}},
-    {"y", {&CInstance::y, instance_float_store::y, InstanceFloatField::Write::y}},
+    {"x", {&CInstance::x, InstanceFloatField::Write::x}},
+    {"y", {&CInstance::y, InstanceFloatField::Write::y}},
     {"xprevious", plain_field<&CInstance::xprevious>()},
     {"yprevious", plain_field<&CInstance::yprevious>()},
     {"xstart", plain_field<&CInstance::xstart>()},

@@ -395,7 +395,9 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
             EXPECT_EQ(got.kind, want.kind);
             EXPECT_EQ(got.flags, want.flags);
             EXPECT_EQ(got.payload, want.payload);
-            if (text != nullptr) EXPECT_EQ(text->ref_count, references);
+            if (text != nullptr) {
+                EXPECT_EQ(text->ref_count, references);
+            }
         }
 }
 
