@@ -32,6 +32,10 @@ struct InstanceLink {
 struct InstanceFields {
     // The engine's pass counter: every event pass over instances first increases it.
     uint64_t pass_counter = 0;
+    // Stepped by every change a run of one object's instances looks at before its next instance:
+    // an object's instance list, the event handlers, a room change asked for. While it stands, the
+    // run goes on along the list as it found it.
+    uint64_t run_stamp = 0;
     // Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null:
     // none.
     void (*bbox_changed)(CInstance* instance) = nullptr;
