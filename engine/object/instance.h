@@ -20,7 +20,7 @@ struct CPhysicsObject;
 class CSkeletonInstance;
 
 // A motion field of an instance (a speed, friction, gravity, the path index), read as its value;
-// every write also tells the motion pass that an instance may move.
+// every write also tells the motion pass that an instance may move. Written whole only.
 template <class T>
 class MotionField {
 public:
@@ -32,9 +32,6 @@ public:
         g_object.instances.may_move = true;
         return *this;
     }
-    MotionField& operator+=(T value) { return *this = value_ + value; }
-    MotionField& operator-=(T value) { return *this = value_ - value; }
-    MotionField& operator*=(T value) { return *this = value_ * value; }
     operator T() const { return value_; }
 
 private:
