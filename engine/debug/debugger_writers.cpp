@@ -370,8 +370,9 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     const auto f = [buffer](double v) { debug_write_f32(buffer, float(v)); };
     u(in->id);
     u(in->object_index);
-    for (float v : {in->x, in->y, in->direction, in->friction, in->gravity, in->gravity_direction, in->hspeed,
-                    in->vspeed, in->speed, in->xprevious, in->yprevious})
+    for (float v : std::initializer_list<float>{in->x, in->y, in->direction, in->friction, in->gravity,
+                                                in->gravity_direction, in->hspeed, in->vspeed, in->speed,
+                                                in->xprevious, in->yprevious})
         f(v);
     u(in->sprite_index);
     f(in->image_alpha);

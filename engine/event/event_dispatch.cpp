@@ -137,6 +137,7 @@ void perform_event_gated(CInstance* self, CInstance* other, int32_t object_index
 
 void event_handlers_changed() {
     ++g_event.dispatch.handlers_version;
+    ++g_object.instances.run_stamp;
 }
 
 ResolvedEvent resolve_event(int32_t object_index, int32_t type, int32_t subtype) {

@@ -67,11 +67,14 @@ private:
 // perform_resolved_on_instance past its common case.
 void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance);
 
-// The resolved handler still stands for the instance: its object and the handlers are as they were
-// when it was resolved, and no room change is pending.
+// The handlers are as they were when the handler was resolved, and no room change is pending.
+inline bool resolved_still_stands_for_all(const ResolvedEvent& resolved) {
+    return resolved.version == g_event.dispatch.handlers_version && g_event.run.pending_room == ROOM_NONE;
+}
+// The resolved handler still stands for the instance: its object is the one it was resolved for,
+// and it still stands for all.
 inline bool resolved_still_stands(const ResolvedEvent& resolved, const CInstance* instance) {
-    return instance->object_index == resolved.object_index &&
-           resolved.version == g_event.dispatch.handlers_version && g_event.run.pending_room == ROOM_NONE;
+    return instance->object_index == resolved.object_index && resolved_still_stands_for_all(resolved);
 }
 
 // The common case, short of the nesting limit: the resolved handler is a compiled routine that

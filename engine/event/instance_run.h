@@ -14,6 +14,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/object_state.h"
 
 class InstanceRun {
 public:
@@ -34,7 +35,14 @@ public:
     class Taking {
     public:
         explicit Taking(InstanceRun& run)
-            : run_(run), resolved_(run.resolved_), list_(run.list_), pass_(run.pass_), at_(run.at_) {}
+            : run_(run),
+              resolved_(run.resolved_),
+              list_(run.list_),
+              pass_(run.pass_),
+              at_(run.at_),
+              instances_(list_.data()),
+              size_(list_.size()),
+              stamp_(g_object.instances.run_stamp) {}
         ~Taking() { run_.at_ = at_; }
         Taking(const Taking&) = delete;
         Taking& operator=(const Taking&) = delete;
@@ -43,15 +51,22 @@ public:
         // error flag cleared for its compiled routine. The event stays as the run's scope set it:
         // every handler run inside a routine sets its own and puts the run's back. Null at the end
         // of the list, or at an instance that takes the full path: the run entry returns there and
-        // the pass goes on from that instance. A previous instance that left the list (changed
-        // object) moved the next one into its place.
+        // the pass goes on from that instance. While the runs' stamp stands, the list and the
+        // handlers are as the run found them and no room change was asked for; after a change the
+        // list is read again, and a previous instance that left it (changed object) moved the
+        // next one into its place.
         CInstance* next(const CInstance* previous) {
-            const size_t size = list_.size();
-            if (previous != nullptr) past(list_, size, at_, previous);
-            for (; at_ < size; ++at_) {
-                CInstance* instance = list_[at_];
+            if (previous != nullptr) {
+                if (stamp_ == g_object.instances.run_stamp) [[likely]] {
+                    ++at_;
+                } else if (!look_again(previous)) {
+                    return nullptr;
+                }
+            }
+            for (; at_ < size_; ++at_) {
+                CInstance* instance = instances_[at_];
                 if (!due(instance, pass_)) continue;
-                if (!resolved_still_stands(resolved_, instance)) return nullptr;
+                if (instance->object_index != resolved_.object_index) return nullptr;
                 g_code.errors.channel.occurred = false;
                 return instance;
             }
@@ -62,11 +77,24 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
+        // After a change: the list read again past the previous instance; false when the handlers
+        // changed or a room change is pending, which the next instance takes the full path for.
+        bool look_again(const CInstance* previous) {
+            stamp_ = g_object.instances.run_stamp;
+            instances_ = list_.data();
+            size_ = list_.size();
+            past(list_, size_, at_, previous);
+            return resolved_still_stands_for_all(resolved_);
+        }
+
         InstanceRun& run_;
         const ResolvedEvent resolved_;
         const std::vector<CInstance*>& list_;
         const uint64_t pass_;
         size_t at_;
+        CInstance* const* instances_;
+        size_t size_;
+        uint64_t stamp_;
     };
 
 private:

@@ -1,6 +1,13 @@
 #include "engine/event/run_state.h"
 
 #include "engine/event/event_state.h"
+#include "engine/object/object_state.h"
+
+PendingRoom& PendingRoom::operator=(int32_t room) {
+    room_ = room;
+    ++g_object.instances.run_stamp;
+    return *this;
+}
 
 void run_state_reset() {
     g_event.run = RunState{};

@@ -11,8 +11,19 @@ constexpr int32_t ROOM_RESTART = -200;
 constexpr int32_t ROOM_LOAD_GAME = -300;
 constexpr int32_t ROOM_ABORT = -400;
 
+// The room change asked for (a ROOM_ value or a room). Every request also steps the runs' stamp,
+// so that a run of instances stops before its next one.
+class PendingRoom {
+public:
+    PendingRoom& operator=(int32_t room);
+    operator int32_t() const { return room_; }
+
+private:
+    int32_t room_ = ROOM_NONE;
+};
+
 struct RunState {
-    int32_t pending_room = ROOM_NONE;
+    PendingRoom pending_room;
     // The built-in variable transition_kind; every room request resets it.
     int32_t transition_kind = 0;
     // 1 while the game runs.

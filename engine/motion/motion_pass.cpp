@@ -7,6 +7,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/step_hooks.h"
 #include "engine/motion/collision_pass.h"
+#include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
@@ -21,13 +22,17 @@ bool either_nonzero(float a, float b) {
 }
 
 // A still instance keeps its place; a NaN place is written again. A moved one marks its box without
-// asking whether a speed too small to show changed the place: its box comes out the same.
-[[gnu::always_inline]] inline void move_by_speed(CInstance* i) {
-    if (either_nonzero(i->hspeed, i->vspeed) || std::isunordered(i->x, i->y)) {
-        i->x = float(double(i->x) + double(i->hspeed));
-        i->y = float(double(i->y) + double(i->vspeed));
+// asking whether a speed too small to show changed the place: its box comes out the same. True
+// for a still instance.
+[[gnu::always_inline]] inline bool move_by_speed(CInstance* i) {
+    const float hspeed = i->hspeed, vspeed = i->vspeed;
+    if (either_nonzero(hspeed, vspeed) || std::isunordered(i->x, i->y)) {
+        i->x = float(double(i->x) + double(hspeed));
+        i->y = float(double(i->y) + double(vspeed));
         i->mark_bbox_dirty();
+        return false;
     }
+    return true;
 }
 
 // An instance on a path: the step along it, End of Path when it passed the end (for an instance
@@ -40,24 +45,38 @@ bool move_on_path(CInstance* i, uint64_t pass) {
 }
 
 // The motion pass's visit of one instance, inline in the walk; true when a handler ran (only the
-// end-of-path handler can change the list).
+// end-of-path handler can change the list). Counts the instances it found still: off a path,
+// without speed, at a place that is a number. One with friction or gravity counts when they left
+// it without speed; their upkeep writes its speeds, which gives it motion for the next pass.
 struct MotionVisit {
-    [[gnu::always_inline]] bool operator()(CInstance* i) const {
+    [[gnu::always_inline]] bool operator()(CInstance* i) {
         if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
         if (i->path_index >= 0) [[unlikely]]
             return move_on_path(i, pass);
-        move_by_speed(i);
+        still += move_by_speed(i);
         return false;
     }
 
     uint64_t pass;
+    int32_t still = 0;
 };
 
 }  // namespace
 
 bool motion_pass(bool) {
     if (g_object.room_in_play == nullptr) return false;
-    g_object.room_in_play->active.for_each_taking_next(MotionVisit{g_object.instances.pass_counter++});
+    const InstanceList& active = g_object.room_in_play->active;
+    MotionVisit visit{g_object.instances.pass_counter++};
+    const uint64_t version = active.version();
+    // Every instance was still at the last pass, the list is as it was then and none was given
+    // motion since: nothing moves.
+    if (!g_object.instances.may_move && version == g_motion.still_list_version) return false;
+    g_object.instances.may_move = false;
+    active.for_each_taking_next(visit);
+    // Still when every instance was, on a list no handler changed; motion given during the pass (a
+    // handler's, or friction's and gravity's own writes) keeps the next one.
+    const bool still = visit.still == active.count() && active.version() == version;
+    g_motion.still_list_version = still ? version : 0;
     return false;
 }
 

@@ -52,6 +52,10 @@ struct CellQueue {
 
 struct MotionState {
     CollisionPassState collisions;
+    // The active list's stamp when the last motion pass found every instance on it still, at a
+    // place that is a number; 0 when it did not. While the list keeps it and no instance was given
+    // motion since, the pass has nothing to move.
+    uint64_t still_list_version = 0;
     std::vector<std::unique_ptr<CGrid>> grids;
     CellQueue grid_queue;
     PotentialSettings potential;

@@ -19,6 +19,26 @@ class CInstance;
 struct CPhysicsObject;
 class CSkeletonInstance;
 
+// A motion field of an instance (a speed, friction, gravity, the path index), read as its value;
+// every write also tells the motion pass that an instance may move. Written whole only.
+template <class T>
+class MotionField {
+public:
+    constexpr MotionField(T value) : value_(value) {}
+    MotionField(const MotionField&) = default;
+    MotionField& operator=(const MotionField& other) { return *this = other.value_; }
+    MotionField& operator=(T value) {
+        value_ = value;
+        g_object.instances.may_move = true;
+        return *this;
+    }
+    operator T() const { return value_; }
+
+private:
+    T value_;
+};
+static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
+
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
 
@@ -115,9 +135,9 @@ public:
     bool destroyed = false;
 
     float xprevious = 0, yprevious = 0;
-    float hspeed = 0, vspeed = 0, friction = 0, gravity = 0;
+    MotionField<float> hspeed = 0.0f, vspeed = 0.0f, friction = 0.0f, gravity = 0.0f;
     float image_index = 0, image_speed = 1;
-    int32_t path_index = -1;
+    MotionField<int32_t> path_index = -1;
     float path_position = 0, path_positionprevious = 0;
     int32_t mask_index = -1;
     float image_xscale = 1, image_yscale = 1, image_angle = 0;

@@ -32,6 +32,13 @@ struct InstanceLink {
 struct InstanceFields {
     // The engine's pass counter: every event pass over instances first increases it.
     uint64_t pass_counter = 0;
+    // Stepped by every change a run of one object's instances looks at before its next instance:
+    // an object's instance list, the event handlers, a room change asked for. While it stands, the
+    // run goes on along the list as it found it.
+    uint64_t run_stamp = 0;
+    // An instance may have been given motion since the last motion pass: every write of a speed,
+    // friction, gravity or path index sets it, and each motion pass clears it as it starts.
+    bool may_move = true;
     // Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null:
     // none.
     void (*bbox_changed)(CInstance* instance) = nullptr;

@@ -20,16 +20,22 @@ struct InstanceFloatField {
     // code names the field, the write folds to the store itself or the setter's call.
     enum class Write : uint8_t { plain, x, y, by_store };
 
-    float CInstance::*field = nullptr;  // null: the variable is no such field
+    float CInstance::*field = nullptr;  // null: the variable is no such field, or a motion field
     Write write = Write::plain;
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
+    MotionField<float> CInstance::*motion = nullptr;            // a motion field in place of field
 
-    explicit operator bool() const { return field != nullptr; }
-    double get(const CInstance& instance) const { return double(instance.*field); }
+    explicit operator bool() const { return field != nullptr || motion != nullptr; }
+    double get(const CInstance& instance) const {
+        return double(motion != nullptr ? float(instance.*motion) : instance.*field);
+    }
     void set(CInstance& instance, float value) const {
         switch (write) {
             case Write::plain:
-                instance.*field = value;
+                if (motion != nullptr)
+                    instance.*motion = value;
+                else
+                    instance.*field = value;
                 return;
             case Write::x:
                 instance.set_x(value);
@@ -59,6 +65,15 @@ template <float CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField field_set_by() {
     return {F, InstanceFloatField::Write::by_store, call_float_setter<S>};
 }
+// The same for a motion field.
+template <MotionField<float> CInstance::*F>
+constexpr InstanceFloatField plain_motion_field() {
+    return {nullptr, InstanceFloatField::Write::plain, nullptr, F};
+}
+template <MotionField<float> CInstance::*F, void (CInstance::*S)(float)>
+constexpr InstanceFloatField motion_field_set_by() {
+    return {nullptr, InstanceFloatField::Write::by_store, call_float_setter<S>, F};
+}
 
 // Each field with its name, none first; an InstanceField is a place in this table.
 struct NamedFloatField {
@@ -73,8 +88,8 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"yprevious", plain_field<&CInstance::yprevious>()},
     {"xstart", plain_field<&CInstance::xstart>()},
     {"ystart", plain_field<&CInstance::ystart>()},
-    {"friction", plain_field<&CInstance::friction>()},
-    {"gravity", plain_field<&CInstance::gravity>()},
+    {"friction", plain_motion_field<&CInstance::friction>()},
+    {"gravity", plain_motion_field<&CInstance::gravity>()},
     {"gravity_direction", plain_field<&CInstance::gravity_direction>()},
     {"image_index", plain_field<&CInstance::image_index>()},
     {"image_speed", plain_field<&CInstance::image_speed>()},
@@ -83,8 +98,8 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"path_orientation", plain_field<&CInstance::path_orientation>()},
     {"timeline_position", plain_field<&CInstance::timeline_position>()},
     {"timeline_speed", plain_field<&CInstance::timeline_speed>()},
-    {"hspeed", field_set_by<&CInstance::hspeed, &CInstance::set_hspeed>()},
-    {"vspeed", field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
+    {"hspeed", motion_field_set_by<&CInstance::hspeed, &CInstance::set_hspeed>()},
+    {"vspeed", motion_field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
     {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
     {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
     {"image_xscale", field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},

@@ -17,6 +17,8 @@
 #include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/object/instance_store.h"
+#include "engine/room/instance_create.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
 namespace {
@@ -282,6 +284,39 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         e.headless = true;
         clear_quit_requests();
     }
+}
+
+// The first instance's step makes enough instances of its own object to move the object's list in
+// memory, and destroys the third placed one.
+void StepMakingInstancesOfItsObject(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    if (self->id != 100000) return;
+    for (int n = 0; n < 100; ++n) create_instance(0, 0, 0);
+    destroy_instance(InstanceStore::find(100002));
+}
+
+GAME_EVENT(obj_maker, Step, 0) {
+    StepMakingInstancesOfItsObject(self.get(), other.get());
+}
+
+// A run goes on along its object's list as the handler left it: the placed instances after the
+// first step once each, the destroyed one and those made in the pass not at all; the next pass
+// steps every live one.
+TEST_P(EventPassTest, ARunGoesOnOverTheListAsAHandlerThatMakesAndDestroysInstancesLeftIt) {
+    object("obj_maker");
+    on_handler(0, EV_STEP, 0, &StepMakingInstancesOfItsObject, &pvl_Object_obj_maker_Step_0,
+               &pvl_Object_obj_maker_Step_0_run);
+    room("rm");
+    for (int n = 0; n < 4; ++n) place(0, 0);
+    Load();
+    event_log().clear();
+    HandleStep(0);
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_maker:100000", "3.0@obj_maker:100001", "3.0@obj_maker:100003"}));
+    event_log().clear();
+    HandleStep(0);
+    ASSERT_EQ(event_log().size(), 103u);
+    EXPECT_EQ(event_log()[2], "3.0@obj_maker:100003");
+    EXPECT_EQ(event_log()[3], "3.0@obj_maker:100004");
 }
 
 void UserEventAgain(CInstance* self, CInstance* other) {

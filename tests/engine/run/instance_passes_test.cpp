@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/event/step_hooks.h"
+#include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
+#include "engine/variable/instance_float_fields.h"
 #include "tests/engine/run/room_flow_fixture.h"
 #include "tests/engine/skeleton/skeleton_test_support.h"
 
@@ -185,6 +188,74 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
             EXPECT_FLOAT_EQ(i->x, cases[n].x_after);
         EXPECT_FLOAT_EQ(i->y, cases[n].y_after);
         EXPECT_EQ(i->bbox_dirty, cases[n].box_dirty);
+    }
+}
+
+// A motion pass that found every instance still leaves the next ones nothing to do until motion is
+// given: whatever gives it since (a setter, a field written as compiled code writes it, gravity,
+// an instance on the list again with its speed) moves the instance in the next step; friction
+// alone moves nothing.
+TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(CInstance* still, CInstance* asleep)> give;
+        bool asleep_moves;
+        float dx, dy;
+    };
+    const auto activate_the_second = [](CInstance*, CInstance* asleep) {
+        ScriptValue result, object(double(asleep->object_index));
+        F_instance_activate_object(result, nullptr, nullptr, 1, &object);
+    };
+    const Case cases[] = {
+        {"hspeed through its setter", [](CInstance* i, CInstance*) { i->set_hspeed(2); }, false, 2, 0},
+        {"speed and direction",
+         [](CInstance* i, CInstance*) {
+             i->set_direction(270);
+             i->set_speed(3);
+         },
+         false, 0, 3},
+        {"gravity written as compiled code writes it",
+         [](CInstance* i, CInstance*) {
+             i->gravity_direction = 270;
+             instance_float_field(instance_field_named("gravity")).set(*i, 1);
+         },
+         false, 0, 1},
+        {"friction alone", [](CInstance* i, CInstance*) { i->friction = 1; }, false, 0, 0},
+        {"an instance activated again", activate_the_second, true, 2, 0},
+    };
+    object("obj_still");
+    object("obj_asleep");
+    room("rm");
+    place(0, 0, 10, 20);
+    place(0, 1, 10, 20);
+    Load();
+    motion_install_frame_hooks();
+    CInstance* still = InstanceStore::find(100000);
+    CInstance* asleep = InstanceStore::find(100001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CInstance* i : {still, asleep}) {
+            i->x = 10;
+            i->y = 20;
+            i->speed = 0;
+            i->hspeed = i->vspeed = i->friction = i->gravity = 0;
+        }
+        // The second instance sleeps with its speed.
+        asleep->set_hspeed(2);
+        ScriptValue result, object(1.0);
+        F_instance_deactivate_object(result, nullptr, nullptr, 1, &object);
+        DoAStep();
+        DoAStep();  // every active instance still: nothing to move from here on
+        DoAStep();
+        ASSERT_FLOAT_EQ(still->x, 10);
+        ASSERT_FLOAT_EQ(asleep->x, 10);
+        c.give(still, asleep);
+        DoAStep();
+        CInstance* moved = c.asleep_moves ? asleep : still;
+        EXPECT_FLOAT_EQ(moved->x, 10 + c.dx);
+        EXPECT_FLOAT_EQ(moved->y, 20 + c.dy);
+        F_instance_activate_object(result, nullptr, nullptr, 1, &object);
+        DoAStep();
     }
 }
 

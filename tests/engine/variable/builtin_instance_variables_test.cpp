@@ -282,7 +282,9 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
         const InstanceFloatField bound =
             builtin_float_field(builtin_variable_find(std::string(name).c_str()));
         const InstanceFloatField compiled = instance_float_field(field);
-        EXPECT_TRUE(bound && bound.field == compiled.field && bound.store == compiled.store) << name;
+        EXPECT_TRUE(bound && bound.field == compiled.field && bound.motion == compiled.motion &&
+                    bound.store == compiled.store)
+            << name;
     }
     for (const char* other : {"id", "sprite_index", "room_speed", "bbox_left", "alarm", "nothing"}) {
         EXPECT_EQ(instance_field_named(other), InstanceField::none) << other;
@@ -298,7 +300,7 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
     code::bind_names(variables, 0, functions);
     constexpr BuiltinVariableRecord kNamed[] = {
         {0, "x"}, {1, "hspeed"}, {2, "direction"}, {3, "image_angle"}};
-    static_assert(instance_float_field(kNamed[1].field).field == &CInstance::hspeed);
+    static_assert(instance_float_field(kNamed[1].field).motion == &CInstance::hspeed);
     CInstance* other = make(0);
     CInstance* current = nullptr;
     const code::Inst self(&current);
