@@ -16,9 +16,10 @@ enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
     // How a write is made: the field written as it is, a coordinate of the place (whose box is
-    // marked when the coordinate changes), or the member setter that keeps its upkeep. Where the
-    // code names the field, the write folds to the store itself or the setter's call.
-    enum class Write : uint8_t { plain, x, y, by_store };
+    // marked when the coordinate changes), a motion field written as it is, or the member setter
+    // that keeps its upkeep. Where the code names the field, the write folds to the store itself
+    // or the setter's call.
+    enum class Write : uint8_t { plain, x, y, motion, by_store };
 
     float CInstance::*field = nullptr;  // null: the variable is no such field, or a motion field
     Write write = Write::plain;
@@ -32,10 +33,10 @@ struct InstanceFloatField {
     void set(CInstance& instance, float value) const {
         switch (write) {
             case Write::plain:
-                if (motion != nullptr)
-                    instance.*motion = value;
-                else
-                    instance.*field = value;
+                instance.*field = value;
+                return;
+            case Write::motion:
+                instance.*motion = value;
                 return;
             case Write::x:
                 instance.set_x(value);
@@ -68,7 +69,7 @@ constexpr InstanceFloatField field_set_by() {
 // The same for a motion field.
 template <MotionField<float> CInstance::*F>
 constexpr InstanceFloatField plain_motion_field() {
-    return {nullptr, InstanceFloatField::Write::plain, nullptr, F};
+    return {nullptr, InstanceFloatField::Write::motion, nullptr, F};
 }
 template <MotionField<float> CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField motion_field_set_by() {
