@@ -80,13 +80,13 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    // The frame begun again for the next instance of a run: self and other are the instance, and
-    // the record is the call stack's head again, with no statement's place yet.
+    // The frame begun again for the next instance of a run: self and other are the instance, with
+    // no statement's place yet. The frame is still current and its record the call stack's head:
+    // every frame and code run the last instance's routine made put them back as it ended or
+    // unwound.
     void start(CInstance* instance) {
         self = other = instance;
         record_.where = {};
-        g_code.compiled_call_stack = &record_;
-        current_ = this;
     }
     // The place in the source about to run, kept for error reports.
     void at(const std::source_location& where) { record_.where = where; }
@@ -590,10 +590,16 @@ template <void (*Body)(Frame&, Inst, Inst)>
 void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
     InstanceRun::Taking taking(run);
-    for (CInstance* instance = nullptr; (instance = taking.next(instance)) != nullptr;) {
-        frame.start(instance);
+    CInstance* instance = nullptr;
+    // The handler encloses the loop, which is entered again after it: the loop's state then stays
+    // in registers across the routines.
+    for (;;) {
         try {
-            Body(frame, Inst(&frame.self), Inst(&frame.other));
+            while ((instance = taking.next(instance)) != nullptr) {
+                frame.start(instance);
+                Body(frame, Inst(&frame.self), Inst(&frame.other));
+            }
+            return;
         } catch (const ScriptAbort&) {
             if (!taking.outermost()) throw;
         }

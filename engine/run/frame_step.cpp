@@ -75,7 +75,8 @@ struct FrameCount {
     int32_t count = 0;
 
     int32_t of(const CInstance* instance) {
-        if (instance->sprite_index == sprite) return count;
+        if (instance->sprite_index == sprite) [[likely]]
+            return count;
         const CSprite* s = Sprite_Get(instance->sprite_index);
         if (s != nullptr && s->kind == kSpriteKindSkeleton) {
             forget();
@@ -98,15 +99,18 @@ struct FrameCount {
 template <bool kHandlers, class Handlers>
 [[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers animation_end,
                                                  FrameCount& frames) {
-    instance->image_index += instance->image_speed;
+    // The frame count reads nothing of the index, so the index is written once.
     const int32_t n = frames.of(instance);
+    const float index = instance->image_index + instance->image_speed;
     bool ran = false;
-    if (int32_t(instance->image_index) >= n) {
-        instance->image_index -= float(n);
+    if (int32_t(index) >= n) {
+        instance->image_index = index - float(n);
         if constexpr (kHandlers) ran = animation_end->perform(instance);
-    } else if (instance->image_index < 0) {
-        instance->image_index += float(n);
+    } else if (index < 0) {
+        instance->image_index = index + float(n);
         if constexpr (kHandlers) ran = animation_end->perform(instance);
+    } else {
+        instance->image_index = index;
     }
     if (ran) frames.forget();
     return ran;
