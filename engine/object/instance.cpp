@@ -136,18 +136,28 @@ void CInstance::set_mask_index(int32_t index) {
 void CInstance::set_image_xscale(float value) {
     if (value == image_xscale) return;
     image_xscale = value;
+    note_transform();
     mark_bbox_dirty();
 }
 
 void CInstance::set_image_yscale(float value) {
     if (value == image_yscale) return;
     image_yscale = value;
+    note_transform();
     mark_bbox_dirty();
+}
+
+void CInstance::restore_image_transform(float xscale, float yscale, float angle) {
+    image_xscale = xscale;
+    image_yscale = yscale;
+    image_angle = angle;
+    note_transform();
 }
 
 void CInstance::set_image_angle(float value) {
     if (value == image_angle) return;
     image_angle = value;
+    note_transform();
     mark_bbox_dirty();
 }
 

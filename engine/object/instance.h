@@ -4,6 +4,7 @@
 // time-line state, and its variable slots.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,26 @@ private:
     T value_;
 };
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
+
+// A scale or the angle of an instance's image, read as its value; written by the instance only
+// (its setters), which keeps its `untransformed` answer true to it.
+class TransformField {
+public:
+    constexpr TransformField(float value) : value_(value) {}
+    TransformField(const TransformField&) = default;
+    operator float() const { return value_; }
+
+private:
+    friend class CInstance;
+    TransformField& operator=(const TransformField&) = default;
+    TransformField& operator=(float value) {
+        value_ = value;
+        return *this;
+    }
+
+    float value_;
+};
+static_assert(sizeof(TransformField) == sizeof(float) && alignof(TransformField) == alignof(float));
 
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
@@ -75,6 +96,9 @@ public:
     void set_image_xscale(float value);
     void set_image_yscale(float value);
     void set_image_angle(float value);
+    // The image's scales and angle as a saved or copied instance had them, its box left as it is
+    // (the caller sets it).
+    void restore_image_transform(float xscale, float yscale, float angle);
     void set_position(float new_x, float new_y);
     // One coordinate of the place, the other kept.
     void set_x(float value);
@@ -140,10 +164,20 @@ public:
     MotionField<int32_t> path_index = -1;
     float path_position = 0, path_positionprevious = 0;
     int32_t mask_index = -1;
-    float image_xscale = 1, image_yscale = 1, image_angle = 0;
-    float depth = 0;
+    TransformField image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
+    // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
+    bool untransformed = true;
 
 private:
+    // untransformed told by the floats' bits in one test: a NaN or any other value leaves a bit
+    // set.
+    void note_transform() {
+        constexpr uint32_t kOne = 0x3F800000u;
+        untransformed = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                         (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                         (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0;
+    }
+
     // Links of the room list the instance is on, reached through InstanceList only.
     friend class InstanceList;
     CInstance* next = nullptr;
@@ -161,6 +195,7 @@ public:
 
     std::array<int32_t, kInstanceAlarms> alarm;
     float xstart = 0, ystart = 0;
+    float depth = 0;
     bool persistent = false;
     bool created = false;
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion
