@@ -40,24 +40,27 @@ private:
 };
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
 
-// A scale or the angle of an instance's image, read as its value; written by the instance only
-// (its setters), which keeps its `untransformed` answer true to it.
-class TransformField {
+// A field of an instance read as its value and written by the instance only (its setters), which
+// keep what the instance derives from it: its image's scales and angle, and its life's flags.
+template <class T>
+class InstanceOwned {
 public:
-    constexpr TransformField(float value) : value_(value) {}
-    TransformField(const TransformField&) = default;
-    operator float() const { return value_; }
+    constexpr InstanceOwned(T value) : value_(value) {}
+    InstanceOwned(const InstanceOwned&) = default;
+    operator T() const { return value_; }
 
 private:
     friend class CInstance;
-    TransformField& operator=(const TransformField&) = default;
-    TransformField& operator=(float value) {
+    InstanceOwned& operator=(const InstanceOwned&) = default;
+    InstanceOwned& operator=(T value) {
         value_ = value;
         return *this;
     }
 
-    float value_;
+    T value_;
 };
+// A scale or the angle of an instance's image, whose writes keep its `untransformed` answer.
+using TransformField = InstanceOwned<float>;
 static_assert(sizeof(TransformField) == sizeof(float) && alignof(TransformField) == alignof(float));
 
 constexpr int kInstanceAlarms = 12;
@@ -108,7 +111,15 @@ public:
     void set_path_position(float value);
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
-    void set_deactivated(bool flag) { deactivated = flag; }
+    void set_deactivated(bool flag) {
+        deactivated = flag;
+        note_life();
+    }
+    // Marked for deletion (or back, as a loaded or copied instance can be).
+    void set_marked(bool flag) {
+        marked = flag;
+        note_life();
+    }
 
     // Puts the instance on a path (a negative path takes it off); relative paths start where the
     // instance stands, absolute ones move it to the path's point at the start position.
@@ -139,21 +150,25 @@ public:
 
     // Seen by queries, event passes and with-blocks; both flags in one test.
     bool is_live() const { return !(marked | deactivated); }
+    // Live and made before the pass: it takes the pass's events.
+    bool due_in(uint64_t pass) const { return due_from <= pass; }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
     // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
     // script-object header, with the slots the variable reads use, and what every pass reads; the
     // third (128 to 191) what the update, motion and collision passes read. The list links and
     // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
-    uint64_t creation_pass = 0;
+    // The first pass whose events the instance takes: the one its making came before while it is
+    // live, none (the largest) while it is marked or deactivated. Kept by every write of the two.
+    uint64_t due_from = 0;
     mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float x = 0, y = 0;
     int32_t sprite_index = -1;
     int32_t object_index = 0;
     bool bbox_dirty = true;
     bool visible = true, solid = false;
-    bool marked = false;
-    bool deactivated = false;
+    InstanceOwned<bool> marked = false;
+    InstanceOwned<bool> deactivated = false;
     bool timeline_running = false;
     bool precise = false;
     bool destroyed = false;
@@ -171,6 +186,7 @@ public:
 private:
     // untransformed told by the floats' bits in one test: a NaN or any other value leaves a bit
     // set.
+    void note_life() { due_from = marked || deactivated ? UINT64_MAX : creation_pass; }
     void note_transform() {
         constexpr uint32_t kOne = 0x3F800000u;
         untransformed = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
@@ -196,6 +212,8 @@ public:
     std::array<int32_t, kInstanceAlarms> alarm;
     float xstart = 0, ystart = 0;
     float depth = 0;
+    // The pass counter when the instance was made: it takes the events of later passes.
+    uint64_t creation_pass = 0;
     bool persistent = false;
     bool created = false;
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion

@@ -35,6 +35,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     copy_slots_from(s);
     marked = s.marked;
     deactivated = s.deactivated;
+    note_life();
     path_index = s.path_index, path_position = s.path_position,
     path_positionprevious = s.path_positionprevious;
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;

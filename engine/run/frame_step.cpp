@@ -301,9 +301,8 @@ void run_timelines() {
     if (Run_Room == nullptr) return;
     const uint64_t pass = g_object.instances.pass_counter++;
     for (CInstance* i : Run_Room->active.taking_next()) {
-        const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
-                                 ? TimeLine_Get(i->timeline_index)
-                                 : nullptr;
+        const CTimeLine* t =
+            i->due_in(pass) && i->timeline_running ? TimeLine_Get(i->timeline_index) : nullptr;
         if (t != nullptr && t->get_moment_count() > 0) {
             const int32_t index = i->timeline_index;
             const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;

@@ -506,7 +506,7 @@ bool ReadRoom(Reader& r, SavedRoom& room) {
 
 CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     auto* i = new CInstance(s.x, s.y, s.id, s.object_index, false);
-    i->deactivated = s.deactivated;
+    i->set_deactivated(s.deactivated);
     i->set_object_index(s.object_index, current_room && !s.deactivated);
     i->sprite_index = s.sprite_index;
     i->image_index = s.image_index;
@@ -539,7 +539,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->solid = s.solid;
     i->persistent = s.persistent;
     i->alarm = s.alarm;
-    i->marked = s.marked;
+    i->set_marked(s.marked);
     if (i->marked) ++g_object.deletion_count;
     i->path_index = s.path_index;
     i->path_position = s.path_position;

@@ -141,6 +141,42 @@ TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
     EXPECT_TRUE(copy.untransformed);
 }
 
+// The passes take an instance's events while due_in answers true: live (neither marked nor
+// deactivated) and made before the pass, through every write of the two flags.
+TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
+    g_object.instances.pass_counter = 7;
+    CInstance i(0, 0, 100000, -1, false);
+    EXPECT_FALSE(i.due_in(6));
+    EXPECT_TRUE(i.due_in(7));
+    struct Case {
+        const char* what;
+        void (*write)(CInstance&);
+        bool due;
+    };
+    const Case cases[] = {
+        {"marked", [](CInstance& c) { c.set_marked(true); }, false},
+        {"marked and deactivated", [](CInstance& c) { c.set_deactivated(true); }, false},
+        {"deactivated", [](CInstance& c) { c.set_marked(false); }, false},
+        {"live again", [](CInstance& c) { c.set_deactivated(false); }, true},
+    };
+    for (const Case& c : cases) {
+        c.write(i);
+        EXPECT_EQ(i.due_in(8), c.due) << c.what;
+        EXPECT_EQ(i.due_in(8), i.is_live()) << c.what;
+    }
+    // A copy takes the source's flags and keeps its own making.
+    g_object.instances.pass_counter = 9;
+    CInstance copy(0, 0, 100001, -1, false);
+    i.set_marked(true);
+    copy.assign(i, false);
+    EXPECT_FALSE(copy.due_in(20));
+    i.set_marked(false);
+    copy.assign(i, false);
+    EXPECT_FALSE(copy.due_in(8));
+    EXPECT_TRUE(copy.due_in(9));
+    g_object.instances.pass_counter = 0;
+}
+
 TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
     Object_Add(0, "obj_a", -1);
     CObject* b = Object_Add(1, "obj_b", -1);
