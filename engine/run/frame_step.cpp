@@ -71,26 +71,33 @@ void refresh_bbox(CInstance* i) {
 // kept for a skeleton sprite.
 struct FrameCount {
     static constexpr int32_t kNone = INT32_MIN;
+    // The count, and as the float the index is wrapped by.
+    struct Frames {
+        int32_t whole;
+        float as_float;
+    };
     int32_t sprite = kNone;
-    int32_t count = 0;
+    Frames count{0, 0.0f};
 
-    int32_t of(const CInstance* instance) {
+    Frames of(const CInstance* instance) {
         if (instance->sprite_index == sprite) [[likely]]
             return count;
         const CSprite* s = Sprite_Get(instance->sprite_index);
         if (s != nullptr && s->kind == kSpriteKindSkeleton) {
             forget();
-            return instance->get_image_number();
+            const int32_t n = instance->get_image_number();
+            return {n, float(n)};
         }
         sprite = instance->sprite_index;
-        count = s == nullptr ? 0 : s->frame_count;
+        const int32_t n = s == nullptr ? 0 : s->frame_count;
+        count = {n, float(n)};
         return count;
     }
     // Nothing kept: the next instance's sprite is looked up (kNone itself names no sprite, and
     // counts none).
     void forget() {
         sprite = kNone;
-        count = 0;
+        count = {0, 0.0f};
     }
 };
 
@@ -100,14 +107,14 @@ template <bool kHandlers, class Handlers>
 [[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers animation_end,
                                                  FrameCount& frames) {
     // The frame count reads nothing of the index, so the index is written once.
-    const int32_t n = frames.of(instance);
+    const FrameCount::Frames n = frames.of(instance);
     const float index = instance->image_index + instance->image_speed;
     bool ran = false;
-    if (int32_t(index) >= n) {
-        instance->image_index = index - float(n);
+    if (int32_t(index) >= n.whole) {
+        instance->image_index = index - n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
     } else if (index < 0) {
-        instance->image_index = index + float(n);
+        instance->image_index = index + n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
     } else {
         instance->image_index = index;
