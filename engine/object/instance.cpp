@@ -28,7 +28,8 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
                Variable_InstanceCount());
     InstanceStore::enter(this);
     alarm.fill(-1);
-    creation_pass = due_from = g_object.instances.pass_counter;
+    creation_pass = g_object.instances.pass_counter;
+    note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
     x = xstart = xprevious = x_;

@@ -41,7 +41,8 @@ private:
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
 
 // A field of an instance read as its value and written by the instance only (its setters), which
-// keep what the instance derives from it: its image's scales and angle, and its life's flags.
+// keep what the instance derives from it: its image's scales and angle, its life's flags and the
+// pass it was made in.
 template <class T>
 class InstanceOwned {
 public:
@@ -151,16 +152,21 @@ public:
     // Seen by queries, event passes and with-blocks; both flags in one test.
     bool is_live() const { return !(marked | deactivated); }
     // Live and made before the pass: it takes the pass's events.
-    bool due_in(uint64_t pass) const { return due_from <= pass; }
+    bool due_in(uint64_t pass) const { return due_from_ <= pass; }
+    // The image at scale 1 in both directions, unturned.
+    bool untransformed() const { return untransformed_; }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
     // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
     // script-object header, with the slots the variable reads use, and what every pass reads; the
     // third (128 to 191) what the update, motion and collision passes read. The list links and
     // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
+private:
     // The first pass whose events the instance takes: the one its making came before while it is
     // live, none (the largest) while it is marked or deactivated. Kept by every write of the two.
-    uint64_t due_from = 0;
+    uint64_t due_from_ = 0;
+
+public:
     mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float x = 0, y = 0;
     int32_t sprite_index = -1;
@@ -180,18 +186,19 @@ public:
     float path_position = 0, path_positionprevious = 0;
     int32_t mask_index = -1;
     TransformField image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
-    // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
-    bool untransformed = true;
 
 private:
-    // untransformed told by the floats' bits in one test: a NaN or any other value leaves a bit
+    // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
+    bool untransformed_ = true;
+
+    void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
+    // untransformed_ told by the floats' bits in one test: a NaN or any other value leaves a bit
     // set.
-    void note_life() { due_from = marked || deactivated ? UINT64_MAX : creation_pass; }
     void note_transform() {
         constexpr uint32_t kOne = 0x3F800000u;
-        untransformed = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
-                         (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
-                         (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0;
+        untransformed_ = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                          (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                          (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0;
     }
 
     // Links of the room list the instance is on, reached through InstanceList only.
@@ -213,7 +220,7 @@ public:
     float xstart = 0, ystart = 0;
     float depth = 0;
     // The pass counter when the instance was made: it takes the events of later passes.
-    uint64_t creation_pass = 0;
+    InstanceOwned<uint64_t> creation_pass = uint64_t(0);
     bool persistent = false;
     bool created = false;
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion

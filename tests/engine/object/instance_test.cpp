@@ -105,11 +105,11 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     EXPECT_FLOAT_EQ(i.path_positionprevious, 0);
 }
 
-// The collision pass trusts untransformed to tell an image at scale 1, unturned, from any other:
+// The collision pass trusts untransformed() to tell an image at scale 1, unturned, from any other:
 // every write of a scale or the angle keeps it, through a setter, a restore or a copy.
 TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
     CInstance i(0, 0, 100000, -1, false);
-    EXPECT_TRUE(i.untransformed);
+    EXPECT_TRUE(i.untransformed());
     struct Case {
         const char* what;
         void (*write)(CInstance&);
@@ -129,16 +129,16 @@ TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
     };
     for (const Case& c : cases) {
         c.write(i);
-        EXPECT_EQ(i.untransformed, c.untransformed) << c.what;
+        EXPECT_EQ(i.untransformed(), c.untransformed) << c.what;
     }
     // A copy takes the source's transform and its answer.
     CInstance copy(0, 0, 100001, -1, false);
     copy.assign(i, false);
     EXPECT_FLOAT_EQ(copy.image_yscale, 0.5f);
-    EXPECT_FALSE(copy.untransformed);
+    EXPECT_FALSE(copy.untransformed());
     i.restore_image_transform(1, 1, -0.0f);
     copy.assign(i, false);
-    EXPECT_TRUE(copy.untransformed);
+    EXPECT_TRUE(copy.untransformed());
 }
 
 // The passes take an instance's events while due_in answers true: live (neither marked nor
