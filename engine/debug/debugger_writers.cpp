@@ -380,7 +380,7 @@ void debug_write_instance(IBuffer* buffer, CInstance* in) {
     u(in->image_blend);
     f(in->image_index);
     u(in->get_image_number());
-    for (float v : {in->image_speed, in->image_xscale, in->image_yscale}) f(v);
+    for (float v : std::initializer_list<float>{in->image_speed, in->image_xscale, in->image_yscale}) f(v);
     for (int i = 0; i < kInstanceAlarms; ++i) u(in->get_alarm(i));
     u(in->path_index);
     f(in->path_position);

@@ -108,9 +108,7 @@ private:
         CodeRunScope code;
     };
     // Live and made before the pass.
-    static bool due(const CInstance* instance, uint64_t pass) {
-        return instance->is_live() && instance->creation_pass <= pass;
-    }
+    static bool due(const CInstance* instance, uint64_t pass) { return instance->due_in(pass); }
     // After the instance under the cursor `at` was performed (the list now `size` long): one that
     // left the list (changed object) moved the next one into its place.
     static void past(const std::vector<CInstance*>& list, size_t size, size_t& at,

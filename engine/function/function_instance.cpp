@@ -160,7 +160,7 @@ void instance_destroy_target(CInstance* self, CInstance* other, int32_t target, 
             destroy_instance(current);
         } else {
             perform_event_on_instance(current, current, EV_CLEANUP, 0);
-            current->marked = true;
+            current->set_marked(true);
             ++g_object.deletion_count;
         }
     }

@@ -80,13 +80,13 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    // The frame begun again for the next instance of a run: self and other are the instance, and
-    // the record is the call stack's head again, with no statement's place yet.
+    // The frame begun again for the next instance of a run: self and other are the instance, with
+    // no statement's place yet. The frame is still current and its record the call stack's head:
+    // every frame and code run the last instance's routine made put them back as it ended or
+    // unwound.
     void start(CInstance* instance) {
         self = other = instance;
         record_.where = {};
-        g_code.compiled_call_stack = &record_;
-        current_ = this;
     }
     // The place in the source about to run, kept for error reports.
     void at(const std::source_location& where) { record_.where = where; }
@@ -590,10 +590,16 @@ template <void (*Body)(Frame&, Inst, Inst)>
 void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
     InstanceRun::Taking taking(run);
-    for (CInstance* instance = nullptr; (instance = taking.next(instance)) != nullptr;) {
-        frame.start(instance);
+    CInstance* instance = nullptr;
+    // The handler encloses the loop, which is entered again after it: the loop's state then stays
+    // in registers across the routines.
+    for (;;) {
         try {
-            Body(frame, Inst(&frame.self), Inst(&frame.other));
+            while ((instance = taking.next(instance)) != nullptr) {
+                frame.start(instance);
+                Body(frame, Inst(&frame.self), Inst(&frame.other));
+            }
+            return;
         } catch (const ScriptAbort&) {
             if (!taking.outermost()) throw;
         }
@@ -601,10 +607,28 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
 }
 }  // namespace code
 
+// How an event kind's bodies are compiled. A step event runs in its pass's run entry for one
+// instance after another: its body is inline there (and in its direct entry). Every other kind's
+// run entry serves few instances, if any, and calls the body.
+#define CODE_EVENT_BODY_Step [[gnu::always_inline]] inline
+#define CODE_EVENT_BODY_Create
+#define CODE_EVENT_BODY_Destroy
+#define CODE_EVENT_BODY_Alarm
+#define CODE_EVENT_BODY_Collision
+#define CODE_EVENT_BODY_Keyboard
+#define CODE_EVENT_BODY_Mouse
+#define CODE_EVENT_BODY_Other
+#define CODE_EVENT_BODY_Draw
+#define CODE_EVENT_BODY_KeyPress
+#define CODE_EVENT_BODY_KeyRelease
+#define CODE_EVENT_BODY_CleanUp
+#define CODE_EVENT_BODY_Gesture
+#define CODE_EVENT_BODY_PreCreate
+
 // An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
 // pvl_Object_<object>_<event>_<number>_run(run).
 #define GAME_EVENT(object, event, number)                                                                  \
-    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS);                         \
+    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS); \
     void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {                   \
         code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__);          \
         pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(&frame.self),                    \
@@ -614,7 +638,7 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
         code::run_event<pvl_Object_##object##_##event##_##number##_body>(                                  \
             run, "pvl_Object_" #object "_" #event "_" #number, __LINE__, std::source_location::current()); \
     }                                                                                                      \
-    static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
+    CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
 
 // A script: pvl_Script_<name>(self, other, result, count, arguments); the body returns the value.
 #define GAME_SCRIPT(name)                                                                                \

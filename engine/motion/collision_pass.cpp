@@ -32,7 +32,7 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
 }
 
 bool visible_before(const CInstance* i, uint64_t snapshot) {
-    return i->is_live() && i->creation_pass <= snapshot;
+    return i->due_in(snapshot);
 }
 
 // The place of the first instance from n on that is visible and may meet the other that the miss

@@ -29,6 +29,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     InstanceStore::enter(this);
     alarm.fill(-1);
     creation_pass = g_object.instances.pass_counter;
+    note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
     x = xstart = xprevious = x_;
@@ -136,18 +137,28 @@ void CInstance::set_mask_index(int32_t index) {
 void CInstance::set_image_xscale(float value) {
     if (value == image_xscale) return;
     image_xscale = value;
+    note_transform();
     mark_bbox_dirty();
 }
 
 void CInstance::set_image_yscale(float value) {
     if (value == image_yscale) return;
     image_yscale = value;
+    note_transform();
     mark_bbox_dirty();
+}
+
+void CInstance::restore_image_transform(float xscale, float yscale, float angle) {
+    image_xscale = xscale;
+    image_yscale = yscale;
+    image_angle = angle;
+    note_transform();
 }
 
 void CInstance::set_image_angle(float value) {
     if (value == image_angle) return;
     image_angle = value;
+    note_transform();
     mark_bbox_dirty();
 }
 

@@ -4,6 +4,7 @@
 // time-line state, and its variable slots.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,30 @@ private:
     T value_;
 };
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
+
+// A field of an instance read as its value and written by the instance only (its setters), which
+// keep what the instance derives from it: its image's scales and angle, its life's flags and the
+// pass it was made in.
+template <class T>
+class InstanceOwned {
+public:
+    constexpr InstanceOwned(T value) : value_(value) {}
+    InstanceOwned(const InstanceOwned&) = default;
+    operator T() const { return value_; }
+
+private:
+    friend class CInstance;
+    InstanceOwned& operator=(const InstanceOwned&) = default;
+    InstanceOwned& operator=(T value) {
+        value_ = value;
+        return *this;
+    }
+
+    T value_;
+};
+// A scale or the angle of an instance's image, whose writes keep its `untransformed` answer.
+using TransformField = InstanceOwned<float>;
+static_assert(sizeof(TransformField) == sizeof(float) && alignof(TransformField) == alignof(float));
 
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
@@ -75,6 +100,9 @@ public:
     void set_image_xscale(float value);
     void set_image_yscale(float value);
     void set_image_angle(float value);
+    // The image's scales and angle as a saved or copied instance had them, its box left as it is
+    // (the caller sets it).
+    void restore_image_transform(float xscale, float yscale, float angle);
     void set_position(float new_x, float new_y);
     // One coordinate of the place, the other kept.
     void set_x(float value);
@@ -84,7 +112,15 @@ public:
     void set_path_position(float value);
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
-    void set_deactivated(bool flag) { deactivated = flag; }
+    void set_deactivated(bool flag) {
+        deactivated = flag;
+        note_life();
+    }
+    // Marked for deletion (or back, as a loaded or copied instance can be).
+    void set_marked(bool flag) {
+        marked = flag;
+        note_life();
+    }
 
     // Puts the instance on a path (a negative path takes it off); relative paths start where the
     // instance stands, absolute ones move it to the path's point at the start position.
@@ -115,21 +151,30 @@ public:
 
     // Seen by queries, event passes and with-blocks; both flags in one test.
     bool is_live() const { return !(marked | deactivated); }
+    // Live and made before the pass: it takes the pass's events.
+    bool due_in(uint64_t pass) const { return due_from_ <= pass; }
+    // The image at scale 1 in both directions, unturned.
+    bool untransformed() const { return untransformed_; }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
     // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
     // script-object header, with the slots the variable reads use, and what every pass reads; the
     // third (128 to 191) what the update, motion and collision passes read. The list links and
     // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
-    uint64_t creation_pass = 0;
+private:
+    // The first pass whose events the instance takes: the one its making came before while it is
+    // live, none (the largest) while it is marked or deactivated. Kept by every write of the two.
+    uint64_t due_from_ = 0;
+
+public:
     mutable std::unique_ptr<CSkeletonInstance> skeleton;
     float x = 0, y = 0;
     int32_t sprite_index = -1;
     int32_t object_index = 0;
     bool bbox_dirty = true;
     bool visible = true, solid = false;
-    bool marked = false;
-    bool deactivated = false;
+    InstanceOwned<bool> marked = false;
+    InstanceOwned<bool> deactivated = false;
     bool timeline_running = false;
     bool precise = false;
     bool destroyed = false;
@@ -140,10 +185,22 @@ public:
     MotionField<int32_t> path_index = -1;
     float path_position = 0, path_positionprevious = 0;
     int32_t mask_index = -1;
-    float image_xscale = 1, image_yscale = 1, image_angle = 0;
-    float depth = 0;
+    TransformField image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
 private:
+    // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
+    bool untransformed_ = true;
+
+    void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
+    // untransformed_ told by the floats' bits in one test: a NaN or any other value leaves a bit
+    // set.
+    void note_transform() {
+        constexpr uint32_t kOne = 0x3F800000u;
+        untransformed_ = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                          (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                          (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0;
+    }
+
     // Links of the room list the instance is on, reached through InstanceList only.
     friend class InstanceList;
     CInstance* next = nullptr;
@@ -161,6 +218,9 @@ public:
 
     std::array<int32_t, kInstanceAlarms> alarm;
     float xstart = 0, ystart = 0;
+    float depth = 0;
+    // The pass counter when the instance was made: it takes the events of later passes.
+    InstanceOwned<uint64_t> creation_pass = uint64_t(0);
     bool persistent = false;
     bool created = false;
     bool off_object_lists = false;  // taken off its objects' lists ahead of its deletion

@@ -14,9 +14,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     if (s.skeleton != nullptr) skeleton = CSkeletonInstance::copy_pose(*s.skeleton);
     image_index = s.image_index;
     image_speed = s.image_speed;
-    image_xscale = s.image_xscale;
-    image_yscale = s.image_yscale;
-    image_angle = s.image_angle;
+    restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
     image_alpha = s.image_alpha;
     image_blend = s.image_blend;
     mask_index = s.mask_index;
@@ -37,6 +35,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     copy_slots_from(s);
     marked = s.marked;
     deactivated = s.deactivated;
+    note_life();
     path_index = s.path_index, path_position = s.path_position,
     path_positionprevious = s.path_positionprevious;
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;

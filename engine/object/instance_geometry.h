@@ -2,7 +2,6 @@
 // The geometry of an instance: its bounding box from the mask sprite, the angle and rounding helpers
 // of the motion code, and the test of one instance against another.
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -74,21 +73,13 @@ public:
     void forget() { other_ = nullptr; }
 
 private:
-    // Angle 0 (either sign) and both scales exactly 1, told by the floats' bits in one test: a NaN
-    // or any other value leaves a bit set.
-    static bool unturned_at_scale_one(const CInstance* i) {
-        constexpr uint32_t kOne = 0x3F800000u;
-        return ((std::bit_cast<uint32_t>(i->image_angle) << 1) |
-                (std::bit_cast<uint32_t>(i->image_xscale) ^ kOne) |
-                (std::bit_cast<uint32_t>(i->image_yscale) ^ kOne)) == 0;
-    }
     // The instance comes with the mask and sprite the numbers were found for.
     bool same_mask(const CInstance* i) const {
         return i->mask_index == mask_index_ && i->sprite_index == sprite_index_;
     }
     // An unturned mask at scale 1 whose position lies outside the window.
     bool misses_window(const CInstance* i) const {
-        if (!unturned_at_scale_one(i) || i->skeleton != nullptr) return false;
+        if (!i->untransformed() || i->skeleton != nullptr) return false;
         // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
         // are whole numbers and a half that a float holds exactly, so the floats compare as their
         // doubles would.

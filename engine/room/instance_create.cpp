@@ -32,6 +32,6 @@ void destroy_instance(CInstance* instance) {
     play_trace_instance_destroyed(instance);
     perform_event_on_instance(instance, instance, EV_DESTROY, 0);
     perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
-    instance->marked = true;
+    instance->set_marked(true);
     ++g_object.deletion_count;
 }

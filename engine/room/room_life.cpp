@@ -230,7 +230,7 @@ void end_room(bool game_end) {
         auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
         copy->assign(*i, false);
         g_room.life.carried.push_back(copy);
-        i->marked = true;
+        i->set_marked(true);
         ++g_object.deletion_count;
     }
     purge_deleted_instances(room);

@@ -71,25 +71,33 @@ void refresh_bbox(CInstance* i) {
 // kept for a skeleton sprite.
 struct FrameCount {
     static constexpr int32_t kNone = INT32_MIN;
+    // The count, and as the float the index is wrapped by.
+    struct Frames {
+        int32_t whole;
+        float as_float;
+    };
     int32_t sprite = kNone;
-    int32_t count = 0;
+    Frames count{0, 0.0f};
 
-    int32_t of(const CInstance* instance) {
-        if (instance->sprite_index == sprite) return count;
+    Frames of(const CInstance* instance) {
+        if (instance->sprite_index == sprite) [[likely]]
+            return count;
         const CSprite* s = Sprite_Get(instance->sprite_index);
         if (s != nullptr && s->kind == kSpriteKindSkeleton) {
             forget();
-            return instance->get_image_number();
+            const int32_t n = instance->get_image_number();
+            return {n, float(n)};
         }
         sprite = instance->sprite_index;
-        count = s == nullptr ? 0 : s->frame_count;
+        const int32_t n = s == nullptr ? 0 : s->frame_count;
+        count = {n, float(n)};
         return count;
     }
     // Nothing kept: the next instance's sprite is looked up (kNone itself names no sprite, and
     // counts none).
     void forget() {
         sprite = kNone;
-        count = 0;
+        count = {0, 0.0f};
     }
 };
 
@@ -98,15 +106,18 @@ struct FrameCount {
 template <bool kHandlers, class Handlers>
 [[gnu::always_inline]] inline bool advance_image(CInstance* instance, Handlers animation_end,
                                                  FrameCount& frames) {
-    instance->image_index += instance->image_speed;
-    const int32_t n = frames.of(instance);
+    // The frame count reads nothing of the index, so the index is written once.
+    const FrameCount::Frames n = frames.of(instance);
+    const float index = instance->image_index + instance->image_speed;
     bool ran = false;
-    if (int32_t(instance->image_index) >= n) {
-        instance->image_index -= float(n);
+    if (int32_t(index) >= n.whole) {
+        instance->image_index = index - n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
-    } else if (instance->image_index < 0) {
-        instance->image_index += float(n);
+    } else if (index < 0) {
+        instance->image_index = index + n.as_float;
         if constexpr (kHandlers) ran = animation_end->perform(instance);
+    } else {
+        instance->image_index = index;
     }
     if (ran) frames.forget();
     return ran;
@@ -297,9 +308,8 @@ void run_timelines() {
     if (Run_Room == nullptr) return;
     const uint64_t pass = g_object.instances.pass_counter++;
     for (CInstance* i : Run_Room->active.taking_next()) {
-        const CTimeLine* t = i->is_live() && i->creation_pass <= pass && i->timeline_running
-                                 ? TimeLine_Get(i->timeline_index)
-                                 : nullptr;
+        const CTimeLine* t =
+            i->due_in(pass) && i->timeline_running ? TimeLine_Get(i->timeline_index) : nullptr;
         if (t != nullptr && t->get_moment_count() > 0) {
             const int32_t index = i->timeline_index;
             const float p = i->timeline_position, s = i->timeline_speed, p2 = p + s;

@@ -72,8 +72,8 @@ void WriteInstance(Writer& w, CInstance* i) {
     w.B(i->deactivated);
     w.I(i->object_index);
     w.I(i->sprite_index);
-    for (float f :
-         {i->image_index, i->image_speed, i->image_xscale, i->image_yscale, i->image_angle, i->image_alpha})
+    for (float f : std::initializer_list<float>{i->image_index, i->image_speed, i->image_xscale,
+                                                i->image_yscale, i->image_angle, i->image_alpha})
         w.F(f);
     w.U(i->image_blend);
     w.I(i->mask_index);
@@ -506,14 +506,12 @@ bool ReadRoom(Reader& r, SavedRoom& room) {
 
 CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     auto* i = new CInstance(s.x, s.y, s.id, s.object_index, false);
-    i->deactivated = s.deactivated;
+    i->set_deactivated(s.deactivated);
     i->set_object_index(s.object_index, current_room && !s.deactivated);
     i->sprite_index = s.sprite_index;
     i->image_index = s.image_index;
     i->image_speed = s.image_speed;
-    i->image_xscale = s.image_xscale;
-    i->image_yscale = s.image_yscale;
-    i->image_angle = s.image_angle;
+    i->restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);
     i->image_alpha = s.image_alpha;
     i->image_blend = s.image_blend;
     i->mask_index = s.mask_index;
@@ -541,7 +539,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->solid = s.solid;
     i->persistent = s.persistent;
     i->alarm = s.alarm;
-    i->marked = s.marked;
+    i->set_marked(s.marked);
     if (i->marked) ++g_object.deletion_count;
     i->path_index = s.path_index;
     i->path_position = s.path_position;

@@ -39,7 +39,7 @@ void walk_objects_as(uint64_t pass, int32_t type, int32_t subtype, ForObject for
         size_t size = list.size();
         for (size_t n = 0; n < size; ++n) {
             CInstance* instance = at[n];
-            if (!instance->is_live() || instance->creation_pass > pass) continue;
+            if (!instance->due_in(pass)) continue;
             if constexpr (std::is_same_v<decltype(deliver(instance)), bool>) {
                 if (!deliver(instance)) continue;
             } else {

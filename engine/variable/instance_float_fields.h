@@ -20,15 +20,22 @@ struct InstanceFloatField {
     // that keeps its upkeep. Where the code names the field, the write folds to the store itself
     // or the setter's call.
     enum class Write : uint8_t { plain, x, y, motion, by_store };
+    // What holds the value: the float itself, a motion field or a scale or angle of the image.
+    enum class Read : uint8_t { plain, motion, transform };
 
-    float CInstance::*field = nullptr;  // null: the variable is no such field, or a motion field
+    float CInstance::*field = nullptr;  // Read::plain; null there: the variable is no such field
     Write write = Write::plain;
+    Read read = Read::plain;
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
-    MotionField<float> CInstance::*motion = nullptr;            // a motion field in place of field
+    union {
+        MotionField<float> CInstance::*motion = nullptr;  // Read::motion
+        TransformField CInstance::*transform;             // Read::transform
+    };
 
-    explicit operator bool() const { return field != nullptr || motion != nullptr; }
+    explicit operator bool() const { return field != nullptr || read != Read::plain; }
     double get(const CInstance& instance) const {
-        return double(motion != nullptr ? float(instance.*motion) : instance.*field);
+        if (read == Read::plain) return double(instance.*field);
+        return double(read == Read::motion ? float(instance.*motion) : float(instance.*transform));
     }
     void set(CInstance& instance, float value) const {
         switch (write) {
@@ -60,20 +67,35 @@ void call_float_setter(CInstance& i, float v) {
 // A field written as it is, or through the member setter that keeps its upkeep.
 template <float CInstance::*F>
 constexpr InstanceFloatField plain_field() {
-    return {F, InstanceFloatField::Write::plain};
+    return {.field = F, .write = InstanceFloatField::Write::plain, .motion = nullptr};
 }
 template <float CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField field_set_by() {
-    return {F, InstanceFloatField::Write::by_store, call_float_setter<S>};
+    return {.field = F,
+            .write = InstanceFloatField::Write::by_store,
+            .store = call_float_setter<S>,
+            .motion = nullptr};
 }
 // The same for a motion field.
 template <MotionField<float> CInstance::*F>
 constexpr InstanceFloatField plain_motion_field() {
-    return {nullptr, InstanceFloatField::Write::motion, nullptr, F};
+    return {
+        .write = InstanceFloatField::Write::motion, .read = InstanceFloatField::Read::motion, .motion = F};
 }
 template <MotionField<float> CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField motion_field_set_by() {
-    return {nullptr, InstanceFloatField::Write::by_store, call_float_setter<S>, F};
+    return {.write = InstanceFloatField::Write::by_store,
+            .read = InstanceFloatField::Read::motion,
+            .store = call_float_setter<S>,
+            .motion = F};
+}
+// A scale or the angle, which only its setter writes.
+template <TransformField CInstance::*F, void (CInstance::*S)(float)>
+constexpr InstanceFloatField transform_field_set_by() {
+    return {.write = InstanceFloatField::Write::by_store,
+            .read = InstanceFloatField::Read::transform,
+            .store = call_float_setter<S>,
+            .transform = F};
 }
 
 // Each field with its name, none first; an InstanceField is a place in this table.
@@ -83,8 +105,8 @@ struct NamedFloatField {
 };
 inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"", {}},
-    {"x", {&CInstance::x, InstanceFloatField::Write::x}},
-    {"y", {&CInstance::y, InstanceFloatField::Write::y}},
+    {"x", {.field = &CInstance::x, .write = InstanceFloatField::Write::x, .motion = nullptr}},
+    {"y", {.field = &CInstance::y, .write = InstanceFloatField::Write::y, .motion = nullptr}},
     {"xprevious", plain_field<&CInstance::xprevious>()},
     {"yprevious", plain_field<&CInstance::yprevious>()},
     {"xstart", plain_field<&CInstance::xstart>()},
@@ -103,9 +125,9 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"vspeed", motion_field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
     {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
     {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
-    {"image_xscale", field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
-    {"image_yscale", field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
-    {"image_angle", field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
+    {"image_xscale", transform_field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
+    {"image_yscale", transform_field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
+    {"image_angle", transform_field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
     {"path_position", field_set_by<&CInstance::path_position, &CInstance::set_path_position>()},
     {"path_positionprevious",
      field_set_by<&CInstance::path_positionprevious, &CInstance::set_path_positionprevious>()},

@@ -60,7 +60,9 @@ protected:
     CInstance* moving() {
         CInstance* i = make(0);
         i->x = 10.25f, i->y = -3.5f, i->hspeed = 1.5f, i->vspeed = -2.0f, i->speed = 2.5f;
-        i->direction = 53.130104f, i->image_xscale = 2, i->image_angle = 30, i->image_speed = 0.5f;
+        i->direction = 53.130104f, i->image_speed = 0.5f;
+        i->set_image_xscale(2);
+        i->set_image_angle(30);
         i->bbox_dirty = false;
         return i;
     }

@@ -54,8 +54,8 @@ TEST_F(WithIteratorTest, ObjectVisitsLastGatheredFirstThenBackwards) {
 TEST_F(WithIteratorTest, ObjectIncludesDescendantsButNotDeadOrInactive) {
     CInstance* parent = make(0);
     CInstance* child = make(1);
-    make(1)->marked = true;
-    make(0)->deactivated = true;
+    make(1)->set_marked(true);
+    make(0)->set_deactivated(true);
     EXPECT_EQ(visit(0), (std::vector<CInstance*>{child, parent}));
     EXPECT_EQ(visit(1), (std::vector<CInstance*>{child}));
 }

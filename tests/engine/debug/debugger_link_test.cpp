@@ -972,8 +972,8 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
         i->set_position(float(x) + dx, float(y) + dx);
         return i;
     };
-    at(block, -2, -30)->marked = true;  // being destroyed
-    at(ring, -1, -20);                  // the point falls in its hole
+    at(block, -2, -30)->set_marked(true);  // being destroyed
+    at(ring, -1, -20);                     // the point falls in its hole
     CInstance* picked = at(block, -2, -10);
     CInstance* behind = at(block, -1, 0);
 

@@ -208,8 +208,8 @@ TEST_F(DebuggerWriters, TheInstanceRecordHasItsFieldsInOrderThenItsSetVariables)
     in->x = 12.5f;
     in->y = -4;
     in->sprite_index = sprite_index;
-    in->image_xscale = 2;
-    in->image_yscale = 0.5f;
+    in->set_image_xscale(2);
+    in->set_image_yscale(0.5f);
     in->set_alarm(0, 30);
     in->set_alarm(11, -1);
     in->mask_index = -1;

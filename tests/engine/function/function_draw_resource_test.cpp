@@ -86,8 +86,8 @@ TEST_F(DrawResourceBuiltinsTest, DrawSelfUsesTheInstanceFields) {
     CInstance* self = Instance(1.2f);
     self->x = 100;
     self->y = 100;
-    self->image_xscale = 2;
-    self->image_yscale = 2;
+    self->set_image_xscale(2);
+    self->set_image_yscale(2);
     self->image_blend = 0xFFFFFF;
     self->image_alpha = 1;
     Call(F_draw_self, {}, self);
@@ -96,7 +96,8 @@ TEST_F(DrawResourceBuiltinsTest, DrawSelfUsesTheInstanceFields) {
     EXPECT_TRUE(Near(At(103, 99), 0x0000FF));
     EXPECT_TRUE(Near(At(98, 101), 0x00FF00));
     EXPECT_TRUE(Near(At(104, 99), 0));
-    self->image_xscale = self->image_yscale = 1;
+    self->set_image_xscale(1);
+    self->set_image_yscale(1);
 }
 
 TEST_F(DrawResourceBuiltinsTest, SpriteFormsDrawTheirPixels) {

@@ -108,7 +108,7 @@ TEST_F(InstanceBuiltinsTest, FindSkipsDeletedAndDeactivatedButIdGetDoesNot) {
     Build();
     const std::vector<CInstance*> order = active();
     ASSERT_EQ(order.size(), 3u);
-    order[0]->marked = true;
+    order[0]->set_marked(true);
     order[1]->set_deactivated(true);
     EXPECT_EQ(real(F_instance_find, {-3, 0}), order[2]->id);
     EXPECT_EQ(real(F_instance_find, {-3, 1}), -4);
@@ -117,7 +117,7 @@ TEST_F(InstanceBuiltinsTest, FindSkipsDeletedAndDeactivatedButIdGetDoesNot) {
     EXPECT_EQ(real(F_instance_id_get, {2}), order[2]->id);
     EXPECT_EQ(real(F_instance_id_get, {3}), -4);
     EXPECT_EQ(real(F_instance_id_get, {-1}), -4);
-    order[0]->marked = false;
+    order[0]->set_marked(false);
     order[1]->set_deactivated(false);
     EXPECT_EQ(real(F_instance_find, {0, 1}), 100001);
 }

@@ -236,9 +236,9 @@ TEST_F(InstanceGeometryTest, PointTestTreatsRightAndBottomEdgesAsExclusive) {
     EXPECT_FALSE(i->collision_point(108, 100, true));
     EXPECT_FALSE(i->collision_point(91.9f, 100, true));
     EXPECT_FALSE(i->collision_point(100, 108, true));
-    i->marked = true;
+    i->set_marked(true);
     EXPECT_FALSE(i->collision_point(100, 100, false));
-    i->marked = false;
+    i->set_marked(false);
     CInstance* none = At(5, 5, -1);
     EXPECT_FALSE(none->collision_point(5, 5, false));
     EXPECT_TRUE(none->collision_rectangle(0, 0, 10, 10, false));
@@ -281,9 +281,9 @@ TEST_F(InstanceGeometryTest, InstancesCollideByBoxesThenMasks) {
     b->set_position(13, 11);
     EXPECT_FALSE(Collision_Instance(a, b, false));
     b->set_position(12, 11);
-    b->marked = true;
+    b->set_marked(true);
     EXPECT_FALSE(Collision_Instance(a, b, false));
-    b->marked = false;
+    b->set_marked(false);
     CInstance* none = At(11, 11, -1);
     EXPECT_FALSE(Collision_Instance(a, none, false));
 }

@@ -105,6 +105,78 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     EXPECT_FLOAT_EQ(i.path_positionprevious, 0);
 }
 
+// The collision pass trusts untransformed() to tell an image at scale 1, unturned, from any other:
+// every write of a scale or the angle keeps it, through a setter, a restore or a copy.
+TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
+    CInstance i(0, 0, 100000, -1, false);
+    EXPECT_TRUE(i.untransformed());
+    struct Case {
+        const char* what;
+        void (*write)(CInstance&);
+        bool untransformed;
+    };
+    const Case cases[] = {
+        {"x scale 2", [](CInstance& c) { c.set_image_xscale(2); }, false},
+        {"x scale back to 1", [](CInstance& c) { c.set_image_xscale(1); }, true},
+        {"y scale -1", [](CInstance& c) { c.set_image_yscale(-1); }, false},
+        {"y scale NaN", [](CInstance& c) { c.set_image_yscale(NAN); }, false},
+        {"y scale back to 1", [](CInstance& c) { c.set_image_yscale(1); }, true},
+        {"angle 180", [](CInstance& c) { c.set_image_angle(180); }, false},
+        {"angle -0", [](CInstance& c) { c.set_image_angle(-0.0f); }, true},
+        {"angle 360", [](CInstance& c) { c.set_image_angle(360); }, false},
+        {"restored as saved", [](CInstance& c) { c.restore_image_transform(1, 1, 0); }, true},
+        {"restored scaled", [](CInstance& c) { c.restore_image_transform(1, 0.5f, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        c.write(i);
+        EXPECT_EQ(i.untransformed(), c.untransformed) << c.what;
+    }
+    // A copy takes the source's transform and its answer.
+    CInstance copy(0, 0, 100001, -1, false);
+    copy.assign(i, false);
+    EXPECT_FLOAT_EQ(copy.image_yscale, 0.5f);
+    EXPECT_FALSE(copy.untransformed());
+    i.restore_image_transform(1, 1, -0.0f);
+    copy.assign(i, false);
+    EXPECT_TRUE(copy.untransformed());
+}
+
+// The passes take an instance's events while due_in answers true: live (neither marked nor
+// deactivated) and made before the pass, through every write of the two flags.
+TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
+    g_object.instances.pass_counter = 7;
+    CInstance i(0, 0, 100000, -1, false);
+    EXPECT_FALSE(i.due_in(6));
+    EXPECT_TRUE(i.due_in(7));
+    struct Case {
+        const char* what;
+        void (*write)(CInstance&);
+        bool due;
+    };
+    const Case cases[] = {
+        {"marked", [](CInstance& c) { c.set_marked(true); }, false},
+        {"marked and deactivated", [](CInstance& c) { c.set_deactivated(true); }, false},
+        {"deactivated", [](CInstance& c) { c.set_marked(false); }, false},
+        {"live again", [](CInstance& c) { c.set_deactivated(false); }, true},
+    };
+    for (const Case& c : cases) {
+        c.write(i);
+        EXPECT_EQ(i.due_in(8), c.due) << c.what;
+        EXPECT_EQ(i.due_in(8), i.is_live()) << c.what;
+    }
+    // A copy takes the source's flags and keeps its own making.
+    g_object.instances.pass_counter = 9;
+    CInstance copy(0, 0, 100001, -1, false);
+    i.set_marked(true);
+    copy.assign(i, false);
+    EXPECT_FALSE(copy.due_in(20));
+    i.set_marked(false);
+    copy.assign(i, false);
+    EXPECT_FALSE(copy.due_in(8));
+    EXPECT_TRUE(copy.due_in(9));
+    g_object.instances.pass_counter = 0;
+}
+
 TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {
     Object_Add(0, "obj_a", -1);
     CObject* b = Object_Add(1, "obj_b", -1);

@@ -68,7 +68,7 @@ TEST_F(RoomListTest, DeletingARoomsInstancesTakesThemOffEveryObjectList) {
     gone.active.insert_by_depth(changing);
     changing->change_object(2);  // queued: still on obj_leaf's lists
     CInstance* resting = new CInstance(0, 0, 200011, 1, false);
-    resting->deactivated = true;
+    resting->set_deactivated(true);
     gone.deactivated.append(resting);
     gone.delete_instances();
     EXPECT_TRUE(gone.active.empty());

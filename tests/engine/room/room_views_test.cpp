@@ -82,7 +82,7 @@ TEST_F(RoomViewsTest, TargetsAreObjectsWithDescendantsOrLiveInstances) {
     view_follow_target(*Run_Room, v);
     EXPECT_FLOAT_EQ(v.xview, 70);
 
-    ship_->marked = true;  // the first instance is gone: the second one is followed
+    ship_->set_marked(true);  // the first instance is gone: the second one is followed
     v = View(0, 100, 0, -1, 0);
     view_follow_target(*Run_Room, v);
     EXPECT_FLOAT_EQ(v.xview, 200);
@@ -90,7 +90,7 @@ TEST_F(RoomViewsTest, TargetsAreObjectsWithDescendantsOrLiveInstances) {
     v = View(10, 100, 0, -1, 100000);  // a destroyed instance id leaves the view where it is
     view_follow_target(*Run_Room, v);
     EXPECT_FLOAT_EQ(v.xview, 10);
-    ship_->marked = false;
+    ship_->set_marked(false);
 
     v = View(10, 100, 0, -1, 5);  // no such object
     view_follow_target(*Run_Room, v);

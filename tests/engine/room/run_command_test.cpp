@@ -181,7 +181,7 @@ TEST_F(CommandTest, CountsSeeVisibleInstancesAndPendingChanges) {
     CInstance* a = At(0, 0, 0);
     At(2, 4, 4);
     CInstance* hidden = At(2, 9, 9);
-    hidden->marked = true;
+    hidden->set_marked(true);
     EXPECT_EQ(count_instances(TARGET_ALL), 2);
     EXPECT_EQ(count_instances(2), 1);
     EXPECT_EQ(count_instances(hidden->id), 0);

@@ -43,7 +43,7 @@ TEST_F(TargetIteratorTest, AnObjectTargetVisitsDescendantsChangedAndDeactivatedI
     room_.active.unlink(sleeper);
     room_.deactivated.append(sleeper);
     InstanceStore::leave_object(Object_Get(1), sleeper);
-    sleeper->deactivated = true;
+    sleeper->set_deactivated(true);
     EXPECT_EQ(walk(0, base), (std::vector<CInstance*>{base, child}));
     EXPECT_EQ(walk(0, base, true), (std::vector<CInstance*>{base, child, sleeper}));
     room_.deactivated.forget();

@@ -282,7 +282,10 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
         const InstanceFloatField bound =
             builtin_float_field(builtin_variable_find(std::string(name).c_str()));
         const InstanceFloatField compiled = instance_float_field(field);
-        EXPECT_TRUE(bound && bound.field == compiled.field && bound.motion == compiled.motion &&
+        using Read = InstanceFloatField::Read;
+        EXPECT_TRUE(bound && bound.field == compiled.field && bound.read == compiled.read &&
+                    (bound.read != Read::motion || bound.motion == compiled.motion) &&
+                    (bound.read != Read::transform || bound.transform == compiled.transform) &&
                     bound.store == compiled.store)
             << name;
     }

@@ -165,7 +165,7 @@ TEST_F(VariableAccessTest, WritesWithoutInstancesReport) {
                                      "Unable to find any instance for object index '-3'",
                                      "Unable to find any instance for object index '123456'",
                                  }));
-    make(0)->marked = true;  // marked instances are not written
+    make(0)->set_marked(true);  // marked instances are not written
     variable_set_on_target(0, 100001, ARRAY_INDEX_NONE, &v);
     EXPECT_EQ(captured_errors().size(), 5u);
 }
