@@ -138,7 +138,7 @@ struct UpdateVisit {
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
         const bool ran = advance_image<kAnimationEndHandlers>(i, animation_end, frames);
-        any_timeline |= i->timeline_running;
+        timelines_running |= uint8_t(i->timeline_running);
         // An index of 0 or more is a path: the and of them all stays below zero while none is.
         path_indices &= i->path_index;
         return ran;
@@ -146,7 +146,8 @@ struct UpdateVisit {
     [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
         animation_end{};
     FrameCount frames;
-    bool any_timeline = false;
+    // Not 0 when any instance runs a time line: the flags or-ed as bytes, one instruction each.
+    uint8_t timelines_running = 0;
     int32_t path_indices = -1;
 };
 
@@ -161,7 +162,7 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
     } else {
         room->active.for_each_taking_next(visit);
     }
-    any_timeline_out = visit.any_timeline;
+    any_timeline_out = visit.timelines_running != 0;
     any_path_out = visit.path_indices >= 0;
 }
 
