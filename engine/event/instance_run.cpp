@@ -3,7 +3,7 @@
 void InstanceRun::walk() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
     for (;;) {
-        while (at_ < list_.size() && !due(list_[at_], pass_)) ++at_;
+        while (at_ < list_.size() && !list_[at_]->due_in(pass_)) ++at_;
         if (at_ >= list_.size()) return;
         CInstance* instance = list_[at_];
         // The run entry takes this instance and the next ones, as far as they run the routine.

@@ -65,7 +65,7 @@ public:
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
-                if (!due(instance, pass_)) continue;
+                if (!instance->due_in(pass_)) continue;
                 if (instance->object_index != resolved_.object_index) return nullptr;
                 g_code.errors.channel.occurred = false;
                 return instance;
@@ -107,8 +107,6 @@ private:
         EventNestScope event;
         CodeRunScope code;
     };
-    // Live and made before the pass.
-    static bool due(const CInstance* instance, uint64_t pass) { return instance->due_in(pass); }
     // After the instance under the cursor `at` was performed (the list now `size` long): one that
     // left the list (changed object) moved the next one into its place.
     static void past(const std::vector<CInstance*>& list, size_t size, size_t& at,

@@ -31,19 +31,16 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
     return find_event_for_perform(a->object_index, EV_COLLISION, b->object_index, &found_in) != nullptr;
 }
 
-bool visible_before(const CInstance* i, uint64_t snapshot) {
-    return i->due_in(snapshot);
-}
-
-// The place of the first instance from n on that is visible and may meet the other that the miss
-// test last answered true for: those before it take no handler, so nothing changes while they are
-// passed over. A sure miss is passed over whether it is visible or not, so the miss test comes
-// first: it only reads the instance, which stays in memory while it is marked.
+// The place of the first instance from n on that is visible (due in the snapshot's pass) and may
+// meet the other that the miss test last answered true for: those before it take no handler, so
+// nothing changes while they are passed over. A sure miss is passed over whether it is visible or
+// not, so the miss test comes first: it only reads the instance, which stays in memory while it is
+// marked.
 [[gnu::always_inline]] inline size_t past_sure_misses(std::span<CInstance* const> list, size_t n,
                                                       uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
         const CInstance* i = list[n];
-        if (!(i->bbox_dirty && miss.surely_misses_again(i)) && visible_before(i, snapshot)) break;
+        if (!(i->bbox_dirty && miss.surely_misses_again(i)) && i->due_in(snapshot)) break;
     }
     return n;
 }
@@ -74,10 +71,10 @@ void pair_list_pass() {
         std::span<CInstance* const> b_list = bs;
         for (size_t n = 0; n < a_list.size(); ++n) {
             CInstance* i = a_list[n];
-            if (!visible_before(i, snapshot)) continue;
+            if (!i->due_in(snapshot)) continue;
             if (!lone_other_known) {
                 lone_other_known = true;
-                lone_other = b_list.size() == 1 && visible_before(b_list[0], snapshot) ? b_list[0] : nullptr;
+                lone_other = b_list.size() == 1 && b_list[0]->due_in(snapshot) ? b_list[0] : nullptr;
                 if (lone_other != nullptr) instance_refresh_bbox(lone_other);
             }
             // The common case, moved instances far from a lone other, without the inner walk.
@@ -87,7 +84,7 @@ void pair_list_pass() {
             }
             for (size_t m = 0; m < b_list.size(); ++m) {
                 CInstance* j = b_list[m];
-                if (!visible_before(j, snapshot)) continue;
+                if (!j->due_in(snapshot)) continue;
                 // A box still to be computed is computed only when it may meet the other one.
                 if (i->bbox_dirty) {
                     instance_refresh_bbox(j);

@@ -149,8 +149,9 @@ public:
     bool collision_ellipse(float x1, float y1, float x2, float y2, bool prec);
     bool collision_line(float x1, float y1, float x2, float y2, bool prec);
 
-    // Seen by queries, event passes and with-blocks; both flags in one test.
-    bool is_live() const { return !(marked | deactivated); }
+    // Neither marked nor deactivated: seen by queries, event passes and with-blocks. One test of
+    // the due pass, which stands for none exactly then.
+    bool is_live() const { return due_from_ != UINT64_MAX; }
     // Live and made before the pass: it takes the pass's events.
     bool due_in(uint64_t pass) const { return due_from_ <= pass; }
     // The image at scale 1 in both directions, unturned.
