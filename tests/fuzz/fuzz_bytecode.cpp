@@ -17,6 +17,8 @@
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/runner/code_chunks_old.h"
+#include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_object.h"
 #include "engine/variable/global_variables.h"
 #include "tools/packer/bytecode_assembler.h"
 #include "tools/packer/bytecode_chunks_old.h"
@@ -189,5 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     old_bytecode::locals_needed(renumbered.data(), renumbered.size(), 4);
     mutate_and_run(engine.seed, data, size, false);
     mutate_and_run(engine.old_seed, data, size, true);
+    // What the runs made (objects, an exception in flight, globals naming them) goes with the input,
+    // as the shut-down releases it: no input sees another's and none is left at exit.
+    JS_ExceptionReset();
+    JS_FreeObjects();
+    global_object_create();
     return 0;
 }

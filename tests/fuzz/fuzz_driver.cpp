@@ -2,9 +2,11 @@
 // runs each file (a folder: every file in it) once: the kept corpus. With none it runs a fixed set
 // of generated inputs (known magic prefixes with random tails, and truncations of them), then new
 // inputs for a time budget (FUZZ_SECONDS, 20 by default): the fixed inputs and the corpus mutated
-// from a seed that is new at every run and printed. An input that crashes the entry point (a signal,
-// a sanitizer report, an uncaught exception) is written to a file named in the output, to be kept
-// in the corpus with the fix.
+// from a seed, printed. The seed is the same at every run, so a test run is the same on any machine
+// (a faster one only goes further along the same inputs); FUZZ_SEED=<seed> takes another one and
+// FUZZ_SEED=random a new one at every run, to look for faults. An input that crashes the entry
+// point (a signal, a sanitizer report, an uncaught exception) is written to a file named in the
+// output, to be kept in the corpus with the fix.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -90,19 +92,24 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The files of a folder in name order.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // The files named, folders read as their files in name order.
 std::vector<std::filesystem::path> CorpusFiles(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
+    std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
-        if (!fs::is_directory(argv[i])) {
+        if (!std::filesystem::is_directory(argv[i])) {
             files.emplace_back(argv[i]);
             continue;
         }
-        std::vector<fs::path> inFolder;
-        for (const auto& entry : fs::directory_iterator(argv[i]))
-            if (entry.is_regular_file()) inFolder.push_back(entry.path());
-        std::sort(inFolder.begin(), inFolder.end());
+        const std::vector<std::filesystem::path> inFolder = FilesIn(argv[i]);
         files.insert(files.end(), inFolder.begin(), inFolder.end());
     }
     return files;
@@ -194,17 +201,17 @@ int main(int argc, char** argv) {
     std::vector<std::vector<uint8_t>> seeds = generated;
 #ifdef FUZZ_CORPUS_DIR
     if (std::filesystem::is_directory(FUZZ_CORPUS_DIR))
-        for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS_DIR))
-            if (entry.is_regular_file()) seeds.push_back(ReadFile(entry.path()));
+        for (const std::filesystem::path& file : FilesIn(FUZZ_CORPUS_DIR)) seeds.push_back(ReadFile(file));
 #endif
     const char* budgetText = std::getenv("FUZZ_SECONDS");
     const double budget = budgetText != nullptr ? std::atof(budgetText) : 20.0;
-    const char* fixed = std::getenv("FUZZ_SEED");
-    const uint32_t seed =
-        (fixed != nullptr ? uint32_t(std::strtoul(fixed, nullptr, 10))
-                          : uint32_t(std::chrono::system_clock::now().time_since_epoch().count())) |
-        1u;
-    g_state = seed;
+    // Unnamed, the seed is where the generated inputs left the sequence.
+    const char* named = std::getenv("FUZZ_SEED");
+    if (named != nullptr && std::strcmp(named, "random") == 0)
+        g_state = uint32_t(std::chrono::system_clock::now().time_since_epoch().count()) | 1u;
+    else if (named != nullptr)
+        g_state = std::max(uint32_t(std::strtoul(named, nullptr, 10)), 1u);  // never the stuck 0
+    const uint32_t seed = g_state;
     std::printf("new inputs for %.0f s from seed %u (FUZZ_SEED=%u repeats them)\n", budget, seed, seed);
     std::fflush(stdout);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
