@@ -250,14 +250,14 @@ BUILTIN_ROUTINE(action_set_vspeed) {
 }
 
 BUILTIN_ROUTINE(action_set_friction) {
-    if (self != nullptr) self->friction = rel_amount(self->friction, arg_float(args, 0));
+    if (self != nullptr) self->set_friction(rel_amount(self->friction, arg_float(args, 0)));
 }
 
 BUILTIN_ROUTINE(action_set_gravity) {
     if (self == nullptr) return;
     const float direction = arg_float(args, 0), amount = arg_float(args, 1);
     self->gravity_direction = rel_amount(self->gravity_direction, direction);
-    self->gravity = rel_amount(self->gravity, amount);
+    self->set_gravity(rel_amount(self->gravity, amount));
 }
 
 BUILTIN_ROUTINE(action_move_to) {
@@ -357,7 +357,7 @@ BUILTIN_ROUTINE(action_path) {
 }
 
 BUILTIN_ROUTINE(action_path_end) {
-    if (self != nullptr) self->path_index = -1;
+    if (self != nullptr) self->set_path_index(-1);
 }
 
 BUILTIN_ROUTINE(action_path_position) {

@@ -47,12 +47,14 @@ bool move_on_path(CInstance* i, uint64_t pass) {
 // The motion pass's visit of one instance, inline in the walk; true when a handler ran (only the
 // end-of-path handler can change the list). Counts the instances it found still: off a path,
 // without speed, at a place that is a number. One with friction or gravity counts when they left
-// it without speed; their upkeep writes its speeds, which gives it motion for the next pass.
+// it without speed; their upkeep writes its speeds, which gives it motion for the next pass. An
+// instance moved by its speeds alone tells so in one test.
 struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
-        if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-        if (i->path_index >= 0) [[unlikely]]
-            return move_on_path(i, pass);
+        if (!i->plain_motion()) [[unlikely]] {
+            if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
+            if (i->path_index >= 0) return move_on_path(i, pass);
+        }
         still += move_by_speed(i);
         return false;
     }

@@ -20,8 +20,8 @@ class CInstance;
 struct CPhysicsObject;
 class CSkeletonInstance;
 
-// A motion field of an instance (a speed, friction, gravity, the path index), read as its value;
-// every write also tells the motion pass that an instance may move. Written whole only.
+// A speed of an instance, read as its value; every write also tells the motion pass that an
+// instance may move. Written whole only.
 template <class T>
 class MotionField {
 public:
@@ -41,8 +41,8 @@ private:
 static_assert(sizeof(MotionField<float>) == sizeof(float) && alignof(MotionField<float>) == alignof(float));
 
 // A field of an instance read as its value and written by the instance only (its setters), which
-// keep what the instance derives from it: its image's scales and angle, its life's flags and the
-// pass it was made in.
+// keep what the instance derives from it: its image's scales and angle, its friction, gravity and
+// path, its life's flags and the pass it was made in.
 template <class T>
 class InstanceOwned {
 public:
@@ -60,9 +60,9 @@ private:
 
     T value_;
 };
-// A scale or the angle of an instance's image, whose writes keep its `untransformed` answer.
-using TransformField = InstanceOwned<float>;
-static_assert(sizeof(TransformField) == sizeof(float) && alignof(TransformField) == alignof(float));
+// A float only the instance writes: a scale or the angle of its image, its friction or gravity.
+using OwnedFloat = InstanceOwned<float>;
+static_assert(sizeof(OwnedFloat) == sizeof(float) && alignof(OwnedFloat) == alignof(float));
 
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
@@ -112,6 +112,20 @@ public:
     void set_path_position(float value);
     void set_path_positionprevious(float value);
     void set_path_speed(float value) { path_speed = value; }
+    void set_friction(float value) {
+        friction = value;
+        note_motion();
+    }
+    void set_gravity(float value) {
+        gravity = value;
+        note_motion();
+    }
+    // The path followed (a negative index: none). path_start and path_end set it with the rest of
+    // the path's state.
+    void set_path_index(int32_t value) {
+        path_index = value;
+        note_motion();
+    }
     void set_deactivated(bool flag) {
         deactivated = flag;
         note_life();
@@ -156,6 +170,8 @@ public:
     bool due_in(uint64_t pass) const { return due_from_ <= pass; }
     // The image at scale 1 in both directions, unturned.
     bool untransformed() const { return untransformed_; }
+    // Moved by its speeds alone: no friction, no gravity (either of them +0 or -0), on no path.
+    bool plain_motion() const { return plain_motion_; }
 
     // Instances start on a cache line, and what every frame's passes read for every instance
     // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
@@ -181,18 +197,29 @@ public:
     bool destroyed = false;
 
     float xprevious = 0, yprevious = 0;
-    MotionField<float> hspeed = 0.0f, vspeed = 0.0f, friction = 0.0f, gravity = 0.0f;
+    MotionField<float> hspeed = 0.0f, vspeed = 0.0f;
+    OwnedFloat friction = 0.0f, gravity = 0.0f;
     float image_index = 0, image_speed = 1;
-    MotionField<int32_t> path_index = -1;
+    InstanceOwned<int32_t> path_index = -1;
     float path_position = 0, path_positionprevious = 0;
     int32_t mask_index = -1;
-    TransformField image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
+    OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
 private:
     // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
     bool untransformed_ = true;
+    // No friction, no gravity and no path: kept by every write of the three.
+    bool plain_motion_ = true;
 
     void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
+    // Any write of friction, gravity or the path may give the instance motion; plain_motion_ told
+    // by the floats' bits, the sign dropped, as the motion pass tests them.
+    void note_motion() {
+        g_object.instances.may_move = true;
+        plain_motion_ = ((std::bit_cast<uint32_t>(friction.value_) | std::bit_cast<uint32_t>(gravity.value_))
+                         << 1) == 0 &&
+                        path_index.value_ < 0;
+    }
     // untransformed_ told by the floats' bits in one test: a NaN or any other value leaves a bit
     // set.
     void note_transform() {

@@ -17,16 +17,16 @@ const CPath* FollowedPath(int32_t index) {
 
 void CInstance::path_start(int32_t path, float speed, float scale, float orientation, bool relative,
                            int32_t end_action) {
-    path_index = path;
+    set_path_index(path);
     if (path < 0) return;
     const CPath* followed = FollowedPath(path);
-    if (followed == nullptr) path_index = -1;
+    if (followed == nullptr) set_path_index(-1);
     path_speed = speed;
     path_position = speed >= 0 ? 0.0f : 1.0f;
     path_positionprevious = path_position;
     path_scale = scale;
     if (scale < 0) {
-        path_index = -1;
+        set_path_index(-1);
         return;
     }
     path_orientation = orientation;
@@ -61,10 +61,10 @@ bool CInstance::path_step() {
             case 0:
                 if (path_speed < 0) {
                     path_position = 0;
-                    path_index = -1;
+                    set_path_index(-1);
                 } else if (path_speed > 0) {
                     path_position = 1;
-                    path_index = -1;
+                    set_path_index(-1);
                 }
                 break;
             case 1:
@@ -97,7 +97,7 @@ bool CInstance::path_step() {
                 break;
             default:
                 path_position = 1;
-                path_index = -1;
+                set_path_index(-1);
                 break;
         }
     }

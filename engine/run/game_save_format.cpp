@@ -525,9 +525,9 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->yprevious = s.yprevious;
     i->direction = s.direction;
     i->speed = s.speed;
-    i->friction = s.friction;
+    i->set_friction(s.friction);
     i->gravity_direction = s.gravity_direction;
-    i->gravity = s.gravity;
+    i->set_gravity(s.gravity);
     i->hspeed = s.hspeed;
     i->vspeed = s.vspeed;
     i->bbox_left = s.bbox_left;
@@ -541,7 +541,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->alarm = s.alarm;
     i->set_marked(s.marked);
     if (i->marked) ++g_object.deletion_count;
-    i->path_index = s.path_index;
+    i->set_path_index(s.path_index);
     i->path_position = s.path_position;
     i->path_positionprevious = s.path_positionprevious;
     i->path_speed = s.path_speed;

@@ -16,12 +16,11 @@ enum class InstanceField : uint8_t { none };
 
 struct InstanceFloatField {
     // How a write is made: the field written as it is, a coordinate of the place (whose box is
-    // marked when the coordinate changes), a motion field written as it is, or the member setter
-    // that keeps its upkeep. Where the code names the field, the write folds to the store itself
-    // or the setter's call.
-    enum class Write : uint8_t { plain, x, y, motion, by_store };
-    // What holds the value: the float itself, a motion field or a scale or angle of the image.
-    enum class Read : uint8_t { plain, motion, transform };
+    // marked when the coordinate changes), or the member setter that keeps its upkeep. Where the
+    // code names the field, the write folds to the store itself or the setter's call.
+    enum class Write : uint8_t { plain, x, y, by_store };
+    // What holds the value: the float itself, a speed or a float only the instance writes.
+    enum class Read : uint8_t { plain, motion, owned };
 
     float CInstance::*field = nullptr;  // Read::plain; null there: the variable is no such field
     Write write = Write::plain;
@@ -29,21 +28,18 @@ struct InstanceFloatField {
     void (*store)(CInstance& instance, float value) = nullptr;  // by_store: the member setter
     union {
         MotionField<float> CInstance::*motion = nullptr;  // Read::motion
-        TransformField CInstance::*transform;             // Read::transform
+        OwnedFloat CInstance::*owned;                     // Read::owned
     };
 
     explicit operator bool() const { return field != nullptr || read != Read::plain; }
     double get(const CInstance& instance) const {
         if (read == Read::plain) return double(instance.*field);
-        return double(read == Read::motion ? float(instance.*motion) : float(instance.*transform));
+        return double(read == Read::motion ? float(instance.*motion) : float(instance.*owned));
     }
     void set(CInstance& instance, float value) const {
         switch (write) {
             case Write::plain:
                 instance.*field = value;
-                return;
-            case Write::motion:
-                instance.*motion = value;
                 return;
             case Write::x:
                 instance.set_x(value);
@@ -76,12 +72,7 @@ constexpr InstanceFloatField field_set_by() {
             .store = call_float_setter<S>,
             .motion = nullptr};
 }
-// The same for a motion field.
-template <MotionField<float> CInstance::*F>
-constexpr InstanceFloatField plain_motion_field() {
-    return {
-        .write = InstanceFloatField::Write::motion, .read = InstanceFloatField::Read::motion, .motion = F};
-}
+// The same for a speed.
 template <MotionField<float> CInstance::*F, void (CInstance::*S)(float)>
 constexpr InstanceFloatField motion_field_set_by() {
     return {.write = InstanceFloatField::Write::by_store,
@@ -89,13 +80,13 @@ constexpr InstanceFloatField motion_field_set_by() {
             .store = call_float_setter<S>,
             .motion = F};
 }
-// A scale or the angle, which only its setter writes.
-template <TransformField CInstance::*F, void (CInstance::*S)(float)>
-constexpr InstanceFloatField transform_field_set_by() {
+// A float only the instance writes, through its setter: a scale or the angle, friction, gravity.
+template <OwnedFloat CInstance::*F, void (CInstance::*S)(float)>
+constexpr InstanceFloatField owned_field_set_by() {
     return {.write = InstanceFloatField::Write::by_store,
-            .read = InstanceFloatField::Read::transform,
+            .read = InstanceFloatField::Read::owned,
             .store = call_float_setter<S>,
-            .transform = F};
+            .owned = F};
 }
 
 // Each field with its name, none first; an InstanceField is a place in this table.
@@ -111,8 +102,8 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"yprevious", plain_field<&CInstance::yprevious>()},
     {"xstart", plain_field<&CInstance::xstart>()},
     {"ystart", plain_field<&CInstance::ystart>()},
-    {"friction", plain_motion_field<&CInstance::friction>()},
-    {"gravity", plain_motion_field<&CInstance::gravity>()},
+    {"friction", owned_field_set_by<&CInstance::friction, &CInstance::set_friction>()},
+    {"gravity", owned_field_set_by<&CInstance::gravity, &CInstance::set_gravity>()},
     {"gravity_direction", plain_field<&CInstance::gravity_direction>()},
     {"image_index", plain_field<&CInstance::image_index>()},
     {"image_speed", plain_field<&CInstance::image_speed>()},
@@ -125,9 +116,9 @@ inline constexpr NamedFloatField kInstanceFloatFields[] = {
     {"vspeed", motion_field_set_by<&CInstance::vspeed, &CInstance::set_vspeed>()},
     {"speed", field_set_by<&CInstance::speed, &CInstance::set_speed>()},
     {"direction", field_set_by<&CInstance::direction, &CInstance::set_direction>()},
-    {"image_xscale", transform_field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
-    {"image_yscale", transform_field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
-    {"image_angle", transform_field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
+    {"image_xscale", owned_field_set_by<&CInstance::image_xscale, &CInstance::set_image_xscale>()},
+    {"image_yscale", owned_field_set_by<&CInstance::image_yscale, &CInstance::set_image_yscale>()},
+    {"image_angle", owned_field_set_by<&CInstance::image_angle, &CInstance::set_image_angle>()},
     {"path_position", field_set_by<&CInstance::path_position, &CInstance::set_path_position>()},
     {"path_positionprevious",
      field_set_by<&CInstance::path_positionprevious, &CInstance::set_path_positionprevious>()},

@@ -34,6 +34,7 @@ constexpr int point_direction = 0;
 constexpr int show_error = 1;
 constexpr int max = 2;
 constexpr int overwrite_argument = 3;
+constexpr int undefined_of_three = 4;
 }  // namespace builtin_fn
 
 namespace {
@@ -171,6 +172,13 @@ void overwrite_argument(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     value_set_real(&args[0], 0.0);
 }
 
+// A built-in taking three arguments: how many of them read as undefined.
+void undefined_of_three(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+    int undefined = 0;
+    for (int i = 0; i < 3; ++i) undefined += args[i].kind_of() == VALUE_UNDEFINED;
+    result = undefined;
+}
+
 bool get_x(CInstance* i, int32_t, ScriptValue* r) {
     *r = double(i->x);
     return true;
@@ -211,6 +219,7 @@ protected:
         Function_Add("show_error", show_error, 1, 0);
         Function_Add("max", F_max, -1, 1);
         Function_Add("overwrite_argument", overwrite_argument, 1, 0);
+        Function_Add("undefined_of_three", undefined_of_three, 3, 0);
         bind_names(variables_, 4, functions_);
         Code_SetCompiledFunctions(kCompiled, std::size(kCompiled));
         Script_Add("scr_aim", 0);
@@ -223,8 +232,8 @@ protected:
 
     NameRecord variables_[7] = {{"timer", 0}, {"aim", 1}, {"hits", 2}, {"score", 3},
                                 {"x", -1},    {"id", -1}, {nullptr, 0}};
-    NameRecord functions_[5] = {
-        {"point_direction", 0}, {"show_error", 0}, {"max", 0}, {"overwrite_argument", 0}, {nullptr, 0}};
+    NameRecord functions_[6] = {{"point_direction", 0},    {"show_error", 0},         {"max", 0},
+                                {"overwrite_argument", 0}, {"undefined_of_three", 0}, {nullptr, 0}};
 };
 
 TEST_F(CompiledCodeTest, NamesBindToRunTimeIds) {
@@ -426,6 +435,15 @@ TEST_F(CompiledCodeTest, CallsPassEveryArgumentPastSixteen) {
         20020.0);
     EXPECT_EQ(call(builtin_fn::max, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 99, 18).real,
               99.0);
+}
+
+// A built-in called with fewer arguments than it takes reads the rest as undefined.
+TEST_F(CompiledCodeTest, ABuiltinReadsTheArgumentsItWasNotGivenAsUndefined) {
+    CInstance* enemy = make(obj_enemy);
+    Frame frame("test", enemy, enemy, __LINE__);
+    EXPECT_EQ(call(builtin_fn::undefined_of_three).real, 3.0);
+    EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, "two").real, 1.0);
+    EXPECT_EQ(call(builtin_fn::undefined_of_three, 1, 2, 3).real, 0.0);
 }
 
 TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArray) {

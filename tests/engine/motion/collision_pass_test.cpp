@@ -422,7 +422,7 @@ TEST_F(CollisionPassTest, TheMotionPassAppliesFrictionGravityAndSpeed) {
     place(0, 0, 10, 10);
     Load();
     CInstance* i = active()[0];
-    i->gravity = 1;
+    i->set_gravity(1);
     i->set_hspeed(2);
     motion_pass(false);
     EXPECT_EQ(i->x, 12);

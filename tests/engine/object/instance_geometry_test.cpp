@@ -91,16 +91,16 @@ TEST_F(InstanceGeometryTest, DirectionIsBroughtIntoRange) {
 
 TEST_F(InstanceGeometryTest, FrictionStopsOrSlowsAndGravityAddsMotion) {
     CInstance* i = make(0);
-    i->friction = 0.5f;
+    i->set_friction(0.5f);
     i->set_speed(0.3f);
     i->apply_friction_gravity();
     EXPECT_EQ(i->speed, 0);
     i->set_speed(-2);
     i->apply_friction_gravity();
     EXPECT_FLOAT_EQ(i->speed, -1.5f);
-    i->friction = 0;
+    i->set_friction(0);
     i->set_speed(0);
-    i->gravity = 1;
+    i->set_gravity(1);
     i->gravity_direction = 270;
     i->apply_friction_gravity();
     i->apply_friction_gravity();

@@ -141,6 +141,49 @@ TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
     EXPECT_TRUE(copy.untransformed());
 }
 
+// The motion pass moves an instance by its speeds alone while plain_motion answers true: no
+// friction, no gravity (+0 or -0) and no path, through every write of the three.
+TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
+    CInstance i(0, 0, 100000, -1, false);
+    EXPECT_TRUE(i.plain_motion());
+    struct Case {
+        const char* what;
+        void (*write)(CInstance&);
+        bool plain;
+    };
+    const Case cases[] = {
+        {"friction 0.5", [](CInstance& c) { c.set_friction(0.5f); }, false},
+        {"friction -0", [](CInstance& c) { c.set_friction(-0.0f); }, true},
+        {"gravity NaN", [](CInstance& c) { c.set_gravity(NAN); }, false},
+        {"gravity -1", [](CInstance& c) { c.set_gravity(-1); }, false},
+        {"gravity 0", [](CInstance& c) { c.set_gravity(0); }, true},
+        {"path 0", [](CInstance& c) { c.set_path_index(0); }, false},
+        {"path ended", [](CInstance& c) { c.set_path_index(-1); }, true},
+        {"a path that is not there", [](CInstance& c) { c.path_start(7, 1, 1, 0, true, 0); }, true},
+        {"friction and a path",
+         [](CInstance& c) {
+             c.set_friction(1);
+             c.set_path_index(2);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        g_object.instances.may_move = false;
+        c.write(i);
+        EXPECT_EQ(i.plain_motion(), c.plain) << c.what;
+        EXPECT_TRUE(g_object.instances.may_move) << c.what;
+    }
+    // A copy takes the source's friction, gravity and path and its answer.
+    CInstance copy(0, 0, 100001, -1, false);
+    copy.assign(i, false);
+    EXPECT_EQ(copy.path_index, 2);
+    EXPECT_FALSE(copy.plain_motion());
+    i.set_friction(0);
+    i.set_path_index(-1);
+    copy.assign(i, false);
+    EXPECT_TRUE(copy.plain_motion());
+}
+
 // The passes take an instance's events while due_in answers true: live (neither marked nor
 // deactivated) and made before the pass, through every write of the two flags.
 TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {

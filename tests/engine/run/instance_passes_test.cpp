@@ -174,8 +174,8 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
         i->hspeed = cases[n].hspeed;
         i->speed = cases[n].speed;
         i->direction = 0;
-        i->friction = cases[n].friction;
-        i->gravity = cases[n].gravity;
+        i->set_friction(cases[n].friction);
+        i->set_gravity(cases[n].gravity);
         instance_refresh_bbox(i);
     }
     motion_pass(false);
@@ -220,7 +220,7 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
              instance_float_field(instance_field_named("gravity")).set(*i, 1);
          },
          false, 0, 1},
-        {"friction alone", [](CInstance* i, CInstance*) { i->friction = 1; }, false, 0, 0},
+        {"friction alone", [](CInstance* i, CInstance*) { i->set_friction(1); }, false, 0, 0},
         {"an instance activated again", activate_the_second, true, 2, 0},
     };
     object("obj_still");
@@ -238,7 +238,9 @@ TEST_F(InstancePassesTest, MotionGivenAfterAStillPassMovesInTheNextStep) {
             i->x = 10;
             i->y = 20;
             i->speed = 0;
-            i->hspeed = i->vspeed = i->friction = i->gravity = 0;
+            i->hspeed = i->vspeed = 0;
+            i->set_friction(0);
+            i->set_gravity(0);
         }
         // The second instance sleeps with its speed.
         asleep->set_hspeed(2);
@@ -288,7 +290,7 @@ TEST_P(PathsHeardByThePhysicsWorld, AreAnyIndexOfZeroOrMore) {
     frame_step_hooks().physics = HearPath;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.paths[0] << " " << c.paths[1] << " " << c.paths[2]);
-        for (size_t n = 0; n < 3; ++n) instances[n]->path_index = c.paths[n];
+        for (size_t n = 0; n < 3; ++n) instances[n]->set_path_index(c.paths[n]);
         g_heardPath = !c.any;
         DoAStep();
         EXPECT_EQ(g_heardPath, c.any);

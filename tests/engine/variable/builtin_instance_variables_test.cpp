@@ -285,7 +285,7 @@ TEST_F(InstanceVariables, EveryCompiledFieldIsTheFieldItsNameBindsTo) {
         using Read = InstanceFloatField::Read;
         EXPECT_TRUE(bound && bound.field == compiled.field && bound.read == compiled.read &&
                     (bound.read != Read::motion || bound.motion == compiled.motion) &&
-                    (bound.read != Read::transform || bound.transform == compiled.transform) &&
+                    (bound.read != Read::owned || bound.owned == compiled.owned) &&
                     bound.store == compiled.store)
             << name;
     }
