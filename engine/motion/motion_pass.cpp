@@ -1,6 +1,5 @@
 #include "engine/motion/motion_pass.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,11 +14,6 @@
 #include "engine/object/spatial_index.h"
 
 namespace {
-
-// Either float is other than +0 or -0 (NaN included): a test of their bits, without the compares.
-bool either_nonzero(float a, float b) {
-    return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
-}
 
 // A still instance keeps its place; a NaN place is written again. A moved one marks its box without
 // asking whether a speed too small to show changed the place: its box comes out the same. True

@@ -64,6 +64,11 @@ private:
 using OwnedFloat = InstanceOwned<float>;
 static_assert(sizeof(OwnedFloat) == sizeof(float) && alignof(OwnedFloat) == alignof(float));
 
+// Either float is other than +0 or -0 (NaN included): a test of their bits, without the compares.
+inline bool either_nonzero(float a, float b) {
+    return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
+}
+
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
 
@@ -213,12 +218,10 @@ private:
 
     void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
     // Any write of friction, gravity or the path may give the instance motion; plain_motion_ told
-    // by the floats' bits, the sign dropped, as the motion pass tests them.
+    // by the floats' bits, as the motion pass tests them.
     void note_motion() {
         g_object.instances.may_move = true;
-        plain_motion_ = ((std::bit_cast<uint32_t>(friction.value_) | std::bit_cast<uint32_t>(gravity.value_))
-                         << 1) == 0 &&
-                        path_index.value_ < 0;
+        plain_motion_ = !either_nonzero(friction.value_, gravity.value_) && path_index.value_ < 0;
     }
     // untransformed_ told by the floats' bits in one test: a NaN or any other value leaves a bit
     // set.
