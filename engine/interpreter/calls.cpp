@@ -1,10 +1,7 @@
 #include "engine/interpreter/calls.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/base/profile_marker.h"
@@ -17,38 +14,18 @@
 #include "engine/script_object/js_intrinsics.h"
 
 namespace {
-// Copies of the arguments in one array, on the stack for the common counts, and undefined values
-// past them up to the number a routine may read: a built-in called with fewer arguments than it
-// takes reads the rest as undefined.
+// A contiguous argument array: on the stack for the common counts.
 class ArgumentCopies {
 public:
-    ArgumentCopies(ScriptValue** arguments, int32_t count, int32_t readable)
-        : size_(std::max({count, readable, 0})) {
-        if (size_ > kSmall) {
-            large_.resize(size_t(size_));
-            data_ = large_.data();
-            for (int32_t i = 0; i < count; ++i) data_[i] = *arguments[i];
-            return;
-        }
-        data_ = reinterpret_cast<ScriptValue*>(small_);
-        int32_t i = 0;
-        for (; i < count; ++i) new (&data_[i]) ScriptValue(*arguments[i]);
-        for (; i < size_; ++i) new (&data_[i]) ScriptValue();
+    explicit ArgumentCopies(int32_t count) : count_(count < 0 ? 0 : count) {
+        if (count_ > kSmall) large_.resize(size_t(count_));
     }
-    ~ArgumentCopies() {
-        if (size_ <= kSmall) std::destroy_n(data_, size_);
-    }
-    ArgumentCopies(const ArgumentCopies&) = delete;
-    ArgumentCopies& operator=(const ArgumentCopies&) = delete;
-    ScriptValue* data() { return data_; }
-
-    // The room on the stack, and what a routine that takes any number of arguments may read.
-    static constexpr int32_t kSmall = 16;
+    ScriptValue* data() { return count_ > kSmall ? large_.data() : small_; }
 
 private:
-    int32_t size_;
-    ScriptValue* data_;
-    alignas(ScriptValue) unsigned char small_[kSmall * sizeof(ScriptValue)];
+    static constexpr int32_t kSmall = 16;
+    int32_t count_;
+    ScriptValue small_[kSmall];
     std::vector<ScriptValue> large_;
 };
 }  // namespace
@@ -67,11 +44,10 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
         if (other != nullptr && !other->is_game_instance()) other = nullptr;
     }
     // Real copies, each holding its own reference: a routine that converts or overwrites an
-    // argument releases the copy's reference, never the caller's. A routine of a fixed count
-    // reads that many.
-    ArgumentCopies copies(arguments, argument_count,
-                          entry->argument_count >= 0 ? entry->argument_count : ArgumentCopies::kSmall);
+    // argument releases the copy's reference, never the caller's.
+    ArgumentCopies copies(argument_count);
     ScriptValue* args = copies.data();
+    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
     struct CurrentName {
         const char* saved_name;
         ~CurrentName() { g_code.builtin_call.name = saved_name; }
@@ -84,8 +60,9 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
 
 ScriptValue& call_extension_by_id(CInstance*, CInstance*, ScriptValue& result, int32_t argument_count,
                                   int32_t id, ScriptValue** arguments) {
-    ArgumentCopies copies(arguments, argument_count, ArgumentCopies::kSmall);
+    ArgumentCopies copies(argument_count);
     ScriptValue* args = copies.data();
+    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
     value_set_real(&result, 0.0);
     Extension_Call(id - 500000, argument_count, args, &result);
     return result;
