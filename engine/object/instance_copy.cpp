@@ -21,10 +21,8 @@ void CInstance::assign(const CInstance& s, bool add) {
     depth = s.depth;
     precise = s.precise;
     x = s.x, y = s.y, xstart = s.xstart, ystart = s.ystart, xprevious = s.xprevious, yprevious = s.yprevious;
-    direction = s.direction, speed = s.speed;
-    set_friction(s.friction);
-    gravity_direction = s.gravity_direction, hspeed = s.hspeed, vspeed = s.vspeed;
-    set_gravity(s.gravity);
+    direction = s.direction, speed = s.speed, friction = s.friction;
+    gravity_direction = s.gravity_direction, gravity = s.gravity, hspeed = s.hspeed, vspeed = s.vspeed;
     bbox_dirty = false;
     if (s.bbox_dirty) mark_bbox_dirty();
     bbox_left = s.bbox_left, bbox_top = s.bbox_top, bbox_right = s.bbox_right, bbox_bottom = s.bbox_bottom;
@@ -38,8 +36,9 @@ void CInstance::assign(const CInstance& s, bool add) {
     marked = s.marked;
     deactivated = s.deactivated;
     note_life();
-    set_path_index(s.path_index);
-    path_position = s.path_position, path_positionprevious = s.path_positionprevious;
+    path_index = s.path_index, path_position = s.path_position,
+    path_positionprevious = s.path_positionprevious;
+    note_motion();
     path_speed = s.path_speed, path_scale = s.path_scale, path_orientation = s.path_orientation;
     path_endaction = s.path_endaction;
     timeline_index = s.timeline_index, timeline_position_previous = s.timeline_position_previous;
