@@ -192,22 +192,22 @@ void Var::add_to_variable(const ScriptValue& value) {
     }
 }
 
-void Var::add_value_of(Var value) {
+void Var::add_value_of(const Var& value) {
     here();
     *this += value.get();
 }
 
-void Var::subtract_value_of(Var value) {
+void Var::subtract_value_of(const Var& value) {
     here();
     *this -= value.get();
 }
 
-void Var::multiply_by_value_of(Var value) {
+void Var::multiply_by_value_of(const Var& value) {
     here();
     *this *= value.get();
 }
 
-void Var::divide_by_value_of(Var value) {
+void Var::divide_by_value_of(const Var& value) {
     here();
     *this /= value.get();
 }

@@ -374,10 +374,10 @@ private:
     void multiply_variable(const ScriptValue& value);
     void divide_variable(const ScriptValue& value);
     // The operators with any other variable as the operand, through its value.
-    void add_value_of(Var value);
-    void subtract_value_of(Var value);
-    void multiply_by_value_of(Var value);
-    void divide_by_value_of(Var value);
+    void add_value_of(const Var& value);
+    void subtract_value_of(const Var& value);
+    void multiply_by_value_of(const Var& value);
+    void divide_by_value_of(const Var& value);
 
     CInstance* instance_;
     int32_t target_;
