@@ -269,8 +269,13 @@ private:
     // The slot of user variable `user_slot` of self or the global object when it has one; never
     // adds one.
     CODE_IN_PLACE bool held_slot_of(int32_t user_slot, ScriptValue*& out) const {
-        // An instance keeps its variables by its object's layout from the time it is made.
-        if (mode_ == kInstance) return instance_ != nullptr && instance_->find_laid_out_slot(user_slot, out);
+        // An instance keeps its variables by its object's layout from the time it is made, and
+        // every layout covers the slots the code was compiled with.
+        if (mode_ == kInstance) {
+            if (instance_ == nullptr) return false;
+            return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
+                                   : instance_->find_laid_out_slot(user_slot, out);
+        }
         VQObjectBase* owner = mode_ == kGlobal ? g_code.global_object : nullptr;
         return owner != nullptr && owner->find_held_slot(user_slot, out);
     }
