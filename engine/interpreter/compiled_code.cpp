@@ -12,6 +12,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/calls.h"
 #include "engine/interpreter/interpreter_state.h"
+#include "engine/object/slot_layout.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
@@ -31,6 +32,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_interpreter.names.builtin_entries.clear();
     g_interpreter.names.places.clear();
     g_interpreter.names.record_place_count = 0;
+    // The code's user variables are read through every layout without a bound test.
+    slot_layouts_cover(user_count);
     // A name the engine does not know would fail only when the code reaches it: the game does not
     // start with one.
     std::string unknown;
@@ -192,22 +195,22 @@ void Var::add_to_variable(const ScriptValue& value) {
     }
 }
 
-void Var::add_value_of(Var value) {
+void Var::add_value_of(const Var& value) {
     here();
     *this += value.get();
 }
 
-void Var::subtract_value_of(Var value) {
+void Var::subtract_value_of(const Var& value) {
     here();
     *this -= value.get();
 }
 
-void Var::multiply_by_value_of(Var value) {
+void Var::multiply_by_value_of(const Var& value) {
     here();
     *this *= value.get();
 }
 
-void Var::divide_by_value_of(Var value) {
+void Var::divide_by_value_of(const Var& value) {
     here();
     *this /= value.get();
 }

@@ -269,8 +269,13 @@ private:
     // The slot of user variable `user_slot` of self or the global object when it has one; never
     // adds one.
     CODE_IN_PLACE bool held_slot_of(int32_t user_slot, ScriptValue*& out) const {
-        // An instance keeps its variables by its object's layout from the time it is made.
-        if (mode_ == kInstance) return instance_ != nullptr && instance_->find_laid_out_slot(user_slot, out);
+        // An instance keeps its variables by its object's layout from the time it is made, and
+        // every layout covers the slots the code was compiled with.
+        if (mode_ == kInstance) {
+            if (instance_ == nullptr) return false;
+            return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
+                                   : instance_->find_laid_out_slot(user_slot, out);
+        }
         VQObjectBase* owner = mode_ == kGlobal ? g_code.global_object : nullptr;
         return owner != nullptr && owner->find_held_slot(user_slot, out);
     }
@@ -374,10 +379,10 @@ private:
     void multiply_variable(const ScriptValue& value);
     void divide_variable(const ScriptValue& value);
     // The operators with any other variable as the operand, through its value.
-    void add_value_of(Var value);
-    void subtract_value_of(Var value);
-    void multiply_by_value_of(Var value);
-    void divide_by_value_of(Var value);
+    void add_value_of(const Var& value);
+    void subtract_value_of(const Var& value);
+    void multiply_by_value_of(const Var& value);
+    void divide_by_value_of(const Var& value);
 
     CInstance* instance_;
     int32_t target_;

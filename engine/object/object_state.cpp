@@ -13,5 +13,7 @@ void object_state_reset() {
     delete g_object.table.objects;
     delete g_object.store.ids;
     delete g_object.store.handle_slots;
+    const int32_t covered = g_object.covered_layout_ids;
     g_object = ObjectState{};
+    g_object.covered_layout_ids = covered;
 }

@@ -103,6 +103,9 @@ struct ObjectState {
     ScriptObjectSlots script_objects;
     // Per object (index + 1; 0 for no object) the layout of its instances' variables.
     std::vector<std::unique_ptr<SlotLayout>> slot_layouts;
+    // Every layout covers the ids below this (slot_layouts_cover); kept through a reset, as the
+    // compiled code's ids are.
+    int32_t covered_layout_ids = 0;
 };
 extern ObjectState g_object;
 

@@ -51,6 +51,10 @@ public:
     }
     // The same for an object known to keep its variables by a layout, as every game instance does.
     bool find_laid_out_slot(int slot, ScriptValue*& out) { return find_slot_at(layout->local_of(slot), out); }
+    // The same for an id every layout covers (slot_layouts_cover).
+    bool find_covered_slot(int slot, ScriptValue*& out) {
+        return find_slot_at(layout->local_of_covered(slot), out);
+    }
     // The value a read of slot n sees. An object with a layout adds no slot: one it lacks reads as
     // unset. A plain object adds it, as a write would. Null for a negative n.
     const ScriptValue* read_slot(int slot) {

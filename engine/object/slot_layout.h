@@ -18,8 +18,13 @@ public:
 
     // The local index of the id; kAbsent when none was given.
     uint32_t local_of(int32_t id) const { return uint32_t(id) < id_limit_ ? by_id_[uint32_t(id)] : kAbsent; }
+    // The same for an id below the count every layout covers (the compiled code's user
+    // variables, slot_layouts_cover): no bound test.
+    uint32_t local_of_covered(int32_t id) const { return by_id_[uint32_t(id)]; }
     // The local index of the id (0 or more), giving it the next one when it has none.
     uint32_t add(int32_t id);
+    // Every id below the count has an entry from now on (kAbsent until given a local index).
+    void cover(int32_t count);
     // How many local indices are given.
     int32_t size() const { return size_; }
     // Every id with a local index is below this.
@@ -36,3 +41,6 @@ private:
 // The layout that instances of the object are made with; one more serves instances of no object.
 // Layouts live as long as the program.
 SlotLayout* slot_layout_of_object(int32_t object_index);
+// Every layout, made or to be made, covers the ids below the count from now on (the count only
+// grows, and stays through a reset of the object state).
+void slot_layouts_cover(int32_t count);

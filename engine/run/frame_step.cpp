@@ -70,34 +70,32 @@ void refresh_bbox(CInstance* i) {
 // (a handler may change the sprite). A skeleton's count comes from its instance state, so none is
 // kept for a skeleton sprite.
 struct FrameCount {
-    static constexpr int32_t kNone = INT32_MIN;
+    // Wider than a sprite index: no instance's sprite is kNone.
+    static constexpr int64_t kNone = INT64_MIN;
     // The count, and as the float the index is wrapped by.
     struct Frames {
         int32_t whole;
         float as_float;
     };
-    int32_t sprite = kNone;
+    int64_t sprite = kNone;
     Frames count{0, 0.0f};
 
     Frames of(const CInstance* instance) {
-        if (instance->sprite_index == sprite) [[likely]]
-            return count;
-        const CSprite* s = Sprite_Get(instance->sprite_index);
-        if (s != nullptr && s->kind == kSpriteKindSkeleton) {
-            forget();
-            const int32_t n = instance->get_image_number();
-            return {n, float(n)};
-        }
-        sprite = instance->sprite_index;
-        const int32_t n = s == nullptr ? 0 : s->frame_count;
-        count = {n, float(n)};
+        if (instance->sprite_index != sprite) [[unlikely]]
+            look_up(instance);
         return count;
     }
-    // Nothing kept: the next instance's sprite is looked up (kNone itself names no sprite, and
-    // counts none).
-    void forget() {
-        sprite = kNone;
-        count = {0, 0.0f};
+    // Nothing kept: the next instance's sprite is looked up.
+    void forget() { sprite = kNone; }
+
+private:
+    // The count of the instance's sprite, kept for the next instances unless it is a skeleton's.
+    void look_up(const CInstance* instance) {
+        const CSprite* s = Sprite_Get(instance->sprite_index);
+        const bool skeleton = s != nullptr && s->kind == kSpriteKindSkeleton;
+        const int32_t n = skeleton ? instance->get_image_number() : s == nullptr ? 0 : s->frame_count;
+        sprite = skeleton ? kNone : instance->sprite_index;
+        count = {n, float(n)};
     }
 };
 

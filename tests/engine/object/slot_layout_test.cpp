@@ -1,6 +1,7 @@
 // A slot layout's local indices: given in the order ids are first added, kept while the id table
 // grows, and absent for every id never added.
 #include "engine/object/slot_layout.h"
+#include "engine/object/object_state.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,33 @@ TEST(SlotLayoutTest, LocalIndicesStayWhileTheIdTableGrows) {
     EXPECT_EQ(layout.id_limit(), 5001);
     for (int32_t id : {-1, 1, 39, 4999, 5001, INT32_MAX})
         EXPECT_EQ(layout.local_of(id), SlotLayout::kAbsent) << id;
+}
+
+// Compiled code reads the ids below the covered count without a bound test: every layout, made
+// before the count was raised, after it, or after a reset of the object state, has their entries.
+TEST(SlotLayoutTest, EveryLayoutCoversTheCompiledIdsWhenEverItIsMade) {
+    object_state_reset();
+    SlotLayout* before = slot_layout_of_object(3);
+    EXPECT_EQ(before->add(1), 0u);
+    slot_layouts_cover(6);
+    slot_layouts_cover(2);  // the count only grows
+    const auto covers_six = [](const SlotLayout* layout) {
+        EXPECT_GE(layout->id_limit(), 6);
+        for (int32_t id = 0; id < 6; ++id)
+            EXPECT_EQ(layout->local_of_covered(id), layout->local_of(id)) << id;
+    };
+    covers_six(before);
+    covers_six(slot_layout_of_object(4));
+    EXPECT_EQ(before->local_of_covered(1), 0u);
+    EXPECT_EQ(before->local_of_covered(5), SlotLayout::kAbsent);
+    object_state_reset();
+    SlotLayout* after_reset = slot_layout_of_object(4);
+    covers_six(after_reset);
+    // A covered id is given its local index in the order of adding, as any other.
+    EXPECT_EQ(after_reset->add(5), 0u);
+    EXPECT_EQ(after_reset->add(9), 1u);
+    EXPECT_EQ(after_reset->local_of_covered(5), 0u);
+    object_state_reset();
 }
 
 }  // namespace
