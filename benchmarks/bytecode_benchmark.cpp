@@ -109,7 +109,7 @@ void BM_CompiledInstanceLoop(benchmark::State& state) {
     double result = 0;
     for (auto _ : state) {
         code::Frame frame("pvl_loop", &instance, &instance, __LINE__);
-        const code::Inst self(&frame.self);
+        const code::Inst self(frame.self);
         self[sum] = 0.0;
         self[i] = 0.0;
         while (self[i] < kCount) {

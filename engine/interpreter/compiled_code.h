@@ -394,22 +394,24 @@ private:
     std::source_location where_;
 };
 
-// self and other of the running routine (they follow with-blocks).
+// self or other of the running routine: the instance itself, so that code holds it where it
+// likes (a with-block's body has a self and an other of its own, see WITH).
 class Inst {
 public:
-    explicit Inst(CInstance** slot) : slot_(slot) {}
+    explicit Inst(CInstance* instance) : instance_(instance) {}
     Var operator[](const VarAt& at) const {
-        return Var(Var::kInstance, *slot_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where, at.user_slot);
+        return Var(Var::kInstance, instance_, 0, at.record, ARRAY_INDEX_NONE, at.field, at.where,
+                   at.user_slot);
     }
-    CInstance* get() const { return *slot_; }
+    CInstance* get() const { return instance_; }
     // A template, so that self[record] finds no built-in subscript of the pointer to compete with
     // the variable access above.
     template <class T>
     requires std::is_convertible_v<CInstance*, T>
-    operator T() const { return *slot_; }
+    operator T() const { return instance_; }
 
 private:
-    CInstance** slot_;
+    CInstance* instance_;
 };
 
 struct Global {
@@ -515,6 +517,9 @@ public:
     WithBlock(const WithBlock&) = delete;
     WithBlock& operator=(const WithBlock&) = delete;
     bool next();
+    // The instance the body runs for, and the self it ran for before the block.
+    CInstance* self() const { return frame_->self; }
+    CInstance* other() const { return frame_->other; }
 
 private:
     Frame* frame_;
@@ -583,7 +588,11 @@ CODE_CMP_OP(==, reals_equal)
 CODE_CMP_OP(!=, reals_not_equal)
 #undef CODE_CMP_OP
 
-#define WITH(target) for (code::WithBlock with_block_(target); with_block_.next();)
+// A with-block: its body runs for each instance of the target, with that instance as its self
+// and the self before the block as its other.
+#define WITH(target)                                               \
+    for (code::WithBlock with_block_(target); with_block_.next();) \
+        if ([[maybe_unused]] code::Inst self(with_block_.self()), other(with_block_.other()); true)
 
 #define CODE_BODY_PARAMS \
     [[maybe_unused]] code::Frame &frame_, [[maybe_unused]] code::Inst self, [[maybe_unused]] code::Inst other
@@ -602,7 +611,7 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
         try {
             while ((instance = taking.next(instance)) != nullptr) {
                 frame.start(instance);
-                Body(frame, Inst(&frame.self), Inst(&frame.other));
+                Body(frame, Inst(instance), Inst(instance));
             }
             return;
         } catch (const ScriptAbort&) {
@@ -636,8 +645,8 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS); \
     void pvl_Object_##object##_##event##_##number(CInstance* self_, CInstance* other_) {                   \
         code::Frame frame("pvl_Object_" #object "_" #event "_" #number, self_, other_, __LINE__);          \
-        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(&frame.self),                    \
-                                                        code::Inst(&frame.other));                         \
+        pvl_Object_##object##_##event##_##number##_body(frame, code::Inst(frame.self),                     \
+                                                        code::Inst(frame.other));                          \
     }                                                                                                      \
     void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                                \
         code::run_event<pvl_Object_##object##_##event##_##number##_body>(                                  \
@@ -651,7 +660,7 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
     ScriptValue& pvl_Script_##name(CInstance* self_, CInstance* other_, ScriptValue& result, int count,  \
                                    ScriptValue** arguments) {                                            \
         code::Frame frame("pvl_Script_" #name, self_, other_, __LINE__);                                 \
-        result = pvl_Script_##name##_body(frame, code::Inst(&frame.self), code::Inst(&frame.other),      \
+        result = pvl_Script_##name##_body(frame, code::Inst(frame.self), code::Inst(frame.other),        \
                                           code::Args{count, arguments});                                 \
         return result;                                                                                   \
     }                                                                                                    \

@@ -27,7 +27,7 @@ inline code::Var variable(code::Target who, BuiltinVariableRecord record, const 
 }
 // The game's built-in variables read the same from any instance: the running routine's self.
 inline code::Var game_variable(BuiltinVariableRecord record, const Where& where) {
-    return code::Inst(&code::Frame::current()->self)[code::VarAt(record, where)];
+    return code::Inst(code::Frame::current()->self)[code::VarAt(record, where)];
 }
 }  // namespace game::detail
 

@@ -32,7 +32,7 @@ inline bool is_number(const ScriptValue& value) {
 // A variable of the running routine's self, for helpers called from scripts and events (the
 // engine's global built-ins, such as working_directory, read the same from any instance).
 inline Var self_var(int32_t record) {
-    return Inst(&Frame::current()->self)[record];
+    return Inst(Frame::current()->self)[record];
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace items {
 
 // Every enemy bullet becomes a level-1 medal where it was (self is each bullet in turn).
-inline void bullets_to_medals(Inst self) {
+inline void bullets_to_medals() {
     WITH(obj_bullettarget) {
         instance_create(x(self), y(self), obj_medal);
         instance_destroy();

@@ -37,7 +37,7 @@ std::function<void(code::Inst)>& Body() {
 }
 void RunBody(CInstance* self_, CInstance* other_) {
     code::Frame frame("boss_kit_test", self_, other_, __LINE__);
-    Body()(code::Inst(&frame.self));
+    Body()(code::Inst(frame.self));
 }
 // Runs kit code with the form as self, as one of its events would.
 void AsForm(int form, std::function<void(code::Inst)> body) {

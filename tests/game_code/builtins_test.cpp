@@ -27,7 +27,7 @@ int g_first_line = 0;
 // Each statement fails in its own way; the report must carry the statement's line.
 void Failing(CInstance* self_, CInstance* other_) {
     code::Frame frame("builtins_test", self_, other_, g_first_line = __LINE__);
-    code::Inst self(&frame.self);
+    code::Inst self(frame.self);
     point_direction("north", 0, 0, 0);  // first line + 2
     sprite_width(self) = 5;             // first line + 3
     point_distance(0, 0, "far", 0);     // first line + 4

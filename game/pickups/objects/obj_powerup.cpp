@@ -30,7 +30,7 @@ GAME_EVENT(obj_powerup, Collision, 104) {
         global[var::poweruplevel] += 1;
         script(pvl_Script_scr_playsnd, snd_poweruppickup, 1);
     } else {
-        items::bullets_to_medals(self);
+        items::bullets_to_medals();
         global[var::myscore] += 1000;
         items::popup(self, "BONUS#+1000");
     }

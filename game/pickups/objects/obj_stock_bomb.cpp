@@ -33,7 +33,7 @@ GAME_EVENT(obj_stock_bomb, Destroy, 0) {
 GAME_EVENT(obj_stock_bomb, Collision, 104) {
     if (global[var::bombs] == global[var::max_bombs]) {
         global[var::myscore] += 50000;
-        items::bullets_to_medals(self);
+        items::bullets_to_medals();
         items::popup(self, "BONUS#+50000");
     }
     if (global[var::bombs] < global[var::max_bombs]) global[var::bombs] += 1;

@@ -7,12 +7,12 @@
 using namespace code;
 
 // A room's creation code: pvl_Room_<room>_Create(self, other).
-#define ROOM_CREATION(room)                                                                      \
-    static void pvl_Room_##room##_Create_body(CODE_BODY_PARAMS);                                 \
-    void pvl_Room_##room##_Create(CInstance* self_, CInstance* other_) {                         \
-        code::Frame frame("pvl_Room_" #room "_Create", self_, other_, __LINE__);                 \
-        pvl_Room_##room##_Create_body(frame, code::Inst(&frame.self), code::Inst(&frame.other)); \
-    }                                                                                            \
+#define ROOM_CREATION(room)                                                                    \
+    static void pvl_Room_##room##_Create_body(CODE_BODY_PARAMS);                               \
+    void pvl_Room_##room##_Create(CInstance* self_, CInstance* other_) {                       \
+        code::Frame frame("pvl_Room_" #room "_Create", self_, other_, __LINE__);               \
+        pvl_Room_##room##_Create_body(frame, code::Inst(frame.self), code::Inst(frame.other)); \
+    }                                                                                          \
     static void pvl_Room_##room##_Create_body(CODE_BODY_PARAMS)
 
 ROOM_CREATION(rm_init) {

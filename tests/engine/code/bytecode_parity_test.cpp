@@ -88,7 +88,7 @@ TEST_F(BytecodeParity, CompiledAndBytecodeAgree) {
          )",
          "8",
          [](Frame& f) {
-             Inst self(&f.self);
+             Inst self(f.self);
              self[hits] = 0;
              while (self[hits].get() < ScriptValue(7)) self[hits] += 2;
              return self[hits].get();
@@ -103,7 +103,7 @@ TEST_F(BytecodeParity, CompiledAndBytecodeAgree) {
         {"indexing a plain value", "push.d 3\npop.v.d self.hits\npush.i 2\npush.v self.hits[]",
          "error: trying to index a variable which is not an array",
          [](Frame& f) {
-             Inst self(&f.self);
+             Inst self(f.self);
              self[hits] = 3;
              return self[hits][2].get();
          }},

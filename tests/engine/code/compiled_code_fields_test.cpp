@@ -99,7 +99,7 @@ void by_table(CInstance* i, int32_t record, Op op, double operand) {
 
 void by_code(CInstance* i, int32_t record, Op op, double operand) {
     Frame frame("fields", i, i, __LINE__);
-    Inst self(&frame.self);
+    Inst self(frame.self);
     const ScriptValue r(operand);
     switch (op) {
         case Op::kSet:
@@ -140,7 +140,7 @@ TEST_F(CompiledCodeFields, EveryOperatorLeavesTheInstanceAsTheTableDoes) {
 TEST_F(CompiledCodeFields, ReadsGiveTheFieldAsTheTableDoes) {
     CInstance* i = moving();
     Frame frame("fields", i, i, __LINE__);
-    Inst self(&frame.self);
+    Inst self(frame.self);
     for (int32_t record = 0; record < int32_t(std::size(kFields)); ++record) {
         ScriptValue expected;
         ASSERT_TRUE(variable_get(i, variable_id(record), ARRAY_INDEX_NONE, &expected));

@@ -357,8 +357,7 @@ TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
 // and written, a with-block runs nothing and the call-stack chain stays as it was.
 TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     CInstance* enemy = make(obj_enemy);
-    CInstance* slot = enemy;
-    const Inst me(&slot);
+    const Inst me(enemy);
     CompiledCallRecord* const chain = g_code.compiled_call_stack;
     ASSERT_EQ(Frame::current(), nullptr);
     me[var::timer] = 2;
@@ -449,7 +448,7 @@ TEST_F(CompiledCodeTest, ABuiltinReadsTheArgumentsItWasNotGivenAsUndefined) {
 TEST_F(CompiledCodeTest, ABuiltinConvertingAnArrayArgumentLeavesTheVariablesArray) {
     CInstance* enemy = make(obj_enemy);
     Frame frame("test", enemy, enemy, __LINE__);
-    const Inst me(&frame.self);
+    const Inst me(frame.self);
     me[var::aim][2] = 5;
     const SharedArray* array = enemy->get_slot(var::aim)->array;
     ASSERT_NE(array, nullptr);

@@ -119,7 +119,7 @@ TEST_F(CompiledCodeValues, EveryKindComparesWithANumberByTheValueRules) {
     };
     CInstance* probe = make(0);
     Frame frame("values", probe, probe, __LINE__);
-    const Inst self(&frame.self);
+    const Inst self(frame.self);
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.what);
         set_epsilon(c.epsilon);
@@ -154,7 +154,7 @@ TEST_F(CompiledCodeValues, ARealComparesWithEveryKindOnTheRight) {
     };
     CInstance* probe = make(0);
     Frame frame("values", probe, probe, __LINE__);
-    const Inst self(&frame.self);
+    const Inst self(frame.self);
     self[kA] = 1.0;
     self[kX] = 1.0;
     for (const auto& c : cases) {
@@ -171,7 +171,7 @@ TEST_F(CompiledCodeValues, ARealComparesWithEveryKindOnTheRight) {
 TEST_F(CompiledCodeValues, FloatFieldsCompareAsTheirWidenedFloat) {
     CInstance* probe = make(0);
     Frame frame("values", probe, probe, __LINE__);
-    const Inst self(&frame.self);
+    const Inst self(frame.self);
     self[kX] = 0.1;
     expect_answers(answers_of(self[kX], 0.1), 1, "the field against the double it was set to");
     expect_answers(answers_of(self[kX], double(0.1f)), 0, "the field against its float");
@@ -188,7 +188,7 @@ TEST_F(CompiledCodeValues, ReadsGiveTheHeldValueAndLeaveNothingBehind) {
     CInstance* probe = make(0);
     CInstance* fresh = make(0);
     Frame frame("values", probe, probe, __LINE__);
-    const Inst self(&frame.self);
+    Inst self(frame.self);
     self[kA] = "text";
     self[kB][3] = 4.5;
     self[kC] = of_kind(VALUE_BOOL, 1);
@@ -226,6 +226,8 @@ TEST_F(CompiledCodeValues, ReadsGiveTheHeldValueAndLeaveNothingBehind) {
     EXPECT_EQ(m.real, 2.5);
 
     frame.self = fresh;
+
+    self = Inst(fresh);
     const ScriptValue unset = self[kA];
     EXPECT_EQ(unset.kind_of(), uint32_t(VALUE_UNSET));
     EXPECT_FALSE(self[kA] == 0.0);
@@ -278,25 +280,30 @@ TEST_F(CompiledCodeValues, AVariableOperandActsAsItsValue) {
     CInstance* by_variable = make(0);
     CInstance* by_value = make(0);
     Frame frame("values", by_variable, by_variable, __LINE__);
-    const Inst self(&frame.self);
+    Inst self(frame.self);
     for (const auto& c : cases)
         for (Op op : ops) {
             SCOPED_TRACE(std::string(c.what) + ", operator " + std::to_string(int(op)));
             for (CInstance* i : {by_variable, by_value}) {
                 frame.self = i;
+                self = Inst(i);
                 self[kA] = 0;
                 self[kB] = 0;
                 self[c.target] = c.start;
                 self[c.operand] = c.held;
             }
             frame.self = by_variable;
+            self = Inst(by_variable);
             apply(self[c.target], op, self[c.operand]);
             frame.self = by_value;
+            self = Inst(by_value);
             apply(self[c.target], op, ScriptValue(self[c.operand]));
             for (int32_t record : {kA, kB, kX, kHspeed}) {
                 frame.self = by_variable;
+                self = Inst(by_variable);
                 const ScriptValue got = self[record];
                 frame.self = by_value;
+                self = Inst(by_value);
                 const ScriptValue want = self[record];
                 EXPECT_EQ(got.kind_of(), want.kind_of()) << "record " << record;
                 EXPECT_EQ(value_compare(&got, &want, 0), 0) << "record " << record;
@@ -308,7 +315,7 @@ TEST_F(CompiledCodeValues, AVariableOperandActsAsItsValue) {
 TEST_F(CompiledCodeValues, CompoundAssignmentsKeepTheVariablesPrecision) {
     CInstance* probe = make(0);
     Frame frame("values", probe, probe, __LINE__);
-    const Inst self(&frame.self);
+    const Inst self(frame.self);
     self[kA] = 0.1;
     self[kB] = 0.2;
     self[kX] = 0.0;
@@ -355,7 +362,7 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
         {"a real where there is none", false, ScriptValue(), ScriptValue(6.0)},
     };
     Frame frame("values", nullptr, nullptr, __LINE__);
-    const Inst self(&frame.self);
+    Inst self(frame.self);
     const int32_t slot_a = records_[kA].id, slot_b = records_[kB].id;
     for (const auto& c : cases)
         for (const bool on_global : {false, true}) {
@@ -387,6 +394,7 @@ TEST_F(CompiledCodeValues, WritesOfARealLeaveTheVariableAsTheEnginesWriteDoes) {
                     variable_set(engine, id, ARRAY_INDEX_NONE, &start);
                 }
                 frame.self = compiled;
+                self = Inst(compiled);
                 self[kA] = c.written;
                 variable_set(engine, id, ARRAY_INDEX_NONE, &written);
                 got = words_of(compiled->held_slot(slot_a));

@@ -251,8 +251,7 @@ TEST_F(InstanceVariables, CompiledCodeGoesThroughTheRoutines) {
     NameRecord variables[] = {{"x", 0}, {"id", 0}, {"room_speed", 0}, {"alarm", 0}, {nullptr, 0}};
     NameRecord functions[] = {{nullptr, 0}};
     code::bind_names(variables, 0, functions);
-    CInstance* current = self_;
-    const code::Inst self(&current);
+    const code::Inst self(self_);
     enum { x, id, room_speed, alarm };
     self[x] = 0.1;
     EXPECT_EQ(self[x].real(), 0.10000000149011612);
@@ -305,33 +304,28 @@ TEST_F(InstanceVariables, CompiledFieldRecordsActLikeTheBoundOnes) {
         {0, "x"}, {1, "hspeed"}, {2, "direction"}, {3, "image_angle"}};
     static_assert(instance_float_field(kNamed[1].field).motion == &CInstance::hspeed);
     CInstance* other = make(0);
-    CInstance* current = nullptr;
-    const code::Inst self(&current);
+    const code::Inst at_self(self_), at_other(other);
     const auto state = [](const CInstance* i) {
         return std::vector<double>{
             i->x, i->hspeed, i->vspeed, i->speed, i->direction, i->image_angle, double(i->bbox_dirty)};
     };
     for (const BuiltinVariableRecord& named : kNamed) {
         self_->bbox_dirty = other->bbox_dirty = false;
-        current = self_;
-        self[named] = 3.7;
-        self[named] += 1;
-        self[named] *= self[named];
-        current = other;
-        self[named.record] = 3.7;
-        self[named.record] += 1;
-        self[named.record] *= self[named.record];
+        at_self[named] = 3.7;
+        at_self[named] += 1;
+        at_self[named] *= at_self[named];
+        at_other[named.record] = 3.7;
+        at_other[named.record] += 1;
+        at_other[named.record] *= at_other[named.record];
         EXPECT_EQ(state(self_), state(other)) << named.record;
-        EXPECT_EQ(self[named].real(), self[named.record].real());
+        EXPECT_EQ(at_other[named].real(), at_other[named.record].real());
     }
     EXPECT_TRUE(errors().empty());
-    current = self_;
-    self[kNamed[0]] = "text";
-    self[kNamed[1]][0] = 2;
+    at_self[kNamed[0]] = "text";
+    at_self[kNamed[1]][0] = 2;
     const std::vector<std::string> typed = errors();
-    current = other;
-    self[kNamed[0].record] = "text";
-    self[kNamed[1].record][0] = 2;
+    at_other[kNamed[0].record] = "text";
+    at_other[kNamed[1].record][0] = 2;
     EXPECT_EQ(state(self_), state(other));
     ASSERT_EQ(errors().size(), typed.size() * 2);
     EXPECT_TRUE(std::equal(typed.begin(), typed.end(), errors().begin() + ptrdiff_t(typed.size())));
@@ -344,8 +338,7 @@ TEST_F(InstanceVariables, CompiledCodeReportsEachRefusedWrite) {
                               {"fps", 0},       {"sprite_width", 0}, {nullptr, 0}};
     NameRecord functions[] = {{nullptr, 0}};
     code::bind_names(variables, 0, functions);
-    CInstance* current = self_;
-    const code::Inst self(&current);
+    const code::Inst self(self_);
     self[0] = 1;
     self[1] = 1;
     self[2] = 1;
