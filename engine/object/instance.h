@@ -187,7 +187,6 @@ public:
     bool is_live() const { return due_from_ != UINT64_MAX; }
     // Live and made before the pass: it takes the pass's events.
     bool due_in(uint64_t pass) const { return due_from_ <= pass; }
-    // The image at scale 1 in both directions, unturned.
     // The box comes from the mask's numbers alone: the image at scale 1 in both directions,
     // unturned, and no skeleton state.
     bool plain_box() const { return plain_box_; }
@@ -249,6 +248,7 @@ private:
                       (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
                      skeleton == nullptr;
     }
+    // The skeleton state replaced (null: none), and plain_box_ told again.
     void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;
 
     // Links of the room list the instance is on, reached through InstanceList only.
