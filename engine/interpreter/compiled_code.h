@@ -192,7 +192,7 @@ public:
         return Var(mode_, instance_, target_, record_, element, field_, where_, user_slot_);
     }
 
-    Var& operator=(const ScriptValue& value) {
+    CODE_IN_PLACE Var& operator=(const ScriptValue& value) {
         set(value);
         return *this;
     }

@@ -50,10 +50,12 @@ void dispatch_keyboard_events() {
     bool anyHeld = false;
     bool anyPressed = false;
     bool anyReleased = false;
+    // The latched state, read in place for every key (a handler may clear keys as the walk goes).
+    const InputState& keys = g_io.input.state;
     for (int key = 8; key < kInputKeyCount; ++key) {
-        const bool pressed = IO_KeyPressed(key);
-        const bool released = IO_KeyReleased(key);
-        if (IO_KeyDown(key) || pressed) {
+        const bool pressed = keys.key_pressed[key] != 0;
+        const bool released = keys.key_released[key] != 0;
+        if (keys.key_down[key] != 0 || pressed) {
             anyHeld = true;
             RaiseAll(kKeyboardEvent, key);
         }

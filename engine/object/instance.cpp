@@ -103,7 +103,7 @@ void CInstance::apply_object_change() {
 
 void CInstance::set_sprite_index(int32_t index) {
     sprite_index = index;
-    if (Sprite_Get(index) != nullptr) skeleton.reset();
+    if (Sprite_Get(index) != nullptr) set_skeleton(nullptr);
     const int32_t frames = get_image_number();
     if (int32_t(image_index) >= frames) image_index = 0;
     mark_bbox_dirty();
@@ -119,11 +119,16 @@ int32_t CInstance::get_image_number() const {
     return sprite->frame_count;
 }
 
+void CInstance::set_skeleton(std::unique_ptr<CSkeletonInstance> state) const {
+    skeleton.state_ = std::move(state);
+    note_transform();
+}
+
 CSkeletonInstance* CInstance::get_skeleton() const {
     if (skeleton == nullptr) {
         const CSprite* sprite = Sprite_Get(sprite_index);
         if (sprite != nullptr && sprite->kind == kSpriteKindSkeleton && sprite->skeleton != nullptr)
-            skeleton = std::make_unique<CSkeletonInstance>(*sprite->skeleton);
+            set_skeleton(std::make_unique<CSkeletonInstance>(*sprite->skeleton));
     }
     return skeleton.get();
 }

@@ -69,6 +69,20 @@ inline bool either_nonzero(float a, float b) {
     return ((std::bit_cast<uint32_t>(a) | std::bit_cast<uint32_t>(b)) << 1) != 0;
 }
 
+// An instance's skeleton state, read as a pointer and set by the instance only, which keeps
+// whether its box comes from its mask alone.
+class InstanceSkeleton {
+public:
+    CSkeletonInstance* get() const { return state_.get(); }
+    CSkeletonInstance* operator->() const { return state_.get(); }
+    CSkeletonInstance& operator*() const { return *state_; }
+    bool operator==(std::nullptr_t) const { return state_ == nullptr; }
+
+private:
+    friend class CInstance;
+    std::unique_ptr<CSkeletonInstance> state_;
+};
+
 constexpr int kInstanceAlarms = 12;
 inline constexpr std::align_val_t kCacheLine{64};
 
@@ -173,8 +187,9 @@ public:
     bool is_live() const { return due_from_ != UINT64_MAX; }
     // Live and made before the pass: it takes the pass's events.
     bool due_in(uint64_t pass) const { return due_from_ <= pass; }
-    // The image at scale 1 in both directions, unturned.
-    bool untransformed() const { return untransformed_; }
+    // The box comes from the mask's numbers alone: the image at scale 1 in both directions,
+    // unturned, and no skeleton state.
+    bool plain_box() const { return plain_box_; }
     // Moved by its speeds alone: no friction, no gravity (either of them +0 or -0), on no path.
     bool plain_motion() const { return plain_motion_; }
 
@@ -189,7 +204,7 @@ private:
     uint64_t due_from_ = 0;
 
 public:
-    mutable std::unique_ptr<CSkeletonInstance> skeleton;
+    mutable InstanceSkeleton skeleton;
     float x = 0, y = 0;
     int32_t sprite_index = -1;
     int32_t object_index = 0;
@@ -211,8 +226,9 @@ public:
     OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
 private:
-    // Angle 0 (either sign) and both scales exactly 1: kept by every write of the three.
-    bool untransformed_ = true;
+    // Angle 0 (either sign), both scales exactly 1 and no skeleton state: kept by every write of
+    // the four (the state is made on first use, by a reader).
+    mutable bool plain_box_ = true;
     // No friction, no gravity and no path: kept by every write of the three.
     bool plain_motion_ = true;
 
@@ -223,14 +239,17 @@ private:
         g_object.instances.may_move = true;
         plain_motion_ = !either_nonzero(friction.value_, gravity.value_) && path_index.value_ < 0;
     }
-    // untransformed_ told by the floats' bits in one test: a NaN or any other value leaves a bit
-    // set.
-    void note_transform() {
+    // plain_box_ told by the floats' bits in one test (a NaN or any other value leaves a bit set)
+    // and the skeleton state.
+    void note_transform() const {
         constexpr uint32_t kOne = 0x3F800000u;
-        untransformed_ = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
-                          (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
-                          (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0;
+        plain_box_ = ((std::bit_cast<uint32_t>(image_angle.value_) << 1) |
+                      (std::bit_cast<uint32_t>(image_xscale.value_) ^ kOne) |
+                      (std::bit_cast<uint32_t>(image_yscale.value_) ^ kOne)) == 0 &&
+                     skeleton == nullptr;
     }
+    // The skeleton state replaced (null: none), and plain_box_ told again.
+    void set_skeleton(std::unique_ptr<CSkeletonInstance> state) const;
 
     // Links of the room list the instance is on, reached through InstanceList only.
     friend class InstanceList;

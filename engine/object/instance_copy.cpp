@@ -11,7 +11,7 @@ void CInstance::assign(const CInstance& s, bool add) {
     carried_over = false;
     id = s.id;
     sprite_index = s.sprite_index;
-    if (s.skeleton != nullptr) skeleton = CSkeletonInstance::copy_pose(*s.skeleton);
+    if (s.skeleton != nullptr) set_skeleton(CSkeletonInstance::copy_pose(*s.skeleton));
     image_index = s.image_index;
     image_speed = s.image_speed;
     restore_image_transform(s.image_xscale, s.image_yscale, s.image_angle);

@@ -79,7 +79,7 @@ private:
     }
     // An unturned mask at scale 1 whose position lies outside the window.
     bool misses_window(const CInstance* i) const {
-        if (!i->untransformed() || i->skeleton != nullptr) return false;
+        if (!i->plain_box()) return false;
         // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
         // are whole numbers and a half that a float holds exactly, so the floats compare as their
         // doubles would.

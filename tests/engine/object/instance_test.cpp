@@ -10,7 +10,9 @@
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
+#include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
+#include "tests/engine/skeleton/skeleton_test_support.h"
 
 namespace {
 
@@ -105,15 +107,23 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     EXPECT_FLOAT_EQ(i.path_positionprevious, 0);
 }
 
-// The collision pass trusts untransformed() to tell an image at scale 1, unturned, from any other:
-// every write of a scale or the angle keeps it, through a setter, a restore or a copy.
-TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
+// The collision pass trusts plain_box() to tell a box made from the mask's numbers alone (an
+// image at scale 1, unturned, without a skeleton state) from any other: every write of a scale,
+// the angle or the skeleton state keeps it, through a setter, a restore, a first use or a copy.
+TEST_F(InstanceTest, PlainBoxFollowsEveryWriteOfTheScalesTheAngleAndTheSkeleton) {
     CInstance i(0, 0, 100000, -1, false);
-    EXPECT_TRUE(i.untransformed());
+    EXPECT_TRUE(i.plain_box());
+    auto hero = std::make_unique<CSprite>();
+    hero->skeleton = HeroForSprite();
+    hero->kind = kSpriteKindSkeleton;
+    hero->frame_count = kSkeletonFrameCount;
+    static int32_t skeleton_sprite, plain_sprite;
+    skeleton_sprite = Sprite_Append(std::move(hero));
+    plain_sprite = Sprite_Append(std::make_unique<CSprite>());
     struct Case {
         const char* what;
         void (*write)(CInstance&);
-        bool untransformed;
+        bool plain;
     };
     const Case cases[] = {
         {"x scale 2", [](CInstance& c) { c.set_image_xscale(2); }, false},
@@ -125,20 +135,30 @@ TEST_F(InstanceTest, UntransformedFollowsEveryWriteOfTheScalesAndTheAngle) {
         {"angle -0", [](CInstance& c) { c.set_image_angle(-0.0f); }, true},
         {"angle 360", [](CInstance& c) { c.set_image_angle(360); }, false},
         {"restored as saved", [](CInstance& c) { c.restore_image_transform(1, 1, 0); }, true},
+        {"a skeleton sprite, whose frame count makes its state",
+         [](CInstance& c) { c.set_sprite_index(skeleton_sprite); }, false},
+        {"a sprite that does not exist keeps the state", [](CInstance& c) { c.set_sprite_index(9999); },
+         false},
+        {"a sprite that exists drops it", [](CInstance& c) { c.set_sprite_index(plain_sprite); }, true},
         {"restored scaled", [](CInstance& c) { c.restore_image_transform(1, 0.5f, 0); }, false},
     };
     for (const Case& c : cases) {
         c.write(i);
-        EXPECT_EQ(i.untransformed(), c.untransformed) << c.what;
+        EXPECT_EQ(i.plain_box(), c.plain) << c.what;
     }
-    // A copy takes the source's transform and its answer.
+    // A copy takes the source's transform and skeleton state, and its answer.
     CInstance copy(0, 0, 100001, -1, false);
     copy.assign(i, false);
     EXPECT_FLOAT_EQ(copy.image_yscale, 0.5f);
-    EXPECT_FALSE(copy.untransformed());
+    EXPECT_FALSE(copy.plain_box());
     i.restore_image_transform(1, 1, -0.0f);
     copy.assign(i, false);
-    EXPECT_TRUE(copy.untransformed());
+    EXPECT_TRUE(copy.plain_box());
+    i.set_sprite_index(skeleton_sprite);
+    i.get_skeleton();
+    copy.assign(i, false);
+    EXPECT_NE(copy.skeleton, nullptr);
+    EXPECT_FALSE(copy.plain_box());
 }
 
 // The motion pass moves an instance by its speeds alone while plain_motion answers true: no
