@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/base/profile_marker.h"
@@ -14,18 +15,37 @@
 #include "engine/script_object/js_intrinsics.h"
 
 namespace {
-// A contiguous argument array: on the stack for the common counts.
+// A contiguous argument array: on the stack for the common counts, where every routine may read
+// sixteen. The sixteen values are made and released one after another without a loop's count.
 class ArgumentCopies {
 public:
     explicit ArgumentCopies(int32_t count) : count_(count < 0 ? 0 : count) {
-        if (count_ > kSmall) large_.resize(size_t(count_));
+        if (count_ > kSmall) {
+            large_.resize(size_t(count_));
+            return;
+        }
+#pragma GCC unroll 16
+        for (int32_t i = 0; i < kSmall; ++i) new (&small()[i]) ScriptValue();
     }
-    ScriptValue* data() { return count_ > kSmall ? large_.data() : small_; }
+    ~ArgumentCopies() {
+        if (count_ > kSmall) return;
+#pragma GCC unroll 16
+        for (int32_t i = 0; i < kSmall; ++i) small()[i].~ScriptValue();
+    }
+    ArgumentCopies(const ArgumentCopies&) = delete;
+    ArgumentCopies& operator=(const ArgumentCopies&) = delete;
+    ScriptValue* data() {
+        return count_ > kSmall ? large_.data() : small();
+    }
 
 private:
     static constexpr int32_t kSmall = 16;
+    ScriptValue* small() {
+        return std::launder(reinterpret_cast<ScriptValue*>(small_));
+    }
+
     int32_t count_;
-    ScriptValue small_[kSmall];
+    alignas(ScriptValue) std::byte small_[kSmall * sizeof(ScriptValue)];
     std::vector<ScriptValue> large_;
 };
 }  // namespace
