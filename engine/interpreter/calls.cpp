@@ -15,17 +15,20 @@
 #include "engine/script_object/js_intrinsics.h"
 
 namespace {
-// A contiguous argument array: on the stack for the common counts, where every routine may read
-// sixteen. The sixteen values are made and released one after another without a loop's count.
+// Copies of the arguments in one array, on the stack for the common counts, where every routine
+// may read sixteen: undefined values past the copies. The sixteen values are made and released one
+// after another without a loop's count.
 class ArgumentCopies {
 public:
-    explicit ArgumentCopies(int32_t count) : count_(count < 0 ? 0 : count) {
+    ArgumentCopies(ScriptValue** arguments, int32_t count) : count_(count < 0 ? 0 : count) {
         if (count_ > kSmall) {
             large_.resize(size_t(count_));
-            return;
-        }
+        } else {
 #pragma GCC unroll 16
-        for (int32_t i = 0; i < kSmall; ++i) new (&small()[i]) ScriptValue();
+            for (int32_t i = 0; i < kSmall; ++i) new (&small()[i]) ScriptValue();
+        }
+        ScriptValue* copies = data();
+        for (int32_t i = 0; i < count_; ++i) copies[i] = *arguments[i];
     }
     ~ArgumentCopies() {
         if (count_ > kSmall) return;
@@ -65,9 +68,8 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
     }
     // Real copies, each holding its own reference: a routine that converts or overwrites an
     // argument releases the copy's reference, never the caller's.
-    ArgumentCopies copies(argument_count);
+    ArgumentCopies copies(arguments, argument_count);
     ScriptValue* args = copies.data();
-    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
     struct CurrentName {
         const char* saved_name;
         ~CurrentName() { g_code.builtin_call.name = saved_name; }
@@ -80,9 +82,8 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
 
 ScriptValue& call_extension_by_id(CInstance*, CInstance*, ScriptValue& result, int32_t argument_count,
                                   int32_t id, ScriptValue** arguments) {
-    ArgumentCopies copies(argument_count);
+    ArgumentCopies copies(arguments, argument_count);
     ScriptValue* args = copies.data();
-    for (int32_t i = 0; i < argument_count; ++i) args[i] = *arguments[i];
     value_set_real(&result, 0.0);
     Extension_Call(id - 500000, argument_count, args, &result);
     return result;
