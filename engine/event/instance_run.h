@@ -4,6 +4,7 @@
 // takes the instances from it one after another under one frame of its own; an instance that needs
 // more than the compiled routine ends the run entry, and the pass performs that one in full.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,7 @@ public:
               pass_(run.pass_),
               at_(run.at_),
               instances_(list_.data()),
-              size_(list_.size()),
+              size_(untested_end(list_, at_)),
               stamp_(g_object.instances.run_stamp) {}
         ~Taking() { run_.at_ = at_; }
         Taking(const Taking&) = delete;
@@ -51,10 +52,10 @@ public:
         // error flag cleared for its compiled routine. The event stays as the run's scope set it:
         // every handler run inside a routine sets its own and puts the run's back. Null at the end
         // of the list, or at an instance that takes the full path: the run entry returns there and
-        // the pass goes on from that instance. While the runs' stamp stands, the list and the
-        // handlers are as the run found them and no room change was asked for; after a change the
-        // list is read again, and a previous instance that left it (changed object) moved the
-        // next one into its place.
+        // the pass goes on from that instance. While the runs' stamp stands, the list, the
+        // instances' objects and the handlers are as the run found them and no room change was
+        // asked for; after a change the list is read again, and a previous instance that left it
+        // (changed object) moved the next one into its place.
         CInstance* next(const CInstance* previous) {
             if (previous != nullptr) {
                 if (stamp_ == g_object.instances.run_stamp) [[likely]] {
@@ -66,7 +67,6 @@ public:
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
                 if (!instance->due_in(pass_)) continue;
-                if (instance->object_index != resolved_.object_index) return nullptr;
                 g_code.errors.channel.occurred = false;
                 return instance;
             }
@@ -77,14 +77,21 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
+        // Where the run may take instances without testing their objects: the list's end, or with
+        // an object change queued (an instance on the list may be another object's now) past the
+        // one instance the pass tested.
+        static size_t untested_end(const std::vector<CInstance*>& list, size_t at) {
+            return g_object.store.object_changes.empty() ? list.size() : std::min(at + 1, list.size());
+        }
         // After a change: the list read again past the previous instance; false when the handlers
-        // changed or a room change is pending, which the next instance takes the full path for.
+        // changed, a room change is pending or an object change is queued, which the next instance
+        // takes the pass's tests for.
         bool look_again(const CInstance* previous) {
             stamp_ = g_object.instances.run_stamp;
             instances_ = list_.data();
             size_ = list_.size();
             past(list_, size_, at_, previous);
-            return resolved_still_stands_for_all(resolved_);
+            return resolved_still_stands_for_all(resolved_) && g_object.store.object_changes.empty();
         }
 
         InstanceRun& run_;
