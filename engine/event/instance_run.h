@@ -37,7 +37,6 @@ public:
     public:
         explicit Taking(InstanceRun& run)
             : run_(run),
-              resolved_(run.resolved_),
               list_(run.list_),
               pass_(run.pass_),
               at_(run.at_),
@@ -54,15 +53,16 @@ public:
         // of the list, or at an instance that takes the full path: the run entry returns there and
         // the pass goes on from that instance. While the runs' stamp stands, the list, the
         // instances' objects and the handlers are as the run found them and no room change was
-        // asked for; after a change the list is read again, and a previous instance that left it
-        // (changed object) moved the next one into its place.
+        // asked for. After a change the entry returns past the previous instance (one that left
+        // the list, changed object, moved the next one into its place): the pass reads the list
+        // again and tests the next instance, as it does a run's first.
         CInstance* next(const CInstance* previous) {
             if (previous != nullptr) {
-                if (stamp_ == g_object.instances.run_stamp) [[likely]] {
-                    ++at_;
-                } else if (!look_again(previous)) {
+                if (stamp_ != g_object.instances.run_stamp) [[unlikely]] {
+                    past(list_, list_.size(), at_, previous);
                     return nullptr;
                 }
+                ++at_;
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
@@ -83,25 +83,14 @@ public:
         static size_t untested_end(const std::vector<CInstance*>& list, size_t at) {
             return g_object.store.object_changes.empty() ? list.size() : std::min(at + 1, list.size());
         }
-        // After a change: the list read again past the previous instance; false when the handlers
-        // changed, a room change is pending or an object change is queued, which the next instance
-        // takes the pass's tests for.
-        bool look_again(const CInstance* previous) {
-            stamp_ = g_object.instances.run_stamp;
-            instances_ = list_.data();
-            size_ = list_.size();
-            past(list_, size_, at_, previous);
-            return resolved_still_stands_for_all(resolved_) && g_object.store.object_changes.empty();
-        }
 
         InstanceRun& run_;
-        const ResolvedEvent resolved_;
         const std::vector<CInstance*>& list_;
         const uint64_t pass_;
         size_t at_;
-        CInstance* const* instances_;
-        size_t size_;
-        uint64_t stamp_;
+        CInstance* const* const instances_;
+        const size_t size_;
+        const uint64_t stamp_;
     };
 
 private:
