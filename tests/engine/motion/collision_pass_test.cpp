@@ -336,6 +336,30 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     g_object.instances.bbox_changed = saved_hook;
 }
 
+// The motion pass tells the index of the boxes it moves, as every other move does.
+TEST_F(CollisionPassTest, AnInstanceMovedByItsSpeedOntoAnotherIsFoundThroughTheIndex) {
+    project_.options.flags |= uint64_t(1) << 26;
+    square("obj_a");
+    square("obj_b");
+    on(0, EV_COLLISION, 1, RecordHit);
+    room("rm");
+    place(0, 0, 0, 0);
+    place(0, 1, 50, 50);
+    Load();
+    const auto saved_hook = g_object.instances.bbox_changed;
+    g_object.instances.bbox_changed = instance_bbox_changed;
+    HandleCollision();
+    EXPECT_TRUE(hits().empty());
+    CInstance* b = active()[1];
+    b->set_hspeed(-47);
+    b->set_vspeed(-47);
+    motion_pass(false);
+    EXPECT_EQ(b->x, 3);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 1u);
+    g_object.instances.bbox_changed = saved_hook;
+}
+
 TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
     PathResource p;
     p.name = "pth_line";
