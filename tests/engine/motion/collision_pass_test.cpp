@@ -333,26 +333,9 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(rtree_get()->count_entries(), 2);
-    g_object.instances.bbox_changed = saved_hook;
-}
-
-// The motion pass tells the index of the boxes it moves, as every other move does.
-TEST_F(CollisionPassTest, AnInstanceMovedByItsSpeedOntoAnotherIsFoundThroughTheIndex) {
-    project_.options.flags |= uint64_t(1) << 26;
-    square("obj_a");
-    square("obj_b");
-    on(0, EV_COLLISION, 1, RecordHit);
-    room("rm");
-    place(0, 0, 0, 0);
-    place(0, 1, 50, 50);
-    Load();
-    const auto saved_hook = g_object.instances.bbox_changed;
-    g_object.instances.bbox_changed = instance_bbox_changed;
-    HandleCollision();
-    EXPECT_TRUE(hits().empty());
-    CInstance* b = active()[1];
-    b->set_hspeed(-47);
-    b->set_vspeed(-47);
+    // Moved back by its speed: the motion pass tells the index as every other move does.
+    b->set_hspeed(-77);
+    b->set_vspeed(-77);
     motion_pass(false);
     EXPECT_EQ(b->x, 3);
     HandleCollision();
