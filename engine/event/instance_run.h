@@ -4,6 +4,7 @@
 // takes the instances from it one after another under one frame of its own; an instance that needs
 // more than the compiled routine ends the run entry, and the pass performs that one in full.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,12 +37,11 @@ public:
     public:
         explicit Taking(InstanceRun& run)
             : run_(run),
-              resolved_(run.resolved_),
               list_(run.list_),
               pass_(run.pass_),
               at_(run.at_),
               instances_(list_.data()),
-              size_(list_.size()),
+              size_(untested_end(list_, at_)),
               stamp_(g_object.instances.run_stamp) {}
         ~Taking() { run_.at_ = at_; }
         Taking(const Taking&) = delete;
@@ -51,22 +51,22 @@ public:
         // error flag cleared for its compiled routine. The event stays as the run's scope set it:
         // every handler run inside a routine sets its own and puts the run's back. Null at the end
         // of the list, or at an instance that takes the full path: the run entry returns there and
-        // the pass goes on from that instance. While the runs' stamp stands, the list and the
-        // handlers are as the run found them and no room change was asked for; after a change the
-        // list is read again, and a previous instance that left it (changed object) moved the
-        // next one into its place.
+        // the pass goes on from that instance. While the runs' stamp stands, the list, the
+        // instances' objects and the handlers are as the run found them and no room change was
+        // asked for. After a change the entry returns past the previous instance (one that left
+        // the list, changed object, moved the next one into its place): the pass reads the list
+        // again and tests the next instance, as it does a run's first.
         CInstance* next(const CInstance* previous) {
             if (previous != nullptr) {
-                if (stamp_ == g_object.instances.run_stamp) [[likely]] {
-                    ++at_;
-                } else if (!look_again(previous)) {
+                if (stamp_ != g_object.instances.run_stamp) [[unlikely]] {
+                    past(list_, list_.size(), at_, previous);
                     return nullptr;
                 }
+                ++at_;
             }
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
                 if (!instance->due_in(pass_)) continue;
-                if (instance->object_index != resolved_.object_index) return nullptr;
                 g_code.errors.channel.occurred = false;
                 return instance;
             }
@@ -77,24 +77,20 @@ public:
         bool outermost() const { return run_.scopes_->code.outermost(); }
 
     private:
-        // After a change: the list read again past the previous instance; false when the handlers
-        // changed or a room change is pending, which the next instance takes the full path for.
-        bool look_again(const CInstance* previous) {
-            stamp_ = g_object.instances.run_stamp;
-            instances_ = list_.data();
-            size_ = list_.size();
-            past(list_, size_, at_, previous);
-            return resolved_still_stands_for_all(resolved_);
+        // Where the run may take instances without testing their objects: the list's end, or with
+        // an object change queued (an instance on the list may be another object's now) past the
+        // one instance the pass tested.
+        static size_t untested_end(const std::vector<CInstance*>& list, size_t at) {
+            return g_object.store.object_changes.empty() ? list.size() : std::min(at + 1, list.size());
         }
 
         InstanceRun& run_;
-        const ResolvedEvent resolved_;
         const std::vector<CInstance*>& list_;
         const uint64_t pass_;
         size_t at_;
-        CInstance* const* instances_;
-        size_t size_;
-        uint64_t stamp_;
+        CInstance* const* const instances_;
+        const size_t size_;
+        const uint64_t stamp_;
     };
 
 private:

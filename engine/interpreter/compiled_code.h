@@ -67,9 +67,9 @@ public:
     Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
           std::source_location routine = std::source_location::current())
         : self(self_),
-          other(other_),
           record_{g_code.compiled_call_stack, name, 0, routine.file_name(), first_line, {}},
-          outer_(current_) {
+          outer_(current_),
+          other(other_) {
         g_code.compiled_call_stack = &record_;
         current_ = this;
     }
@@ -96,16 +96,20 @@ public:
     static Frame* current();
 
     CInstance* self;
-    CInstance* other;
 
 private:
     friend union NoRoutineFrame;
     struct NoRoutine {};
-    constexpr explicit Frame(NoRoutine) : self(nullptr), other(nullptr), record_{}, outer_(nullptr) {}
+    constexpr explicit Frame(NoRoutine) : self(nullptr), record_{}, outer_(nullptr), other(nullptr) {}
 
     CompiledCallRecord record_;
     Frame* outer_;
     static Frame* current_;
+
+public:
+    // Apart from self: a run's two stores of its instance stay two plain stores, where side by
+    // side they would be made one wide store of the instance twice.
+    CInstance* other;
 };
 
 // The frame current while no routine runs: linked nowhere, so nothing reads its record, and never

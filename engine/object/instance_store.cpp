@@ -208,6 +208,8 @@ void InstanceStore::join_ancestors(CObject* object) {
 }
 
 void InstanceStore::queue_object_change(CInstance* instance) {
+    // A run taking instances by the stamp tests their objects again.
+    ++g_object.instances.run_stamp;
     g_object.store.object_changes.push_back(instance);
 }
 void InstanceStore::queue_activation(CInstance* instance) {

@@ -33,8 +33,8 @@ struct InstanceFields {
     // The engine's pass counter: every event pass over instances first increases it.
     uint64_t pass_counter = 0;
     // Stepped by every change a run of one object's instances looks at before its next instance:
-    // an object's instance list, the event handlers, a room change asked for. While it stands, the
-    // run goes on along the list as it found it.
+    // an object's instance list, an instance's change of object, the event handlers, a room change
+    // asked for. While it stands, the run goes on along the list as it found it.
     uint64_t run_stamp = 0;
     // An instance may have been given motion since the last motion pass: every write of a speed,
     // friction, gravity or path index sets it, and each motion pass clears it as it starts.

@@ -319,6 +319,38 @@ TEST_P(EventPassTest, ARunGoesOnOverTheListAsAHandlerThatMakesAndDestroysInstanc
     EXPECT_EQ(event_log()[3], "3.0@obj_maker:100004");
 }
 
+// The first instance's step changes the second one's object (once).
+void StepChangingTheSecondsObject(CInstance* self, CInstance* other) {
+    LogEvent(self, other);
+    CInstance* second = InstanceStore::find(100001);
+    if (self->id == 100000 && second->object_index == 0) second->change_object(1);
+}
+
+GAME_EVENT(obj_changer, Step, 0) {
+    StepChangingTheSecondsObject(self.get(), other.get());
+}
+
+// An instance whose change of object is queued, in the pass or before it, takes no step of its old
+// object; the others of the list take theirs.
+TEST_P(EventPassTest, AnInstanceWhoseObjectChangeIsQueuedTakesNoStepOfItsOldObject) {
+    object("obj_changer");
+    object("obj_other");
+    on_handler(0, EV_STEP, 0, &StepChangingTheSecondsObject, &pvl_Object_obj_changer_Step_0,
+               &pvl_Object_obj_changer_Step_0_run);
+    room("rm");
+    for (int n = 0; n < 4; ++n) place(0, 0);
+    Load();
+    event_log().clear();
+    HandleStep(0);
+    EXPECT_EQ(event_log(),
+              (Log{"3.0@obj_changer:100000", "3.0@obj_changer:100002", "3.0@obj_changer:100003"}));
+    UpdateActiveLists();
+    InstanceStore::find(100002)->change_object(1);
+    event_log().clear();
+    HandleStep(0);
+    EXPECT_EQ(event_log(), (Log{"3.0@obj_changer:100000", "3.0@obj_changer:100003"}));
+}
+
 void UserEventAgain(CInstance* self, CInstance* other) {
     LogEvent(self, other);
     event_pass(EV_OTHER, EV_USER0);

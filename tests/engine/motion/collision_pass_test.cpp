@@ -333,6 +333,13 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     EXPECT_EQ(rtree_get()->count_entries(), 2);
+    // Moved back by its speed: the motion pass tells the index as every other move does.
+    b->set_hspeed(-77);
+    b->set_vspeed(-77);
+    motion_pass(false);
+    EXPECT_EQ(b->x, 3);
+    HandleCollision();
+    EXPECT_EQ(hits().size(), 1u);
     g_object.instances.bbox_changed = saved_hook;
 }
 
