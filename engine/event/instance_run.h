@@ -15,6 +15,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_state.h"
 
 class InstanceRun {
@@ -81,7 +82,7 @@ public:
         // an object change queued (an instance on the list may be another object's now) past the
         // one instance the pass tested.
         static size_t untested_end(const std::vector<CInstance*>& list, size_t at) {
-            return g_object.store.object_changes.empty() ? list.size() : std::min(at + 1, list.size());
+            return InstanceStore::object_changes().empty() ? list.size() : std::min(at + 1, list.size());
         }
 
         InstanceRun& run_;
