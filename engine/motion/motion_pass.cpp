@@ -20,7 +20,7 @@ namespace {
 // for a still instance.
 [[gnu::always_inline]] inline bool move_by_speed(CInstance* i) {
     const float hspeed = i->hspeed, vspeed = i->vspeed;
-    if (either_nonzero(hspeed, vspeed) || std::isunordered(i->x, i->y)) {
+    if (i->either_speed_nonzero() || std::isunordered(i->x, i->y)) {
         i->x = float(double(i->x) + double(hspeed));
         i->y = float(double(i->y) + double(vspeed));
         i->mark_bbox_dirty();

@@ -74,9 +74,7 @@ public:
 
 private:
     // The instance comes with the mask and sprite the numbers were found for.
-    bool same_mask(const CInstance* i) const {
-        return i->mask_index == mask_index_ && i->sprite_index == sprite_index_;
-    }
+    bool same_mask(const CInstance* i) const { return i->mask_key() == mask_key_; }
     // An unturned mask at scale 1 whose position lies outside the window.
     bool misses_window(const CInstance* i) const {
         if (!i->plain_box()) return false;
@@ -89,7 +87,8 @@ private:
                (y > y_high_ && y < kFar);
     }
     void read(const CInstance* i, const CInstance* other);
-    int32_t mask_index_ = INT32_MIN, sprite_index_ = INT32_MIN;
+    // The sprite and mask the numbers were found for (at first both INT32_MIN).
+    uint64_t mask_key_ = 0x8000000080000000u;
     const CInstance* other_ = nullptr;
     bool usable_ = false;
     // Positions below the low or above the high bound miss.
