@@ -198,6 +198,13 @@ public:
         std::memcpy(&both, &hspeed, sizeof both);
         return (both & 0x7FFFFFFF7FFFFFFFu) != 0;
     }
+    // The box is still to be computed, from the mask's numbers alone: bbox_dirty and plain_box()
+    // in one test of the two bytes, read as one number (plain_box_ follows bbox_dirty).
+    bool box_due_from_mask() const {
+        uint16_t both;
+        std::memcpy(&both, &bbox_dirty, sizeof both);
+        return both == 0x0101;
+    }
     // The sprite and the mask as one number (the two side by side read as one).
     uint64_t mask_key() const {
         return uint64_t(uint32_t(sprite_index)) | uint64_t(uint32_t(mask_index)) << 32;
@@ -241,7 +248,8 @@ public:
 
 private:
     // Angle 0 (either sign), both scales exactly 1 and no skeleton state: kept by every write of
-    // the four (the state is made on first use, by a reader).
+    // the four (the state is made on first use, by a reader). Beside bbox_dirty: a box test reads
+    // the two as one number.
     mutable bool plain_box_ = true;
     // No friction, no gravity and no path: kept by every write of the three.
     bool plain_motion_ = true;

@@ -76,7 +76,7 @@ public:
     // waiting for the one before it; a visit that changes the list sends the rest of the walk along
     // the links from the instance taken next, and the first walk after a change follows the links
     // and fills the array again. A visit may return whether it ran anything that can change the
-    // list (a handler); one that returns nothing is taken to.
+    // list (a handler), or std::false_type when it never can; one that returns nothing is taken to.
     template <class Visit>
     void for_each_taking_next(Visit&& visit) const;
 
@@ -118,18 +118,26 @@ private:
     // The walk of the array while the list keeps `version`: true when a visit changed the list,
     // with the instance taken next (null at the end) in `rest`. The next one is read before each
     // visit, as the next link is: a visit that changes the list may fill the array again in a walk
-    // of its own.
+    // of its own. A visit that never changes it (its result's type is std::false_type) reads the
+    // array as it goes.
     template <class Visit>
     [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
         CInstance* const* at = order_.data();
-        for (CInstance* instance = *at; instance != nullptr;) {
-            prefetch_pass_fields(at[kPassPrefetchAhead]);
-            CInstance* const next = *++at;
-            if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
-                rest = next;
-                return true;
+        if constexpr (std::is_same_v<decltype(visit(*at)), std::false_type>) {
+            for (; *at != nullptr; ++at) {
+                prefetch_pass_fields(at[kPassPrefetchAhead]);
+                visit(*at);
             }
-            instance = next;
+        } else {
+            for (CInstance* instance = *at; instance != nullptr;) {
+                prefetch_pass_fields(at[kPassPrefetchAhead]);
+                CInstance* const next = *++at;
+                if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
+                    rest = next;
+                    return true;
+                }
+                instance = next;
+            }
         }
         return false;
     }
