@@ -40,7 +40,7 @@ bool has_collision_event(const CInstance* a, const CInstance* b) {
                                                       uint64_t snapshot, const BoxMissTest& miss) {
     for (; n < list.size(); ++n) {
         const CInstance* i = list[n];
-        if (!(i->bbox_dirty && miss.surely_misses_again(i)) && i->due_in(snapshot)) break;
+        if (!miss.moved_and_surely_misses_again(i) && i->due_in(snapshot)) break;
     }
     return n;
 }

@@ -17,13 +17,17 @@ namespace {
 
 // A still instance keeps its place; a NaN place is written again. A moved one marks its box without
 // asking whether a speed too small to show changed the place: its box comes out the same. True
-// for a still instance.
+// for a still instance. Without the spatial index (kIndexed false) nothing listens to the mark.
+template <bool kIndexed>
 [[gnu::always_inline]] inline bool move_by_speed(CInstance* i) {
     const float hspeed = i->hspeed, vspeed = i->vspeed;
-    if (either_nonzero(hspeed, vspeed) || std::isunordered(i->x, i->y)) {
+    if (i->either_speed_nonzero() || std::isunordered(i->x, i->y)) {
         i->x = float(double(i->x) + double(hspeed));
         i->y = float(double(i->y) + double(vspeed));
-        i->mark_bbox_dirty();
+        if constexpr (kIndexed)
+            i->mark_bbox_dirty();
+        else
+            i->bbox_dirty = true;
         return false;
     }
     return true;
@@ -31,10 +35,11 @@ namespace {
 
 // An instance on a path: the step along it, End of Path when it passed the end (for an instance
 // made before the pass), then the move by speed. True when the handler ran.
+template <bool kIndexed>
 bool move_on_path(CInstance* i, uint64_t pass) {
     const bool path_ended = i->path_step() && i->creation_pass <= pass;
     if (path_ended) perform_event_on_instance(i, i, EV_OTHER, EV_END_OF_PATH);
-    move_by_speed(i);
+    move_by_speed<kIndexed>(i);
     return path_ended;
 }
 
@@ -43,13 +48,14 @@ bool move_on_path(CInstance* i, uint64_t pass) {
 // without speed, at a place that is a number. One with friction or gravity counts when they left
 // it without speed; their upkeep writes its speeds, which gives it motion for the next pass. An
 // instance moved by its speeds alone tells so in one test.
+template <bool kIndexed>
 struct MotionVisit {
     [[gnu::always_inline]] bool operator()(CInstance* i) {
         if (!i->plain_motion()) [[unlikely]] {
             if (either_nonzero(i->friction, i->gravity)) i->apply_friction_gravity();
-            if (i->path_index >= 0) return move_on_path(i, pass);
+            if (i->path_index >= 0) return move_on_path<kIndexed>(i, pass);
         }
-        still += move_by_speed(i);
+        still += move_by_speed<kIndexed>(i);
         return false;
     }
 
@@ -57,21 +63,32 @@ struct MotionVisit {
     int32_t still = 0;
 };
 
+// The walk of the active list; the instances it found still.
+template <bool kIndexed>
+int32_t move_instances(const InstanceList& active, uint64_t pass) {
+    MotionVisit<kIndexed> visit{pass};
+    active.for_each_taking_next(visit);
+    return visit.still;
+}
+
 }  // namespace
 
 bool motion_pass(bool) {
     if (g_object.room_in_play == nullptr) return false;
     const InstanceList& active = g_object.room_in_play->active;
-    MotionVisit visit{g_object.instances.pass_counter++};
+    const uint64_t pass = g_object.instances.pass_counter++;
     const uint64_t version = active.version();
     // Every instance was still at the last pass, the list is as it was then and none was given
     // motion since: nothing moves.
     if (!g_object.instances.may_move && version == g_motion.still_list_version) return false;
     g_object.instances.may_move = false;
-    active.for_each_taking_next(visit);
+    // The index listens to every move while its collision mode is on, which the game's options fix.
+    const int32_t still_count = spatial_collisions_enabled() && g_object.instances.bbox_changed != nullptr
+                                    ? move_instances<true>(active, pass)
+                                    : move_instances<false>(active, pass);
     // Still when every instance was, on a list no handler changed; motion given during the pass (a
     // handler's, or friction's and gravity's own writes) keeps the next one.
-    const bool still = visit.still == active.count() && active.version() == version;
+    const bool still = still_count == active.count() && active.version() == version;
     g_motion.still_list_version = still ? version : 0;
     return false;
 }

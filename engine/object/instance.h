@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -190,14 +191,33 @@ public:
     // The box comes from the mask's numbers alone: the image at scale 1 in both directions,
     // unturned, and no skeleton state.
     bool plain_box() const { return plain_box_; }
+    // Either speed is other than +0 or -0 (NaN included): one test of the two floats' bits, read
+    // as one number (vspeed follows hspeed).
+    bool either_speed_nonzero() const {
+        uint64_t both;
+        std::memcpy(&both, &hspeed, sizeof both);
+        return (both & 0x7FFFFFFF7FFFFFFFu) != 0;
+    }
+    // The box is still to be computed, from the mask's numbers alone: bbox_dirty and plain_box()
+    // in one test of the two bytes, read as one number (plain_box_ follows bbox_dirty).
+    bool box_due_from_mask() const {
+        uint16_t both;
+        std::memcpy(&both, &bbox_dirty, sizeof both);
+        return both == 0x0101;
+    }
+    // The sprite and the mask as one number (the two side by side read as one).
+    uint64_t mask_key() const {
+        return uint64_t(uint32_t(sprite_index)) | uint64_t(uint32_t(mask_index)) << 32;
+    }
     // Moved by its speeds alone: no friction, no gravity (either of them +0 or -0), on no path.
     bool plain_motion() const { return plain_motion_; }
 
-    // Instances start on a cache line, and what every frame's passes read for every instance
-    // fills the second and third: the second (bytes 64 to 127) holds the end of the 88-byte
-    // script-object header, with the slots the variable reads use, and what every pass reads; the
-    // third (128 to 191) what the update, motion and collision passes read. The list links and
-    // what drawing and collisions read next fill the fourth, and the alarms start the fifth.
+    // Instances start on a cache line. The second (bytes 64 to 127) holds the end of the 88-byte
+    // script-object header, with the slots the variable reads use, the due pass every event pass
+    // reads and the flags and transform queries read; the third (128 to 191) all that the update,
+    // motion and collision passes read of every instance, so that each of them reads one line. The
+    // list links and what drawing and collisions read next fill the fourth, and the alarms start
+    // the fifth.
 private:
     // The first pass whose events the instance takes: the one its making came before while it is
     // live, none (the largest) while it is marked or deactivated. Kept by every write of the two.
@@ -205,33 +225,39 @@ private:
 
 public:
     mutable InstanceSkeleton skeleton;
-    float x = 0, y = 0;
-    int32_t sprite_index = -1;
     int32_t object_index = 0;
-    bool bbox_dirty = true;
     bool visible = true, solid = false;
     InstanceOwned<bool> marked = false;
     InstanceOwned<bool> deactivated = false;
-    bool timeline_running = false;
     bool precise = false;
     bool destroyed = false;
+    OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
 
+    float x = 0, y = 0;
     float xprevious = 0, yprevious = 0;
+    // Side by side: the motion pass tests the two as one number.
     MotionField<float> hspeed = 0.0f, vspeed = 0.0f;
     OwnedFloat friction = 0.0f, gravity = 0.0f;
     float image_index = 0, image_speed = 1;
-    InstanceOwned<int32_t> path_index = -1;
     float path_position = 0, path_positionprevious = 0;
+    // Side by side: a box test compares the two as one number.
+    int32_t sprite_index = -1;
     int32_t mask_index = -1;
-    OwnedFloat image_xscale = 1.0f, image_yscale = 1.0f, image_angle = 0.0f;
+    InstanceOwned<int32_t> path_index = -1;
+    bool bbox_dirty = true;
 
 private:
     // Angle 0 (either sign), both scales exactly 1 and no skeleton state: kept by every write of
-    // the four (the state is made on first use, by a reader).
+    // the four (the state is made on first use, by a reader). Beside bbox_dirty: a box test reads
+    // the two as one number.
     mutable bool plain_box_ = true;
     // No friction, no gravity and no path: kept by every write of the three.
     bool plain_motion_ = true;
 
+public:
+    bool timeline_running = false;
+
+private:
     void note_life() { due_from_ = marked || deactivated ? UINT64_MAX : uint64_t(creation_pass); }
     // Any write of friction, gravity or the path may give the instance motion; plain_motion_ told
     // by the floats' bits, as the motion pass tests them.
@@ -295,12 +321,11 @@ public:
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 
-// Asks for the two cache lines holding the fields every pass reads, a few visits ahead of reading
-// them. Only a hint: a null instance or one gone since reads nothing and faults nowhere.
+// Asks for the cache line holding the fields the update, motion and collision passes read, a few
+// visits ahead of reading them. Only a hint: a null instance or one gone since reads nothing and
+// faults nowhere.
 inline void prefetch_pass_fields(const CInstance* instance) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(instance);
-    __builtin_prefetch(reinterpret_cast<const void*>(at + 88));
-    __builtin_prefetch(reinterpret_cast<const void*>(at + 128));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(instance) + 128));
 }
 
 // How many instances ahead a walk asks for their pass fields.

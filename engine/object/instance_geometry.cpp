@@ -183,8 +183,7 @@ void Compute_BoundingBox(CInstance* i, bool update_index) {
 }
 
 void BoxMissTest::read(const CInstance* i, const CInstance* other) {
-    mask_index_ = i->mask_index;
-    sprite_index_ = i->sprite_index;
+    mask_key_ = i->mask_key();
     other_ = other;
     usable_ = false;
     const CSprite* sprite = instance_mask_sprite(i);

@@ -66,20 +66,21 @@ public:
         if (!same_mask(i) || other != other_) read(i, other);
         return usable_ && misses_window(i);
     }
-    // The same against the other of the last call, which answered true: the numbers stand while
-    // the instance comes with the same mask. It changes none of them, so a loop of these keeps
-    // them in registers.
-    bool surely_misses_again(const CInstance* i) const { return same_mask(i) && misses_window(i); }
+    // The same for an instance whose box is still to be computed, against the other of the last
+    // call, which answered true: the numbers stand while the instance comes with the same mask.
+    // It changes none of them, so a loop of these keeps them in registers.
+    bool moved_and_surely_misses_again(const CInstance* i) const {
+        return i->box_due_from_mask() && same_mask(i) && outside_window(i);
+    }
     void forget() { other_ = nullptr; }
 
 private:
     // The instance comes with the mask and sprite the numbers were found for.
-    bool same_mask(const CInstance* i) const {
-        return i->mask_index == mask_index_ && i->sprite_index == sprite_index_;
-    }
+    bool same_mask(const CInstance* i) const { return i->mask_key() == mask_key_; }
     // An unturned mask at scale 1 whose position lies outside the window.
-    bool misses_window(const CInstance* i) const {
-        if (!i->plain_box()) return false;
+    bool misses_window(const CInstance* i) const { return i->plain_box() && outside_window(i); }
+    // The position lies outside the window, for a box from the mask's numbers alone.
+    bool outside_window(const CInstance* i) const {
         // Far from the int32 range's ends, where the box's conversions keep every sum. The bounds
         // are whole numbers and a half that a float holds exactly, so the floats compare as their
         // doubles would.
@@ -89,7 +90,8 @@ private:
                (y > y_high_ && y < kFar);
     }
     void read(const CInstance* i, const CInstance* other);
-    int32_t mask_index_ = INT32_MIN, sprite_index_ = INT32_MIN;
+    // The sprite and mask the numbers were found for (at first both INT32_MIN).
+    uint64_t mask_key_ = 0x8000000080000000u;
     const CInstance* other_ = nullptr;
     bool usable_ = false;
     // Positions below the low or above the high bound miss.

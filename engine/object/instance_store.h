@@ -75,8 +75,9 @@ public:
     // walk left it, the instances come from an array of them in list order, each found without
     // waiting for the one before it; a visit that changes the list sends the rest of the walk along
     // the links from the instance taken next, and the first walk after a change follows the links
-    // and fills the array again. A visit may return whether it ran anything that can change the
-    // list (a handler); one that returns nothing is taken to.
+    // and fills the array again (one inside a walk of the array follows them and fills nothing).
+    // A visit may return whether it ran anything that can change the list (a handler), or
+    // std::false_type when it never can; one that returns nothing is taken to.
     template <class Visit>
     void for_each_taking_next(Visit&& visit) const;
 
@@ -116,27 +117,25 @@ private:
         }
     }
     // The walk of the array while the list keeps `version`: true when a visit changed the list,
-    // with the instance taken next (null at the end) in `rest`. The next one is read before each
-    // visit, as the next link is: a visit that changes the list may fill the array again in a walk
-    // of its own.
+    // with the instance taken next (null at the end) in `rest`. No walk fills the array again
+    // while this one reads it, so the instance after the one whose visit changed the list is the
+    // array's next.
     template <class Visit>
     [[gnu::always_inline]] bool walk_order(Visit& visit, uint64_t version, CInstance*& rest) const {
-        CInstance* const* at = order_.data();
-        for (CInstance* instance = *at; instance != nullptr;) {
+        for (CInstance* const* at = order_.data(); *at != nullptr; ++at) {
             prefetch_pass_fields(at[kPassPrefetchAhead]);
-            CInstance* const next = *++at;
-            if (visit_may_change(visit, instance) && version_ != version) [[unlikely]] {
-                rest = next;
+            if (visit_may_change(visit, *at) && version_ != version) [[unlikely]] {
+                rest = at[1];
                 return true;
             }
-            instance = next;
         }
         return false;
     }
     // Visits the instance; true when the visit may have changed the list.
     template <class Visit>
     static bool visit_may_change(Visit& visit, CInstance* instance) {
-        if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
+        if constexpr (std::is_same_v<decltype(visit(instance)), bool> ||
+                      std::is_same_v<decltype(visit(instance)), std::false_type>) {
             return visit(instance);
         } else {
             visit(instance);
@@ -145,6 +144,17 @@ private:
     }
     // The array's stamp while a walk fills it: never a list's.
     static constexpr uint64_t kFilling = UINT64_MAX;
+    // A walk of the array: while any is under way, no walk fills it again.
+    class ArrayWalk {
+    public:
+        explicit ArrayWalk(const InstanceList& list) : list_(list) { ++list_.array_walks_; }
+        ~ArrayWalk() { --list_.array_walks_; }
+        ArrayWalk(const ArrayWalk&) = delete;
+        ArrayWalk& operator=(const ArrayWalk&) = delete;
+
+    private:
+        const InstanceList& list_;
+    };
     // A walk filling the array: no other walk fills it meanwhile, and the array stands for no
     // stamp unless the walk ends with the list unchanged.
     class Recording {
@@ -172,12 +182,15 @@ private:
     // kFilling: a walk fills it).
     mutable std::vector<CInstance*> order_;
     mutable uint64_t order_version_ = 0;
+    // The walks of the array under way (nested ones among them).
+    mutable int32_t array_walks_ = 0;
 };
 
 template <class Visit>
 void InstanceList::for_each_taking_next(Visit&& visit) const {
     const uint64_t version = version_;
     if (version != 0 && order_version_ == version) {
+        const ArrayWalk walking(*this);
         using Plain = std::remove_reference_t<Visit>;
         CInstance* rest = nullptr;
         if constexpr (std::is_copy_assignable_v<Plain>) {
@@ -192,7 +205,8 @@ void InstanceList::for_each_taking_next(Visit&& visit) const {
         }
         return;
     }
-    if (order_version_ == kFilling) {
+    // Another walk fills the array or reads it: this one follows the links.
+    if (order_version_ == kFilling || array_walks_ > 0) {
         walk_links_from(head_, visit, nullptr);
         return;
     }

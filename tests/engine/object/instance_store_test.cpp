@@ -50,15 +50,20 @@ struct ListChange {
     const char* name;
     size_t at;
     // 0 nothing, 1 the visited instance leaves, 2 it moves behind the rest, 3 a new instance comes
-    // last, 4 a whole walk of the list inside the visit
+    // last, 4 a whole walk of the list inside the visit, 5 a new instance comes last and then a
+    // whole walk inside the visit
     int kind;
 };
 
 TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange) {
     const ListChange changes[] = {
-        {"nothing", 0, 0},         {"the first leaves", 0, 1},
-        {"the last leaves", 3, 1}, {"the first moves behind", 0, 2},
-        {"one comes last", 1, 3},  {"a walk inside a visit", 1, 4},
+        {"nothing", 0, 0},
+        {"the first leaves", 0, 1},
+        {"the last leaves", 3, 1},
+        {"the first moves behind", 0, 2},
+        {"one comes last", 1, 3},
+        {"a walk inside a visit", 1, 4},
+        {"a walk inside a visit after one comes last", 1, 5},
     };
     CInstance* const a = make(0, 1);
     CInstance* const b = make(0, 2);
@@ -103,20 +108,24 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
                 }
                 if (change.kind == 3) made = make(0, 20);
                 if (change.kind == 4) inside = walk_all();
+                if (change.kind == 5) {
+                    made = make(0, 20);
+                    inside = walk_all();
+                }
             };
             if (walk == kLinks) {
                 for (CInstance* i : room_.active.taking_next()) visit(i);
             } else if (walk == kFilledTold) {
                 room_.active.for_each_taking_next([&](CInstance* i) {
                     visit(i);
-                    return seen.size() - 1 == change.at && change.kind >= 1 && change.kind <= 3;
+                    return seen.size() - 1 == change.at && change.kind >= 1 && change.kind != 4;
                 });
             } else if (walk == kFilledKept) {
                 struct Keeping {
                     bool operator()(CInstance* i) {
                         met.push_back(i);
                         (*act)(i);
-                        return met.size() - 1 == change->at && change->kind >= 1 && change->kind <= 3;
+                        return met.size() - 1 == change->at && change->kind >= 1 && change->kind != 4;
                     }
                     std::vector<CInstance*> met;
                     const decltype(visit)* act;
@@ -130,6 +139,9 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
             if (change.kind == 4) {
                 EXPECT_EQ(inside, (std::vector<CInstance*>{a, b, c, d}));
             }
+            if (change.kind == 5) {
+                EXPECT_EQ(inside, (std::vector<CInstance*>{a, b, c, d, made}));
+            }
             // The instance a visit made is another one in each walk: compared as null.
             std::replace(seen.begin(), seen.end(), made, static_cast<CInstance*>(nullptr));
             // Whatever the walk left in the array, the next walk meets the list as it now is.
@@ -140,7 +152,8 @@ TEST_F(InstanceStoreTest, AWalkFromTheArrayGoesAsTheLinksWouldThroughEveryChange
         EXPECT_EQ(by_walk[kFilled], by_walk[kLinks]) << change.name;
         EXPECT_EQ(by_walk[kFilledTold], by_walk[kLinks]) << change.name;
         EXPECT_EQ(by_walk[kFilledKept], by_walk[kLinks]) << change.name;
-        EXPECT_EQ(by_walk[kLinks].size(), change.kind == 2 ? 5u : change.kind == 3 ? 5u : 4u) << change.name;
+        EXPECT_EQ(by_walk[kLinks].size(), change.kind == 2 || change.kind == 3 || change.kind == 5 ? 5u : 4u)
+            << change.name;
     }
 }
 

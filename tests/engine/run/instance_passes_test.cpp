@@ -149,18 +149,22 @@ TEST_F(InstancePassesTest, AnAnimationEndThatDeletesTheSpriteIsSeenByTheNextInst
     EXPECT_EQ(event_log().size(), 3u);
 }
 
-// Friction and gravity act only where set; a still instance keeps its place and its clean box,
-// while a place that is not a number is written again and marks the box.
+// Friction and gravity act only where set; a still instance (both speeds +0 or -0) keeps its place
+// and its clean box, while either speed alone moves it and a place that is not a number is
+// written again and marks the box.
 TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove) {
     struct Case {
-        float x, hspeed, speed, friction, gravity;
+        float x, hspeed, vspeed, speed, friction, gravity;
         float x_after, y_after;
         bool box_dirty;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {10, 0, 0, 0, 0, 10, 20, false}, {10, 2, 2, 0, 0, 12, 20, true},  {10, 0, 0, 0, 1, 10, 21, true},
-        {10, 3, 3, 1, 0, 12, 20, true},  {10, 0, 0, 1, 0, 10, 20, false}, {nan, 0, 0, 0, 0, nan, 20, true},
+        {10, 0, 0, 0, 0, 0, 10, 20, false},         {10, 2, 0, 2, 0, 0, 12, 20, true},
+        {10, 0, 0, 0, 0, 1, 10, 21, true},          {10, 3, 0, 3, 1, 0, 12, 20, true},
+        {10, 0, 0, 0, 1, 0, 10, 20, false},         {nan, 0, 0, 0, 0, 0, nan, 20, true},
+        {10, -0.0f, -0.0f, 0, 0, 0, 10, 20, false}, {10, 0, -3, 3, 0, 0, 10, 17, true},
+        {10, 0, nan, 0, 0, 0, 10, nan, true},
     };
     object("obj_a");
     room("rm");
@@ -172,8 +176,9 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
         CInstance* i = instances[n];
         i->x = cases[n].x;
         i->hspeed = cases[n].hspeed;
+        i->vspeed = cases[n].vspeed;
         i->speed = cases[n].speed;
-        i->direction = 0;
+        i->direction = cases[n].vspeed < 0 ? 90 : 0;
         i->set_friction(cases[n].friction);
         i->set_gravity(cases[n].gravity);
         instance_refresh_bbox(i);
@@ -186,7 +191,10 @@ TEST_F(InstancePassesTest, TheMotionPassMovesOnlyWhatSpeedFrictionOrGravityMove)
             EXPECT_TRUE(std::isnan(i->x));
         else
             EXPECT_FLOAT_EQ(i->x, cases[n].x_after);
-        EXPECT_FLOAT_EQ(i->y, cases[n].y_after);
+        if (std::isnan(cases[n].y_after))
+            EXPECT_TRUE(std::isnan(i->y));
+        else
+            EXPECT_FLOAT_EQ(i->y, cases[n].y_after);
         EXPECT_EQ(i->bbox_dirty, cases[n].box_dirty);
     }
 }
