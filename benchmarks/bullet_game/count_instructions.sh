@@ -3,7 +3,9 @@
 # scene with 10,000 bullets not drawn in both forms (step event, built-in motion) and for the real
 # game's 5,000-bullet scene not drawn. Callgrind writes the main thread's count at the start of
 # every frame, so each frame is counted on its own and start-up, creation and teardown stay out;
-# the figure is the median steady frame over the bullets.
+# the figure is the median steady frame over the bullets. The software GL driver clears the frame
+# on the main thread in some runs and on its own threads in others: at 10,000 bullets that moves a
+# scene's figure by about 6.7 from one run to the next.
 #   benchmarks/bullet_game/count_instructions.sh [build folder] [scenes: step motion game]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -52,7 +52,11 @@ void dispatch_keyboard_events() {
     bool anyReleased = false;
     // The latched state, read in place for every key (a handler may clear keys as the walk goes).
     const InputState& keys = g_io.input.state;
-    for (int key = 8; key < kInputKeyCount; ++key) {
+    // A frame with no key held, pressed or released raises only the events of no key.
+    uint8_t any_key = 0;
+    for (int key = 8; key < kInputKeyCount; ++key)
+        any_key |= keys.key_down[key] | keys.key_pressed[key] | keys.key_released[key];
+    for (int key = 8; any_key != 0 && key < kInputKeyCount; ++key) {
         const bool pressed = keys.key_pressed[key] != 0;
         const bool released = keys.key_released[key] != 0;
         if (keys.key_down[key] != 0 || pressed) {
