@@ -17,7 +17,7 @@ namespace {
 
 // A still instance keeps its place; a NaN place is written again. A moved one marks its box without
 // asking whether a speed too small to show changed the place: its box comes out the same. True
-// for a still instance. Without the spatial index (kIndexed false) nothing listens to the mark.
+// for a still instance. With kIndexed false nothing listens to the mark (bbox_marks_heard()).
 template <bool kIndexed>
 [[gnu::always_inline]] inline bool move_by_speed(CInstance* i) {
     const float hspeed = i->hspeed, vspeed = i->vspeed;
@@ -82,10 +82,8 @@ bool motion_pass(bool) {
     // motion since: nothing moves.
     if (!g_object.instances.may_move && version == g_motion.still_list_version) return false;
     g_object.instances.may_move = false;
-    // The index listens to every move while its collision mode is on, which the game's options fix.
-    const int32_t still_count = spatial_collisions_enabled() && g_object.instances.bbox_changed != nullptr
-                                    ? move_instances<true>(active, pass)
-                                    : move_instances<false>(active, pass);
+    const int32_t still_count =
+        bbox_marks_heard() ? move_instances<true>(active, pass) : move_instances<false>(active, pass);
     // Still when every instance was, on a list no handler changed; motion given during the pass (a
     // handler's, or friction's and gravity's own writes) keeps the next one.
     const bool still = still_count == active.count() && active.version() == version;

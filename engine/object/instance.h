@@ -331,11 +331,16 @@ inline void prefetch_pass_fields(const CInstance* instance) {
 // How many instances ahead a walk asks for their pass fields.
 inline constexpr size_t kPassPrefetchAhead = 8;
 
+// Something listens to the boxes marked for recomputation: only the spatial index does, and only
+// while its collision mode is on (the game's options fix it).
+inline bool bbox_marks_heard() {
+    return GameOptions_Get().spatial_collisions && g_object.instances.bbox_changed != nullptr;
+}
+
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
-    // Only the spatial index listens, and only while its collision mode is on.
-    if (GameOptions_Get().spatial_collisions && g_object.instances.bbox_changed != nullptr) [[unlikely]]
+    if (bbox_marks_heard()) [[unlikely]]
         g_object.instances.bbox_changed(this);
 }
 
