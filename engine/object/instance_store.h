@@ -76,8 +76,8 @@ public:
     // waiting for the one before it; a visit that changes the list sends the rest of the walk along
     // the links from the instance taken next, and the first walk after a change follows the links
     // and fills the array again (one inside a walk of the array follows them and fills nothing).
-    // A visit may return whether it ran anything that can change the list (a handler), or
-    // std::false_type when it never can; one that returns nothing is taken to.
+    // A visit may return whether it ran anything that can change the list (a handler); one that
+    // returns nothing is taken to.
     template <class Visit>
     void for_each_taking_next(Visit&& visit) const;
 
@@ -134,8 +134,7 @@ private:
     // Visits the instance; true when the visit may have changed the list.
     template <class Visit>
     static bool visit_may_change(Visit& visit, CInstance* instance) {
-        if constexpr (std::is_same_v<decltype(visit(instance)), bool> ||
-                      std::is_same_v<decltype(visit(instance)), std::false_type>) {
+        if constexpr (std::is_same_v<decltype(visit(instance)), bool>) {
             return visit(instance);
         } else {
             visit(instance);

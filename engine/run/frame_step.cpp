@@ -131,9 +131,7 @@ struct NoAnimationEndHandlers {};
 // the animation-end handler's call would otherwise keep out of line.
 template <bool kAnimationEndHandlers>
 struct UpdateVisit {
-    // Without handlers the visit never changes the list, and says so in its type.
-    using Ran = std::conditional_t<kAnimationEndHandlers, bool, std::false_type>;
-    [[gnu::always_inline]] Ran operator()(CInstance* i) {
+    [[gnu::always_inline]] bool operator()(CInstance* i) {
         i->xprevious = i->x;
         i->yprevious = i->y;
         i->path_positionprevious = i->path_position;
@@ -141,10 +139,7 @@ struct UpdateVisit {
         timelines_running |= uint8_t(i->timeline_running);
         // An index of 0 or more is a path: the and of them all stays below zero while none is.
         path_indices &= i->path_index;
-        if constexpr (kAnimationEndHandlers)
-            return ran;
-        else
-            return {};
+        return ran;
     }
     [[no_unique_address]] std::conditional_t<kAnimationEndHandlers, HandlerCache*, NoAnimationEndHandlers>
         animation_end{};
