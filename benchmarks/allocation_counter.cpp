@@ -1,5 +1,7 @@
 #include "benchmarks/allocation_counter.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,6 +12,11 @@ std::atomic<uint64_t> g_allocations{0};
 
 uint64_t allocation_count() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+size_t heap_bytes_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 void* operator new(std::size_t size) {

@@ -2,7 +2,6 @@
 // started in-process from its embedded data, then the scene's instances made as the game code
 // makes them.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,13 +91,13 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     create_instance(Object_FindByName("obj_makoto"), 120, 280);
     SetVar(hitbox, "invincible", 1e9);
     const int32_t bullet = Object_FindByName("obj_bullet1");
-    const size_t heapBefore = mallinfo2().uordblks;
+    const size_t heapBefore = heap_bytes_in_use();
     for (int i = 0; i < bullets; ++i) {
         CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
         SetVar(b, "speed", 0.25);
         SetVar(b, "direction", 240 + (i * 7) % 60);
     }
-    const size_t heapAfter = mallinfo2().uordblks;
+    const size_t heapAfter = heap_bytes_in_use();
     Frames(1);
     g_graphics.draw_flags.draw_enabled = drawing;
     const uint64_t allocations = allocation_count();

@@ -6,7 +6,6 @@
 // 1 by built-in motion. Reports the time per frame, the hits and the heap bytes each bullet
 // instance holds.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,9 +82,9 @@ void BM_BulletScene(benchmark::State& state) {
     }
     Frames(2);
     CInstance* player = MakePlayer();
-    const size_t heapBefore = mallinfo2().uordblks;
+    const size_t heapBefore = heap_bytes_in_use();
     const std::vector<CInstance*> made = MakeBullets(motion ? "obj_bullet_motion" : "obj_bullet", bullets);
-    const size_t heapAfter = mallinfo2().uordblks;
+    const size_t heapAfter = heap_bytes_in_use();
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();

@@ -69,7 +69,7 @@ constexpr int64_t kPingInterval = 500000;
 
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
-    return uint32_t(info.uordblks);
+    return uint32_t(info.uordblks + info.hblkhd);
 }
 
 void ping() {

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "engine/data/game_options.h"
+#include "engine/object/instance_pool.h"
 #include "engine/object/object_state.h"
 #include "engine/object/script_object.h"
 
@@ -85,14 +86,19 @@ private:
 };
 
 constexpr int kInstanceAlarms = 12;
-inline constexpr std::align_val_t kCacheLine{64};
 
 class CInstance : public VQObjectBase {
 public:
-    // Made on a cache line's boundary, so that the fields the passes read fill whole lines. The
-    // type's alignment stays as it is for objects that stand in for an instance.
-    static void* operator new(size_t size) { return ::operator new(size, kCacheLine); }
-    static void operator delete(void* instance) { ::operator delete(instance, kCacheLine); }
+    // Made in a slot of the instance pool, on a cache line's boundary, so that the fields the
+    // passes read fill whole lines. The type's alignment stays as it is for objects that stand in
+    // for an instance.
+    static void* operator new(size_t size) {
+        static_assert(sizeof(CInstance) <= instance_pool::kSlotSize &&
+                      alignof(CInstance) <= instance_pool::kSlotAlignment);
+        if (size > instance_pool::kSlotSize) throw std::bad_alloc();
+        return instance_pool::take();
+    }
+    static void operator delete(void* instance) { instance_pool::give_back(instance); }
     // Its variables are kept by the layout of the object it is made of, which it keeps when its
     // object changes; it has no slot until it writes one, and counts the name registry's instance
     // variables as its own. With add_to_lists the instance joins its object's instance lists.

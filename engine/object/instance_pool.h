@@ -1,0 +1,20 @@
+#pragma once
+// Where instances live: slots of one size in large blocks that the kernel may back with huge
+// pages. A pass over tens of thousands of instances then finds each page's address far more often
+// in the processor's cache of addresses than it would over small pages of the general heap, and
+// instances made one after another lie one slot apart. Used on the main thread only.
+
+#include <cstddef>
+
+namespace instance_pool {
+
+// Every slot's size and alignment: the instance fits one, and each starts on a cache line.
+inline constexpr size_t kSlotSize = 576;
+inline constexpr size_t kSlotAlignment = 64;
+
+// A free slot, the one freed last first; a new one from the newest block when none is free.
+void* take();
+// Hands the slot back for the next take. Blocks are kept for the rest of the run.
+void give_back(void* slot);
+
+}  // namespace instance_pool
