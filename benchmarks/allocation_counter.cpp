@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/object/instance_pool.h"
+
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 }
@@ -15,8 +17,7 @@ uint64_t allocation_count() {
 }
 
 size_t heap_bytes_in_use() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return mallinfo2().uordblks + instance_pool::bytes_in_use();
 }
 
 void* operator new(std::size_t size) {

@@ -7,5 +7,5 @@
 
 uint64_t allocation_count();
 
-// The heap's bytes in use, blocks mapped on their own (the instance pool's among them) included.
+// The heap's bytes in use and the instance pool's slots taken.
 size_t heap_bytes_in_use();

@@ -40,6 +40,7 @@
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
 #include "engine/room/room.h"
 #include "engine/script_object/js_object.h"
 #include "engine/support/ds_grid.h"
@@ -69,7 +70,7 @@ constexpr int64_t kPingInterval = 500000;
 
 uint32_t memory_in_use() {
     const struct mallinfo2 info = mallinfo2();
-    return uint32_t(info.uordblks + info.hblkhd);
+    return uint32_t(info.uordblks + instance_pool::bytes_in_use());
 }
 
 void ping() {

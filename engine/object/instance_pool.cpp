@@ -2,17 +2,21 @@
 
 #include <sys/mman.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define POOL_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
 #define POOL_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+// The leak check looks for pointers in the heap and not in mapped blocks: the instances' own.
+#define POOL_WATCH_FOR_POINTERS(at, size) __lsan_register_root_region(at, size)
 #else
 #define POOL_POISON(at, size) ((void)(at), (void)(size))
 #define POOL_UNPOISON(at, size) ((void)(at), (void)(size))
+#define POOL_WATCH_FOR_POINTERS(at, size) ((void)(at), (void)(size))
 #endif
 
 namespace instance_pool {
@@ -20,6 +24,7 @@ namespace {
 
 // One huge page on x86-64, aligned to its size so the kernel can back it with one.
 constexpr size_t kBlockSize = size_t(2) << 20;
+constexpr size_t kSlotsPerBlock = kBlockSize / kSlotSize;
 static_assert(kSlotSize % kSlotAlignment == 0);
 
 struct FreeSlot {
@@ -30,23 +35,38 @@ struct Pool {
     FreeSlot* free = nullptr;
     char* carve = nullptr;  // the newest block's first slot never taken
     char* carve_end = nullptr;
-    std::vector<void*> blocks;  // kept, so that no slot is ever reported lost
+    size_t blocks = 0;
+    size_t taken = 0;
 };
 
 Pool& pool() {
-    static Pool* const p = new Pool;
-    return *p;
+    static Pool p;
+    return p;
+}
+
+// A block mapped on its own, out of the heap's figures: twice its size mapped, and the block
+// aligned to its size kept.
+void* map_block() {
+    const size_t span = 2 * kBlockSize;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t block = (start + kBlockSize - 1) & ~(kBlockSize - 1);
+    if (block > start) munmap(mapped, block - start);
+    const uintptr_t end = start + span, block_end = block + kBlockSize;
+    if (end > block_end) munmap(reinterpret_cast<void*>(block_end), end - block_end);
+    return reinterpret_cast<void*>(block);
 }
 
 void add_block(Pool& p) {
-    void* block = std::aligned_alloc(kBlockSize, kBlockSize);
-    if (block == nullptr) throw std::bad_alloc();
+    void* block = map_block();
     // Only advice: without huge pages the block is backed by small ones.
     madvise(block, kBlockSize, MADV_HUGEPAGE);
     POOL_POISON(block, kBlockSize);
-    p.blocks.push_back(block);
+    POOL_WATCH_FOR_POINTERS(block, kBlockSize);
+    ++p.blocks;
     p.carve = static_cast<char*>(block);
-    p.carve_end = p.carve + kBlockSize / kSlotSize * kSlotSize;
+    p.carve_end = p.carve + kSlotsPerBlock * kSlotSize;
 }
 
 }  // namespace
@@ -64,6 +84,7 @@ void* take() {
         p.carve += kSlotSize;
     }
     POOL_UNPOISON(slot, kSlotSize);
+    ++p.taken;
     return slot;
 }
 
@@ -76,6 +97,15 @@ void give_back(void* slot) {
     free->next = p.free;
     POOL_POISON(slot, sizeof(FreeSlot));
     p.free = free;
+    --p.taken;
+}
+
+size_t bytes_in_use() {
+    return pool().taken * kSlotSize;
+}
+
+size_t bytes_mapped() {
+    return pool().blocks * kBlockSize;
 }
 
 }  // namespace instance_pool

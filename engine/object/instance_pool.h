@@ -17,4 +17,9 @@ void* take();
 // Hands the slot back for the next take. Blocks are kept for the rest of the run.
 void give_back(void* slot);
 
+// The slots taken and not given back, in bytes.
+size_t bytes_in_use();
+// The blocks mapped, in bytes: apart from the heap, whose figures do not count them.
+size_t bytes_mapped();
+
 }  // namespace instance_pool

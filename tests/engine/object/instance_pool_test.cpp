@@ -15,9 +15,11 @@ namespace {
 using InstancePoolTest = ExecTest;
 
 // Enough slots to fill more than two blocks, each written whole: slots that overlapped, crossed a
-// block's end or were handed out twice would show as a wrong pattern or a sanitizer report.
+// block's end or were handed out twice would show as a wrong pattern or a sanitizer report. The
+// bytes in use count the slots taken and not given back.
 TEST(InstancePool, SlotsAcrossBlocksAreAlignedApartAndWhole) {
     constexpr size_t kCount = 8000;
+    const size_t in_use = instance_pool::bytes_in_use();
     std::vector<unsigned char*> slots;
     for (size_t k = 0; k < kCount; ++k) {
         auto* slot = static_cast<unsigned char*>(instance_pool::take());
@@ -34,7 +36,10 @@ TEST(InstancePool, SlotsAcrossBlocksAreAlignedApartAndWhole) {
     std::sort(sorted.begin(), sorted.end());
     for (size_t k = 1; k < kCount; ++k)
         EXPECT_GE(size_t(sorted[k] - sorted[k - 1]), instance_pool::kSlotSize);
+    EXPECT_EQ(instance_pool::bytes_in_use(), in_use + kCount * instance_pool::kSlotSize);
+    EXPECT_GE(instance_pool::bytes_mapped(), instance_pool::bytes_in_use());
     for (unsigned char* slot : slots) instance_pool::give_back(slot);
+    EXPECT_EQ(instance_pool::bytes_in_use(), in_use);
 }
 
 // A freed slot is the next one taken, and an instance is made in one.
