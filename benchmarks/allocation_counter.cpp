@@ -1,12 +1,8 @@
 #include "benchmarks/allocation_counter.h"
 
-#include <malloc.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include "engine/object/instance_pool.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -14,10 +10,6 @@ std::atomic<uint64_t> g_allocations{0};
 
 uint64_t allocation_count() {
     return g_allocations.load(std::memory_order_relaxed);
-}
-
-size_t heap_bytes_in_use() {
-    return mallinfo2().uordblks + instance_pool::bytes_in_use();
 }
 
 void* operator new(std::size_t size) {

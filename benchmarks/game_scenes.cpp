@@ -16,6 +16,7 @@
 #include "engine/event/event_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
@@ -91,13 +92,13 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     create_instance(Object_FindByName("obj_makoto"), 120, 280);
     SetVar(hitbox, "invincible", 1e9);
     const int32_t bullet = Object_FindByName("obj_bullet1");
-    const size_t heapBefore = heap_bytes_in_use();
+    const size_t heapBefore = instance_pool::memory_in_use();
     for (int i = 0; i < bullets; ++i) {
         CInstance* b = create_instance(bullet, 60 + float(i % 120), float((i / 120) * 7 % 320));
         SetVar(b, "speed", 0.25);
         SetVar(b, "direction", 240 + (i * 7) % 60);
     }
-    const size_t heapAfter = heap_bytes_in_use();
+    const size_t heapAfter = instance_pool::memory_in_use();
     Frames(1);
     g_graphics.draw_flags.draw_enabled = drawing;
     const uint64_t allocations = allocation_count();

@@ -18,6 +18,7 @@
 #include "engine/event/event_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_pool.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/frame_step.h"
@@ -82,9 +83,9 @@ void BM_BulletScene(benchmark::State& state) {
     }
     Frames(2);
     CInstance* player = MakePlayer();
-    const size_t heapBefore = heap_bytes_in_use();
+    const size_t heapBefore = instance_pool::memory_in_use();
     const std::vector<CInstance*> made = MakeBullets(motion ? "obj_bullet_motion" : "obj_bullet", bullets);
-    const size_t heapAfter = heap_bytes_in_use();
+    const size_t heapAfter = instance_pool::memory_in_use();
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();

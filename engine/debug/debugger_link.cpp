@@ -1,7 +1,6 @@
 #include "engine/debug/debugger_link.h"
 
 #include <arpa/inet.h>
-#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,8 +68,7 @@ constexpr int64_t kDebugBufferBlock = 1024;
 constexpr int64_t kPingInterval = 500000;
 
 uint32_t memory_in_use() {
-    const struct mallinfo2 info = mallinfo2();
-    return uint32_t(info.uordblks + instance_pool::bytes_in_use());
+    return uint32_t(instance_pool::memory_in_use());
 }
 
 void ping() {

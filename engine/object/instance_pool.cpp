@@ -1,10 +1,10 @@
 #include "engine/object/instance_pool.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -106,6 +106,10 @@ size_t bytes_in_use() {
 
 size_t bytes_mapped() {
     return pool().blocks * kBlockSize;
+}
+
+size_t memory_in_use() {
+    return mallinfo2().uordblks + bytes_in_use();
 }
 
 }  // namespace instance_pool

@@ -21,5 +21,8 @@ void give_back(void* slot);
 size_t bytes_in_use();
 // The blocks mapped, in bytes: apart from the heap, whose figures do not count them.
 size_t bytes_mapped();
+// The memory in use as the debugger and the benchmarks report it: the heap's bytes in use and the
+// slots taken.
+size_t memory_in_use();
 
 }  // namespace instance_pool
