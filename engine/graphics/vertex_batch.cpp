@@ -309,6 +309,8 @@ void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
 
 VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads) {
     if (!batch_flat_vertices_drawable()) return nullptr;
+    // Another sprite ends a run of squares.
+    if (g_graphics.batch.squares_in_quads > 0) g_graphics.batch.squares_in_quads = 0;
     return static_cast<VertexFlat*>(
         Alloc(kBatchQuadList, texture, kVertexKindFlat, std::bit_cast<uint32_t>(depth), quads * 4));
 }

@@ -159,6 +159,25 @@ TEST_F(PointSpriteTest, ARunOfSquaresAfterAnotherSpriteOnTheirTextureIsDrawnInOr
         }
 }
 
+TEST_F(PointSpriteTest, SquaresAmongOtherSpritesOnTheirTextureBreakNoBatch) {
+    // Wide sprites taking turns with squares, then turned ones: one draw call each time.
+    const int16_t w = 40, h = 8;
+    TexturePageEntry wide{0, 0, kTexels, kTexels, 0, 0, w, h, w, h, int16_t(texture_)};
+    for (int turned = 0; turned < 2; ++turned) {
+        GraphicsFlush();
+        const int before = batch_statistics().draw_calls;
+        for (int k = 0; k < 40; ++k) {
+            if (turned)
+                ASSERT_TRUE(GR_TexturePage_DrawExt(&wide, 0, 0, float(k), 100.3f, 1, 1, 0.5f, 0xFFFFFF, 1));
+            else
+                ASSERT_TRUE(GR_TexturePage_Draw(&wide, float(k), 100.3f));
+            Draw({float(k), 50.3f, 8});
+        }
+        GraphicsFlush();
+        EXPECT_EQ(batch_statistics().draw_calls - before, 1) << (turned ? "turned" : "wide");
+    }
+}
+
 TEST_F(PointSpriteTest, InASurfaceAsOnTheScreen) {
     const int id = surface_create_direct(64, 48, -1);
     ASSERT_GE(id, 0);
