@@ -183,8 +183,13 @@ struct VertexBatchState {
     int primitive_type = -1;
     DeviceTexture* texture = nullptr;
     int kind = 0;
-    // The depth of flat vertices (kVertexKindFlat), as bits; 0 for other kinds.
+    // The depth of flat vertices (kVertexKindFlat, kVertexKindPoint), as bits; 0 for other kinds.
     uint32_t depth_bits = 0;
+    // The largest side the open point batch draws, in units of position.
+    float point_side_limit = 0.0f;
+    // Squares the open quad batch has taken since it opened or took another sprite (kept below zero
+    // once the device refused points for it).
+    int squares_in_quads = 0;
     uint32_t fvf = 0;
     bool closed = true;
     DynamicVertexBuffer* current = nullptr;

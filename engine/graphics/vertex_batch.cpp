@@ -1,6 +1,9 @@
 #include "engine/graphics/vertex_batch.h"
 
 #include <bit>
+#include <climits>
+#include <cmath>
+#include <cstddef>
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/profile_marker.h"
@@ -17,6 +20,11 @@ namespace {
 constexpr const char* kSourceName = "Files/Graphics_API/Win32/Graphics_DisplayM";
 
 enum Method { kSingleBuffer = 0, kPool = 1, kMemory = 2 };
+
+static_assert(sizeof(VertexPoint) == sizeof(GpuPointSprite) &&
+              offsetof(VertexPoint, side) == offsetof(GpuPointSprite, side) &&
+              offsetof(VertexPoint, colour) == offsetof(GpuPointSprite, colour) &&
+              offsetof(VertexPoint, u0) == offsetof(GpuPointSprite, u0));
 
 bool IsClosingType(int type) {
     return type == 3 || type == 5 || type == 6;
@@ -115,10 +123,13 @@ void BatchDraw(int type, int vertex_count) {
     const int primitives = primitive_count_of(type, vertex_count);
     if (primitives < 1) return;
     VertexBatchState& b = g_graphics.batch;
-    if (b.kind == kVertexKindFlat) g_gpu_device.SetFlatDepth(std::bit_cast<float>(b.depth_bits));
+    if (b.kind == kVertexKindFlat || b.kind == kVertexKindPoint)
+        g_gpu_device.SetFlatDepth(std::bit_cast<float>(b.depth_bits));
     if (b.method == kMemory) {
         if (type == kBatchQuadList)
             g_gpu_device.DrawQuadsUP(primitives, b.memory, b.fvf, b.vertex_size);
+        else if (type == kBatchPointList)
+            g_gpu_device.DrawPointSpritesUP(primitives, reinterpret_cast<const GpuPointSprite*>(b.memory));
         else
             g_gpu_device.DrawPrimitiveUP(type, primitives, b.memory, b.fvf, b.vertex_size);
     } else {
@@ -128,6 +139,8 @@ void BatchDraw(int type, int vertex_count) {
             Byteaddressed(c) ? c->lock_start : size_t(c->lock_start) * size_t(c->vertex_size);
         if (type == kBatchQuadList)
             g_gpu_device.DrawQuads(primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
+        else if (type == kBatchPointList)
+            g_gpu_device.DrawPointSprites(primitives, c->device_buffer, offset);
         else
             g_gpu_device.DrawPrimitive(type, primitives, c->device_buffer, offset, b.fvf, b.vertex_size);
     }
@@ -162,6 +175,8 @@ uint32_t fvf_of_vertex_kind(int kind) {
             return kGpuFvfXyz | kGpuFvfDiffuse;
         case kVertexKindFlat:
             return kGpuFvfXy | kGpuFvfDiffuse | kGpuFvfTex1;
+        case kVertexKindPoint:
+            return kGpuFvfPointSprite;
         case kVertexKindTextured:
             return kGpuFvfXyz | kGpuFvfDiffuse | kGpuFvfTex1;
         case kVertexKindNormal:
@@ -173,6 +188,7 @@ uint32_t fvf_of_vertex_kind(int kind) {
 
 int vertex_size_of_fvf(uint32_t fvf) {
     if (fvf & kGpuFvfDeclared) return vertex_format_vertex_size(fvf);
+    if (fvf & kGpuFvfPointSprite) return int(sizeof(GpuPointSprite));
     int size = 0;
     if ((fvf & 0x00E) == 0x002) size += 12;
     if ((fvf & 0x00E) == 0x004) size += 16;
@@ -185,14 +201,20 @@ int vertex_size_of_fvf(uint32_t fvf) {
 
 namespace {
 
-// Room for n more vertices in the open batch when it takes them as it stands (the same primitive
-// type, texture, vertex kind and depth, no render state dirty, room left); null otherwise.
+// Whether the open batch takes vertices as it stands: the same primitive type, texture, vertex kind
+// and depth, no render state dirty.
+[[gnu::always_inline]] inline bool Takes(int type, DeviceTexture* texture, int kind, uint32_t depth_bits) {
+    const VertexBatchState& b = g_graphics.batch;
+    return texture == b.texture && type == b.primitive_type && kind == b.kind && depth_bits == b.depth_bits &&
+           g_graphics.render_cache.combined_dirty == 0 && !b.closed;
+}
+
+// Room for n more vertices in the open batch when it takes them as it stands and has room left;
+// null otherwise.
 [[gnu::always_inline]] inline void* Append(int type, DeviceTexture* texture, int kind, uint32_t depth_bits,
                                            int n) {
     VertexBatchState& b = g_graphics.batch;
-    if (texture != b.texture || type != b.primitive_type || kind != b.kind || depth_bits != b.depth_bits ||
-        g_graphics.render_cache.combined_dirty != 0 || b.closed || !CanAppend(n))
-        return nullptr;
+    if (!Takes(type, texture, kind, depth_bits) || !CanAppend(n)) return nullptr;
     if (b.method == kMemory) {
         uint8_t* result = b.memory + size_t(b.memory_count) * size_t(b.vertex_size);
         b.memory_count += n;
@@ -211,6 +233,7 @@ void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int 
     b.texture = texture;
     b.kind = kind;
     b.depth_bits = depth_bits;
+    b.squares_in_quads = 0;
     b.fvf = fvf_of_vertex_kind(kind);
     b.vertex_size = vertex_size_of_fvf(b.fvf);
     const size_t bytes = size_t(n) * size_t(b.vertex_size);
@@ -243,6 +266,41 @@ void* Open(int type, DeviceTexture* texture, int kind, uint32_t depth_bits, int 
     return Open(type, texture, kind, depth_bits, n);
 }
 
+// The squares an open quad batch takes in a row before it gives way to points: a short run of
+// squares among other sprites breaks no batch.
+constexpr int kSquaresBeforePoints = 16;
+
+// A square of the side as one point: in the open point batch, or in a new one where the device draws
+// points of the side as quads and the open batch does not take the quad, or has taken a run of
+// squares; null otherwise (the square goes as a quad).
+[[gnu::always_inline]] inline VertexPoint* PointRoom(DeviceTexture* texture, uint32_t depth_bits,
+                                                     float side) {
+    VertexBatchState& b = g_graphics.batch;
+    if (b.primitive_type == kBatchPointList && side <= b.point_side_limit)
+        if (void* room = Append(kBatchPointList, texture, kVertexKindPoint, depth_bits, 1))
+            return static_cast<VertexPoint*>(room);
+    const float depth = std::bit_cast<float>(depth_bits);
+    float limit = 0.0f;
+    if (Takes(kBatchQuadList, texture, kVertexKindFlat, depth_bits)) {
+        if (++b.squares_in_quads < kSquaresBeforePoints) return nullptr;
+        // No state is dirty: the device's states are those the points would be drawn with.
+        limit = g_gpu_device.PointSpriteSideLimit(depth);
+        if (!(side <= limit)) {
+            b.squares_in_quads = INT_MIN;  // asked once per batch
+            return nullptr;
+        }
+        GraphicsFlush();
+    } else {
+        // The states the points would be drawn with are those applied when the open batch is drawn.
+        GraphicsFlush();
+        limit = g_gpu_device.PointSpriteSideLimit(depth);
+        if (!(side <= limit)) return nullptr;
+    }
+    auto* room = static_cast<VertexPoint*>(Open(kBatchPointList, texture, kVertexKindPoint, depth_bits, 1));
+    if (room != nullptr) b.point_side_limit = limit;
+    return room;
+}
+
 }  // namespace
 
 void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
@@ -251,6 +309,8 @@ void* batch_alloc_vertices(int type, DeviceTexture* texture, int kind, int n) {
 
 VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads) {
     if (!batch_flat_vertices_drawable()) return nullptr;
+    // Another sprite ends a run of squares.
+    if (g_graphics.batch.squares_in_quads > 0) g_graphics.batch.squares_in_quads = 0;
     return static_cast<VertexFlat*>(
         Alloc(kBatchQuadList, texture, kVertexKindFlat, std::bit_cast<uint32_t>(depth), quads * 4));
 }
@@ -258,9 +318,18 @@ VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quad
 bool batch_put_flat_rect(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0,
                          float u1, float v1, uint32_t argb) {
     if (!batch_flat_vertices_drawable()) return false;
-    auto* v =
-        static_cast<VertexFlat*>(Alloc(kBatchQuadList, texture, kVertexKindFlat,
-                                       std::bit_cast<uint32_t>(g_graphics.transforms.three_d.depth), 4));
+    const uint32_t depth_bits = std::bit_cast<uint32_t>(g_graphics.transforms.three_d.depth);
+    // Square to well within a pixel's subdivisions: the corners come from sums that round apart.
+    const float side = x1 - x0, height = y1 - y0;
+    if (side > 0.0f && std::fabs(side - height) <= side * 0x1p-16f) {
+        if (VertexPoint* p = PointRoom(texture, depth_bits, side)) {
+            *p = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (side + height) * 0.5f, argb, u0, v0, u1, v1};
+            return true;
+        }
+    } else if (g_graphics.batch.squares_in_quads > 0) {
+        g_graphics.batch.squares_in_quads = 0;
+    }
+    auto* v = static_cast<VertexFlat*>(Alloc(kBatchQuadList, texture, kVertexKindFlat, depth_bits, 4));
     // A batch that could not be locked takes nothing: the rectangle is not drawn.
     if (v == nullptr) return true;
     v[0] = {x0, y0, argb, u0, v0};

@@ -8,9 +8,11 @@
 struct DeviceTexture;
 
 // Vertex kinds: 16 position + colour, 24 adds u, v, 36 adds a normal; 20 is x, y, colour, u, v
-// with one depth for the whole batch (batch_alloc_flat_quads).
+// with one depth for the whole batch (batch_alloc_flat_quads); 32 a square as one point sprite at
+// that depth (VertexPoint).
 constexpr int kVertexKindColour = 16;
 constexpr int kVertexKindFlat = 20;
+constexpr int kVertexKindPoint = 32;
 constexpr int kVertexKindTextured = 24;
 constexpr int kVertexKindNormal = 36;
 
@@ -24,6 +26,13 @@ struct VertexFlat {
     float u, v;
 };
 static_assert(sizeof(VertexFlat) == 20);
+// A square: its centre, side, colour and texture rectangle.
+struct VertexPoint {
+    float x, y, side;
+    uint32_t colour;
+    float u0, v0, u1, v1;
+};
+static_assert(sizeof(VertexPoint) == 32);
 struct VertexTextured {
     float x, y, z;
     uint32_t colour;
@@ -38,6 +47,8 @@ struct VertexNormal {
 // A batch-only primitive type: quads of four vertices each, drawn as the triangles 0-1-2 and
 // 2-3-0 through a shared index buffer.
 constexpr int kBatchQuadList = 7;
+// A batch-only primitive type: squares of one vertex each (kVertexKindPoint), drawn as point sprites.
+constexpr int kBatchPointList = 8;
 
 void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind, int n);
 // Room for the vertices of quads (kBatchQuadList) given as x, y at one depth; null while vertices
@@ -45,8 +56,9 @@ void* batch_alloc_vertices(int primitive_type, DeviceTexture* texture, int kind,
 VertexFlat* batch_alloc_flat_quads(DeviceTexture* texture, float depth, int quads);
 // Writes an axis-aligned rectangle, corners (x0, y0) to (x1, y1), texture coordinates (u0, v0) to
 // (u1, v1), one colour, as a quad of flat vertices at the drawing depth (as batch_alloc_flat_quads
-// would take it): false, writing nothing, while flat vertices cannot be drawn; true otherwise, also
-// when the batch could not be locked and nothing was written.
+// would take it), or a square as one point where the device draws points as those quads and the
+// open batch does not take the quad as it stands: false, writing nothing, while flat vertices cannot
+// be drawn; true otherwise, also when the batch could not be locked and nothing was written.
 bool batch_put_flat_rect(DeviceTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0,
                          float u1, float v1, uint32_t argb);
 // Whether vertices without z draw as they would with it: the fixed-function programs place them at

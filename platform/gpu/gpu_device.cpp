@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -134,6 +136,10 @@ bool GpuDevice::Create(SDL_Window* window) {
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
     caps_.max_samples = max_samples;
+    GLfloat point_sizes[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, point_sizes);
+    caps_.max_point_size = point_sizes[1];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, caps_.max_viewport);
 
     // The fixed-function defaults.
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -504,6 +510,10 @@ void GpuDevice::ApplyPendingGl() {
         last_variant_ = GpuFixedVariant::None;
         return;
     }
+    last_variant_ = fixed_.Use(FixedInputs());
+}
+
+GpuFixedInputs GpuDevice::FixedInputs() const {
     GpuFixedInputs in;
     in.world = world_, in.view = view_, in.projection = projection_;
     in.clip_adjust[0] = 1.0f / float(viewport_[2]);
@@ -530,7 +540,7 @@ void GpuDevice::ApplyPendingGl() {
     in.lights = lights_;
     in.light_enabled = light_enabled_;
     in.depth = layout_depth_;
-    last_variant_ = fixed_.Use(in);
+    return in;
 }
 
 void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* vertices, uint32_t fvf,
@@ -606,6 +616,95 @@ void GpuDevice::DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, in
         const int quads = std::min(kQuadsPerIndexBuffer, quad_count - first);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     }
+}
+
+int GpuDevice::PointGuardPixels() const {
+    return int(std::ceil(caps_.max_point_size * 0.5f)) + 1;
+}
+
+bool GpuDevice::PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const {
+    if (!created_ || raster_off_ || program_ != nullptr) return false;
+    // Points are neither culled nor drawn as lines, and are covered otherwise when multisampled.
+    if (render_[int(GpuRenderState::FillMode)] != 3 || render_[int(GpuRenderState::CullMode)] != 1)
+        return false;
+    if (colour_target_[0] == nullptr && back_samples_ > 1) return false;
+    GpuFixedInputs in = FixedInputs();
+    if (GpuFixedPrograms::VariantFor(in) != GpuFixedVariant::Lean) return false;
+    const int guard = PointGuardPixels();
+    if (viewport_[2] + 2 * guard > caps_.max_viewport[0] || viewport_[3] + 2 * guard > caps_.max_viewport[1])
+        return false;
+    // Upright and affine: x reaches only the window's x, y only its y, and w is one for the depth.
+    float m[16];
+    GpuFixedPrograms::WorldViewProjection(in, m);
+    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f) return false;
+    const float w = depth * m[11] + m[15];
+    if (!(w > 0.0f)) return false;
+    const float sx = m[0] / w * float(viewport_[2]) * 0.5f;
+    const float sy = (flipped_ ? -1.0f : 1.0f) * m[5] / w * float(viewport_[3]) * 0.5f;
+    const float side = std::fabs(sx);
+    // Square: the same pixels per unit across as down (a rounding's worth apart).
+    if (!(side > 0.0f) || !std::isfinite(side) || !(std::fabs(side - std::fabs(sy)) <= side * 1e-5f))
+        return false;
+    out->pixels_per_unit = side;
+    // The point's own coordinate runs right and down the window; window rows count upward.
+    out->coord_flip[0] = sx < 0.0f ? 1.0f : 0.0f;
+    out->coord_flip[1] = sy > 0.0f ? 1.0f : 0.0f;
+    out->guard[0] = float(viewport_[2]) / float(viewport_[2] + 2 * guard);
+    out->guard[1] = float(viewport_[3]) / float(viewport_[3] + 2 * guard);
+    // A 256th of a pixel: below the rasteriser's subpixel steps, above any rounding of the coordinate.
+    const bool nearest = sampler_[0][int(GpuSamplerState::MagFilter)] != 2 &&
+                         sampler_[0][int(GpuSamplerState::MinFilter)] != 2;
+    out->tie_shift = nearest ? 1.0f / 256.0f : 0.0f;
+    return true;
+}
+
+float GpuDevice::PointSpriteSideLimit(float depth) const {
+    GpuPointSpriteInputs points;
+    if (!PointSpriteMapping(depth, &points)) return 0.0f;
+    return caps_.max_point_size / points.pixels_per_unit;
+}
+
+void GpuDevice::DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset) {
+    if (!created_ || count < 1 || buffer.gl_name == 0 || buffer.mapped || raster_off_) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.gl_name);
+    DrawPointRun(count, byte_offset);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void GpuDevice::DrawPointSpritesUP(int count, const GpuPointSprite* sprites) {
+    if (!created_ || count < 1 || sprites == nullptr || raster_off_) return;
+    DrawPointRun(count, StreamVertices(sprites, size_t(count) * sizeof(GpuPointSprite)));
+}
+
+void GpuDevice::DrawPointRun(int count, size_t byte_offset) {
+    GpuPointSpriteInputs points;
+    // The batch asked before it wrote them, and every change since would have drawn them.
+    if (!PointSpriteMapping(flat_depth_, &points)) return;
+    BindVertexLayout(byte_offset, kGpuFvfXy | kGpuFvfDiffuse | kGpuFvfTex1, int(sizeof(GpuPointSprite)));
+    constexpr GLsizei kStride = sizeof(GpuPointSprite);
+    const auto at = [byte_offset](size_t field) {
+        return reinterpret_cast<const void*>(byte_offset + field);
+    };
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, kStride, at(offsetof(GpuPointSprite, side)));
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          at(offsetof(GpuPointSprite, colour)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, at(offsetof(GpuPointSprite, u0)));
+    GpuFixedInputs in = FixedInputs();
+    if (!fixed_.UsePointSprites(in, points)) return;
+    last_variant_ = GpuFixedVariant::Lean;
+    const int guard = PointGuardPixels();
+    const int x = viewport_[0], y = flipped_ ? viewport_[1] : target_h_ - (viewport_[1] + viewport_[3]);
+    const int w = viewport_[2], h = viewport_[3];
+    glViewport(x - guard, y - guard, w + 2 * guard, h + 2 * guard);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(x, y, w, h);
 }
 
 namespace {

@@ -67,6 +67,8 @@ constexpr uint32_t kGpuFvfDeclared = 0x1000000;
 // The fixed-function programs place such vertices as if z were in each; a game's program reads
 // z as 0.
 constexpr uint32_t kGpuFvfXy = 0x2000000;
+// GpuPointSprite records, which only DrawPointSprites draws.
+constexpr uint32_t kGpuFvfPointSprite = 0x4000000;
 
 // One element of a declared layout: byte offset in the vertex, type (1..4 floats, 5 colour
 // bytes B, G, R, A, 6 four unsigned bytes), usage (1 position, 2 colour, 3 normal, 4 texture
@@ -122,6 +124,15 @@ struct GpuCaps {
     uint32_t pixel_shader_version = 0x0300;
     int max_texture_size = 4096;
     int max_samples = 0;  // largest multisample count of the back buffer
+    float max_point_size = 1.0f;
+    int max_viewport[2] = {4096, 4096};
+};
+
+// A square drawn as a point sprite: its centre, side, colour and texture rectangle.
+struct GpuPointSprite {
+    float x, y, side;
+    uint32_t colour;  // 0xAARRGGBB
+    float u0, v0, u1, v1;
 };
 
 class GpuDevice {
@@ -181,6 +192,14 @@ public:
     void DrawQuads(int quad_count, const GpuVertexBuffer& buffer, size_t byte_offset, uint32_t fvf,
                    int stride);
     void DrawQuadsUP(int quad_count, const void* vertices, uint32_t fvf, int stride);
+    // Squares whose positions are x, y at the flat depth, drawn as point sprites on the pixels and
+    // with the texels the quads they stand for would take: only while the transforms keep squares
+    // square and upright, the states are those the lean fixed-function program draws and the target
+    // is not multisampled. The largest side drawable now, in units of position; 0 when squares
+    // must be drawn as quads.
+    float PointSpriteSideLimit(float depth) const;
+    void DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset);
+    void DrawPointSpritesUP(int count, const GpuPointSprite* sprites);
 
     // Pixels may be null (contents undefined until written or drawn).
     bool CreateTexture(GpuTexture& texture, int width, int height, const void* bgra_pixels);
@@ -246,6 +265,12 @@ private:
     // The back buffer's pixels in a single-sampled framebuffer (resolved when multisampled).
     uint32_t ResolvedBackBuffer();
     void ApplyPendingGl();
+    GpuFixedInputs FixedInputs() const;
+    // How point sprites at the depth reach the target; false while they cannot stand for quads.
+    bool PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const;
+    // Half the largest point's side, in pixels: how far the viewport is widened for points.
+    int PointGuardPixels() const;
+    void DrawPointRun(int count, size_t byte_offset);
     int VertexCount(int type, int primitive_count) const;
     // The y of the shift from integer pixel centres to OpenGL's, for the bound target.
     float ClipShiftY() const;

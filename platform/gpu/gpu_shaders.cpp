@@ -139,10 +139,63 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, bool full, bool flat) {
-    const char* parts[] = {
-        "#version 330 core\n", flat ? "#define SHADE_QUALIFIER flat\n" : "#define SHADE_QUALIFIER\n",
-        full ? "#define FULL\n" : "", kind == GL_VERTEX_SHADER ? kVertexShader : kFragmentShader};
+// A square per vertex: its centre, side and texture rectangle (u0, v0, u1, v1), placed as the lean
+// program places a vertex and spread over the side. Points are drawn in a viewport widened by half
+// the largest side all round, so that a point whose centre is off the viewport still shows the part
+// on it; the scissor keeps the real viewport's edges.
+const char* const kPointVertexShader = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in float a_side;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec4 a_texture_rect;
+
+uniform mat4 u_world_view_proj;
+uniform vec3 u_clip_adjust;
+uniform float u_depth;
+uniform float u_pixels_per_unit;
+uniform vec2 u_guard;
+uniform float u_tie_shift;
+
+out vec4 v_colour;
+flat out vec4 v_texture_rect;
+flat out float v_tie_shift;
+
+void main() {
+    vec4 p = u_world_view_proj * vec4(a_position, u_depth, 1.0);
+    v_colour = a_colour;
+    v_texture_rect = a_texture_rect;
+    gl_PointSize = a_side * u_pixels_per_unit;
+    v_tie_shift = u_tie_shift / gl_PointSize;
+    gl_Position = vec4((p.x + u_clip_adjust.x * p.w) * u_guard.x,
+                       (u_clip_adjust.z * p.y + u_clip_adjust.y * p.w) * u_guard.y, 2.0 * p.z - p.w, p.w);
+}
+)";
+
+const char* const kPointFragmentShader = R"(
+in vec4 v_colour;
+flat in vec4 v_texture_rect;
+flat in float v_tie_shift;
+
+uniform sampler2D u_texture0;
+uniform bool u_has_texture;
+uniform bool u_modulate;
+uniform vec2 u_coord_flip;
+
+out vec4 o_colour;
+
+void main() {
+    vec2 at = abs(u_coord_flip - gl_PointCoord) + v_tie_shift;
+    vec4 t = u_has_texture ? texture(u_texture0, mix(v_texture_rect.xy, v_texture_rect.zw, at)) : vec4(1.0);
+    o_colour = u_modulate ? t * v_colour : t;
+}
+)";
+
+GLuint CompileShader(GLenum kind, bool full, bool flat, bool points) {
+    const char* source = kind == GL_VERTEX_SHADER ? (points ? kPointVertexShader : kVertexShader)
+                                                  : (points ? kPointFragmentShader : kFragmentShader);
+    const char* parts[] = {"#version 330 core\n",
+                           flat ? "#define SHADE_QUALIFIER flat\n" : "#define SHADE_QUALIFIER\n",
+                           full ? "#define FULL\n" : "", source};
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
@@ -181,9 +234,9 @@ void NormalMatrix(float* out, const float* m) {
 
 }  // namespace
 
-bool GpuFixedPrograms::BuildOne(Program& p, bool full, bool flat) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, full, flat);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, full, flat);
+bool GpuFixedPrograms::BuildOne(Program& p, bool full, bool flat, bool points) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, full, flat, points);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, full, flat, points);
     if (vs == 0 || fs == 0) {
         if (vs != 0) glDeleteShader(vs);
         if (fs != 0) glDeleteShader(fs);
@@ -223,16 +276,24 @@ bool GpuFixedPrograms::BuildOne(Program& p, bool full, bool flat) {
     p.light_diffuse = at("u_light_diffuse");
     p.light_vector = at("u_light_vector");
     p.light_range = at("u_light_range");
+    p.pixels_per_unit = at("u_pixels_per_unit");
+    p.coord_flip = at("u_coord_flip");
+    p.guard = at("u_guard");
+    p.tie_shift = at("u_tie_shift");
     return true;
 }
 
 bool GpuFixedPrograms::Build() {
     for (int full = 0; full < 2; ++full)
         for (int flat = 0; flat < 2; ++flat)
-            if (!BuildOne(programs_[full][flat], full != 0, flat != 0)) {
+            if (!BuildOne(programs_[full][flat], full != 0, flat != 0, false)) {
                 Release();
                 return false;
             }
+    if (!BuildOne(point_sprites_, false, false, true)) {
+        Release();
+        return false;
+    }
     return true;
 }
 
@@ -242,20 +303,23 @@ void GpuFixedPrograms::Release() {
             if (p.gl_name != 0) glDeleteProgram(p.gl_name);
             p = Program();
         }
+    if (point_sprites_.gl_name != 0) glDeleteProgram(point_sprites_.gl_name);
+    point_sprites_ = Program();
 }
 
 GpuFixedVariant GpuFixedPrograms::VariantFor(const GpuFixedInputs& in) {
     return in.alpha_test || in.fog_mode != 0 || in.lighting ? GpuFixedVariant::Full : GpuFixedVariant::Lean;
 }
 
-GpuFixedVariant GpuFixedPrograms::Use(const GpuFixedInputs& in) {
-    const GpuFixedVariant variant = VariantFor(in);
-    const bool full = variant == GpuFixedVariant::Full;
-    const Program& u = programs_[full ? 1 : 0][in.flat ? 1 : 0];
-    if (u.gl_name == 0) return GpuFixedVariant::None;
-    glUseProgram(u.gl_name);
+void GpuFixedPrograms::WorldViewProjection(const GpuFixedInputs& in, float* out) {
+    float world_view[16];
+    Multiply(world_view, in.world, in.view);
+    Multiply(out, world_view, in.projection);
+}
 
-    float world_view[16], wvp[16];
+void GpuFixedPrograms::SetLeanUniforms(const Program& u, const GpuFixedInputs& in, float* world_view) {
+    glUseProgram(u.gl_name);
+    float wvp[16];
     Multiply(world_view, in.world, in.view);
     Multiply(wvp, world_view, in.projection);
     glUniformMatrix4fv(u.world_view_proj, 1, GL_FALSE, wvp);
@@ -264,6 +328,27 @@ GpuFixedVariant GpuFixedPrograms::Use(const GpuFixedInputs& in) {
     glUniform1i(u.texture0, 0);
     glUniform1i(u.has_texture, in.has_texture ? 1 : 0);
     glUniform1i(u.modulate, in.modulate ? 1 : 0);
+}
+
+bool GpuFixedPrograms::UsePointSprites(const GpuFixedInputs& in, const GpuPointSpriteInputs& points) {
+    const Program& u = point_sprites_;
+    if (u.gl_name == 0) return false;
+    float world_view[16];
+    SetLeanUniforms(u, in, world_view);
+    glUniform1f(u.pixels_per_unit, points.pixels_per_unit);
+    glUniform2f(u.coord_flip, points.coord_flip[0], points.coord_flip[1]);
+    glUniform2f(u.guard, points.guard[0], points.guard[1]);
+    glUniform1f(u.tie_shift, points.tie_shift);
+    return true;
+}
+
+GpuFixedVariant GpuFixedPrograms::Use(const GpuFixedInputs& in) {
+    const GpuFixedVariant variant = VariantFor(in);
+    const bool full = variant == GpuFixedVariant::Full;
+    const Program& u = programs_[full ? 1 : 0][in.flat ? 1 : 0];
+    if (u.gl_name == 0) return GpuFixedVariant::None;
+    float world_view[16];
+    SetLeanUniforms(u, in, world_view);
     if (!full) return variant;
 
     glUniformMatrix4fv(u.world_view, 1, GL_FALSE, world_view);

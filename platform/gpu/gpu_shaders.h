@@ -2,6 +2,8 @@
 // The fixed-function emulation in GLSL: transform, vertex colour, stage-0 texture combine, and in
 // the full program also per-vertex lighting (eight lights, ambient), alpha test and linear fog.
 // Draws that need none of those three use the lean program. Each comes smooth and flat shaded.
+// The lean program also comes for point sprites: squares given as centre, side and texture
+// rectangle, drawn as the quads they stand for.
 
 #include <cstdint>
 
@@ -42,6 +44,19 @@ struct GpuFixedInputs {
     float depth;  // added to each position's z (the depth of vertices that give x and y only)
 };
 
+// What a point-sprite draw adds to the fixed-function inputs.
+struct GpuPointSpriteInputs {
+    float pixels_per_unit;  // a side's length in pixels per unit of position
+    // 1 where the sprite's texture runs against the point's own coordinate (left to right, top
+    // to bottom of the window), else 0.
+    float coord_flip[2];
+    // The viewport's width and height over those of the widened one the points are drawn in.
+    float guard[2];
+    // Added to the texture coordinate, in pixels: under nearest sampling a pixel centre on a texel
+    // edge takes the texel after it, as exact arithmetic would, not whichever rounding gives.
+    float tie_shift;
+};
+
 class GpuFixedPrograms {
 public:
     // Needs a current OpenGL context; false when a program does not compile or link.
@@ -50,6 +65,10 @@ public:
     // Binds the program the inputs need and sets its uniforms.
     GpuFixedVariant Use(const GpuFixedInputs& in);
     static GpuFixedVariant VariantFor(const GpuFixedInputs& in);
+    // world x view x projection, row-major, as the programs place positions.
+    static void WorldViewProjection(const GpuFixedInputs& in, float* out);
+    // Binds the point-sprite program for inputs the lean program takes; false when it was not built.
+    bool UsePointSprites(const GpuFixedInputs& in, const GpuPointSpriteInputs& points);
 
 private:
     struct Program {
@@ -60,8 +79,12 @@ private:
             fog_use_w = -1;
         int lighting = -1, normal_matrix = -1, ambient = -1, light_diffuse = -1, light_vector = -1,
             light_range = -1;
+        int pixels_per_unit = -1, coord_flip = -1, guard = -1, tie_shift = -1;
     };
-    bool BuildOne(Program& program, bool full, bool flat);
+    bool BuildOne(Program& program, bool full, bool flat, bool points);
+    // The uniforms the lean program and the point sprites share.
+    void SetLeanUniforms(const Program& program, const GpuFixedInputs& in, float* world_view);
 
     Program programs_[2][2];  // [full][flat]
+    Program point_sprites_;
 };
