@@ -73,17 +73,16 @@ void add_block(Pool& p) {
 
 void* take() {
     Pool& p = pool();
-    void* slot;
-    if (p.free != nullptr) {
-        slot = p.free;
-        POOL_UNPOISON(slot, sizeof(FreeSlot));
+    void* slot = p.free;
+    if (slot != nullptr) {
+        POOL_UNPOISON(slot, kSlotSize);
         p.free = p.free->next;
     } else {
         if (p.carve == p.carve_end) add_block(p);
         slot = p.carve;
         p.carve += kSlotSize;
+        POOL_UNPOISON(slot, kSlotSize);
     }
-    POOL_UNPOISON(slot, kSlotSize);
     ++p.taken;
     return slot;
 }
@@ -91,12 +90,10 @@ void* take() {
 void give_back(void* slot) {
     if (slot == nullptr) return;
     Pool& p = pool();
-    POOL_POISON(slot, kSlotSize);
-    POOL_UNPOISON(slot, sizeof(FreeSlot));
     auto* free = static_cast<FreeSlot*>(slot);
     free->next = p.free;
-    POOL_POISON(slot, sizeof(FreeSlot));
     p.free = free;
+    POOL_POISON(slot, kSlotSize);
     --p.taken;
 }
 

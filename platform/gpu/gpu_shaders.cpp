@@ -7,19 +7,30 @@
 
 namespace {
 
+// What every vertex program shares: the transform and where the device it stands in for puts a
+// transformed position.
+const char* const kPlacement = R"(
+uniform mat4 u_world_view_proj;
+// x, y: the shift from integer pixel centres to OpenGL's half-pixel centres, in NDC units;
+// z: 1, or -1 when drawing into a texture target (row 0 at v = 0).
+uniform vec3 u_clip_adjust;
+// Added to z: the depth of vertices that give x and y only (their z arrives as 0), else 0.
+uniform float u_depth;
+
+// The clip position of p = u_world_view_proj * position: pixel centres at integer coordinates,
+// texture targets row 0 first, depth 0..1.
+vec4 Placed(vec4 p) {
+    return vec4(p.x + u_clip_adjust.x * p.w, u_clip_adjust.z * p.y + u_clip_adjust.y * p.w, 2.0 * p.z - p.w, p.w);
+}
+)";
+
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_colour;
 layout(location = 3) in vec2 a_texcoord;
 
-uniform mat4 u_world_view_proj;
 uniform mat4 u_world_view;
-// x, y: the shift from integer pixel centres to OpenGL's half-pixel centres, in NDC units;
-// z: 1, or -1 when drawing into a texture target (row 0 at v = 0).
-uniform vec3 u_clip_adjust;
-// Added to z: the depth of vertices that give x and y only (their z arrives as 0), else 0.
-uniform float u_depth;
 
 SHADE_QUALIFIER out vec4 v_colour;
 out vec2 v_texcoord;
@@ -78,8 +89,7 @@ void main() {
     v_clip_w = p.w;
     v_screen_z = p.z / p.w;
 #endif
-    gl_Position = vec4(p.x + u_clip_adjust.x * p.w, u_clip_adjust.z * p.y + u_clip_adjust.y * p.w,
-                       2.0 * p.z - p.w, p.w);
+    gl_Position = Placed(p);
 }
 )";
 
@@ -149,9 +159,6 @@ layout(location = 1) in float a_side;
 layout(location = 2) in vec4 a_colour;
 layout(location = 3) in vec4 a_texture_rect;
 
-uniform mat4 u_world_view_proj;
-uniform vec3 u_clip_adjust;
-uniform float u_depth;
 uniform float u_pixels_per_unit;
 uniform vec2 u_guard;
 uniform float u_tie_shift;
@@ -166,8 +173,8 @@ void main() {
     v_texture_rect = a_texture_rect;
     gl_PointSize = a_side * u_pixels_per_unit;
     v_tie_shift = u_tie_shift / gl_PointSize;
-    gl_Position = vec4((p.x + u_clip_adjust.x * p.w) * u_guard.x,
-                       (u_clip_adjust.z * p.y + u_clip_adjust.y * p.w) * u_guard.y, 2.0 * p.z - p.w, p.w);
+    gl_Position = Placed(p);
+    gl_Position.xy *= u_guard;
 }
 )";
 
@@ -195,9 +202,9 @@ GLuint CompileShader(GLenum kind, bool full, bool flat, bool points) {
                                                   : (points ? kPointFragmentShader : kFragmentShader);
     const char* parts[] = {"#version 330 core\n",
                            flat ? "#define SHADE_QUALIFIER flat\n" : "#define SHADE_QUALIFIER\n",
-                           full ? "#define FULL\n" : "", source};
+                           full ? "#define FULL\n" : "", kind == GL_VERTEX_SHADER ? kPlacement : "", source};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 4, parts, nullptr);
+    glShaderSource(shader, 5, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
