@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/sound/sound_hardware.h"
+#include "tests/engine/harness/process_progress.h"
 
 // Leaks inside the system's software OpenGL driver are not ours to mend; the leak checker of the
 // sanitizer build skips them.
@@ -57,17 +60,45 @@ class FailureSummary : public testing::EmptyTestEventListener {
     }
 };
 
-// Ends the run when one test case outlasts its limit (TEST_CASE_SECONDS, 300 by default), naming it
-// and showing where every thread waits, so that a hang fails within minutes and says where. What the
-// watching thread reads lives as long as the process: the thread is never joined.
+// Ends the run when one test case stops advancing or outlasts its limit, naming it and showing where
+// every thread waits, so that a hang fails within minutes and says where. Both count processor
+// time, not wall time (tests/engine/harness/process_progress.h): a case is hung when neither this
+// program's main thread nor any program it started used a second of processor time in
+// TEST_STALL_SECONDS (120 by default, and in proportion for another), or once they used TEST_CASE_SECONDS
+// (300) on it. What the watching thread reads lives as long as the process: the thread is never joined.
 struct HangWatchState {
     double limit = 300;
+    double stall_limit = 120;
+    harness::TreeProgress progress;
     std::mutex lock;
     std::string name;
-    std::chrono::steady_clock::time_point started;
+    double started_at = 0;  // the progress when the case started
+    double mark = 0;        // the progress when it last advanced by a second
+    std::chrono::steady_clock::time_point marked;
     bool running = false;
 };
-HangWatchState* g_hangWatch = new HangWatchState;
+HangWatchState* g_hangWatch = nullptr;
+
+// Every run of this program keeps its temporary files in a folder of its own, removed when it ends,
+// also when a case is stopped.
+std::string* g_privateTemp = nullptr;
+
+void MakePrivateTemp() {
+    const char* parent = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(parent != nullptr && *parent != '\0' ? parent : "/tmp") + "/test_run_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    // Tests that run the program as another account reach their folders through this one.
+    ::chmod(pattern.c_str(), 0711);
+    g_privateTemp = new std::string(pattern);
+    setenv("TMPDIR", g_privateTemp->c_str(), 1);
+}
+
+void RemovePrivateTemp() {
+    if (g_privateTemp == nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*g_privateTemp, ignored);
+}
 
 // The debugger's backtrace of every thread, where one is installed; given a minute at most.
 void ShowThreadStacks() {
@@ -92,23 +123,43 @@ void ShowThreadStacks() {
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// Why the running case counts as hung, or "" while it advances.
+std::string HangReason(HangWatchState& watch) {
+    const double now = watch.progress.Seconds();
+    const auto wall = std::chrono::steady_clock::now();
+    // A second of processor time over the two minutes, and as much in proportion over another limit.
+    if (now - watch.mark >= watch.stall_limit / 120.0) {
+        watch.mark = now;
+        watch.marked = wall;
+    }
+    char reason[160] = "";
+    if (now - watch.started_at >= watch.limit)
+        std::snprintf(reason, sizeof reason, "used more than %.0f s of processor time", watch.limit);
+    else if (std::chrono::duration<double>(wall - watch.marked).count() >= watch.stall_limit)
+        std::snprintf(reason, sizeof reason, "made no progress for %.0f s (%.1f s of processor time in all)",
+                      watch.stall_limit, now - watch.started_at);
+    return reason;
+}
+
 void WatchForHangs() {
     HangWatchState& watch = *g_hangWatch;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::string name;
+        std::string name, reason;
         {
             std::lock_guard<std::mutex> hold(watch.lock);
-            const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - watch.started;
-            if (!watch.running || ran.count() < watch.limit) continue;
+            if (!watch.running) continue;
+            reason = HangReason(watch);
+            if (reason.empty()) continue;
             name = watch.name;
         }
-        std::fprintf(stderr, "\n[  HUNG    ] %s ran longer than %.0f s; where the threads wait:\n",
-                     name.c_str(), watch.limit);
+        std::fprintf(stderr, "\n[  HUNG    ] %s %s; where the threads wait:\n", name.c_str(), reason.c_str());
         std::fflush(stderr);
         ShowThreadStacks();
-        std::fprintf(stderr, "[  FAILED  ] %s: stopped after %.0f s\n", name.c_str(), watch.limit);
+        std::fprintf(stderr, "[  FAILED  ] %s: stopped: it %s\n", name.c_str(), reason.c_str());
         std::fflush(stderr);
+        for (pid_t child : harness::Descendants(getpid())) kill(child, SIGKILL);
+        RemovePrivateTemp();
         std::_Exit(3);
     }
 }
@@ -117,7 +168,8 @@ class HangWatch : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         std::lock_guard<std::mutex> hold(g_hangWatch->lock);
         g_hangWatch->name = std::string(test.test_suite_name()) + "." + test.name();
-        g_hangWatch->started = std::chrono::steady_clock::now();
+        g_hangWatch->started_at = g_hangWatch->mark = g_hangWatch->progress.Seconds();
+        g_hangWatch->marked = std::chrono::steady_clock::now();
         g_hangWatch->running = true;
     }
     void OnTestEnd(const testing::TestInfo&) override {
@@ -141,7 +193,10 @@ int main(int argc, char** argv) {
     // exit handlers: every death test runs in a fresh process instead.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::UnitTest::GetInstance()->listeners().Append(new FailureSummary);
+    MakePrivateTemp();
+    g_hangWatch = new HangWatchState;
     if (const char* limit = std::getenv("TEST_CASE_SECONDS")) g_hangWatch->limit = std::atof(limit);
+    if (const char* limit = std::getenv("TEST_STALL_SECONDS")) g_hangWatch->stall_limit = std::atof(limit);
     testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
     std::thread(WatchForHangs).detach();
     const int result = RUN_ALL_TESTS();
@@ -150,5 +205,6 @@ int main(int argc, char** argv) {
     sound_quit();
     alutExit();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
+    RemovePrivateTemp();
     return result;
 }

@@ -8,6 +8,9 @@ bash tools/setup.sh
 # No area includes one above it (the order is the table in docs/code-map.md).
 python3 tools/check_layers.py
 jobs=$(nproc)
+# The compiler cache serves every checkout on this machine: paths below the checkout are hashed as
+# relative ones, and the working folder is not hashed into objects with debug information.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # A test that fails is run once more: a failure that is not repeated (a timing on a loaded machine)
 # is still printed in full, and a repeated one fails the run.
 retry=(--repeat until-pass:2)
@@ -18,6 +21,11 @@ cmake --build "$build_dir"
 python3 tools/check_state_globals.py "$build_dir"
 # Every entry has a time limit of its own (TIMEOUT, a few times its run on a loaded 2-core machine).
 python3 tools/check_test_timeouts.py "$build_dir"
+# What the tests leave in the temporary folder, also when one is killed, goes with the run.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/skyward_tests_XXXXXX")
+export TMPDIR
+chmod 711 "$TMPDIR"  # runs of the program as another account reach their folders through it
+trap 'rm -rf "$TMPDIR"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/engine/harness/process_progress.h"
 
 extern char** environ;
 
@@ -67,13 +71,15 @@ struct RunOptions {
     // With a signal: sent once this holds (asked every few milliseconds from the start, and only
     // then the time above counts), instead of at a time.
     std::function<bool()> stopWhen;
-    // A run still going after this long is killed; its result and output say so and the test fails
-    // naming the run. Long plays give themselves kLongPlayLimit.
+    // A run is killed once its main thread has used this much processor time, or when it makes no
+    // progress for this long or two minutes, whichever is shorter (process_progress.h): a slow
+    // machine makes no run look hung. Its result and output say so and the test fails naming the run.
+    // Long plays give themselves kLongPlayLimit.
     std::chrono::seconds timeLimit{std::chrono::minutes(5)};
 };
 
 // The time limit of a long play (a whole stage, the boss rush, the whole game, every ship), drawn
-// runs among them, on a small machine that is busy.
+// runs among them.
 inline constexpr std::chrono::seconds kLongPlayLimit{std::chrono::minutes(15)};
 
 struct RunResult {
@@ -148,7 +154,31 @@ struct Started {
     bool done = false;
     bool timedOut = false;
     int status = 0;
+    // The run's progress when it last advanced, and when that was.
+    double mark = 0;
+    std::chrono::steady_clock::time_point marked, checked;
 };
+
+// The processor time of the run's main thread and of the main threads of what it started.
+inline double RunProgress(pid_t pid) {
+    double total = MainThreadSeconds(pid);
+    for (pid_t child : Descendants(pid)) total += MainThreadSeconds(child);
+    return total;
+}
+
+// Whether the run has used its time limit of processor time or has stopped advancing.
+inline bool PastTimeLimit(Started& run, std::chrono::seconds limit) {
+    const auto wall = std::chrono::steady_clock::now();
+    if (wall - run.checked < std::chrono::milliseconds(250)) return false;
+    run.checked = wall;
+    const double stall = std::min<double>(double(limit.count()), 120.0);
+    const double now = RunProgress(run.pid);
+    if (now - run.mark >= stall / 120.0) {
+        run.mark = now;
+        run.marked = wall;
+    }
+    return now >= double(limit.count()) || std::chrono::duration<double>(wall - run.marked).count() >= stall;
+}
 
 inline Started Spawn(const RunOptions& options, const std::filesystem::path& folder, std::string program,
                      const std::string& tag, RunResult* result) {
@@ -198,14 +228,14 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    started.started = std::chrono::steady_clock::now();
+    started.started = started.marked = std::chrono::steady_clock::now();
     started.stopSent = options.stopSignal == 0;
     if (spawned == 0) started.pid = pid;
     return started;
 }
 
-// Waits for every run, sending each its signal when due. A run that outlasts its time limit is killed
-// rather than holding the suite.
+// Waits for every run, sending each its signal when due. A run past its time limit is killed rather
+// than holding the suite.
 inline void WaitAll(const std::vector<const RunOptions*>& options, std::vector<Started>* runs) {
     for (;;) {
         bool waiting = false;
@@ -223,7 +253,7 @@ inline void WaitAll(const std::vector<const RunOptions*>& options, std::vector<S
                 ::kill(run.pid, options[k]->stopSignal);
                 run.stopSent = true;
             }
-            if (std::chrono::steady_clock::now() >= run.started + options[k]->timeLimit) {
+            if (PastTimeLimit(run, options[k]->timeLimit)) {
                 ::kill(run.pid, SIGKILL);
                 ::waitpid(run.pid, &run.status, 0);
                 run.status = -1;
@@ -287,8 +317,9 @@ inline std::vector<RunResult> RunTogether(const std::vector<RunOptions>& runs) {
         if (started[k].timedOut) {
             results[k].stoppedAtTimeLimit = true;
             const std::string said = "The run was killed: it did not end within its time limit of " +
-                                     std::to_string(runs[k].timeLimit.count()) + " s (" + program +
-                                     " -play " + results[k].scriptPath + ")";
+                                     std::to_string(runs[k].timeLimit.count()) +
+                                     " s of processor time, or stopped advancing (" + program + " -play " +
+                                     results[k].scriptPath + ")";
             results[k].output += "\n" + said + "\n";
             ADD_FAILURE() << said;
         }
