@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ struct RunOptions {
     std::vector<std::string> programFifos;
     // A command the program runs under (its absolute path first, then its arguments).
     std::vector<std::string> wrapper;
+    // Environment entries ("NAME=value") that replace the parent's and the run's own of that name.
+    std::vector<std::string> environment;
     // Modification times given to files beside the program once they are placed.
     std::vector<std::pair<std::string, std::filesystem::file_time_type>> programFileTimes;
     // The program folder is made read-only once its files are placed.
@@ -79,6 +82,8 @@ inline constexpr std::chrono::seconds kLongPlayLimit{std::chrono::minutes(15)};
 struct RunResult {
     // The exit status, or -1 when the process did not end normally.
     int exitCode = -1;
+    // The largest resident set the process had, in kilobytes (0 when it was not waited for).
+    long peakMemoryKilobytes = 0;
     // The run outlasted its time limit and was killed.
     bool stoppedAtTimeLimit = false;
     std::string trace;
@@ -148,6 +153,7 @@ struct Started {
     bool done = false;
     bool timedOut = false;
     int status = 0;
+    struct rusage usage = {};
 };
 
 inline Started Spawn(const RunOptions& options, const std::filesystem::path& folder, std::string program,
@@ -185,6 +191,11 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
     if (std::getenv("ASAN_OPTIONS") == nullptr)
         environment.push_back("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0");
+    for (const std::string& entry : options.environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(environment, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        environment.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -212,7 +223,7 @@ inline void WaitAll(const std::vector<const RunOptions*>& options, std::vector<S
         for (size_t k = 0; k < runs->size(); ++k) {
             Started& run = (*runs)[k];
             if (run.pid < 0 || run.done) continue;
-            if (::waitpid(run.pid, &run.status, WNOHANG) == run.pid) {
+            if (::wait4(run.pid, &run.status, WNOHANG, &run.usage) == run.pid) {
                 run.done = true;
                 continue;
             }
@@ -282,6 +293,7 @@ inline std::vector<RunResult> RunTogether(const std::vector<RunOptions>& runs) {
         const std::string tag = runs.size() == 1 ? "" : "_" + std::to_string(k + 1);
         if (started[k].done && WIFEXITED(started[k].status) && started[k].status != -1)
             results[k].exitCode = WEXITSTATUS(started[k].status);
+        results[k].peakMemoryKilobytes = started[k].usage.ru_maxrss;
         results[k].trace = ReadWholeFile(folder / ("trace" + tag + ".txt"));
         results[k].output = ReadWholeFile(folder / ("output" + tag + ".txt"));
         if (started[k].timedOut) {
