@@ -278,4 +278,41 @@ TEST(SaveFaults, StartUpLeavesFilesItDidNotShipInTheProgramFolder) {
     EXPECT_EQ(Find(run.programFiles, "x/y.txt"), nullptr);
 }
 
+// The save folder named through a folder that does not exist ("missing/.."): the folder start-up
+// makes and the one every save, copy, record and lock opens are one.
+TEST(SaveFolderPath, ASaveFolderNamedAcrossAMissingFolderIsTheOneEverySaveOpens) {
+    harness::RunOptions options;
+    options.dataHome = "missing/../saves";
+    const harness::RunResult run = Boot(options, "2 watch global.main_dir\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("/saves/SkywardBarrage\"\n"), std::string::npos) << run.trace;
+    EXPECT_EQ(run.trace.find("/missing/"), std::string::npos) << run.trace;
+    for (const char* name : {"score.qzr", "unlock.qzr", "save.lock", "score.qzr.mirror", "unlock.qzr.mirror"})
+        EXPECT_NE(Find(run.savedFiles, std::string(kFolder) + name), nullptr) << name;
+    // The copies beside the program were made.
+    ASSERT_NE(Find(run.programFiles, "score.qzr"), nullptr);
+    EXPECT_EQ(*Find(run.programFiles, "score.qzr"), *Find(run.savedFiles, kHiscoreFile));
+    ASSERT_NE(Find(run.programFiles, "unlock.qzr"), nullptr);
+}
+
+// A relative XDG_DATA_HOME is no folder of the user's: it is ignored, in one line, and the saves go
+// to the home folder's.
+TEST(SaveFolderPath, ARelativeDataHomeIsIgnoredInOneLine) {
+    namespace fs = std::filesystem;
+    std::string home = (fs::temp_directory_path() / "relative_home_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(home.data()), nullptr);
+    harness::RunOptions options;
+    options.environment = {"XDG_DATA_HOME=relative/saves", "HOME=" + home};
+    const harness::RunResult run = Boot(options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string line = "XDG_DATA_HOME is not an absolute path (\"relative/saves\") and is ignored\n";
+    const size_t said = run.output.find(line);
+    EXPECT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, said + 1), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(home) / ".local/share/SkywardBarrage/score.qzr"));
+    EXPECT_TRUE(run.savedFiles.empty());
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+}
+
 }  // namespace

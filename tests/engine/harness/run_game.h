@@ -60,6 +60,9 @@ struct RunOptions {
     std::vector<std::string> wrapper;
     // Environment entries ("NAME=value") that replace the parent's and the run's own of that name.
     std::vector<std::string> environment;
+    // XDG_DATA_HOME as a path from the run's folder; the save area is its "saves" folder whatever
+    // this names.
+    std::string dataHome = "saves";
     // Modification times given to files beside the program once they are placed.
     std::vector<std::pair<std::string, std::filesystem::file_time_type>> programFileTimes;
     // The program folder is made read-only once its files are placed.
@@ -163,7 +166,6 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     const fs::path script = folder / ("input" + tag + ".play");
     const fs::path trace = folder / ("trace" + tag + ".txt");
     const fs::path output = folder / ("output" + tag + ".txt");
-    const fs::path saves = folder / "saves";
     std::ofstream(script, std::ios::binary) << options.script;
     result->scriptPath = script.string();
     std::vector<std::string> arguments = {
@@ -185,7 +187,7 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) environment.emplace_back(*e);
-    environment.push_back("XDG_DATA_HOME=" + saves.string());
+    environment.push_back("XDG_DATA_HOME=" + (folder / options.dataHome).string());
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) environment.push_back("SDL_VIDEODRIVER=offscreen");
     if (std::getenv("ALSOFT_DRIVERS") == nullptr) environment.push_back("ALSOFT_DRIVERS=null");
     // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
