@@ -89,8 +89,8 @@ bool reads_back(const ScriptValue& name) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                same = same &&
-                       game::save_file_read_line(file, kHiscoreFile) == (column == 0 ? value : string(value));
+                same = same && game::save_file_read_line(file, kHiscoreFile) ==
+                                   (column == 0 ? value : game::save_file_number_text(value));
             }
     file_text_close(file);
     return same;
@@ -127,7 +127,8 @@ GAME_SCRIPT(scr_hiscore_save) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                game::save_file_write_line(file, column == 0 ? value : string(value), kHiscoreFile);
+                game::save_file_write_line(file, column == 0 ? value : game::save_file_number_text(value),
+                                           kHiscoreFile);
             }
     game::save_file_finish(file, name);
     if (!reads_back(name)) return -1;

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +20,9 @@ namespace {
 // A copy beside the executable longer than this is not one of the game's files.
 constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
 // The game writes three letters and short numbers: an enciphered field line longer than this is
-// damage.
+// damage. Its Base64 holds three characters in every four.
 constexpr double kLongestField = 64;
+constexpr double kLongestPlainField = kLongestField / 4 * 3;
 // How long a save waits for another copy of the game to finish its own.
 constexpr auto kLockPatience = std::chrono::seconds(10);
 int g_lockDepth = 0;
@@ -210,6 +213,19 @@ double save_file_create(const ScriptValue& name, const SaveFileKind& kind) {
     const double handle = real_of(call(builtin_fn::file_text_open_write, name));
     if (handle >= 0) save_file_write_line(handle, kind.check_phrase, kind);
     return handle;
+}
+
+ScriptValue save_file_number_text(const ScriptValue& value) {
+    const ScriptValue text = call(builtin_fn::string, value);
+    if (!is_number(value)) return text;
+    const double number = real_of(value);
+    if (std::isnan(number) || (real_of(call(builtin_fn::string_length, text)) <= kLongestPlainField &&
+                               real_of(call(builtin_fn::real, text)) == number))
+        return text;
+    char shortest[32];
+    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest - 1, number);
+    *written.ptr = '\0';
+    return shortest;
 }
 
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind) {

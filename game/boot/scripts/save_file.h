@@ -66,6 +66,11 @@ double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind);
 // Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);
+// The text a number field is written as, which a load takes back as the same number: the engine's
+// own text of the number where that fits a field and reads back as it, else the shortest text that
+// reads back exactly ("1e+46" for a number whose own text has 50 digits). A value that is not a
+// number: its text.
+ScriptValue save_file_number_text(const ScriptValue& value);
 // Closes the file and, with mirroring on, copies it beside the executable.
 void save_file_finish(double handle, const ScriptValue& name);
 
