@@ -389,14 +389,19 @@ TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
     fs::last_write_time(Beside("unlock.qzr"), in_2030);
     EXPECT_EQ(load(), 9.0);
 
-    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought in.
+    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought
+    // in, and the save folder's file it replaces is kept aside as a damaged one is.
     save(4);
     const std::string four = Bytes(SaveFile("unlock.qzr"));
     save(11);
+    const std::string eleven = Bytes(SaveFile("unlock.qzr"));
+    fs::remove(SaveFile("broke_unlock.qzr"));
     std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << four;
     fs::last_write_time(Beside("unlock.qzr"),
                         fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650));
     EXPECT_EQ(load(), 4.0);
+    EXPECT_EQ(Bytes(SaveFile("broke_unlock.qzr")), eleven);
+    fs::remove(SaveFile("broke_unlock.qzr"));
     save(0);
 }
 

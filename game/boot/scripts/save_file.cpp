@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -130,6 +131,12 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     if (!(call(builtin_fn::file_exists_ns, beside) > 0.5)) return;
     if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
+    if (written_by_another_account(beside) && call(builtin_fn::file_exists, in_save_folder(name)) > 0.5) {
+        call(builtin_fn::show_debug_message, "The copy of " + name +
+                                                 " beside the game was written by another account and "
+                                                 "was not loaded; the save folder's own is");
+        return;
+    }
     std::string bytes;
     const bool read = read_regular_file(beside, &bytes);
     const bool whole = read && whole_check(bytes, kind);
@@ -145,6 +152,21 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     }
     call(builtin_fn::show_debug_message,
          "The copy of " + name + " beside the game is damaged and was not loaded; it is kept as " + kept);
+}
+
+bool written_by_another_account(const ScriptValue& path) {
+    struct stat info;
+    return ::stat(native_path(path).c_str(), &info) == 0 && info.st_uid != ::geteuid();
+}
+
+ScriptValue save_file_keep_before_replacing(const ScriptValue& name) {
+    std::string bytes;
+    if (!read_regular_file(in_save_folder(name), &bytes)) return "";
+    ScriptValue kept = kept_as(name, bytes);
+    if (kept != ScriptValue("")) return kept;
+    kept = free_broke_name(name);
+    if (real_of(call(builtin_fn::file_copy_ns, in_save_folder(name), in_save_folder(kept))) != 1) return "";
+    return kept;
 }
 
 std::string native_path(const ScriptValue& path) {

@@ -36,13 +36,23 @@ private:
     int fd_ = -1;
 };
 
+// True when the file at the path (one the game built) belongs to another account than the one the
+// game runs as: a copy beside a shared program folder that another player's game wrote, which is
+// not this player's progress.
+bool written_by_another_account(const ScriptValue& path);
+// Keeps the save folder's file of the name aside before something replaces it, as a damaged file
+// is kept: copied to the first free "broke_" name, unless a "broke_" file holds these bytes
+// already. The name it is kept under, or "" when it could not be kept.
+ScriptValue save_file_keep_before_replacing(const ScriptValue& name);
+
 // A copy of a file that passes its own check (the bytes whole).
 using WholeCheck = bool (*)(const std::string& bytes, const SaveFileKind& kind);
 bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
 
 // With mirroring on, brings the copy beside the executable into the save folder when it is there.
 // A copy that fails the check replaces nothing the save folder has: it is kept there under a
-// "broke_" name instead, once for the same bytes however many starts find it.
+// "broke_" name instead, once for the same bytes however many starts find it. A copy that another
+// account wrote replaces nothing the save folder has either.
 void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the

@@ -63,6 +63,8 @@ struct RunOptions {
     // XDG_DATA_HOME as a path from the run's folder; the save area is its "saves" folder whatever
     // this names.
     std::string dataHome = "saves";
+    // Owners given to files beside the program once they are placed (as root only): name and uid.
+    std::vector<std::pair<std::string, uid_t>> programFileOwners;
     // Modification times given to files beside the program once they are placed.
     std::vector<std::pair<std::string, std::filesystem::file_time_type>> programFileTimes;
     // The program folder is made read-only once its files are placed.
@@ -141,6 +143,9 @@ inline std::string PrepareFolder(const RunOptions& options, const std::filesyste
     for (const auto& [name, bytes] : options.programFiles)
         std::ofstream(to / name, std::ios::binary) << bytes;
     for (const auto& [name, time] : options.programFileTimes) fs::last_write_time(to / name, time, error);
+    for (const auto& [name, owner] : options.programFileOwners)
+        if (::chown((to / name).c_str(), owner, gid_t(-1)) != 0)
+            ADD_FAILURE() << "could not give " << name << " away";
     for (const std::string& name : options.programFifos) ::mkfifo((to / name).c_str(), 0644);
     if (options.readOnlyProgramFolder)
         fs::permissions(to, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
