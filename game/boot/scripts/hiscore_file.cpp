@@ -120,6 +120,7 @@ GAME_SCRIPT(scr_hiscore_reset) {
 GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
+    lock.tell_if_without();
     merge_with_file(name);
     const double file = game::save_file_create(name, kHiscoreFile);
     if (file < 0) return -1;

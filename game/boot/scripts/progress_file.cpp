@@ -80,6 +80,7 @@ GAME_SCRIPT(scr_unlock_reset) {
 GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
+    lock.tell_if_without();
     merge_with_file(name);
     const double file = game::save_file_create(name, kProgressFile);
     if (file < 0) return -1;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,9 +25,13 @@ constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
 // damage. Its Base64 holds three characters in every four.
 constexpr double kLongestField = 64;
 constexpr double kLongestPlainField = kLongestField / 4 * 3;
-// How long a save waits for another copy of the game to finish its own.
-constexpr auto kLockPatience = std::chrono::seconds(10);
+// How long a save waits for another copy of the game to finish its own (a few milliseconds, a
+// second on a busy disk).
+constexpr auto kLockPatience = std::chrono::seconds(5);
 int g_lockDepth = 0;
+// The run has waited out the patience once; the player has been told of a save without the lock.
+bool g_lockGivenUp = false;
+bool g_lockLossTold = false;
 
 // Numbered names for the second and later damaged files: "broke_" + name, then "broke_2_" + name,
 // "broke_3_" + name and so on.
@@ -100,17 +105,31 @@ SaveFolderLock::SaveFolderLock() {
     const std::string path = native_path(in_save_folder("save.lock"));
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) return;
-    const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+    const auto patience = g_lockGivenUp ? std::chrono::seconds(0) : kLockPatience;
+    const auto give_up = std::chrono::steady_clock::now() + patience;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (std::chrono::steady_clock::now() >= give_up) {
-            call(builtin_fn::show_debug_message,
-                 "The save folder stayed locked by another copy of the game; saving without the lock");
+            if (!g_lockGivenUp) {
+                const char* said =
+                    "The save folder stayed locked by another copy of the game; saving without the lock";
+                std::fprintf(stderr, "%s\n", said);
+                call(builtin_fn::show_debug_message, said);
+                g_lockGivenUp = true;
+            }
             ::close(fd_);
             fd_ = -1;
+            without_ = true;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void SaveFolderLock::tell_if_without() const {
+    if (!without_ || g_lockLossTold) return;
+    g_lockLossTold = true;
+    call(builtin_fn::show_message,
+         "Another copy of the game is holding the save folder: this save goes ahead without waiting for it");
 }
 
 SaveFolderLock::~SaveFolderLock() {

@@ -24,16 +24,22 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes);
 // made, and while a load brings that copy in: two copies of the game running at once take turns.
 // The lock is a file in the save folder, released by the system however its holder ends; a
 // holder nested in another (a load that saves) takes nothing more. A lock not had within a few
-// seconds is gone without, with a console line.
+// seconds is gone without, said on standard error and the console; that happens once a run: a
+// copy stopped while it holds the lock (suspended, or held in a debugger) holds it for as long as
+// it likes, so every later take of the run tries once and goes on without.
 class SaveFolderLock {
 public:
     SaveFolderLock();
     ~SaveFolderLock();
     SaveFolderLock(const SaveFolderLock&) = delete;
     SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+    // A save calls it once it has the lock: a save that goes without it, held by another copy, is
+    // told to the player (a message box, standard error when headless), once a run.
+    void tell_if_without() const;
 
 private:
     int fd_ = -1;
+    bool without_ = false;
 };
 
 // True when the file at the path (one the game built) belongs to another account than the one the
