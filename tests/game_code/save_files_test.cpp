@@ -317,7 +317,8 @@ TEST_F(SaveFiles, EveryNumberALoadTakesIsWrittenSoTheNextLoadTakesIt) {
 }
 
 // Closing the options writes the settings; a write that fails is told on the console, as every
-// other failed write is.
+// other failed write is, and to the player (a message box; standard error without a display), as
+// a failed hiscore, progress or shop save is.
 TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {
     const std::string settings = Bytes(SaveFile("config.ini"));
     fs::remove(SaveFile("config.ini"));
@@ -325,12 +326,22 @@ TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {
     CreateAt("obj_ctrl_config", 0, 0);
     std::string console;
     OutputConsole.CaptureInto(&console);
+    testing::internal::CaptureStderr();
     DestroyAll("obj_ctrl_config");
+    const std::string told = testing::internal::GetCapturedStderr();
     OutputConsole.CaptureInto(nullptr);
     EXPECT_NE(console.find("Failed to write file: config.ini"), std::string::npos) << console;
+    EXPECT_NE(told.find("Could not save the settings: config.ini could not be written\n"), std::string::npos)
+        << told;
     fs::remove_all(SaveFile("config.ini"));
     std::ofstream(SaveFile("config.ini"), std::ios::binary) << settings;
     RunScript(pvl_Script_scr_config_load, {"config.ini"});
+
+    // A save that succeeds tells nothing.
+    CreateAt("obj_ctrl_config", 0, 0);
+    testing::internal::CaptureStderr();
+    DestroyAll("obj_ctrl_config");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Could not save"), std::string::npos);
 }
 
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {

@@ -280,6 +280,32 @@ TEST(SaveFaults, StartUpLeavesFilesItDidNotShipInTheProgramFolder) {
     EXPECT_EQ(Find(run.programFiles, "x/y.txt"), nullptr);
 }
 
+// The options opened from the title and left: the settings save then fails (a folder holds the
+// file's name, as a full disk refuses the new file), and the player is told, as the hiscore,
+// progress and shop saves tell a failure.
+TEST(SaveFaults, ASettingsSaveThatFailsIsToldToThePlayer) {
+    harness::RunOptions options;
+    options.saveFiles = {{std::string(kFolder) + "config.ini/inside", ""}};
+    options.ownProgramFolder = true;
+    options.steps = 100;
+    std::string& script = options.script;
+    // SHOT skips the title's intro; OPTIONS; up to EXIT, the last item; SHOT leaves.
+    game_runs::Taps({"z"}, 5, &script);
+    game_runs::Taps({"vk_down", "z"}, 30, &script);
+    game_runs::Taps({"vk_up"}, 60, &script);
+    script += "70 watch obj_ctrl_config.selection\n";
+    game_runs::Taps({"z"}, 80, &script);
+    script += "90 watch obj_ctrl_menu.enabled\n";
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("watch 70 obj_ctrl_config.selection 6\n"), std::string::npos) << run.trace;
+    EXPECT_NE(run.trace.find("watch 90 obj_ctrl_menu.enabled 1\n"), std::string::npos) << run.trace;
+    const std::string told = "Could not save the settings: config.ini could not be written\n";
+    const size_t at = run.output.find(told);
+    EXPECT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(told, at + 1), std::string::npos) << run.output;
+}
+
 // A progress file with these coins and nothing unlocked.
 std::string ProgressWithCoins(int coins) {
     const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
