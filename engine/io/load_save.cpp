@@ -132,24 +132,7 @@ std::string LoadSave_FullPath(const char* name) {
     for (char& c : text)
         if (c == '\\') c = '/';
     if (text.empty() || text[0] != '/') text = CurrentDirectory() + "/" + text;
-    const bool trailingSeparator = text.back() == '/';
-    std::vector<std::string> parts;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find('/', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string part = text.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string full;
-    for (const std::string& part : parts) full += "/" + part;
-    if (full.empty()) return "/";
-    if (trailingSeparator) full += "/";
-    return full;
+    return File_LexicalPath(text);
 }
 
 std::string BundlePath_Map(const char* name) {

@@ -1,5 +1,7 @@
 #include "engine/run/main_loop.h"
 
+#include <malloc.h>
+
 #include "engine/base/command_line.h"
 #include "engine/base/frame_timer.h"
 #include "engine/base/game_change.h"
@@ -52,6 +54,12 @@ int32_t returned_rate() {
 }
 
 }  // namespace
+
+void run_release_freed_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
     double s = 1000000.0 / double(rate) - double(elapsed);
@@ -148,6 +156,7 @@ int32_t main_tick() {
             // Consumed before the restart, so a game that cannot start a room does not restart again.
             g_event.run.pending_room = ROOM_NONE;
             end_game();
+            run_release_freed_memory();
             // The restarted game learns of the pads that are already connected.
             gamepad_announce_connected();
             start_game();

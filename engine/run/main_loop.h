@@ -16,3 +16,7 @@ int32_t run_main_tick();
 // Microseconds to sleep at the rate when the previous pass began elapsed microseconds ago.
 int64_t frame_sleep_time(int32_t rate, int64_t elapsed);
 void load_queued_game();
+// Gives the blocks an ended game freed back to the system before the game starts again: the next
+// boot allocates its tables in another order, and without this each restart would keep a megabyte
+// or two of freed holes resident.
+void run_release_freed_memory();

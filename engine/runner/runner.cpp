@@ -246,6 +246,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         g_inRunLoop = 0;
         restart = g_stopSignal == 0 && RestartWithGameChange();
         Shutdown_FreeStrings();
+        if (restart) run_release_freed_memory();
         FirstRun_End();
     } while (restart);
     const bool traced = PlayHarness_Finish();

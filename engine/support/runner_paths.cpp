@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
+#include "engine/support/support_file.h"
 #include "engine/support/support_state.h"
 
 namespace {
@@ -78,6 +79,11 @@ const char* SavePrefix_Get() {
     std::string folder;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
+    if (dataHome != nullptr && dataHome[0] != '\0' && dataHome[0] != '/' &&
+        !g_support.paths.relative_data_home_told) {
+        std::fprintf(stderr, "XDG_DATA_HOME is not an absolute path (\"%s\") and is ignored\n", dataHome);
+        g_support.paths.relative_data_home_told = true;
+    }
     if (dataHome != nullptr && dataHome[0] == '/')
         folder = dataHome;
     else if (home != nullptr && home[0] == '/')
@@ -94,6 +100,7 @@ const char* SavePrefix_Get() {
         g_support.paths.save_folder_missing_told = true;
         return g_support.paths.save_prefix.c_str();
     }
+    folder = File_LexicalPath(folder);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     g_support.paths.save_prefix = folder + "/" + g_support.paths.game_name + "/";
     DebugConsole.Output("SavePrePend = %s\n", g_support.paths.save_prefix.c_str());
@@ -128,4 +135,5 @@ void RunnerPaths_Free() {
     g_support.paths.game_file_path.reset();
     g_support.paths.game_directory.clear();
     g_support.paths.save_prefix.clear();
+    g_support.paths.relative_data_home_told = false;
 }

@@ -7,8 +7,11 @@ const char* ExecutablePath_Get();
 // The game file's folder with a trailing "/"; the executable's folder when no game path has one.
 const char* GameDirectory_Get();
 // The save area: $XDG_DATA_HOME (else ~/.local/share, with ~ from $HOME or else the account's home
-// folder in the user database), "/", the game name, "/". Empty when the game name is empty or
-// cannot name a single folder, and (said on standard error) when no folder of the user's is known.
+// folder in the user database), "/", the game name, "/", with "." and ".." resolved by the text
+// (as every name of the save area is), so that the folder made and the files opened are one. A
+// relative XDG_DATA_HOME is ignored, said once on standard error. Empty when the game name is
+// empty or cannot name a single folder, and (said on standard error) when no folder of the user's
+// is known.
 const char* SavePrefix_Get();
 
 // The game file path; null while none is known.

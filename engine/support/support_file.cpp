@@ -227,6 +227,27 @@ void create_parent_directory(const char* path) {
     if (copy[0] != 0) File_CreateDirectoryTree(copy);
 }
 
+std::string File_LexicalPath(const std::string& path) {
+    const std::string text = HostPath(path.c_str());
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts) full += "/" + part;
+    if (full.empty()) return "/";
+    if (text.back() == '/') full += "/";
+    return full;
+}
+
 char* File_PathPart(const char* name) {
     const std::string text = name != nullptr ? name : "";
     const long separator = LastSeparator(text);

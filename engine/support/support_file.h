@@ -29,6 +29,12 @@ void create_parent_directory(const char* path);
 // Symbolic links are removed, never followed.
 bool File_DeleteDirectoryTree(const char* path);
 
+// An absolute path ("\" read as "/") with its "." and ".." parts resolved by the text alone,
+// never by the file system, so that it names the same place whether or not the folders it
+// passes exist: "/a/missing/../b" is "/a/b"; a ".." at the root stays there. A trailing
+// separator is kept; nothing left is "/".
+std::string File_LexicalPath(const std::string& path);
+
 char* File_PathPart(const char* name);
 char* File_NamePart(const char* name);
 char* File_ExtPart(const char* name);

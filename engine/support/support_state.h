@@ -60,6 +60,8 @@ struct RunnerPathsState {
     std::string game_name;
     // The missing save folder has been reported.
     bool save_folder_missing_told = false;
+    // A relative XDG_DATA_HOME has been reported.
+    bool relative_data_home_told = false;
 };
 
 struct SupportFileState {

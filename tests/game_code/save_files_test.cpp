@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -258,8 +259,66 @@ TEST_F(SaveFiles, AProgressSaveAddsWhatThisCopyChangedToWhatAnotherCopySavedMean
     save();
 }
 
+// A number field the loader takes (up to the 64 enciphered characters a field line may have) is
+// written back in a form the next load takes again, to the same number: never in a form longer
+// than a field line, which would make the whole file damaged.
+TEST_F(SaveFiles, EveryNumberALoadTakesIsWrittenSoTheNextLoadTakesIt) {
+    const std::string fields[] = {
+        "1e46",                             // 47 digits as the engine writes numbers
+        "1" + std::string(47, '0'),         // the longest field a load takes
+        "-" + std::string(47, '9'),         // and negative
+        "0." + std::string(45, '0') + "1",  // a fraction the engine's own text writes as 0.00
+        "1e308",
+        "1e999",  // infinite
+        "5000",   // an ordinary score, written as before
+    };
+    struct File {
+        const char* name;
+        const char* key;
+        size_t line;  // the field's line: the progress file's coins, the hiscore file's top score
+        ScriptRoutine load, save;
+        const char* table;  // the global the field lands in, "" for coins
+    };
+    const File files[] = {
+        {"unlock.qzr", "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D", 1, pvl_Script_scr_unlock_load,
+         pvl_Script_scr_unlock_save, ""},
+        {"score.qzr", "Vk7Rq2TzHs9WbLc4NpXe1MdYu6G", 16, pvl_Script_scr_hiscore_load,
+         pvl_Script_scr_hiscore_save, "hiscore"},
+    };
+    for (const File& f : files) {
+        const fs::path path = SaveFile(f.name);
+        const std::string kept = Bytes(path);
+        const auto value = [&f] { return *f.table != '\0' ? TableScore(f.table, 1) : Global("coins").real; };
+        for (const std::string& field : fields) {
+            std::vector<std::string> lines = Lines(path);
+            ASSERT_GT(lines.size(), f.line);
+            lines[f.line] = Text(RunScript(pvl_Script_scr_encrypt, {field.c_str(), f.key})) + "\r";
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            for (const std::string& line : lines) out << line << "\n";
+            out.close();
+            ASSERT_EQ(RunScript(f.load, {f.name}).real, 0.0) << f.name << " " << field;
+            const double loaded = value();
+            EXPECT_EQ(loaded, std::strtod(field.c_str(), nullptr)) << f.name << " " << field;
+            EXPECT_EQ(RunScript(f.save, {f.name}).real, 0.0) << f.name << " " << field;
+            const std::vector<std::string> written = Lines(path);
+            for (size_t k = 1; k < written.size(); ++k)
+                EXPECT_LE(written[k].size(), 65u) << f.name << " " << field;
+            // An ordinary number keeps the engine's own text.
+            if (field == "5000") {
+                EXPECT_EQ(written[f.line], lines[f.line]) << f.name;
+            }
+            // Not damaged (-1), and the same number.
+            EXPECT_EQ(RunScript(f.load, {f.name}).real, 0.0) << f.name << " " << field;
+            EXPECT_EQ(value(), loaded) << f.name << " " << field;
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
+        RunScript(f.load, {f.name});
+    }
+}
+
 // Closing the options writes the settings; a write that fails is told on the console, as every
-// other failed write is.
+// other failed write is, and to the player (a message box; standard error without a display), as
+// a failed hiscore, progress or shop save is.
 TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {
     const std::string settings = Bytes(SaveFile("config.ini"));
     fs::remove(SaveFile("config.ini"));
@@ -267,12 +326,22 @@ TEST_F(SaveFiles, AFailedSettingsSaveIsToldOnTheConsole) {
     CreateAt("obj_ctrl_config", 0, 0);
     std::string console;
     OutputConsole.CaptureInto(&console);
+    testing::internal::CaptureStderr();
     DestroyAll("obj_ctrl_config");
+    const std::string told = testing::internal::GetCapturedStderr();
     OutputConsole.CaptureInto(nullptr);
     EXPECT_NE(console.find("Failed to write file: config.ini"), std::string::npos) << console;
+    EXPECT_NE(told.find("Could not save the settings: config.ini could not be written\n"), std::string::npos)
+        << told;
     fs::remove_all(SaveFile("config.ini"));
     std::ofstream(SaveFile("config.ini"), std::ios::binary) << settings;
     RunScript(pvl_Script_scr_config_load, {"config.ini"});
+
+    // A save that succeeds tells nothing.
+    CreateAt("obj_ctrl_config", 0, 0);
+    testing::internal::CaptureStderr();
+    DestroyAll("obj_ctrl_config");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Could not save"), std::string::npos);
 }
 
 TEST_F(SaveFiles, TheTestRoomLabelIsAQuestionMarkElsewhere) {
@@ -331,14 +400,19 @@ TEST_F(MirroredSaves, TheCopyBesideTheProgramIsJudgedByItsBytesNotItsTime) {
     fs::last_write_time(Beside("unlock.qzr"), in_2030);
     EXPECT_EQ(load(), 9.0);
 
-    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought in.
+    // A copy put there since (from another machine, dated long ago) is the newer one: it is brought
+    // in, and the save folder's file it replaces is kept aside as a damaged one is.
     save(4);
     const std::string four = Bytes(SaveFile("unlock.qzr"));
     save(11);
+    const std::string eleven = Bytes(SaveFile("unlock.qzr"));
+    fs::remove(SaveFile("broke_unlock.qzr"));
     std::ofstream(Beside("unlock.qzr"), std::ios::binary | std::ios::trunc) << four;
     fs::last_write_time(Beside("unlock.qzr"),
                         fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650));
     EXPECT_EQ(load(), 4.0);
+    EXPECT_EQ(Bytes(SaveFile("broke_unlock.qzr")), eleven);
+    fs::remove(SaveFile("broke_unlock.qzr"));
     save(0);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/code/crc32.h"
 #include "tests/engine/harness/run_game.h"
 #include "tests/game_runs/run_start.h"
 
@@ -276,6 +278,129 @@ TEST(SaveFaults, StartUpLeavesFilesItDidNotShipInTheProgramFolder) {
     EXPECT_NE(Find(run.programFiles, "x@y.txt"), nullptr);
     EXPECT_NE(Find(run.programFiles, "notes@2024.txt"), nullptr);
     EXPECT_EQ(Find(run.programFiles, "x/y.txt"), nullptr);
+}
+
+// The options opened from the title and left: the settings save then fails (a folder holds the
+// file's name, as a full disk refuses the new file), and the player is told, as the hiscore,
+// progress and shop saves tell a failure.
+TEST(SaveFaults, ASettingsSaveThatFailsIsToldToThePlayer) {
+    harness::RunOptions options;
+    options.saveFiles = {{std::string(kFolder) + "config.ini/inside", ""}};
+    options.ownProgramFolder = true;
+    options.steps = 100;
+    std::string& script = options.script;
+    // SHOT skips the title's intro; OPTIONS; up to EXIT, the last item; SHOT leaves.
+    game_runs::Taps({"z"}, 5, &script);
+    game_runs::Taps({"vk_down", "z"}, 30, &script);
+    game_runs::Taps({"vk_up"}, 60, &script);
+    script += "70 watch obj_ctrl_config.selection\n";
+    game_runs::Taps({"z"}, 80, &script);
+    script += "90 watch obj_ctrl_menu.enabled\n";
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("watch 70 obj_ctrl_config.selection 6\n"), std::string::npos) << run.trace;
+    EXPECT_NE(run.trace.find("watch 90 obj_ctrl_menu.enabled 1\n"), std::string::npos) << run.trace;
+    const std::string told = "Could not save the settings: config.ini could not be written\n";
+    const size_t at = run.output.find(told);
+    EXPECT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(told, at + 1), std::string::npos) << run.output;
+}
+
+// A progress file with these coins and nothing unlocked.
+std::string ProgressWithCoins(int coins) {
+    const std::string key = "Pf3JwZ8nKa5QrTy0BvEc2LhXs7D";
+    std::string file =
+        game_runs::Encipher("Skyward Barrage unlock progress written by the game v1.", key) + "\r\n";
+    for (int value = 0; value < 28; ++value)
+        file += game_runs::Encipher(value == 0 ? std::to_string(coins) : "0", key) + "\r\n";
+    return file;
+}
+
+// The record the save folder keeps of the copy it last left beside the program: size and CRC-32.
+std::string MirrorRecord(const std::string& bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%zu %08x", bytes.size(),
+                  unsigned(crc32_bytes(bytes.data(), bytes.size())));
+    return text;
+}
+
+// Two players share one writable program folder. This player's save folder holds 552 coins and the
+// record of the copy it last left beside the program; since then the other player's game replaced
+// that copy with its own 61 coins. The other account's copy is not this player's progress: the
+// save folder's own file stays and loads. A copy this player's own game left there (from another
+// machine, say) is the newer one and loads, and the file it replaces is kept aside as a damaged
+// one is.
+TEST(SaveFaults, ACopyBesideTheProgramReplacesNoSaveOfAnotherPlayerAndNoneUnkept) {
+    const std::string mine = ProgressWithCoins(552), theirs = ProgressWithCoins(61);
+    const struct {
+        bool another_account;
+        const char* coins;
+    } cases[] = {{true, "552"}, {false, "61"}};
+    for (const auto& c : cases) {
+        harness::RunOptions options;
+        options.saveFiles = {{kUnlockFile, mine}, {std::string(kUnlockFile) + ".mirror", MirrorRecord(mine)}};
+        options.programFiles = {{"unlock.qzr", theirs}};
+        if (c.another_account) {
+            if (::geteuid() != 0) {
+                // Only root can give a file to another account; without it the case checks nothing.
+                std::printf("Not root: the copy of another account is not checked\n");
+                continue;
+            }
+            options.programFileOwners = {{"unlock.qzr", ::geteuid() + 4242}};
+        }
+        const harness::RunResult run = Boot(options, "2 watch global.coins\n");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.trace.find(std::string("watch 2 global.coins ") + c.coins + "\n"), std::string::npos)
+            << c.another_account << run.trace;
+        const std::string* saved = Find(run.savedFiles, kUnlockFile);
+        ASSERT_NE(saved, nullptr);
+        const std::string* kept = Find(run.savedFiles, std::string(kFolder) + "broke_unlock.qzr");
+        if (c.another_account) {
+            EXPECT_EQ(*saved, mine);
+            EXPECT_EQ(kept, nullptr);
+        } else {
+            EXPECT_EQ(*saved, theirs);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(*kept, mine);
+        }
+    }
+}
+
+// The save folder named through a folder that does not exist ("missing/.."): the folder start-up
+// makes and the one every save, copy, record and lock opens are one.
+TEST(SaveFolderPath, ASaveFolderNamedAcrossAMissingFolderIsTheOneEverySaveOpens) {
+    harness::RunOptions options;
+    options.dataHome = "missing/../saves";
+    const harness::RunResult run = Boot(options, "2 watch global.main_dir\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.trace.find("/saves/SkywardBarrage\"\n"), std::string::npos) << run.trace;
+    EXPECT_EQ(run.trace.find("/missing/"), std::string::npos) << run.trace;
+    for (const char* name : {"score.qzr", "unlock.qzr", "save.lock", "score.qzr.mirror", "unlock.qzr.mirror"})
+        EXPECT_NE(Find(run.savedFiles, std::string(kFolder) + name), nullptr) << name;
+    // The copies beside the program were made.
+    ASSERT_NE(Find(run.programFiles, "score.qzr"), nullptr);
+    EXPECT_EQ(*Find(run.programFiles, "score.qzr"), *Find(run.savedFiles, kHiscoreFile));
+    ASSERT_NE(Find(run.programFiles, "unlock.qzr"), nullptr);
+}
+
+// A relative XDG_DATA_HOME is no folder of the user's: it is ignored, in one line, and the saves go
+// to the home folder's.
+TEST(SaveFolderPath, ARelativeDataHomeIsIgnoredInOneLine) {
+    namespace fs = std::filesystem;
+    std::string home = (fs::temp_directory_path() / "relative_home_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(home.data()), nullptr);
+    harness::RunOptions options;
+    options.environment = {"XDG_DATA_HOME=relative/saves", "HOME=" + home};
+    const harness::RunResult run = Boot(options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string line = "XDG_DATA_HOME is not an absolute path (\"relative/saves\") and is ignored\n";
+    const size_t said = run.output.find(line);
+    EXPECT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, said + 1), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(home) / ".local/share/SkywardBarrage/score.qzr"));
+    EXPECT_TRUE(run.savedFiles.empty());
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
 }
 
 }  // namespace

@@ -43,11 +43,14 @@ void record(const ScriptValue& name, const std::string& digest) {
 }
 
 // Bringing the copy in is worth it when the save folder has no file of the name, or when the copy
-// is not the one this save folder left there. A save folder file with no record keeps its place.
+// is not the one this save folder left there and this player's game wrote it (another account's
+// copy beside a shared program folder is that player's progress). A save folder file with no
+// record keeps its place.
 bool bring_in_worth_it(const ScriptValue& beside, const ScriptValue& saved, const ScriptValue& name) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(game::native_path(beside), error)) return false;
     if (!std::filesystem::exists(game::native_path(saved), error)) return true;
+    if (game::written_by_another_account(beside)) return false;
     const std::string left = recorded(name);
     return !left.empty() && digest_of(beside) != left;
 }
@@ -85,6 +88,18 @@ GAME_SCRIPT(scr_file_trans) {
     const bool worth_it = inward ? bring_in_worth_it(beside, saved, name)
                                  : std::filesystem::is_regular_file(game::native_path(saved), error);
     if (!worth_it) return result;
+    // The save folder's file is kept aside before the copy replaces it.
+    if (inward && std::filesystem::is_regular_file(game::native_path(saved), error)) {
+        const ScriptValue kept = game::save_file_keep_before_replacing(name);
+        if (kept == ScriptValue("")) {
+            show_debug_message(
+                "The copy of " + name +
+                " beside the game was not loaded: the save folder's own could not be kept aside");
+            return result;
+        }
+        show_debug_message("The copy of " + name +
+                           " beside the game was loaded; the save folder's own is kept as " + kept);
+    }
     result = call(builtin_fn::file_copy_ns, from, to);
     if (game::real_of(result) == 1) record(name, digest_of(beside));
     return result;

@@ -89,8 +89,8 @@ bool reads_back(const ScriptValue& name) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                same = same &&
-                       game::save_file_read_line(file, kHiscoreFile) == (column == 0 ? value : string(value));
+                same = same && game::save_file_read_line(file, kHiscoreFile) ==
+                                   (column == 0 ? value : game::save_file_number_text(value));
             }
     file_text_close(file);
     return same;
@@ -120,6 +120,7 @@ GAME_SCRIPT(scr_hiscore_reset) {
 GAME_SCRIPT(scr_hiscore_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
+    lock.tell_if_without();
     merge_with_file(name);
     const double file = game::save_file_create(name, kHiscoreFile);
     if (file < 0) return -1;
@@ -127,7 +128,8 @@ GAME_SCRIPT(scr_hiscore_save) {
         for (int column = 0; column < 4; ++column)
             for (int row = 1; row <= 5; ++row) {
                 const ScriptValue value = field(table, row, column);
-                game::save_file_write_line(file, column == 0 ? value : string(value), kHiscoreFile);
+                game::save_file_write_line(file, column == 0 ? value : game::save_file_number_text(value),
+                                           kHiscoreFile);
             }
     game::save_file_finish(file, name);
     if (!reads_back(name)) return -1;

@@ -45,9 +45,11 @@ void merge_with_file(const ScriptValue& name) {
     for (int i = 0; i < 28; ++i) {
         const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
         const double mine = game::real_of(global[kProgress[i]]);
-        global[kProgress[i]] = is_count(kProgress[i])  ? saved + (mine - g_baseline[i])
-                               : mine != g_baseline[i] ? mine
-                                                       : saved;
+        // A value this copy left as it was is the file's (an infinite count moved by nothing stays
+        // infinite, where inf - inf would be no number).
+        global[kProgress[i]] = mine == g_baseline[i]    ? saved
+                               : is_count(kProgress[i]) ? saved + (mine - g_baseline[i])
+                                                        : mine;
         g_baseline[i] = saved;
     }
     file_text_close(file);
@@ -59,7 +61,8 @@ bool reads_back(const ScriptValue& name) {
     if (file < 0) return false;
     bool same = game::save_file_read_line(file, kProgressFile) == ScriptValue(kProgressFile.check_phrase);
     for (const int32_t value : kProgress)
-        same = same && game::save_file_read_line(file, kProgressFile) == string(global[value]);
+        same = same &&
+               game::save_file_read_line(file, kProgressFile) == game::save_file_number_text(global[value]);
     file_text_close(file);
     return same;
 }
@@ -77,11 +80,12 @@ GAME_SCRIPT(scr_unlock_reset) {
 GAME_SCRIPT(scr_unlock_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
+    lock.tell_if_without();
     merge_with_file(name);
     const double file = game::save_file_create(name, kProgressFile);
     if (file < 0) return -1;
     for (const int32_t value : kProgress)
-        game::save_file_write_line(file, string(global[value]), kProgressFile);
+        game::save_file_write_line(file, game::save_file_number_text(global[value]), kProgressFile);
     game::save_file_finish(file, name);
     if (!reads_back(name)) return -1;
     note_baseline();

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,11 +22,16 @@ namespace {
 // A copy beside the executable longer than this is not one of the game's files.
 constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
 // The game writes three letters and short numbers: an enciphered field line longer than this is
-// damage.
+// damage. Its Base64 holds three characters in every four.
 constexpr double kLongestField = 64;
-// How long a save waits for another copy of the game to finish its own.
-constexpr auto kLockPatience = std::chrono::seconds(10);
+constexpr double kLongestPlainField = kLongestField / 4 * 3;
+// How long a save waits for another copy of the game to finish its own (a few milliseconds, a
+// second on a busy disk).
+constexpr auto kLockPatience = std::chrono::seconds(5);
 int g_lockDepth = 0;
+// The run has waited out the patience once; the player has been told of a save without the lock.
+bool g_lockGivenUp = false;
+bool g_lockLossTold = false;
 
 // Numbered names for the second and later damaged files: "broke_" + name, then "broke_2_" + name,
 // "broke_3_" + name and so on.
@@ -96,17 +105,31 @@ SaveFolderLock::SaveFolderLock() {
     const std::string path = native_path(in_save_folder("save.lock"));
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) return;
-    const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+    const auto patience = g_lockGivenUp ? std::chrono::seconds(0) : kLockPatience;
+    const auto give_up = std::chrono::steady_clock::now() + patience;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (std::chrono::steady_clock::now() >= give_up) {
-            call(builtin_fn::show_debug_message,
-                 "The save folder stayed locked by another copy of the game; saving without the lock");
+            if (!g_lockGivenUp) {
+                const char* said =
+                    "The save folder stayed locked by another copy of the game; saving without the lock";
+                std::fprintf(stderr, "%s\n", said);
+                call(builtin_fn::show_debug_message, said);
+                g_lockGivenUp = true;
+            }
             ::close(fd_);
             fd_ = -1;
+            without_ = true;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void SaveFolderLock::tell_if_without() const {
+    if (!without_ || g_lockLossTold) return;
+    g_lockLossTold = true;
+    call(builtin_fn::show_message,
+         "Another copy of the game is holding the save folder: this save goes ahead without waiting for it");
 }
 
 SaveFolderLock::~SaveFolderLock() {
@@ -127,6 +150,12 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     const ScriptValue beside = self_var(builtin_var::working_directory) + name;
     if (!(call(builtin_fn::file_exists_ns, beside) > 0.5)) return;
     if (call(builtin_fn::string_length, global[var::main_dir]) == 0) return;  // no save folder
+    if (written_by_another_account(beside) && call(builtin_fn::file_exists, in_save_folder(name)) > 0.5) {
+        call(builtin_fn::show_debug_message, "The copy of " + name +
+                                                 " beside the game was written by another account and "
+                                                 "was not loaded; the save folder's own is");
+        return;
+    }
     std::string bytes;
     const bool read = read_regular_file(beside, &bytes);
     const bool whole = read && whole_check(bytes, kind);
@@ -142,6 +171,21 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
     }
     call(builtin_fn::show_debug_message,
          "The copy of " + name + " beside the game is damaged and was not loaded; it is kept as " + kept);
+}
+
+bool written_by_another_account(const ScriptValue& path) {
+    struct stat info;
+    return ::stat(native_path(path).c_str(), &info) == 0 && info.st_uid != ::geteuid();
+}
+
+ScriptValue save_file_keep_before_replacing(const ScriptValue& name) {
+    std::string bytes;
+    if (!read_regular_file(in_save_folder(name), &bytes)) return "";
+    ScriptValue kept = kept_as(name, bytes);
+    if (kept != ScriptValue("")) return kept;
+    kept = free_broke_name(name);
+    if (real_of(call(builtin_fn::file_copy_ns, in_save_folder(name), in_save_folder(kept))) != 1) return "";
+    return kept;
 }
 
 std::string native_path(const ScriptValue& path) {
@@ -210,6 +254,19 @@ double save_file_create(const ScriptValue& name, const SaveFileKind& kind) {
     const double handle = real_of(call(builtin_fn::file_text_open_write, name));
     if (handle >= 0) save_file_write_line(handle, kind.check_phrase, kind);
     return handle;
+}
+
+ScriptValue save_file_number_text(const ScriptValue& value) {
+    const ScriptValue text = call(builtin_fn::string, value);
+    if (!is_number(value)) return text;
+    const double number = real_of(value);
+    if (std::isnan(number) || (real_of(call(builtin_fn::string_length, text)) <= kLongestPlainField &&
+                               real_of(call(builtin_fn::real, text)) == number))
+        return text;
+    char shortest[32];
+    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest - 1, number);
+    *written.ptr = '\0';
+    return shortest;
 }
 
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind) {

@@ -24,17 +24,32 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes);
 // made, and while a load brings that copy in: two copies of the game running at once take turns.
 // The lock is a file in the save folder, released by the system however its holder ends; a
 // holder nested in another (a load that saves) takes nothing more. A lock not had within a few
-// seconds is gone without, with a console line.
+// seconds is gone without, said on standard error and the console; that happens once a run: a
+// copy stopped while it holds the lock (suspended, or held in a debugger) holds it for as long as
+// it likes, so every later take of the run tries once and goes on without.
 class SaveFolderLock {
 public:
     SaveFolderLock();
     ~SaveFolderLock();
     SaveFolderLock(const SaveFolderLock&) = delete;
     SaveFolderLock& operator=(const SaveFolderLock&) = delete;
+    // A save calls it once it has the lock: a save that goes without it, held by another copy, is
+    // told to the player (a message box, standard error when headless), once a run.
+    void tell_if_without() const;
 
 private:
     int fd_ = -1;
+    bool without_ = false;
 };
+
+// True when the file at the path (one the game built) belongs to another account than the one the
+// game runs as: a copy beside a shared program folder that another player's game wrote, which is
+// not this player's progress.
+bool written_by_another_account(const ScriptValue& path);
+// Keeps the save folder's file of the name aside before something replaces it, as a damaged file
+// is kept: copied to the first free "broke_" name, unless a "broke_" file holds these bytes
+// already. The name it is kept under, or "" when it could not be kept.
+ScriptValue save_file_keep_before_replacing(const ScriptValue& name);
 
 // A copy of a file that passes its own check (the bytes whole).
 using WholeCheck = bool (*)(const std::string& bytes, const SaveFileKind& kind);
@@ -42,7 +57,8 @@ bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind);
 
 // With mirroring on, brings the copy beside the executable into the save folder when it is there.
 // A copy that fails the check replaces nothing the save folder has: it is kept there under a
-// "broke_" name instead, once for the same bytes however many starts find it.
+// "broke_" name instead, once for the same bytes however many starts find it. A copy that another
+// account wrote replaces nothing the save folder has either.
 void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, WholeCheck whole);
 
 // True when the file exists; with mirroring on, the copy beside the executable is brought into the
@@ -66,6 +82,11 @@ double save_file_open_whole(const ScriptValue& name, const SaveFileKind& kind);
 // Opens the file for writing and writes the check line: the handle, or -1 when it cannot be opened.
 double save_file_create(const ScriptValue& name, const SaveFileKind& kind);
 void save_file_write_line(double handle, const ScriptValue& text, const SaveFileKind& kind);
+// The text a number field is written as, which a load takes back as the same number: the engine's
+// own text of the number where that fits a field and reads back as it, else the shortest text that
+// reads back exactly ("1e+46" for a number whose own text has 50 digits). A value that is not a
+// number: its text.
+ScriptValue save_file_number_text(const ScriptValue& value);
 // Closes the file and, with mirroring on, copies it beside the executable.
 void save_file_finish(double handle, const ScriptValue& name);
 

@@ -163,6 +163,7 @@ GAME_SCRIPT(scr_config_load) {
 GAME_SCRIPT(scr_config_save) {
     const ScriptValue name = argument[0];
     const game::SaveFolderLock lock;
+    lock.tell_if_without();
     call(builtin_fn::ini_open, name);
     for (const Setting& setting : kSettings) {
         if (setting.variable == var::joy_pref) continue;

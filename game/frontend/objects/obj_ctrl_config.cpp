@@ -192,8 +192,12 @@ GAME_EVENT(obj_ctrl_config, Alarm, 0) {
 GAME_EVENT(obj_ctrl_config, Destroy, 0) {
     frontend::enable_title_menu();
     if (instance_exists(obj_ctrl_pause)) on(obj_ctrl_pause)[var::enabled] = 1;
-    if (script(pvl_Script_scr_config_save, "config.ini") != 0)
+    // A settings file that could not be written is told to the player, as the other saves are:
+    // the changes last only until the game ends.
+    if (script(pvl_Script_scr_config_save, "config.ini") != 0) {
         call(builtin_fn::show_debug_message, "ERROR!!! :: Failed to write file: config.ini");
+        show_message("Could not save the settings: config.ini could not be written");
+    }
 }
 
 // The main page.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,13 @@ struct RunOptions {
     std::vector<std::string> programFifos;
     // A command the program runs under (its absolute path first, then its arguments).
     std::vector<std::string> wrapper;
+    // Environment entries ("NAME=value") that replace the parent's and the run's own of that name.
+    std::vector<std::string> environment;
+    // XDG_DATA_HOME as a path from the run's folder; the save area is its "saves" folder whatever
+    // this names.
+    std::string dataHome = "saves";
+    // Owners given to files beside the program once they are placed (as root only): name and uid.
+    std::vector<std::pair<std::string, uid_t>> programFileOwners;
     // Modification times given to files beside the program once they are placed.
     std::vector<std::pair<std::string, std::filesystem::file_time_type>> programFileTimes;
     // The program folder is made read-only once its files are placed.
@@ -85,6 +93,8 @@ inline constexpr std::chrono::seconds kLongPlayLimit{std::chrono::minutes(15)};
 struct RunResult {
     // The exit status, or -1 when the process did not end normally.
     int exitCode = -1;
+    // The largest resident set the process had, in kilobytes (0 when it was not waited for).
+    long peakMemoryKilobytes = 0;
     // The run outlasted its time limit and was killed.
     bool stoppedAtTimeLimit = false;
     std::string trace;
@@ -139,6 +149,9 @@ inline std::string PrepareFolder(const RunOptions& options, const std::filesyste
     for (const auto& [name, bytes] : options.programFiles)
         std::ofstream(to / name, std::ios::binary) << bytes;
     for (const auto& [name, time] : options.programFileTimes) fs::last_write_time(to / name, time, error);
+    for (const auto& [name, owner] : options.programFileOwners)
+        if (::chown((to / name).c_str(), owner, gid_t(-1)) != 0)
+            ADD_FAILURE() << "could not give " << name << " away";
     for (const std::string& name : options.programFifos) ::mkfifo((to / name).c_str(), 0644);
     if (options.readOnlyProgramFolder)
         fs::permissions(to, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -157,6 +170,7 @@ struct Started {
     // The run's progress when it last advanced, and when that was.
     double mark = 0;
     std::chrono::steady_clock::time_point marked, checked;
+    struct rusage usage = {};
 };
 
 // The processor time of the run's main thread and of the main threads of what it started.
@@ -187,7 +201,6 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     const fs::path script = folder / ("input" + tag + ".play");
     const fs::path trace = folder / ("trace" + tag + ".txt");
     const fs::path output = folder / ("output" + tag + ".txt");
-    const fs::path saves = folder / "saves";
     std::ofstream(script, std::ios::binary) << options.script;
     result->scriptPath = script.string();
     std::vector<std::string> arguments = {
@@ -209,12 +222,17 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) environment.emplace_back(*e);
-    environment.push_back("XDG_DATA_HOME=" + saves.string());
+    environment.push_back("XDG_DATA_HOME=" + (folder / options.dataHome).string());
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) environment.push_back("SDL_VIDEODRIVER=offscreen");
     if (std::getenv("ALSOFT_DRIVERS") == nullptr) environment.push_back("ALSOFT_DRIVERS=null");
     // In a sanitizer build the run is checked for its trace, not for the leaks of the drivers.
     if (std::getenv("ASAN_OPTIONS") == nullptr)
         environment.push_back("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0");
+    for (const std::string& entry : options.environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(environment, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+        environment.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -242,7 +260,7 @@ inline void WaitAll(const std::vector<const RunOptions*>& options, std::vector<S
         for (size_t k = 0; k < runs->size(); ++k) {
             Started& run = (*runs)[k];
             if (run.pid < 0 || run.done) continue;
-            if (::waitpid(run.pid, &run.status, WNOHANG) == run.pid) {
+            if (::wait4(run.pid, &run.status, WNOHANG, &run.usage) == run.pid) {
                 run.done = true;
                 continue;
             }
@@ -312,6 +330,7 @@ inline std::vector<RunResult> RunTogether(const std::vector<RunOptions>& runs) {
         const std::string tag = runs.size() == 1 ? "" : "_" + std::to_string(k + 1);
         if (started[k].done && WIFEXITED(started[k].status) && started[k].status != -1)
             results[k].exitCode = WEXITSTATUS(started[k].status);
+        results[k].peakMemoryKilobytes = started[k].usage.ru_maxrss;
         results[k].trace = ReadWholeFile(folder / ("trace" + tag + ".txt"));
         results[k].output = ReadWholeFile(folder / ("output" + tag + ".txt"));
         if (started[k].timedOut) {

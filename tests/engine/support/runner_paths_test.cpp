@@ -104,6 +104,52 @@ TEST_F(RunnerPaths, SavePrefixIsTheGamesDataFolder) {
     EXPECT_EQ(Prefix(), "/handed/over/");
 }
 
+// The save area is named as every save-area path is mapped: "." and ".." resolved by the text, so
+// that a ".." past a folder that does not exist names the folder start-up makes.
+TEST_F(RunnerPaths, SavePrefixResolvesDotsByTheText) {
+    GameName_Set("Skyward");
+    const struct {
+        const char *data_home, *home, *prefix;
+    } cases[] = {
+        {"/data/missing/../home", "/home/player", "/data/home/Skyward/"},
+        {"/data/./home//", "/home/player", "/data/home/Skyward/"},
+        {"/../data", "/home/player", "/data/Skyward/"},
+        {nullptr, "/home/gone/../player", "/home/player/.local/share/Skyward/"},
+    };
+    for (const auto& c : cases) {
+        RunnerPaths_Free();
+        if (c.data_home != nullptr)
+            setenv("XDG_DATA_HOME", c.data_home, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(Prefix(), c.prefix) << (c.data_home != nullptr ? c.data_home : c.home);
+    }
+}
+
+// A relative XDG_DATA_HOME is said once on standard error, and an empty one counts as unset.
+TEST_F(RunnerPaths, ARelativeDataHomeIsSaidOnceAndIgnored) {
+    GameName_Set("Skyward");
+    setenv("HOME", "/home/player", 1);
+    const struct {
+        const char* data_home;
+        const char* said;
+    } cases[] = {
+        {"relative/path", "XDG_DATA_HOME is not an absolute path (\"relative/path\") and is ignored\n"},
+        {"./data", "XDG_DATA_HOME is not an absolute path (\"./data\") and is ignored\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        RunnerPaths_Free();
+        setenv("XDG_DATA_HOME", c.data_home, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Prefix(), "/home/player/.local/share/Skyward/") << c.data_home;
+        SavePrefix_Set("");
+        EXPECT_EQ(Prefix(), "/home/player/.local/share/Skyward/") << c.data_home;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.data_home;
+    }
+}
+
 TEST_F(RunnerPaths, SavePrefixIsEmptyWithoutAUsableName) {
     setenv("XDG_DATA_HOME", "/data/home", 1);
     for (const char* name : {"", ".", "..", "a/b", "..\\up"}) {
