@@ -82,5 +82,7 @@ int message_box_choose(const char* caption, const char* text, const char* const*
 }
 
 void message_box_show_error(const char* caption, const char* text) {
+    message_box_x11_showing(true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    message_box_x11_showing(false);
 }
