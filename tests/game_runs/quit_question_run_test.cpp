@@ -1,9 +1,11 @@
 // The quit question on a real display: the system's message box (or the dialog window of our own
-// where the system shows none) waits for its answer, and a signal still ends the game in order.
+// where the system shows none) takes the keyboard and waits for its answer, a key typed at it
+// never reaches the game, and a signal still ends the game in order, the box with it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>

@@ -2,9 +2,8 @@
 // system's message box must not talk to the display from another thread meanwhile, since the box is
 // shown from a forked child, which inherits the display library's locks as that thread held them.
 //
-//   x_window_tool answer <title> return|escape|nothing sent|typed|at-focus <seconds>
+//   x_window_tool answer <title> return|escape|nothing sent|typed <seconds>
 //
-// Typed keys are given to the box first; keys typed at-focus go wherever the display's focus is.
 // Exit 0: answered and closed; 1: the failure is on standard output; 2: nobody answered and the
 // window closed by itself within the bound.
 #include <chrono>
@@ -40,10 +39,8 @@ int answer(const std::string& title, const std::string& keyName, const std::stri
     // the title: the window found first may have been one that showed for a moment and went.
     for (Window target = box; !nothing && steady_clock::now() < until;
          target = xwindows::last_shown_titled(display.get(), title, target)) {
-        if (way == "typed" || way == "at-focus") {
-            const bool typed = way == "typed" ? xwindows::type_key(display.get(), target, symbol)
-                                              : xwindows::type_key_where_focused(display.get(), symbol);
-            if (!typed) {
+        if (way == "typed") {
+            if (!xwindows::type_key(display.get(), target, symbol)) {
                 std::printf("the display has no test keyboard to answer \"%s\" with", title.c_str());
                 return 1;
             }
@@ -68,8 +65,7 @@ int answer(const std::string& title, const std::string& keyName, const std::stri
 
 int main(int argc, char** argv) {
     if (argc != 6 || std::string(argv[1]) != "answer") {
-        std::printf(
-            "usage: x_window_tool answer <title> return|escape|nothing sent|typed|at-focus <seconds>");
+        std::printf("usage: x_window_tool answer <title> return|escape|nothing sent|typed <seconds>");
         return 1;
     }
     return answer(argv[2], argv[3], argv[4], std::chrono::seconds(std::atoi(argv[5])));

@@ -25,9 +25,8 @@ namespace box_answerer {
 constexpr std::chrono::seconds kBoxWait{60};
 
 enum class Key { Return, Escape, Nothing };
-// Sent: key events sent to the box's window; Typed: keys typed on the display's keyboard into it;
-// AtFocus: keys typed on the keyboard as the display stands, going where the focus is.
-enum class Way { Sent, Typed, AtFocus };
+// Sent: key events sent to the box's window; Typed: keys typed on the display's keyboard into it.
+enum class Way { Sent, Typed };
 
 struct Answer {
     bool answered = false;
@@ -46,7 +45,7 @@ inline bool on_x11() {
 inline Answer answer_on_display(const std::string& title, Key key, Way way, std::chrono::seconds limit) {
     Answer answer;
     std::string keyName = key == Key::Return ? "return" : key == Key::Escape ? "escape" : "nothing";
-    std::string wayName = way == Way::Typed ? "typed" : way == Way::AtFocus ? "at-focus" : "sent";
+    std::string wayName = way == Way::Typed ? "typed" : "sent";
     std::string program = X_WINDOW_TOOL_PATH, command = "answer", name = title,
                 seconds = std::to_string(limit.count());
     char* argv[] = {program.data(), command.data(), name.data(), keyName.data(),
@@ -92,7 +91,7 @@ inline Answer answer_box(const std::string& title, Key key, Way way = Way::Sent,
     if (on_x11()) return answer_on_display(title, key, way, limit);
 #endif
     Answer answer;
-    if (key == Key::Nothing || way != Way::Sent) {
+    if (key == Key::Nothing || way == Way::Typed) {
         answer.failure = "no display to answer the box \"" + title + "\" on";
         return answer;
     }
