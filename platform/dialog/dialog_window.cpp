@@ -266,10 +266,10 @@ void dialog_set_stop_query(bool (*stopping)()) {
     g_stopQuery = stopping;
 }
 
-bool dialog_wait_while(std::function<void()> blocking) {
+bool dialog_wait_while(std::function<void()> blocking, const std::function<void()>& meanwhile) {
     void (*const wait)() = g_modalWait;
     if (stop_requested()) return false;
-    if (wait == nullptr && g_stopQuery == nullptr) {
+    if (wait == nullptr && g_stopQuery == nullptr && !meanwhile) {
         blocking();
         return true;
     }
@@ -284,6 +284,7 @@ bool dialog_wait_while(std::function<void()> blocking) {
             return false;
         }
         if (wait != nullptr) wait();
+        if (meanwhile) meanwhile();
         SDL_Delay(10);
     }
     call.join();

@@ -117,9 +117,9 @@ void dialog_set_modal_wait(void (*wait)());
 // stop, which ends the wait as if the dialog had been closed without an answer.
 void dialog_set_stop_query(bool (*stopping)());
 // Runs the blocking call (the system's message box) on a thread of its own while this thread keeps
-// running the modal wait and asking the stop query, when either is set; otherwise runs it here.
-// False when the program was asked to stop first: the call is left to its thread, which owns what
-// the call captured, and its answer is dropped.
-bool dialog_wait_while(std::function<void()> blocking);
+// running the modal wait, `meanwhile` and asking the stop query, when any of them is set; otherwise
+// runs it here. False when the program was asked to stop first: the call is left to its thread,
+// which owns what the call captured, and its answer is dropped.
+bool dialog_wait_while(std::function<void()> blocking, const std::function<void()>& meanwhile = {});
 // The window of an event (0 for events without one).
 uint32_t dialog_event_window(const SDL_Event& event);

@@ -9,6 +9,8 @@
 
 #include "platform/dialog/choice_dialog.h"
 #include "platform/dialog/dialog_window.h"
+#include "platform/window/game_window.h"
+#include "platform/window/message_box_x11.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ struct SystemBox {
     int pressed = -1;
     bool shown = false;
 };
+
+SDL_Window* shown_game_window() {
+    SDL_Window* window = g_game_window.handle;
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ? window : nullptr;
+}
 
 }  // namespace
 
@@ -45,7 +52,9 @@ int message_box_choose(const char* caption, const char* text, const char* const*
         button.text = box->labels[size_t(i)].c_str();
     }
     box->data.flags = SDL_MESSAGEBOX_INFORMATION;
-    box->data.window = nullptr;
+    // Kept above the game window, which gets the keyboard back once the box is answered.
+    SDL_Window* const parent = shown_game_window();
+    box->data.window = parent;
     box->data.title = box->caption.c_str();
     box->data.message = box->text.c_str();
     box->data.numbuttons = count;
@@ -53,14 +62,27 @@ int message_box_choose(const char* caption, const char* text, const char* const*
     // The offscreen driver has no display for the system's box.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool system = driver != nullptr && std::strcmp(driver, "offscreen") != 0;
-    if (system &&
-        !dialog_wait_while([box] { box->shown = SDL_ShowMessageBox(&box->data, &box->pressed) == 0; }))
+    SDL_Window* const focused = SDL_GetKeyboardFocus();
+    MessageBoxFocus focus(parent);
+    if (system && !dialog_wait_while(
+                      [box] {
+                          message_box_x11_showing(true);
+                          box->shown = SDL_ShowMessageBox(&box->data, &box->pressed) == 0;
+                          message_box_x11_showing(false);
+                      },
+                      [&focus] { focus.look(); }))
         return -1;
     // Where the system cannot show its box, the question is asked in a dialog window of our own.
     if (!box->shown) return choice_dialog_run(caption, text, buttons, count, defaultButton, escapeButton);
+    // Keys typed while the box was up were meant for it: none reaches the game.
+    if (focused != nullptr) SDL_SetWindowInputFocus(focused);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     return box->pressed >= 0 && box->pressed < count ? box->pressed : -1;
 }
 
 void message_box_show_error(const char* caption, const char* text) {
+    message_box_x11_showing(true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    message_box_x11_showing(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Modal message boxes over SDL2, with no owner window and kept on top; where the system's box
-// cannot be shown, the same choice in a dialog window of the project's own. Without a display
+// Modal message boxes over SDL2, kept above the game window while it is shown and given the
+// keyboard; where the system's box cannot be shown, the same choice in a dialog window of the
+// project's own. Keys typed while a box is up never reach the game. Without a display
 // (video not started, or the offscreen and dummy drivers) nothing is shown and the box is refused.
 
 // True when a message box (or its stand-in) can be shown.

@@ -237,14 +237,38 @@ TEST_F(Frontend, MusicPackComesFromTheListOfTheGameAndSaveFolders) {
 
 class Rebinding : public Frontend {
 protected:
+    static constexpr const char* kBindings[8] = {"keycode_up",      "keycode_down",    "keycode_left",
+                                                 "keycode_right",   "keycode_button1", "keycode_button2",
+                                                 "keycode_button3", "keycode_button4"};
     void TearDown() override {
         DestroyAll("obj_ctrl_rebind");
         Call("instance_activate_object", {double(res::obj_ctrl_input)});
         const double keys[8] = {38, 40, 37, 39, 90, 88, 16, 13};
-        const char* names[8] = {"keycode_up",      "keycode_down",    "keycode_left",    "keycode_right",
-                                "keycode_button1", "keycode_button2", "keycode_button3", "keycode_button4"};
-        for (int k = 0; k < 8; ++k) SetGlobal(names[k], keys[k]);
+        for (int k = 0; k < 8; ++k) SetGlobal(kBindings[k], keys[k]);
         Frontend::TearDown();
+    }
+    // The options' CONTROL SETTINGS page and its DEFINE KEYBOARD entry, reached from the title by keys.
+    static int OpenKeyRebinding() {
+        Title();
+        Taps({SDL_SCANCODE_DOWN, SDL_SCANCODE_Z, SDL_SCANCODE_Z, SDL_SCANCODE_Z});
+        const int box = int(FirstInstance(res::obj_ctrl_rebind));
+        EXPECT_GE(box, 0) << "DEFINE KEYBOARD opened no rebinding box";
+        return box;
+    }
+
+    // A key pressed at the box's prompt once the prompt takes keys, held for a few steps.
+    static void Answer(int box, SDL_Scancode key) {
+        for (int n = 0; n < 40 && Alive(box) && Real(box, "timer") <= 30; ++n) RunFrames(1);
+        Key(key, true);
+        RunFrames(3);
+        Key(key, false);
+        RunFrames(1);
+    }
+
+    static std::vector<double> KeyBindings() {
+        std::vector<double> keys;
+        for (const char* name : kBindings) keys.push_back(Global(name).real);
+        return keys;
     }
 };
 
@@ -271,6 +295,85 @@ TEST_F(Rebinding, AKeyPromptKeepsTheOldKeyAndRefusesOneAlreadyGiven) {
     EXPECT_EQ(Real(box, "mode"), 3);
     Key(SDL_SCANCODE_S, false);
     RunFrames(2);
+}
+
+TEST_F(Rebinding, AKeyAnotherActionHasIsRefusedWithThatActionsNameOnThePrompt) {
+    const int box = OpenKeyRebinding();
+    ASSERT_GE(box, 0);
+    struct Press {
+        SDL_Scancode key;
+        const char* prompt;   // the prompt the key answers
+        const char* refused;  // the action named in the refusal; null when the key is taken
+    };
+    const Press presses[] = {
+        {SDL_SCANCODE_A, "Press a key for UP", nullptr},
+        {SDL_SCANCODE_A, "Press a key for DOWN", "UP"},
+        {SDL_SCANCODE_S, "Press a key for DOWN", nullptr},
+        {SDL_SCANCODE_D, "Press a key for LEFT", nullptr},
+        {SDL_SCANCODE_F, "Press a key for RIGHT", nullptr},
+        {SDL_SCANCODE_D, "Press a key for SHOT", "LEFT"},
+        {SDL_SCANCODE_G, "Press a key for SHOT", nullptr},
+        {SDL_SCANCODE_H, "Press a key for BOMB", nullptr},
+        {SDL_SCANCODE_H, "Press a key for FOCUS", "BOMB"},
+        {SDL_SCANCODE_J, "Press a key for FOCUS", nullptr},
+        {SDL_SCANCODE_K, "Press a key for PAUSE", nullptr},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(std::string(press.prompt) + (press.refused != nullptr ? " refused" : ""));
+        ASSERT_TRUE(Alive(box));
+        EXPECT_EQ(Text(Get(box, "msg")).substr(0, std::string(press.prompt).size()), press.prompt);
+        const double mode = Real(box, "mode");
+        Answer(box, press.key);
+        if (press.refused == nullptr) {
+            EXPECT_TRUE(!Alive(box) || Real(box, "mode") == mode + 1);
+            if (Alive(box)) {
+                EXPECT_EQ(Text(Get(box, "msg")).find("already used"), std::string::npos);
+                EXPECT_EQ(Real(box, "rect_h"), 20);
+            }
+        } else {
+            EXPECT_EQ(Real(box, "mode"), mode);
+            EXPECT_EQ(Text(Get(box, "msg")),
+                      std::string(press.prompt) + "\r\nalready used by " + press.refused);
+            EXPECT_EQ(Real(box, "rect_h"), 31);
+        }
+    }
+    RunFrames(2);
+    EXPECT_FALSE(Alive(box));
+    EXPECT_EQ(KeyBindings(), (std::vector<double>{65, 83, 68, 70, 71, 72, 74, 75}));
+    EXPECT_EQ(Count("obj_ctrl_input"), 1);
+    DestroyAll("obj_ctrl_config");
+}
+
+TEST_F(Rebinding, EscapeCancelsThePassAndPutsEveryKeyBack) {
+    struct Case {
+        std::vector<SDL_Scancode> given;  // keys taken before Escape
+        int wait;                         // steps of the prompt before Escape
+    };
+    const Case cases[] = {{{}, 2}, {{SDL_SCANCODE_A, SDL_SCANCODE_S}, 35}, {{SDL_SCANCODE_A}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.given.size()) + " keys, " + std::to_string(c.wait) + " steps");
+        const std::vector<double> before = KeyBindings();
+        const int box = OpenKeyRebinding();
+        ASSERT_GE(box, 0);
+        const int config = int(FirstInstance(res::obj_ctrl_config));
+        for (const SDL_Scancode key : c.given) Answer(box, key);
+        EXPECT_EQ(Real(box, "mode"), 1.0 + double(c.given.size()));
+        if (!c.given.empty()) {
+            EXPECT_NE(KeyBindings(), before);
+        }
+        RunFrames(c.wait);
+        Key(SDL_SCANCODE_ESCAPE, true);
+        RunFrames(2);
+        EXPECT_FALSE(Alive(box));
+        EXPECT_EQ(KeyBindings(), before);
+        Key(SDL_SCANCODE_ESCAPE, false);
+        RunFrames(2);
+        // The options page is back as it was, and the controls answer again.
+        EXPECT_TRUE(Alive(config));
+        EXPECT_EQ(Real(config, "category"), 1);
+        EXPECT_EQ(Count("obj_ctrl_input"), 1);
+        DestroyAll("obj_ctrl_config");
+    }
 }
 
 // A pad lost while its prompt had already waited past a second still closes the box.

@@ -1,12 +1,21 @@
 // The quit question on a real display: the system's message box (or the dialog window of our own
-// where the system shows none) waits for its answer, and a signal still ends the game in order.
+// where the system shows none) takes the keyboard and waits for its answer, a key typed at it
+// never reaches the game, and a signal still ends the game in order, the box with it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/engine/harness/bounded_wait.h"
 #include "tests/engine/harness/run_game.h"
 #include "tests/platform/window/box_answerer.h"
 // Last: the X headers define short macro names. The box is in another process here, so this test
@@ -22,27 +31,166 @@ namespace {
 // the question.
 constexpr const char* kQuestionTitle = "Skyward Barrage";
 
-TEST(QuitQuestionRun, TermAndInterruptWhileTheQuestionWaitsEndTheGameInOrder) {
+// The parent process id and state letter of a process from /proc; false when it is gone.
+bool ProcessStat(pid_t pid, pid_t* parent, char* state) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos || name_end + 4 > line.size()) return false;
+    *state = line[name_end + 2];
+    *parent = pid_t(std::atol(line.c_str() + name_end + 4));
+    return true;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid_t up = 0;
+        char state = 0;
+        if (ProcessStat(pid_t(std::atol(name.c_str())), &up, &state) && up == parent)
+            children.push_back(pid_t(std::atol(name.c_str())));
+    }
+    return children;
+}
+
+// The processes that the games this test started have started (the system's box is shown from
+// one).
+std::vector<pid_t> GamesChildren() {
+    std::vector<pid_t> found;
+    for (pid_t game : ChildrenOf(getpid()))
+        for (pid_t child : ChildrenOf(game)) found.push_back(child);
+    return found;
+}
+
+// Gone, or ended and not yet reaped.
+bool Ended(pid_t pid) {
+    pid_t up = 0;
+    char state = 0;
+    return !ProcessStat(pid, &up, &state) || state == 'Z' || state == 'X';
+}
+
+// The question's window: with the game window, two windows carry the title; the question's is the
+// smaller one.
+Window QuestionWindow(Display* display) {
+    Window smallest = 0;
+    long smallestArea = 0;
+    const std::vector<Window> titled = xwindows::windows_titled(display, kQuestionTitle);
+    if (titled.size() < 2) return 0;
+    for (Window window : titled) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        const long area = long(attributes.width) * attributes.height;
+        if (smallest == 0 || area < smallestArea) {
+            smallest = window;
+            smallestArea = area;
+        }
+    }
+    return smallest;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The run of the quit question: Escape at step 20, and the game left running until the signal.
+harness::RunOptions QuestionRun(int signal) {
+    harness::RunOptions options;
+    options.drawn = true;
+    options.ownProgramFolder = true;
+    options.script = "20 press vk_escape\n22 release vk_escape\n";
+    options.steps = 100000000;  // far more than the game reaches before the signal
+    options.stopSignal = signal;
+    options.timeLimit = std::chrono::minutes(3);
+    return options;
+}
+
+// Escape typed at the question as a player types it (onto whatever has the focus) answers it: the
+// box has the keyboard, and the key does not reach the game to ask a second time.
+TEST(QuitQuestionRun, EscapeTypedAtTheQuestionAnswersItAndAsksNothingMore) {
+    if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
+    xwindows::DisplayConnection display;
+    ASSERT_NE(display.get(), nullptr);
+    harness::RunOptions options = QuestionRun(SIGTERM);
+    std::atomic<bool> finished{false};
+    options.stopWhen = [&] { return finished.load(); };
+    harness::RunResult run;
+    std::thread game([&] { run = harness::Run(options); });
+    Window box = 0;
+    EXPECT_TRUE(harness::WaitUntil(
+        "the quit question", [&] { return (box = QuestionWindow(display.get())) != 0; }, {},
+        box_answerer::kBoxWait, std::chrono::milliseconds(20)));
+    if (box != 0) {
+        EXPECT_TRUE(harness::WaitUntil(
+            "the keyboard focus on the question",
+            [&] { return xwindows::focused_top_level(display.get()) == box; }, {}, std::chrono::seconds(10),
+            std::chrono::milliseconds(20)));
+        EXPECT_TRUE(xwindows::type_key_where_focused(display.get(), XK_Escape)) << "no test keyboard";
+        const auto shown = [&] {
+            const std::vector<Window> titled = xwindows::windows_titled(display.get(), kQuestionTitle);
+            return std::find(titled.begin(), titled.end(), box) != titled.end();
+        };
+        EXPECT_TRUE(harness::WaitUntil(
+            "the question to close on Escape", [&] { return !shown(); }, {}, std::chrono::seconds(10),
+            std::chrono::milliseconds(20)));
+        // The game runs on, asking nothing more.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        bool asked = false;
+        while (!asked && std::chrono::steady_clock::now() < until) {
+            asked = QuestionWindow(display.get()) != 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(asked) << "a second question after one Escape";
+    }
+    finished = true;
+    game.join();
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "Finished dialog - IDCANCEL"), 1u) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "Finished dialog - IDOK"), 0u) << run.output;
+}
+
+// The game with its question up, ended by the signal once the question shows: the system's box,
+// shown from a child process of the game, and its window end with the game.
+harness::RunResult SignalWhileTheQuestionWaits(int signal) {
+    xwindows::DisplayConnection display;
+    EXPECT_NE(display.get(), nullptr);
+    if (display.get() == nullptr) return {};
+    harness::RunOptions options = QuestionRun(signal);
+    // Sent once the question is on the display, or after a minute without it (which fails below).
+    std::atomic<bool> seen{false};
+    std::vector<pid_t> boxProcesses;
+    const auto started = std::chrono::steady_clock::now();
+    options.stopWhen = [&] {
+        if (QuestionWindow(display.get()) != 0) {
+            seen = true;
+            boxProcesses = GamesChildren();
+        }
+        return seen || std::chrono::steady_clock::now() - started > box_answerer::kBoxWait;
+    };
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_TRUE(seen) << "the quit question \"" << kQuestionTitle << "\" never appeared\n" << run.output;
+    EXPECT_FALSE(boxProcesses.empty()) << "the system's box did not show (the display's core fonts "
+                                          "missing?): the question came from the dialog of our own";
+    for (pid_t box : boxProcesses)
+        EXPECT_TRUE(harness::WaitUntil(
+            "the box's process " + std::to_string(box) + " to end", [box] { return Ended(box); }, {},
+            std::chrono::seconds(5)));
+    EXPECT_TRUE(xwindows::wait_for_no_window(display.get(), kQuestionTitle, std::chrono::seconds(5)))
+        << "the question's window stayed after the game ended";
+    return run;
+}
+
+TEST(QuitQuestionRun, TermAndInterruptWhileTheQuestionWaitsEndTheGameAndTheBoxInOrder) {
     if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        xwindows::DisplayConnection display;
-        ASSERT_NE(display.get(), nullptr);
-        harness::RunOptions options;
-        options.drawn = true;
-        options.ownProgramFolder = true;
-        options.script = "20 press vk_escape\n22 release vk_escape\n";
-        options.steps = 100000000;  // far more than the game reaches before the signal
-        options.stopSignal = signal;
-        // Sent once the question is on the display, or after a minute without it (which fails below).
-        std::atomic<bool> seen{false};
-        const auto started = std::chrono::steady_clock::now();
-        options.stopWhen = [&] {
-            if (xwindows::windows_titled(display.get(), kQuestionTitle).size() >= 2) seen = true;
-            return seen || std::chrono::steady_clock::now() - started > box_answerer::kBoxWait;
-        };
-        const harness::RunResult run = harness::Run(options);
-        EXPECT_TRUE(seen) << "the quit question \"" << kQuestionTitle << "\" never appeared\n" << run.output;
+        const harness::RunResult run = SignalWhileTheQuestionWaits(signal);
         EXPECT_EQ(run.exitCode, 128 + signal) << run.output;
         EXPECT_EQ(run.output.find("Stopped by a signal before the game could end in order"),
                   std::string::npos)
@@ -52,6 +200,12 @@ TEST(QuitQuestionRun, TermAndInterruptWhileTheQuestionWaitsEndTheGameInOrder) {
         for (const auto& [name, bytes] : run.savedFiles)
             EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     }
+}
+
+// Killed, the game has no say in its end: the box ends all the same.
+TEST(QuitQuestionRun, AKilledGameTakesTheBoxWithIt) {
+    if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
+    SignalWhileTheQuestionWaits(SIGKILL);
 }
 #endif
 

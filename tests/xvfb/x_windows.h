@@ -91,6 +91,24 @@ inline std::vector<Window> shown_windows(Display* display) {
     return shown;
 }
 
+// The top-level window that holds the keyboard focus (the focused window or its top-level
+// ancestor); 0 when the focus is on no window.
+inline Window focused_top_level(Display* display) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(display);
+    if (focus == None || focus == PointerRoot || focus == rootWindow) return 0;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, focus, &root, &parent, &children, &count) == 0) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == rootWindow || parent == 0) return focus;
+        focus = parent;
+    }
+}
+
 // The first mapped top-level window with this title, waited for up to the limit; 0 when none came.
 inline Window wait_for_window(Display* display, const std::string& title, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -138,17 +156,23 @@ inline void send_key(Display* display, Window window, KeySym key) {
     XFlush(display);
 }
 
-// The key typed on the display's own keyboard into the window, given the focus first: what a user
-// at the machine does. False where the display has no test keyboard.
-inline bool type_key(Display* display, Window window, KeySym key) {
+// The key typed on the display's keyboard as it stands: it goes to the window that has the focus.
+// False where the display has no test keyboard.
+inline bool type_key_where_focused(Display* display, KeySym key) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) return false;
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     const KeyCode code = XKeysymToKeycode(display, key);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
     return true;
+}
+
+// The key typed on the display's own keyboard into the window, given the focus first: what a user
+// at the machine does. False where the display has no test keyboard.
+inline bool type_key(Display* display, Window window, KeySym key) {
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    return type_key_where_focused(display, key);
 }
 
 // What the window's close button does: the window manager's delete request.

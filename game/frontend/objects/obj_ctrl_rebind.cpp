@@ -10,6 +10,7 @@ using frontend::whole;
 constexpr const char* kKeyPrompts[8] = {
     "Press a key for UP",   "Press a key for DOWN", "Press a key for LEFT",  "Press a key for RIGHT",
     "Press a key for SHOT", "Press a key for BOMB", "Press a key for FOCUS", "Press a key for PAUSE"};
+constexpr const char* kActions[8] = {"UP", "DOWN", "LEFT", "RIGHT", "SHOT", "BOMB", "FOCUS", "PAUSE"};
 constexpr int32_t kKeyCodes[8] = {var::keycode_up,      var::keycode_down,    var::keycode_left,
                                   var::keycode_right,   var::keycode_button1, var::keycode_button2,
                                   var::keycode_button3, var::keycode_button4};
@@ -18,11 +19,16 @@ constexpr const char* kButtonPrompts[4] = {"Press a button for SHOT", "Press a b
 constexpr int32_t kButtons[4] = {var::joy1, var::joy2, var::joy3, var::joy4};
 constexpr double kWhite = 16777215;
 
-// A key given to an earlier prompt of this pass: taking it again would leave two actions on one key.
-bool taken_earlier(int prompt, const ScriptValue& key) {
+constexpr double kEscape = 27;
+// The box's height with the prompt alone and with the refusal under it.
+constexpr double kOneLine = 20, kTwoLines = 31;
+
+// The earlier prompt of this pass that was given the key (-1 none): taking it again would leave
+// two actions on one key.
+int taken_earlier(int prompt, const ScriptValue& key) {
     for (int k = 0; k < prompt; ++k)
-        if (global[kKeyCodes[k]] == key) return true;
-    return false;
+        if (global[kKeyCodes[k]] == key) return k;
+    return -1;
 }
 
 // The pad's name broken into lines of 32 characters by the text helper, when the game has it.
@@ -85,7 +91,10 @@ GAME_EVENT(obj_ctrl_rebind, Create, 0) {
     self[var::desc] = "";
     self[var::system] = "";
     self[var::joy_key] = -1;
-    self[var::rect_h] = 20;
+    self[var::rect_h] = kOneLine;
+    self[var::refused] = "";
+    // The keys as they were, for a pass cancelled with Escape.
+    for (int k = 0; k < 8; ++k) self[var::old_keys][k] = global[kKeyCodes[k]];
 }
 
 GAME_EVENT(obj_ctrl_rebind, Destroy, 0) {
@@ -97,23 +106,38 @@ GAME_EVENT(obj_ctrl_rebind, Step, 0) {
 }
 
 // Keys. A prompt keeps the action's old key until a new one is taken: a free key held once the
-// first 30 steps of the prompt have passed.
+// first 30 steps of the prompt have passed. A key another action of this pass has is refused, and
+// the prompt says whose it is until a free one comes. Escape cancels the pass: every key is put
+// back as it was.
 GAME_EVENT(obj_ctrl_rebind, Other, 11) {
     const int mode = whole(self[var::mode]);
-    if (mode == 9) {
+    if (mode == 9 || game::truth(call(builtin_fn::keyboard_check_pressed, kEscape))) {
+        if (mode != 9)
+            for (int k = 0; k < 8; ++k) global[kKeyCodes[k]] = self[var::old_keys][k];
         instance_activate_object(obj_ctrl_input);
         instance_destroy();
         return;
     }
-    if (mode >= 1 && mode <= 8) self[var::msg] = kKeyPrompts[mode - 1];
+    if (mode >= 1 && mode <= 8) {
+        self[var::msg] = kKeyPrompts[mode - 1];
+        if (self[var::refused] != ScriptValue(""))
+            self[var::msg] = self[var::msg] + "\r\nalready used by " + self[var::refused];
+    }
     self[var::timer] += 1;
     const ScriptValue key = self[builtin_var::keyboard_key];
     if (!(self[var::timer] > 30) || key == 0 || mode < 1 || mode > 8) return;
-    if (taken_earlier(mode - 1, key)) return;
+    const int owner = taken_earlier(mode - 1, key);
+    if (owner >= 0) {
+        self[var::refused] = kActions[owner];
+        self[var::rect_h] = kTwoLines;
+        return;
+    }
     global[kKeyCodes[mode - 1]] = key;
     self[var::mode] += 1;
     self[builtin_var::keyboard_key] = 0;
     self[var::timer] = 0;
+    self[var::refused] = "";
+    self[var::rect_h] = kOneLine;
 }
 
 // Pad choice.
