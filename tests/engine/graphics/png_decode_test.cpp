@@ -20,7 +20,6 @@ protected:
     }
     int width = 0, height = 0;
 };
-}  // namespace
 
 TEST_F(PngDecode, RgbaImageComesInEngineOrder) {
     const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4};
@@ -93,3 +92,5 @@ TEST_F(PngDecode, FailureGivesMinusOneSizes) {
     EXPECT_FALSE(png_read_size_from_memory(junk.data(), junk.size(), &w, &h, false));
     EXPECT_EQ(w, -1);
 }
+
+}  // namespace

@@ -104,7 +104,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
     ASSERT_TRUE(Load(0x894 | kFullMode));
@@ -152,3 +151,5 @@ TEST_F(JsStartupTest, ReloadRebuilds) {
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(Describe(resource->object, "rm_start"), "1:0");
 }
+
+}  // namespace

@@ -23,7 +23,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(JsStringLibraryTest, StringObjectsReadTheirCharacters) {
     ScriptValue hello = NewString({Text("h\xC3\xA9llo")});
@@ -148,3 +147,5 @@ TEST_F(JsStringLibraryTest, MembersAgainstTheirTable) {
         EXPECT_EQ(Outcome(result), c.outcome) << c.text << " " << c.member;
     }
 }
+
+}  // namespace
