@@ -4,6 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each stage's wall and processor time (of everything it ran), for the log.
+stage_wall=$SECONDS stage_cpu=0
+report_stage() {
+  local cpu
+  cpu=$(times | tail -1 | awk '{ split($1, u, "m"); split($2, s, "m"); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  echo "== $1: $((SECONDS - stage_wall)) s wall, $((cpu - stage_cpu)) s processor time"
+  stage_wall=$SECONDS stage_cpu=$cpu
+}
+
 bash tools/setup.sh
 # No area includes one above it (the order is the table in docs/code-map.md).
 python3 tools/check_layers.py
@@ -17,6 +26,7 @@ retry=(--repeat until-pass:2)
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir"
+report_stage "build"
 # Mutable state lives in the areas' records: the count of loose g_ data symbols only shrinks.
 python3 tools/check_state_globals.py "$build_dir"
 # Every entry has a time limit of its own (TIMEOUT, a few times its run on a loaded 2-core machine).
@@ -27,12 +37,15 @@ export TMPDIR
 chmod 711 "$TMPDIR"  # runs of the program as another account reach their folders through it
 trap 'rm -rf "$TMPDIR"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
+report_stage "tests"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 cmake --build "$sanitize_dir" --target sanitized_tests
+report_stage "sanitizer build"
 python3 tools/check_test_timeouts.py "$sanitize_dir"
 # The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
 # of steps of the sanitized program each) are left to the run above.
 (cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*:WholeGameReplay.*:EveryShip.*' \
   ctest --output-on-failure -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
+report_stage "sanitizer tests"
