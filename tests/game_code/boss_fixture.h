@@ -68,6 +68,13 @@ inline void ExpectShape(const Launches& volleys, const Shape& want, const std::s
     EXPECT_NEAR(Wrapped(got.last - want.last + 180), 180, 0.01) << label << " last heading";
 }
 
+// Gives each case of a table its shape, from a table of shapes in the same order.
+template <class Case, size_t kCount>
+void GiveShapes(std::vector<Case>& cases, const Shape (&shapes)[kCount]) {
+    ASSERT_EQ(kCount, cases.size()) << "a shape for every case";
+    for (size_t i = 0; i < kCount; ++i) cases[i].shape = shapes[i];
+}
+
 // Five bullets of one object at one speed and heading, on top of each other.
 inline void Stack(Volley& v, const char* object, double speed, double direction) {
     for (int k = 0; k < 5; ++k) v.push_back({object, speed, direction});

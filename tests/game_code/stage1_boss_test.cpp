@@ -279,8 +279,7 @@ std::vector<PatternCase> Cases() {
         {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 2 atk_phase3=1
         {{3}, 270, -180, 160, 270},                // obj_shigeru dif 2 atk_phase=2
     };
-    EXPECT_EQ(std::size(shapes), cases.size());
-    for (size_t i = 0; i < cases.size() && i < std::size(shapes); ++i) cases[i].shape = shapes[i];
+    GiveShapes(cases, shapes);
     return cases;
 }
 

@@ -285,8 +285,7 @@ TEST_F(StageTwoBoss, EveryPatternFiresItsCycleAtEveryDifficulty) {
         {{4}, 270, -180, 0, 270},                    // obj_genbujet dif 2 pattern 9
         {{5}, 270, -180, 0, 270},                    // obj_genbujet dif 3 pattern 9
     };
-    ASSERT_EQ(std::size(shapes), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) cases[i].shape = shapes[i];
+    GiveShapes(cases, shapes);
     for (const CycleCase& c : cases) {
         const std::string label = std::string(c.form) + " dif " + std::to_string(c.dif) + " pattern " +
                                   std::to_string(int(c.phase));
