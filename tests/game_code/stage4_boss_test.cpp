@@ -309,6 +309,10 @@ std::vector<FormCase> SecondFormCases() {
          {3, 3, 3, 3},
          {{20, Turns(b4, 5, "", {270}, 0, kGunY) + Turns(b4, 5, "", {270}, -20, kGunY) +
                    Turns(b4, 5, "", {270}, 20, kGunY)}}},
+        // The same patterns at the difficulties not shown above.
+        {m, 2, {{"atk_phase", 2}}, 40, {5, 10, 15, 20, 25, 30, 35, 40}, {2, 2, 3, 2, 2, 2, 3, 2}},
+        {m, 1, {{"atk_phase", 3}}, 70, {35, 70}, {19, 19}},
+        {m, 2, {{"atk_phase", 4}}, 45, {5, 10, 15, 20, 45}, {3, 3, 3, 3, 3}},
         // The crosses, turned one way then the other; atk_angle2 is never wrapped.
         {m,
          3,
@@ -345,6 +349,9 @@ const Shape kSecondFormShapes[] = {
     {{5, 4.5}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},  // obj_musashi2 dif 3 atk_phase=3
     {{2}, 270, 0, 0, 270},                                            // obj_musashi2 dif 1 atk_phase=4
     {{5}, 270, 0, 0, 270},                                            // obj_musashi2 dif 3 atk_phase=4
+    {{4, 3}, 270, 0, 0, 250},                                         // obj_musashi2 dif 2 atk_phase=2
+    {{3, 2}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},    // obj_musashi2 dif 1 atk_phase=3
+    {{4}, 270, 0, 0, 270},                                            // obj_musashi2 dif 2 atk_phase=4
     {{5, 4.5, 4}, 270, -180, 90, 193},                                // obj_musashi2 dif 3 atk_phase2=1
     {{3, 2, 1}, 210, -180, 90, 210},  // obj_musashi2 dif 1 atk_phase2=1 atk_angle2=300
     {{5, 4, 3}, 270, -180, 90, 248},  // obj_musashi2 dif 2 atk_phase2=1
