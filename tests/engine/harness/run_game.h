@@ -355,6 +355,8 @@ inline std::string FirstDifferingInstance(const std::string& kept_line, const st
     size_t place = 0;
     while (place * 2 < hashes_a.size() && hashes_a.compare(place * 2, 2, hashes_b, place * 2, 2) == 0)
         ++place;
+    if (hashes_a == hashes_b)
+        return "an instance whose kept hash byte is the same (the whole state's differs)";
     // The trace's own digest of the step gives the id at that place.
     const std::string head = "digest " + a[1] + " ";
     const size_t at = trace.find("\n" + head);
