@@ -14,6 +14,7 @@
 #include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
 #include "engine/harness/harness_state.h"
+#include "engine/harness/play_digest.h"
 #include "engine/harness/play_script.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/io_state.h"
@@ -271,6 +272,8 @@ void PlayHarness_StepEnd() {
         if (command.kind == PlayCommandKind::kSet) SetVariable(command);
         if (command.kind == PlayCommandKind::kEnd) EndGame();
     }
+    if (g_harness.trace != nullptr && g_harness.step % kPlayDigestInterval == 0)
+        PlayDigest_Write(g_harness.trace, g_harness.step);
     if (g_harness.step_limit > 0 && g_harness.step >= g_harness.step_limit) EndGame();
 }
 

@@ -11,6 +11,7 @@
 //   sound <step> <sound>
 //   watch <step> <expression> <value>
 //   error <step> <message>        the first line of an error's message, fatal or not
+//   digest <step> ...             every 60 steps, the play state (play_digest.h)
 //   end <step>
 // Numbers are printed in their shortest exact form, so the same script gives the same bytes.
 

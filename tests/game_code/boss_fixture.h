@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,6 +28,52 @@ struct Shot {
     double speed, direction, dx = 0, dy = 0;
 };
 using Volley = std::vector<Shot>;
+
+// What a run of volleys launches, bullets given as (speed, heading): its distinct speeds in the
+// order they first come; the first volley's first heading, and the lowest and highest heading of
+// its bullets about that one (-180 to 180); the last volley's first heading. A change of any speed,
+// of a volley's spread or of its turn from volley to volley shows in one of them.
+struct Shape {
+    std::vector<double> speeds;
+    double first = 0, low = 0, high = 0, last = 0;
+};
+using Launches = std::vector<std::vector<std::pair<double, double>>>;
+
+inline Shape ShapeOf(const Launches& volleys) {
+    Shape shape;
+    for (const auto& volley : volleys)
+        for (const auto& [speed, heading] : volley)
+            if (std::none_of(shape.speeds.begin(), shape.speeds.end(),
+                             [&](double s) { return std::abs(s - speed) < 1e-6; }))
+                shape.speeds.push_back(speed);
+    if (volleys.empty() || volleys.front().empty()) return shape;
+    shape.first = Wrapped(volleys.front()[0].second);
+    for (const auto& bullet : volleys.front()) {
+        const double about = Wrapped(bullet.second - shape.first + 180) - 180;
+        shape.low = std::min(shape.low, about);
+        shape.high = std::max(shape.high, about);
+    }
+    shape.last = volleys.back().empty() ? 0 : Wrapped(volleys.back()[0].second);
+    return shape;
+}
+
+inline void ExpectShape(const Launches& volleys, const Shape& want, const std::string& label) {
+    const Shape got = ShapeOf(volleys);
+    ASSERT_EQ(got.speeds.size(), want.speeds.size()) << label << " speeds";
+    for (size_t i = 0; i < want.speeds.size(); ++i)
+        EXPECT_NEAR(got.speeds[i], want.speeds[i], 1e-4) << label << " speed #" << i;
+    EXPECT_NEAR(Wrapped(got.first - want.first + 180), 180, 0.01) << label << " first heading";
+    EXPECT_NEAR(got.low, want.low, 0.01) << label << " lowest heading";
+    EXPECT_NEAR(got.high, want.high, 0.01) << label << " highest heading";
+    EXPECT_NEAR(Wrapped(got.last - want.last + 180), 180, 0.01) << label << " last heading";
+}
+
+// Gives each case of a table its shape, from a table of shapes in the same order.
+template <class Case, size_t kCount>
+void GiveShapes(std::vector<Case>& cases, const Shape (&shapes)[kCount]) {
+    ASSERT_EQ(kCount, cases.size()) << "a shape for every case";
+    for (size_t i = 0; i < kCount; ++i) cases[i].shape = shapes[i];
+}
 
 // Five bullets of one object at one speed and heading, on top of each other.
 inline void Stack(Volley& v, const char* object, double speed, double direction) {
@@ -56,6 +103,8 @@ struct PatternCase {
     size_t bullets;
     Volley first;
     std::vector<std::pair<const char*, double>> after = {};
+    // The speeds and headings of all its volleys (no speeds: not checked).
+    Shape shape = {};
 };
 
 class BossTest : public FieldTest {
@@ -135,6 +184,13 @@ protected:
                     EXPECT_EQ(trace[s].size(), c.bullets) << label << " step " << s + 1;
                 }
             EXPECT_EQ(firing, c.firing_steps) << label;
+            Launches launches;
+            for (const Volley& v : trace) {
+                if (v.empty()) continue;
+                launches.emplace_back();
+                for (const Shot& b : v) launches.back().emplace_back(b.speed, b.direction);
+            }
+            if (!c.shape.speeds.empty()) ExpectShape(launches, c.shape, label);
             if (!c.first.empty() && !firing.empty())
                 ExpectVolley(trace[size_t(firing[0]) - 1], c.first, label);
             ExpectVars(form, c.after, label);

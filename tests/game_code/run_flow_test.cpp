@@ -269,9 +269,12 @@ TEST_F(RunFlow, AContinueCostsItsPriceAndRestartsTheScoreAtTheContinuesUsed) {
         bool accepted;
         double score;
     };
-    // Coins at least the price buy the continue; the score restarts at the continues used, at most 9.
-    const Case cases[] = {{0, 49, false, 0}, {0, 50, true, 1},    {0, 51, true, 1},
-                          {8, 800, true, 9}, {11, 1500, true, 9}, {12, 9998, false, 0}};
+    // Coins above the price buy the continue, coins equal to it do not; the score restarts at the
+    // continues used, at most 9.
+    const Case cases[] = {{0, 49, false, 0},   {0, 50, false, 0},    {0, 51, true, 1},
+                          {8, 800, false, 0},  {8, 801, true, 9},    {11, 1500, false, 0},
+                          {11, 1501, true, 9}, {12, 9999, false, 0}, {12, 10000, true, 9},
+                          {3, 0, false, 0}};
     SetGlobal("unlimitedcontinues", 0);
     for (const Case& c : cases) {
         SetGlobal("continues", c.continues);
@@ -298,20 +301,24 @@ TEST_F(RunFlow, AContinueCostsItsPriceAndRestartsTheScoreAtTheContinuesUsed) {
     }
 }
 
-TEST_F(RunFlow, UnlimitedContinuesNeedNoCoins) {
-    SetGlobal("unlimitedcontinues", 1);
-    SetGlobal("continues", 3);
-    SetGlobal("coinrun", 0);
-    const int screen = ContinueScreen();
-    EXPECT_EQ(Global("continues").real, 999);
-    EXPECT_EQ(Real(screen, "contvalue"), 0);
-    Press("keycode_button1");
-    RunFrames(20);
-    EXPECT_FALSE(Alive(screen));
-    EXPECT_EQ(Global("continues").real, 999);
-    EXPECT_EQ(Global("myscore").real, 9);
-    EXPECT_EQ(Global("lives").real, 3);
-    SetGlobal("unlimitedcontinues", 0);
+TEST_F(RunFlow, UnlimitedContinuesAreBoughtWithAnyCoinsNoneIncluded) {
+    for (const double coins : {0.0, 1.0, 500.0}) {
+        SetGlobal("unlimitedcontinues", 1);
+        SetGlobal("continues", 3);
+        SetGlobal("coinrun", coins);
+        const int screen = ContinueScreen();
+        EXPECT_EQ(Global("continues").real, 999);
+        EXPECT_EQ(Real(screen, "contvalue"), 0);
+        Press("keycode_button1");
+        RunFrames(20);
+        EXPECT_FALSE(Alive(screen)) << coins;
+        EXPECT_EQ(Global("continues").real, 999);
+        EXPECT_EQ(Global("myscore").real, 9);
+        EXPECT_EQ(Global("lives").real, 3);
+        EXPECT_EQ(Global("coinrun").real, coins);
+        SetGlobal("unlimitedcontinues", 0);
+        TearDown();
+    }
 }
 
 TEST_F(RunFlow, RefusingTheContinueHandsTheRunToTheGameOver) {

@@ -54,7 +54,7 @@ std::vector<PatternCase> Cases() {
     for (const double c : {0.0, 45.0, -45.0, 90.0, -90.0})
         for (const double d : {0.0, 5.0, -5.0}) five_fans.push_back({b2, 4, 315 + c + d});
 
-    return {
+    std::vector<PatternCase> cases = {
         // The first form: centre gun, inner guns, outer guns.
         {"obj_tankboss",
          3,
@@ -213,7 +213,74 @@ std::vector<PatternCase> Cases() {
         {"obj_shigeru", 1, {{"atk_phase", 4}}, 130, {60, 130}, 45, shigeru4},
         {"obj_shigeru", 2, {{"atk_phase", 4}}, 110, {40, 110}, 45, {}},
         {"obj_shigeru", 3, {{"atk_phase", 4}}, 36, {12, 24, 36}, 45, {}},
+        // The same patterns at the difficulties not shown above.
+        {"obj_tankboss", 2, {{"atk_phase", 1}}, 45, {20, 40}, 5, {}},
+        {"obj_tankboss", 3, {{"atk_phase2", 1}}, 100, {5, 35, 50, 60, 65, 70, 75, 80, 85, 90, 95}, 6, {}},
+        {"obj_tankjet", 3, {{"atk_phase", 1}}, 100, {30, 35, 40, 90, 95, 100}, 1, {}},
+        {"obj_tankjet", 2, {{"atk_phase", 2}}, 30, {10, 20, 30}, 1, {}},
+        {"obj_tankjet", 2, {{"atk_phase", 5}}, 30, {30}, 15, {}},
+        {"obj_tankjet",
+         2,
+         {{"atk_phase2", 1}, {"atk_angle", 0}},
+         90,
+         {30, 60, 90},
+         12,
+         {},
+         {{"atk_angle", -60}}},
+        {"obj_tankjet", 1, {{"atk_phase2", 2}, {"atk_angle", 0}}, 26, {10, 20}, 2, {}, {{"atk_angle", 30}}},
+        {"obj_tankjet", 2, {{"atk_phase3", 1}}, 40, {40}, 10, {}},
+        {"obj_shigeru", 2, {{"atk_phase", 2}}, 60, {20, 40, 60}, 18, {}},
     };
+    // The speeds and headings of every case's volleys, case by case.
+    const Shape shapes[] = {
+        {{4}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 3 atk_phase=1
+        {{3}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 1 atk_phase=1
+        {{3}, 315.007782, -15, 15, 315.007782},    // obj_tankboss dif 1 atk_phase=3
+        {{3}, 315.007782, -15, 15, 315.007782},    // obj_tankboss dif 2 atk_phase=3
+        {{3}, 315.007782, -18, 18, 315.007782},    // obj_tankboss dif 3 atk_phase=3
+        {{4}, 315.0016479, -2, 2, 314.9877319},    // obj_tankboss dif 2 atk_phase2=1
+        {{4}, 315.0016479, 0, 0, 315.0114746},     // obj_tankboss dif 1 atk_phase2=1
+        {{3}, 315.0028687, -40, 40, 337.0093994},  // obj_tankboss dif 3 atk_phase3=1
+        {{3}, 315.0036926, -40, 40, 15.01187134},  // obj_tankboss dif 1 atk_phase3=1
+        {{3}, 315.0028687, -40, 40, 355.0093994},  // obj_tankboss dif 2 atk_phase3=1
+        {{3}, 240, -30, 90, 266},                  // obj_tankboss dif 3 atk_phase3=2
+        {{3}, 240, -30, 90, 280},                  // obj_tankboss dif 1 atk_phase3=2
+        {{3}, 240, -30, 90, 270},                  // obj_tankboss dif 2 atk_phase3=2
+        {{3}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 1 atk_phase=1
+        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 2 atk_phase=1
+        {{5}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 3 atk_phase=2
+        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 1 atk_phase=2
+        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 3 atk_phase=5
+        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 1 atk_phase=5
+        {{5}, 315, -180, 165, 255},                // obj_tankjet dif 3 atk_phase2=1
+        {{4}, 315, -180, 165, 275},                // obj_tankjet dif 1 atk_phase2=1
+        {{2}, 340, -140, 0, 316},                  // obj_tankjet dif 3 atk_phase2=2
+        {{2}, 160, -140, 0, 340},                  // obj_tankjet dif 2 atk_phase2=2
+        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 3 atk_phase3=1
+        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 1 atk_phase3=1
+        {{5}, 315, -3, 3, 315},                    // obj_shigeru dif 3 atk_phase=1
+        {{4, 3}, 315, -2, 2, 315},                 // obj_shigeru dif 1 atk_phase=1
+        {{4, 3}, 315, -2, 2, 315},                 // obj_shigeru dif 2 atk_phase=1
+        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 1 atk_phase=2
+        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 3 atk_phase=2
+        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 3 atk_phase=3
+        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 1 atk_phase=3
+        {{3, 4, 5}, 315, -30, 30, 315},            // obj_shigeru dif 2 atk_phase=3
+        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 1 atk_phase=4
+        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 2 atk_phase=4
+        {{4, 3, 2}, 315, -43, 43, 315},            // obj_shigeru dif 3 atk_phase=4
+        {{3}, 315.007782, -45, 45, 315.0093994},   // obj_tankboss dif 2 atk_phase=1
+        {{4}, 315.0016479, -2, 2, 314.9877319},    // obj_tankboss dif 3 atk_phase2=1
+        {{4}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 3 atk_phase=1
+        {{5}, 315.0003967, 0, 0, 315.0003967},     // obj_tankjet dif 2 atk_phase=2
+        {{4}, 315.0003967, -95, 95, 315.0003967},  // obj_tankjet dif 2 atk_phase=5
+        {{5}, 315, -180, 165, 275},                // obj_tankjet dif 2 atk_phase2=1
+        {{2}, 340, -140, 0, 325},                  // obj_tankjet dif 1 atk_phase2=2
+        {{5, 4, 3}, 270, -70, 70, 270},            // obj_tankjet dif 2 atk_phase3=1
+        {{3}, 270, -180, 160, 270},                // obj_shigeru dif 2 atk_phase=2
+    };
+    GiveShapes(cases, shapes);
+    return cases;
 }
 
 TEST_F(StageOneBoss, EveryPatternFiresItsVolleysOnItsStepsAtEveryDifficulty) {

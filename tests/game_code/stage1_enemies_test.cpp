@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generated/game_variables.h"
+#include "tests/game_code/boss_fixture.h"
 #include "tests/game_code/field_fixture.h"
 #include "tests/game_code/instance_trace.h"
 
@@ -156,17 +157,22 @@ TEST_F(StageOneEnemies, AShotDownFighterLeavesPickupsAndItsWreck) {
     }
 }
 
-TEST_F(StageOneEnemies, TheOtakuAndTheDragonFireTheirVolleysByThreatLevel) {
+TEST_F(StageOneEnemies, TheOtakuAndTheDragonFireTheirVolleysWithTheirSpeedsAndHeadingsByThreatLevel) {
     struct Case {
         const char* enemy;
         double threat;
         std::vector<size_t> sizes;  // bullets per volley, in order
+        Shape shape = {};           // their speeds and headings
     };
-    for (const Case& c :
-         {Case{"obj_otaku", 1, {1, 1}}, Case{"obj_otaku", 3, {5, 5}}, Case{"obj_otaku", 2, {3, 3}},
-          // Six aimed volleys; the radial burst joins the fourth (at levels 1 and 2).
-          Case{"obj_dragon", 1, {1, 1, 1, 4, 1, 1}}, Case{"obj_dragon", 2, {3, 3, 3, 9, 3, 3}},
-          Case{"obj_dragon", 3, {5, 5, 5, 5, 5, 5}}}) {
+    for (const Case& c : {// Aimed straight down at the target: one shot, then fans of 44 and 50 degrees.
+                          Case{"obj_otaku", 1, {1, 1}, {{4}, 270, 0, 0, 270}},
+                          Case{"obj_otaku", 3, {5, 5}, {{4}, 270, -25, 25, 270}},
+                          Case{"obj_otaku", 2, {3, 3}, {{4}, 270, -22, 22, 270}},
+                          // Six aimed volleys (at 3, turned from the first shot's side); the radial burst at
+                          // 5 joins the fourth (at levels 1 and 2).
+                          Case{"obj_dragon", 1, {1, 1, 1, 4, 1, 1}, {{3, 5}, 270, 0, 0, 270}},
+                          Case{"obj_dragon", 2, {3, 3, 3, 9, 3, 3}, {{3, 5}, 265, 0, 10, 265}},
+                          Case{"obj_dragon", 3, {5, 5, 5, 5, 5, 5}, {{3}, 262, 0, 16, 262}}}) {
         SetGlobal("threatlevel", c.threat);
         CreateAt("obj_hitbox", xv_ + 120, yv_ + 300);
         const int enemy = CreateAt(c.enemy, xv_ + 120, yv_ + 50);
@@ -174,6 +180,12 @@ TEST_F(StageOneEnemies, TheOtakuAndTheDragonFireTheirVolleysByThreatLevel) {
         std::vector<size_t> sizes;
         for (const auto& volley : volleys) sizes.push_back(volley.second.size());
         EXPECT_EQ(sizes, c.sizes) << c.enemy << " " << c.threat;
+        Launches launches;
+        for (const auto& volley : volleys) {
+            launches.emplace_back();
+            for (const Bullet& b : volley.second) launches.back().emplace_back(b.speed, b.direction);
+        }
+        ExpectShape(launches, c.shape, std::string(c.enemy) + " " + std::to_string(c.threat));
         EXPECT_EQ(Real(enemy, "mode"), 2) << c.enemy;
         TearDown();
     }

@@ -60,6 +60,8 @@ struct CycleCase {
     double angle_after;
     int shown = 0;
     Volley volley = {};
+    // The speeds and headings of the cycle's volleys.
+    Shape shape = {};
 };
 
 const char *b1 = "obj_bullet1", *b2 = "obj_bullet2", *b4 = "obj_bullet4";
@@ -229,6 +231,61 @@ TEST_F(StageTwoBoss, EveryPatternFiresItsCycleAtEveryDifficulty) {
     std::vector<CycleCase> cases = MidBossCases();
     for (auto more : {FirstFormCases(), SecondFormCases()})
         cases.insert(cases.end(), more.begin(), more.end());
+    // The speeds and headings of each cycle, case by case.
+    const Shape shapes[] = {
+        {{3, 4}, 0, 0, 0, 20},                       // obj_st2midboss dif 1 pattern 1
+        {{3}, 270, 0, 0, 248},                       // obj_st2midboss dif 1 pattern 2
+        {{5}, 315.1135864, -180, 150, 315.1135864},  // obj_st2midboss dif 1 pattern 3
+        {{4, 5}, 0, 0, 0, 20},                       // obj_st2midboss dif 2 pattern 1
+        {{4}, 270, 0, 0, 248},                       // obj_st2midboss dif 2 pattern 2
+        {{5}, 315.1115417, -180, 150, 315.1115417},  // obj_st2midboss dif 2 pattern 3
+        {{4, 5}, 0, 0, 0, 20},                       // obj_st2midboss dif 3 pattern 1
+        {{4}, 270, 0, 0, 248},                       // obj_st2midboss dif 3 pattern 2
+        {{5}, 315.1115417, -180, 150, 315.1115417},  // obj_st2midboss dif 3 pattern 3
+        {{2, 3}, 270, -180, 90, 285},                // obj_genbu dif 1 pattern 1
+        {{3, 4}, 270, -180, 90, 255},                // obj_genbu dif 2 pattern 1
+        {{4, 5}, 270, -180, 90, 282},                // obj_genbu dif 3 pattern 1
+        {{3, 2}, 270, -33, 33, 245},                 // obj_genbu dif 1 pattern 2
+        {{4, 3}, 270, -33, 33, 245},                 // obj_genbu dif 2 pattern 2
+        {{4, 3}, 270, -35, 35, 245},                 // obj_genbu dif 3 pattern 2
+        {{2, 3}, 90, 0, 0, 195},                     // obj_genbu dif 1 pattern 3
+        {{3, 4}, 90, 0, 0, 195},                     // obj_genbu dif 2 pattern 3
+        {{5, 4}, 90, 0, 0, 160},                     // obj_genbu dif 3 pattern 3
+        {{2, 3}, 270, -180, 90, 255},                // obj_genbu dif 1 pattern 4
+        {{3, 4}, 270, -180, 90, 255},                // obj_genbu dif 2 pattern 4
+        {{5, 4}, 270, -180, 90, 285},                // obj_genbu dif 3 pattern 4
+        {{3}, 270, 0, 0, 165},                       // obj_genbu dif 1 pattern 5
+        {{4}, 270, 0, 0, 165},                       // obj_genbu dif 2 pattern 5
+        {{5}, 270, 0, 0, 165},                       // obj_genbu dif 3 pattern 5
+        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 1 pattern 1
+        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 2 pattern 1
+        {{4}, 260, 0, 20, 260},                      // obj_genbujet dif 3 pattern 1
+        {{2}, 204, -45, 45, 264},                    // obj_genbujet dif 1 pattern 2
+        {{3}, 204, -45, 45, 276},                    // obj_genbujet dif 2 pattern 2
+        {{4}, 204, -45, 45, 264},                    // obj_genbujet dif 3 pattern 2
+        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 3
+        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 3
+        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 3
+        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 4
+        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 4
+        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 4
+        {{3}, 270, 0, 0, 270},                       // obj_genbujet dif 1 pattern 5
+        {{4}, 270, 0, 0, 270},                       // obj_genbujet dif 2 pattern 5
+        {{5}, 270, 0, 0, 270},                       // obj_genbujet dif 3 pattern 5
+        {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270},       // obj_genbujet dif 1 pattern 6
+        {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270},       // obj_genbujet dif 2 pattern 6
+        {{4, 4.5, 5, 5.5}, 270, 0, 0, 270},          // obj_genbujet dif 3 pattern 6
+        {{2, 2.5, 3, 3.5, 4}, 270, 0, 0, 270},       // obj_genbujet dif 1 pattern 7
+        {{3, 3.5, 4, 4.5, 5}, 270, 0, 0, 270},       // obj_genbujet dif 2 pattern 7
+        {{4, 4.5, 5, 5.5}, 270, 0, 0, 270},          // obj_genbujet dif 3 pattern 7
+        {{4, 2}, 260, 0, 20, 260},                   // obj_genbujet dif 1 pattern 8
+        {{5, 3}, 260, 0, 20, 260},                   // obj_genbujet dif 2 pattern 8
+        {{5, 4}, 260, 0, 20, 260},                   // obj_genbujet dif 3 pattern 8
+        {{3}, 270, -180, 0, 270},                    // obj_genbujet dif 1 pattern 9
+        {{4}, 270, -180, 0, 270},                    // obj_genbujet dif 2 pattern 9
+        {{5}, 270, -180, 0, 270},                    // obj_genbujet dif 3 pattern 9
+    };
+    GiveShapes(cases, shapes);
     for (const CycleCase& c : cases) {
         const std::string label = std::string(c.form) + " dif " + std::to_string(c.dif) + " pattern " +
                                   std::to_string(int(c.phase));
@@ -247,6 +304,13 @@ TEST_F(StageTwoBoss, EveryPatternFiresItsCycleAtEveryDifficulty) {
         EXPECT_NEAR(Real(form, "atk_angle"), c.start_angle + c.angle_after, 1e-6) << label;
         EXPECT_EQ(Real(form, "atk_timer"), 0) << label << ": the cycle ends on its last step";
         if (c.shown > 0) ExpectVolley(trace[size_t(c.shown) - 1], c.volley, label);
+        Launches launches;
+        for (const Volley& v : trace) {
+            if (v.empty()) continue;
+            launches.emplace_back();
+            for (const Shot& b : v) launches.back().emplace_back(b.speed, b.direction);
+        }
+        ExpectShape(launches, c.shape, label);
         TearDown();
     }
 }

@@ -175,6 +175,41 @@ TEST_F(StageThreeBoss, EveryPatternFiresItsVolleysOnItsStepsAtEveryDifficulty) {
     std::vector<PatternCase> cases = BattleshipCases();
     for (auto more : {SecondFormCases(), ThirdFormCases()})
         cases.insert(cases.end(), more.begin(), more.end());
+    // The speeds and headings of each case's volleys, case by case (none: the case fires nothing).
+    const Shape shapes[] = {
+        {{2}, 270, -180, 90, 270},                              // obj_battleship dif 1 atk_phase=1
+        {{4}, 270, -180, 90, 270},                              // obj_battleship dif 2 atk_phase=1
+        {{4}, 315.0028687, -40, 40, 315.0028687},               // obj_battleship dif 1 atk_phase=1
+        {{5}, 315.0028687, -40, 40, 315.0028687},               // obj_battleship dif 2 atk_phase=1
+        {{5}, 315.0028687, -48, 48, 315.0028687},               // obj_battleship dif 3 atk_phase=1
+        {{3.5, 3, 2}, 270, -180, 135, 350},                     // obj_battleship dif 1 atk_phase=2
+        {{4.5, 4, 3}, 270, -180, 135, 350},                     // obj_battleship dif 2 atk_phase=2
+        {{5.5, 5, 4}, 270, -180, 135, 285},                     // obj_battleship dif 3 atk_phase=2
+        {{5}, 348.5856018, -66.42559814, 0, 348.5922241},       // obj_battleship dif 2 atk_phase=3
+        {{2}, 325.0057373, -100, 0, 325.0057373},               // obj_battleship dif 1 atk_phase2=1
+        {{4, 5}, 305.0036926, 0, 100, 305.0036926},             // obj_battleship dif 2 atk_phase2=1
+        {{5}, 315.0036926, -4, 4, 315.0036926},                 // obj_battleship dif 3 atk_phase2=1
+        {{5, 4}, 348.5856018, -123.5827332, 0, 348.5856018},    // obj_battleship dif 3 atk_phase=3
+        {{3, 4}, 280.1475525, -0.2210083008, 70, 280.1729736},  // obj_notthebees dif 1 atk_phase=1
+        {{4, 5}, 285.1475525, -0.2210083008, 60, 285.1549377},  // obj_notthebees dif 3 atk_phase=1
+        {{3}, 315.1459045, -0.2209777832, 0, 315.1622925},      // obj_notthebees dif 2 atk_phase=2
+        {{3, 4, 2}, 315.1450806, -168.1450806, 167.8549194, 315.1450806},  // obj_notthebees dif 2 atk_phase=2
+        {{4}, 270, -180, 90, 296},                                         // obj_notthebees dif 2 atk_phase=3
+        {{5}, 270, -180, 90, 280},                                         // obj_notthebees dif 3 atk_phase=3
+        {{3}, 270, -180, 90, 270},                                         // obj_notthebees dif 1 atk_phase=3
+        {{2}, 270, -99, 99, 270},                                          // obj_yamada dif 1 atk_phase=1
+        {{4}, 270, -60, 60, 270},                                          // obj_yamada dif 3 atk_phase=1
+        {{4}, 270, -2, 2, 270},                                            // obj_yamada dif 1 atk_phase=2
+        {{4, 3}, 270, -2, 45.10241699, 270},                               // obj_yamada dif 1 atk_phase=2
+        {{5}, 300.102417, 0, 30, 300.102417},                              // obj_yamada dif 3 atk_phase=2
+        {{}, 0, 0, 0, 0},                                                  // obj_yamada dif 2 atk_phase=2
+        {{5, 3}, 268, -180, 178, 268},                                     // obj_yamada dif 2 atk_phase=3
+        {{5, 3}, 268, -180, 178, 284},                                     // obj_yamada dif 3 atk_phase=3
+        {{5}, 270, -3, 3, 270},                                            // obj_yamada dif 2 atk_phase=4
+        {{4}, 315.102417, 0, 0, 315.102417},                               // obj_yamada dif 1 atk_phase=4
+        {{5}, 315.102417, 0, 0, 315.102417},                               // obj_yamada dif 1 atk_phase=5
+    };
+    GiveShapes(cases, shapes);
     // Each form stands still: no station, no descent; the battleship's timeline is past its rows.
     ExpectPatterns(cases, [](const PatternCase& c, int form) {
         Set(form, "movement", 0);

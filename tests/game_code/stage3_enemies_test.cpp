@@ -275,23 +275,31 @@ TEST_F(StageThreeEnemies, AFlyingTankFoundSpentAtItsStepDiesAndStillFiresTheVoll
     EXPECT_EQ(bullets.Take().size(), 16u);
 }
 
-TEST_F(StageThreeEnemies, AFlyingTanksTurretFiresFourSpreadsFromItsMuzzle) {
-    SetGlobal("threatlevel", 1);
-    CreateAt("obj_hitbox", xv_ + 120, yv_ + 250);
-    // Carried by nothing, it stays where it was made; the first step wakes it.
-    const int turret = CreateAt("obj_hoverturret", xv_ + 120, yv_ + 60);
-    const std::vector<Volley> volleys = Steps(100);
-    ASSERT_EQ(StepsOf(volleys), (std::vector<int>{21, 26, 31, 36}));
-    const double directions[5] = {270, 248, 292, 226, 314}, speeds[5] = {3, 2, 2, 1, 1};
-    for (const Volley& v : volleys) {
-        ASSERT_EQ(v.bullets.size(), 5u);
-        for (size_t k = 0; k < 5; ++k) {
-            ExpectBullet(v.bullets[k], k == 0 ? "obj_bullet3" : "obj_bullet1", speeds[k], directions[k],
-                         "spread");
-            EXPECT_NEAR(v.bullets[k].y, yv_ + 60 + 16.5, 1e-3);
+TEST_F(StageThreeEnemies, AFlyingTanksTurretFiresFourSpreadsFromItsMuzzleFasterAtEachThreatLevel) {
+    struct Case {
+        double threat;
+        double speeds[5];  // the centre shot, then the pairs either side of it
+    };
+    const double directions[5] = {270, 248, 292, 226, 314};
+    for (const Case& c : {Case{1, {3, 2, 2, 1, 1}}, Case{2, {4, 3, 3, 2, 2}}, Case{3, {5, 4, 4, 3, 3}}}) {
+        const std::string label = "spread at threat level " + std::to_string(int(c.threat));
+        SetGlobal("threatlevel", c.threat);
+        CreateAt("obj_hitbox", xv_ + 120, yv_ + 250);
+        // Carried by nothing, it stays where it was made; the first step wakes it.
+        const int turret = CreateAt("obj_hoverturret", xv_ + 120, yv_ + 60);
+        const std::vector<Volley> volleys = Steps(100);
+        ASSERT_EQ(StepsOf(volleys), (std::vector<int>{21, 26, 31, 36})) << label;
+        for (const Volley& v : volleys) {
+            ASSERT_EQ(v.bullets.size(), 5u) << label;
+            for (size_t k = 0; k < 5; ++k) {
+                ExpectBullet(v.bullets[k], k == 0 ? "obj_bullet3" : "obj_bullet1", c.speeds[k], directions[k],
+                             label);
+                EXPECT_NEAR(v.bullets[k].y, yv_ + 60 + 16.5, 1e-3) << label;
+            }
         }
+        EXPECT_EQ(Real(turret, "num_of_shots"), 0) << label;
+        TearDown();
     }
-    EXPECT_EQ(Real(turret, "num_of_shots"), 0);
 }
 
 TEST_F(StageThreeEnemies, WhatEachLeavesWhenItDies) {

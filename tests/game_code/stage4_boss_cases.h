@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,20 +67,29 @@ protected:
         }
     }
 
-    // Each case on a fresh held form.
-    void ExpectForms(const std::vector<FormCase>& cases) {
-        for (const FormCase& c : cases) {
+    // Each case on a fresh held form; with the shapes, one for each case in order, the speeds and
+    // headings of its volleys too.
+    void ExpectForms(const std::vector<FormCase>& cases, std::span<const Shape> shapes = {}) {
+        if (!shapes.empty()) {
+            ASSERT_EQ(shapes.size(), cases.size()) << "a shape for every case";
+        }
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const FormCase& c = cases[i];
             std::string label = std::string(c.form) + " dif " + std::to_string(c.dif);
             for (const auto& [name, value] : c.set)
                 label += std::string(" ") + name + "=" + std::to_string(value);
             const int form = Form(c.form, c.dif, 0);
+            Launches launches;
             const Firing firing = Fire(form, c.set, c.steps, [&](int s, const Volley& volley) {
                 const auto want = c.volleys.find(s);
                 if (want != c.volleys.end())
                     ExpectAimed(form, volley, want->second, label + " step " + std::to_string(s));
+                launches.emplace_back();
+                for (const Shot& b : volley) launches.back().emplace_back(b.speed, b.direction);
             });
             EXPECT_EQ(firing.steps, c.firing) << label;
             EXPECT_EQ(firing.counts, c.counts) << label;
+            if (!shapes.empty()) ExpectShape(launches, shapes[i], label);
             ExpectVars(form, c.after, label);
             TearDown();
         }

@@ -152,8 +152,32 @@ std::vector<FormCase> FirstFormCases() {
     };
 }
 
+// The speeds and headings of each case's volleys, case by case.
+const Shape kFirstFormShapes[] = {
+    {{5, 4}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 3 atk_phase=1
+    {{4, 3}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 2 atk_phase=1
+    {{3, 2}, 271.1583252, -0.3273925781, 88, 271.1296997},          // obj_musashi1 dif 1 atk_phase=1
+    {{5, 3}, 315.4815979, -55.39285278, 55, 315.4568176},           // obj_musashi1 dif 3 atk_phase=2
+    {{4, 3}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 2 atk_phase=2
+    {{3, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 1 atk_phase=2
+    {{5, 4}, 314.9979553, -44, 55, 338.991394},                     // obj_musashi1 dif 3 atk_phase=3
+    {{4, 3}, 314.9979553, -44, 55, 329.9946899},                    // obj_musashi1 dif 2 atk_phase=3
+    {{3, 2}, 314.9979553, -44, 55, 20.98812866},                    // obj_musashi1 dif 1 atk_phase=3
+    {{4, 3}, 315.4815979, -55.39285278, 55, 315.461792},            // obj_musashi1 dif 3 atk_phase=4
+    {{3, 4}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 2 atk_phase=4
+    {{1, 2}, 315.4815979, -0.3928527832, 0, 0.4601135254},          // obj_musashi1 dif 1 atk_phase=4
+    {{5}, 271.1399231, -151.0726624, 175.9273376, 271.115387},      // obj_musashi1 dif 3 atk_phase2=1
+    {{4, 3}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},  // obj_musashi1 dif 2 atk_phase2=1
+    {{3, 2}, 271.1399231, -151.0726624, 175.9273376, 271.1399231},  // obj_musashi1 dif 1 atk_phase2=1
+    {{4, 3, 5},
+     315.4815979,
+     -55.39285278,
+     55,
+     315.461792},  // obj_musashi1 dif 3 atk_phase=4 atk_phase2=1 atk_timer2=20
+};
+
 TEST_F(StageFourBoss, TheFirstFormFiresEveryPatternFromItsPointsAtEveryDifficulty) {
-    ExpectForms(FirstFormCases());
+    ExpectForms(FirstFormCases(), kFirstFormShapes);
 }
 
 TEST_F(StageFourBoss, EachOfTheFirstFormsPointsAimsAtTheTargetFromItself) {
@@ -285,6 +309,10 @@ std::vector<FormCase> SecondFormCases() {
          {3, 3, 3, 3},
          {{20, Turns(b4, 5, "", {270}, 0, kGunY) + Turns(b4, 5, "", {270}, -20, kGunY) +
                    Turns(b4, 5, "", {270}, 20, kGunY)}}},
+        // The same patterns at the difficulties not shown above.
+        {m, 2, {{"atk_phase", 2}}, 40, {5, 10, 15, 20, 25, 30, 35, 40}, {2, 2, 3, 2, 2, 2, 3, 2}},
+        {m, 1, {{"atk_phase", 3}}, 70, {35, 70}, {19, 19}},
+        {m, 2, {{"atk_phase", 4}}, 45, {5, 10, 15, 20, 45}, {3, 3, 3, 3, 3}},
         // The crosses, turned one way then the other; atk_angle2 is never wrapped.
         {m,
          3,
@@ -309,8 +337,28 @@ std::vector<FormCase> SecondFormCases() {
     };
 }
 
+// The speeds and headings of each case's volleys, case by case.
+const Shape kSecondFormShapes[] = {
+    {{3, 5, 4, 2}, 265, 0, 10, 265},         // obj_musashi2 dif 3 atk_phase=1
+    {{3, 5, 4, 2}, 270, 0, 0, 314.8367615},  // obj_musashi2 dif 2 atk_phase=1
+    {{1, 4, 3, 2}, 270, 0, 0, 314.8367615},  // obj_musashi2 dif 1 atk_phase=1
+    {{6, 5}, 270, 0, 0, 200},                // obj_musashi2 dif 3 atk_phase=2
+    {{2, 1}, 270, 0, 0, 250},                // obj_musashi2 dif 1 atk_phase=2
+    {{6}, 150, -120, 0, 250},                // obj_musashi2 dif 3 atk_phase=2 atk_angle=120
+    {{4, 3}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},    // obj_musashi2 dif 2 atk_phase=3
+    {{5, 4.5}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},  // obj_musashi2 dif 3 atk_phase=3
+    {{2}, 270, 0, 0, 270},                                            // obj_musashi2 dif 1 atk_phase=4
+    {{5}, 270, 0, 0, 270},                                            // obj_musashi2 dif 3 atk_phase=4
+    {{4, 3}, 270, 0, 0, 250},                                         // obj_musashi2 dif 2 atk_phase=2
+    {{3, 2}, 314.9016724, -89.90167236, 80.16369629, 314.9016724},    // obj_musashi2 dif 1 atk_phase=3
+    {{4}, 270, 0, 0, 270},                                            // obj_musashi2 dif 2 atk_phase=4
+    {{5, 4.5, 4}, 270, -180, 90, 193},                                // obj_musashi2 dif 3 atk_phase2=1
+    {{3, 2, 1}, 210, -180, 90, 210},  // obj_musashi2 dif 1 atk_phase2=1 atk_angle2=300
+    {{5, 4, 3}, 270, -180, 90, 248},  // obj_musashi2 dif 2 atk_phase2=1
+};
+
 TEST_F(StageFourBoss, TheSecondFormFiresEveryPatternFromItsGunsAtEveryDifficulty) {
-    ExpectForms(SecondFormCases());
+    ExpectForms(SecondFormCases(), kSecondFormShapes);
 }
 
 TEST_F(StageFourBoss, TheFirstFormSinksToItsRestLineBobsAndFollowsItsTimeline) {

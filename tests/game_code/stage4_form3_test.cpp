@@ -150,8 +150,30 @@ std::vector<FormCase> ThirdFormCases() {
     };
 }
 
+// The speeds and headings of each case's volleys, case by case.
+const Shape kThirdFormShapes[] = {
+    {{4, 3, 2}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 3 atk_phase=7
+    {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 2 atk_phase=7
+    {{3, 2, 1}, 274.8735657, 0, 80, 274.8735657},     // obj_musashi3 dif 1 atk_phase=7
+    {{5, 4, 3, 2}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 3 atk_phase=1
+    {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 2 atk_phase=1
+    {{4, 3, 2, 1}, 274.8735657, 0, 80, 274.8735657},  // obj_musashi3 dif 1 atk_phase=1
+    {{5}, 314.9200134, -2, 2, 314.8735657},           // obj_musashi3 dif 3 atk_phase=2
+    {{3}, 314.9200134, -1, 1, 270},                   // obj_musashi3 dif 1 atk_phase=2
+    {{4}, 314.9200134, -2, 2, 314.8735657},           // obj_musashi3 dif 2 atk_phase=2
+    {{4, 3, 1}, 270, -180, 178, 278},                 // obj_musashi3 dif 3 atk_phase=3
+    {{3, 2, 1}, 270, -180, 178, 270},                 // obj_musashi3 dif 2 atk_phase=3 atk_angle2=45
+    {{3, 2, 1}, 270, -180, 178, 280},                 // obj_musashi3 dif 1 atk_phase=3
+    {{5, 3}, 270, -180, 178, 330},                    // obj_musashi3 dif 3 atk_phase=4
+    {{3, 2}, 270, -180, 178, 270},                    // obj_musashi3 dif 1 atk_phase=4
+    {{4, 3}, 270, -180, 178, 258},                    // obj_musashi3 dif 1 atk_phase=5
+    {{5, 4}, 270, -180, 178, 190},                    // obj_musashi3 dif 3 atk_phase=5
+    {{5}, 270, -180, 178, 60},                        // obj_musashi3 dif 2 atk_phase=6
+    {{5, 4}, 270, -180, 178, 270},                    // obj_musashi3 dif 3 atk_phase=6
+};
+
 TEST_F(StageFourBoss, TheThirdFormFiresEveryPatternFromItsGunAtEveryDifficulty) {
-    ExpectForms(ThirdFormCases());
+    ExpectForms(ThirdFormCases(), kThirdFormShapes);
 }
 
 TEST_F(StageFourBoss, TheThirdFormsGuardFanMeetsAShipLevelWithItOrAbove) {

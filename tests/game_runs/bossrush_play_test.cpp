@@ -157,7 +157,7 @@ void PlayRush(const Rush& rush) {
         std::filesystem::create_directories(fixture.parent_path());
         std::ofstream(fixture, std::ios::binary) << kept;
     }
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
 }
 
 TEST(BossRushPlay, FromTheTitleTheHeldShotClearsTheBossRushHeadlessAsDrawn) {

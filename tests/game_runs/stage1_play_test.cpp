@@ -44,7 +44,7 @@ TEST(Stage1Play, HoldingTheShotFromTheSpawnClearsTheStageEntersTheNextHeadlessAs
     EXPECT_NE(kept.find(" rm_stage2\n", clear), std::string::npos) << kept;
     EXPECT_EQ(harness::FirstDifference(trace, drawn), "");
     if (std::getenv("STAGE1_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), trace), "");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(Stage2Play, HoldingTheShotFromTheSpawnClearsStageTwoIntoStageThreeHeadlessA
     EXPECT_EQ(harness::FirstDifference(trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage2_play/trace.txt";
     if (std::getenv("STAGE2_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), trace), "");
 }
 
 }  // namespace

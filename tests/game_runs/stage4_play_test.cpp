@@ -46,6 +46,7 @@ std::string StageObjects(const std::string& trace) {
                  {"obj_ctrl_", "obj_popufo", "obj_midufo", "obj_bigufo", "obj_ufofake", "obj_musashi",
                   "obj_bossufofried", "obj_bfo2", "obj_enpowerup", "obj_enbomb", "obj_player_dead"})
                 keep = keep || (name.rfind(prefix, 0) == 0 && name != "obj_popufofried");
+        if (what == "digest") kept += harness::KeptDigest(line) + "\n";
         if (keep) kept += line + "\n";
     }
     return kept;
@@ -89,7 +90,7 @@ TEST(Stage4Play, FromStageSelectTheHeldShotClearsTheStageThroughTheBossFormsHead
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage4_play/trace.txt";
     if (std::getenv("STAGE4_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(Stage5Play, HoldingTheShotFromTheSpawnClearsTheStageThroughEveryBossFormHea
     EXPECT_EQ(harness::FirstDifference(headless.trace, drawn.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage5_play/trace.txt";
     if (std::getenv("STAGE5_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), headless.trace), "");
 }
 
 }  // namespace

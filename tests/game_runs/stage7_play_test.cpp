@@ -90,7 +90,7 @@ TEST(Stage7Play, FromStageSelectTheHeldShotBeatsTheThreeFormsAndEndsTheGameHeadl
     EXPECT_EQ(harness::FirstDifference(run.trace, shown.trace), "");
     const std::string fixture = std::string(TEST_FIXTURES_DIR) + "/stage7_play/trace.txt";
     if (std::getenv("STAGE7_PLAY_WRITE") != nullptr) std::ofstream(fixture, std::ios::binary) << kept;
-    EXPECT_EQ(harness::FirstDifference(kept, harness::ReadWholeFile(fixture)), "");
+    EXPECT_EQ(harness::FirstDifferingState(kept, harness::ReadWholeFile(fixture), run.trace), "");
 }
 
 }  // namespace

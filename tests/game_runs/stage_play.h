@@ -28,8 +28,8 @@ inline harness::RunResult PlaySmall(const std::string& script, long long steps, 
 }
 
 // From the trace's line that enters `room` on (the whole trace when `room` is empty): the rooms,
-// watches, errors and the end, and the comings and goings of the objects whose names start with
-// one of the prefixes.
+// watches, errors, the play state's digests and the end, and the comings and goings of the objects
+// whose names start with one of the prefixes.
 inline std::string StageLines(const std::string& trace, std::initializer_list<const char*> prefixes,
                               const std::string& room = "") {
     size_t from = 0;
@@ -47,6 +47,7 @@ inline std::string StageLines(const std::string& trace, std::initializer_list<co
         bool keep = what == "room" || what == "end" || what == "watch" || what == "error";
         if (what == "create" || what == "destroy")
             for (const char* prefix : prefixes) keep = keep || name.rfind(prefix, 0) == 0;
+        if (what == "digest") kept += harness::KeptDigest(line) + "\n";
         if (keep) kept += line + "\n";
     }
     return kept;

@@ -310,8 +310,8 @@ std::string SaveFileLines(const std::string& name, const std::string& bytes) {
     return out;
 }
 
-// The rooms, watches, errors and the end, the kept objects' comings and goings, then the save
-// files after the run, read back.
+// The rooms, watches, errors, the play state's digests and the end, the kept objects' comings and
+// goings, then the save files after the run, read back.
 std::string Kept(const harness::RunResult& run) {
     std::string kept;
     for (const std::string& text : Lines(run.trace)) {
@@ -319,6 +319,7 @@ std::string Kept(const harness::RunResult& run) {
         if (line.what == "room" || line.what == "watch" || line.what == "error" || line.what == "end" ||
             ((line.what == "create" || line.what == "destroy") && kKeptObjects.count(line.name) > 0))
             kept += text + "\n";
+        if (line.what == "digest") kept += harness::KeptDigest(text) + "\n";
     }
     std::vector<std::pair<std::string, std::string>> files = run.savedFiles;
     std::sort(files.begin(), files.end());
@@ -331,14 +332,12 @@ std::string Kept(const harness::RunResult& run) {
     return kept;
 }
 
-// "" when the two traces agree, otherwise the first step where they part and the two lines.
-std::string FirstDifferingStep(const std::string& trace, const std::string& kept) {
-    const std::string difference = harness::FirstDifference(trace, kept);
-    if (difference.empty()) return "";
-    const long long step = Parse(difference.substr(difference.find('"') + 1)).step;
-    return step < 0
-               ? "the saved files part from the kept ones, " + difference
-               : "the replay parts from the kept trace at step " + std::to_string(step) + ", " + difference;
+// "" when the run keeps the kept trace, otherwise the first step where they part, the two lines and,
+// where a digest parts them, the first instance that differs.
+std::string FirstDifferingStep(const harness::RunResult& run, const std::string& kept) {
+    const std::string difference = harness::FirstDifferingState(Kept(run), kept, run.trace);
+    if (difference.empty() || difference.find(" at step ") != std::string::npos) return difference;
+    return "the saved files part from the kept ones, " + difference;
 }
 
 std::string KeptScript(const KeptReplay& replay) {
@@ -379,7 +378,7 @@ void ExpectTheKeptTraceTwice(const KeptReplay& replay) {
     const std::string kept = Kept(run);
     if (std::getenv("WHOLE_GAME_WRITE") != nullptr)
         std::ofstream(kFolder + replay.trace, std::ios::binary) << kept;
-    EXPECT_EQ(FirstDifferingStep(kept, harness::ReadWholeFile(kFolder + replay.trace)), "");
+    EXPECT_EQ(FirstDifferingStep(run, harness::ReadWholeFile(kFolder + replay.trace)), "");
 }
 
 TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
@@ -398,7 +397,7 @@ TEST(WholeGameReplay, DISABLED_DrawnAsHeadless) {
     const harness::RunResult shown = drawn.get();
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_TRUE(run.trace == shown.trace) << harness::FirstDifference(run.trace, shown.trace);
-    EXPECT_EQ(FirstDifferingStep(Kept(shown), harness::ReadWholeFile(kFolder + kWholeGame.trace)), "");
+    EXPECT_EQ(FirstDifferingStep(shown, harness::ReadWholeFile(kFolder + kWholeGame.trace)), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Runs the program headless and unpaced for 600 steps under a play script, twice, with a fresh save
 # area each time, and checks the trace: exit code 0, one event a line prefixed by its step, steps in
-# order, an end line at the last step run, and the same bytes both times.
+# order, a digest of the play state every 60 steps, an end line at the last step run, and the same
+# bytes both times.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/input.play "# scripted input\n30 press vk_left\n90 release vk_left\n300 watch global.score\n")
@@ -28,7 +29,7 @@ string(REPLACE "\n" ";" lines "${body}")
 set(previous 0)
 set(last "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^(room|create|destroy|sound|watch|end) ([0-9]+)( .+)?$")
+  if(NOT line MATCHES "^(room|create|destroy|sound|watch|digest|end) ([0-9]+)( .+)?$")
     message(FATAL_ERROR "malformed trace line \"${line}\" in:\n${first}")
   endif()
   set(step ${CMAKE_MATCH_2})
@@ -45,5 +46,10 @@ endif()
 if(first MATCHES "(^|\n)room ")
   if(NOT first MATCHES "^room 0 " OR NOT last STREQUAL "end 600")
     message(FATAL_ERROR "a game with rooms must start in its first room at step 0 and end at 600:\n${first}")
+  endif()
+  string(REGEX MATCHALL "(^|\n)digest [0-9]+" digests "${first}")
+  string(REGEX REPLACE "\n?digest " "" digest_steps "${digests}")
+  if(NOT digest_steps STREQUAL "60;120;180;240;300;360;420;480;540;600")
+    message(FATAL_ERROR "the play state's digest must come every 60 steps, not at: ${digest_steps}")
   endif()
 endif()

@@ -52,7 +52,8 @@ GAME_EVENT(obj_ctrl_continue, Step, 0) {
     self[var::contvalue] = price(global[var::continues]);
 }
 
-// Fade-in, then the choice. A continue is bought when the coins of the run reach the price.
+// Fade-in, then the choice. A continue is bought with more coins than its price; a free one (unlimited
+// continues) with any coins, none included.
 GAME_EVENT(obj_ctrl_continue, Other, 10) {
     if (self[var::alpha] < 1) {
         self[var::alpha] += 0.05;
@@ -68,7 +69,7 @@ GAME_EVENT(obj_ctrl_continue, Other, 10) {
     }
     if (held(global[var::button1]) && self[var::hook] == 0) {
         if (self[var::selection] == 1) {
-            if (global[var::coinrun] >= self[var::contvalue]) {
+            if (self[var::contvalue] == 0 || global[var::coinrun] > self[var::contvalue]) {
                 self[var::has_chosen] = 1;
                 global[var::coinrun] -= self[var::contvalue];
                 self[var::hook] = 1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,3 +241,59 @@ TEST(PlayHarness, ValuesArePrintedInTheirShortestExactForm) {
 }
 
 }  // namespace
+
+// Every 60 steps the trace holds a digest of the play state; a change that reaches any variable of
+// any instance, or the run's values, parts two traces at the first digest after it, and the
+// comparison names that step and the first instance (or value) that differs.
+TEST(PlayHarness, TheDigestOfThePlayStatePartsTwoRunsAtTheFirstDifferingInstance) {
+    const std::string base = "30 press vk_left\n31 release vk_left\n";
+    const harness::RunResult first = RunFixture(base, 130);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::vector<std::string> digests;
+    std::istringstream lines(first.trace);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("digest ", 0) == 0) digests.push_back(line);
+    ASSERT_EQ(digests.size(), 2u) << first.trace;
+    // The player and the marker of the press, by id, each with its hash; none of the run's values is
+    // set. Kept, the ids are left out.
+    const std::regex line(
+        "digest 60 [0-9a-f]{16} undefined undefined undefined undefined 2 "
+        "100000:[0-9a-f]{2} 100002:[0-9a-f]{2}");
+    EXPECT_TRUE(std::regex_match(digests[0], line)) << digests[0];
+    EXPECT_EQ(harness::KeptDigest(digests[0]), digests[0].substr(0, digests[0].find(" 100000:")) + " " +
+                                                   digests[0].substr(digests[0].find(':') + 1, 2) +
+                                                   digests[0].substr(digests[0].rfind(':') + 1, 2));
+    EXPECT_EQ(digests[1].rfind("digest 120 ", 0), 0u) << digests[1];
+
+    const auto kept = [](const std::string& trace) {
+        std::string out;
+        std::istringstream in(trace);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("digest ", 0) == 0) out += harness::KeptDigest(line) + "\n";
+        return out;
+    };
+    struct Case {
+        const char* change;
+        const char* named;  // "": the runs agree
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"70 watch obj_player.x\n", ""},
+        {"61 set 100000.given 1\n",
+         "at step 120 (line 2), first in instance 100000 (obj_player), 1 by id of 2"},
+        {"90 set obj_marker.given 2\n",
+         "at step 120 (line 2), first in instance 100002 (obj_marker), 2 by id of 2"},
+        {"12 set 100000.given 1\n", "at step 60 (line 1), first in instance 100000 (obj_player)"},
+        {"90 set global.rank 3\n", "at step 120 (line 2), first in rank undefined against 3"},
+    };
+    for (const Case& c : cases) {
+        const harness::RunResult run = RunFixture(base + c.change, 130);
+        const std::string difference =
+            harness::FirstDifferingState(kept(first.trace), kept(run.trace), first.trace);
+        if (c.named[0] == '\0') {
+            EXPECT_EQ(difference, "") << c.change;
+        } else {
+            EXPECT_NE(difference.find(c.named), std::string::npos) << c.change << difference;
+        }
+    }
+}

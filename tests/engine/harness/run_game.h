@@ -367,6 +367,92 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
     }
 }
 
+// A digest line of the trace as a kept trace holds it: the ids left out, the instances' hashes
+// one after the other ("digest <step> <state> <score> <medal> <threat> <rank> <count> <hashes>").
+// Any other line is given back as it is.
+inline std::string KeptDigest(const std::string& line) {
+    if (line.rfind("digest ", 0) != 0) return line;
+    std::istringstream words(line);
+    std::string word, kept, hashes;
+    for (int field = 0; words >> word; ++field) {
+        if (field < 8) {
+            kept += (field == 0 ? "" : " ") + word;
+        } else {
+            hashes += word.substr(word.find(':') + 1);
+        }
+    }
+    return kept + " " + hashes;
+}
+
+// The instance the kept digest of a step first differs in: the one at that place by id in the
+// trace's own digest of the step, named with its id and object from the trace's creation line.
+inline std::string FirstDifferingInstance(const std::string& kept_line, const std::string& other_line,
+                                          const std::string& trace) {
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) out.push_back(word);
+        return out;
+    };
+    const std::vector<std::string> a = fields(kept_line), b = fields(other_line);
+    if (a.size() < 8 || b.size() < 8) return "";
+    for (size_t f = 3; f < 7; ++f)
+        if (a[f] != b[f]) {
+            static const char* const kNames[] = {"score", "medal level", "threat level", "rank"};
+            return std::string(kNames[f - 3]) + " " + a[f] + " against " + b[f];
+        }
+    const std::string hashes_a = a.size() > 8 ? a[8] : "", hashes_b = b.size() > 8 ? b[8] : "";
+    size_t place = 0;
+    while (place * 2 < hashes_a.size() && hashes_a.compare(place * 2, 2, hashes_b, place * 2, 2) == 0)
+        ++place;
+    if (hashes_a == hashes_b)
+        return "an instance whose kept hash byte is the same (the whole state's differs)";
+    // The trace's own digest of the step gives the id at that place.
+    const std::string head = "digest " + a[1] + " ";
+    const size_t at = trace.find("\n" + head);
+    std::vector<std::string> own;
+    if (at != std::string::npos) own = fields(trace.substr(at + 1, trace.find('\n', at + 1) - at - 1));
+    if (own.size() <= 8 + place)
+        return "instance " + std::to_string(place + 1) + " by id of " + b[7] + " kept, none in " + a[7] +
+               " here";
+    const std::string id = own[8 + place].substr(0, own[8 + place].find(':'));
+    std::string object = "?";
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("create ", 0) != 0) continue;
+        const std::vector<std::string> c = fields(line);
+        if (c.size() > 3 && c[3] == id) object = c[2];
+    }
+    return "instance " + id + " (" + object + "), " + std::to_string(place + 1) + " by id of " + a[7];
+}
+
+// "" when a kept trace and the fixture it is checked against agree; otherwise the step where they
+// first part and the two lines, and where a digest parts them, the first instance (or run value)
+// that differs. `trace` is the whole trace the kept one was taken from.
+inline std::string FirstDifferingState(const std::string& kept, const std::string& fixture,
+                                       const std::string& trace) {
+    std::istringstream in_a(kept), in_b(fixture);
+    std::string a, b;
+    for (int line = 1;; ++line) {
+        const bool more_a = bool(std::getline(in_a, a)), more_b = bool(std::getline(in_b, b));
+        if (!more_a && !more_b) return "";
+        if (more_a && more_b && a == b) continue;
+        std::string what, step;
+        std::istringstream(more_a ? a : b) >> what >> step;
+        const bool stepped = !step.empty() && step.find_first_not_of("0123456789") == std::string::npos;
+        std::string out = "the trace parts from the kept one " + (stepped ? "at step " + step + " " : "") +
+                          "(line " + std::to_string(line) + ")";
+        if (more_a && more_b && a.rfind("digest ", 0) == 0 && b.rfind("digest ", 0) == 0 &&
+            a.substr(0, a.find(' ', 7)) == b.substr(0, b.find(' ', 7)))
+            out += ", first in " + FirstDifferingInstance(a, b, trace);
+        const auto shown = [](const std::string& text) {
+            return text.size() > 160 ? text.substr(0, 160) + "..." : text;
+        };
+        return out + ": \"" + (more_a ? shown(a) : "<end>") + "\" against \"" +
+               (more_b ? shown(b) : "<end>") + "\"";
+    }
+}
+
 // The trace of the real game run headless for the given steps under the script.
 inline std::string RunGame(const std::string& script, long long steps) {
     RunOptions options;
