@@ -302,7 +302,8 @@ TEST_F(GameSaveTest, EveryCountIsCheckedAgainstTheBytesLeft) {
 // count passes 64 bits. Its load fails with a message, and the game goes on and loads a good save.
 TEST_F(GameSaveTest, AHostileSavedGameFailsItsLoadAndTheGameGoesOn) {
     ScratchSaveArea area("game_hostile");
-    std::ifstream in(TEST_FUZZ_CORPUS_DIR "/game_save/tilemap-cells-overflow", std::ios::binary);
+    std::ifstream in(std::string(TEST_FUZZ_CORPUS_DIR) + "/game_save/tilemap-cells-overflow",
+                     std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 8u) << "the kept hostile saved game could not be read";
     // It carries this game's id, so that the reader goes on to the room's layers.
