@@ -15,7 +15,9 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
+#include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
+#include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
 #include "game/common/game_code.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -36,6 +38,12 @@ void StartTheGame() {
     g_self = create_instance(Object_FindByName("obj_en_dead"), 0, 0);
     if (g_self == nullptr) std::abort();
     g_saves = home + "/SkywardBarrage/";
+    // At exit the game ends and the runner shuts down as the program's own loop does it.
+    std::atexit([] {
+        end_game();
+        ShutdownRunner();
+        Shutdown_FreeStrings();
+    });
 }
 
 ScriptValue Run(ScriptRoutine routine, ScriptValue a, ScriptValue b = ScriptValue()) {
