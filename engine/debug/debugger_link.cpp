@@ -637,6 +637,7 @@ void read_client(bool behind) {
 // held back by a step wait.
 void poll_link(int wait_ms) {
     if (g_debug.link.listener == nullptr) return;
+    g_debug.link.defer = false;
     if (g_debug.link.client != nullptr && g_debug.link.client->client_state != 2 &&
         steady_microseconds() - g_debug.link.accepted_at > kLoginDeadline)
         drop_client("no login in time");

@@ -728,6 +728,19 @@ TEST_F(DebuggerLink, StepRequestsQueuedByAClientThatLeftAreDropped) {
     expect_a_client_served();
 }
 
+// A step holds back the requests after it only until the link is next served: running code serves
+// the link again from then on.
+TEST_F(DebuggerLink, AStepHoldsBackRequestsOnlyUntilTheLinkIsNextServed) {
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(6, {0}));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().step_mode == 0; }));
+    debug_service_frame();
+    EXPECT_FALSE(g_debug.link.defer);
+    client.send_bytes(request(15));
+    EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
+}
+
 // Requests held back by a step are held up to a bound: a client that floods them is closed.
 TEST_F(DebuggerLink, AFloodOfRequestsHeldBackByAStepClosesThatConnection) {
     Client flooding(port_);
