@@ -62,6 +62,9 @@ struct DebuggerLinkRecord {
     // (where the step stops, when it stops before the next frame).
     bool defer = false;
     std::deque<std::vector<uint8_t>> deferred;
+    size_t deferred_bytes = 0;
+    // When the client was accepted: it must log in within a few seconds.
+    int64_t accepted_at = 0;
     StepStart step;
     // Set while requests are being served: code the link runs meanwhile does not serve it again.
     bool serving = false;

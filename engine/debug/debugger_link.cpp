@@ -66,6 +66,10 @@ constexpr int64_t kDebugBufferBlock = 1024;
 
 // The ping that announces the link until a debugger logs in: one UDP datagram this often.
 constexpr int64_t kPingInterval = 500000;
+// A connection that has not logged in this long after it was accepted is closed.
+constexpr int64_t kLoginDeadline = 3000000;
+// Requests held back by a step, in bytes, past which the connection is closed.
+constexpr size_t kMaxDeferredBytes = size_t(kDebuggerMaxRequest);
 
 uint32_t memory_in_use() {
     return uint32_t(instance_pool::memory_in_use());
@@ -521,6 +525,7 @@ void drop_client(const char* why) {
     if (g_debug.link.client == nullptr) return;
     if (why != nullptr) DebugConsole.Output("Debugger: %s; connection closed\n", why);
     g_debug.link.deferred.clear();
+    g_debug.link.deferred_bytes = 0;
     g_debug.link.client->Close();
     g_debug.link.client.reset();
     if (g_debug.link.connected) {
@@ -579,6 +584,12 @@ void ClientPacket(vqSocket* client, const uint8_t* bytes, int32_t length, void* 
     if (read->drop) return;
     if (client->client_state != 2) return login(client, bytes, length, read);
     if (g_debug.link.defer) {
+        g_debug.link.deferred_bytes += size_t(length);
+        if (g_debug.link.deferred_bytes > kMaxDeferredBytes) {
+            DebugConsole.Output("Debugger: too many requests held back by a step\n");
+            read->drop = true;
+            return;
+        }
         g_debug.link.deferred.emplace_back(bytes, bytes + length);
         return;
     }
@@ -604,36 +615,52 @@ void accept_client() {
     // A client that stops reading must not hold the game for long.
     g_debug.link.client->SetTimeouts(1000, 1000);
     g_debug.link.client->client_state = 1;
+    g_debug.link.accepted_at = steady_microseconds();
     if (g_debug.link.client->Send(reinterpret_cast<const uint8_t*>(kGreeting), kGreetingSize) < kGreetingSize)
         drop_client("send error");
 }
 
-// Accepts and reads what is pending, waiting up to the time for something to arrive.
-void poll_link(int wait_ms) {
-    if (g_debug.link.listener == nullptr) return;
-    g_debug.link.defer = false;
-    // Requests held back by a step come first; a step among them holds back the rest again.
-    while (g_debug.link.client != nullptr && !g_debug.link.deferred.empty() && !g_debug.link.defer) {
-        const std::vector<uint8_t> bytes = std::move(g_debug.link.deferred.front());
-        g_debug.link.deferred.pop_front();
-        ClientRead read;
-        serve_request(g_debug.link.client.get(), bytes.data(), int32_t(bytes.size()), &read);
-        if (read.drop) return drop_client(nullptr);
-    }
-    if (g_debug.link.defer) return;
-    pollfd fds[2] = {{g_debug.link.listener->fd, POLLIN, 0},
-                     {g_debug.link.client != nullptr ? g_debug.link.client->fd : -1, POLLIN, 0}};
-    if (poll(fds, 2, wait_ms) <= 0) return;
-    if ((fds[0].revents & POLLIN) != 0) accept_client();
-    if (g_debug.link.client == nullptr || fds[1].fd < 0 ||
-        (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-        return;
+// Reads what the client sent, queued behind the held-back requests while there are any; a client
+// that has gone is dropped with its queue.
+void read_client(bool behind) {
+    g_debug.link.defer = behind;
     ClientRead read;
     const bool any = g_debug.link.client->ReadStream(ClientPacket, &read);
     if (read.drop)
         drop_client(nullptr);
     else if (!any)
         drop_client(g_debug.link.client->fd < 0 ? "request too large" : nullptr);
+}
+
+// Accepts and reads what is pending, waiting up to the time for something to arrive. The client's
+// hang-up is read before a new connection is accepted, and the listener is answered while requests
+// held back by a step wait.
+void poll_link(int wait_ms) {
+    if (g_debug.link.listener == nullptr) return;
+    g_debug.link.defer = false;
+    if (g_debug.link.client != nullptr && g_debug.link.client->client_state != 2 &&
+        steady_microseconds() - g_debug.link.accepted_at > kLoginDeadline)
+        drop_client("no login in time");
+    const bool behind = !g_debug.link.deferred.empty();
+    pollfd fds[2] = {{g_debug.link.listener->fd, POLLIN, 0},
+                     {g_debug.link.client != nullptr ? g_debug.link.client->fd : -1, POLLIN, 0}};
+    if (poll(fds, 2, behind ? 0 : wait_ms) > 0) {
+        if (g_debug.link.client != nullptr && fds[1].fd >= 0 &&
+            (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+            read_client(behind);
+        if ((fds[0].revents & POLLIN) != 0) accept_client();
+    }
+    if (!behind) return;
+    // Requests held back by a step come first; a step among them holds back the rest again.
+    g_debug.link.defer = false;
+    while (g_debug.link.client != nullptr && !g_debug.link.deferred.empty() && !g_debug.link.defer) {
+        const std::vector<uint8_t> bytes = std::move(g_debug.link.deferred.front());
+        g_debug.link.deferred.pop_front();
+        g_debug.link.deferred_bytes -= bytes.size();
+        ClientRead read;
+        serve_request(g_debug.link.client.get(), bytes.data(), int32_t(bytes.size()), &read);
+        if (read.drop) return drop_client(nullptr);
+    }
 }
 
 // A condition holds when its value is above 0.5, or when it cannot be evaluated.

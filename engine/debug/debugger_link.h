@@ -2,7 +2,7 @@
 // The debugger link: a TCP listener on the loopback address for one external debugger at a time,
 // off unless the command line gives it a port. A client is greeted and logs in with the socket
 // layer's handshake (a protocol check, not an access control: anything on this machine that can
-// reach the port can drive the game), then sends requests:
+// reach the port can drive the game) within a few seconds or is closed, then sends requests:
 //
 //   u32 0xBE11C0DE, u32 44, u32 total length (header included), u32 command, command data
 //

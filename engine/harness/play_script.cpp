@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "engine/code/constants.h"
 #include "engine/io/gamepad.h"
@@ -173,7 +174,11 @@ std::string ParseCommand(const std::string& line, size_t position, PlayCommand* 
 bool PlayScript_Parse(const std::string& text, const std::string& source, PlayScript* script,
                       std::string* error) {
     script->commands.clear();
-    std::istringstream in(text);
+    // A byte-order mark that some editors put at the start is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                              ? text.substr(kByteOrderMark.size())
+                              : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

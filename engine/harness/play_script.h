@@ -52,7 +52,7 @@ struct PlayScript {
     std::vector<PlayCommand> commands;
 };
 
-// Reads the script text; false at the first bad line, with a message naming the source, the line
-// number and the line.
+// Reads the script text (a UTF-8 byte-order mark at its start is skipped); false at the first bad
+// line, with a message naming the source, the line number and the line.
 bool PlayScript_Parse(const std::string& text, const std::string& source, PlayScript* script,
                       std::string* error);

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,10 +56,18 @@ int32_t unzip_archive(const char* zip_path, const char* target_folder) {
         }
         zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (file == nullptr) continue;
-        bytes.resize(size_t(stat.size));
-        const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+        // The bytes as they come, not the size the entry claims: a small archive whose entry claims
+        // more than it holds makes no large block.
+        bytes.clear();
+        zip_int64_t read = 0;
+        while (bytes.size() < stat.size) {
+            char chunk[64 * 1024];
+            read = zip_fread(file, chunk, std::min<zip_uint64_t>(sizeof chunk, stat.size - bytes.size()));
+            if (read <= 0) break;
+            bytes.insert(bytes.end(), chunk, chunk + read);
+        }
         zip_fclose(file);
-        if (read < 0 || zip_uint64_t(read) != stat.size) {
+        if (read < 0 || bytes.size() != stat.size) {
             DebugConsole.Output("read underflow detected\n");
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include "engine/base/decimal_text.h"
 #include "engine/graphics/graphics_settings.h"
+#include "engine/runner/option_values.h"
 #include "engine/runner/runner_state.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"
@@ -54,6 +55,7 @@ void ParseCommandLine(const char* text) {
     CommandLine_ClearTokens();
 
     size_t position = 0;
+    int debugger_given = 0, ping_given = 0;
     // Reads the value of an option into the text; false when the command line ends first.
     const auto value = [&](std::string& into) {
         if (OnlySeparatorsFrom(position, text)) return false;
@@ -84,7 +86,10 @@ void ParseCommandLine(const char* text) {
         } else if (token == "-inawindow") {
             o.windowed_only = true;
         } else if (token == "-game") {
-            if (value(argument)) GameFilePath_Set(argument.c_str());
+            if (value(argument)) {
+                OptionValue_CheckGameFile(argument);
+                GameFilePath_Set(argument.c_str());
+            }
         } else if (token == "-exit") {
             value(o.exit_path);
         } else if (token == "-dir") {
@@ -145,13 +150,11 @@ void ParseCommandLine(const char* text) {
         } else if (token == "-unpaced") {
             o.unpaced = true;
         } else if (token == "-debugger" || token == "-debuggerping") {
-            int32_t port = 0;
-            if (value(argument)) {
-                const char* end = argument.data() + argument.size();
-                const auto [rest, error] = std::from_chars(argument.data(), end, port);
-                if (error != std::errc() || rest != end || port <= 0 || port > 65535) port = 0;
-            }
-            (token == "-debugger" ? o.debugger_port : o.debugger_ping_port) = port;
+            if (++(token == "-debugger" ? debugger_given : ping_given) == 2)
+                OptionValue_GivenAgain(token.c_str());
+            const bool given = value(argument);
+            (token == "-debugger" ? o.debugger_port : o.debugger_ping_port) =
+                OptionValue_Port(token.c_str(), given ? &argument : nullptr);
         } else if (token == "-debuggerpingip") {
             value(o.debugger_ping_address);
         }

@@ -1,8 +1,6 @@
 // Buffer loading: the input becomes a file that is loaded whole and in part into buffers of every
 // type, at offsets the input picks; every data type is then read over the loaded bytes, the bytes
 // are digested and encoded, and the input is decoded as Base64 text into a buffer.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,31 +8,9 @@
 
 #include "engine/buffer/ibuffer.h"
 #include "engine/io/load_save.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-// A scratch folder that the file layer may read and write, removed at exit (kept in static arrays,
-// which outlive the exit handlers).
-char g_folder[256];
-char g_file[300];
-
-void remove_scratch() {
-    std::remove(g_file);
-    rmdir(g_folder);
-}
-
-const char* scratch_file() {
-    if (g_file[0] == '\0') {
-        // Memory-backed when the system has it: every input is written once.
-        const bool shm = access("/dev/shm", W_OK) == 0;
-        std::snprintf(g_folder, sizeof g_folder, "%s/fuzz_buffer_load_XXXXXX", shm ? "/dev/shm" : "/tmp");
-        if (mkdtemp(g_folder) == nullptr) std::snprintf(g_folder, sizeof g_folder, "/tmp");
-        LoadSave_AllowWrite(g_folder, true);
-        std::snprintf(g_file, sizeof g_file, "%s/input.bin", g_folder);
-        std::atexit(remove_scratch);
-    }
-    return g_file;
-}
 
 void read_everything(IBuffer& buffer) {
     ScriptValue out;
@@ -53,11 +29,8 @@ void read_everything(IBuffer& buffer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = scratch_file();
-    if (FILE* file = std::fopen(path, "wb")) {
-        if (size > 0) std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    const std::string file = fuzz::scratch_file("input.bin", data, size);
+    const char* path = file.c_str();
     const int32_t file_offset = size > 0 ? int8_t(data[0]) : 0;
     const int32_t part = size > 1 ? int8_t(data[1]) : -1;
     const int32_t buffer_offset = size > 2 ? int8_t(data[2]) : 0;

@@ -6,7 +6,8 @@
 // (a faster one only goes further along the same inputs); FUZZ_SEED=<seed> takes another one and
 // FUZZ_SEED=random a new one at every run, to look for faults. An input that crashes the entry
 // point (a signal, a sanitizer report, an uncaught exception) is written to a file named in the
-// output, to be kept in the corpus with the fix.
+// output, to be kept in the corpus with the fix. Errors the inputs raise are reported headless (no
+// dialog, nothing printed), as in a headless run.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "engine/code/consoles.h"
+#include "engine/code/error_channel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Set by the sanitizers' run-time where it is linked.
@@ -187,6 +191,8 @@ std::vector<std::vector<uint8_t>> GeneratedInputs() {
 
 int main(int argc, char** argv) {
     InstallCrashHandlers();
+    error_state().headless = true;
+    Console_SetPrintSuppressed(true);
     if (argc > 1) {
         const std::vector<std::filesystem::path> files = CorpusFiles(argc, argv);
         for (const std::filesystem::path& file : files) Run(ReadFile(file));

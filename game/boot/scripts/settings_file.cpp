@@ -3,88 +3,150 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/boot/scripts/save_file.h"
 
 namespace {
 
-// One key of the file, in file order. Settings that pick from a table are held to their range
-// when loaded, so that a hand-edited file cannot send the renderer or the HUD past a table.
+// How a loaded value is held to the values its setting can take.
+enum class Hold {
+    kRange,   // a real from low to high
+    kChoice,  // a whole number from low to high
+    kSwitch,  // 0 or 1: above 0.5 is on, as the game tests it
+    kButton,  // a pad button: one of the pad's own (0 to 127) or gp_face1 to gp_padr; else the default
+    kTurn,    // a quarter turn in degrees: 0, 90, 180 or 270
+    kText,
+};
+
+// One key of the file, in file order. Every setting is held to the values it can take when loaded,
+// so that a hand-edited file cannot send the renderer, the display or the HUD past a table; a
+// value held so is said on standard error.
 struct Setting {
     const char* section;
     const char* key;
     int32_t variable;
     int32_t element;  // -1: the whole global; else the element of an array global
     double fallback;
-    double low, high;  // the range a loaded value is held to (low > high: any value)
-    bool whole;        // a choice: taken as a whole number
+    Hold hold;
+    double low = 0, high = 0;
 };
 
-constexpr double kAny = 1, kNone = 0;  // low > high: no range
+constexpr double kPadButtons = 127, kFirstNamedButton = 32769, kLastNamedButton = 32784;
 
-const Setting kSettings[] = {
-    {"Joystick", "joy_pref", var::joy_pref, -1, 0, kAny, kNone, false},
-    {"Joystick", "joy1", var::joy1, -1, 32769, kAny, kNone, false},
-    {"Joystick", "joy2", var::joy2, -1, 32770, kAny, kNone, false},
-    {"Joystick", "joy3", var::joy3, -1, 32771, kAny, kNone, false},
-    {"Joystick", "joy4", var::joy4, -1, 32778, kAny, kNone, false},
-    {"Joystick", "deadzone", var::deadzone, -1, 0.3, 0, 1, false},
-    {"Joystick", "joytype", var::joytype, -1, 2, 0, 2, true},
-    {"Keyboard", "up", var::keycode_up, -1, 38, 0, 255, true},
-    {"Keyboard", "down", var::keycode_down, -1, 40, 0, 255, true},
-    {"Keyboard", "left", var::keycode_left, -1, 37, 0, 255, true},
-    {"Keyboard", "right", var::keycode_right, -1, 39, 0, 255, true},
-    {"Keyboard", "button1", var::keycode_button1, -1, 90, 0, 255, true},
-    {"Keyboard", "button2", var::keycode_button2, -1, 88, 0, 255, true},
-    {"Keyboard", "button3", var::keycode_button3, -1, 16, 0, 255, true},
-    {"Keyboard", "button4", var::keycode_button4, -1, 13, 0, 255, true},
-    {"Video", "use_new_renderer", var::use_new_renderer, -1, 1, kAny, kNone, false},
-    {"Video", "vertex_buffer_method", var::vertex_buffer_method, -1, 0, kAny, kNone, false},
-    {"Video", "alternate_sync", var::alternate_sync, -1, 0, kAny, kNone, false},
-    {"Video", "fullscreen", var::fullscreen, -1, 0, 0, 1, true},
-    {"Video", "vsync", var::vsync, -1, 0, 0, 1, true},
-    {"Video", "antialiasing", var::aa, -1, 0, 0, 3, true},
-    {"Video_Display", "window_aspect", var::window_aspect, -1, 2, 0, 3, true},
-    {"Video_Display", "window_size", var::window_size, -1, 5, 0, 8, true},
-    {"Video_Display", "rotation", var::rotation, -1, 0, kAny, kNone, false},
-    {"Video_Display", "scaling", var::scaling, -1, 1, 0, 1, true},
-    {"Video_Display", "wallpaper", var::use_wallpaper, -1, 1, 0, 11, true},
-    {"Video_Filters", "brightness", var::brightness, -1, 100, 15, 100, false},
-    {"Video_Filters", "wallbrightness", var::wallbrightness, -1, 100, 15, 100, false},
-    {"Video_Filters", "filter", var::filter, -1, 0, 0, 1, true},
-    {"Video_Filters", "scanlines", var::scanlines, -1, 0, 0, 2, true},
-    {"Video_Filters", "scanline_alpha", var::scanline_alpha, -1, 50, 10, 100, false},
-    {"Gameplay", "hitboxvisible", var::hitbox_visible, -1, 1, 0, 1, true},
-    {"Gameplay", "hitboxcolor", var::hitbox_color, -1, 0, 0, 5, true},
-    {"Gameplay", "transmedals", var::transmedals, -1, 1, 0, 1, true},
-    {"Gameplay", "skiponclear", var::skiponclear, -1, 0, 0, 1, true},
-    {"Gameplay_Bullets", "bullet1_color", var::bullet_color, 0, 0, 0, 6, true},
-    {"Gameplay_Bullets", "bullet2_color", var::bullet_color, 1, 0, 0, 6, true},
-    {"Gameplay_Bullets", "bullet3_color", var::bullet_color, 2, 0, 0, 6, true},
-    {"Gameplay_Bullets", "bullet4_color", var::bullet_color, 3, 0, 0, 6, true},
-    {"Sound", "music_volume", var::music_volume, -1, 100, 0, 100, false},
-    {"Sound", "sfx_volume", var::sfx_volume, -1, 100, 0, 100, false},
-    {"Sound", "musicmodfile", var::music_ini, -1, 0, kAny, kNone, false},
-    {"Misc", "debug", var::debug, -1, 0, 0, 1, true},
-    {"Misc", "tutorial_nag", var::tutorial_nag, -1, 1, 0, 1, true},
+constexpr Setting kSettings[] = {
+    {"Joystick", "joy_pref", var::joy_pref, -1, 0, Hold::kChoice, -1, 11},
+    {"Joystick", "joy1", var::joy1, -1, 32769, Hold::kButton},
+    {"Joystick", "joy2", var::joy2, -1, 32770, Hold::kButton},
+    {"Joystick", "joy3", var::joy3, -1, 32771, Hold::kButton},
+    {"Joystick", "joy4", var::joy4, -1, 32778, Hold::kButton},
+    {"Joystick", "deadzone", var::deadzone, -1, 0.3, Hold::kRange, 0, 1},
+    {"Joystick", "joytype", var::joytype, -1, 2, Hold::kChoice, 0, 2},
+    {"Keyboard", "up", var::keycode_up, -1, 38, Hold::kChoice, 0, 255},
+    {"Keyboard", "down", var::keycode_down, -1, 40, Hold::kChoice, 0, 255},
+    {"Keyboard", "left", var::keycode_left, -1, 37, Hold::kChoice, 0, 255},
+    {"Keyboard", "right", var::keycode_right, -1, 39, Hold::kChoice, 0, 255},
+    {"Keyboard", "button1", var::keycode_button1, -1, 90, Hold::kChoice, 0, 255},
+    {"Keyboard", "button2", var::keycode_button2, -1, 88, Hold::kChoice, 0, 255},
+    {"Keyboard", "button3", var::keycode_button3, -1, 16, Hold::kChoice, 0, 255},
+    {"Keyboard", "button4", var::keycode_button4, -1, 13, Hold::kChoice, 0, 255},
+    {"Video", "use_new_renderer", var::use_new_renderer, -1, 1, Hold::kSwitch},
+    {"Video", "vertex_buffer_method", var::vertex_buffer_method, -1, 0, Hold::kChoice, 0, 2},
+    {"Video", "alternate_sync", var::alternate_sync, -1, 0, Hold::kSwitch},
+    {"Video", "fullscreen", var::fullscreen, -1, 0, Hold::kChoice, 0, 1},
+    {"Video", "vsync", var::vsync, -1, 0, Hold::kChoice, 0, 1},
+    {"Video", "antialiasing", var::aa, -1, 0, Hold::kChoice, 0, 3},
+    {"Video_Display", "window_aspect", var::window_aspect, -1, 2, Hold::kChoice, 0, 3},
+    {"Video_Display", "window_size", var::window_size, -1, 5, Hold::kChoice, 0, 8},
+    {"Video_Display", "rotation", var::rotation, -1, 0, Hold::kTurn},
+    {"Video_Display", "scaling", var::scaling, -1, 1, Hold::kChoice, 0, 1},
+    {"Video_Display", "wallpaper", var::use_wallpaper, -1, 1, Hold::kChoice, 0, 11},
+    {"Video_Filters", "brightness", var::brightness, -1, 100, Hold::kRange, 15, 100},
+    {"Video_Filters", "wallbrightness", var::wallbrightness, -1, 100, Hold::kRange, 15, 100},
+    {"Video_Filters", "filter", var::filter, -1, 0, Hold::kChoice, 0, 1},
+    {"Video_Filters", "scanlines", var::scanlines, -1, 0, Hold::kChoice, 0, 2},
+    {"Video_Filters", "scanline_alpha", var::scanline_alpha, -1, 50, Hold::kRange, 10, 100},
+    {"Gameplay", "hitboxvisible", var::hitbox_visible, -1, 1, Hold::kChoice, 0, 1},
+    {"Gameplay", "hitboxcolor", var::hitbox_color, -1, 0, Hold::kChoice, 0, 5},
+    {"Gameplay", "transmedals", var::transmedals, -1, 1, Hold::kChoice, 0, 1},
+    {"Gameplay", "skiponclear", var::skiponclear, -1, 0, Hold::kChoice, 0, 1},
+    {"Gameplay_Bullets", "bullet1_color", var::bullet_color, 0, 0, Hold::kChoice, 0, 6},
+    {"Gameplay_Bullets", "bullet2_color", var::bullet_color, 1, 0, Hold::kChoice, 0, 6},
+    {"Gameplay_Bullets", "bullet3_color", var::bullet_color, 2, 0, Hold::kChoice, 0, 6},
+    {"Gameplay_Bullets", "bullet4_color", var::bullet_color, 3, 0, Hold::kChoice, 0, 6},
+    {"Sound", "music_volume", var::music_volume, -1, 100, Hold::kRange, 0, 100},
+    {"Sound", "sfx_volume", var::sfx_volume, -1, 100, Hold::kRange, 0, 100},
+    {"Sound", "musicmodfile", var::music_ini, -1, 0, Hold::kText},
+    {"Misc", "debug", var::debug, -1, 0, Hold::kChoice, 0, 1},
+    {"Misc", "tutorial_nag", var::tutorial_nag, -1, 1, Hold::kChoice, 0, 1},
 };
 
 // The number of window sizes of each aspect class, less one (the renderer's size table).
 constexpr double kLastWindowSize[4] = {2, 3, 8, 4};
+constexpr size_t kWindowSize = 22;  // its place in the table
+static_assert(kSettings[kWindowSize].variable == var::window_size);
 
 Var setting_var(const Setting& setting) {
     return setting.element < 0 ? global[setting.variable] : global[setting.variable][setting.element];
 }
 
 bool is_text_setting(const Setting& setting) {
-    return setting.variable == var::music_ini;
+    return setting.hold == Hold::kText;
 }
 
 double held_to_range(const Setting& setting, double value) {
     if (!std::isfinite(value)) return setting.fallback;
-    if (setting.whole) value = std::floor(value);
-    if (setting.low <= setting.high) value = std::fmin(std::fmax(value, setting.low), setting.high);
+    switch (setting.hold) {
+        case Hold::kChoice:
+            value = std::floor(value);
+            [[fallthrough]];
+        case Hold::kRange:
+            return std::fmin(std::fmax(value, setting.low), setting.high);
+        case Hold::kSwitch:
+            return value > 0.5 ? 1 : 0;
+        case Hold::kButton:
+            return value == std::floor(value) && ((value >= 0 && value <= kPadButtons) ||
+                                                  (value >= kFirstNamedButton && value <= kLastNamedButton))
+                       ? value
+                       : setting.fallback;
+        case Hold::kTurn: {
+            const double quarter = std::fmod(std::round(value / 90.0), 4.0);
+            return (quarter < 0 ? quarter + 4 : quarter) * 90.0;
+        }
+        case Hold::kText:
+            break;
+    }
     return value;
+}
+
+// The values a setting can take, as the line that says a value was held names them.
+std::string values_taken(const Setting& setting) {
+    char text[96];
+    switch (setting.hold) {
+        case Hold::kChoice:
+            std::snprintf(text, sizeof text, "a whole number from %g to %g", setting.low, setting.high);
+            return text;
+        case Hold::kRange:
+            std::snprintf(text, sizeof text, "a number from %g to %g", setting.low, setting.high);
+            return text;
+        case Hold::kSwitch:
+            return "0 or 1";
+        case Hold::kButton:
+            return "a pad button (0 to 127, or 32769 to 32784)";
+        case Hold::kTurn:
+            return "0, 90, 180 or 270";
+        case Hold::kText:
+            break;
+    }
+    return "";
+}
+
+// The loaded value held to what the setting can take, said on standard error when it changed.
+void hold_loaded(const ScriptValue& name, const Setting& setting, double value, double held,
+                 const std::string& values) {
+    if (held == value) return;
+    std::fprintf(stderr, "%s: [%s] %s = %g is not %s; %g is used\n", game::native_path(name).c_str(),
+                 setting.section, setting.key, value, values.c_str(), held);
 }
 
 // The value a setting is written with: volumes floored.
@@ -145,16 +207,22 @@ GAME_SCRIPT(scr_config_load) {
             global[var::music_ini] = ini_read_string(setting.section, setting.key, "music.ini");
             continue;
         }
-        const ScriptValue value =
-            call(builtin_fn::ini_read_real, setting.section, setting.key, setting.fallback);
-        setting_var(setting) = held_to_range(setting, game::real_of(value));
+        const double value =
+            game::real_of(call(builtin_fn::ini_read_real, setting.section, setting.key, setting.fallback));
+        const double held = held_to_range(setting, value);
+        hold_loaded(name, setting, value, held, values_taken(setting));
+        setting_var(setting) = held;
     }
     call(builtin_fn::ini_close);
-    // Rotation is a quarter turn; a window size is an index into its aspect class.
-    const double quarter = std::fmod(std::round(global[var::rotation].real() / 90.0), 4.0);
-    global[var::rotation] = (quarter < 0 ? quarter + 4 : quarter) * 90.0;
+    // A window size is an index into its aspect class.
     const double last = kLastWindowSize[int(global[var::window_aspect].real())];
-    if (global[var::window_size] > last) global[var::window_size] = last;
+    if (global[var::window_size] > last) {
+        char values[96];
+        std::snprintf(values, sizeof values, "a size of window aspect %g (0 to %g)",
+                      global[var::window_aspect].real(), last);
+        hold_loaded(name, kSettings[kWindowSize], global[var::window_size].real(), last, values);
+        global[var::window_size] = last;
+    }
     return 0;
 }
 

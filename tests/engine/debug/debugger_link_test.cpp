@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +171,7 @@ public:
     Client& operator=(const Client&) = delete;
 
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
     void send_bytes(const std::vector<uint8_t>& bytes) {
         ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
@@ -265,6 +267,21 @@ protected:
         EXPECT_EQ(header.u32(), command);
         EXPECT_GE(length, 12u);
         return ReplyReader(client.read_exact(length >= 12 ? length - 12 : 0));
+    }
+
+    // A new client logs in and is answered.
+    void expect_a_client_served() {
+        Client client(port_);
+        log_in(client);
+        client.send_bytes(request(15));
+        EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
+    }
+
+    // The link refuses the client as a second one.
+    static void expect_refused(Client& client) {
+        ASSERT_TRUE(serve_until([&] { return client.readable(); }));
+        const std::vector<uint8_t> bye = client.read_exact(6);
+        EXPECT_EQ(std::string(bye.begin(), bye.end()), "PV:BYE");
     }
 
     int32_t port_ = 0;
@@ -632,19 +649,14 @@ TEST_F(DebuggerLink, MalformedRequestsCloseThatConnectionAndTheLinkListensOn) {
         EXPECT_TRUE(serve_until([&] { return client.closed(); }));
         EXPECT_FALSE(debugger_is_connected());
     }
-    Client last(port_);
-    log_in(last);
-    last.send_bytes(request(15));
-    EXPECT_EQ(reply(last, 15).u32(), 0xFFFFFFFFu);
+    expect_a_client_served();
 }
 
 TEST_F(DebuggerLink, ASecondClientIsRefusedAndAFailedLoginIsDropped) {
     Client first(port_);
     log_in(first);
     Client second(port_);
-    ASSERT_TRUE(serve_until([&] { return second.readable(); }));
-    const std::vector<uint8_t> bye = second.read_exact(6);
-    EXPECT_EQ(std::string(bye.begin(), bye.end()), "PV:BYE");
+    expect_refused(second);
     EXPECT_TRUE(debugger_is_connected());
     debugger_link_stop();
     ASSERT_TRUE(debugger_link_start(0));
@@ -656,6 +668,91 @@ TEST_F(DebuggerLink, ASecondClientIsRefusedAndAFailedLoginIsDropped) {
     third.send_bytes(wrong);
     EXPECT_TRUE(serve_until([&] { return third.closed(); }));
     EXPECT_FALSE(debugger_is_connected());
+}
+
+// A connection that never logs in holds the one client slot only until the login deadline.
+TEST_F(DebuggerLink, AConnectionThatStaysSilentIsClosedAndTheNextClientLogsIn) {
+    Client silent(port_);
+    ASSERT_TRUE(serve_until([&] { return silent.readable(); }));
+    silent.read_exact(kGreetingSize);
+    Client early(port_);
+    expect_refused(early);
+    EXPECT_TRUE(serve_until([&] { return silent.closed(); }));
+    EXPECT_FALSE(debugger_is_connected());
+    expect_a_client_served();
+}
+
+// A client that hangs up and connects again at once is greeted, never refused as a second one.
+TEST_F(DebuggerLink, AClientThatReconnectsAtOnceIsGreeted) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto first = std::make_unique<Client>(port_);
+        log_in(*first);
+        first.reset();
+        Client again(port_);
+        log_in(again);
+    }
+}
+
+// Step requests wait one frame each behind the step before them; once their client has gone they
+// are dropped, and meanwhile the listener is answered.
+TEST_F(DebuggerLink, StepRequestsQueuedByAClientThatLeftAreDropped) {
+    constexpr int kSteps = 2000;
+    int frames = 0;
+    const auto frame = [&frames] {
+        ++frames;
+        debug_service_frame();
+    };
+    auto leaving = std::make_unique<Client>(port_);
+    log_in(*leaving);
+    std::vector<uint8_t> steps;
+    for (int i = 0; i < kSteps; ++i) {
+        const std::vector<uint8_t> one = request(6, {0});
+        steps.insert(steps.end(), one.begin(), one.end());
+    }
+    leaving->send_bytes(steps);
+    ASSERT_TRUE(harness::WaitUntil(
+        "the step requests", [] { return !g_debug.link.deferred.empty(); }, frame));
+    Client second(port_);
+    frames = 0;
+    ASSERT_TRUE(harness::WaitUntil(
+        "the refusal", [&] { return second.readable(); }, frame));
+    EXPECT_LT(frames, 10);
+    EXPECT_FALSE(g_debug.link.deferred.empty());
+    leaving.reset();
+    frames = 0;
+    ASSERT_TRUE(harness::WaitUntil(
+        "the hang-up", [] { return !debugger_is_connected(); }, frame));
+    EXPECT_LT(frames, 10);
+    EXPECT_TRUE(g_debug.link.deferred.empty());
+    expect_a_client_served();
+}
+
+// A step holds back the requests after it only until the link is next served: running code serves
+// the link again from then on.
+TEST_F(DebuggerLink, AStepHoldsBackRequestsOnlyUntilTheLinkIsNextServed) {
+    Client client(port_);
+    log_in(client);
+    client.send_bytes(request(6, {0}));
+    ASSERT_TRUE(serve_until([] { return debugger_link_state().step_mode == 0; }));
+    debug_service_frame();
+    EXPECT_FALSE(g_debug.link.defer);
+    client.send_bytes(request(15));
+    EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
+}
+
+// Requests held back by a step are held up to a bound: a client that floods them is closed.
+TEST_F(DebuggerLink, AFloodOfRequestsHeldBackByAStepClosesThatConnection) {
+    Client flooding(port_);
+    log_in(flooding);
+    std::vector<uint8_t> steps;
+    const std::vector<uint8_t> one = request(6, {0});
+    while (steps.size() <= size_t(kDebuggerMaxRequest) + one.size())
+        steps.insert(steps.end(), one.begin(), one.end());
+    std::thread sender([&] { send(flooding.fd(), steps.data(), steps.size(), MSG_NOSIGNAL); });
+    EXPECT_TRUE(serve_until([&] { return !debugger_is_connected(); }));
+    sender.join();
+    EXPECT_TRUE(g_debug.link.deferred.empty());
 }
 
 TEST_F(DebuggerLink, EvaluatesWatchesAndAnswersUnableToEvaluateForRefusedOrFailingCode) {

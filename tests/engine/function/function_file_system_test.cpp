@@ -178,6 +178,21 @@ TEST_F(FileSystemBuiltinsTest, HostileArchiveEntriesNeverLeaveTheFolder) {
     EXPECT_EQ(call_real(F_zip_unzip, {"garbage.zip", "dest"}), 0.0);
 }
 
+// An entry is taken as its bytes come: one larger than a piece comes whole, and one that claims more
+// than the archive holds is not written.
+TEST_F(FileSystemBuiltinsTest, UnzipTakesEntriesAsTheirBytesComeAndRefusesOneThatClaimsMore) {
+    std::string big(200001, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
+    MakeZip(save_ + "/big.zip", {{"big.bin", big}, {"small.txt", "s"}});
+    EXPECT_EQ(call_real(F_zip_unzip, {"big.zip", "whole"}), 2.0);
+    EXPECT_EQ(ReadFile(save_ + "/whole/big.bin"), big);
+    EXPECT_EQ(ReadFile(save_ + "/whole/small.txt"), "s");
+    std::filesystem::copy_file(TEST_FUZZ_CORPUS_DIR "/zip_archive/entry-claims-more-than-it-holds",
+                               save_ + "/claims.zip");
+    EXPECT_EQ(call_real(F_zip_unzip, {"claims.zip", "claimed"}), 1.0);
+    EXPECT_FALSE(std::filesystem::exists(save_ + "/claimed/a.txt"));
+}
+
 TEST_F(FileSystemBuiltinsTest, LoadCsvQuotingAndArgumentCheck) {
     WriteFile(save_ + "/t.csv", "a,\"b,c\",\"d\"\"e\"\r\n1,2,3\n");
     const double grid = call_real(F_load_csv, {"t.csv"});

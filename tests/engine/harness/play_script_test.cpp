@@ -64,6 +64,25 @@ TEST_F(PlayScriptTest, ReadsEveryCommandInStepOrder) {
     EXPECT_EQ(c[11].kind, PlayCommandKind::kEnd);
 }
 
+// A byte-order mark is taken at the start of the text only; anywhere else it is part of its line.
+TEST_F(PlayScriptTest, SkipsAByteOrderMarkAtTheStartOnly) {
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(
+        PlayScript_Parse("\xEF\xBB\xBF"
+                         "30 press vk_left\n40 end\n",
+                         "t.play", &script, &error))
+        << error;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].step, 30);
+    EXPECT_EQ(script.commands[0].code, 37);
+    EXPECT_FALSE(
+        PlayScript_Parse("30 end\n\xEF\xBB\xBF"
+                         "40 end\n",
+                         "t.play", &script, &error));
+    EXPECT_EQ(error.rfind("t.play:2: a line must start with a step number from 1", 0), 0u) << error;
+}
+
 TEST_F(PlayScriptTest, RefusesABadLineNamingIt) {
     struct Case {
         const char* line;

@@ -84,6 +84,7 @@ TEST_F(CommandLine, TheDebuggerLinkAndItsPingAreOffUnlessGivenAPortInRange) {
                  {"x -debugger -5", 0, 0, "127.0.0.1"},
                  {"x -debugger 80x", 0, 0, "127.0.0.1"},
                  {"x -debugger 6502 -debuggerping 6510", 6502, 6510, "127.0.0.1"},
+                 {"x -debugger 6502 -debugger 6503", 6503, 0, "127.0.0.1"},
                  {"x -debuggerping 70000 -debuggerpingip 10.0.0.2", 0, 0, "10.0.0.2"}};
     for (const auto& c : cases) {
         Reset();
