@@ -63,7 +63,7 @@ protected:
     CInstance* other_ = nullptr;
 };
 
-// Instances named by where they were made, for readable failures.
+// Instances named by their ids past 100000, for readable failures.
 std::string names(const std::vector<CInstance*>& instances) {
     std::string text;
     for (const CInstance* i : instances) text += std::to_string(i->id - 100000) + " ";
