@@ -3,14 +3,12 @@
 // makes them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
+#include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
-#include "engine/code/game_descriptor.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/event_state.h"
@@ -22,38 +20,10 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/run_command.h"
 #include "engine/run/frame_step.h"
-#include "engine/run/main_loop.h"
-#include "engine/runner/command_line_parse.h"
-#include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
-#include "platform/window/process_messages.h"
-
-const GameDescriptor& GameDescriptor_Get();
 
 namespace {
-
-bool StartGame() {
-    static bool started = false;
-    static bool ok = false;
-    if (started) return ok;
-    started = true;
-    const auto folder = std::filesystem::temp_directory_path() / "game_benchmarks_save";
-    std::filesystem::create_directories(folder);
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    ParseCommandLine("");
-    ok = Startup_EarlyInit();
-    if (ok) StartupSequence(GameDescriptor_Get());
-    return ok;
-}
-
-void Frames(int count) {
-    g_event.pacing.sleep_enabled = false;
-    for (int i = 0; i < count; ++i) {
-        run_main_tick();
-        ProcessMessages();
-    }
-}
 
 void SetVar(CInstance* instance, const char* name, double value) {
     ScriptValue v(value);
@@ -79,11 +49,11 @@ void ClearObject(int32_t object) {
 // invincible, so the hits are tested and the scene stays). Reports the heap bytes each bullet
 // instance holds as it is made.
 void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
-    if (!StartGame()) {
+    if (!start_game_in_process("game_benchmarks_save")) {
         state.SkipWithError("the game did not start");
         return;
     }
-    Frames(3);
+    run_frames(3);
     SetGlobalVar("xview", 0);
     SetGlobalVar("yview", 0);
     SetGlobalVar("rank", 0);
@@ -99,10 +69,10 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
         SetVar(b, "direction", 240 + (i * 7) % 60);
     }
     const size_t heapAfter = instance_pool::memory_in_use();
-    Frames(1);
+    run_frames(1);
     g_graphics.draw_flags.draw_enabled = drawing;
     const uint64_t allocations = allocation_count();
-    for (auto _ : state) Frames(1);
+    for (auto _ : state) run_frames(1);
     g_graphics.draw_flags.draw_enabled = true;
     const int64_t left = count_instances(bullet);
     state.counters["bullets_left"] = double(left);
@@ -114,7 +84,7 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     ClearObject(Object_FindByName("obj_player"));
     ClearObject(Object_FindByName("obj_player_shot"));
     ClearObject(Object_FindByName("obj_hitbox"));
-    Frames(1);
+    run_frames(1);
 }
 
 // 5,000 bullets; argument 1 draws the frames too, 0 runs the step alone.

@@ -7,13 +7,11 @@
 // instance holds.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "benchmarks/allocation_counter.h"
+#include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
-#include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/event_state.h"
 #include "engine/graphics/graphics_state.h"
@@ -22,37 +20,10 @@
 #include "engine/object/object_table.h"
 #include "engine/room/instance_create.h"
 #include "engine/run/frame_step.h"
-#include "engine/run/main_loop.h"
-#include "engine/runner/command_line_parse.h"
-#include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
-#include "platform/window/process_messages.h"
-
-const GameDescriptor& GameDescriptor_Get();
 
 namespace {
-
-bool StartGame() {
-    static const bool ok = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "bullet_benchmarks_save";
-        std::filesystem::create_directories(folder);
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-        ParseCommandLine("");
-        if (!Startup_EarlyInit()) return false;
-        StartupSequence(GameDescriptor_Get());
-        return true;
-    }();
-    return ok;
-}
-
-void Frames(int count) {
-    g_event.pacing.sleep_enabled = false;
-    for (int i = 0; i < count; ++i) {
-        run_main_tick();
-        ProcessMessages();
-    }
-}
 
 void SetVar(CInstance* instance, const char* name, double value) {
     ScriptValue v(value);
@@ -77,11 +48,11 @@ void BM_BulletScene(benchmark::State& state) {
     const int bullets = int(state.range(0));
     const bool drawing = state.range(1) != 0;
     const bool motion = state.range(2) != 0;
-    if (!StartGame()) {
+    if (!start_game_in_process("bullet_benchmarks_save")) {
         state.SkipWithError("the bench game did not start");
         return;
     }
-    Frames(2);
+    run_frames(2);
     CInstance* player = MakePlayer();
     const size_t heapBefore = instance_pool::memory_in_use();
     const std::vector<CInstance*> made = MakeBullets(motion ? "obj_bullet_motion" : "obj_bullet", bullets);
@@ -89,7 +60,7 @@ void BM_BulletScene(benchmark::State& state) {
     if (!drawing)
         for (CInstance* b : made) SetVar(b, "visible", 0);
     const uint64_t allocations = allocation_count();
-    for (auto _ : state) Frames(1);
+    for (auto _ : state) run_frames(1);
     ScriptValue hits;
     global_variable_get(Variable_IdFromName("hits"), ARRAY_INDEX_NONE, &hits);
     if (hits.kind_of() != VALUE_REAL || hits.real <= 0) state.SkipWithError("no bullet met the player");
@@ -99,29 +70,29 @@ void BM_BulletScene(benchmark::State& state) {
         benchmark::Counter(double(allocation_count() - allocations), benchmark::Counter::kAvgIterations);
     for (CInstance* b : made) destroy_instance(b);
     destroy_instance(player);
-    Frames(1);
+    run_frames(1);
 }
 // A screen cleared of its bullets at once: every bullet destroyed, then the frame that removes them.
 void BM_BulletClear(benchmark::State& state) {
     const int bullets = int(state.range(0));
-    if (!StartGame()) {
+    if (!start_game_in_process("bullet_benchmarks_save")) {
         state.SkipWithError("the bench game did not start");
         return;
     }
-    Frames(2);
+    run_frames(2);
     CInstance* player = MakePlayer();
     g_graphics.draw_flags.draw_enabled = false;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<CInstance*> made = MakeBullets("obj_bullet", bullets);
-        Frames(1);
+        run_frames(1);
         state.ResumeTiming();
         for (CInstance* b : made) destroy_instance(b);
-        Frames(1);
+        run_frames(1);
     }
     g_graphics.draw_flags.draw_enabled = true;
     destroy_instance(player);
-    Frames(1);
+    run_frames(1);
 }
 
 BENCHMARK(BM_BulletClear)

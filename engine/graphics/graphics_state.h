@@ -185,7 +185,8 @@ struct VertexBatchState {
     int kind = 0;
     // The depth of flat vertices (kVertexKindFlat, kVertexKindPoint), as bits; 0 for other kinds.
     uint32_t depth_bits = 0;
-    // The largest side the open point batch draws, in units of position.
+    // The smallest and largest sides the open point batch draws, in units of position.
+    float point_side_least = 0.0f;
     float point_side_limit = 0.0f;
     // Squares the open quad batch has taken since it opened or took another sprite (kept below zero
     // once the device refused points for it).

@@ -276,16 +276,20 @@ constexpr int kSquaresBeforePoints = 16;
 [[gnu::always_inline]] inline VertexPoint* PointRoom(DeviceTexture* texture, uint32_t depth_bits,
                                                      float side) {
     VertexBatchState& b = g_graphics.batch;
-    if (b.primitive_type == kBatchPointList && side <= b.point_side_limit)
+    if (b.primitive_type == kBatchPointList && side <= b.point_side_limit && side >= b.point_side_least)
         if (void* room = Append(kBatchPointList, texture, kVertexKindPoint, depth_bits, 1))
             return static_cast<VertexPoint*>(room);
     const float depth = std::bit_cast<float>(depth_bits);
-    float limit = 0.0f;
+    // A side outside the device's points (none at all while they cannot stand for quads) is a quad.
+    const auto drawable = [side](const GpuPointSides& sides) {
+        return side <= sides.largest && side >= sides.smallest;
+    };
+    GpuPointSides sides;
     if (Takes(kBatchQuadList, texture, kVertexKindFlat, depth_bits)) {
         if (++b.squares_in_quads < kSquaresBeforePoints) return nullptr;
         // No state is dirty: the device's states are those the points would be drawn with.
-        limit = g_gpu_device.PointSpriteSideLimit(depth);
-        if (!(side <= limit)) {
+        sides = g_gpu_device.PointSpriteSides(depth);
+        if (!drawable(sides)) {
             b.squares_in_quads = INT_MIN;  // asked once per batch
             return nullptr;
         }
@@ -293,11 +297,14 @@ constexpr int kSquaresBeforePoints = 16;
     } else {
         // The states the points would be drawn with are those applied when the open batch is drawn.
         GraphicsFlush();
-        limit = g_gpu_device.PointSpriteSideLimit(depth);
-        if (!(side <= limit)) return nullptr;
+        sides = g_gpu_device.PointSpriteSides(depth);
+        if (!drawable(sides)) return nullptr;
     }
     auto* room = static_cast<VertexPoint*>(Open(kBatchPointList, texture, kVertexKindPoint, depth_bits, 1));
-    if (room != nullptr) b.point_side_limit = limit;
+    if (room != nullptr) {
+        b.point_side_least = sides.smallest;
+        b.point_side_limit = sides.largest;
+    }
     return room;
 }
 

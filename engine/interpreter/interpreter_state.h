@@ -49,11 +49,16 @@ struct InterpreterState {
         VmStepHandler step_handler = nullptr;
     } run;
 
-    // The with-iteration's collection list: an ordered set (an instance added again moves to the
-    // end), emptied after each gathering.
+    // The with-iteration's gathering: the instances of the gathering under way in visiting order,
+    // and the gathering's number, which marks each instance it takes (numbers only grow).
     std::vector<CInstance*> with_collection;
+    uint64_t with_gathering = 0;
+    // The instance lists of ended with-blocks, kept for the next ones.
+    static constexpr int kWithSpareLists = 8;
+    CInstance** with_spare_lists[kWithSpareLists] = {};
+    int with_spare_count = 0;
 };
 extern InterpreterState g_interpreter;
 
-// Back to the starting values.
+// Back to the starting values (the kept with-lists freed).
 void interpreter_state_reset();

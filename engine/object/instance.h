@@ -323,7 +323,8 @@ public:
     bool on_layer = false;
     InstanceLink moved_link;
     InstanceLink dirty_link;
-    uint32_t store_slot = 0;  // the instance store's slot, for handles
+    uint32_t store_slot = 0;      // the instance store's slot, for handles
+    uint64_t with_gathering = 0;  // the last with-block gathering that took it (0: none)
 };
 static_assert(sizeof(VQObjectBase) == 88, "the hot fields' cache lines assume the header's size");
 

@@ -136,9 +136,7 @@ bool GpuDevice::Create(SDL_Window* window) {
     caps_.simultaneous_render_targets = max_buffers;
     caps_.max_texture_size = max_size;
     caps_.max_samples = max_samples;
-    GLfloat point_sizes[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, point_sizes);
-    caps_.max_point_size = point_sizes[1];
+    QueryPointSizes();
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, caps_.max_viewport);
 
     // The fixed-function defaults.
@@ -658,10 +656,30 @@ bool GpuDevice::PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const
     return true;
 }
 
-float GpuDevice::PointSpriteSideLimit(float depth) const {
+void GpuDevice::QueryPointSizes() {
+    // Both ranges where the context knows them (a core context may refuse the aliased one): the
+    // sizes within both. Neither known leaves one pixel.
+    float smallest = 0.0f, largest = INFINITY;
+    bool known = false;
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    for (GLenum range : {GLenum(GL_POINT_SIZE_RANGE), GLenum(GL_ALIASED_POINT_SIZE_RANGE)}) {
+        GLfloat sizes[2] = {NAN, NAN};
+        glGetFloatv(range, sizes);
+        if (glGetError() != GL_NO_ERROR || !(sizes[0] > 0.0f) || !(sizes[1] >= sizes[0])) continue;
+        smallest = std::max(smallest, sizes[0]);
+        largest = std::min(largest, sizes[1]);
+        known = true;
+    }
+    if (!known || !(largest >= smallest)) smallest = largest = 1.0f;
+    caps_.min_point_size = smallest;
+    caps_.max_point_size = largest;
+}
+
+GpuPointSides GpuDevice::PointSpriteSides(float depth) const {
     GpuPointSpriteInputs points;
-    if (!PointSpriteMapping(depth, &points)) return 0.0f;
-    return caps_.max_point_size / points.pixels_per_unit;
+    if (!PointSpriteMapping(depth, &points)) return {};
+    return {caps_.min_point_size / points.pixels_per_unit, caps_.max_point_size / points.pixels_per_unit};
 }
 
 void GpuDevice::DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset) {

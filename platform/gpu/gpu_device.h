@@ -124,8 +124,15 @@ struct GpuCaps {
     uint32_t pixel_shader_version = 0x0300;
     int max_texture_size = 4096;
     int max_samples = 0;  // largest multisample count of the back buffer
+    // The point sizes the rasteriser draws as given, in pixels (it clamps others to them).
+    float min_point_size = 1.0f;
     float max_point_size = 1.0f;
     int max_viewport[2] = {4096, 4096};
+};
+
+// The sides of the squares the device draws as point sprites, smallest and largest.
+struct GpuPointSides {
+    float smallest = 0.0f, largest = 0.0f;
 };
 
 // A square drawn as a point sprite: its centre, side, colour and texture rectangle.
@@ -195,9 +202,9 @@ public:
     // Squares whose positions are x, y at the flat depth, drawn as point sprites on the pixels and
     // with the texels the quads they stand for would take: only while the transforms keep squares
     // square and upright, the states are those the lean fixed-function program draws and the target
-    // is not multisampled. The largest side drawable now, in units of position; 0 when squares
-    // must be drawn as quads.
-    float PointSpriteSideLimit(float depth) const;
+    // is not multisampled. The sides drawable now, in units of position: a side below the smallest
+    // point or above the largest is drawn as a quad, and both are 0 when every square must be.
+    GpuPointSides PointSpriteSides(float depth) const;
     void DrawPointSprites(int count, const GpuVertexBuffer& buffer, size_t byte_offset);
     void DrawPointSpritesUP(int count, const GpuPointSprite* sprites);
 
@@ -268,6 +275,8 @@ private:
     GpuFixedInputs FixedInputs() const;
     // How point sprites at the depth reach the target; false while they cannot stand for quads.
     bool PointSpriteMapping(float depth, GpuPointSpriteInputs* out) const;
+    // The point sizes of the context into the caps.
+    void QueryPointSizes();
     // Half the largest point's side, in pixels: how far the viewport is widened for points.
     int PointGuardPixels() const;
     void DrawPointRun(int count, size_t byte_offset);

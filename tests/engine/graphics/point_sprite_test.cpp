@@ -7,11 +7,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
+#include "engine/graphics/draw_colour.h"
+#include "engine/graphics/draw_state_builtins.h"
+#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -103,9 +107,16 @@ protected:
 };
 
 TEST_F(PointSpriteTest, PlainDrawingTakesPointsAndATurnedViewDoesNot) {
-    EXPECT_GE(g_gpu_device.PointSpriteSideLimit(0.0f), 64.0f);
+    const GpuPointSides sides = g_gpu_device.PointSpriteSides(0.0f);
+    EXPECT_GE(sides.largest, 64.0f);
+    EXPECT_GT(sides.smallest, 0.0f);
+    EXPECT_LE(sides.smallest, 1.0f);
+    // Two pixels a unit: half the sides.
+    set_view_area(0, 0, 120, 160, 0);
+    EXPECT_FLOAT_EQ(g_gpu_device.PointSpriteSides(0.0f).smallest, sides.smallest / 2);
+    EXPECT_FLOAT_EQ(g_gpu_device.PointSpriteSides(0.0f).largest, sides.largest / 2);
     set_view_area(0, 0, 240, 320, 30);
-    EXPECT_EQ(g_gpu_device.PointSpriteSideLimit(0.0f), 0.0f);
+    EXPECT_EQ(g_gpu_device.PointSpriteSides(0.0f).largest, 0.0f);
 }
 
 TEST_F(PointSpriteTest, SquaresTakeTheirPixelsAndTexelsInEveryBufferMethod) {
@@ -221,6 +232,139 @@ TEST_F(PointSpriteTest, ATurnedViewTurnsThem) {
     const auto at = [&](int x, int y) { return pixels[size_t(y * 240 + x)]; };
     EXPECT_TRUE(at(171, 148) != kBlack || at(68, 171) != kBlack);
     EXPECT_EQ(at(108, 108), kBlack);
+}
+
+// Squares drawn as sprites in a state, against the same squares given as quads of their corners:
+// colour, alpha and blend modes, filtering, views scaled to the port by odd amounts, and the states
+// and sides that must fall back to quads. The squares overlap, and no texel edge of theirs passes
+// within a hundredth of a pixel of a pixel centre, where the two may round apart.
+TEST_F(PointSpriteTest, EachStateShowsWhatTheQuadsOfTheSquaresShow) {
+    struct Port {
+        int x, y, w, h;
+    };
+    const Port whole{0, 0, 240, 320};
+    const float largest = g_gpu_device.PointSpriteSides(0.0f).largest;
+    struct Case {
+        const char* name;
+        std::vector<float> sides;
+        uint32_t colour;  // 0xBBGGRR
+        float alpha;
+        int blend_mode;
+        bool filtered, alpha_test;
+        float scale;  // pixels a unit
+        Port port;
+        float angle;
+        bool points;
+        int tolerance;  // per channel
+    };
+    const Case cases[] = {
+        {"coloured", {8, 5, 12}, 0x3399CC, 1, 0, false, false, 1, whole, 0, true, 0},
+        {"translucent", {8, 11}, 0xFFFFFF, 0.5f, 0, false, false, 1, whole, 0, true, 0},
+        {"additive", {8, 6}, 0x80C0FF, 0.75f, 1, false, false, 1, whole, 0, true, 0},
+        {"max", {8}, 0xFF8040, 0.6f, 2, false, false, 1, whole, 0, true, 0},
+        {"subtractive", {8, 10}, 0x4080C0, 0.8f, 3, false, false, 1, whole, 0, true, 0},
+        {"filtered", {8, 13}, 0xFFFFFF, 1, 0, true, false, 1, whole, 0, true, 1},
+        {"filtered at port scale 1.7", {8, 5}, 0xC0FFE0, 0.7f, 0, true, false, 1.7f, whole, 0, true, 1},
+        {"port scale 1.5", {8, 5}, 0xFFFFFF, 1, 0, false, false, 1.5f, whole, 0, true, 0},
+        {"port scale 1.3", {8, 3}, 0xFFFFFF, 1, 0, false, false, 1.3f, whole, 0, true, 0},
+        {"port scale 0.7", {8, 16}, 0xFFFFFF, 1, 0, false, false, 0.7f, whole, 0, true, 0},
+        {"a smaller port inside the target",
+         {8, 6},
+         0xFFFFFF,
+         1,
+         0,
+         false,
+         false,
+         0.75f,
+         {13, 21, 180, 240},
+         0,
+         true,
+         0},
+        // Below the smallest point a whole point would be drawn where the quad covers no pixel
+        // centre.
+        {"a tenth of a pixel", {0.1f}, 0xFFFFFF, 1, 0, false, false, 1, whole, 0, false, 0},
+        {"half a pixel", {0.5f}, 0xFFFFFF, 1, 0, false, false, 1, whole, 0, false, 0},
+        {"half a pixel at port scale 1.5", {0.3f}, 0xFFFFFF, 1, 0, false, false, 1.5f, whole, 0, false, 0},
+        {"above the largest point", {largest + 4}, 0xFFFFFF, 1, 0, false, false, 1, whole, 0, false, 0},
+        {"alpha test", {8}, 0xFFFFFF, 0.6f, 0, false, true, 1, whole, 0, false, 0},
+        {"a turned view", {8}, 0xFFFFFF, 1, 0, false, false, 1, whole, 20, false, 0},
+    };
+    const TexturePageEntry entry{0,       0,       kTexels, kTexels,          0, 0, kTexels,
+                                 kTexels, kTexels, kTexels, int16_t(texture_)};
+    constexpr uint32_t kGround = 0xFF304050u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whether a texel edge of a square from `at` falls near a pixel centre on one axis.
+        const auto near_centre = [&c](float at, float side, int origin) {
+            for (int m = 0; m <= kTexels; ++m) {
+                const double pixel = origin + (at + double(side) * m / kTexels) * c.scale - 0.5;
+                if (std::fabs(pixel - std::round(pixel)) < 0.01) return true;
+            }
+            return false;
+        };
+        // A hundred squares of each side over the view, a few pixels apart, so that sub-pixel ones
+        // miss some pixel centres and cover others.
+        std::vector<Square> squares;
+        for (float side : c.sides)
+            for (int k = 0; k < 100; ++k) {
+                Square q{20.137f + float(k % 10) * 7.371f + side * 0.1f, 30.713f + float(k / 10) * 9.193f,
+                         side};
+                while (near_centre(q.x, side, c.port.x)) q.x += 0.0137f;
+                while (near_centre(q.y, side, c.port.y)) q.y += 0.0137f;
+                squares.push_back(q);
+            }
+        std::vector<uint32_t> pictures[2];
+        for (int quads = 0; quads < 2; ++quads) {
+            set_viewport(0, 0, 240, 320);
+            set_view_area(0, 0, 240, 320, 0);
+            device_clear(kGround, 1.0f, 0, 7);
+            set_viewport(c.port.x, c.port.y, c.port.w, c.port.h);
+            set_view_area(0, 0, float(c.port.w) / c.scale, float(c.port.h) / c.scale, c.angle);
+            draw_set_blend_mode_direct(c.blend_mode);
+            texture_set_interpolation_direct(c.filtered);
+            draw_set_alpha_test_direct(c.alpha_test);
+            TexturePageEntry e = entry;
+            for (const Square& q : squares) {
+                const float scale = q.side / float(kTexels);
+                if (quads) {
+                    // The corners the sprite's rectangle has, as a four-corner quad.
+                    const float right = 0.0f + float(kTexels) * scale;
+                    const float x0 = q.x + 0.0f, y0 = q.y + 0.0f, x1 = q.x + right, y1 = q.y + right;
+                    ASSERT_TRUE(
+                        GR_TexturePage_DrawPos(&e, x0, y0, x1, y0, x1, y1, x0, y1, c.colour, c.alpha));
+                } else {
+                    ASSERT_TRUE(
+                        GR_TexturePage_DrawExt(&e, 0, 0, q.x, q.y, scale, scale, 0, c.colour, c.alpha));
+                }
+            }
+            if (!quads) {
+                EXPECT_EQ(g_graphics.batch.primitive_type == kBatchPointList, c.points);
+            }
+            GraphicsFlush();
+            draw_set_blend_mode_direct(0);
+            texture_set_interpolation_direct(false);
+            draw_set_alpha_test_direct(false);
+            set_viewport(0, 0, 240, 320);
+            pictures[quads] = Pixels(240, 320);
+        }
+        int wrong = 0, drawn = 0;
+        std::string named;
+        for (int i = 0; i < 240 * 320; ++i) {
+            const uint32_t got = pictures[0][size_t(i)], want = pictures[1][size_t(i)];
+            if (want != kGround) ++drawn;
+            if (c.tolerance == 0 ? got == want : ChannelsNear(got, want, c.tolerance)) continue;
+            if (++wrong <= 4) {
+                char line[96];
+                std::snprintf(line, sizeof line, " (%d, %d): 0x%08X, not 0x%08X;", i % 240, i / 240, got,
+                              want);
+                named += line;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels differ:" << named;
+        // Something to compare: the quads cover pixels (sub-pixel ones only some).
+        EXPECT_GT(drawn, 0);
+    }
+    set_view_area(0, 0, 240, 320, 0);
 }
 
 }  // namespace
