@@ -211,13 +211,16 @@ void ReportNoDisplay() {
         stderr);
 }
 
-// A start that made no window says why on standard error, whatever the consoles print.
+// A start that failed says why on standard error, whatever the consoles print.
 void ReportFailedStart() {
-    if (g_game_window.handle != nullptr) return;
-    if (window_no_display())
+    if (g_game_window.handle == nullptr && window_no_display())
         ReportNoDisplay();
-    else
+    else if (g_game_window.handle == nullptr)
         std::fprintf(stderr, "skyward: the game window could not be made: %s\n", window_last_error());
+    else if (!display_device_exists())
+        std::fputs("skyward: the graphics could not be started (OpenGL 3.3 is needed)\n", stderr);
+    else
+        std::fputs("skyward: the game could not be loaded\n", stderr);
 }
 
 }  // namespace
