@@ -109,8 +109,12 @@ TEST(SignalDuringSave, HangUpWhileASaveIsWrittenEndsTheGameInOrderAndLosesNothin
                     EXPECT_EQ(lines, 81) << name;
                     saved = true;
                 }
-                if (name.ends_with("unlock.qzr")) EXPECT_EQ(lines, 29) << name;
-                if (name.ends_with("config.ini")) EXPECT_NE(bytes.find("[Misc]"), std::string::npos) << name;
+                if (name.ends_with("unlock.qzr")) {
+                    EXPECT_EQ(lines, 29) << name;
+                }
+                if (name.ends_with("config.ini")) {
+                    EXPECT_NE(bytes.find("[Misc]"), std::string::npos) << name;
+                }
             }
         EXPECT_TRUE(saved);
     }

@@ -82,6 +82,7 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
     // The game sizes its window after its first steps: measured once the geometry has held for half a
     // second at more than the header's size, or after a minute (which fails below).
     Geometry settled, last;
+    std::vector<IconImage> icons;
     Window window = 0;
     auto since = std::chrono::steady_clock::now();
     const auto started = since;
@@ -99,6 +100,7 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
         }
         if (g.width <= 320 || now - since < std::chrono::milliseconds(500)) return false;
         settled = g;
+        icons = Icons(display.get(), window);
         return true;
     };
     const harness::RunResult run = harness::Run(options);
@@ -116,7 +118,7 @@ TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasI
 
     std::vector<std::pair<unsigned long, unsigned long>> sizes;
     bool drawn = true;
-    for (const IconImage& icon : Icons(display.get(), window)) {
+    for (const IconImage& icon : icons) {
         sizes.emplace_back(icon.width, icon.height);
         drawn = drawn && icon.drawn;
     }
