@@ -96,7 +96,10 @@ void InstallStopHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    // Started with hang-ups ignored (nohup): they stay ignored.
+    struct sigaction hang_up = {};
+    if (sigaction(SIGHUP, nullptr, &hang_up) != 0 || hang_up.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
     // A write to a pipe whose reader has gone fails instead; the consoles then stop writing there.
     std::signal(SIGPIPE, SIG_IGN);
     action.sa_handler = ForcedStop;

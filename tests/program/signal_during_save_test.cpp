@@ -122,4 +122,26 @@ TEST(SignalDuringSave, HangUpWhileASaveIsWrittenEndsTheGameInOrderAndLosesNothin
     std::printf("hang-ups sent while a save's temporary file existed: %d of 3\n", caught_in_a_save);
 }
 
+// Started with hang-ups ignored (under nohup), the game plays on through one sent once it plays.
+TEST(SignalDuringSave, AHangUpIgnoredAtTheStartStaysIgnored) {
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    harness::RunOptions options;
+    options.wrapper = {"/usr/bin/nohup"};
+    options.script = "1 watch global.main_dir\n";
+    options.steps = 3000;
+    options.tracePath = (folder.path() / "trace.txt").string();
+    options.stopSignal = SIGHUP;
+    bool playing = false;
+    options.stopWhen = [&] {
+        playing = harness::ReadWholeFile(options.tracePath).find("\nwatch 1 ") != std::string::npos;
+        return playing;
+    };
+    const harness::RunResult run = harness::Run(options);
+    const std::string trace = harness::ReadWholeFile(options.tracePath);
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(trace.find("\nend 3000\n"), std::string::npos) << trace;
+}
+
 }  // namespace
