@@ -183,6 +183,9 @@ struct CodeState {
         // A file that could not be written is told once on standard error.
         bool output_failed = false;
         bool debug_output_failed = false;
+        // A standard stream that failed (a closed pipe, a full disk) is written no more.
+        bool stdout_failed = false;
+        bool stderr_failed = false;
         bool print_suppressed = false;
         bool layer_mode = false;
     } consoles;

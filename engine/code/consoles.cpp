@@ -18,18 +18,24 @@ CodeState::ConsoleSettings& settings() {
     return g_code.consoles;
 }
 
+// Once a file could not be written it is told once on standard error and left alone.
 void append_to_file(const std::string& path, const char* text, bool* failed) {
-    if (path.empty()) return;
+    if (path.empty() || *failed) return;
     FILE* f = std::fopen(path.c_str(), "ab");
     bool written = f != nullptr && std::fputs(text, f) >= 0;
     if (f != nullptr) written = std::fclose(f) == 0 && written;
-    if (!written && !*failed)
-        std::fprintf(stderr, "%s: the console output cannot be written\n", path.c_str());
-    *failed = *failed || !written;
+    if (!written) std::fprintf(stderr, "%s: the console output cannot be written\n", path.c_str());
+    *failed = !written;
+}
+
+// Writes to a standard stream until a write to it fails.
+void print(FILE* stream, const char* text, bool* failed) {
+    if (*failed) return;
+    *failed = std::fputs(text, stream) < 0 || std::fflush(stream) != 0;
 }
 
 // Each CR LF or LF CR pair becomes one LF; the closing line end is replaced by one LF.
-void print_layer_mode(const char* text) {
+std::string layer_mode_text(const char* text) {
     std::string out;
     for (const char* p = text; *p != '\0'; ++p) {
         if ((p[0] == '\r' && p[1] == '\n') || (p[0] == '\n' && p[1] == '\r')) {
@@ -40,8 +46,7 @@ void print_layer_mode(const char* text) {
         }
     }
     if (!out.empty()) out.pop_back();
-    std::fputs(out.c_str(), stdout);
-    std::fputc('\n', stdout);
+    return out + '\n';
 }
 }  // namespace
 
@@ -75,13 +80,11 @@ void TConsole::Output(const char* format, ...) {
         append_to_file(s.debug_output_file, text, &s.debug_output_failed);
     else
         append_to_file(s.output_file, text, &s.output_failed);
-    if (!s.print_suppressed) {
-        if (s.layer_mode)
-            print_layer_mode(text);
-        else
-            std::fputs(text, stdout);
-    }
-    std::fflush(stdout);
+    if (s.print_suppressed) return;
+    // Diagnostics go to standard error, script output to standard output.
+    FILE* stream = file_ ? stderr : stdout;
+    bool* failed = file_ ? &s.stderr_failed : &s.stdout_failed;
+    print(stream, s.layer_mode ? layer_mode_text(text).c_str() : text, failed);
 }
 
 TErrStreamConsole::TErrStreamConsole()

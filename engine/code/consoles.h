@@ -11,8 +11,9 @@ public:
     virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 };
 
-// Text console: standard output, and the "-debugoutput" file (file flag set) or the "-output" file
-// (file flag clear) when one was named.
+// Text console: with the file flag set (diagnostics) standard error and the "-debugoutput" file,
+// with it clear standard output and the "-output" file, when one was named. A stream or file that
+// could not be written is written no more.
 class TConsole : public tagIConsole {
 public:
     constexpr TConsole(bool file, bool enabled) : file_(file), enabled_(enabled) {}

@@ -218,6 +218,8 @@ void DebugOverlay_Draw() {
 }
 
 void DebugOverlay_ReportFps() {
+    // Before the first measured frame the extremes still hold their starting values.
+    if (g_graphics.frame_rate.minimum > g_graphics.frame_rate.maximum) return;
     const char* dashes = "---------------------------------------------------------------";
     DebugConsole.Output("%s\n", dashes);
     DebugConsole.Output("minFPS, maxFPS, avgFPS\n");

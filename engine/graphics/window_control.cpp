@@ -6,6 +6,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
+#include "engine/graphics/window_setup.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -86,6 +87,12 @@ int window_get_height_direct() {
 void window_set_size_direct(int width, int height) {
     GameWindow& w = g_game_window;
     if (width <= 0 || height <= 0) return;
+    // A window larger than a screen the user sees is fitted to it as the first window is.
+    if (window_screen_is_real()) {
+        int screen_w = 0, screen_h = 0;
+        window_get_screen_size(screen_w, screen_h);
+        window_fit_to_screen(width, height, w.info_flags, screen_w, screen_h);
+    }
     w.pending_w = width;
     w.pending_h = height;
     int client_w = 0, client_h = 0;

@@ -1,5 +1,6 @@
 #include "engine/graphics/window_setup.h"
 
+#include "engine/base/command_line.h"
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
@@ -38,6 +39,8 @@ void create_game_window(int width, int height, uint32_t info_flags, const char* 
     GameWindow& w = g_game_window;
     w.info_flags = info_flags;
     const int header_w = width, header_h = height;
+    // The screen is read once video runs; without a display nothing is made (the runner says why).
+    if (!window_video_start(CommandLine_Options().headless) && window_no_display()) return;
     int screen_w = 0, screen_h = 0;
     window_get_screen_size(screen_w, screen_h);
     window_fit_to_screen(width, height, info_flags, screen_w, screen_h);

@@ -40,6 +40,7 @@
 #include "engine/runner/graphics_start.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/startup.h"
+#include "engine/runner/usage.h"
 #include "engine/script/script_table.h"
 #include "engine/sound/sound_hardware.h"
 #include "engine/sound/sound_legacy.h"
@@ -49,6 +50,7 @@
 #include "engine/support/runner_paths.h"
 #include "engine/timeline/timeline_table.h"
 #include "platform/dialog/dialog_window.h"
+#include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
 
 namespace {
@@ -64,9 +66,9 @@ void InstallHeadlessHandlers() {
     out_of_memory_set_headless(true);
 }
 
-// SIGTERM and SIGINT: the run loop ends the game in order (end of game, open files written, the
-// shut-down). A start-up that does not reach the run loop within kStopGraceSeconds, or a second
-// signal, ends the process at once: the save files are written by rename, so none is torn, and the
+// SIGTERM, SIGINT and SIGHUP (a closed terminal): the run loop ends the game in order (end of game, open
+// files written, the shut-down). A start-up that does not reach the run loop within kStopGraceSeconds, or a
+// second signal, ends the process at once: the save files are written by rename, so none is torn, and the
 // temporary file of a write in progress is removed.
 constexpr unsigned kStopGraceSeconds = 5;
 // Outside the record: read by the signal handler, which also writes the first.
@@ -94,6 +96,12 @@ void InstallStopHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Started with hang-ups ignored (nohup): they stay ignored.
+    struct sigaction hang_up = {};
+    if (sigaction(SIGHUP, nullptr, &hang_up) != 0 || hang_up.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
+    // A write to a pipe whose reader has gone fails instead; the consoles then stop writing there.
+    std::signal(SIGPIPE, SIG_IGN);
     action.sa_handler = ForcedStop;
     sigaction(SIGALRM, &action, nullptr);
     // A modal dialog waiting for an answer ends as closed, and the game then ends in order.
@@ -197,13 +205,39 @@ void Shutdown_FreeStrings() {
     Variable_NamesFree();
 }
 
+namespace {
+
+void ReportNoDisplay() {
+    std::fputs(
+        "skyward: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+        "run it with -headless, or with SDL_VIDEODRIVER=offscreen to draw without a display\n",
+        stderr);
+}
+
+// A start that failed says why on standard error, whatever the consoles print.
+void ReportFailedStart() {
+    if (g_game_window.handle == nullptr && window_no_display())
+        ReportNoDisplay();
+    else if (g_game_window.handle == nullptr)
+        std::fprintf(stderr, "skyward: the game window could not be made: %s\n", window_last_error());
+    else if (!display_device_exists())
+        std::fputs("skyward: the graphics could not be started (OpenGL 3.3 is needed)\n", stderr);
+    else
+        std::fputs("skyward: the game could not be loaded\n", stderr);
+}
+
+}  // namespace
+
 int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
+    if (Usage_PrintIfAsked(argc, argv)) return 0;
     // Before the window layer, which then leaves these signals to us.
     InstallStopHandlers();
     g_runner.command_line = CommandLine_Join(argc, argv);
     bool restart = false;
     // A play script or trace file that cannot be used ends the run before the game starts.
     bool refused = false;
+    // A start-up that failed (no window, a game that cannot be loaded) ends the run with 1.
+    bool failed = false;
     do {
         restart = false;
         // A "game.dat" beside the executable names the game file (the embedded data is used).
@@ -215,6 +249,12 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         }
         ParseCommandLine(g_runner.command_line.c_str());
         const CommandLineOptions& options = CommandLine_Options();
+        // Nothing could be shown: said in one line before anything starts.
+        if (!options.headless && window_display_missing()) {
+            ReportNoDisplay();
+            failed = true;
+            break;
+        }
         if (options.headless) InstallHeadlessHandlers();
         Console_SetOutputFiles(options.output_file.c_str(), options.debug_output_file.c_str());
         Console_SetPrintSuppressed(options.headless);
@@ -234,17 +274,21 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
             refused = true;
             break;
         }
-        StartupSequence(descriptor);
-        EnterRunLoop();
-        while (g_event.run.running == 1) {
-            run_main_tick();
-            ProcessMessages();
-            if (g_stopSignal != 0) g_event.run.running = 0;
+        if (StartupSequence(descriptor)) {
+            EnterRunLoop();
+            while (g_event.run.running == 1) {
+                run_main_tick();
+                ProcessMessages();
+                if (g_stopSignal != 0) g_event.run.running = 0;
+            }
+            if (g_event.run.running == 0) end_game();
+        } else {
+            ReportFailedStart();
+            failed = true;
         }
-        if (g_event.run.running == 0) end_game();
         ShutdownRunner();
         g_inRunLoop = 0;
-        restart = g_stopSignal == 0 && RestartWithGameChange();
+        restart = !failed && g_stopSignal == 0 && RestartWithGameChange();
         Shutdown_FreeStrings();
         if (restart) run_release_freed_memory();
         FirstRun_End();
@@ -252,7 +296,7 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
     const bool traced = PlayHarness_Finish();
     alarm(0);
     if (g_stopSignal != 0) return 128 + g_stopSignal;
-    if (refused || !traced) return 1;
+    if (refused || failed || !traced) return 1;
     // 0, or the exit code of a fatal error that ended the game through the pending room code.
     return error_state().exit_code;
 }

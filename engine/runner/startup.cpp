@@ -62,7 +62,7 @@ bool PrepareGame() {
     return true;
 }
 
-void StartupSequence(const GameDescriptor& descriptor) {
+bool StartupSequence(const GameDescriptor& descriptor) {
     VerboseConsole.Output(
         "\n***************************************\n*     Quoxa Games Runner v%d.%d(%d)[r%d]    *\n"
         "***************************************\t \n",
@@ -73,7 +73,7 @@ void StartupSequence(const GameDescriptor& descriptor) {
     chunk_first_pass(GameData_Data(), GameData_Size());
     VerboseConsole.Output("Create Window\n");
     VerboseConsole.Output("Init Graphics\n");
-    if (!Graphics_Init()) return;
+    if (!Graphics_Init()) return false;
     VerboseConsole.Output("IO Init\n");
     io_start(RunnerOptions_Ini());
     VerboseConsole.Output("Process Messages\n");
@@ -90,5 +90,5 @@ void StartupSequence(const GameDescriptor& descriptor) {
     VerboseConsole.Output("Create Load Form\n");
     VerboseConsole.Output("Create Error Form\n");
     VerboseConsole.Output("Do The Work\n");
-    PrepareGame();
+    return PrepareGame();
 }

@@ -6,7 +6,7 @@ struct GameDescriptor;
 // The areas' start-up before the game data is read, lowest first; always true.
 bool Startup_EarlyInit();
 // Banner, loading, window, graphics, input, splash, first frame, VM, PrepareGame. A failed step
-// ends it early with the run state left at 0.
-void StartupSequence(const GameDescriptor& descriptor);
+// ends it early with the run state left at 0 and the result false.
+bool StartupSequence(const GameDescriptor& descriptor);
 // Seeds the random number generator, runs the second pass and the preparation, starts the run.
 bool PrepareGame();

@@ -1,11 +1,13 @@
 #include "platform/window/game_window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/dialog_window.h"
 
@@ -17,8 +19,41 @@ std::string g_last_error;
 bool g_video_started = false;
 SDL_Cursor* g_cursors[15] = {};  // made on first use
 
+bool g_no_display = false;
+
 bool HasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// One image of _NET_WM_ICON: width, height, then the pixels as ARGB, each in a long.
+void AppendIconImage(std::vector<unsigned long>& data, const WindowIcon& icon) {
+    data.push_back(static_cast<unsigned long>(icon.size));
+    data.push_back(static_cast<unsigned long>(icon.size));
+    for (int i = 0; i < icon.size * icon.size; ++i) data.push_back(icon.argb[i]);
+}
+
+// The big icon through SDL; under X11 the window's icon property then holds both sizes.
+void SetIcons(SDL_Window* window) {
+    const WindowIcon& big = kWindowIconBig;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(big.argb), big.size, big.size, 32, big.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    std::vector<unsigned long> data;
+    AppendIconImage(data, kWindowIconBig);
+    AppendIconImage(data, kWindowIconSmall);
+    Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    XChangeProperty(display, info.info.x11.window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    XFlush(display);
+#endif
 }
 
 uint32_t WindowedFlags(uint32_t info) {
@@ -48,17 +83,41 @@ void OnSizeChanged() {
 
 }  // namespace
 
-bool window_create_native(int width, int height, bool full_screen, const char* caption) {
-    GameWindow& w = g_game_window;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && !HasDisplay())
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (!g_video_started) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            g_last_error = std::string("cannot start video: ") + SDL_GetError();
+bool window_display_missing() {
+    return std::getenv("SDL_VIDEODRIVER") == nullptr && !HasDisplay();
+}
+
+bool window_video_start(bool headless) {
+    if (g_video_started) return true;
+    g_no_display = false;
+    if (window_display_missing()) {
+        if (!headless) {
+            g_no_display = true;
+            g_last_error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
             return false;
         }
-        g_video_started = true;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        g_last_error = std::string("cannot start video: ") + SDL_GetError();
+        return false;
+    }
+    g_video_started = true;
+    return true;
+}
+
+bool window_no_display() {
+    return g_no_display;
+}
+
+bool window_screen_is_real() {
+    const char* driver = g_video_started ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+bool window_create_native(int width, int height, bool full_screen, const char* caption) {
+    GameWindow& w = g_game_window;
+    if (!window_video_start(false)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -81,6 +140,7 @@ bool window_create_native(int width, int height, bool full_screen, const char* c
         w.handle = nullptr;
         return false;
     }
+    SetIcons(w.handle);
     int outer_top = 0, outer_left = 0, outer_bottom = 0, outer_right = 0;
     SDL_GetWindowBordersSize(w.handle, &outer_top, &outer_left, &outer_bottom, &outer_right);
     w.outer_w = width + outer_left + outer_right;

@@ -1,6 +1,7 @@
 #pragma once
 // The one game window with its OpenGL context, over SDL2, and the desktop display queries.
-// Without a display the offscreen video driver is used, so the same code runs in tests.
+// Without a display (neither DISPLAY nor WAYLAND_DISPLAY) a window is made only on the driver that
+// SDL_VIDEODRIVER names, or on the offscreen driver in a headless run.
 // Sizes follow the deferred-resize scheme: a user resize or a size request stores a pending
 // client size and arms the resize countdown, which the main loop turns into a display reset.
 
@@ -46,8 +47,25 @@ struct GameWindow {
 };
 extern GameWindow g_game_window;
 
-// Creates the hidden window, centred, with the given client size and its OpenGL 3.3 core
-// context current. Returns false (handle null, reason in window_last_error) on failure.
+// The window's icons, drawn by the art tools at build time: square, ARGB, rows top first.
+struct WindowIcon {
+    int size;
+    const uint32_t* argb;
+};
+extern const WindowIcon kWindowIconBig;
+extern const WindowIcon kWindowIconSmall;
+
+// Neither a display nor a video driver named in SDL_VIDEODRIVER.
+bool window_display_missing();
+// Starts the video subsystem once. Without a display and without a driver named, only a headless
+// run starts, on the offscreen driver; otherwise false, with window_no_display() set.
+bool window_video_start(bool headless);
+bool window_no_display();
+// Whether the screen is one a user sees (not the offscreen or dummy driver's made-up one).
+bool window_screen_is_real();
+// Creates the hidden window (starting video if needed), centred, with the given client size, the
+// big and small icons and its OpenGL 3.3 core context current. Returns false (handle null, reason
+// in window_last_error) on failure.
 bool window_create_native(int width, int height, bool full_screen, const char* caption);
 const char* window_last_error();
 void window_set_caption(const char* caption);

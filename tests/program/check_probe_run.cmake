@@ -59,7 +59,8 @@ if(audio_count GREATER 1)
 endif()
 # A failed device open switches audio off: the game then asks the audio system as without audio.
 if(MODE STREQUAL "window")
-  string(FIND "${out}" "alutInit failed" no_device)
+  # The debug console's line, on standard error.
+  string(FIND "${err}" "alutInit failed" no_device)
   if(no_device EQUAL -1)
     set(expected "sound system: new")
   else()

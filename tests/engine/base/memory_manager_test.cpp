@@ -13,12 +13,12 @@
 
 namespace {
 
-// Messages reach the debug console, on standard output, as they do once the program has started.
+// Messages reach the debug console, on standard error, as they do once the program has started.
 std::string CaptureTotal() {
     code_route_base_log();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     MemReportTotal();
-    return testing::internal::GetCapturedStdout();
+    return testing::internal::GetCapturedStderr();
 }
 
 bool AllBytes(const void* p, size_t n, uint8_t value) {
@@ -123,9 +123,9 @@ TEST(MemoryManagerTest, ForeignPointersAreNeverReadBeforeTheirStart) {
     *foreign = 'f';
     EXPECT_FALSE(MemIsAllocated(foreign));
     code_route_base_log();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(MemRealloc(foreign, 64, __FILE__, __LINE__), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Why are we reallocing a block that we didn't alloc?!\n");
     // Freed through the general heap.
     MemFree(foreign);

@@ -247,9 +247,9 @@ TEST_F(BytecodeRun, RunawayRecursionEndsWithTheStackOverflowMessage) {
     scripts({{"scr_forever", "call.i scr_forever 0\nret.v"}});
     ScriptValue result(7.0);
     Console_SetPrintSuppressed(false);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     Console_SetPrintSuppressed(true);
     EXPECT_NE(log.find("Stack overflow...\nscr_forever\n"), std::string::npos) << log;
     EXPECT_EQ(describe(result), "real 7");

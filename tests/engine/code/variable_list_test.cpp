@@ -264,9 +264,9 @@ TEST_F(VariableListSaveTest, UnknownNamesAreSkippedWithAWarning) {
     list.set(199999, ARRAY_INDEX_NONE, &gone);  // no name: saved as "<unknown variable>"
     const std::vector<uint8_t> bytes = save(list);
     CVariableList loaded;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(load(&loaded, bytes));
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("WARNING: Load game failed to find variable \"<unknown variable>\"\n"),
               std::string::npos)
         << output;
@@ -280,7 +280,7 @@ TEST_F(VariableListSaveTest, TruncatedOrHostileBytesAreRefused) {
     list.set(name_, ARRAY_INDEX_NONE, &text);
     list.set(hp_, ARRAY_INDEX_NONE, &hp);
     const std::vector<uint8_t> bytes = save(list);
-    testing::internal::CaptureStdout();  // the warnings of cut-short names
+    testing::internal::CaptureStderr();  // the warnings of cut-short names
     // Every proper prefix is refused and leaves the list empty.
     for (size_t length = 0; length < bytes.size(); ++length) {
         CVariableList loaded;
@@ -303,7 +303,7 @@ TEST_F(VariableListSaveTest, TruncatedOrHostileBytesAreRefused) {
         EXPECT_FALSE(load(&loaded, bytes_in));
         EXPECT_EQ(loaded.count, 0);
     }
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     CVariableList empty;
     EXPECT_TRUE(load(&empty, {0, 0, 0, 0}));
     EXPECT_EQ(empty.count, 0);

@@ -89,6 +89,12 @@ TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     for (int i = 0; i <= 100; ++i) DebugOverlay_RecordFrame(1000, 0);  // 1000 fps, not counted
     EXPECT_EQ(g_graphics.frame_rate.minimum, 2147483647);
     EXPECT_EQ(g_graphics.frame_rate.average, 30);
+    {
+        // No frame measured yet: no block with the starting extremes.
+        ErrorConsoleCapture nothing_measured;
+        DebugOverlay_ReportFps();
+        EXPECT_EQ(nothing_measured.console.text, "");
+    }
     struct Step {
         int64_t frame_us;
         int32_t minimum, maximum, average;

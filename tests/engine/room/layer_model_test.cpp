@@ -213,9 +213,9 @@ TEST(LayerRoomData, BadLayerDataRefusesTheLoadWithAMessage) {
         AssignCodeIndices(p);
         const std::vector<uint8_t> bytes = PackGame(p);
         chunk_first_pass(bytes.data(), bytes.size());
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const bool loaded = chunk_dispatch(bytes.data(), bytes.size());
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(loaded, c.error == nullptr) << log;
         if (c.error != nullptr) {
             EXPECT_NE(log.find(std::string("Error on load: ") + c.error), std::string::npos) << log;

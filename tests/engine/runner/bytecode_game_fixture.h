@@ -66,10 +66,13 @@ protected:
     // Loads the container; the log of the load.
     std::string load(const std::vector<uint8_t>& bytes, bool expected) {
         Console_SetPrintSuppressed(false);
+        // The verbose console's lines on standard output, the debug console's on standard error.
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         chunk_first_pass(bytes.data(), bytes.size());
         const bool loaded = chunk_dispatch(bytes.data(), bytes.size());
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = testing::internal::GetCapturedStderr();
+        log = testing::internal::GetCapturedStdout() + log;
         Console_SetPrintSuppressed(true);
         EXPECT_EQ(loaded, expected) << log;
         return log;

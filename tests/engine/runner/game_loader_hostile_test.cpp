@@ -41,9 +41,9 @@ struct Result {
 };
 
 Result Dispatch(const std::vector<uint8_t>& bytes) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const bool loaded = chunk_dispatch(bytes.data(), bytes.size());
-    return {loaded, testing::internal::GetCapturedStdout()};
+    return {loaded, testing::internal::GetCapturedStderr()};
 }
 
 TEST(GameLoaderHostile, UnknownChunkWithDataFailsAfterLoadingTheRest) {

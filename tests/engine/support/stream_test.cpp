@@ -234,9 +234,9 @@ TEST(StreamTest, ZDecompressWithLeadingLength) {
     stream.WriteInteger(77);
     stream.SetPosition(0);
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     CStream* result = ZDecompressStream(&stream);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(log, "ZDecompressStream " + std::to_string(packed.size()) + "\nDone ZDecompressStream\n");
     EXPECT_EQ(result->GetPosition(), 0);
@@ -253,9 +253,9 @@ TEST(StreamTest, ZDecompressWholeStreamWhenNoLengthIsThere) {
     const std::vector<uint8_t> packed = Compress("whole buffer");
     CStream stream(0);
     stream.Write(packed.data(), int64_t(packed.size()));  // position at the size: no length there
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     CStream* result = ZDecompressStream(&stream);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(result->GetBuffer()), size_t(result->GetSize())),
               "whole buffer");
@@ -278,18 +278,18 @@ TEST(StreamTest, ZDecompressFailures) {
         stream.WriteInteger(int32_t(c.data.size()));
         stream.Write(c.data.data(), int64_t(c.data.size()));
         stream.SetPosition(0);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(ZDecompressStream(&stream), nullptr) << c.what;
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
     }
     // A length beyond the data takes only what is there.
     CStream stream(0);
     stream.WriteInteger(1 << 30);
     stream.Write(packed.data(), int64_t(packed.size()));
     stream.SetPosition(0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     CStream* result = ZDecompressStream(&stream);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     ASSERT_NE(result, nullptr);
     ASSERT_GE(result->GetSize(), 1000);
     EXPECT_EQ(result->GetBuffer()[999], 'q');

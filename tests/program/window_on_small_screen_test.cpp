@@ -1,0 +1,130 @@
+// The real program drawn in an X11 window on the window check's small Xvfb screen (1024 x 768): the
+// window the game asks for (1280 x 720 with the default settings) is fitted to the screen, keeping
+// its aspect ratio, and carries the big and small icons.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/engine/harness/run_game.h"
+// Last: the X headers define short macro names. The program is another process here.
+#ifdef TEST_HAVE_X11
+#include "tests/xvfb/x_windows.h"
+#endif
+
+namespace {
+
+#ifdef TEST_HAVE_X11
+constexpr const char* kTitle = "Skyward Barrage";
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+Geometry RootGeometry(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    Geometry g;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return g;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &g.x, &g.y, &child);
+    g.width = attributes.width;
+    g.height = attributes.height;
+    return g;
+}
+
+// The images of _NET_WM_ICON: their sizes, and whether each has a visible pixel.
+struct IconImage {
+    unsigned long width, height;
+    bool drawn;
+};
+std::vector<IconImage> Icons(Display* display, Window window) {
+    std::vector<IconImage> icons;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &bytes) != Success ||
+        bytes == nullptr)
+        return icons;
+    const auto* data = reinterpret_cast<const unsigned long*>(bytes);
+    for (unsigned long i = 0; i + 2 <= count;) {
+        IconImage icon{data[i], data[i + 1], false};
+        i += 2;
+        const unsigned long pixels = icon.width * icon.height;
+        if (pixels > count - i) break;
+        for (unsigned long p = 0; p < pixels; ++p) icon.drawn = icon.drawn || (data[i + p] >> 24) != 0;
+        i += pixels;
+        icons.push_back(icon);
+    }
+    XFree(bytes);
+    return icons;
+}
+
+TEST(ProgramWindowOnSmallScreen, TheGamesWindowFitsTheScreenWithItsAspectAndHasItsIcons) {
+    if (std::getenv("XVFB_WINDOW_CHECK") == nullptr) GTEST_SKIP() << "needs the window check's X display";
+    xwindows::DisplayConnection display;
+    ASSERT_NE(display.get(), nullptr);
+    const int screen_w = DisplayWidth(display.get(), DefaultScreen(display.get()));
+    const int screen_h = DisplayHeight(display.get(), DefaultScreen(display.get()));
+    ASSERT_LT(screen_w, 1280) << "the screen must be smaller than the window the game asks for";
+
+    harness::RunOptions options;
+    options.drawn = true;
+    options.ownProgramFolder = true;
+    options.steps = 100000000;  // ended by the signal once the window has settled
+    options.stopSignal = SIGTERM;
+    // The game sizes its window after its first steps: measured once the geometry has held for half a
+    // second at more than the header's size, or after a minute (which fails below).
+    Geometry settled, last;
+    std::vector<IconImage> icons;
+    Window window = 0;
+    auto since = std::chrono::steady_clock::now();
+    const auto started = since;
+    options.stopWhen = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started > std::chrono::minutes(1)) return true;
+        for (Window w : xwindows::windows_titled(display.get(), kTitle))
+            if (xwindows::is_shown(display.get(), w)) window = w;
+        if (window == 0) return false;
+        const Geometry g = RootGeometry(display.get(), window);
+        if (!(g == last)) {
+            last = g;
+            since = now;
+            return false;
+        }
+        if (g.width <= 320 || now - since < std::chrono::milliseconds(500)) return false;
+        settled = g;
+        icons = Icons(display.get(), window);
+        return true;
+    };
+    const harness::RunResult run = harness::Run(options);
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.output;
+    ASSERT_GT(settled.width, 320) << "the game's window never settled at its size\n" << run.output;
+    EXPECT_LE(settled.width, screen_w);
+    EXPECT_LE(settled.height, screen_h);
+    EXPECT_GE(settled.x, 0);
+    EXPECT_GE(settled.y, 0);
+    EXPECT_LE(settled.x + settled.width, screen_w);
+    EXPECT_LE(settled.y + settled.height, screen_h);
+    // 1280 x 720 scaled to the screen's width.
+    EXPECT_EQ(settled.width, screen_w);
+    EXPECT_EQ(settled.height, int(float(double(screen_w) / 1280.0) * 720.0));
+
+    std::vector<std::pair<unsigned long, unsigned long>> sizes;
+    bool drawn = true;
+    for (const IconImage& icon : icons) {
+        sizes.emplace_back(icon.width, icon.height);
+        drawn = drawn && icon.drawn;
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<unsigned long, unsigned long>>{{32, 32}, {16, 16}}));
+    EXPECT_TRUE(drawn);
+}
+#endif
+
+}  // namespace
