@@ -187,8 +187,9 @@ TEST_F(FileSystemBuiltinsTest, UnzipTakesEntriesAsTheirBytesComeAndRefusesOneTha
     EXPECT_EQ(call_real(F_zip_unzip, {"big.zip", "whole"}), 2.0);
     EXPECT_EQ(ReadFile(save_ + "/whole/big.bin"), big);
     EXPECT_EQ(ReadFile(save_ + "/whole/small.txt"), "s");
-    std::filesystem::copy_file(TEST_FUZZ_CORPUS_DIR "/zip_archive/entry-claims-more-than-it-holds",
-                               save_ + "/claims.zip");
+    std::filesystem::copy_file(
+        std::string(TEST_FUZZ_CORPUS_DIR) + "/zip_archive/entry-claims-more-than-it-holds",
+        save_ + "/claims.zip");
     EXPECT_EQ(call_real(F_zip_unzip, {"claims.zip", "claimed"}), 1.0);
     EXPECT_FALSE(std::filesystem::exists(save_ + "/claimed/a.txt"));
 }
