@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -378,6 +379,53 @@ TEST(ArtGen, EachBossPortraitShowsSomeoneElse) {
     for (size_t a = 0; a < faces.size(); ++a)
         for (size_t b = a + 1; b < faces.size(); ++b)
             EXPECT_GT(ShareDiffering(faces[a], faces[b]), 0.2) << "frames " << a << " and " << b;
+}
+
+// The two colours most of the pilot's head shows at ship select: the upper part of the picture
+// holds the hair and the face above the collar.
+std::vector<Pixel> HairAndSkin(const Image& select) {
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < select.height * 3 / 10; ++y)
+        for (int x = 0; x < select.width; ++x) {
+            const Pixel p = At(select, x, y);
+            if (p.a == 255) ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
+        }
+    std::vector<std::pair<int, uint32_t>> ranked;
+    for (const auto& [rgb, n] : counts) ranked.push_back({n, rgb});
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::vector<Pixel> two;
+    for (size_t k = 0; k < 2 && k < ranked.size(); ++k) {
+        const uint32_t rgb = ranked[k].second;
+        two.push_back({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    }
+    return two;
+}
+
+// The dialogue shows frame `shipselect` of the pilots' portrait (frame 0 when none is chosen):
+// each frame is that ship's pilot with the hair and skin of their ship-select picture, over large
+// areas of the face, not a tint of one shared face.
+TEST(ArtGen, EachPilotsPortraitShowsTheirShipSelectHairAndSkin) {
+    const char* const select[] = {"spr_makotochar", "spr_makotochar", "spr_axelchar",
+                                  "spr_arashichar", "spr_karinchar",  "spr_ameliachar"};
+    for (int frame = 0; frame < 6; ++frame) {
+        const Image art =
+            ReadPngFile((kContent / "sprites" / (std::string(select[frame]) + "_0.png")).string());
+        const Image portrait = ReadPngFile(
+            (kContent / "sprites" / ("spr_player_portrait_" + std::to_string(frame) + ".png")).string());
+        const std::vector<Pixel> colours = HairAndSkin(art);
+        ASSERT_EQ(colours.size(), 2u) << select[frame];
+        for (const Pixel& colour : colours) {
+            int near = 0;
+            for (int y = 0; y < portrait.height; ++y)
+                for (int x = 0; x < portrait.width; ++x) {
+                    const Pixel p = At(portrait, x, y);
+                    near +=
+                        std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) <= 12;
+                }
+            EXPECT_GT(near, 120) << "frame " << frame << " lacks " << select[frame] << "'s colour "
+                                 << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b);
+        }
+    }
 }
 
 // The speaker's name is written in red at (64, 4) of the boss's dialogue panel, on a plate pale
