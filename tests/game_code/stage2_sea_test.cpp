@@ -38,6 +38,11 @@ std::string DarkRows(const Picture& p) {
 // while the view starts to scroll at a tenth of a pixel a step and speeds up to half a pixel.
 TEST(Stage2Sea, NoRowOfTheSeaIsDarkerThanTheRowsBesideIt) {
     StartGame();
+    // The stage, its camera and its schedule are left for the title afterwards, as other tests
+    // expect to find the game.
+    struct Leave {
+        ~Leave() { EnterRoom(res::rm_menu); }
+    } leave;
     EnterRoom(res::rm_stage2);
     Call("instance_activate_object", {double(res::obj_ctrl_st2)});
     int lined = 0;
