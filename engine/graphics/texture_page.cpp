@@ -343,8 +343,14 @@ bool GR_TexturePage_DrawTiled(TexturePageEntry* e, float xorigin, float yorigin,
     }
     uint32_t c[4];
     FillColours(Colour_ToArgb(colour, alpha), g_graphics.draw_flags.shader_corner_ids, c);
-    const float u0 = float(e->source_x) * r->texel_w, u1 = float(e->source_x + e->source_w) * r->texel_w;
-    const float v0 = float(e->source_y) * r->texel_h, v1 = float(e->source_y + e->source_h) * r->texel_h;
+    // A pixel centre on the seam between two copies lies on a copy's edge, where the nearest texel
+    // can be the page's beyond the entry: along a tiled axis the copies' texture coordinates stop a
+    // thirty-second of a texel inside it.
+    const float inset_u = tile_h ? r->texel_w / 32 : 0.0f, inset_v = tile_v ? r->texel_h / 32 : 0.0f;
+    const float u0 = float(e->source_x) * r->texel_w + inset_u;
+    const float u1 = float(e->source_x + e->source_w) * r->texel_w - inset_u;
+    const float v0 = float(e->source_y) * r->texel_h + inset_v;
+    const float v1 = float(e->source_y + e->source_h) * r->texel_h - inset_v;
     const float z = g_graphics.transforms.three_d.depth;
     const int64_t total = int64_t(columns) * rows * 6;
     int64_t done = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -380,6 +381,53 @@ TEST(ArtGen, EachBossPortraitShowsSomeoneElse) {
             EXPECT_GT(ShareDiffering(faces[a], faces[b]), 0.2) << "frames " << a << " and " << b;
 }
 
+// The two colours most of the pilot's head shows at ship select: the upper part of the picture
+// holds the hair and the face above the collar.
+std::vector<Pixel> HairAndSkin(const Image& select) {
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < select.height * 3 / 10; ++y)
+        for (int x = 0; x < select.width; ++x) {
+            const Pixel p = At(select, x, y);
+            if (p.a == 255) ++counts[uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b];
+        }
+    std::vector<std::pair<int, uint32_t>> ranked;
+    for (const auto& [rgb, n] : counts) ranked.push_back({n, rgb});
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::vector<Pixel> two;
+    for (size_t k = 0; k < 2 && k < ranked.size(); ++k) {
+        const uint32_t rgb = ranked[k].second;
+        two.push_back({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+    }
+    return two;
+}
+
+// The dialogue shows frame `shipselect` of the pilots' portrait (frame 0 when none is chosen):
+// each frame is that ship's pilot with the hair and skin of their ship-select picture, over large
+// areas of the face, not a tint of one shared face.
+TEST(ArtGen, EachPilotsPortraitShowsTheirShipSelectHairAndSkin) {
+    const char* const select[] = {"spr_makotochar", "spr_makotochar", "spr_axelchar",
+                                  "spr_arashichar", "spr_karinchar",  "spr_ameliachar"};
+    for (int frame = 0; frame < 6; ++frame) {
+        const Image art =
+            ReadPngFile((kContent / "sprites" / (std::string(select[frame]) + "_0.png")).string());
+        const Image portrait = ReadPngFile(
+            (kContent / "sprites" / ("spr_player_portrait_" + std::to_string(frame) + ".png")).string());
+        const std::vector<Pixel> colours = HairAndSkin(art);
+        ASSERT_EQ(colours.size(), 2u) << select[frame];
+        for (const Pixel& colour : colours) {
+            int near = 0;
+            for (int y = 0; y < portrait.height; ++y)
+                for (int x = 0; x < portrait.width; ++x) {
+                    const Pixel p = At(portrait, x, y);
+                    near +=
+                        std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) <= 12;
+                }
+            EXPECT_GT(near, 120) << "frame " << frame << " lacks " << select[frame] << "'s colour "
+                                 << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b);
+        }
+    }
+}
+
 // The speaker's name is written in red at (64, 4) of the boss's dialogue panel, on a plate pale
 // enough that the red letters (luminance 54) stand out from it.
 TEST(ArtGen, TheSpeakersNameStandsOnAPalePlate) {
@@ -425,42 +473,58 @@ TEST(ArtGen, WallpapersShowTheirOwnPicturesBesideTheGame) {
         }
 }
 
+const fs::path kRooms = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path() / "data" / "rooms";
+
+// A land tile of a room: where it lies and the square cell of the land image it shows.
+struct LandTile {
+    int x, y, left, top, side;
+};
+
+// The tiles of a room as its file lists them, and the land image they are cut from.
+std::vector<LandTile> ReadLandTiles(const char* room, std::string* background) {
+    std::ifstream in(kRooms / (std::string(room) + ".json"));
+    EXPECT_TRUE(in) << room;
+    std::vector<LandTile> tiles;
+    std::string line;
+    char name[64];
+    while (std::getline(in, line)) {
+        LandTile t{};
+        int height = 0;
+        if (std::sscanf(line.c_str(),
+                        " {\"background\": \"%63[^\"]\", \"x\": %d, \"y\": %d, \"source\": [%d, %d, %d, %d",
+                        name, &t.x, &t.y, &t.left, &t.top, &t.side, &height) != 7)
+            continue;
+        EXPECT_EQ(t.side, height) << room << " tile at " << t.x << ", " << t.y;
+        *background = name;
+        tiles.push_back(t);
+    }
+    return tiles;
+}
+
 // The land tiles of stages 2 and 3 as the rooms lay them: each tile's cell meets the water (is not
 // fully opaque at the middle of that edge) where its neighbour is water, and is solid where the
 // neighbour is land or beyond the room's sides.
 TEST(ArtGen, LandTilesMeetTheWaterWhereTheirNeighboursAre) {
-    const fs::path rooms = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path() / "data" / "rooms";
     for (const char* room : {"rm_stage2", "rm_stage3"}) {
-        std::ifstream in(rooms / (std::string(room) + ".json"));
-        ASSERT_TRUE(in) << room;
-        struct Tile {
-            int x, y, left, top;
-        };
-        std::vector<Tile> tiles;
-        std::set<std::pair<int, int>> land;
-        std::string line, background;
-        char name[64];
-        while (std::getline(in, line)) {
-            Tile t{};
-            if (std::sscanf(line.c_str(),
-                            " {\"background\": \"%63[^\"]\", \"x\": %d, \"y\": %d, \"source\": [%d, %d", name,
-                            &t.x, &t.y, &t.left, &t.top) != 5)
-                continue;
-            background = name;
-            tiles.push_back(t);
-            land.insert({t.x / 16, t.y / 16});
-        }
+        std::string background;
+        const std::vector<LandTile> tiles = ReadLandTiles(room, &background);
         ASSERT_FALSE(tiles.empty()) << room;
+        const int side = tiles.front().side;
+        std::set<std::pair<int, int>> land;
+        for (const LandTile& t : tiles) {
+            EXPECT_EQ(t.side, side) << room;
+            land.insert({t.x / side, t.y / side});
+        }
         const Image sheet = ReadPngFile((kContent / "backgrounds" / (background + ".png")).string());
         int shores = 0;
-        for (const Tile& t : tiles) {
-            const int cx = t.x / 16, cy = t.y / 16;
+        for (const LandTile& t : tiles) {
+            const int cx = t.x / side, cy = t.y / side, mid = side / 2, end = side - 1;
             const struct {
                 int dx, dy, px, py;
-            } sides[] = {{0, -1, 8, 0}, {1, 0, 15, 8}, {0, 1, 8, 15}, {-1, 0, 0, 8}};
+            } sides[] = {{0, -1, mid, 0}, {1, 0, end, mid}, {0, 1, mid, end}, {-1, 0, 0, mid}};
             for (const auto& s : sides) {
                 const int nx = cx + s.dx;
-                const bool water = nx >= 0 && nx < 15 && !land.count({nx, cy + s.dy});
+                const bool water = nx >= 0 && nx < 240 / side && !land.count({nx, cy + s.dy});
                 const uint8_t alpha = At(sheet, t.left + s.px, t.top + s.py).a;
                 if (water) {
                     ++shores;
@@ -474,6 +538,48 @@ TEST(ArtGen, LandTilesMeetTheWaterWhereTheirNeighboursAre) {
         }
         EXPECT_GT(shores, 100) << room;
     }
+}
+
+// Stage 3's ground objects (crates, turrets, small and large tanks) stand on its quays: under every
+// pixel of each one's footprint but the outermost two lies opaque land, not the sea and clouds.
+TEST(ArtGen, EveryGroundObjectOfStageThreeStandsOnLand) {
+    std::string background;
+    const std::vector<LandTile> tiles = ReadLandTiles("rm_stage3", &background);
+    ASSERT_FALSE(tiles.empty());
+    const Image sheet = ReadPngFile((kContent / "backgrounds" / (background + ".png")).string());
+    // Each room pixel a tile covers: the alpha of the land image there.
+    std::map<std::pair<int, int>, uint8_t> ground;
+    for (const LandTile& t : tiles)
+        for (int y = 0; y < t.side; ++y)
+            for (int x = 0; x < t.side; ++x) ground[{t.x + x, t.y + y}] = At(sheet, t.left + x, t.top + y).a;
+    const std::map<std::string, std::pair<int, int>> footprints = {{"obj_box1", {24, 24}},
+                                                                   {"obj_tank2", {24, 24}},
+                                                                   {"obj_turret", {36, 24}},
+                                                                   {"obj_bigtank2", {48, 48}}};
+    std::ifstream in(kRooms / "rm_stage3.json");
+    std::string line;
+    char name[64];
+    std::map<std::string, int> standing;
+    while (std::getline(in, line)) {
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str(), " {\"object\": \"%63[^\"]\", \"x\": %d, \"y\": %d", name, &x, &y) != 3)
+            continue;
+        const auto found = footprints.find(name);
+        if (found == footprints.end()) continue;
+        const auto [w, h] = found->second;
+        int bare = 0;
+        for (int py = y - h / 2 + 2; py < y + h / 2 - 2; ++py)
+            for (int px = std::max(0, x - w / 2 + 2); px < std::min(240, x + w / 2 - 2); ++px) {
+                const auto under = ground.find({px, py});
+                bare += under == ground.end() || under->second != 255;
+            }
+        EXPECT_EQ(bare, 0) << name << " at " << x << ", " << y;
+        ++standing[name];
+    }
+    EXPECT_EQ(standing["obj_box1"], 305);
+    EXPECT_EQ(standing["obj_tank2"], 102);
+    EXPECT_EQ(standing["obj_turret"], 64);
+    EXPECT_EQ(standing["obj_bigtank2"], 17);
 }
 
 }  // namespace

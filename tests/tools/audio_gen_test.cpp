@@ -354,6 +354,38 @@ TEST_F(AudioGenMusic, TracksDecodeAndTheirLoopsLieInsideThem) {
     }
 }
 
+// Centred on silence and below full scale: no track carries an offset (over the whole track or any
+// five seconds of it), which would waste headroom and thump where the music starts and stops, and
+// no decoded sample reaches the ends of the range, where it would be clipped.
+TEST_F(AudioGenMusic, TracksAreCentredOnSilenceAndPeakBelowFullScale) {
+    for (const char* section : kSections) {
+        SCOPED_TRACE(section);
+        Pcm pcm;
+        int64_t length = 0;
+        ASSERT_NO_FATAL_FAILURE(
+            DecodeOgg(ReadFile(work_->Path() / "music" / (std::string(section) + ".ogg")), pcm, length));
+        ASSERT_EQ(pcm.channels, 1);
+        const size_t window = std::min(size_t(pcm.rate) * 5, pcm.samples.size());
+        ASSERT_GT(window, 0u);
+        double whole = 0, worst = 0;
+        for (size_t from = 0; from < pcm.samples.size(); from += window) {
+            const size_t to = std::min(pcm.samples.size(), from + window);
+            double sum = 0;
+            for (size_t i = from; i < to; ++i) sum += pcm.samples[i];
+            whole += sum;
+            // A short last window is measured over the five seconds before the end.
+            if (to - from < window) {
+                sum = 0;
+                for (size_t i = to - window; i < to; ++i) sum += pcm.samples[i];
+            }
+            worst = std::max(worst, std::fabs(sum / double(window) / 32768.0));
+        }
+        EXPECT_LT(std::fabs(whole / double(pcm.samples.size()) / 32768.0), 0.005);
+        EXPECT_LT(worst, 0.02);
+        EXPECT_LT(Peak(pcm.samples), 32767 * 95 / 100);
+    }
+}
+
 TEST_F(AudioGenMusic, ASecondRunGivesTheBuildsBytes) {
     EXPECT_EQ(List(), ReadFile(kBuildDir / "music.ini"));
     for (const char* section : kSections) {

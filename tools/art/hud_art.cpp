@@ -156,7 +156,35 @@ void DrawGuide(Canvas& canvas) {
     canvas.Draw(guide, 0, 0);
 }
 
+// The pilots of ships 1 to 5 by the names of their ship-select art, whose look (face, hair, skin
+// and suit) follows from the name.
+const char* const kPilotArt[] = {"spr_makotochar", "spr_axelchar", "spr_arashichar", "spr_karinchar",
+                                 "spr_ameliachar"};
+
+// A pilot's dialogue portrait: the face of their ship-select art over the shoulders of its suit.
+// Frame k is ship k's pilot, as the dialogue picks it; frame 0 is the first ship's.
+void DrawPilotPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
+    const float W = float(f.Width()), H = float(f.Height()), cx = W / 2;
+    DrawPanel(canvas, 0, 0, W, H, back, 255);
+    const char* art = kPilotArt[std::clamp(f.frame, 1, 5) - 1];
+    const StagePalette p = PaletteFor(art);
+    Canvas pilot(f.Width(), f.Height());
+    pilot.FillShaded(Polygon({cx - W * 0.46f, H, cx - W * 0.44f, H * 0.8f, cx - W * 0.2f, H * 0.76f,
+                              cx + W * 0.2f, H * 0.76f, cx + W * 0.44f, H * 0.8f, cx + W * 0.46f, H}),
+                     MakeRamp(p.hull));
+    pilot.FillShaded(Rect(cx - W * 0.05f, H * 0.84f, cx + W * 0.05f, H), MakeRamp(p.trim));
+    pilot.Outline(RgbHex(0x181018));
+    canvas.Draw(pilot, 0, 0);
+    Canvas head(f.Width() - 6, f.Height() - 3);
+    DrawFace(head, 0, 0, float(head.Width()), float(head.Height()), HashName(art), 0);
+    canvas.Draw(head, 3, 3);
+}
+
 void DrawPortrait(const ArtFrame& f, Canvas& canvas, uint32_t back) {
+    if (f.request.name == "spr_player_portrait") {
+        DrawPilotPortrait(f, canvas, back);
+        return;
+    }
     DrawPanel(canvas, 0, 0, float(f.Width()), float(f.Height()), back, 255);
     if (f.request.name == "spr_portraits" && f.frame == 2) {
         DrawGuide(canvas);

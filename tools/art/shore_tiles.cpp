@@ -1,6 +1,7 @@
-// The land tiles of stages 2 and 3 laid over the sea: each image is a sheet of 16-pixel cells, one
-// cell for every way a land cell can border the water (which of its eight neighbours are land), then
-// plain inland cells. The room generator (tools/rooms/generate_rooms.py) picks each tile's cell by
+// The land tiles of stages 2 and 3 laid over the sea: each image is a sheet of square cells (16
+// pixels for stage 2's islands, 24 for stage 3's quays, wide enough for a crate), one cell for
+// every way a land cell can border the water (which of its eight neighbours are land), then plain
+// inland cells. The room generator (tools/rooms/generate_rooms.py) picks each tile's cell by
 // its neighbours the same way. Every cell is drawn from its distance to the neighbouring water, so
 // shores run on from cell to cell: stage 2's are sandy islands with surf, stage 3's steel quays.
 #include <cmath>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kCell = 16;
 // Neighbour bits clockwise from north: N, NE, E, SE, S, SW, W, NW.
 constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -32,10 +32,11 @@ std::vector<int> Borders() {
     return borders;
 }
 
-// Noise repeating every cell, so that whatever cells meet, their edges agree.
-float CellNoise(float x, float y, uint64_t seed) {
+// Noise on a four-pixel grid repeating every cell, so that whatever cells meet, their edges agree.
+float CellNoise(float x, float y, int cell, uint64_t seed) {
+    const int period = cell / 4;
     auto at = [&](int i, int j) {
-        Dice dice(seed * 977 + uint64_t((i & 3) * 4 + (j & 3)));
+        Dice dice(seed * 977 + uint64_t((i % period) * period + (j % period)));
         return dice.Unit();
     };
     const float fx = x / 4, fy = y / 4;
@@ -47,18 +48,18 @@ float CellNoise(float x, float y, uint64_t seed) {
 
 // Distance from a point of the cell to the water among its neighbours; corners of land that the
 // water meets on two sides are rounded with radius `round`.
-float ShoreDistance(int mask, float px, float py, float round) {
+float ShoreDistance(int mask, int cell, float px, float py, float round) {
     float d = 1e6f;
     for (int k = 0; k < 8; ++k) {
         if (mask & (1 << k)) continue;
-        const float ex = kDx[k] < 0 ? px : kDx[k] > 0 ? kCell - px : 0;
-        const float ey = kDy[k] < 0 ? py : kDy[k] > 0 ? kCell - py : 0;
+        const float ex = kDx[k] < 0 ? px : kDx[k] > 0 ? cell - px : 0;
+        const float ey = kDy[k] < 0 ? py : kDy[k] > 0 ? cell - py : 0;
         d = std::min(d, kDx[k] != 0 && kDy[k] != 0 ? std::hypot(ex, ey) : kDx[k] != 0 ? ex : ey);
     }
     for (int corner = 1; corner < 8; corner += 2) {
         const int before = 1 << (corner - 1), after = 1 << ((corner + 1) % 8);
         if ((mask & before) || (mask & after)) continue;
-        const float ex = kDx[corner] < 0 ? px : kCell - px, ey = kDy[corner] < 0 ? py : kCell - py;
+        const float ex = kDx[corner] < 0 ? px : cell - px, ey = kDy[corner] < 0 ? py : cell - py;
         if (ex < round && ey < round) d = std::min(d, round - std::hypot(round - ex, round - ey));
     }
     return d;
@@ -67,11 +68,12 @@ float ShoreDistance(int mask, float px, float py, float round) {
 struct Look {
     bool quay;  // steel quays, else sandy islands
     uint64_t seed;
+    int cell;  // the cells' side in pixels
 };
 
 // One pixel of land at distance d from the water; transparent where the water shows.
 Rgba LandPixel(const Look& look, float px, float py, float d) {
-    const float wobble = CellNoise(px, py, look.seed);
+    const float wobble = CellNoise(px, py, look.cell, look.seed);
     if (look.quay) {
         if (d < 1.0f) return d > 0.0f ? RgbHex(0xE8F4FF, 110) : Rgba{};  // the wash at the quay's foot
         if (d < 3.0f) return RgbHex(0x3A4048);                           // the quay wall in shadow
@@ -86,7 +88,8 @@ Rgba LandPixel(const Look& look, float px, float py, float d) {
         Rgba plate = Mix(RgbHex(0x6A7280), RgbHex(0x7E8694), wobble);
         if (x == 0 || y == 0) plate = RgbHex(0x4A5060);
         if (x == 1 || y == 1) plate = Mix(plate, RgbHex(0xA8B0BC), 0.4f);
-        if ((x == 3 || x == 12) && (y == 3 || y == 12)) plate = RgbHex(0xB0B8C4);
+        const int far = look.cell - 4;
+        if ((x == 3 || x == far) && (y == 3 || y == far)) plate = RgbHex(0xB0B8C4);
         return plate;
     }
     const float shore = 2.0f + wobble * 2.0f;
@@ -95,13 +98,15 @@ Rgba LandPixel(const Look& look, float px, float py, float d) {
     if (d < shore + 2.0f) return Mix(RgbHex(0xB89A60), RgbHex(0xC8AC70), wobble);           // wet sand
     if (d < shore + 5.0f) return Mix(RgbHex(0xE8D498), RgbHex(0xF4E2A8), wobble);           // dry sand
     // Grass, a rim of darker tufts where it meets the sand.
-    Rgba grass = Mix(RgbHex(0x4A8A38), RgbHex(0x5E9E44), CellNoise(px * 2, py * 2, look.seed + 1));
+    Rgba grass = Mix(RgbHex(0x4A8A38), RgbHex(0x5E9E44), CellNoise(px * 2, py * 2, look.cell, look.seed + 1));
     if (d < shore + 6.5f) grass = Mix(grass, RgbHex(0x8AA050), 0.5f);
     return grass;
 }
 
-// Inland cells get a feature now and then, kept inside the cell.
+// Inland cells get a feature now and then, kept inside the middle 16 pixels of the cell.
 void Feature(Canvas& c, int x0, int y0, const Look& look, int variant) {
+    x0 += (look.cell - 16) / 2;
+    y0 += (look.cell - 16) / 2;
     Dice dice(look.seed + uint64_t(variant) * 7919);
     const float cx = x0 + 5 + dice.Unit() * 6, cy = y0 + 5 + dice.Unit() * 6;
     const int kind = dice.Range(0, look.quay ? 9 : 5);
@@ -143,15 +148,17 @@ void Feature(Canvas& c, int x0, int y0, const Look& look, int variant) {
 bool DrawShoreTiles(const ArtFrame& f, Canvas& canvas) {
     const std::string& n = f.request.name;
     if (n != "bkg_st2trans" && n != "bkg_st3intro") return false;
-    const Look look{n == "bkg_st3intro", HashName(n.c_str())};
+    const bool quay = n == "bkg_st3intro";
+    const Look look{quay, HashName(n.c_str()), quay ? 24 : 16};
+    const int cell = look.cell;
     const std::vector<int> borders = Borders();
-    const int columns = f.Width() / kCell, rows = f.Height() / kCell;
+    const int columns = f.Width() / cell, rows = f.Height() / cell;
     for (int k = 0; k < columns * rows; ++k) {
         const int mask = k < int(borders.size()) ? borders[size_t(k)] : 255;
-        const int x0 = (k % columns) * kCell, y0 = (k / columns) * kCell;
-        for (int y = 0; y < kCell; ++y)
-            for (int x = 0; x < kCell; ++x) {
-                const float d = ShoreDistance(mask, x + 0.5f, y + 0.5f, look.quay ? 5.0f : 8.0f);
+        const int x0 = (k % columns) * cell, y0 = (k / columns) * cell;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x) {
+                const float d = ShoreDistance(mask, cell, x + 0.5f, y + 0.5f, look.quay ? 5.0f : 8.0f);
                 canvas.Set(x0 + x, y0 + y, LandPixel(look, x + 0.5f, y + 0.5f, d));
             }
         if (k >= int(borders.size()) - 1) Feature(canvas, x0, y0, look, k);

@@ -341,9 +341,14 @@ const std::vector<TrackPlan>& MusicPlans() {
 }
 
 ComposedTrack ComposeTrack(const TrackPlan& plan) {
-    ComposedTrack track = plan.jingleSeconds > 0.0f ? ComposeJingle(plan) : ComposeLoop(plan);
+    const bool jingle = plan.jingleSeconds > 0.0f;
+    ComposedTrack track = jingle ? ComposeJingle(plan) : ComposeLoop(plan);
     SoftClip(track.samples, 1.5f);
-    Normalise(track.samples, 0.8f);
+    // What offset the parts and the saturation leave is taken out of a loop, which it shifts as a
+    // whole; a jingle keeps its silent ends.
+    if (!jingle) RemoveOffset(track.samples);
+    // Headroom for the encoder, whose decoded waves overshoot the samples it was given.
+    Normalise(track.samples, 0.7f);
     return track;
 }
 

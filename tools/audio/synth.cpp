@@ -37,7 +37,8 @@ float WaveAt(Wave wave, float phase) {
         case Wave::kSquare:
             return phase < 0.5f ? 1.0f : -1.0f;
         case Wave::kPulse25:
-            return phase < 0.25f ? 1.0f : -1.0f;
+            // Centred on zero, as the other waves are: a quarter of the cycle high, the rest low.
+            return phase < 0.25f ? 1.5f : -0.5f;
     }
     return 0.0f;
 }
@@ -75,6 +76,14 @@ void Normalise(std::vector<float>& samples, float peak) {
     if (loudest <= 0.0f) return;
     const float scale = peak / loudest;
     for (float& s : samples) s *= scale;
+}
+
+void RemoveOffset(std::vector<float>& samples) {
+    if (samples.empty()) return;
+    double sum = 0.0;
+    for (float s : samples) sum += s;
+    const float mean = float(sum / double(samples.size()));
+    for (float& s : samples) s -= mean;
 }
 
 void SoftClip(std::vector<float>& samples, float drive) {

@@ -30,7 +30,8 @@ uint64_t HashName(std::string_view name);
 
 enum class Wave { kSine, kTriangle, kSaw, kSquare, kPulse25 };
 
-// One sample of a waveform at phase 0..1 (band-limiting is left to the filters and low pitches).
+// One sample of a waveform at phase 0..1 (band-limiting is left to the filters and low pitches);
+// every wave averages zero over a cycle and spans 2 from its lowest to its highest sample.
 float WaveAt(Wave wave, float phase);
 
 inline float MidiToHz(float note) {
@@ -86,6 +87,8 @@ struct Buffer {
 
 // Scales the buffer so that its loudest sample is at peak (nothing for silence).
 void Normalise(std::vector<float>& samples, float peak);
+// Subtracts the samples' mean, so that they centre on silence.
+void RemoveOffset(std::vector<float>& samples);
 // Gentle saturation so that summed parts never clip hard.
 void SoftClip(std::vector<float>& samples, float drive);
 // Fades the first and last samples in and out over the given counts.

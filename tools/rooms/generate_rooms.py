@@ -25,10 +25,12 @@ SIZE = {
     "obj_bigtank4": (48, 48), "obj_medalgen": (16, 16),
 }
 
-# Tile layers: (room, tile count, land under these kinds, background the land is cut from).
+# Tile layers: (room, tile count, land under these kinds, background the land is cut from, the side
+# of its cells). Stage 3 puts every ground object on its quays, the crates among them: its cells are
+# a crate wide, so that its tiles cover them all.
 TILE_LAYERS = {
-    "rm_stage2": (1598, ("obj_tank", "obj_tank2", "obj_bigtank2"), "bkg_st2trans"),
-    "rm_stage3": (1808, ("obj_tank2", "obj_turret", "obj_bigtank2"), "bkg_st3intro"),
+    "rm_stage2": (1598, ("obj_tank", "obj_tank2", "obj_bigtank2"), "bkg_st2trans", 16),
+    "rm_stage3": (1808, ("obj_box1", "obj_tank2", "obj_turret", "obj_bigtank2"), "bkg_st3intro", 24),
 }
 
 
@@ -194,21 +196,19 @@ def layout_stage2():
 
 # ---- tile layers: land under the ground objects of stages 2 and 3 ----
 
-TILE = 16
 
-
-def land_tiles(instances, kinds, count, seed):
-    """Cells of a 16-pixel grid under (and one cell around) the given kinds of objects, grown or
-    trimmed at the shore to exactly count cells; returned sorted by row, then column."""
-    columns = 240 // TILE
+def land_tiles(instances, kinds, count, seed, tile):
+    """Cells of a grid of the given side under (and one cell around) the given kinds of objects,
+    grown or trimmed at the shore to exactly count cells; returned sorted by row, then column."""
+    columns = 240 // tile
     core, cells = set(), set()
     for obj, x, y in instances:
         if obj not in kinds:
             continue
         w, h = SIZE[obj]
-        for margin, target in ((0, core), (TILE, cells)):
-            for cx in range((x - w // 2 - margin) // TILE, (x + w // 2 + margin - 1) // TILE + 1):
-                for cy in range((y - h // 2 - margin) // TILE, (y + h // 2 + margin - 1) // TILE + 1):
+        for margin, target in ((0, core), (tile, cells)):
+            for cx in range((x - w // 2 - margin) // tile, (x + w // 2 + margin - 1) // tile + 1):
+                for cy in range((y - h // 2 - margin) // tile, (y + h // 2 + margin - 1) // tile + 1):
                     if 0 <= cx < columns:
                         target.add((cx, cy))
     cells |= core
@@ -250,23 +250,23 @@ def canonical(mask):
 BORDERS = sorted({canonical(m) for m in range(256)})
 
 
-def tile_records(cells, background, size):
+def tile_records(cells, background, size, tile):
     """Tiles taking from the land image the cell that shows their border with the water: land beyond
     the room's sides counts as land, so shores run only where the water is."""
-    columns, rows = size[0] // TILE, size[1] // TILE
+    columns, rows = size[0] // tile, size[1] // tile
     land = set(cells)
     records = []
     for cx, cy in cells:
         mask = 0
         for bit, (dx, dy) in enumerate(NEIGHBOURS):
             x, y = cx + dx, cy + dy
-            if not 0 <= x < 240 // TILE or (x, y) in land:
+            if not 0 <= x < 240 // tile or (x, y) in land:
                 mask |= 1 << bit
         k = BORDERS.index(canonical(mask))
         if k == len(BORDERS) - 1:
             k += (cx * 7 + cy * 13 + (cx * cy) % 5) % (columns * rows - k)
-        records.append({"background": background, "x": cx * TILE, "y": cy * TILE,
-                        "source": [(k % columns) * TILE, (k // columns) * TILE, TILE, TILE]})
+        records.append({"background": background, "x": cx * tile, "y": cy * tile,
+                        "source": [(k % columns) * tile, (k // columns) * tile, tile, tile]})
     return records
 
 
@@ -461,12 +461,12 @@ def read_size(data, background):
 def room_tiles(name, instances, data, known_backgrounds):
     if name not in TILE_LAYERS:
         return []
-    count, kinds, background = TILE_LAYERS[name]
+    count, kinds, background, tile = TILE_LAYERS[name]
     size = read_size(data, background) if background in known_backgrounds else None
     if size is None:
         print("%s: no tiles until %s exists with a size" % (name, background))
         return []
-    return tile_records(land_tiles(instances, kinds, count, seed=len(name) + count), background, size)
+    return tile_records(land_tiles(instances, kinds, count, len(name) + count, tile), background, size, tile)
 
 
 def room_record(name, width, height, colour, view_y, instances, known_backgrounds, tiles):
