@@ -15,6 +15,7 @@ extern const char* const kNsfsLibrary;
 extern const char* const kSkyward;
 extern const char* const kHarnessGame;
 extern const char* const kPvalpLibrary;
+extern const char* const kFenceWatch;
 extern const char* const kMusic;
 extern const char* const kXWindowTool;
 }  // namespace test_paths
@@ -29,5 +30,6 @@ extern const char* const kXWindowTool;
 #define SKYWARD_PATH (test_paths::kSkyward)
 #define HARNESS_GAME_PATH (test_paths::kHarnessGame)
 #define PVALP_LIBRARY_PATH (test_paths::kPvalpLibrary)
+#define FENCE_WATCH_PATH (test_paths::kFenceWatch)
 #define MUSIC_DIR (test_paths::kMusic)
 #define X_WINDOW_TOOL_PATH (test_paths::kXWindowTool)

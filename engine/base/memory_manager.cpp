@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/base/base_report.h"
@@ -19,6 +20,13 @@ namespace {
 constexpr uint32_t kMark1 = 0xDEADC0DE;
 constexpr uint32_t kMark2 = 0xBAADB00B;
 constexpr size_t kLargestPoolBlock = 256;
+// Under the address sanitizer each small block is a heap block of its own, of its class's size and
+// alignment, so that an overflow or a use after free is reported where the pools would hide it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSmallBlocksFromHeap = true;
+#else
+constexpr bool kSmallBlocksFromHeap = false;
+#endif
 
 struct LargeHeader {
     uint32_t size;
@@ -42,6 +50,13 @@ void* HeapAlloc(size_t size) {
 
 uint8_t* ChunkArea(PoolChunk* chunk) {
     return reinterpret_cast<uint8_t*>(chunk + 1);
+}
+
+// The small heap blocks by address, with their class's size.
+std::unordered_map<const void*, size_t>& HeapSmallBlocks() {
+    // Outside the record, as the lock: made once on first use.
+    static auto* blocks = new std::unordered_map<const void*, size_t>();
+    return *blocks;
 }
 
 MemoryPool& PoolForSize(size_t size) {
@@ -82,7 +97,25 @@ LargeHeader* HeaderOf(void* p) {
     return static_cast<LargeHeader*>(p) - 1;
 }
 
+// The class size of a small block the manager made; 0 for any other pointer.
+size_t SmallBlockCapacity(const void* p) {
+    if (kSmallBlocksFromHeap) {
+        const auto found = HeapSmallBlocks().find(p);
+        return found != HeapSmallBlocks().end() ? found->second : 0;
+    }
+    const MemoryPool* pool = PoolContaining(p);
+    return pool != nullptr ? pool->block_size : 0;
+}
+
 void* AllocateLocked(size_t size, bool zero) {
+    if (size <= kLargestPoolBlock && kSmallBlocksFromHeap) {
+        const size_t capacity = PoolForSize(size).block_size;
+        void* block = std::aligned_alloc(capacity, capacity);
+        if (block == nullptr) base_out_of_memory(capacity);
+        HeapSmallBlocks()[block] = capacity;
+        if (zero) std::memset(block, 0, capacity);
+        return block;
+    }
     if (size <= kLargestPoolBlock) {
         MemoryPool& pool = PoolForSize(size);
         if (pool.free_list == nullptr) AddChunk(pool);
@@ -104,7 +137,11 @@ void* AllocateLocked(size_t size, bool zero) {
 }
 
 void ReleaseLocked(void* p) {
-    if (MemoryPool* pool = PoolContaining(p)) {
+    if (kSmallBlocksFromHeap && HeapSmallBlocks().erase(p) != 0) {
+        std::free(p);
+        return;
+    }
+    if (MemoryPool* pool = kSmallBlocksFromHeap ? nullptr : PoolContaining(p)) {
         *static_cast<void**>(p) = pool->free_list;
         pool->free_list = p;
         return;
@@ -274,12 +311,9 @@ void MemFree(void* p) {
 void* MemRealloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : MemAlloc(size, file, line, true);
     CMutexLock lock(ManagerLock());
-    size_t capacity = 0;
-    if (MemoryPool* pool = PoolContaining(p)) {
-        capacity = pool->block_size;
-    } else if (IsLargeBlock(p)) {
-        capacity = HeaderOf(p)->size;
-    } else {
+    size_t capacity = SmallBlockCapacity(p);
+    if (capacity == 0 && IsLargeBlock(p)) capacity = HeaderOf(p)->size;
+    if (capacity == 0) {
         base_log("Why are we reallocing a block that we didn't alloc?!\n");
         DebugBreakIfAttached();
         return nullptr;

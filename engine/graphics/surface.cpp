@@ -23,8 +23,9 @@ namespace {
 constexpr const char* kSource = "Files/Graphics_API/Win32/Graphics_FunctionsM";
 
 Hash<SurfaceRecord>& Table() {
-    static Hash<SurfaceRecord> table(128);
-    return table;
+    // Never destroyed: the table's destructor would drop the records of surfaces still held at exit.
+    static auto* table = new Hash<SurfaceRecord>(128);
+    return *table;
 }
 
 int CreateSurface(int width, int height, int id, bool depth, int format_kind) {

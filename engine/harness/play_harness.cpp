@@ -275,6 +275,10 @@ void PlayHarness_StepEnd() {
     if (g_harness.trace != nullptr && g_harness.step % kPlayDigestInterval == 0)
         PlayDigest_Write(g_harness.trace, g_harness.step);
     if (g_harness.step_limit > 0 && g_harness.step >= g_harness.step_limit) EndGame();
+    // Every finished step reaches its files, so that a run that dies leaves what it had done; a
+    // step that wrote nothing costs no write.
+    if (g_harness.trace != nullptr) std::fflush(g_harness.trace);
+    std::fflush(stdout);
 }
 
 int64_t PlayHarness_Step() {

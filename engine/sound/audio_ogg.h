@@ -4,6 +4,7 @@
 
 #include <tremor/ivorbisfile.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -48,9 +49,11 @@ struct SOggChannel {
     uint8_t request_flags = 0;
     CSoundAsset* requested_sound = nullptr;
     uint32_t requested_mask = 1;
-    int32_t buffers_finished = 0;
+    // Written by the stream's thread and by the main thread, read by the main thread for the track
+    // position while the stream plays.
+    std::atomic<int32_t> buffers_finished{0};
     int32_t start_milliseconds = 0;
-    float start_position = 0.0f;
+    std::atomic<float> start_position{0.0f};
     float previous_gain = 1.0f;
     int64_t total_samples = INT64_MAX;
 };

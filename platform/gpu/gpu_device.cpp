@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -94,6 +95,27 @@ GLenum PrimitiveMode(int type) {
     }
 }
 
+// Mesa's software rasteriser, running rasteriser threads: none only when LP_NUM_THREADS reads as 0
+// (the driver takes a text that is no number as unset).
+bool ThreadedSoftwareRasteriser() {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    if (renderer == nullptr || std::strstr(reinterpret_cast<const char*>(renderer), "llvmpipe") == nullptr)
+        return false;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (threads == nullptr) return true;
+    char* end = nullptr;
+    const long count = std::strtol(threads, &end, 0);
+    return end == threads || count != 0;
+}
+
+// The most fences kept while none of the later ones is signalled: past it the device waits.
+constexpr size_t kFencesInFlight = 64;
+
+bool Signalled(void* fence) {
+    const GLenum state = glClientWaitSync(static_cast<GLsync>(fence), 0, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
 }  // namespace
 
 bool GpuDevice::Create(SDL_Window* window) {
@@ -145,6 +167,8 @@ bool GpuDevice::Create(SDL_Window* window) {
     std::memcpy(projection_, identity, sizeof identity);
     std::memcpy(world_, identity, sizeof identity);
     created_ = true;
+    fence_guard_ = ThreadedSoftwareRasteriser();
+    work_since_fence_ = false;
     const struct {
         GpuRenderState state;
         uint32_t value;
@@ -202,6 +226,7 @@ bool GpuDevice::Create(SDL_Window* window) {
 }
 
 bool GpuDevice::CreateBackBuffer(int width, int height, int samples) {
+    FenceWork();
     if (width < 1) width = 1;
     if (height < 1) height = 1;
     if (samples < 2) samples = 0;
@@ -259,14 +284,63 @@ bool GpuDevice::SetBackBufferSamples(int samples) {
 
 uint32_t GpuDevice::ResolvedBackBuffer() {
     if (back_samples_ == 0) return back_fbo_;
+    FenceWork();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, back_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
     glBlitFramebuffer(0, 0, back_w_, back_h_, 0, 0, back_w_, back_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    work_since_fence_ = true;
+    FenceWork();
     return resolve_fbo_;
+}
+
+void GpuDevice::FenceWork() {
+    if (!fence_guard_ || !work_since_fence_) return;
+    work_since_fence_ = false;
+    // The first flushes the work; the second takes the same fence.
+    GLsync probe = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    GLsync hold = probe != nullptr ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    if (hold == nullptr) {
+        if (probe != nullptr) glDeleteSync(probe);
+        glFinish();
+        return;
+    }
+    fences_.push_back({probe, hold});
+    ReleasePassedFences();
+}
+
+void GpuDevice::ReleasePassedFences() {
+    // The threads take one scene after another and let go of a scene's fence before they begin the
+    // next: once a fence is signalled, no thread still holds an earlier one. The fences signal in
+    // order, so the signalled ones come first.
+    size_t signalled = 0;
+    while (signalled < fences_.size() && Signalled(fences_[signalled].probe)) ++signalled;
+    if (signalled < 2 && fences_.size() > kFencesInFlight) {
+        glClientWaitSync(static_cast<GLsync>(fences_[1].probe), GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64(0));
+        signalled = 2;
+    }
+    if (signalled < 2) return;
+    for (size_t i = 0; i + 1 < signalled; ++i) {
+        glDeleteSync(static_cast<GLsync>(fences_[i].probe));
+        glDeleteSync(static_cast<GLsync>(fences_[i].hold));
+    }
+    fences_.erase(fences_.begin(), fences_.begin() + std::ptrdiff_t(signalled - 1));
+}
+
+void GpuDevice::ReleaseFences() {
+    FenceWork();
+    if (fences_.empty()) return;
+    // The newest stays the driver's own last fence until the context goes, which ends its work.
+    glClientWaitSync(static_cast<GLsync>(fences_.back().probe), GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64(0));
+    for (const HeldFence& fence : fences_) {
+        glDeleteSync(static_cast<GLsync>(fence.probe));
+        glDeleteSync(static_cast<GLsync>(fence.hold));
+    }
+    fences_.clear();
 }
 
 void GpuDevice::Release() {
     if (!created_) return;
+    ReleaseFences();
     fixed_.Release();
     glDeleteSamplers(kGpuTextureStages, samplers_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -470,6 +544,7 @@ void GpuDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) 
         glEnable(GL_SCISSOR_TEST);
     }
     glClear(mask);
+    work_since_fence_ = true;
     if (part) glDisable(GL_SCISSOR_TEST);
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
@@ -548,6 +623,7 @@ void GpuDevice::DrawPrimitiveUP(int type, int primitive_count, const void* verti
     BindVertexLayout(StreamVertices(vertices, size_t(count) * size_t(stride)), fvf, stride);
     ApplyPendingGl();
     glDrawArrays(PrimitiveMode(type), 0, count);
+    work_since_fence_ = true;
 }
 
 size_t GpuDevice::StreamVertices(const void* vertices, size_t bytes) {
@@ -614,6 +690,7 @@ void GpuDevice::DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, in
         const int quads = std::min(kQuadsPerIndexBuffer, quad_count - first);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     }
+    work_since_fence_ = true;
 }
 
 int GpuDevice::PointGuardPixels() const {
@@ -720,6 +797,7 @@ void GpuDevice::DrawPointRun(int count, size_t byte_offset) {
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_PROGRAM_POINT_SIZE);
     glDrawArrays(GL_POINTS, 0, count);
+    work_since_fence_ = true;
     glDisable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_SCISSOR_TEST);
     glViewport(x, y, w, h);
@@ -881,6 +959,7 @@ void GpuDevice::DrawPrimitive(int type, int primitive_count, const GpuVertexBuff
     BindVertexLayout(byte_offset, fvf, stride);
     ApplyPendingGl();
     glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitive_count));
+    work_since_fence_ = true;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
@@ -905,6 +984,7 @@ bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const 
 
 void GpuDevice::UpdateTexture(GpuTexture& texture, const void* bgra_pixels) {
     if (!created_ || texture.gl_name == 0 || bgra_pixels == nullptr) return;
+    FenceWork();
     glActiveTexture(GL_TEXTURE0 + kGpuTextureStages - 1);
     glBindTexture(GL_TEXTURE_2D, texture.gl_name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -928,12 +1008,15 @@ void GpuDevice::SetTexture(int stage, const GpuTexture* texture) {
     if (stage < 0 || stage >= kGpuTextureStages) return;
     stage_texture_[stage] = texture;
     if (!created_) return;
+    // Sampling a texture that work in flight draws into makes the driver end the work it is given.
+    if (texture != nullptr && texture->target) FenceWork();
     glActiveTexture(GL_TEXTURE0 + GLenum(stage));
     glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->gl_name : 0);
 }
 
 bool GpuDevice::ReadPixels(int x, int y, int w, int h, uint32_t* out) {
     if (!created_ || w < 1 || h < 1 || out == nullptr) return false;
+    FenceWork();
     const bool resolve = colour_target_[0] == nullptr && back_samples_ > 0;
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     if (resolve) {
@@ -970,11 +1053,16 @@ void GpuDevice::SyncWindowTarget() {
 }
 
 void GpuDevice::EndScene() {
-    if (created_) glFlush();
+    if (!created_) return;
+    if (fence_guard_)
+        FenceWork();
+    else
+        glFlush();
 }
 
 void GpuDevice::Present() {
     if (!created_ || window_ == nullptr || raster_off_) return;
+    FenceWork();
     // A window no one sees takes no copy of the frame: the copy would wait for the rasteriser to
     // finish the frame, where the swap alone lets it go on beside the next step.
     if (back_fbo_ == 0 || !window_shown_) {
@@ -990,6 +1078,8 @@ void GpuDevice::Present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedBackBuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, back_w_, back_h_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    work_since_fence_ = true;
+    FenceWork();
     SDL_GL_SwapWindow(window_);
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
@@ -1037,6 +1127,7 @@ bool GpuDevice::SetRenderTarget(int slot, GpuTexture* colour) {
     if (colour != nullptr && colour->gl_name == 0) return false;
     if (slot > 0 && colour != nullptr && slot >= caps_.simultaneous_render_targets) return false;
     colour_target_[slot] = colour;
+    if (colour != nullptr) colour->target = true;
     ApplyTargets();
     if (slot == 0) SetViewport(0, 0, target_w_, target_h_, 0.0f, 1.0f);
     return true;
@@ -1055,6 +1146,7 @@ GpuTexture* GpuDevice::GetRenderTarget(int slot) const {
 }
 
 void GpuDevice::ApplyTargets() {
+    FenceWork();
     GpuTexture* first = colour_target_[0];
     if (first == nullptr) {
         // The window's rows count from the bottom; an off-screen back buffer keeps its top row first.
@@ -1095,6 +1187,7 @@ bool GpuDevice::ReadTexturePixels(const GpuTexture& texture, int x, int y, int w
         return false;
     // Drawing into the texture through another framebuffer may still be under way in a threaded
     // software rasteriser, which a read through this one does not wait for.
+    FenceWork();
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gl_name, 0);
@@ -1114,6 +1207,7 @@ bool GpuDevice::WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int
     if (!created_ || texture.gl_name == 0 || pixels == nullptr || w < 1 || h < 1 || x < 0 || y < 0 ||
         x + w > texture.width || y + h > texture.height || pitch < w)
         return false;
+    FenceWork();
     glActiveTexture(GL_TEXTURE0 + kGpuTextureStages - 1);
     glBindTexture(GL_TEXTURE_2D, texture.gl_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -1128,6 +1222,7 @@ bool GpuDevice::WriteTexturePixels(GpuTexture& texture, int x, int y, int w, int
 
 bool GpuDevice::BlitIntoTexture(GpuTexture& destination, uint32_t source_framebuffer, const int source[4],
                                 const int target[4]) {
+    FenceWork();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source_framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.gl_name, 0);
@@ -1138,6 +1233,8 @@ bool GpuDevice::BlitIntoTexture(GpuTexture& destination, uint32_t source_framebu
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBlitFramebuffer(source[0], source[1], source[2], source[3], target[0], target[1], target[2], target[3],
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    work_since_fence_ = true;
+    FenceWork();
     const uint32_t cw = render_[int(GpuRenderState::ColorWriteEnable)];
     glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
     if (scissor) glEnable(GL_SCISSOR_TEST);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gpu/gpu_shaders.h"
 
@@ -94,6 +95,7 @@ struct GpuTexture {
     uint32_t gl_name = 0;
     int width = 0;
     int height = 0;
+    bool target = false;  // has been drawn into
 };
 
 // A depth-stencil buffer for a texture render target.
@@ -290,10 +292,30 @@ private:
     void BindQuadIndices();
     // Draws quad_count quads whose vertices start at byte_offset of the bound vertex buffer.
     void DrawQuadRun(int quad_count, size_t byte_offset, uint32_t fvf, int stride);
+    // Before the driver may end the work given since the last fence (a change of target, a copy,
+    // a pixel transfer, the end of a frame): flushes it under a fence of the device's own.
+    void FenceWork();
+    // Drops the fences whose work the driver's threads are provably done with.
+    void ReleasePassedFences();
+    void ReleaseFences();
 
     bool created_ = false;
     bool raster_off_ = false;
     bool window_shown_ = true;  // false on the offscreen video driver
+    // Mesa's llvmpipe with rasteriser threads: a thread that signals the end of a scene's work still
+    // holds the fence's lock when the main thread, starting another scene, may see the fence
+    // signalled and free it. While the device holds a reference to every fence the driver ends a
+    // scene with, the driver never frees one; the device lets one go only once a later fence is
+    // signalled, which the threads reach only after they let go of every earlier one. A sync object
+    // drops its fence once it is seen signalled, so each fence is taken twice: one sync to ask, one
+    // to hold.
+    struct HeldFence {
+        void* probe;  // GLsync
+        void* hold;   // GLsync
+    };
+    bool fence_guard_ = false;
+    bool work_since_fence_ = false;
+    std::vector<HeldFence> fences_;  // oldest first
     const char* error_ = "";
     SDL_Window* window_ = nullptr;
     GpuCaps caps_;

@@ -30,7 +30,10 @@ TEST(BaseState, ResetRestartsEverythingButTheMemoryManager) {
     EXPECT_FALSE(MemIsAllocated(large));
     MemFree(small);
     void* again = MemAlloc(24, __FILE__, __LINE__, true);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Under the address sanitizer small blocks come from the heap, one by one.)
     EXPECT_EQ(again, small) << "the pool's free list was lost";
+#endif
     MemFree(again);
 
     EXPECT_EQ(CommandLine_TokenCount(), 0u);

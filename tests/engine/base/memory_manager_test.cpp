@@ -13,6 +13,14 @@
 
 namespace {
 
+// Under the address sanitizer small blocks come from the heap, one by one, and a freed one is not
+// handed out again at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Messages reach the debug console, on standard error, as they do once the program has started.
 std::string CaptureTotal() {
     code_route_base_log();
@@ -36,6 +44,7 @@ TEST(MemoryManagerTest, ZeroSizeAndNull) {
 }
 
 TEST(MemoryManagerTest, FreedPoolBlockIsReusedFirst) {
+    if (kSanitized) GTEST_SKIP() << "small blocks come from the heap under the address sanitizer";
     struct Case {
         size_t first;
         size_t second;
@@ -65,7 +74,9 @@ TEST(MemoryManagerTest, ZeroClearsTheWholeClass) {
     std::memset(dirty, 0xAB, 64);
     MemFree(dirty);
     void* clean = MemAlloc(40, __FILE__, __LINE__, true);
-    ASSERT_EQ(clean, dirty);
+    if (!kSanitized) {
+        ASSERT_EQ(clean, dirty);
+    }
     EXPECT_TRUE(AllBytes(clean, 64, 0));
     MemFree(clean);
 }
@@ -204,5 +215,30 @@ TEST(MemoryManagerTest, ThreadsAllocateConcurrently) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(CaptureTotal(), before);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer sees every small block: a use after its free and a write past its class are
+// reported, for each class.
+TEST(MemoryManagerDeathTest, SmallBlockFaultsAreReportedUnderTheAddressSanitizer) {
+    for (size_t size : {1u, 100u, 256u}) {
+        SCOPED_TRACE(size);
+        EXPECT_DEATH(
+            {
+                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
+                MemFree(const_cast<uint8_t*>(p));
+                p[0] = 1;
+            },
+            "heap-use-after-free");
+        EXPECT_DEATH(
+            {
+                auto* p = static_cast<volatile uint8_t*>(MemAlloc(size, __FILE__, __LINE__, true));
+                size_t capacity = 8;
+                while (capacity < size) capacity *= 2;
+                p[capacity] = 1;
+            },
+            "heap-buffer-overflow");
+    }
+}
+#endif
 
 }  // namespace

@@ -43,7 +43,8 @@ struct RunOptions {
     // 0: no step limit (the script's "end" or the game ends the run).
     long long steps = 0;
     std::vector<std::string> extraArguments;
-    // Drawn runs use the offscreen video driver instead of -headless and rasterise every frame; a
+    // Drawn runs use the offscreen video driver instead of -headless and rasterise every frame (on
+    // the software GL driver with its own threads, under the device's hold on their fences); a
     // headless run runs the same draw events without rasterising, and plays the same game.
     bool drawn = false;
     // Files placed in the save area before the run: path below the save area and bytes.
