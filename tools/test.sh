@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 # Each stage's wall and processor time (of everything it ran), for the log.
 stage_wall=$SECONDS stage_cpu=0
 report_stage() {
-  local cpu
-  cpu=$(times | tail -1 | awk '{ split($1, u, "m"); split($2, s, "m"); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  local cpu times_file
+  times_file=$(mktemp)
+  times >"$times_file"  # in this shell: a pipe's or a substitution's subshell has its own count
+  cpu=$(tail -1 "$times_file" | awk '{ split($1, u, "m"); split($2, s, "m"); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  rm -f "$times_file"
   echo "== $1: $((SECONDS - stage_wall)) s wall, $((cpu - stage_cpu)) s processor time"
   stage_wall=$SECONDS stage_cpu=$cpu
 }

@@ -24,8 +24,8 @@ TEST(FenceRaceRun, NoFenceIsFreedUnderARasteriserThreadsLockInADrawnRun) {
     harness::RunOptions options;
     options.drawn = true;
     options.steps = 300;
-    options.wrapper = {"/usr/bin/env", "LD_PRELOAD=" FENCE_WATCH_PATH, "FENCE_WATCH_DELAY_US=500",
-                       "LP_NUM_THREADS=2"};
+    options.wrapper = {"/usr/bin/env", std::string("LD_PRELOAD=") + FENCE_WATCH_PATH,
+                       "FENCE_WATCH_DELAY_US=500", "LP_NUM_THREADS=2"};
     // The intro skipped and the title menu's start chosen.
     options.script = "5 press z\n8 release z\n30 press z\n33 release z\n";
     const harness::RunResult run = harness::Run(options);
