@@ -132,9 +132,11 @@ TEST_F(TextEntryDialogTest, TheInputQueryAnswersWithTheEnteredText) {
     ASSERT_TRUE(get_string_direct("Caption", "Number?", "", &answer));
     EXPECT_EQ(answer, "12abc");
     // Headless, no dialog is shown: a cancel.
+    const bool headless = CommandLine_Options().headless;
     CommandLine_Options().headless = true;
     answer = "unchanged";
     EXPECT_FALSE(get_string_direct("Caption", "Number?", "", &answer));
+    CommandLine_Options().headless = headless;
     EXPECT_EQ(answer, "unchanged");
 }
 
