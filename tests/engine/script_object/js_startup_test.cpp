@@ -104,7 +104,6 @@ protected:
     }
 };
 
-
 TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
     ASSERT_TRUE(Load(0x894 | kFullMode));
     EXPECT_TRUE(GameHeader().script_object_mode);

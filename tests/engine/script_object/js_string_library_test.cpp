@@ -23,7 +23,6 @@ protected:
     }
 };
 
-
 TEST_F(JsStringLibraryTest, StringObjectsReadTheirCharacters) {
     ScriptValue hello = NewString({Text("h\xC3\xA9llo")});
     EXPECT_EQ(Describe(hello.object, "length"), "0:5");
