@@ -68,13 +68,11 @@ class FailureSummary : public testing::EmptyTestEventListener {
 // (300) on it. What the watching thread reads lives as long as the process: the thread is never joined.
 struct HangWatchState {
     double limit = 300;
-    double stall_limit = 120;
+    harness::StallWatch stall;
     harness::TreeProgress progress;
     std::mutex lock;
     std::string name;
     double started_at = 0;  // the progress when the case started
-    double mark = 0;        // the progress when it last advanced by a second
-    std::chrono::steady_clock::time_point marked;
     bool running = false;
 };
 HangWatchState* g_hangWatch = nullptr;
@@ -126,18 +124,12 @@ void ShowThreadStacks() {
 // Why the running case counts as hung, or "" while it advances.
 std::string HangReason(HangWatchState& watch) {
     const double now = watch.progress.Seconds();
-    const auto wall = std::chrono::steady_clock::now();
-    // A second of processor time over the two minutes, and as much in proportion over another limit.
-    if (now - watch.mark >= watch.stall_limit / 120.0) {
-        watch.mark = now;
-        watch.marked = wall;
-    }
     char reason[160] = "";
     if (now - watch.started_at >= watch.limit)
         std::snprintf(reason, sizeof reason, "used more than %.0f s of processor time", watch.limit);
-    else if (std::chrono::duration<double>(wall - watch.marked).count() >= watch.stall_limit)
+    else if (watch.stall.Stalled(now, std::chrono::steady_clock::now()))
         std::snprintf(reason, sizeof reason, "made no progress for %.0f s (%.1f s of processor time in all)",
-                      watch.stall_limit, now - watch.started_at);
+                      watch.stall.limit(), now - watch.started_at);
     return reason;
 }
 
@@ -168,8 +160,8 @@ class HangWatch : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo& test) override {
         std::lock_guard<std::mutex> hold(g_hangWatch->lock);
         g_hangWatch->name = std::string(test.test_suite_name()) + "." + test.name();
-        g_hangWatch->started_at = g_hangWatch->mark = g_hangWatch->progress.Seconds();
-        g_hangWatch->marked = std::chrono::steady_clock::now();
+        g_hangWatch->started_at = g_hangWatch->progress.Seconds();
+        g_hangWatch->stall.Start(g_hangWatch->started_at, std::chrono::steady_clock::now());
         g_hangWatch->running = true;
     }
     void OnTestEnd(const testing::TestInfo&) override {
@@ -196,7 +188,8 @@ int main(int argc, char** argv) {
     MakePrivateTemp();
     g_hangWatch = new HangWatchState;
     if (const char* limit = std::getenv("TEST_CASE_SECONDS")) g_hangWatch->limit = std::atof(limit);
-    if (const char* limit = std::getenv("TEST_STALL_SECONDS")) g_hangWatch->stall_limit = std::atof(limit);
+    if (const char* limit = std::getenv("TEST_STALL_SECONDS"))
+        g_hangWatch->stall = harness::StallWatch(std::atof(limit));
     testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
     std::thread(WatchForHangs).detach();
     const int result = RUN_ALL_TESTS();

@@ -169,6 +169,8 @@ bool GpuDevice::Create(SDL_Window* window) {
     created_ = true;
     fence_guard_ = ThreadedSoftwareRasteriser();
     work_since_fence_ = false;
+    // Room for every fence in flight, so that no frame grows the list.
+    if (fence_guard_) fences_.reserve(kFencesInFlight + 2);
     const struct {
         GpuRenderState state;
         uint32_t value;

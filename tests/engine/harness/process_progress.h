@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,39 @@ inline double MainThreadSeconds(pid_t pid) {
     return ReadProcessTimes("/proc/" + id + "/task/" + id + "/stat", &times) ? times.own : 0;
 }
 
+// The processor time of the main threads of every live process below `root`.
+inline double DescendantsMainThreadSeconds(pid_t root) {
+    double total = 0;
+    for (pid_t child : Descendants(root)) total += MainThreadSeconds(child);
+    return total;
+}
+
+// Tells a stall: progress that grew by less than a second in two minutes (and as much in
+// proportion for another limit) over the last `limit` seconds.
+class StallWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit StallWatch(double limit = 120) : limit_(limit) {}
+
+    double limit() const { return limit_; }
+
+    void Start(double progress, Clock::time_point now) {
+        mark_ = progress;
+        marked_ = now;
+    }
+
+    bool Stalled(double progress, Clock::time_point now) {
+        if (progress - mark_ >= limit_ / 120.0) Start(progress, now);
+        return std::chrono::duration<double>(now - marked_).count() >= limit_;
+    }
+
+private:
+    double limit_;
+    double mark_ = 0;  // the progress when it last advanced, and when that was
+    Clock::time_point marked_ = Clock::now();
+};
+
 inline double ClockSeconds(clockid_t clock) {
     timespec now{};
     return clock_gettime(clock, &now) == 0 ? double(now.tv_sec) + double(now.tv_nsec) * 1e-9 : 0;
@@ -109,8 +143,7 @@ public:
         if (getrusage(RUSAGE_CHILDREN, &waited) == 0)
             total += double(waited.ru_utime.tv_sec + waited.ru_stime.tv_sec) +
                      double(waited.ru_utime.tv_usec + waited.ru_stime.tv_usec) * 1e-6;
-        for (pid_t child : Descendants(getpid())) total += MainThreadSeconds(child);
-        return total;
+        return total + DescendantsMainThreadSeconds(getpid());
     }
 
 private:

@@ -168,31 +168,18 @@ struct Started {
     bool done = false;
     bool timedOut = false;
     int status = 0;
-    // The run's progress when it last advanced, and when that was.
-    double mark = 0;
-    std::chrono::steady_clock::time_point marked, checked;
+    StallWatch stall;
+    std::chrono::steady_clock::time_point checked;
     struct rusage usage = {};
 };
-
-// The processor time of the run's main thread and of the main threads of what it started.
-inline double RunProgress(pid_t pid) {
-    double total = MainThreadSeconds(pid);
-    for (pid_t child : Descendants(pid)) total += MainThreadSeconds(child);
-    return total;
-}
 
 // Whether the run has used its time limit of processor time or has stopped advancing.
 inline bool PastTimeLimit(Started& run, std::chrono::seconds limit) {
     const auto wall = std::chrono::steady_clock::now();
     if (wall - run.checked < std::chrono::milliseconds(250)) return false;
     run.checked = wall;
-    const double stall = std::min<double>(double(limit.count()), 120.0);
-    const double now = RunProgress(run.pid);
-    if (now - run.mark >= stall / 120.0) {
-        run.mark = now;
-        run.marked = wall;
-    }
-    return now >= double(limit.count()) || std::chrono::duration<double>(wall - run.marked).count() >= stall;
+    const double progress = MainThreadSeconds(run.pid) + DescendantsMainThreadSeconds(run.pid);
+    return progress >= double(limit.count()) || run.stall.Stalled(progress, wall);
 }
 
 inline Started Spawn(const RunOptions& options, const std::filesystem::path& folder, std::string program,
@@ -247,7 +234,9 @@ inline Started Spawn(const RunOptions& options, const std::filesystem::path& fol
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    started.started = started.marked = std::chrono::steady_clock::now();
+    started.started = std::chrono::steady_clock::now();
+    started.stall = StallWatch(std::min<double>(double(options.timeLimit.count()), 120.0));
+    started.stall.Start(0, started.started);
     started.stopSent = options.stopSignal == 0;
     if (spawned == 0) started.pid = pid;
     return started;
