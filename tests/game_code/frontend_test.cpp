@@ -770,7 +770,9 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
     Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
     EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
     EXPECT_EQ(Real(int(FirstInstance(res::obj_ctrl_music)), "gameover"), 1);
+    // The screen paused the game; taken away by hand, it leaves the unpausing to the test.
     DestroyAll("obj_ctrl_gameover");
+    RunScript(pvl_Script_scr_unpause);
     Set(int(FirstInstance(res::obj_ctrl_music)), "gameover", 0.0);
 }
 

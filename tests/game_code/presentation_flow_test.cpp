@@ -177,6 +177,9 @@ TEST_F(TitleAnimation, TheBackdropTilesHideWhatIsBehindThem) {
 
 TEST_F(PresentationFlow, PauseKeepsTheControllersAndRestoresWhatRan) {
     GoTo(res::rm_stage1);
+    // The steam controller runs, as after boot (a case before may have ended or deactivated it).
+    Call("instance_activate_object", {double(res::obj_ctrl_steam)});
+    if (!Truth(Call("instance_exists", {double(res::obj_ctrl_steam)}))) Create(res::obj_ctrl_steam);
     SetGlobal("update", 0.0);
     const double sleeper = Create(res::obj_en_dead, 50, 50);
     const double awake = Create(res::obj_en_dead, 60, 60);
