@@ -2,9 +2,9 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
 set -euo pipefail
 
-# xfonts-base: the core X fonts the system's message box draws its text with.
+# xfonts-base: the core X fonts the system's message box draws its text with. lld: a quicker linker.
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential cmake ninja-build ccache lld pkg-config git python3
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev fonts-dejavu-core
   libvorbisidec-dev libogg-dev libopenal-dev libalut-dev

@@ -43,7 +43,9 @@ trap 'rm -rf "$TMPDIR"' EXIT
 report_stage "tests"
 
 sanitize_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
-cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+# The art, sounds, music and packed game are the plain build's: made once, not again by the slower
+# sanitized tools.
+cmake -S . -B "$sanitize_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DGENERATED_FROM="$(cd "$build_dir" && pwd)"
 cmake --build "$sanitize_dir" --target sanitized_tests
 report_stage "sanitizer build"
 python3 tools/check_test_timeouts.py "$sanitize_dir"

@@ -1,0 +1,39 @@
+# Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
+# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+set(ENGINE_APART
+  1:engine/buffer/sha1.cpp
+  1:engine/font/glyph_cache.cpp
+  1:engine/function/function_maths.cpp
+  1:engine/function/missing_services.cpp
+  1:engine/graphics/bitmap32.cpp
+  2:engine/graphics/bitmap_loader.cpp
+  3:engine/graphics/device_texture.cpp
+  1:engine/graphics/matrix_math.cpp
+  4:engine/graphics/png_decode.cpp
+  5:engine/graphics/png_file.cpp
+  1:engine/graphics/primitives_3d.cpp
+  6:engine/graphics/surface.cpp
+  1:engine/graphics/texture_page.cpp
+  1:engine/graphics/vertex_buffer.cpp
+  1:engine/io/pending_input.cpp
+  1:engine/physics/physics_joint.cpp
+  2:engine/physics/physics_particles_builtins.cpp
+  3:engine/physics/physics_world.cpp
+  1:engine/script_object/js_array_prototype.cpp
+  1:engine/script_object/js_date.cpp
+  1:engine/script_object/js_math.cpp
+  2:engine/script_object/js_number.cpp
+  3:engine/script_object/js_string.cpp
+  1:engine/skeleton/skeleton_data.cpp
+  1:engine/sound/audio_voice.cpp
+  1:engine/sound/sound_legacy.cpp
+  1:engine/sprite/sprite_draw.cpp
+  1:engine/steam/steam_remotestorage.cpp
+  2:engine/steam/steam_user_layers.cpp
+  3:engine/steam/steam_workshop.cpp
+  1:engine/variable/builtin_global_variables.cpp
+  2:engine/variable/builtin_instance_variables.cpp
+  3:engine/variable/builtin_os_variables.cpp
+  4:engine/variable/builtin_physics_variables.cpp
+  5:engine/variable/builtin_room_variables.cpp
+)

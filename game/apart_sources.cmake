@@ -1,0 +1,57 @@
+# Sources whose file-local names clash with a neighbour's: each is batched with the sources of its
+# folder in the same set (cmake/batched_sources.cmake). Written by tools/sort_apart_sources.py.
+set(GAME_APART
+  1:game/boot/scripts/progress_file.cpp
+  1:game/final_boss/objects/obj_rakuga2.cpp
+  2:game/final_boss/objects/obj_rakugafinal.cpp
+  1:game/flow/objects/obj_led_gameover.cpp
+  1:game/flow/scripts/hud.cpp
+  1:game/frontend/objects/obj_ctrl_menu.cpp
+  2:game/frontend/objects/obj_ctrl_rebind.cpp
+  3:game/frontend/objects/obj_shipselect.cpp
+  4:game/frontend/objects/obj_shopv2.cpp
+  1:game/player/objects/obj_faship.cpp
+  2:game/player/objects/obj_g85.cpp
+  3:game/player/objects/obj_xop.cpp
+  1:game/presentation/scripts/pause_snapshot.cpp
+  2:game/presentation/scripts/title_animation.cpp
+  3:game/presentation/scripts/transitions.cpp
+  1:game/stage1_boss/objects/obj_tankboss.cpp
+  2:game/stage1_boss/objects/obj_tankjet.cpp
+  1:game/stage1_enemies/objects/obj_dragonfried.cpp
+  2:game/stage1_enemies/objects/obj_en1fried.cpp
+  3:game/stage1_enemies/objects/obj_otakufried.cpp
+  4:game/stage1_enemies/objects/obj_tank.cpp
+  1:game/stage2_boss/objects/obj_genbufried.cpp
+  1:game/stage2_boss/objects/obj_genbujet.cpp
+  1:game/stage2_enemies/objects/obj_bosozoku.cpp
+  2:game/stage2_enemies/objects/obj_bosozoku2.cpp
+  1:game/stage2_enemies/objects/obj_bosozokufried.cpp
+  2:game/stage2_enemies/objects/obj_tank2.cpp
+  1:game/stage3_boss/objects/obj_beefried.cpp
+  1:game/stage3_boss/objects/obj_notthebees.cpp
+  2:game/stage3_boss/objects/obj_yamada.cpp
+  2:game/stage3_boss/objects/obj_yamfried.cpp
+  1:game/stage3_enemies/objects/obj_hovertank.cpp
+  2:game/stage3_enemies/objects/obj_hoverturret.cpp
+  1:game/stage3_enemies/objects/obj_sailor.cpp
+  3:game/stage3_enemies/objects/obj_turret.cpp
+  1:game/stage456_enemies/objects/obj_bigtank4.cpp
+  2:game/stage456_enemies/objects/obj_bigufo.cpp
+  3:game/stage456_enemies/objects/obj_midufo.cpp
+  3:game/stage456_enemies/objects/obj_popufo3.cpp
+  2:game/stage456_enemies/objects/obj_popufo4.cpp
+  1:game/stage4_boss/objects/obj_musashi2.cpp
+  1:game/stage5_boss/objects/obj_st5boss2.cpp
+  2:game/stage5_boss/objects/obj_st5boss3.cpp
+  1:game/stage6_boss/objects/obj_onishin.cpp
+  1:game/stages/objects/obj_ctrl_st1.cpp
+  2:game/stages/objects/obj_ctrl_st2.cpp
+  3:game/stages/objects/obj_ctrl_st3.cpp
+  4:game/stages/objects/obj_ctrl_st4.cpp
+  5:game/stages/objects/obj_ctrl_st5.cpp
+  6:game/stages/objects/obj_ctrl_st6.cpp
+  7:game/stages/objects/obj_ctrl_st7.cpp
+  8:game/stages/objects/obj_ctrl_test1.cpp
+  9:game/stages/objects/obj_ctrl_test2.cpp
+)
