@@ -17,6 +17,7 @@
 
 namespace {
 constexpr uint32_t kClearWhite = 0x00FFFFFF;  // white at alpha 0
+constexpr long kLargestImage = 4;             // times the cell's side
 
 // Whole pixels of a 26.6 value, rounded up.
 long Ceil64(long v) {
@@ -115,6 +116,12 @@ void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     if (face_ == nullptr) return;
     const FT_UInt index = FT_Get_Char_Index(face_, character);
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return;
+    // Only the cell's part of the image is copied: an image many cells wide or high (a damaged
+    // outline) is not made, as it could take gigabytes.
+    const FT_Glyph_Metrics& size = face_->glyph->metrics;
+    if (Ceil64(size.width) > kLargestImage * cell_width_ ||
+        Ceil64(size.height) > kLargestImage * cell_height_)
+        return;
     if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face_->glyph->bitmap;
     const long top = Ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
