@@ -115,6 +115,7 @@ uint32_t CodeOf(const Recipe& recipe, int i) {
 Bytes CharacterMaps(const Recipe& recipe) {
     // Format 4: one segment per code point below 0xFFFF, then the closing one.
     Bytes narrow;
+    narrow.reserve(16 + 8 * size_t(recipe.glyphs));
     std::vector<uint32_t> codes;
     for (int i = 1; i < recipe.glyphs; ++i)
         if (CodeOf(recipe, i) < 0xFFFF) codes.push_back(CodeOf(recipe, i));
@@ -138,6 +139,7 @@ Bytes CharacterMaps(const Recipe& recipe) {
     for (uint32_t k = 0; k < segments; ++k) put16(narrow, 0);
     // Format 12: every code point, each its own group.
     Bytes wide;
+    wide.reserve(16 + 12 * size_t(recipe.glyphs));
     put16(wide, 12);
     put16(wide, 0);
     put32(wide, 16 + 12 * uint32_t(recipe.glyphs - 1));
@@ -168,6 +170,7 @@ Bytes CharacterMaps(const Recipe& recipe) {
 // Pairs of neighbouring glyphs moved closer, sorted as the table wants them.
 Bytes KerningTable(const Recipe& recipe) {
     Bytes out;
+    out.reserve(18 + 6 * size_t(recipe.glyphs));
     const uint32_t pairs = uint32_t(std::max(recipe.glyphs - 2, 0));
     put16(out, 0);
     put16(out, 1);
@@ -191,6 +194,8 @@ Bytes KerningTable(const Recipe& recipe) {
 std::vector<Table> FontTables(const Recipe& recipe) {
     const int em = recipe.units_per_em, n = recipe.glyphs;
     Bytes glyf, loca;
+    glyf.reserve(52 * size_t(n));
+    loca.reserve(4 * size_t(n) + 4);
     for (int i = 0; i < n; ++i) {
         recipe.long_offsets ? put32(loca, uint32_t(glyf.size())) : put16(loca, uint32_t(glyf.size() / 2));
         const Bytes& outline = GlyphOutline(i, recipe);
@@ -221,6 +226,7 @@ std::vector<Table> FontTables(const Recipe& recipe) {
     put32(maxp, 0x00010000);
     for (int v : {n, 7, 2, 14, 4, 2, 0, 0, 0, 0, 0, 0, 2, 1}) put16(maxp, uint32_t(v));
     Bytes hmtx;
+    hmtx.reserve(4 * size_t(n));
     for (int i = 0; i < n; ++i) {
         if (i < metrics) put16(hmtx, uint32_t(em / 4 + (i * 37) % (em / 2) + em / 16));
         put16(hmtx, 0);
@@ -238,6 +244,9 @@ std::vector<Table> FontTables(const Recipe& recipe) {
 
 Bytes FontFile(const std::vector<Table>& tables) {
     Bytes out;
+    size_t bytes = 12;
+    for (const Table& table : tables) bytes += 16 + table.bytes.size() + 3;
+    out.reserve(bytes);
     const uint32_t count = uint32_t(tables.size());
     uint32_t power = 1, log = 0;
     while (power * 2 <= count) power *= 2, ++log;
