@@ -11,19 +11,24 @@
 #include "engine/base/base_state.h"
 #include "engine/font/font.h"
 #include "engine/graphics/device_texture.h"
+#include "engine/graphics/image_limits.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/vertex_batch.h"
 
 namespace {
 constexpr uint32_t kClearWhite = 0x00FFFFFF;  // white at alpha 0
+constexpr long kLargestImage = 4;             // times the cell's side
 
-int Ceil64(long v) {
-    return int((v + 63) >> 6);
+// Whole pixels of a 26.6 value, rounded up.
+long Ceil64(long v) {
+    return (v + 63) >> 6;
 }
 }  // namespace
 
 bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
     clear();
+    // A side no texture can have fails as the texture would, before its pixels are made.
+    if (!image_limits::size_acceptable(page_width, page_height)) return false;
     std::vector<uint32_t> pixels(size_t(page_width) * size_t(page_height), kClearWhite);
     texture_ = GR_Texture_CreateFromData(page_width, page_height, pixels.data(), pixels.size() * 4);
     device_ = GR_Texture_GetDevice(texture_);
@@ -34,12 +39,17 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
         return false;
     }
     face_ = ft_face;
-    page_width_ = page_width;
-    page_height_ = page_height;
-    cell_width_ = Ceil64(ft_face->size->metrics.max_advance);
-    cell_height_ = Ceil64(ft_face->size->metrics.height);
-    if (cell_width_ <= 0 || cell_height_ <= 0) return true;
-    count_ = ((page_width - 4) / (cell_width_ + gap_x_)) * ((page_height - 4) / (cell_height_ + gap_y_));
+    // The cells stay on the texture where the device made it smaller than asked.
+    page_width_ = std::min(page_width, device_->width);
+    page_height_ = std::min(page_height, device_->height);
+    const long cell_width = Ceil64(ft_face->size->metrics.max_advance);
+    const long cell_height = Ceil64(ft_face->size->metrics.height);
+    // No cell fits a page narrower than one cell and its margins.
+    if (cell_width <= 0 || cell_height <= 0 || cell_width > page_width_ - 4 || cell_height > page_height_ - 4)
+        return true;
+    cell_width_ = int(cell_width);
+    cell_height_ = int(cell_height);
+    count_ = ((page_width_ - 4) / (cell_width_ + gap_x_)) * ((page_height_ - 4) / (cell_height_ + gap_y_));
     int x = 2, y = 2;
     for (int i = 0; i < count_; ++i) {
         auto* cell = new GlyphCacheCell;
@@ -50,7 +60,7 @@ bool GlyphCache::init(int page_width, int page_height, FT_Face ft_face) {
         if (head_ == nullptr) head_ = cell;
         tail_ = cell;
         x += cell_width_ + gap_x_;
-        if (x > page_width - cell_width_) {
+        if (x > page_width_ - cell_width_) {
             x = 2;
             y += cell_height_ + gap_y_;
         }
@@ -106,11 +116,17 @@ void GlyphCache::render_into(GlyphCacheCell* cell, uint16_t character) {
     if (face_ == nullptr) return;
     const FT_UInt index = FT_Get_Char_Index(face_, character);
     if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return;
+    // Only the cell's part of the image is copied: an image many cells wide or high (a damaged
+    // outline) is not made, as it could take gigabytes.
+    const FT_Glyph_Metrics& size = face_->glyph->metrics;
+    if (Ceil64(size.width) > kLargestImage * cell_width_ ||
+        Ceil64(size.height) > kLargestImage * cell_height_)
+        return;
     if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bitmap = face_->glyph->bitmap;
-    const int top = Ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
+    const long top = Ceil64(face_->size->metrics.ascender - face_->glyph->metrics.horiBearingY);
     for (int r = 0; r < int(bitmap.rows); ++r) {
-        const int y = top + r;
+        const long y = top + r;
         if (y < 0 || y >= cell_height_) continue;
         const uint8_t* src = bitmap.buffer + ptrdiff_t(r) * bitmap.pitch;
         uint32_t* dst = block + size_t(cell->y + y) * size_t(stride) + size_t(cell->x);
