@@ -22,7 +22,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "engine/harness/play_harness.h"
 #include "engine/harness/play_script.h"
 #include "engine/object/instance.h"
+#include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
 #include "engine/run/main_loop.h"
@@ -49,7 +52,7 @@ const GameDescriptor& GameDescriptor_Get();
 namespace {
 
 // Steps a candidate holds its keys, and the look-ahead after it.
-constexpr int kSegment = 20, kLookAhead = 40;
+constexpr int kSegment = 20, kLookAhead = 60;
 // The lives the first stage starts with, so that a death never ends the run.
 constexpr int kLives = 99;
 // The ending's pages and the credits read before SHOT.
@@ -59,8 +62,8 @@ constexpr int64_t kCreditsAt = 4 * 600, kCreditsRead = 3600;
 constexpr int64_t kFarEnd = 100000000;
 
 // The held movement keys, one bit each.
-enum Key : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
-const char* const kKeyNames[4] = {"vk_left", "vk_right", "vk_up", "vk_down"};
+enum Key : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kFocus = 16 };
+const char* const kKeyNames[5] = {"vk_left", "vk_right", "vk_up", "vk_down", "vk_shift"};
 const char* const kBombKey = "x";
 
 // The nine ways to hold the arrows: still and the eight directions.
@@ -111,6 +114,32 @@ double Number(const std::string& expression) {
     return number;
 }
 
+// How near the nearest enemy bullet is to the ship, up to a distance that counts as clear.
+double Clearance() {
+    constexpr double kClear = 48;
+    static const int32_t ship = Object_FindByName("obj_player"),
+                         bullet = Object_FindByName("obj_bullettarget");
+    const auto first = [](int32_t object, auto visit) {
+        TargetIterator it;
+        with_iterator_init(&it, object, nullptr, nullptr, false);
+        for (CInstance* i = with_iterator_current(&it); i != nullptr;
+             with_iterator_next(&it), i = with_iterator_current(&it))
+            if (i->is_live() && !visit(i)) return;
+    };
+    const CInstance* player = nullptr;
+    first(ship, [&](const CInstance* i) {
+        player = i;
+        return false;
+    });
+    if (player == nullptr) return kClear;
+    double nearest = kClear;
+    first(bullet, [&](const CInstance* i) {
+        nearest = std::min<double>(nearest, std::hypot(i->x - player->x, i->y - player->y));
+        return true;
+    });
+    return nearest;
+}
+
 // ---- The script: every command is both written out and fed to the running game.
 
 struct Line {
@@ -144,7 +173,7 @@ void Tap(int64_t step, const std::string& key, bool record = true) {
 
 // Presses and releases at a step that turn the held arrows from one set into another.
 void HoldKeys(int64_t step, unsigned from, unsigned to, bool record) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
         const unsigned bit = 1u << k;
         if ((from & bit) == (to & bit)) continue;
         Add(step, std::string((to & bit) != 0 ? "press " : "release ") + kKeyNames[k], record);
@@ -172,6 +201,8 @@ struct Outcome {
     double coinsInSegment = 0, coins = 0;
     // How far the ship ends from the lower middle of the view, where coins fall and shots reach.
     double offCentre = 0;
+    // The nearest an enemy bullet came during the segment.
+    double clearance = 0;
 };
 
 struct Job {
@@ -190,8 +221,10 @@ Outcome TryInChild(unsigned held, const Job& job) {
     if (job.bomb) Tap(t + 1, kBombKey, false);
     HoldKeys(t + kSegment + 1, job.candidate, job.followUp, false);
     Outcome outcome;
+    outcome.clearance = Clearance();
     for (int i = 0; i < kSegment + kLookAhead && Running(); ++i) {
         Step();
+        if (i < kSegment) outcome.clearance = std::min(outcome.clearance, Clearance());
         if (i == kSegment - 1) {
             outcome.deathsInSegment = g_seen.deaths - deaths0;
             outcome.coinsInSegment = Number("global.coinrun") - coins0;
@@ -256,14 +289,18 @@ void RunJobs(unsigned held, std::vector<Job>* jobs) {
     }
 }
 
-// Higher is better: a segment lived through, then the look-ahead, then the coins, then the place.
+// Higher is better: a segment lived through, then the look-ahead, then the coins, then room from
+// the bullets and the place.
 double Value(const Outcome& o) {
-    return -1e9 * o.deathsInSegment - 1e6 * o.deaths + 1000 * o.coins + 10 * o.coinsInSegment - o.offCentre;
+    return -1e9 * o.deathsInSegment - 1e6 * o.deaths + 1000 * o.coins + 10 * o.coinsInSegment +
+           10 * o.clearance - o.offCentre;
 }
 
 // The keys for the next segment: every move with the ship let stand after it; when none lives
 // through the look-ahead, the moves that live through their segment try the other moves after
-// it; when none lives through its segment, every move with a bomb at its start.
+// it, and every move is tried at the slow FOCUS speed (whose piercing shot turns coins into
+// medals, so it is kept for need); when none lives through its segment, every move with a bomb at
+// its start.
 Job Choose(unsigned held) {
     std::vector<Job> jobs;
     for (unsigned move : kMoves) jobs.push_back({move, 0, false, {}});
@@ -276,6 +313,7 @@ Job Choose(unsigned held) {
             if (livesSegment(job))
                 for (unsigned followUp : kMoves)
                     if (followUp != 0) more.push_back({job.candidate, followUp, false, {}});
+        for (unsigned move : kMoves) more.push_back({move | kFocus, kFocus, false, {}});
         RunJobs(held, &more);
         jobs.insert(jobs.end(), more.begin(), more.end());
     }
@@ -303,6 +341,78 @@ void WriteSaveFiles(const std::string& home) {
     std::ofstream(home + "/" + game_runs::kHiscoreFile, std::ios::binary) << game_runs::ModestHiscores();
 }
 
+// The lines of the script, in order.
+std::string ScriptText() {
+    std::string text = "# Written by tools/replay_writer (replay_writer <this file>); see README.md.\n";
+    for (const Line& line : g_lines) text += std::to_string(line.step) + " " + line.text + "\n";
+    return text;
+}
+
+// Runs this program again from a folder of its own, with nothing beside it: the game in this
+// process runs without the music library (whose threads a forked copy could not use), and no save
+// copies left beside the build's programs by other runs reach it. Its exit status.
+int StartInOwnFolder(char** argv) {
+    namespace fs = std::filesystem;
+    char made[] = "/tmp/replay_writer.XXXXXX";
+    if (mkdtemp(made) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path self = fs::canonical("/proc/self/exe"), program = fs::path(made) / "program";
+    std::error_code error;
+    fs::create_directory(program, error);
+    fs::copy_file(self, program / self.filename(), error);
+    // The real program for the ending, copied now, with the music library and files beside it, so
+    // that a build during the writing does not change it.
+    const fs::path build = self.parent_path().parent_path(), real = fs::path(made) / "real";
+    fs::create_directory(real, error);
+    for (const char* name : {"skyward", "libnsfs.so", "libPVALP.so", "music.ini"})
+        if (!error && fs::exists(build / name)) fs::copy_file(build / name, real / name, error);
+    if (!error) fs::create_directory_symlink(build / "music", real / "music", error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.message().c_str());
+        return 1;
+    }
+    setenv("REPLAY_WRITER_FOLDER", made, 1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv((program / self.filename()).c_str(), argv);
+        std::perror("execv");
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::remove_all(made, error);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// The real program run on the script as the replay runs it (its own folder with the music library
+// and silent audio, the same save files) up to a step; its trace, "" when it could not run.
+std::string RunTheProgram(const std::string& folder, const std::string& script, int64_t steps) {
+    const std::filesystem::path program = std::filesystem::path(folder) / "real";
+    const std::string home = folder + "/real_save", play = folder + "/real.play",
+                      trace = folder + "/real.txt";
+    WriteSaveFiles(home);
+    std::ofstream(play, std::ios::binary) << script;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string limit = std::to_string(steps), exe = (program / "skyward").string();
+        execl(exe.c_str(), exe.c_str(), "-headless", "-unpaced", "-steps", limit.c_str(), "-play",
+              play.c_str(), "-tracefile", trace.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(trace, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -317,22 +427,23 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     for (int i = 2; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--jobs") == 0) g_jobs = std::max(1, std::atoi(argv[i + 1]));
+    const char* folder = std::getenv("REPLAY_WRITER_FOLDER");
+    if (folder == nullptr) return StartInOwnFolder(argv);
     const auto started = std::chrono::steady_clock::now();
 
-    char folder[] = "/tmp/replay_writer.XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
     const std::string home = std::string(folder) + "/save";
     WriteSaveFiles(home);
     g_scratch = std::string(folder) + "/scratch/SkywardBarrage/";
     std::filesystem::create_directories(g_scratch);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string start = std::string(folder) + "/start.play";
     std::ofstream(start) << kFarEnd << " end\n";
 
-    ParseCommandLine(("-headless -unpaced -play " + start).c_str());
+    // Without sound: a forked copy cannot use the sound threads. The play is the same as with the
+    // replay's silent sound; only the ending needs the music controller, and is played by the real
+    // program below.
+    ParseCommandLine(("-headless -unpaced -noaudio -play " + start).c_str());
     // Headless, the game's console prints nothing, as in the real program.
     Console_SetPrintSuppressed(true);
     if (!Startup_EarlyInit() || !PlayHarness_Begin()) return 1;
@@ -343,26 +454,20 @@ int main(int argc, char** argv) {
     // The title's intro skipped, then START.
     Tap(5, "z");
     Tap(30, "z");
-    // The game boots into the title.
-    int titles = g_seen.room == "rm_menu" ? 1 : 0;
-    bool steering = false, done = false;
+    bool steering = false;
     unsigned held = 0;
-    int64_t nextDecision = 0;
+    int64_t nextDecision = 0, ending = -1;
     std::string lastRoom = g_seen.room;
-    while (Running() && !done) {
+    std::vector<int64_t> deaths;
+    while (Running() && ending < 0) {
+        const int dead = g_seen.deaths;
         Step();
         const int64_t t = g_harness.step;
+        if (g_seen.deaths > dead) deaths.push_back(t);
         if (g_seen.roomStep == t && g_seen.room != lastRoom) {
             lastRoom = g_seen.room;
             const std::string& room = g_seen.room;
-            if (room == "rm_menu" && ++titles == 2) {
-                for (int row = 1; row <= 5; ++row)
-                    for (int column : {0, 3})
-                        Add(t + 1, "watch global.hiscore[" + std::to_string(row) + "," +
-                                       std::to_string(column) + "]");
-                Add(t + 60, "end");
-                done = true;
-            } else if (room == "rm_shipselect") {
+            if (room == "rm_shipselect") {
                 // The first ship, the standard mode, "no" to the tutorial question.
                 int64_t at = t + 99;
                 for (const char* key : {"z", "z", "vk_down", "z"}) Tap(at += 10, key);
@@ -377,9 +482,7 @@ int main(int argc, char** argv) {
                 std::printf("%s at step %lld: medal level %g, %.0f s\n", room.c_str(),
                             static_cast<long long>(t), Number("global.medallevel"), Seconds(started));
             } else if (room == "rm_end") {
-                steering = false;
-                Add(t + 1, "release z");
-                Tap(t + kCreditsAt + kCreditsRead, "z");
+                ending = t;
             }
         }
         for (const std::string& name : g_seen.created) {
@@ -393,11 +496,6 @@ int main(int argc, char** argv) {
             } else if (name == "obj_ctrl_continue") {
                 std::fprintf(stderr, "the lives ran out at step %lld\n", static_cast<long long>(t));
                 return 1;
-            } else if (name == "obj_ctrl_gameover") {
-                Watch(t + 1, {"myscore", "continues"});
-                // Down makes the first letter one later; SHOT takes the three letters.
-                Tap(t + 40, "vk_down");
-                for (int i = 1; i <= 3; ++i) Tap(t + 30 + 30 * i, "z");
             }
         }
         if (t % 1000 == 0)
@@ -419,13 +517,50 @@ int main(int argc, char** argv) {
         held = chosen.candidate;
         nextDecision = t + kSegment;
     }
-    // The rest of the run to its end, so that what the script ends with is played too.
-    while (Running()) Step();
+    if (ending < 0) {
+        std::fprintf(stderr, "the game ended at step %lld before the ending\n",
+                     static_cast<long long>(g_harness.step));
+        return 1;
+    }
+    // The ending's pages and credits, SHOT, the game over's initials (down makes the first letter
+    // one later, SHOT takes each letter) and the title; the real program shows when the title comes.
+    Add(ending + 1, "release z");
+    const int64_t shot = ending + kCreditsAt + kCreditsRead;
+    Tap(shot, "z");
+    Watch(shot + 1, {"myscore", "continues"});
+    Tap(shot + 40, "vk_down");
+    for (int i = 1; i <= 3; ++i) Tap(shot + 30 + 30 * i, "z");
+    // What is played so far is kept, should the real program not finish it.
+    std::ofstream(out + ".partial", std::ios::binary) << ScriptText();
+    const std::string trace = RunTheProgram(folder, ScriptText(), shot + 3000);
+    // The same deaths at the same steps: the real program played what this process played.
+    std::vector<int64_t> realDeaths;
+    int64_t title = -1;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string what, name;
+        long long step = 0;
+        words >> what >> step >> name;
+        if (what == "create" && name == "obj_player_dead") realDeaths.push_back(step);
+        if (what == "room" && name == "rm_menu" && step > ending && title < 0) title = step;
+        if (what == "error") std::fprintf(stderr, "the real program: %s\n", line.c_str());
+    }
+    if (realDeaths != deaths || title < 0) {
+        std::fprintf(stderr, "the real program played otherwise: %zu deaths (here %zu), title at step %lld\n",
+                     realDeaths.size(), deaths.size(), static_cast<long long>(title));
+        return 1;
+    }
+    for (int row = 1; row <= 5; ++row)
+        for (int column : {0, 3})
+            Add(title + 1,
+                "watch global.hiscore[" + std::to_string(row) + "," + std::to_string(column) + "]");
+    Add(title + 60, "end");
 
     std::ofstream script(out, std::ios::binary);
-    script << "# Written by tools/replay_writer (replay_writer <this file>); see README.md.\n";
-    for (const Line& line : g_lines) script << line.step << " " << line.text << "\n";
-    std::printf("%lld steps, %d deaths, written in %.0f s\n", static_cast<long long>(g_harness.step),
-                g_seen.deaths, Seconds(started));
+    script << ScriptText();
+    std::filesystem::remove(out + ".partial");
+    std::printf("%lld steps, %zu deaths, written in %.0f s\n", static_cast<long long>(title + 60),
+                deaths.size(), Seconds(started));
     return script.good() ? 0 : 1;
 }
