@@ -62,8 +62,8 @@ constexpr int64_t kCreditsAt = 4 * 600, kCreditsRead = 3600;
 constexpr int64_t kFarEnd = 100000000;
 
 // The held movement keys, one bit each.
-enum Key : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kFocus = 16 };
-const char* const kKeyNames[5] = {"vk_left", "vk_right", "vk_up", "vk_down", "vk_shift"};
+enum Key : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
+const char* const kKeyNames[4] = {"vk_left", "vk_right", "vk_up", "vk_down"};
 const char* const kBombKey = "x";
 
 // The nine ways to hold the arrows: still and the eight directions.
@@ -173,7 +173,7 @@ void Tap(int64_t step, const std::string& key, bool record = true) {
 
 // Presses and releases at a step that turn the held arrows from one set into another.
 void HoldKeys(int64_t step, unsigned from, unsigned to, bool record) {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const unsigned bit = 1u << k;
         if ((from & bit) == (to & bit)) continue;
         Add(step, std::string((to & bit) != 0 ? "press " : "release ") + kKeyNames[k], record);
@@ -298,9 +298,7 @@ double Value(const Outcome& o) {
 
 // The keys for the next segment: every move with the ship let stand after it; when none lives
 // through the look-ahead, the moves that live through their segment try the other moves after
-// it, and every move is tried at the slow FOCUS speed (whose piercing shot turns coins into
-// medals, so it is kept for need); when none lives through its segment, every move with a bomb at
-// its start.
+// it; when none lives through its segment, every move with a bomb at its start.
 Job Choose(unsigned held) {
     std::vector<Job> jobs;
     for (unsigned move : kMoves) jobs.push_back({move, 0, false, {}});
@@ -313,7 +311,6 @@ Job Choose(unsigned held) {
             if (livesSegment(job))
                 for (unsigned followUp : kMoves)
                     if (followUp != 0) more.push_back({job.candidate, followUp, false, {}});
-        for (unsigned move : kMoves) more.push_back({move | kFocus, kFocus, false, {}});
         RunJobs(held, &more);
         jobs.insert(jobs.end(), more.begin(), more.end());
     }
