@@ -14,6 +14,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,6 +130,8 @@ struct KeptReplay {
 const KeptReplay kWholeGame = {
     "whole_game.play", "trace.txt", {RunKind::kLoseInStageOne, RunKind::kExpertToTheEnd}};
 const KeptReplay kStandardGame = {"standard_game.play", "standard_trace.txt", {RunKind::kStandardToTheEnd}};
+// Written by tools/replay_writer, which dodges and gathers coins, so that threat level 2 is played.
+const KeptReplay kThreatTwoGame = {"threat_two_game.play", "threat_two_trace.txt", {}};
 
 // Answers each moment of the game as a player does.
 class Player {
@@ -387,6 +390,49 @@ TEST(WholeGameReplay, TwoHeadlessRunsGiveTheKeptTraceToTheByte) {
 
 TEST(WholeGameReplay, TwoHeadlessStandardRunsToTheEndingGiveTheKeptTraceToTheByte) {
     ExpectTheKeptTraceTwice(kStandardGame);
+}
+
+// The digests at threat level 2 and all digests in each stage room of a trace.
+std::map<std::string, std::pair<int, int>> ThreatTwoDigests(const std::string& trace) {
+    std::map<std::string, std::pair<int, int>> counts;
+    std::string stage;
+    for (const std::string& text : Lines(trace)) {
+        std::istringstream words(text);
+        std::string what, step, third, score, medal, threat;
+        words >> what >> step >> third;
+        if (what == "room") stage = third.rfind("rm_stage", 0) == 0 ? third : "";
+        if (what != "digest" || stage.empty() || !(words >> score >> medal >> threat)) continue;
+        if (threat == "2") ++counts[stage].first;
+        ++counts[stage].second;
+    }
+    return counts;
+}
+
+// One headless run of the script the writer keeps: the kept trace to the byte, threat level 2
+// played in each of stages 2 to 6 and for much of them together (the kept run: 80, 68, 38, 52 and
+// 9 per cent, 45 in all), the ending and the title after it; with WHOLE_GAME_WRITE=1 the trace is
+// written again first.
+TEST(WholeGameReplay, AHeadlessThreatLevelTwoRunGivesTheKeptTraceToTheByte) {
+    const harness::RunResult run = Replay(kThreatTwoGame, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(HasError(run.trace)) << Kept(run);
+    if (std::getenv("WHOLE_GAME_WRITE") != nullptr)
+        std::ofstream(kFolder + kThreatTwoGame.trace, std::ios::binary) << Kept(run);
+    const std::string kept = harness::ReadWholeFile(kFolder + kThreatTwoGame.trace);
+    EXPECT_EQ(FirstDifferingStep(run, kept), "");
+    const std::map<std::string, std::pair<int, int>> counts = ThreatTwoDigests(kept);
+    int threatTwo = 0, all = 0;
+    for (const char* stage : {"rm_stage2", "rm_stage3", "rm_stage4", "rm_stage5", "rm_stage6"}) {
+        const auto found = counts.find(stage);
+        ASSERT_TRUE(found != counts.end()) << stage;
+        EXPECT_GT(found->second.first * 20, found->second.second) << stage << " at threat level 2";
+        threatTwo += found->second.first;
+        all += found->second.second;
+    }
+    EXPECT_GT(threatTwo * 10, all * 4);
+    const size_t ending = kept.find(" rm_end\n");
+    EXPECT_TRUE(ending != std::string::npos && kept.rfind(" rm_menu\n") > ending)
+        << "the run does not reach the ending and the title after it";
 }
 
 // Drawn, the replay takes minutes: it runs by hand (README.md of the repository names the command).
