@@ -776,4 +776,26 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
     Set(int(FirstInstance(res::obj_ctrl_music)), "gameover", 0.0);
 }
 
+// Where the music library did not start (no audio device), the music controller is gone: the shot
+// still opens the initials entry, with no error.
+TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryWithoutTheMusicController) {
+    SetGlobal("QZMode", 0.0);
+    SetGlobal("shipselect", 1.0);
+    EnterRoom(res::rm_end);
+    const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
+    Call("instance_deactivate_object", {double(res::obj_ctrl_music)});
+    for (int k = 0; k < 3; ++k) {
+        Set(ending, "timer", 599.0);
+        RunFrames(1);
+    }
+    ASSERT_EQ(Real(ending, "currentimg"), 5);
+    Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
+    EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
+    Call("instance_activate_object", {double(res::obj_ctrl_music)});
+    RunFrames(1);
+    EXPECT_EQ(Count("obj_ctrl_music"), 1);
+    DestroyAll("obj_ctrl_gameover");
+    RunScript(pvl_Script_scr_unpause);
+}
+
 }  // namespace

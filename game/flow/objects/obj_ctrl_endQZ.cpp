@@ -143,7 +143,8 @@ GAME_EVENT(obj_ctrl_endQZ, Step, 0) {
     if (std::trunc(global[var::button1].real()) > 0 && self[var::created] == 0 &&
         self[var::currentimg] == 5) {
         instance_create(x(self), y(self), obj_ctrl_gameover);
-        on(obj_ctrl_music)[var::gameover] = 1;
+        // Without music (the library did not start) there is no music controller to tell.
+        if (instance_exists(obj_ctrl_music)) on(obj_ctrl_music)[var::gameover] = 1;
         self[var::created] = 1;
     }
     if (self[var::timer] > 0 && self[var::timer] < 101) {
