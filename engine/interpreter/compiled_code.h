@@ -603,7 +603,11 @@ CODE_CMP_OP(!=, reals_not_equal)
 
 namespace code {
 // The run entry of an object event: the body for each instance the run gives, under one frame. A
-// fatal error stops only its own instance's run, as when each instance has a run of its own.
+// fatal error stops only its own instance's run, as when each instance has a run of its own. The
+// step event's body is inline in its own copy of the loop; every other kind's calls the body from
+// the one loop of run_event_calling.
+void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
+                       std::source_location routine);
 template <void (*Body)(Frame&, Inst, Inst)>
 void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
@@ -622,6 +626,10 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
             if (!taking.outermost()) throw;
         }
     }
+}
+template <void (*Body)(Frame&, Inst, Inst)>
+void run_event_called(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+    run_event_calling(run, Body, name, first_line, routine);
 }
 }  // namespace code
 
@@ -642,6 +650,21 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
 #define CODE_EVENT_BODY_CleanUp
 #define CODE_EVENT_BODY_Gesture
 #define CODE_EVENT_BODY_PreCreate
+// And the loop of its run entry.
+#define CODE_EVENT_RUN_Step code::run_event
+#define CODE_EVENT_RUN_Create code::run_event_called
+#define CODE_EVENT_RUN_Destroy code::run_event_called
+#define CODE_EVENT_RUN_Alarm code::run_event_called
+#define CODE_EVENT_RUN_Collision code::run_event_called
+#define CODE_EVENT_RUN_Keyboard code::run_event_called
+#define CODE_EVENT_RUN_Mouse code::run_event_called
+#define CODE_EVENT_RUN_Other code::run_event_called
+#define CODE_EVENT_RUN_Draw code::run_event_called
+#define CODE_EVENT_RUN_KeyPress code::run_event_called
+#define CODE_EVENT_RUN_KeyRelease code::run_event_called
+#define CODE_EVENT_RUN_CleanUp code::run_event_called
+#define CODE_EVENT_RUN_Gesture code::run_event_called
+#define CODE_EVENT_RUN_PreCreate code::run_event_called
 
 // An object event: pvl_Object_<object>_<event>_<number>(self, other), and its run entry
 // pvl_Object_<object>_<event>_<number>_run(run).
@@ -653,7 +676,7 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
                                                         code::Inst(frame.other));                          \
     }                                                                                                      \
     void pvl_Object_##object##_##event##_##number##_run(InstanceRun& run) {                                \
-        code::run_event<pvl_Object_##object##_##event##_##number##_body>(                                  \
+        CODE_EVENT_RUN_##event<pvl_Object_##object##_##event##_##number##_body>(                           \
             run, "pvl_Object_" #object "_" #event "_" #number, __LINE__, std::source_location::current()); \
     }                                                                                                      \
     CODE_EVENT_BODY_##event static void pvl_Object_##object##_##event##_##number##_body(CODE_BODY_PARAMS)
