@@ -50,6 +50,10 @@ function(add_batched_sources target)
       if(count EQUAL arg_SIZE OR left EQUAL 0)
         file(CONFIGURE OUTPUT ${batch_dir}/${key}_${part}.cpp CONTENT "${text}" @ONLY)
         target_sources(${target} PRIVATE ${batch_dir}/${key}_${part}.cpp)
+        # GCC reads an included source as a header, where a file-local type used by a type of the
+        # file is worth a warning; each source is its own main file as far as its names go.
+        set_source_files_properties(${batch_dir}/${key}_${part}.cpp PROPERTIES COMPILE_OPTIONS
+                                    -Wno-subobject-linkage)
         math(EXPR part "${part} + 1")
         set(count 0)
         set(text "")
