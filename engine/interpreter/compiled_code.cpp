@@ -341,20 +341,7 @@ bool WithBlock::next() {
 
 void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
                        std::source_location routine) {
-    Frame frame(name, nullptr, nullptr, first_line, routine);
-    InstanceRun::Taking taking(run);
-    CInstance* instance = nullptr;
-    for (;;) {
-        try {
-            while ((instance = taking.next(instance)) != nullptr) {
-                frame.start(instance);
-                body(frame, Inst(instance), Inst(instance));
-            }
-            return;
-        } catch (const ScriptAbort&) {
-            if (!taking.outermost()) throw;
-        }
-    }
+    run_event_loop(run, body, name, first_line, routine);
 }
 
 }  // namespace code

@@ -606,10 +606,9 @@ namespace code {
 // fatal error stops only its own instance's run, as when each instance has a run of its own. The
 // step event's body is inline in its own copy of the loop; every other kind's calls the body from
 // the one loop of run_event_calling.
-void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
-                       std::source_location routine);
-template <void (*Body)(Frame&, Inst, Inst)>
-void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+template <typename Body>
+void run_event_loop(InstanceRun& run, Body body, const char* name, int first_line,
+                    std::source_location routine) {
     Frame frame(name, nullptr, nullptr, first_line, routine);
     InstanceRun::Taking taking(run);
     CInstance* instance = nullptr;
@@ -619,13 +618,21 @@ void run_event(InstanceRun& run, const char* name, int first_line, std::source_l
         try {
             while ((instance = taking.next(instance)) != nullptr) {
                 frame.start(instance);
-                Body(frame, Inst(instance), Inst(instance));
+                body(frame, Inst(instance), Inst(instance));
             }
             return;
         } catch (const ScriptAbort&) {
             if (!taking.outermost()) throw;
         }
     }
+}
+void run_event_calling(InstanceRun& run, void (*body)(Frame&, Inst, Inst), const char* name, int first_line,
+                       std::source_location routine);
+template <void (*Body)(Frame&, Inst, Inst)>
+void run_event(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
+    run_event_loop(
+        run, [](Frame& frame, Inst self, Inst other) { Body(frame, self, other); }, name, first_line,
+        routine);
 }
 template <void (*Body)(Frame&, Inst, Inst)>
 void run_event_called(InstanceRun& run, const char* name, int first_line, std::source_location routine) {
