@@ -5,9 +5,9 @@
 // trace of the rush's own objects is kept as a fixture; the same input played headless and drawn
 // offscreen gives the same trace to the byte.
 //
-// Where the rush ends depends on how long each chain takes, so a first headless run with the shot
-// held finds the step of the game-over screen; the runs compared then add the initials entry
-// after it.
+// Where the rush ends depends on how long each chain takes: the kept trace holds the step of the
+// game-over screen (a first headless run with the shot held finds it when the trace is written
+// anew); the runs compared then add the initials entry after it.
 
 #include <gtest/gtest.h>
 
@@ -106,12 +106,26 @@ std::vector<std::string> LingeringDialogues(const std::string& trace) {
     return faults;
 }
 
+// The step of the game-over screen: the kept trace's, or a first headless run's when the trace is
+// written anew or has none. A kept step that is no longer the game's still fails the comparison
+// with the kept trace below, at the first step that differs.
+long long GameOverStep(const Rush& rush, const std::string& held) {
+    const std::string fixture = std::string(TEST_FIXTURES_DIR) + rush.fixture;
+    if (std::getenv(rush.write_env) == nullptr && std::filesystem::exists(fixture)) {
+        const long long kept = CreatedAt(harness::ReadWholeFile(fixture), "obj_ctrl_gameover");
+        if (kept > 0) return kept;
+    }
+    const harness::RunResult first = game_runs::PlaySmall(held, rush.limit, false, Saves());
+    const long long gameover = CreatedAt(first.trace, "obj_ctrl_gameover");
+    EXPECT_GT(gameover, 0) << game_runs::StageLines(first.trace, {"obj_ctrl_"}, rush.room);
+    return gameover;
+}
+
 void PlayRush(const Rush& rush) {
     const game_runs::RunScript start = game_runs::StartRun({.rush = rush.mode, .lives = 999});
     const std::string held = start.script + std::to_string(start.at(20)) + " press z\n";
-    const harness::RunResult first = game_runs::PlaySmall(held, rush.limit, false, Saves());
-    const long long gameover = CreatedAt(first.trace, "obj_ctrl_gameover");
-    ASSERT_GT(gameover, 0) << game_runs::StageLines(first.trace, {"obj_ctrl_"}, rush.room);
+    const long long gameover = GameOverStep(rush, held);
+    ASSERT_GT(gameover, 0);
 
     // SHOT let go on the game-over screen, then three taps that confirm the three initials; the
     // title's room follows the wipe.
