@@ -38,7 +38,11 @@ python3 tools/check_test_timeouts.py "$build_dir"
 TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/skyward_tests_XXXXXX")
 export TMPDIR
 chmod 711 "$TMPDIR"  # runs of the program as another account reach their folders through it
-trap 'rm -rf "$TMPDIR"' EXIT
+# The fuzz targets' scratch files, many small ones written and read again: in memory where there is
+# a memory-backed folder.
+if [ -w /dev/shm ]; then FUZZ_SCRATCH_ROOT=$(mktemp -d /dev/shm/skyward_fuzz_XXXXXX); else FUZZ_SCRATCH_ROOT=$TMPDIR; fi
+export FUZZ_SCRATCH_ROOT
+trap 'rm -rf "$TMPDIR" "$FUZZ_SCRATCH_ROOT"' EXIT
 (cd "$build_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}")
 report_stage "tests"
 

@@ -1,6 +1,8 @@
 #pragma once
-// What fuzz targets share: a scratch folder that the file layer may read and write (memory-backed
-// where the system has it), removed with what it holds at exit, and inputs read as words of a text.
+// What fuzz targets share: a scratch folder that the file layer may read and write, removed with
+// what it holds at exit, and inputs read as words of a text. The folder lies in FUZZ_SCRATCH_ROOT
+// where that is set (a test run's own, which goes with the run even when a target is killed), else
+// in memory where the system has it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,8 +20,11 @@ inline char g_scratch[256];
 
 inline const char* scratch_folder() {
     if (g_scratch[0] == '\0') {
-        const bool shm = access("/dev/shm", W_OK) == 0;
-        std::snprintf(g_scratch, sizeof g_scratch, "%s/fuzz_scratch_XXXXXX", shm ? "/dev/shm" : "/tmp");
+        const char* named = std::getenv("FUZZ_SCRATCH_ROOT");
+        const char* root = named != nullptr && access(named, W_OK) == 0 ? named
+                           : access("/dev/shm", W_OK) == 0              ? "/dev/shm"
+                                                                        : "/tmp";
+        std::snprintf(g_scratch, sizeof g_scratch, "%s/fuzz_scratch_XXXXXX", root);
         if (mkdtemp(g_scratch) == nullptr) std::snprintf(g_scratch, sizeof g_scratch, "/tmp");
         LoadSave_AllowWrite(g_scratch, true);
         std::atexit([] {
