@@ -83,6 +83,12 @@ void StartGame() {
     for (const auto& entry : std::filesystem::directory_iterator(SaveFolder() / "SkywardBarrage", absent))
         if (entry.is_regular_file())
             std::filesystem::copy_file(entry.path(), FirstStartFolder() / entry.path().filename());
+    // The smallest window, without a wallpaper, as a player picks them in the options: every frame
+    // the tests run is drawn by the software driver, whose time goes with the pixels. The tests of
+    // the window's sizes and of whole-window screenshots set their own.
+    SetGlobal("window_aspect", 0.0);
+    SetGlobal("window_size", 0.0);
+    SetGlobal("use_wallpaper", 0.0);
 }
 
 std::filesystem::path FirstStartFolder() {
