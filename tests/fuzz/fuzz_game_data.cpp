@@ -2,6 +2,7 @@
 // game's container aimed at one of its chunks, which is then loaded through both passes, so that
 // every chunk loader reads mutated data. The rest of the container keeps its place (its texts are
 // referenced by absolute offsets).
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -56,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<FormChunk>& chunks = form.Chunks();
     const FormChunk& target = chunks[pick % chunks.size()];
     // The chunks after the edited one are skipped (a loader relies on earlier chunks only), and
-    // so are the texture and audio chunks before it.
-    std::vector<uint8_t> edited = seed;
+    // so are the texture and audio chunks before it. The edits go into one copy of the packed game,
+    // put back after the load: a fresh copy of it for each input costs more than the load.
+    static std::vector<uint8_t> edited = seed;
     bool after = false;
     for (const FormChunk& chunk : chunks) {
         const bool slow = chunk.tag == gamedata::MakeTag("TXTR") || chunk.tag == gamedata::MakeTag("AUDO");
@@ -65,14 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         after = after || &chunk == &target;
     }
     // Each four input bytes: a position in the chunk's body (24 bits) and the byte put there.
-    if (target.length > 0) {
-        for (size_t i = 0; i + 4 <= size; i += 4) {
-            const uint32_t position =
-                (uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16) %
-                target.length;
-            edited[target.offset + 8 + position] = data[i + 3];
-        }
-    }
+    const auto edit_at = [&](size_t i) {
+        return target.offset + 8 +
+               (uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16) % target.length;
+    };
+    if (target.length > 0)
+        for (size_t i = 0; i + 4 <= size; i += 4) edited[edit_at(i)] = data[i + 3];
     Load(edited.data(), edited.size());
+    for (const FormChunk& chunk : chunks)
+        std::copy_n(seed.begin() + chunk.offset, 4, edited.begin() + chunk.offset);
+    if (target.length > 0)
+        for (size_t i = 0; i + 4 <= size; i += 4) edited[edit_at(i)] = seed[edit_at(i)];
     return 0;
 }
