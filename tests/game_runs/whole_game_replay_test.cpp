@@ -409,9 +409,8 @@ std::map<std::string, std::pair<int, int>> ThreatTwoDigests(const std::string& t
 }
 
 // One headless run of the script the writer keeps: the kept trace to the byte, threat level 2
-// played in each of stages 2 to 6 and for much of them together (the kept run: 80, 68, 38, 52 and
-// 9 per cent, 45 in all), the ending and the title after it; with WHOLE_GAME_WRITE=1 the trace is
-// written again first.
+// played for most of each of stages 2 to 6 (the kept run: 79, 100, 100, 100 and 82 per cent), the
+// ending and the title after it; with WHOLE_GAME_WRITE=1 the trace is written again first.
 TEST(WholeGameReplay, AHeadlessThreatLevelTwoRunGivesTheKeptTraceToTheByte) {
     const harness::RunResult run = Replay(kThreatTwoGame, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -425,11 +424,11 @@ TEST(WholeGameReplay, AHeadlessThreatLevelTwoRunGivesTheKeptTraceToTheByte) {
     for (const char* stage : {"rm_stage2", "rm_stage3", "rm_stage4", "rm_stage5", "rm_stage6"}) {
         const auto found = counts.find(stage);
         ASSERT_TRUE(found != counts.end()) << stage;
-        EXPECT_GT(found->second.first * 20, found->second.second) << stage << " at threat level 2";
+        EXPECT_GT(found->second.first * 2, found->second.second) << stage << " at threat level 2";
         threatTwo += found->second.first;
         all += found->second.second;
     }
-    EXPECT_GT(threatTwo * 10, all * 4);
+    EXPECT_GT(threatTwo * 10, all * 8);
     const size_t ending = kept.find(" rm_end\n");
     EXPECT_TRUE(ending != std::string::npos && kept.rfind(" rm_menu\n") > ending)
         << "the run does not reach the ending and the title after it";

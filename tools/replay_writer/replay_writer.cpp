@@ -6,24 +6,34 @@
 // The game runs headless in this process. At each decision point the process forks copies that
 // each hold one candidate of keys for a segment and then one of a few continuations, and report
 // through a pipe whether the ship lived and how many coins it took; the best candidate is played
-// in this process and its keys are appended to the script. The game is deterministic, so the real
-// program replaying the script plays the same run. The script holds key input only, and one `set`
-// that raises the lives at the first stage.
+// in this process and its keys are appended to the script. When no candidate lives through its
+// segment, the writer goes back: each decision point is kept as a forked copy stopped on a pipe,
+// and one of the last few is woken to choose again without the keys that led into the trouble;
+// only when that fails a few times over does it bomb or lose the ship. The game is deterministic,
+// so the real program replaying the script plays the same run. The script holds key input only,
+// and one `set` that raises the lives at the first stage.
 
+#include <SDL2/SDL.h>
+#include <epoxy/egl.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,8 +54,12 @@
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
 #include "engine/support/runner_paths.h"
+#include "platform/window/game_window.h"
 #include "platform/window/process_messages.h"
 #include "tests/game_runs/run_start.h"
+
+// Last: the X headers define names that others use.
+#include <epoxy/glx.h>
 
 const GameDescriptor& GameDescriptor_Get();
 
@@ -203,6 +217,8 @@ struct Outcome {
     double offCentre = 0;
     // The nearest an enemy bullet came during the segment.
     double clearance = 0;
+    // The steps played before the first death, all of them when none came.
+    int lived = 0;
 };
 
 struct Job {
@@ -224,6 +240,7 @@ Outcome TryInChild(unsigned held, const Job& job) {
     outcome.clearance = Clearance();
     for (int i = 0; i < kSegment + kLookAhead && Running(); ++i) {
         Step();
+        if (g_seen.deaths == deaths0) outcome.lived = i + 1;
         if (i < kSegment) outcome.clearance = std::min(outcome.clearance, Clearance());
         if (i == kSegment - 1) {
             outcome.deathsInSegment = g_seen.deaths - deaths0;
@@ -289,22 +306,36 @@ void RunJobs(unsigned held, std::vector<Job>* jobs) {
     }
 }
 
-// Higher is better: a segment lived through, then the look-ahead, then the coins, then room from
-// the bullets and the place.
+// Higher is better: a segment lived through, then the look-ahead, or else the longest life in it,
+// then the coins, then room from the bullets and the place.
 double Value(const Outcome& o) {
-    return -1e9 * o.deathsInSegment - 1e6 * o.deaths + 1000 * o.coins + 10 * o.coinsInSegment +
-           10 * o.clearance - o.offCentre;
+    return -1e9 * o.deathsInSegment - 1e6 * o.deaths + 1e4 * o.lived + 1000 * o.coins +
+           10 * o.coinsInSegment + 10 * o.clearance - o.offCentre;
 }
 
-// The keys for the next segment: every move with the ship let stand after it; when none lives
-// through the look-ahead, the moves that live through their segment try the other moves after
-// it; when none lives through its segment, every move with a bomb at its start.
-Job Choose(unsigned held) {
-    std::vector<Job> jobs;
-    for (unsigned move : kMoves) jobs.push_back({move, 0, false, {}});
-    RunJobs(held, &jobs);
+// A candidate's first segment, as a bit of the bans: the move, and whether it bombs.
+uint32_t Bit(const Job& job) {
+    const unsigned move = unsigned(std::find(std::begin(kMoves), std::end(kMoves), job.candidate) - kMoves);
+    return 1u << (move + (job.bomb ? 9 : 0));
+}
+
+// The keys for the next segment, none of the banned ones: every move with the ship let stand after
+// it; when none lives through the look-ahead, the moves that live through their segment try the
+// other moves after it; with bombs allowed and still none living, every move with a bomb at its
+// start. Nothing when every candidate is banned.
+std::optional<Job> Choose(unsigned held, uint32_t bans, bool bombs) {
     const auto lives = [](const Job& job) { return job.outcome.deaths == 0; };
     const auto livesSegment = [](const Job& job) { return job.outcome.deathsInSegment == 0; };
+    const auto unbanned = [bans](unsigned followUp, bool bomb) {
+        std::vector<Job> jobs;
+        for (unsigned move : kMoves) {
+            const Job job{move, followUp, bomb, {}};
+            if ((Bit(job) & bans) == 0) jobs.push_back(job);
+        }
+        return jobs;
+    };
+    std::vector<Job> jobs = unbanned(0, false);
+    RunJobs(held, &jobs);
     if (std::none_of(jobs.begin(), jobs.end(), lives)) {
         std::vector<Job> more;
         for (const Job& job : jobs)
@@ -314,18 +345,155 @@ Job Choose(unsigned held) {
         RunJobs(held, &more);
         jobs.insert(jobs.end(), more.begin(), more.end());
     }
-    if (std::none_of(jobs.begin(), jobs.end(), livesSegment)) {
-        std::vector<Job> bombs;
-        for (unsigned move : kMoves) bombs.push_back({move, 0, true, {}});
-        RunJobs(held, &bombs);
-        jobs.insert(jobs.end(), bombs.begin(), bombs.end());
+    if (bombs && std::none_of(jobs.begin(), jobs.end(), lives)) {
+        std::vector<Job> more = unbanned(0, true);
+        RunJobs(held, &more);
+        jobs.insert(jobs.end(), more.begin(), more.end());
     }
+    if (jobs.empty()) return std::nullopt;
     // The held keys win a tie, so that the script changes keys only for a reason.
     const auto value = [held](const Job& job) {
         return Value(job.outcome) + (job.candidate == held && !job.bomb ? 0.5 : 0);
     };
     return *std::max_element(jobs.begin(), jobs.end(),
                              [&](const Job& a, const Job& b) { return value(a) < value(b); });
+}
+
+// ---- Going back: the last decision points, each a forked copy stopped on its pipe.
+
+// Decision points kept, and the tries at one place of trouble before the writer bombs or loses
+// the ship there; the k-th try goes back 1 + (k - 1) / 2 points.
+constexpr size_t kSaved = 8;
+constexpr int kTries = 10;
+
+struct Saved {
+    pid_t pid;
+    // The pipe that wakes it.
+    int fd;
+    int64_t step;
+    uint64_t serial;
+    // The first segments already found to lead into trouble, and the one chosen there.
+    uint32_t bans, chosen;
+};
+
+// What a woken copy is told.
+struct Wake {
+    uint32_t bans;
+    int tries;
+    int64_t trouble;
+    // The oldest copy still kept; older ones are gone.
+    uint64_t oldest;
+};
+
+struct Search {
+    std::deque<Saved> saved;
+    uint64_t serial = 0;
+    // The furthest decision point where no candidate lived, and the tries spent there.
+    int64_t trouble = -1;
+    int tries = 0;
+    int goneBack = 0, givenUp = 0;
+} g_search;
+
+void Drop(const Saved& saved) {
+    kill(saved.pid, SIGKILL);
+    close(saved.fd);
+}
+
+// Keeps this decision point as a stopped copy. Returns the bans to choose with: none here, and
+// in the copy, when it is woken, the ones it is told; the woken copy keeps itself again first.
+uint32_t Keep(int64_t step) {
+    uint32_t bans = 0;
+    for (;;) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fork");
+            std::exit(1);
+        }
+        if (pid > 0) {
+            close(fds[0]);
+            g_search.saved.push_back({pid, fds[1], step, g_search.serial++, bans, 0});
+            if (g_search.saved.size() > kSaved) {
+                Drop(g_search.saved.front());
+                g_search.saved.pop_front();
+            }
+            return bans;
+        }
+        close(fds[1]);
+        Wake wake;
+        // Nobody left to wake it: the writer is done.
+        if (read(fds[0], &wake, sizeof wake) != ssize_t(sizeof wake)) _exit(0);
+        close(fds[0]);
+        // The copy goes on as the writer, so its graphics context is made current again: after a
+        // fork the GL libraries hold none current (though SDL still takes it for current), and the
+        // GLX one, on its first call, clears what the EGL one made current, so it is called first.
+        static_cast<void>(glXGetCurrentContext());
+        if (g_game_window.gl_context != nullptr &&
+            (SDL_GL_MakeCurrent(g_game_window.handle, nullptr) != 0 ||
+             SDL_GL_MakeCurrent(g_game_window.handle, g_game_window.gl_context) != 0 ||
+             eglGetCurrentContext() == EGL_NO_CONTEXT)) {
+            std::fprintf(stderr, "a woken copy has no graphics context: %s\n", SDL_GetError());
+            _exit(1);
+        }
+        while (!g_search.saved.empty() && g_search.saved.front().serial < wake.oldest) {
+            close(g_search.saved.front().fd);
+            g_search.saved.pop_front();
+        }
+        g_search.trouble = wake.trouble;
+        g_search.tries = wake.tries;
+        ++g_search.goneBack;
+        bans = wake.bans;
+    }
+}
+
+// Wakes a kept point before this one, told to leave out what it chose, and ends this copy; false
+// when none is kept.
+bool GoBack() {
+    std::deque<Saved>& saved = g_search.saved;
+    if (saved.size() < 2) return false;
+    const size_t back = std::min<size_t>(saved.size() - 1, 1 + (g_search.tries - 1) / 2);
+    const Saved& to = saved[saved.size() - 1 - back];
+    const Wake wake{to.bans | to.chosen, g_search.tries, g_search.trouble, saved.front().serial};
+    for (size_t i = saved.size() - back; i < saved.size(); ++i) Drop(saved[i]);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (write(to.fd, &wake, sizeof wake) != ssize_t(sizeof wake)) {
+        std::perror("write");
+        _exit(1);
+    }
+    _exit(0);
+}
+
+void DropAll() {
+    for (const Saved& saved : g_search.saved) Drop(saved);
+    g_search.saved.clear();
+}
+
+// The keys for the decision point at a step: going back when no candidate lives through its
+// segment, and after the tries at one place, bombs allowed or the ship lost there.
+Job Decide(unsigned held, int64_t step) {
+    const uint32_t bans = Keep(step);
+    const bool givenUp = g_search.tries >= kTries && step <= g_search.trouble;
+    std::optional<Job> chosen = Choose(held, givenUp ? 0 : bans, givenUp);
+    if (!givenUp && (!chosen || chosen->outcome.deathsInSegment > 0)) {
+        if (step > g_search.trouble) {
+            g_search.trouble = step;
+            g_search.tries = 0;
+        }
+        if (++g_search.tries < kTries) GoBack();
+        g_search.tries = kTries;
+        ++g_search.givenUp;
+        std::printf("    given up at step %lld\n", static_cast<long long>(step));
+        chosen = Choose(held, 0, true);
+    }
+    g_search.saved.back().chosen = Bit(*chosen);
+    return *chosen;
 }
 
 // ---- The run.
@@ -371,16 +539,36 @@ int StartInOwnFolder(char** argv) {
         return 1;
     }
     setenv("REPLAY_WRITER_FOLDER", made, 1);
+    // The copy that finishes the run is seldom the first one: each woken point outlives the copy
+    // that woke it. Every copy left behind comes here, and the one that finishes tells its status.
+    int status[2];
+    if (pipe2(status, O_NONBLOCK) != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        std::perror("status pipe");
+        return 1;
+    }
+    setenv("REPLAY_WRITER_STATUS", std::to_string(status[1]).c_str(), 1);
     const pid_t pid = fork();
     if (pid == 0) {
+        close(status[0]);
         execv((program / self.filename()).c_str(), argv);
         std::perror("execv");
         _exit(127);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    close(status[1]);
+    while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    unsigned char code = 1;
+    if (read(status[0], &code, 1) != 1) code = 1;
     fs::remove_all(made, error);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return code;
+}
+
+// Tells the first process the status of the run, from the copy that finished it.
+int Finish(int code) {
+    const char* fd = std::getenv("REPLAY_WRITER_STATUS");
+    const unsigned char byte = static_cast<unsigned char>(code);
+    if (fd == nullptr || write(std::atoi(fd), &byte, 1) != 1) std::perror("status");
+    return code;
 }
 
 // The real program run on the script as the replay runs it (its own folder with the music library
@@ -396,6 +584,7 @@ std::string RunTheProgram(const std::string& folder, const std::string& script, 
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+        unsetenv("LP_NUM_THREADS");
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
@@ -434,6 +623,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(g_scratch);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The software rasteriser without threads of its own, which a forked copy would lack.
+    setenv("LP_NUM_THREADS", "0", 1);
     const std::string start = std::string(folder) + "/start.play";
     std::ofstream(start) << kFarEnd << " end\n";
 
@@ -488,11 +679,15 @@ int main(int argc, char** argv) {
                 HoldKeys(t + 1, held, 0, true);
                 held = 0;
                 steering = false;
-                std::printf("  clear at step %lld: medal level %g, deaths %d\n", static_cast<long long>(t),
-                            Number("global.medallevel"), g_seen.deaths);
+                std::printf(
+                    "  clear at step %lld: medal level %g, deaths %d, gone back %d times, given up %d "
+                    "times\n",
+                    static_cast<long long>(t), Number("global.medallevel"), g_seen.deaths, g_search.goneBack,
+                    g_search.givenUp);
             } else if (name == "obj_ctrl_continue") {
                 std::fprintf(stderr, "the lives ran out at step %lld\n", static_cast<long long>(t));
-                return 1;
+                DropAll();
+                return Finish(1);
             }
         }
         if (t % 1000 == 0)
@@ -506,7 +701,7 @@ int main(int argc, char** argv) {
             nextDecision = t + 1;
             continue;
         }
-        const Job chosen = Choose(held);
+        const Job chosen = Decide(held, t);
         HoldKeys(t + 1, held, chosen.candidate, true);
         if (chosen.bomb) Tap(t + 1, kBombKey);
         if (chosen.outcome.deathsInSegment > 0)
@@ -527,6 +722,7 @@ int main(int argc, char** argv) {
     Watch(shot + 1, {"myscore", "continues"});
     Tap(shot + 40, "vk_down");
     for (int i = 1; i <= 3; ++i) Tap(shot + 30 + 30 * i, "z");
+    DropAll();
     // What is played so far is kept, should the real program not finish it.
     std::ofstream(out + ".partial", std::ios::binary) << ScriptText();
     const std::string trace = RunTheProgram(folder, ScriptText(), shot + 3000);
@@ -557,7 +753,7 @@ int main(int argc, char** argv) {
     std::ofstream script(out, std::ios::binary);
     script << ScriptText();
     std::filesystem::remove(out + ".partial");
-    std::printf("%lld steps, %zu deaths, written in %.0f s\n", static_cast<long long>(title + 60),
-                deaths.size(), Seconds(started));
-    return script.good() ? 0 : 1;
+    std::printf("%lld steps, %zu deaths, gone back %d times, written in %.0f s\n",
+                static_cast<long long>(title + 60), deaths.size(), g_search.goneBack, Seconds(started));
+    return Finish(script.good() ? 0 : 1);
 }
