@@ -712,6 +712,18 @@ protected:
         Set(ending, "timer", 599.0);
         RunFrames(1);
     }
+    // The standard ending of the first ship entered: its controller.
+    static int EnterTheStandardEnding() {
+        SetGlobal("QZMode", 0.0);
+        SetGlobal("shipselect", 1.0);
+        EnterRoom(res::rm_end);
+        return int(FirstInstance(res::obj_ctrl_endQZ));
+    }
+    // Runs the three pages before the credits; the page reached.
+    static double TurnToTheCredits(int ending) {
+        for (int k = 0; k < 3; ++k) NextPage(ending);
+        return Real(ending, "currentimg");
+    }
 };
 
 TEST_F(Ending, PagesFollowTheModeAndThePilotThenTheCreditsRise) {
@@ -756,17 +768,10 @@ TEST_F(Ending, PagesFollowTheModeAndThePilotThenTheCreditsRise) {
 }
 
 TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
-    SetGlobal("QZMode", 0.0);
-    SetGlobal("shipselect", 1.0);
-    EnterRoom(res::rm_end);
-    const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
+    const int ending = EnterTheStandardEnding();
     Tap(SDL_SCANCODE_Z);  // the epilogue cannot be skipped
     EXPECT_EQ(Count("obj_ctrl_gameover"), 0);
-    for (int k = 0; k < 3; ++k) {
-        Set(ending, "timer", 599.0);
-        RunFrames(1);
-    }
-    ASSERT_EQ(Real(ending, "currentimg"), 5);
+    ASSERT_EQ(TurnToTheCredits(ending), 5);
     Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
     EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
     EXPECT_EQ(Real(int(FirstInstance(res::obj_ctrl_music)), "gameover"), 1);
@@ -779,16 +784,9 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
 // Where the music library did not start (no audio device), the music controller is gone: the shot
 // still opens the initials entry, with no error.
 TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryWithoutTheMusicController) {
-    SetGlobal("QZMode", 0.0);
-    SetGlobal("shipselect", 1.0);
-    EnterRoom(res::rm_end);
-    const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
+    const int ending = EnterTheStandardEnding();
     Call("instance_deactivate_object", {double(res::obj_ctrl_music)});
-    for (int k = 0; k < 3; ++k) {
-        Set(ending, "timer", 599.0);
-        RunFrames(1);
-    }
-    ASSERT_EQ(Real(ending, "currentimg"), 5);
+    ASSERT_EQ(TurnToTheCredits(ending), 5);
     Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
     EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
     Call("instance_activate_object", {double(res::obj_ctrl_music)});

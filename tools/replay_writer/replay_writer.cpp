@@ -258,24 +258,31 @@ Outcome TryInChild(unsigned held, const Job& job) {
 std::string g_scratch;
 int g_jobs = 5;
 
-// Runs every job in a forked copy of the game, at most g_jobs at once.
-void RunJobs(unsigned held, std::vector<Job>* jobs) {
+// A forked copy of this process with a pipe between the two (output flushed first, so that
+// neither prints the other's); the writer stops where either cannot be made.
+pid_t ForkWithPipe(int fds[2]) {
     std::fflush(stdout);
     std::fflush(stderr);
+    if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("fork");
+        std::exit(1);
+    }
+    return pid;
+}
+
+// Runs every job in a forked copy of the game, at most g_jobs at once.
+void RunJobs(unsigned held, std::vector<Job>* jobs) {
     std::map<pid_t, std::pair<size_t, int>> running;
     size_t next = 0;
     while (next < jobs->size() || !running.empty()) {
         while (next < jobs->size() && int(running.size()) < g_jobs) {
             int fds[2];
-            if (pipe(fds) != 0) {
-                std::perror("pipe");
-                std::exit(1);
-            }
-            const pid_t pid = fork();
-            if (pid < 0) {
-                std::perror("fork");
-                std::exit(1);
-            }
+            const pid_t pid = ForkWithPipe(fds);
             if (pid == 0) {
                 close(fds[0]);
                 // The copy saves nothing where the writer saves.
@@ -370,7 +377,6 @@ struct Saved {
     pid_t pid;
     // The pipe that wakes it.
     int fd;
-    int64_t step;
     uint64_t serial;
     // The first segments already found to lead into trouble, and the one chosen there.
     uint32_t bans, chosen;
@@ -401,24 +407,14 @@ void Drop(const Saved& saved) {
 
 // Keeps this decision point as a stopped copy. Returns the bans to choose with: none here, and
 // in the copy, when it is woken, the ones it is told; the woken copy keeps itself again first.
-uint32_t Keep(int64_t step) {
+uint32_t Keep() {
     uint32_t bans = 0;
     for (;;) {
         int fds[2];
-        if (pipe(fds) != 0) {
-            std::perror("pipe");
-            std::exit(1);
-        }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        if (pid < 0) {
-            std::perror("fork");
-            std::exit(1);
-        }
+        const pid_t pid = ForkWithPipe(fds);
         if (pid > 0) {
             close(fds[0]);
-            g_search.saved.push_back({pid, fds[1], step, g_search.serial++, bans, 0});
+            g_search.saved.push_back({pid, fds[1], g_search.serial++, bans, 0});
             if (g_search.saved.size() > kSaved) {
                 Drop(g_search.saved.front());
                 g_search.saved.pop_front();
@@ -478,7 +474,7 @@ void DropAll() {
 // The keys for the decision point at a step: going back when no candidate lives through its
 // segment, and after the tries at one place, bombs allowed or the ship lost there.
 Job Decide(unsigned held, int64_t step) {
-    const uint32_t bans = Keep(step);
+    const uint32_t bans = Keep();
     const bool givenUp = g_search.tries >= kTries && step <= g_search.trouble;
     std::optional<Job> chosen = Choose(held, givenUp ? 0 : bans, givenUp);
     if (!givenUp && (!chosen || chosen->outcome.deathsInSegment > 0)) {
