@@ -7,6 +7,11 @@ EXCEPTIONS below, with the number of include lines it may hold and why; a pair l
 holds fewer lines fails too, so that the list shrinks as the code does. SDL may be included only
 under platform/. `engine/base` may include nothing of the project.
 
+An area's record (`engine/<area>/*_state.h`) is its own: only the area's files and its tests
+(`tests/engine/<area>/`) include it; every other file calls the area's functions. A record still
+included from outside is listed in STATE_EXCEPTIONS with the number of outside files allowed, and
+that list only shrinks too.
+
     python3 tools/check_layers.py           check (exit status 1 on a violation)
     python3 tools/check_layers.py --list    print every upward pair with its count
 """
@@ -24,6 +29,29 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {}
+
+STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
+STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
+# record header: (outside files allowed to include it, why).
+STATE_EXCEPTIONS = {
+    "engine/base/base_state.h": (5, "read from outside until the area has functions for it"),
+    "engine/code/builtin_call_state.h": (11, "read from outside until the area has functions for it"),
+    "engine/code/code_state.h": (65, "read from outside until the area has functions for it"),
+    "engine/debug/debug_state.h": (2, "read from outside until the area has functions for it"),
+    "engine/event/event_state.h": (43, "read from outside until the area has functions for it"),
+    "engine/event/run_state.h": (18, "read from outside until the area has functions for it"),
+    "engine/font/font_state.h": (3, "read from outside until the area has functions for it"),
+    "engine/graphics/graphics_state.h": (45, "read from outside until the area has functions for it"),
+    "engine/harness/harness_state.h": (1, "read from outside until the area has functions for it"),
+    "engine/io/input_state.h": (20, "read from outside until the area has functions for it"),
+    "engine/io/io_state.h": (12, "read from outside until the area has functions for it"),
+    "engine/object/object_state.h": (26, "read from outside until the area has functions for it"),
+    "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
+    "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
+    "engine/script/script_state.h": (4, "read from outside until the area has functions for it"),
+    "engine/sprite/sprite_state.h": (2, "read from outside until the area has functions for it"),
+    "engine/variable/variable_state.h": (2, "read from outside until the area has functions for it"),
+}
 
 
 def read_order():
@@ -73,6 +101,51 @@ def scan():
                             yield relative, area, None, True
 
 
+def state_includes():
+    """Yields (file, record header) for every include of a record from outside its area."""
+    for top in STATE_SCAN_TOPS:
+        for directory, _, files in os.walk(os.path.join(ROOT, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for line in f:
+                        match = PROJECT_INCLUDE.match(line)
+                        if not match:
+                            continue
+                        header = match.group(1)
+                        owner = STATE_HEADER.match(header)
+                        if owner is None:
+                            continue
+                        area = owner.group(1)
+                        if relative.startswith((f"engine/{area}/", f"tests/engine/{area}/")):
+                            continue
+                        yield relative, header
+
+
+def check_state_privacy(problems):
+    outside = defaultdict(set)
+    for relative, header in state_includes():
+        outside[header].add(relative)
+    if "--list" in sys.argv:
+        for header, files in sorted(outside.items()):
+            print(f'    "{header}": ({len(files)}, ""),')
+    for header, files in sorted(outside.items()):
+        allowed = STATE_EXCEPTIONS.get(header, (0, ""))[0]
+        if len(files) > allowed:
+            problems.append(f"{header} is included from outside its area by {len(files)} files "
+                            f"({allowed} allowed): {', '.join(sorted(files))}")
+    for header, (allowed, why) in sorted(STATE_EXCEPTIONS.items()):
+        if not why:
+            problems.append(f"record exception {header} gives no reason")
+        elif len(outside.get(header, ())) < allowed:
+            problems.append(f"record exception {header} allows {allowed} outside files but "
+                            f"{len(outside.get(header, ()))} remain: lower it")
+    return sum(len(files) for files in outside.values())
+
+
 def main():
     order = read_order()
     rank = {area: n for n, area in enumerate(order)}
@@ -98,6 +171,7 @@ def main():
             upward[(area, target)] += 1
             files_of[(area, target)].add(relative)
 
+    outside_records = check_state_privacy(problems)
     if "--list" in sys.argv:
         for (area, target), count in sorted(upward.items()):
             print(f'    ("{area}", "{target}"): ({count}, ""),')
@@ -124,7 +198,8 @@ def main():
     if problems:
         return 1
     print(f"check_layers: {len(order)} areas in order; {sum(upward.values())} upward include "
-          f"lines in {len(upward)} listed pairs")
+          f"lines in {len(upward)} listed pairs; {outside_records} outside includes of area records "
+          f"in {len(STATE_EXCEPTIONS)} listed records")
     return 0
 
 
