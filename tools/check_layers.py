@@ -8,9 +8,9 @@ holds fewer lines fails too, so that the list shrinks as the code does. SDL may 
 under platform/. `engine/base` may include nothing of the project.
 
 An area's record (`engine/<area>/*_state.h`) is its own: only the area's files and its tests
-(`tests/engine/<area>/`) include it; every other file calls the area's functions. A record still
-included from outside is listed in STATE_EXCEPTIONS with the number of outside files allowed, and
-that list only shrinks too.
+(`tests/engine/<area>/`) include it, or a header of the area that includes it; every other file
+calls the area's functions. A record still reached from outside is listed in STATE_EXCEPTIONS
+with the number of outside include lines allowed, and that list only shrinks too.
 
     python3 tools/check_layers.py           check (exit status 1 on a violation)
     python3 tools/check_layers.py --list    print every upward pair with its count
@@ -34,23 +34,27 @@ STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
 STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
 # record header: (outside files allowed to include it, why).
 STATE_EXCEPTIONS = {
-    "engine/base/base_state.h": (5, "read from outside until the area has functions for it"),
+    "engine/base/base_state.h": (19, "read from outside until the area has functions for it"),
     "engine/code/builtin_call_state.h": (11, "read from outside until the area has functions for it"),
-    "engine/code/code_state.h": (65, "read from outside until the area has functions for it"),
+    "engine/code/code_state.h": (167, "read from outside until the area has functions for it"),
+    "engine/data/data_state.h": (22, "read from outside until the area has functions for it"),
     "engine/debug/debug_state.h": (2, "read from outside until the area has functions for it"),
-    "engine/event/event_state.h": (43, "read from outside until the area has functions for it"),
+    "engine/event/event_state.h": (75, "read from outside until the area has functions for it"),
     "engine/event/run_state.h": (18, "read from outside until the area has functions for it"),
     "engine/font/font_state.h": (3, "read from outside until the area has functions for it"),
     "engine/graphics/graphics_state.h": (45, "read from outside until the area has functions for it"),
     "engine/harness/harness_state.h": (1, "read from outside until the area has functions for it"),
-    "engine/io/input_state.h": (20, "read from outside until the area has functions for it"),
+    "engine/interpreter/interpreter_state.h": (23, "read from outside until the area has functions for it"),
+    "engine/io/input_state.h": (21, "read from outside until the area has functions for it"),
     "engine/io/io_state.h": (12, "read from outside until the area has functions for it"),
-    "engine/object/object_state.h": (26, "read from outside until the area has functions for it"),
+    "engine/object/object_state.h": (154, "read from outside until the area has functions for it"),
     "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
     "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
-    "engine/script/script_state.h": (4, "read from outside until the area has functions for it"),
-    "engine/sprite/sprite_state.h": (2, "read from outside until the area has functions for it"),
-    "engine/variable/variable_state.h": (2, "read from outside until the area has functions for it"),
+    "engine/script/script_state.h": (24, "read from outside until the area has functions for it"),
+    "engine/skeleton/skeleton_state.h": (7, "read from outside until the area has functions for it"),
+    "engine/sprite/sprite_state.h": (49, "read from outside until the area has functions for it"),
+    "engine/support/support_state.h": (63, "read from outside until the area has functions for it"),
+    "engine/variable/variable_state.h": (17, "read from outside until the area has functions for it"),
 }
 
 
@@ -102,7 +106,10 @@ def scan():
 
 
 def state_includes():
-    """Yields (file, record header) for every include of a record from outside its area."""
+    """Yields (file, record header) for every include, from outside the record's area, of the
+    record or of a header of its area that carries it (includes it, directly or through another
+    such header)."""
+    includes = {}
     for top in STATE_SCAN_TOPS:
         for directory, _, files in os.walk(os.path.join(ROOT, top)):
             for name in sorted(files):
@@ -111,37 +118,57 @@ def state_includes():
                 path = os.path.join(directory, name)
                 relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    for line in f:
-                        match = PROJECT_INCLUDE.match(line)
-                        if not match:
-                            continue
-                        header = match.group(1)
-                        owner = STATE_HEADER.match(header)
-                        if owner is None:
-                            continue
-                        area = owner.group(1)
-                        if relative.startswith((f"engine/{area}/", f"tests/engine/{area}/")):
-                            continue
-                        yield relative, header
+                    includes[relative] = [m.group(1) for m in map(PROJECT_INCLUDE.match, f) if m]
+
+    def own_area(relative):
+        parts = relative.split("/")
+        if parts[0] == "engine" and len(parts) > 2:
+            return parts[1]
+        if parts[:2] == ["tests", "engine"] and len(parts) > 3:
+            return parts[2]
+        return None
+
+    carries = {}  # header: its record
+    for relative in includes:
+        owner = STATE_HEADER.match(relative)
+        if owner:
+            carries[relative] = relative
+    grown = True
+    while grown:
+        grown = False
+        for relative, found in includes.items():
+            if relative in carries or not relative.endswith(".h") or own_area(relative) is None:
+                continue
+            for header in found:
+                record = carries.get(header)
+                if record and STATE_HEADER.match(record).group(1) == own_area(relative):
+                    carries[relative] = record
+                    grown = True
+                    break
+    for relative, found in sorted(includes.items()):
+        for header in found:
+            record = carries.get(header)
+            if record and STATE_HEADER.match(record).group(1) != own_area(relative):
+                yield relative, record
 
 
 def check_state_privacy(problems):
-    outside = defaultdict(set)
+    outside = defaultdict(list)
     for relative, header in state_includes():
-        outside[header].add(relative)
+        outside[header].append(relative)
     if "--list" in sys.argv:
         for header, files in sorted(outside.items()):
             print(f'    "{header}": ({len(files)}, ""),')
     for header, files in sorted(outside.items()):
         allowed = STATE_EXCEPTIONS.get(header, (0, ""))[0]
         if len(files) > allowed:
-            problems.append(f"{header} is included from outside its area by {len(files)} files "
-                            f"({allowed} allowed): {', '.join(sorted(files))}")
+            problems.append(f"{header} is reached from outside its area by {len(files)} include "
+                            f"lines ({allowed} allowed): {', '.join(sorted(set(files)))}")
     for header, (allowed, why) in sorted(STATE_EXCEPTIONS.items()):
         if not why:
             problems.append(f"record exception {header} gives no reason")
         elif len(outside.get(header, ())) < allowed:
-            problems.append(f"record exception {header} allows {allowed} outside files but "
+            problems.append(f"record exception {header} allows {allowed} outside includes but "
                             f"{len(outside.get(header, ()))} remain: lower it")
     return sum(len(files) for files in outside.values())
 
