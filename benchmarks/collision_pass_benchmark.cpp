@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_pass.h"
@@ -82,8 +81,8 @@ public:
         GameData_Unload();
         InstanceStore::clear_ids();
         spatial_index_reset();
-        GameOptions_Get().spatial_collisions = false;
-        g_event.run.pending_room = ROOM_NONE;
+        g_hot.data.spatial_collisions = false;
+        pending_room_set(ROOM_NONE);
     }
 
     // Every bullet moves a little, as in a frame.
@@ -131,8 +130,8 @@ private:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_code.compiled_call_stack};
+            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_hot.code.call_stack};
         RunnerLoadGame(descriptor);
         LoadGameData();
         start_game();

@@ -10,8 +10,7 @@
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
@@ -46,7 +45,7 @@ public:
         object_lists_build();
         frame_step_install_hooks();  // the motion and collision passes, as a started game has them
         g_graphics.draw_flags.draw_enabled = false;
-        g_event.run.pending_room = ROOM_NONE;
+        pending_room_set(ROOM_NONE);
         Run_Room = &room_;
         for (int i = 0; i < kInstances; ++i) {
             auto instance =

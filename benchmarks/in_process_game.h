@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/code/game_descriptor.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"
@@ -29,7 +29,7 @@ inline bool start_game_in_process(const char* save_folder) {
 }
 
 inline void run_frames(int count) {
-    g_event.pacing.sleep_enabled = false;
+    main_loop_pacing().sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();

@@ -34,20 +34,13 @@ STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
 STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
 # record header: (outside files allowed to include it, why).
 STATE_EXCEPTIONS = {
-    "engine/base/base_state.h": (19, "read from outside until the area has functions for it"),
-    "engine/code/builtin_call_state.h": (11, "read from outside until the area has functions for it"),
-    "engine/code/code_state.h": (167, "read from outside until the area has functions for it"),
-    "engine/data/data_state.h": (22, "read from outside until the area has functions for it"),
+    "engine/base/base_state.h": (3, "read from outside until the area has functions for it"),
     "engine/debug/debug_state.h": (2, "read from outside until the area has functions for it"),
-    "engine/event/event_state.h": (75, "read from outside until the area has functions for it"),
-    "engine/event/run_state.h": (18, "read from outside until the area has functions for it"),
     "engine/font/font_state.h": (3, "read from outside until the area has functions for it"),
     "engine/graphics/graphics_state.h": (45, "read from outside until the area has functions for it"),
     "engine/harness/harness_state.h": (1, "read from outside until the area has functions for it"),
-    "engine/interpreter/interpreter_state.h": (23, "read from outside until the area has functions for it"),
     "engine/io/input_state.h": (21, "read from outside until the area has functions for it"),
     "engine/io/io_state.h": (12, "read from outside until the area has functions for it"),
-    "engine/object/object_state.h": (154, "read from outside until the area has functions for it"),
     "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
     "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
     "engine/script/script_state.h": (24, "read from outside until the area has functions for it"),

@@ -13,7 +13,6 @@
 #include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
 #include "engine/code/variable_names.h"
-#include "engine/event/event_state.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"

@@ -1,4 +1,5 @@
 #include "engine/base/base_state.h"
+#include "engine/base/hot_counters.h"
 
 constinit BaseState g_base;
 
@@ -11,6 +12,7 @@ void base_state_reset() {
     g_base.game_change = GameChangeState{};
     g_base.process_command_line = ProcessCommandLineState{};
     g_base.profile = ProfileMarkerState{};
+    g_hot.base = {};
     g_base.random = RandomState{};
     g_base.thread = ThreadState{};
     g_base.utf8_cursor = RememberedCursor{};

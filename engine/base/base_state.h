@@ -117,8 +117,6 @@ struct ProfileRecorder {
 };
 
 struct ProfileMarkerState {
-    // True only while a profiled frame runs; every marker site tests it.
-    bool frame = false;
     ProfileRecorder recorder = {[](int32_t, int32_t) {}, [] {}};
 };
 

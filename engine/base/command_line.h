@@ -14,7 +14,6 @@ struct CommandLineOptions {
     bool trace_mode = false;
     bool extension_calls_off = false;
     bool show_error_dialogs = true;
-    bool code_execution = true;
     bool audio = true;
     bool windowed_only = false;
     std::string exit_path;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/base/base_state.h"
+#include "engine/base/hot_counters.h"
 
 // Marker groups.
 constexpr int32_t kProfileGroupBuiltin = 0;  // id: the function-table index
@@ -43,17 +43,21 @@ enum ProfileSection : int32_t {
     kProfileSectionCount = 27,
 };
 
-// Every marker site tests g_base.profile.frame, true only while a profiled frame runs; markers go
-// to g_base.profile.recorder.
+// Every marker site tests g_hot.base.profiled_frame, true only while a profiled frame runs; markers go
+// to the recorder the profiler set.
+void profile_marker_push(int32_t group, int32_t id);
+void profile_marker_pop();
+// The profiler's recorder of markers.
+void profile_marker_set_recorder(void (*push)(int32_t group, int32_t id), void (*pop)());
 
 // A marker open for the life of the scope while profiling this frame.
 class ProfileScope {
 public:
-    ProfileScope(int32_t group, int32_t id) : pushed_(g_base.profile.frame) {
-        if (pushed_) g_base.profile.recorder.push(group, id);
+    ProfileScope(int32_t group, int32_t id) : pushed_(g_hot.base.profiled_frame) {
+        if (pushed_) profile_marker_push(group, id);
     }
     ~ProfileScope() {
-        if (pushed_ && g_base.profile.frame) g_base.profile.recorder.pop();
+        if (pushed_ && g_hot.base.profiled_frame) profile_marker_pop();
     }
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;

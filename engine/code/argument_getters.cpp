@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/code/argument_conversion.h"
-#include "engine/code/builtin_call_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"

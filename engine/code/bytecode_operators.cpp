@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_state.h"
@@ -505,7 +506,7 @@ bool compare(uint32_t word, const ScriptValue& left, const ScriptValue& right, S
     if (a == kBad) return false;
     const Eff b = set_effective(type1(word), right, true, error);
     if (b == kBad) return false;
-    const double epsilon = g_code.comparison_epsilon;
+    const double epsilon = g_hot.code.comparison_epsilon;
     const bool a_num = a == kD || a == kI || a == kL, b_num = b == kD || b == kI || b == kL;
     bool result;
     if (a_num && b_num) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/base/profile_marker.h"
 #include "engine/code/bytecode_buffer.h"
@@ -92,8 +93,8 @@ bool code_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* r
         code_execute_event(routine, code->index, self, other);
         return true;
     }
-    if (!g_base.command_line.options.code_execution) return true;
-    g_code.errors.channel.occurred = false;
+    if (!g_hot.base.code_execution) return true;
+    g_hot.code.error_occurred = false;
     if (code == nullptr) return true;
     if (code->kind == 3) {
         if (result != nullptr) *result = code->stored_value;

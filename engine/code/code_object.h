@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/base_state.h"
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/profile_marker.h"
-#include "engine/code/code_state.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
@@ -75,12 +75,12 @@ void mem_free(void* block);
 // unwinding stops and the call-stack head is restored.
 class CodeRunScope {
 public:
-    CodeRunScope() : saved_head_(g_code.compiled_call_stack), outermost_(g_code.errors.code_run_depth == 0) {
-        ++g_code.errors.code_run_depth;
+    CodeRunScope() : saved_head_(g_hot.code.call_stack), outermost_(g_hot.code.code_run_depth == 0) {
+        ++g_hot.code.code_run_depth;
     }
     ~CodeRunScope() {
-        --g_code.errors.code_run_depth;
-        g_code.compiled_call_stack = saved_head_;
+        --g_hot.code.code_run_depth;
+        g_hot.code.call_stack = saved_head_;
     }
     CodeRunScope(const CodeRunScope&) = delete;
     CodeRunScope& operator=(const CodeRunScope&) = delete;
@@ -93,7 +93,7 @@ public:
         } catch (const ScriptAbort&) {
             if (!outermost_) throw;
         }
-        g_code.compiled_call_stack = saved_head_;
+        g_hot.code.call_stack = saved_head_;
     }
 
 private:
@@ -113,9 +113,9 @@ void code_execute_event_profiled(EventRoutine routine, int32_t code_index, CInst
 // code_execute of a code object whose code_event_routine is routine and whose index is code_index.
 // Outside a profiled frame no marker is opened, so the run keeps nothing of it.
 inline void code_execute_event(EventRoutine routine, int32_t code_index, CInstance* self, CInstance* other) {
-    if (!g_base.command_line.options.code_execution) return;
-    g_code.errors.channel.occurred = false;
-    if (g_base.profile.frame) [[unlikely]] {
+    if (!g_hot.base.code_execution) return;
+    g_hot.code.error_occurred = false;
+    if (g_hot.base.profiled_frame) [[unlikely]] {
         code_execute_event_profiled(routine, code_index, self, other);
         return;
     }

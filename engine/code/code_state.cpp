@@ -1,5 +1,6 @@
 #include "engine/code/code_state.h"
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
 #include "engine/code/variable_list.h"
@@ -21,4 +22,5 @@ void code_state_reset() {
         node = next;
     }
     g_code = CodeState{};
+    g_hot.code = {};
 }

@@ -12,11 +12,13 @@
 #include "engine/code/builtin_variable_table.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_buffer.h"
+#include "engine/code/bytecode_entries.h"
 #include "engine/code/constants.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/error_report_hooks.h"
 #include "engine/code/function_table.h"
+#include "engine/code/play_trace_writers.h"
 #include "engine/code/script_value.h"
 
 class CCode;
@@ -25,41 +27,6 @@ class VQObjectBase;
 struct CompiledCallRecord;
 struct CompiledFunction;
 struct VariableNode;
-
-constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
-constexpr int32_t EVENT_TYPE_SHADER = -1;
-
-// The event being run: set around every handler run by the dispatcher and the time-line runner,
-// read by the error report and the event_* built-in variables.
-struct CurrentEvent {
-    int32_t type = 0;
-    int32_t number = 0;
-    int32_t object = -1;
-    int32_t action = 0;
-    const char* shader_name = nullptr;
-    bool shader_fragment = false;
-};
-
-// The play trace's writers, one a line kind.
-struct PlayTraceWriters {
-    void (*instance_created)(const CInstance* instance);
-    void (*instance_destroyed)(const CInstance* instance);
-    void (*room_started)(int32_t room);
-    // A sound asset of the audio system, or of the legacy sound system.
-    void (*sound_started)(int32_t sound, bool legacy);
-    // The first line of an error's message.
-    void (*error)(const char* message);
-};
-
-// The interpreter's entries, which it sets before start-up: code objects, scripts and function
-// values whose code is bytecode run through them.
-struct BytecodeEntries {
-    void (*execute)(CCode* code, CInstance* self, CInstance* other, ScriptValue* result,
-                    int32_t argument_count, const ScriptValue* arguments) = nullptr;
-    bool (*call_function)(VQObjectBase* function, VQObjectBase* self, ScriptValue* result,
-                          int32_t argument_count, const ScriptValue* arguments) = nullptr;
-    VQObjectBase* (*capture_locals)() = nullptr;
-};
 
 // Arrays being printed on the current path: an array that holds itself after the first element of
 // a row is printed again below itself, but never inside itself.
@@ -133,19 +100,12 @@ struct CodeState {
     struct ErrorFields {
         ErrorChannelState channel;
         ErrorReportHooks report_hooks;
-        // Code runs in progress on the stack; a fatal error unwinds them when it is above 0.
-        int code_run_depth = 0;
         ErrorReportHandler report_handler = nullptr;
         const char* (*timeline_namer)(int32_t) = nullptr;
     } errors;
 
-    CurrentEvent current_event;
     // The ds_map describing the skeleton-animation or gesture event being dispatched; -1 otherwise.
     int32_t event_data_map = -1;
-    // The call-stack chain every routine links while it runs.
-    CompiledCallRecord* compiled_call_stack = nullptr;
-    // The global-variables object; null before the game is prepared.
-    VQObjectBase* global_object = nullptr;
     // The script-object mode, from the game header's info flags.
     bool script_object_mode = false;
     // Set when a read through a target finds no instance.
@@ -189,10 +149,6 @@ struct CodeState {
         bool print_suppressed = false;
         bool layer_mode = false;
     } consoles;
-
-    // Tolerance of the equality of reals in value comparisons and in the compiled game's
-    // comparisons; written only by math_set_epsilon.
-    double comparison_epsilon = 1e-10;
 
     // Freed variable-list nodes kept for reuse.
     VariableNode* free_variable_nodes = nullptr;

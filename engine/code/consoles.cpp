@@ -110,3 +110,7 @@ void TErrStreamConsole::Output(const char* format, ...) {
     }
     std::memcpy(text_ + have, work, add + 1);
 }
+
+bool Console_PrintSuppressed() {
+    return settings().print_suppressed;
+}

@@ -45,6 +45,7 @@ extern TConsole VerboseConsole;
 void Console_SetOutputFiles(const char* output_file, const char* debug_output_file);
 // Headless runs print nothing to standard output.
 void Console_SetPrintSuppressed(bool suppressed);
+bool Console_PrintSuppressed();
 // Layer-mode games print each line with CR LF pairs reduced and the closing line end normalised.
 void Console_SetLayerMode(bool layer_mode);
 

@@ -4,21 +4,25 @@
 
 #include <cstdint>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
+
+// The ds_map describing the skeleton-animation or gesture event being dispatched; -1 otherwise.
+int32_t event_data_map();
+void event_data_map_set(int32_t map);
 
 // Sets the event for the life of the scope and restores the previous one afterwards.
 class ScopedEvent {
 public:
-    ScopedEvent(int32_t type, int32_t number, int32_t object) : saved_(g_code.current_event) {
+    ScopedEvent(int32_t type, int32_t number, int32_t object) : saved_(g_hot.code.current_event) {
         set(type, number, object);
     }
     // Sets the event again inside the scope.
     static void set(int32_t type, int32_t number, int32_t object) {
-        g_code.current_event.type = type;
-        g_code.current_event.number = number;
-        g_code.current_event.object = object;
+        g_hot.code.current_event.type = type;
+        g_hot.code.current_event.number = number;
+        g_hot.code.current_event.object = object;
     }
-    ~ScopedEvent() { g_code.current_event = saved_; }
+    ~ScopedEvent() { g_hot.code.current_event = saved_; }
     ScopedEvent(const ScopedEvent&) = delete;
     ScopedEvent& operator=(const ScopedEvent&) = delete;
 

@@ -34,3 +34,11 @@ const char* debug_pending_message() {
 void debug_pending_message_clear() {
     g_code.debugger.pending_message.clear();
 }
+
+const DebuggerHooks& debugger_hooks() {
+    return g_code.debugger.hooks;
+}
+
+void debugger_hooks_set(const DebuggerHooks& hooks) {
+    g_code.debugger.hooks = hooks;
+}

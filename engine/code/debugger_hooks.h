@@ -16,9 +16,12 @@ struct DebuggerHooks {
     // Holds the game while the debugger keeps it paused; true when it asked for a step.
     bool (*pause_loop)();
 };
-// The hooks of a link that is off (g_code.debugger.hooks holds the hooks in force).
+// The hooks of a link that is off.
 inline constexpr DebuggerHooks kDebuggerLinkOff = {
     [] { return false; }, [](int32_t, const char*, va_list) {}, [] {}, [] {}, [] {}, [] { return false; }};
+// The hooks in force, set by the link when it starts listening.
+const DebuggerHooks& debugger_hooks();
+void debugger_hooks_set(const DebuggerHooks& hooks);
 // Back to the hooks of a link that is off.
 void debugger_hooks_clear();
 

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/code/code_state.h"
 #include "engine/code/script_value.h"
 
-// The precision is g_code.ds_precision: it starts at 1e-8; ds_set_precision stores an absolute
+// The precision starts at 1e-8; ds_set_precision stores an absolute
 // value. Main thread writes, readers take it at each comparison.
 void ds_precision_set(double precision);
 

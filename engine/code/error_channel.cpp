@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
@@ -45,7 +46,7 @@ void end_after_fatal(int exit_code) {
         return;
     }
     s.exit_code = exit_code;
-    if (g_code.errors.code_run_depth > 0) throw ScriptAbort{exit_code};
+    if (g_hot.code.code_run_depth > 0) throw ScriptAbort{exit_code};
     std::exit(exit_code);
 }
 
@@ -116,7 +117,7 @@ void report_error(const char* text, const char* message, bool abort) {
 void fatal_error(int exit_code, const char* format, va_list args) {
     ErrorChannelState& s = error_state();
     if (s.silenced && g_code.errors.report_handler == nullptr) {
-        s.occurred = true;
+        g_hot.code.error_occurred = true;
         return;
     }
     char message[1024];
@@ -151,12 +152,12 @@ void ShowRuntimeError(const char* message, bool fatal) {
         g_code.errors.report_handler(message, fatal);
         return;
     }
-    const CurrentEvent& e = g_code.current_event;
+    const CurrentEvent& e = g_hot.code.current_event;
     const int action = e.action + 1;
 
     TErrStreamConsole stack;
     stack.Output("%s\n", std::string(92, '-').c_str());
-    for (const CompiledCallRecord* r = g_code.compiled_call_stack; r != nullptr; r = r->previous) {
+    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) {
         stack.Output("called from - %s", r->name);
         if (const int line = call_record_line(*r); line >= 0) stack.Output(" (line %d)", line);
         if (r->file != nullptr) {

@@ -11,7 +11,6 @@ struct SharedText;
 
 struct ErrorChannelState {
     bool silenced = false;
-    bool occurred = false;
     bool reported = false;
     bool aborting = false;
     bool game_change_return = false;

@@ -54,3 +54,11 @@ void Function_Free() {
     g_code.functions.entries = nullptr;
     g_code.functions.count = g_code.functions.capacity = 0;
 }
+
+bool function_table_compiled_mode() {
+    return g_code.functions.compiled_mode;
+}
+
+void function_table_set_compiled_mode(bool on) {
+    g_code.functions.compiled_mode = on;
+}

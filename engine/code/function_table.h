@@ -30,3 +30,6 @@ void Function_Get(int32_t index, const char** name, TRoutine* routine, int32_t* 
 const RFunction* Function_Entry(int32_t index);
 int32_t Function_Count();
 void Function_Free();
+// Compiled mode: every script runs as a native routine (always on in this game).
+bool function_table_compiled_mode();
+void function_table_set_compiled_mode(bool on);

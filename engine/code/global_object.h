@@ -2,5 +2,5 @@
 // The global-variables object (a plain script object), whose slots are the global variables; null
 // before the game is prepared.
 
-// It is g_code.global_object.
-#include "engine/code/code_state.h"
+// It is g_hot.code.global_object.
+#include "engine/base/hot_counters.h"

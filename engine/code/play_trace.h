@@ -5,20 +5,15 @@
 
 #include <cstdint>
 
-#include "engine/code/code_state.h"
+#include "engine/code/play_trace_writers.h"
 
-inline void play_trace_instance_created(const CInstance* instance) {
-    if (g_code.play_trace.on) g_code.play_trace.writers.instance_created(instance);
-}
-inline void play_trace_instance_destroyed(const CInstance* instance) {
-    if (g_code.play_trace.on) g_code.play_trace.writers.instance_destroyed(instance);
-}
-inline void play_trace_room_started(int32_t room) {
-    if (g_code.play_trace.on) g_code.play_trace.writers.room_started(room);
-}
-inline void play_trace_sound_started(int32_t sound, bool legacy) {
-    if (g_code.play_trace.on) g_code.play_trace.writers.sound_started(sound, legacy);
-}
-inline void play_trace_error(const char* message) {
-    if (g_code.play_trace.on) g_code.play_trace.writers.error(message);
-}
+void play_trace_instance_created(const CInstance* instance);
+void play_trace_instance_destroyed(const CInstance* instance);
+void play_trace_room_started(int32_t room);
+void play_trace_sound_started(int32_t sound, bool legacy);
+void play_trace_error(const char* message);
+
+// The trace opened with its writers, and closed.
+void play_trace_start(const PlayTraceWriters& writers);
+void play_trace_stop();
+bool play_trace_on();

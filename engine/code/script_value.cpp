@@ -355,3 +355,7 @@ ScriptValue* array_element_peek(ScriptValue* value, int32_t index) {
         return nullptr;
     return &record->rows[row].items[column];
 }
+
+ArrayIndexError& array_index_error() {
+    return g_code.array_index_error;
+}

@@ -138,6 +138,7 @@ struct ArrayIndexError {
     int32_t row_count;
     int32_t row_length;
 };
+ArrayIndexError& array_index_error();
 
 // Built-in function: (result, self, other, argument count, arguments).
 using TRoutine = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int argc,

@@ -7,7 +7,6 @@
 #include "engine/code/code_state.h"
 #include "engine/code/crc32.h"
 #include "engine/code/ds_key_hash.h"
-#include "engine/code/no_instance_flag.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_options.h"

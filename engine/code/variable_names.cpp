@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/slot_map.h"
 #include "engine/code/builtin_variable_table.h"
 #include "engine/code/code_state.h"
@@ -153,7 +154,7 @@ int32_t Variable_IdFromName(const char* name) {
 }
 
 int32_t Variable_FindObjectSlot(VQObjectBase* object, const char* name) {
-    if (object != nullptr && object == g_code.global_object) return Variable_FindGlobal(name);
+    if (object != nullptr && object == g_hot.code.global_object) return Variable_FindGlobal(name);
     return Variable_FindInstance(name);
 }
 
@@ -161,7 +162,7 @@ int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name) {
     int32_t slot = Variable_FindObjectSlot(object, name);
     if (slot >= 0) return slot;
     VariableNameRegistry& r = registry();
-    if (object != nullptr && object == g_code.global_object) {
+    if (object != nullptr && object == g_hot.code.global_object) {
         slot = int32_t(r.globals.size());
         Variable_SetName(name, SCOPE_GLOBAL, slot);
     } else {
@@ -190,4 +191,12 @@ void Variable_NamesFree() {
     r.instance_hash = nullptr;
     r.locals.clear();
     r.tables = false;
+}
+
+const char* running_script_name() {
+    return g_code.running_script_name;
+}
+
+void running_script_name_set(const char* name) {
+    g_code.running_script_name = name;
 }

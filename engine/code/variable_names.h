@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
-
 constexpr int32_t VARIABLE_ID_BASE = 100000;
 
 // Scope codes for Variable_GetName.
@@ -45,8 +43,9 @@ int32_t Variable_FindOrAddObjectSlot(VQObjectBase* object, const char* name);
 int32_t Variable_InstanceCount();
 int32_t Variable_GlobalCount();
 
-// The name of the script running in the interpreter, for local names, is
-// g_code.running_script_name; null when none.
+// The name of the script running in the interpreter, for local names; null when none.
+const char* running_script_name();
+void running_script_name_set(const char* name);
 
 // Forgets every name (shut-down and tests).
 void Variable_NamesFree();

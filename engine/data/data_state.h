@@ -8,27 +8,7 @@
 #include <vector>
 
 #include "engine/data/game_header.h"
-
-// Game options of the OPTN chunk.
-struct GameOptionSettings {
-    bool full_screen = false;
-    bool new_audio = false;
-    bool show_cursor = true;
-    int32_t scale = 100;
-    uint32_t window_colour = 0xFFFFFF;
-    bool display_mode = false;
-    int32_t colour_depth = 0, resolution = 0, frequency = 0;
-    bool alt_enter = true;
-    bool freeze_when_inactive = false;
-    bool abort_on_error = false;
-    bool variable_errors = false;
-    bool spatial_collisions = false;
-    bool old_bounding_boxes = false;
-    uint32_t draw_colour = 0xFFFFFFFF;
-    int32_t version_major = 0, version_minor = 0;
-    // Every pair but the runner's own, in chunk order: the game's named constants.
-    std::vector<std::pair<std::string, std::string>> constants;
-};
+#include "engine/data/game_options.h"
 
 struct DataState {
     GameHeaderValues header;

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -56,10 +56,12 @@ bool running_frame(VmFrameView* frame) {
 class EvaluationScope {
 public:
     explicit EvaluationScope(const std::vector<std::string>& strings)
-        : saved_(error_state()), hook_(error_set_report_handler(nullptr)) {
+        : saved_(error_state()),
+          saved_occurred_(g_hot.code.error_occurred),
+          hook_(error_set_report_handler(nullptr)) {
         ErrorChannelState& e = error_state();
         e.silenced = true;
-        e.occurred = false;
+        g_hot.code.error_occurred = false;
         e.dialogs_enabled = false;
         g_debug.evaluation.evaluating = true;
         if (strings.empty()) return;
@@ -75,7 +77,7 @@ public:
         error_set_report_handler(hook_);
         ErrorChannelState& e = error_state();
         e.silenced = saved_.silenced;
-        e.occurred = saved_.occurred;
+        g_hot.code.error_occurred = saved_occurred_;
         e.dialogs_enabled = saved_.dialogs_enabled;
     }
     EvaluationScope(const EvaluationScope&) = delete;
@@ -83,6 +85,7 @@ public:
 
 private:
     ErrorChannelState saved_;
+    bool saved_occurred_;
     ErrorReportHandler hook_;
     bool swapped_ = false;
     std::vector<std::string> game_strings_;
@@ -93,10 +96,10 @@ private:
 std::string fix_up(const DebugCodeRecord& record, const VmFrameView* frame, std::vector<uint8_t>* code) {
     *code = record.code;
     struct ScriptName {
-        const char* saved = g_code.running_script_name;
-        ~ScriptName() { g_code.running_script_name = saved; }
+        const char* saved = running_script_name();
+        ~ScriptName() { running_script_name_set(saved); }
     } script;
-    g_code.running_script_name = frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr;
+    running_script_name_set(frame != nullptr && frame->code != nullptr ? frame->code->name : nullptr);
     for (const auto& reference : record.variables) {
         const int32_t id = Variable_IdFromName(reference.name.c_str());
         if (id < 0) return "unknown variable " + reference.name;
@@ -178,7 +181,7 @@ bool debug_evaluate_code(const DebugCodeRecord& record, ScriptValue* result) {
         if (!running && g_debug.evaluation.blank == nullptr)
             g_debug.evaluation.blank = std::make_unique<CInstance>(0.f, 0.f, 0, -1, false);
         try {
-            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !error_state().occurred;
+            ok = vm_evaluate(&watch, g_debug.evaluation.blank.get(), result) && !g_hot.code.error_occurred;
         } catch (const ScriptAbort&) {
             ok = false;
         }

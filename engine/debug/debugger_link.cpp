@@ -21,8 +21,8 @@
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
+#include "engine/code/debugger_hooks.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_arrays.h"
@@ -31,8 +31,8 @@
 #include "engine/debug/debugger_structure.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/window_views.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/io/input_state.h"
@@ -130,7 +130,7 @@ void write_status(IBuffer* reply, DebugRequest& request) {
     g_debug.link.state.frame_count = 0;
     debug_write_s32(reply, average);
     const bool layers = GameHeader().layer_mode;
-    if (layers) debug_write_s32(reply, g_event.pacing.frames_per_second);
+    if (layers) debug_write_s32(reply, main_loop_pacing().frames_per_second);
     debug_write_u32(reply, memory_in_use());
     debug_write_u64(reply, 0);
     if (layers) {
@@ -144,7 +144,7 @@ void write_status(IBuffer* reply, DebugRequest& request) {
     }
     debug_write_output_text(reply);
     profiler_enable((flags & 1) != 0);
-    g_event.pacing.sleep_enabled = (flags & 2) == 0;
+    main_loop_pacing().sleep_enabled = (flags & 2) == 0;
     profiler_write_frames(reply);
 }
 
@@ -790,7 +790,7 @@ bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply) {
             set_breakpoints(request);
             return !request.bad();
         case 14:
-            g_event.run.pending_room = ROOM_RESTART;
+            pending_room_set(ROOM_RESTART);
             return true;
         case 1:
         case 7:
@@ -856,9 +856,8 @@ bool debugger_link_start(int32_t port) {
     g_debug.link.last_service = steady_microseconds();
     vm_set_breakpoint_handler(on_breakpoint);
     dialog_set_modal_wait(serve_during_dialog);
-    g_code.debugger.hooks = {debugger_is_connected,      add_event_tag,
-                             debug_service_thread_start, debug_service_thread_stop,
-                             debug_service_interpreted,  debug_pause_loop};
+    debugger_hooks_set({debugger_is_connected, add_event_tag, debug_service_thread_start,
+                        debug_service_thread_stop, debug_service_interpreted, debug_pause_loop});
     OutputConsole.Output("Debugger: listening on 127.0.0.1 port %d\n", g_debug.link.port);
     return true;
 }
@@ -925,7 +924,7 @@ void debugger_connected(bool connected) {
         return;
     }
     OutputConsole.Output("Debugger disconnected\n");
-    g_event.pacing.sleep_enabled = true;
+    main_loop_pacing().sleep_enabled = true;
     profiler_enable(false);
 }
 

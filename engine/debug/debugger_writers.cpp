@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
@@ -272,10 +272,10 @@ void debug_write_instance_variables(IBuffer* buffer, const CInstance* instance, 
 
 void debug_write_globals(IBuffer* buffer, bool flag) {
     CountedList list(buffer);
-    if (!flag || g_code.global_object == nullptr) return;
+    if (!flag || g_hot.code.global_object == nullptr) return;
     const int32_t count = Variable_GlobalCount();
-    for (int32_t i = 0; i < count && i < g_code.global_object->slot_capacity; ++i) {
-        const ScriptValue* value = &g_code.global_object->slots[i];
+    for (int32_t i = 0; i < count && i < g_hot.code.global_object->slot_capacity; ++i) {
+        const ScriptValue* value = &g_hot.code.global_object->slots[i];
         if (!is_set(value)) continue;
         write_entry(buffer, i, value);
         list.add();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/steady_clock.h"
 #include "engine/base/text_builder.h"
 #include "engine/buffer/ibuffer.h"
@@ -145,8 +146,8 @@ void profiler_init(const char* dump_file, int32_t dump_period) {
     if (p.sample_log_on) p.sample_log.reserve(kInitialSampleWords);
     p.markers.reserve(kInitialMarkers);
     reset_tree();
-    g_base.profile.frame = false;
-    g_base.profile.recorder = {profiler_push, profiler_pop};
+    g_hot.base.profiled_frame = false;
+    profile_marker_set_recorder(profiler_push, profiler_pop);
 }
 
 void profiler_run_start() {
@@ -161,11 +162,11 @@ void profiler_run_start() {
 void profiler_begin_frame() {
     Profiler& p = g_debug.profiler;
     if (!p.initialised || !p.enabled || p.suspended) {
-        g_base.profile.frame = false;
+        g_hot.base.profiled_frame = false;
         p.last_frame_start = 0;
         return;
     }
-    g_base.profile.frame = true;
+    g_hot.base.profiled_frame = true;
     p.in_frame = true;
     p.published_overhead = p.overhead;
     p.overhead = 0;
@@ -219,13 +220,13 @@ void profiler_pop() {
 }
 
 void profiler_begin_step() {
-    if (!g_base.profile.frame) return;
+    if (!g_hot.base.profiled_frame) return;
     g_debug.profiler.step_start = steady_microseconds() - g_debug.profiler.overhead;
     profiler_push(kProfileGroupSection, kProfileDoAStep);
 }
 
 void profiler_end_step() {
-    if (!g_base.profile.frame) return;
+    if (!g_hot.base.profiled_frame) return;
     profiler_pop();
     Profiler& p = g_debug.profiler;
     p.frame_step_time = steady_microseconds() - p.overhead - p.step_start;
@@ -235,8 +236,8 @@ void profiler_end_step() {
 void profiler_end_frame() {
     Profiler& p = g_debug.profiler;
     p.in_frame = false;
-    if (!g_base.profile.frame) return;
-    g_base.profile.frame = false;
+    if (!g_hot.base.profiled_frame) return;
+    g_hot.base.profiled_frame = false;
     ++p.frame_count;
     const int64_t now = steady_microseconds();
     const int64_t frame_time = now - p.last_frame_start - p.overhead;
@@ -269,13 +270,13 @@ void profiler_end_frame() {
 
 void profiler_suspend(bool suspended) {
     g_debug.profiler.suspended = suspended;
-    if (suspended) g_base.profile.frame = false;
+    if (suspended) g_hot.base.profiled_frame = false;
 }
 
 void profiler_enable(bool enabled) {
     if (!g_debug.profiler.initialised) return;
     g_debug.profiler.enabled = enabled;
-    if (!enabled) g_base.profile.frame = false;
+    if (!enabled) g_hot.base.profiled_frame = false;
 }
 
 void profiler_dump() {
@@ -373,5 +374,5 @@ void profiler_free() {
     if (!p.initialised) return;
     if (p.dump_requested) profiler_dump();
     p = Profiler();
-    g_base.profile.frame = false;
+    g_hot.base.profiled_frame = false;
 }

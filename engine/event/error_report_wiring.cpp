@@ -4,7 +4,7 @@
 #include "engine/code/error_report_hooks.h"
 #include "engine/event/event_names.h"
 #include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/display_device.h"
 #include "engine/io/input_state.h"
 #include "engine/object/object_table.h"
@@ -17,7 +17,7 @@ void error_report_hooks_install() {
     hooks.leave_fullscreen = display_leave_fullscreen_for_dialog;
     hooks.clear_input = IO_ClearState;
     hooks.end_game = game_end_direct;
-    hooks.abort_game = [] { g_event.run.pending_room = ROOM_ABORT; };
+    hooks.abort_game = [] { pending_room_set(ROOM_ABORT); };
     error_set_timeline_namer(TimeLine_GetName);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/event/event_builtins.h"
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/argument_getters.h"
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
@@ -10,12 +10,12 @@
 
 BUILTIN_ROUTINE(event_inherited) {
     // The parent of the object whose handler runs, not of self's object.
-    const int32_t running = g_code.current_event.object;
+    const int32_t running = g_hot.code.current_event.object;
     if (!Object_IsValid(running)) return;
     const CObject* object = object_find_by_index(running);
     if (object == nullptr || !Object_IsValid(object->parent_index)) return;
-    perform_event_gated(self, other, object->parent_index, g_code.current_event.type,
-                        g_code.current_event.number);
+    perform_event_gated(self, other, object->parent_index, g_hot.code.current_event.type,
+                        g_hot.code.current_event.number);
 }
 
 BUILTIN_ROUTINE(event_perform) {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/code/game_descriptor.h"
-#include "engine/event/event_state.h"
+#include "engine/event/collision_pair.h"
+#include "engine/event/game_run.h"
 #include "engine/object/event_types.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
@@ -54,9 +56,9 @@ void event_handlers_changed();
 class EventNestScope {
 public:
     EventNestScope(int32_t object, int32_t type, int32_t subtype) : event_(type, subtype, object) {
-        ++g_event.dispatch.depth;
+        ++g_hot.event.depth;
     }
-    ~EventNestScope() { --g_event.dispatch.depth; }
+    ~EventNestScope() { --g_hot.event.depth; }
     EventNestScope(const EventNestScope&) = delete;
     EventNestScope& operator=(const EventNestScope&) = delete;
 
@@ -69,7 +71,7 @@ void perform_resolved_in_full(const ResolvedEvent& resolved, CInstance* instance
 
 // The handlers are as they were when the handler was resolved, and no room change is pending.
 inline bool resolved_still_stands_for_all(const ResolvedEvent& resolved) {
-    return resolved.version == g_event.dispatch.handlers_version && g_event.run.pending_room == ROOM_NONE;
+    return resolved.version == g_hot.event.handlers_version && g_hot.event.pending_room == ROOM_NONE;
 }
 // The resolved handler still stands for the instance: its object is the one it was resolved for,
 // and it still stands for all.
@@ -87,7 +89,7 @@ inline bool resolved_runs_compiled(const ResolvedEvent& resolved, const CInstanc
 // handler still stands. Its common case, a compiled routine let through with room to nest, runs
 // here.
 inline void perform_resolved_on_instance(const ResolvedEvent& resolved, CInstance* instance) {
-    if (resolved_runs_compiled(resolved, instance) && g_event.dispatch.depth < kMaxEventDepth) {
+    if (resolved_runs_compiled(resolved, instance) && g_hot.event.depth < kMaxEventDepth) {
         EventNestScope scope(resolved.holder, resolved.type, resolved.found_subtype);
         code_execute_event(resolved.routine, resolved.code_index, instance, instance);
         return;
@@ -106,7 +108,7 @@ public:
     // Whether the object (or an ancestor) has the handler; one look at its slot once found.
     bool has(int32_t object_index) {
         const ResolvedEvent& slot = slots_[slot_of(object_index)];
-        if (slot.object_index == object_index && slot.version == g_event.dispatch.handlers_version)
+        if (slot.object_index == object_index && slot.version == g_hot.event.handlers_version)
             return slot.event != nullptr;
         return current(object_index).event != nullptr;
     }
@@ -144,5 +146,5 @@ const std::vector<CollisionPair>& collision_pairs();
 
 // Nesting depth of performed events.
 inline int32_t event_depth() {
-    return g_event.dispatch.depth;
+    return g_hot.event.depth;
 }

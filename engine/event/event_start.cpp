@@ -7,7 +7,7 @@
 #include "platform/window/process_messages.h"
 
 void event_start() {
-    ProcessMessages_SetCloseHandler([] { g_event.run.running = 0; });
+    ProcessMessages_SetCloseHandler([] { game_running_set(0); });
     // Installed at static start-up already; naming them here keeps them in every program that starts.
     error_report_hooks_install();
     run_state_reset();

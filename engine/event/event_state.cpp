@@ -1,5 +1,7 @@
 #include "engine/event/event_state.h"
 
+#include "engine/base/hot_counters.h"
+
 constinit EventState g_event;
 
 void event_state_reset() {
@@ -9,5 +11,6 @@ void event_state_reset() {
     game_caption_hold(&values.caption_health, nullptr);
     const FrameStepHooks hooks = g_event.hooks;
     g_event = EventState{};
+    g_hot.event = {};
     g_event.hooks = hooks;
 }

@@ -25,7 +25,7 @@ void Startup_ResetGameGlobals() {
     g.show_score = g.show_lives = g.show_health = false;
     g.caption_set = false;
     g.cursor_sprite = -1;
-    g_event.run.transition_kind = 0;
+    transition_kind_set(0);
 }
 
 void game_values_start_game() {
@@ -34,7 +34,7 @@ void game_values_start_game() {
     g.lives = -1;
     g.cursor_sprite = -1;
     g.caption_set = false;
-    g_event.run.transition_kind = 0;
+    transition_kind_set(0);
 }
 
 void game_set_lives(int32_t lives) {
@@ -47,4 +47,8 @@ void game_set_health(double health) {
     const double old = g_event.game_values.health;
     g_event.game_values.health = health;
     if (old > 0 && health <= 0) perform_event_all(EV_OTHER, 9);
+}
+
+GameValues& game_values() {
+    return g_event.game_values;
 }

@@ -21,6 +21,9 @@ struct GameValues {
     int32_t cursor_sprite = -1;
 };
 
+// The running game's values.
+GameValues& game_values();
+
 // Lives and health to a new value; crossing from above 0 to 0 or less sends the no-more-lives
 // (other 6) or no-more-health (other 9) event to every instance.
 void game_set_lives(int32_t lives);

@@ -1,5 +1,7 @@
 #include "engine/event/instance_run.h"
 
+#include "engine/base/hot_counters.h"
+
 void InstanceRun::walk() {
     const EventRunRoutine entry = resolved_.run != nullptr ? resolved_.run : run_each_routine;
     for (;;) {
@@ -8,8 +10,7 @@ void InstanceRun::walk() {
         CInstance* instance = list_[at_];
         // The run entry takes this instance and the next ones, as far as they run the routine.
         if (resolved_.routine != nullptr && compiled_routines_run() &&
-            resolved_still_stands(resolved_, instance) &&
-            (scopes_ || g_event.dispatch.depth < kMaxEventDepth)) {
+            resolved_still_stands(resolved_, instance) && (scopes_ || g_hot.event.depth < kMaxEventDepth)) {
             if (!scopes_) scopes_.emplace(resolved_);
             entry(*this);
             continue;

@@ -10,13 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/base/base_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
-#include "engine/object/object_state.h"
 
 class InstanceRun {
 public:
@@ -43,7 +41,7 @@ public:
               at_(run.at_),
               instances_(list_.data()),
               size_(untested_end(list_, at_)),
-              stamp_(g_object.instances.run_stamp) {}
+              stamp_(g_hot.object.run_stamp) {}
         ~Taking() { run_.at_ = at_; }
         Taking(const Taking&) = delete;
         Taking& operator=(const Taking&) = delete;
@@ -59,7 +57,7 @@ public:
         // again and tests the next instance, as it does a run's first.
         CInstance* next(const CInstance* previous) {
             if (previous != nullptr) {
-                if (stamp_ != g_object.instances.run_stamp) [[unlikely]] {
+                if (stamp_ != g_hot.object.run_stamp) [[unlikely]] {
                     past(list_, list_.size(), at_, previous);
                     return nullptr;
                 }
@@ -68,7 +66,7 @@ public:
             for (; at_ < size_; ++at_) {
                 CInstance* instance = instances_[at_];
                 if (!instance->due_in(pass_)) continue;
-                g_code.errors.channel.occurred = false;
+                g_hot.code.error_occurred = false;
                 return instance;
             }
             return nullptr;
@@ -112,9 +110,7 @@ private:
     }
     // Compiled routines run: the frame is not profiled and code runs. Neither turns on inside a
     // pass (profiling starts with a frame), so the pass asks once per run entry, not per instance.
-    static bool compiled_routines_run() {
-        return !g_base.profile.frame && g_base.command_line.options.code_execution;
-    }
+    static bool compiled_routines_run() { return !g_hot.base.profiled_frame && g_hot.base.code_execution; }
 
     ResolvedEvent resolved_;
     const std::vector<CInstance*>& list_;

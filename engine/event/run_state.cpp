@@ -1,18 +1,35 @@
 #include "engine/event/run_state.h"
 
+#include "engine/base/hot_counters.h"
 #include "engine/event/event_state.h"
-#include "engine/object/object_state.h"
+#include "engine/event/game_run.h"
 
-PendingRoom& PendingRoom::operator=(int32_t room) {
-    room_ = room;
-    ++g_object.instances.run_stamp;
-    return *this;
+void pending_room_set(int32_t room) {
+    g_hot.event.pending_room = room;
+    ++g_hot.object.run_stamp;
+}
+
+uint8_t game_running() {
+    return g_event.run.running;
+}
+
+void game_running_set(uint8_t running) {
+    g_event.run.running = running;
+}
+
+int32_t transition_kind() {
+    return g_event.run.transition_kind;
+}
+
+void transition_kind_set(int32_t kind) {
+    g_event.run.transition_kind = kind;
 }
 
 void run_state_reset() {
     g_event.run = RunState{};
+    g_hot.event.pending_room = ROOM_NONE;
 }
 
 void game_end_direct() {
-    g_event.run.pending_room = ROOM_GAME_END;
+    pending_room_set(ROOM_GAME_END);
 }

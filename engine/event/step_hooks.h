@@ -34,3 +34,22 @@ struct FrameStepHooks {
     void (*gc)() = nullptr;
 };
 FrameStepHooks& frame_step_hooks();
+
+// The main loop's pacing.
+struct PacingState {
+    // The frames counted during the previous whole second.
+    int32_t frames_per_second = 0;
+    // The rate the last pass aimed at.
+    int32_t target_rate = 60;
+    bool sleep_enabled = true;
+};
+
+struct StepCounters {
+    // Frame steps since the game started.
+    int64_t frame_counter = 0;
+    // Microseconds between the starts of the last two steps.
+    int64_t delta_time = 0;
+};
+
+StepCounters& frame_step_counters();
+PacingState& main_loop_pacing();

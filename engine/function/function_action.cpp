@@ -6,12 +6,12 @@
 
 #include "engine/background/background.h"
 #include "engine/background/background_table.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
-#include "engine/code/builtin_call_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/builtin_registrar.h"
-#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
@@ -20,7 +20,6 @@
 #include "engine/code/value_compare.h"
 #include "engine/code/value_text.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
 #include "engine/font/graphics_text.h"
@@ -193,14 +192,14 @@ BUILTIN_ROUTINE(action_execute_script) {
 }
 
 BUILTIN_ROUTINE(action_inherited) {
-    const CObject* object = Object_Get(g_code.current_event.object);
+    const CObject* object = Object_Get(g_hot.code.current_event.object);
     if (object == nullptr || object->parent == nullptr) return;
-    perform_event_gated(self, other, object->parent->index, g_code.current_event.type,
-                        g_code.current_event.number);
+    perform_event_gated(self, other, object->parent->index, g_hot.code.current_event.type,
+                        g_hot.code.current_event.number);
 }
 
 BUILTIN_ROUTINE(action_if_variable) {
-    const int c = value_compare(&args[0], &args[1], g_code.comparison_epsilon);
+    const int c = value_compare(&args[0], &args[1], g_hot.code.comparison_epsilon);
     const int32_t option = arg_int32(args, 2);
     bool outcome;
     switch (option) {
@@ -667,50 +666,50 @@ BUILTIN_ROUTINE(action_if_aligned) {
 
 BUILTIN_ROUTINE(action_set_score) {
     const int32_t value = arg_int32(args, 0);
-    g_event.game_values.score = action_relative() ? g_event.game_values.score + value : value;
+    game_values().score = action_relative() ? game_values().score + value : value;
 }
 
 BUILTIN_ROUTINE(action_if_score) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_event.game_values.score, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(game_values().score, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_score) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_event.game_values.score));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(game_values().score));
 }
 
 BUILTIN_ROUTINE(action_set_life) {
     const int32_t value = arg_int32(args, 0);
-    game_set_lives(action_relative() ? g_event.game_values.lives + value : value);
+    game_set_lives(action_relative() ? game_values().lives + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_life) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_event.game_values.lives, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(game_values().lives, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_life) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
-    draw_text_line(x, y, action_text(args[2], true) + std::to_string(g_event.game_values.lives));
+    draw_text_line(x, y, action_text(args[2], true) + std::to_string(game_values().lives));
 }
 
 BUILTIN_ROUTINE(action_draw_life_images) {
     const float x = rel_x(self, arg_float(args, 0)), y = rel_y(self, arg_float(args, 1));
     const CSprite* sprite = Sprite_Get(arg_int32(args, 2));
     if (sprite == nullptr) return;
-    for (int32_t i = 0; i < g_event.game_values.lives; ++i)
+    for (int32_t i = 0; i < game_values().lives; ++i)
         SpriteDraw(*sprite, 0, x + float(i * sprite->width), y, 1, 1, 0, 0xFFFFFF, 1);
 }
 
 BUILTIN_ROUTINE(action_set_health) {
     const double value = arg_real(args, 0);
-    game_set_health(action_relative() ? g_event.game_values.health + value : value);
+    game_set_health(action_relative() ? game_values().health + value : value);
 }
 
 BUILTIN_ROUTINE(action_if_health) {
     const double value = arg_real(args, 0);
-    result_bool(result, compare_option(g_event.game_values.health, value, arg_int32(args, 1)));
+    result_bool(result, compare_option(game_values().health, value, arg_int32(args, 1)));
 }
 
 BUILTIN_ROUTINE(action_draw_health) {
@@ -722,8 +721,8 @@ BUILTIN_ROUTINE(action_draw_health) {
     const uint32_t mid_colour = arg_int32(args, 5) == 0   ? 0x00FFFFu
                                 : arg_int32(args, 5) == 1 ? 0x808080u
                                                           : min_colour;
-    draw_healthbar_direct(x1, y1, x2, y2, float(g_event.game_values.health), action_back_colour(back),
-                          min_colour, mid_colour, max_colour, 0, back != 0, true);
+    draw_healthbar_direct(x1, y1, x2, y2, float(game_values().health), action_back_colour(back), min_colour,
+                          mid_colour, max_colour, 0, back != 0, true);
 }
 
 BUILTIN_ROUTINE(action_highscore_show) {
@@ -737,7 +736,7 @@ BUILTIN_ROUTINE(action_highscore_clear) {
 }
 
 BUILTIN_ROUTINE(action_set_caption) {
-    GameValues& g = g_event.game_values;
+    GameValues& g = game_values();
     // A string shares its text with the caption; any other kind leaves the caption without text.
     const auto text = [&args](int i) { return args[i].kind_of() == VALUE_STRING ? args[i].text : nullptr; };
     g.show_score = arg_bool(args, 0);
@@ -820,7 +819,7 @@ BUILTIN_ROUTINE(action_replace_sound) {
 BUILTIN_ROUTINE(action_set_cursor) {
     const int32_t sprite = arg_int32(args, 0);
     const bool show = arg_real(args, 1) > 0;
-    g_event.game_values.cursor_sprite = sprite;
+    game_values().cursor_sprite = sprite;
     window_set_cursor_direct(show ? 0 : -1);
 }
 

@@ -10,8 +10,8 @@
 #include "engine/function/function_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/instance_layer.h"
 #include "engine/room/layer_instances.h"
@@ -161,7 +161,7 @@ void instance_destroy_target(CInstance* self, CInstance* other, int32_t target, 
         } else {
             perform_event_on_instance(current, current, EV_CLEANUP, 0);
             current->set_marked(true);
-            ++g_object.deletion_count;
+            ++instance_deletion_count();
         }
     }
 }

@@ -22,7 +22,6 @@
 #include "engine/code/user_message.h"
 #include "engine/code/value_text.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/graphics_text.h"
 #include "engine/function/function_state.h"
@@ -199,7 +198,7 @@ BUILTIN_ROUTINE(highscore_add) {
     highscore_add(arg_string(args, 0), arg_int32(args, 1));
 }
 BUILTIN_ROUTINE(highscore_add_current) {
-    highscore_add("DEFAULT", g_event.game_values.score);
+    highscore_add("DEFAULT", game_values().score);
     IO_ClearState();
 }
 BUILTIN_ROUTINE(highscore_value) {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
-#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -521,11 +521,11 @@ BUILTIN_ROUTINE(math_set_epsilon) {
     double e = arg_real(args, 0);
     if (!(e >= 0 && e < 1)) return;
     if (e == 0) e = 1e-11;
-    g_code.comparison_epsilon = e;
+    g_hot.code.comparison_epsilon = e;
 }
 
 BUILTIN_ROUTINE(math_get_epsilon) {
-    result_set_real(result, g_code.comparison_epsilon);
+    result_set_real(result, g_hot.code.comparison_epsilon);
 }
 
 // --- Registration -------------------------------------------------------------------------

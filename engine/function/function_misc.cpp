@@ -7,10 +7,10 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/frame_timer.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/builtin_registrar.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
@@ -188,13 +188,13 @@ FIXED_DEFINE(8, define_reals)
 // "name:line" (lines from 1); a last element real 0 ends the array.
 static void F_debug_get_callstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     int32_t count = 0;
-    for (const CompiledCallRecord* r = g_code.compiled_call_stack; r != nullptr; r = r->previous) ++count;
+    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous) ++count;
     value_set_undefined(&result);
     const ScriptValue zero(0.0);
     value_set_indexed(&result, &zero, count);
     int32_t i = 0;
     std::string text;
-    for (const CompiledCallRecord* r = g_code.compiled_call_stack; r != nullptr; r = r->previous, ++i) {
+    for (const CompiledCallRecord* r = g_hot.code.call_stack; r != nullptr; r = r->previous, ++i) {
         text = r->name != nullptr ? r->name : "";
         if (const int line = call_record_line(*r); line >= 0) text += ":" + std::to_string(line + 1);
         const ScriptValue element(text.c_str());

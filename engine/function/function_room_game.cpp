@@ -1,11 +1,11 @@
 #include "engine/function/function_room_game.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/io/clock.h"
 #include "engine/room/room_table.h"
-#include "engine/run/game_save.h"
 #include "engine/room/run_command.h"
+#include "engine/run/game_save.h"
 
 void game_restart_direct() {
     request_game_restart();

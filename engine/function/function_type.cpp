@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/argument_getters.h"
-#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/script_value.h"
 #include "engine/code/value_compare.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/value_text.h"
@@ -124,11 +125,11 @@ BUILTIN_ROUTINE(array_height_2d) {
 BUILTIN_ROUTINE(array_get) {
     if (args[0].kind != VALUE_ARRAY || args[0].array == nullptr) return;
     const int32_t i = arg_int32(args, 1);
-    g_code.array_index_error.flag = 0;
-    if (!value_get_indexed(&result, &args[0], i) && g_code.array_index_error.flag != 0) {
-        runtime_error("array_get :: Index [%d,%d] out of range [%d,%d]", g_code.array_index_error.row,
-                      g_code.array_index_error.column, g_code.array_index_error.row_count,
-                      g_code.array_index_error.row_length);
+    array_index_error().flag = 0;
+    if (!value_get_indexed(&result, &args[0], i) && array_index_error().flag != 0) {
+        runtime_error("array_get :: Index [%d,%d] out of range [%d,%d]", array_index_error().row,
+                      array_index_error().column, array_index_error().row_count,
+                      array_index_error().row_length);
     }
 }
 
@@ -186,7 +187,7 @@ BUILTIN_ROUTINE(array_equals) {
         const ArrayRow& rb = b->rows[r];
         equal = ra.length == rb.length;
         for (int32_t c = 0; equal && c < ra.length; ++c)
-            equal = value_compare(&ra.items[c], &rb.items[c], g_code.comparison_epsilon) == 0;
+            equal = value_compare(&ra.items[c], &rb.items[c], g_hot.code.comparison_epsilon) == 0;
     }
     result_set_bool(result, equal);
 }

@@ -8,11 +8,9 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/utf8_text.h"
-#include "engine/code/code_state.h"
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/harness/harness_state.h"
 #include "engine/harness/play_digest.h"
 #include "engine/harness/play_script.h"
@@ -161,7 +159,7 @@ void SetVariable(const PlayCommand& command) {
 }
 
 void EndGame() {
-    g_event.run.pending_room = ROOM_GAME_END;
+    pending_room_set(ROOM_GAME_END);
 }
 
 // A room unknown to the game ends the run, with a message, rather than going on elsewhere.
@@ -172,7 +170,7 @@ void GoToRoom(const std::string& name) {
         EndGame();
         return;
     }
-    g_event.run.pending_room = room;
+    pending_room_set(room);
 }
 
 void PlayTrace_InstanceCreated(const CInstance* instance) {
@@ -233,9 +231,8 @@ bool PlayHarness_Begin() {
             std::fprintf(stderr, "%s: the trace file cannot be written\n", options.trace_file.c_str());
             return false;
         }
-        g_code.play_trace.writers = {PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed,
-                                     PlayTrace_RoomStarted, PlayTrace_SoundStarted, PlayTrace_Error};
-        g_code.play_trace.on = true;
+        play_trace_start({PlayTrace_InstanceCreated, PlayTrace_InstanceDestroyed, PlayTrace_RoomStarted,
+                          PlayTrace_SoundStarted, PlayTrace_Error});
     }
     return true;
 }
@@ -250,7 +247,7 @@ bool PlayHarness_Finish() {
             std::fprintf(stderr, "%s: the trace could not be written\n",
                          CommandLine_Options().trace_file.c_str());
     }
-    g_code.play_trace.on = false;
+    play_trace_stop();
     g_io.play.script_on = false;
     g_io.play.harness_on = false;
     harness_state_reset();

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/builtin_call_state.h"
+#include "engine/base/hot_counters.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/bytecode_listing.h"
 #include "engine/code/bytecode_operators.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/gc_collect.h"
+#include "engine/code/script_value.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/bytecode_object_operators.h"
@@ -233,12 +234,12 @@ ScopeChain local_chain(VmActivation& a, int32_t id) {
 
 ScopeChain global_chain(const VmActivation& a, int32_t id) {
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* own = g_code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                           ? g_code.global_object->get_slot(slot)
+    ScriptValue* own = g_hot.code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                           ? g_hot.code.global_object->get_slot(slot)
                            : nullptr;
-    return ScopeChain{own, g_code.global_object,
-                      g_code.global_object != nullptr ? g_code.global_object->scope : nullptr, SCOPE_GLOBAL,
-                      a.code->name};
+    return ScopeChain{own, g_hot.code.global_object,
+                      g_hot.code.global_object != nullptr ? g_hot.code.global_object->scope : nullptr,
+                      SCOPE_GLOBAL, a.code->name};
 }
 
 // An argument scope reference: the depth in bits 15-8, the element in bits 7-0.
@@ -440,15 +441,15 @@ void push_access(VmActivation& a, Access& x) {
     ScriptValue value;
     value.kind = VALUE_UNSET;
     g_variable.no_instance = false;
-    g_code.array_index_error.flag = 0;
+    array_index_error().flag = 0;
     const bool read = read_variable(a, x, &value);
     if (js_thrown()) return;
-    if (is_member_scope(x.scope) && g_code.script_object_mode && value.kind_of() == VALUE_UNSET)
+    if (is_member_scope(x.scope) && script_object_mode() && value.kind_of() == VALUE_UNSET)
         value_set_undefined(&value);
     if (!read) {
         const char* name = variable_name(a, x.scope, x.id);
-        if (g_code.array_index_error.flag != 0) {
-            const ArrayIndexError& e = g_code.array_index_error;
+        if (array_index_error().flag != 0) {
+            const ArrayIndexError& e = array_index_error();
             return failf(
                 "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
                 e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
@@ -476,8 +477,8 @@ void push_variable(VmActivation& a, uint32_t word, uint32_t ref) {
 }
 
 void refused_set(const VmActivation& a, const Access& x) {
-    if (g_code.array_index_error.flag != 0) {
-        const ArrayIndexError& e = g_code.array_index_error;
+    if (array_index_error().flag != 0) {
+        const ArrayIndexError& e = array_index_error();
         return failf("Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
                      e.row, e.column, e.row_count, e.row_length, x.scope, variable_name(a, x.scope, x.id),
                      x.id, x.index);
@@ -495,11 +496,11 @@ void store_in_chain(VmActivation& a, const Access& x, const ScriptValue& value) 
         scope_slot_store(element, &value, x.index);
         return;
     }
-    g_code.array_index_error.flag = 0;
+    array_index_error().flag = 0;
     const bool ok = scope_chain_set(
         x.scope == kScopeGlobalChain ? global_chain(a, x.id) : local_chain(a, x.id), x.id, x.index, &value);
     if (js_thrown()) return;
-    if (!ok || g_code.array_index_error.flag != 0) refused_set(a, x);
+    if (!ok || array_index_error().flag != 0) refused_set(a, x);
 }
 
 void store_variable(VmActivation& a, const Access& x, ScriptValue& value) {
@@ -510,7 +511,7 @@ void store_variable(VmActivation& a, const Access& x, ScriptValue& value) {
     }
     if (is_chain_scope(x.scope)) return store_in_chain(a, x, value);
     if (!user_slot_ok(x.id)) return failf("Pop :: Execution Error - variable id %d out of range", x.id);
-    g_code.array_index_error.flag = 0;
+    array_index_error().flag = 0;
     bool ok = true;
     switch (x.scope) {
         case TARGET_SELF:
@@ -543,13 +544,13 @@ void store_variable(VmActivation& a, const Access& x, ScriptValue& value) {
                 if (entry != nullptr && !entry->settable) return refused_set(a, x);
                 // No instance is reported by the target write itself.
                 variable_set_on_target(x.scope, x.id, x.index, &value);
-                if (g_code.array_index_error.flag != 0) refused_set(a, x);
+                if (array_index_error().flag != 0) refused_set(a, x);
                 return;
             }
             return failf("Pop :: Execution Error - Variable references invalid object (%d).%s", x.scope,
                          variable_name(a, x.scope, x.id));
     }
-    if (!ok || g_code.array_index_error.flag != 0) refused_set(a, x);
+    if (!ok || array_index_error().flag != 0) refused_set(a, x);
 }
 
 // The value a popped item stores: plain i items become reals; l items stay int64 only in the v form.
@@ -716,8 +717,8 @@ void push_local(VmActivation& a, const uint8_t* operand) {
 void push_global(VmActivation& a, const uint8_t* operand) {
     const int32_t id = int32_t(read_word(operand) & kRefIdMask);
     const int32_t slot = id - VARIABLE_ID_BASE;
-    ScriptValue* value = g_code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
-                             ? g_code.global_object->get_slot(slot)
+    ScriptValue* value = g_hot.code.global_object != nullptr && slot >= 0 && slot < Variable_GlobalCount()
+                             ? g_hot.code.global_object->get_slot(slot)
                              : nullptr;
     if (value == nullptr || value->kind == VALUE_UNSET)
         return failf("global variable name '%s' index (%d) not set before reading it.",
@@ -769,7 +770,7 @@ bool jump(VmActivation& a, uint32_t word) {
 void count_branch() {
     if ((++g_interpreter.run.branches & 4095u) != 0) return;
     if (window_video_started()) ProcessMessages();
-    g_code.debugger.hooks.service_interpreted();
+    debugger_hooks().service_interpreted();
 }
 
 // ---- with ----
@@ -869,13 +870,12 @@ bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
 void execute(VmActivation& a) {
     a.outer = g_interpreter.run.active;
     a.saved_arguments = g_script.current_arguments;
-    a.record =
-        CompiledCallRecord{g_code.compiled_call_stack, a.code->name != nullptr ? a.code->name : "", -1};
+    a.record = CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
         VmActivation& a;
         ~Unlink() {
             close_withs(a);
-            g_code.compiled_call_stack = a.record.previous;
+            g_hot.code.call_stack = a.record.previous;
             g_script.current_arguments = a.saved_arguments;
             g_interpreter.run.active = a.outer;
             --g_interpreter.run.depth;
@@ -883,7 +883,7 @@ void execute(VmActivation& a) {
     } unlink{a};
     ++g_interpreter.run.depth;
     g_interpreter.run.active = &a;
-    g_code.compiled_call_stack = &a.record;
+    g_hot.code.call_stack = &a.record;
     g_script.current_arguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
     run(a);
 }
@@ -917,7 +917,7 @@ void give_function_locals(VmActivation& callee, VQObjectBase* function) {
     callee.locals.clear();
     const ScriptValue* scope = JS_FindOwnValue(function, "[[Scope]]");
     if (scope != nullptr && JS_IsObjectValue(scope)) callee.locals_object->scope = scope->object;
-    if (g_code.script_object_mode) {
+    if (script_object_mode()) {
         ScriptValue arguments;
         JS_CreateArgumentsObject(&arguments, function, int(callee.arguments.size()), callee.arguments.data(),
                                  false);
@@ -955,12 +955,12 @@ void call_builtin(VmActivation& a, int32_t id, std::vector<ScriptValue>& args) {
     const RFunction* entry = Function_Entry(id);
     if (entry == nullptr) return failf("DoCall :: Execution Error - function %d out of range", id);
     note_line(a);
-    CompiledCallRecord record{g_code.compiled_call_stack, entry->name, -1};
+    CompiledCallRecord record{g_hot.code.call_stack, entry->name, -1};
     struct Restore {
         CompiledCallRecord* head;
-        ~Restore() { g_code.compiled_call_stack = head; }
-    } restore{g_code.compiled_call_stack};
-    g_code.compiled_call_stack = &record;
+        ~Restore() { g_hot.code.call_stack = head; }
+    } restore{g_hot.code.call_stack};
+    g_hot.code.call_stack = &record;
     std::vector<ScriptValue*> pointers(args.size() + 1);
     for (size_t i = 0; i < args.size(); ++i) pointers[i] = &args[i];
     ScriptValue result;

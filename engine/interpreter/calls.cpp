@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/profile_marker.h"
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/function_table.h"
 #include "engine/extension/extension_functions.h"
 #include "engine/object/instance.h"
@@ -72,9 +72,9 @@ ScriptValue& call_builtin_by_id(CInstance* self, CInstance* other, ScriptValue& 
     ScriptValue* args = copies.data();
     struct CurrentName {
         const char* saved_name;
-        ~CurrentName() { g_code.builtin_call.name = saved_name; }
-    } current{g_code.builtin_call.name};
-    g_code.builtin_call.name = entry->name;
+        ~CurrentName() { builtin_call_name_set(saved_name); }
+    } current{builtin_call_name()};
+    builtin_call_name_set(entry->name);
     ProfileScope profile(kProfileGroupBuiltin, id);
     entry->routine(result, self, other, argument_count, args);
     return result;
@@ -97,7 +97,7 @@ ScriptValue& call_function_by_number(CInstance* self, CInstance* other, ScriptVa
 }
 
 void script_frame_unwind(CompiledCallRecord* saved) {
-    g_code.compiled_call_stack = saved;
+    g_hot.code.call_stack = saved;
 }
 
 bool Function_Find(const char* name, int32_t* number) {
@@ -113,7 +113,7 @@ bool Function_Find(const char* name, int32_t* number) {
         *number = CALL_EXTENSION_BASE + index;
         return true;
     }
-    if (!g_code.functions.compiled_mode && std::strcmp(name, "script_execute") == 0) {
+    if (!function_table_compiled_mode() && std::strcmp(name, "script_execute") == 0) {
         *number = CALL_SCRIPT_EXECUTE;
         return true;
     }

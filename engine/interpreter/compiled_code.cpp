@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
@@ -31,7 +31,7 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
     g_interpreter.names.variable_count = g_interpreter.names.function_count = 0;
     g_interpreter.names.builtin_entries.clear();
     g_interpreter.names.places.clear();
-    g_interpreter.names.record_place_count = 0;
+    g_hot.interpreter.record_place_count = 0;
     // The code's user variables are read through every layout without a bound test.
     slot_layouts_cover(user_count);
     // A name the engine does not know would fail only when the code reaches it: the game does not
@@ -55,8 +55,8 @@ void bind_names(NameRecord* variables, int32_t user_count, NameRecord* functions
         g_interpreter.names.builtin_entries.push_back(entry);
         g_interpreter.names.places.push_back(place);
     }
-    g_interpreter.names.record_places = g_interpreter.names.places.data();
-    g_interpreter.names.record_place_count = uint32_t(g_interpreter.names.places.size());
+    g_hot.interpreter.record_places = g_interpreter.names.places.data();
+    g_hot.interpreter.record_place_count = uint32_t(g_interpreter.names.places.size());
     for (NameRecord* r = functions; r != nullptr && r->name != nullptr;
          ++r, ++g_interpreter.names.function_count)
         if (!Function_Find(r->name, &r->id)) refuse("function", r->name);
@@ -83,7 +83,7 @@ VQObjectBase* Var::direct_owner() const {
     if (index_ != ARRAY_INDEX_NONE || record_ < 0 || record_ >= g_interpreter.names.user_count)
         return nullptr;
     if (mode_ == kInstance) return instance_;
-    if (mode_ == kGlobal) return g_code.global_object;
+    if (mode_ == kGlobal) return g_hot.code.global_object;
     return nullptr;
 }
 
@@ -289,7 +289,7 @@ const ScriptValue& Args::operator[](const VarAt& at) const {
 }
 
 int compare(const ScriptValue& a, const ScriptValue& b) {
-    return value_compare(&a, &b, g_code.comparison_epsilon);
+    return value_compare(&a, &b, g_hot.code.comparison_epsilon);
 }
 
 int compare(Var a, const ScriptValue& b) {

@@ -29,7 +29,7 @@
 #include <source_location>
 #include <type_traits>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
@@ -37,7 +37,7 @@
 #include "engine/code/value_compare.h"
 #include "engine/code/value_operators.h"
 #include "engine/event/instance_run.h"
-#include "engine/interpreter/interpreter_state.h"
+#include "engine/interpreter/record_place.h"
 #include "engine/interpreter/with_iterator.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/instance_float_fields.h"
@@ -67,14 +67,14 @@ public:
     Frame(const char* name, CInstance* self_, CInstance* other_, int first_line,
           std::source_location routine = std::source_location::current())
         : self(self_),
-          record_{g_code.compiled_call_stack, name, 0, routine.file_name(), first_line, {}},
+          record_{g_hot.code.call_stack, name, 0, routine.file_name(), first_line, {}},
           outer_(current_),
           other(other_) {
-        g_code.compiled_call_stack = &record_;
+        g_hot.code.call_stack = &record_;
         current_ = this;
     }
     ~Frame() {
-        g_code.compiled_call_stack = record_.previous;
+        g_hot.code.call_stack = record_.previous;
         current_ = outer_;
     }
     Frame(const Frame&) = delete;
@@ -254,9 +254,9 @@ public:
 private:
     // The record's place when the variable is named whole (no element), else null.
     CODE_IN_PLACE const detail::RecordPlace* whole_place() const {
-        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_interpreter.names.record_place_count)
+        if (index_ != ARRAY_INDEX_NONE || uint32_t(record_) >= g_hot.interpreter.record_place_count)
             return nullptr;
-        const detail::RecordPlace* place = &g_interpreter.names.record_places[record_];
+        const detail::RecordPlace* place = &g_hot.interpreter.record_places[record_];
         if (place == nullptr) __builtin_unreachable();  // the table is there when it has records
         return place;
     }
@@ -280,7 +280,7 @@ private:
             return user_slot_ >= 0 ? instance_->find_covered_slot(user_slot, out)
                                    : instance_->find_laid_out_slot(user_slot, out);
         }
-        VQObjectBase* owner = mode_ == kGlobal ? g_code.global_object : nullptr;
+        VQObjectBase* owner = mode_ == kGlobal ? g_hot.code.global_object : nullptr;
         return owner != nullptr && owner->find_held_slot(user_slot, out);
     }
     // The slot a whole user variable lives in: the one the record named where the code was
@@ -541,7 +541,7 @@ namespace code {
 // sign when it overflows, and is NaN when either is), so the order is tested first and the
 // difference taken only where the epsilon may change the answer.
 inline bool within_epsilon(double difference) {
-    return std::fabs(difference) <= g_code.comparison_epsilon;
+    return std::fabs(difference) <= g_hot.code.comparison_epsilon;
 }
 inline bool reals_less(double a, double b) {
     return a < b && !within_epsilon(a - b);

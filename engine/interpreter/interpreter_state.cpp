@@ -1,5 +1,6 @@
 #include "engine/interpreter/interpreter_state.h"
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 
 constinit InterpreterState g_interpreter;
@@ -9,5 +10,6 @@ void interpreter_state_reset() {
     // Instances may outlive the reset with their gathering marks: the numbers go on.
     const uint64_t gathering = g_interpreter.with_gathering;
     g_interpreter = InterpreterState{};
+    g_hot.interpreter = {};
     g_interpreter.with_gathering = gathering;
 }

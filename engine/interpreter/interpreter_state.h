@@ -7,20 +7,12 @@
 
 #include "engine/code/game_descriptor.h"
 #include "engine/interpreter/bytecode_interpreter.h"
+#include "engine/interpreter/record_place.h"
 #include "engine/variable/instance_float_fields.h"
 
 class CInstance;
 struct RVariableRoutine;
 struct VmActivation;
-
-namespace code::detail {
-// What a variable record reaches in place, as bind_names found it: the float field of a built-in
-// (empty for the rest) and the slot of a user variable (-1 for the rest).
-struct RecordPlace {
-    InstanceFloatField field;
-    int32_t user_slot = -1;
-};
-}  // namespace code::detail
 
 struct InterpreterState {
     // The descriptor's name tables as bind_names bound them.
@@ -35,8 +27,6 @@ struct InterpreterState {
         std::vector<const RVariableRoutine*> builtin_entries;
         // The float field of each built-in record that names one and the slot of each user record.
         std::vector<code::detail::RecordPlace> places;
-        const code::detail::RecordPlace* record_places = nullptr;
-        uint32_t record_place_count = 0;
     } names;
 
     // The bytecode run: the innermost activation and the nesting.

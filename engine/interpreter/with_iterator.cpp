@@ -6,7 +6,6 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/interpreter/interpreter_state.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/variable/variable_access.h"
@@ -107,8 +106,8 @@ int32_t with_begin(WithIterator* it, CInstance** self, CInstance** other, int32_
         // The room list holds each instance once: visited from its last back to its first.
         std::vector<CInstance*>& visiting = g_interpreter.with_collection;
         visiting.clear();
-        if (g_object.room_in_play != nullptr)
-            for (CInstance* i : g_object.room_in_play->active)
+        if (room_in_play() != nullptr)
+            for (CInstance* i : room_in_play()->active)
                 if (i->is_live()) visiting.push_back(i);
         std::reverse(visiting.begin(), visiting.end());
         return take_list(it, self, other, visiting);

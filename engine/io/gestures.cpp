@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/io/clock.h"
 #include "engine/io/gesture_tracking.h"
@@ -271,11 +270,11 @@ void UpdateTrackers(int64_t now) {
 
 void Dispatch() {
     for (const GestureEvent& event : g_io.gestures.events) {
-        g_code.event_data_map = event.map;
+        event_data_map_set(event.map);
         if (Hooks().perform_on_instance != nullptr)
             for (int32_t id : event.instances) Hooks().perform_on_instance(id, kGestureEventType, event.code);
         if (Hooks().raise_all != nullptr) Hooks().raise_all(kGestureEventType, 64 + event.code);
-        g_code.event_data_map = -1;
+        event_data_map_set(-1);
     }
 }
 

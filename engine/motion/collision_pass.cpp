@@ -4,13 +4,14 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/sprite/sprite.h"
@@ -57,7 +58,7 @@ void pair_list_pass() {
             continue;
         }
         const std::vector<CInstance*>& bs = InstanceStore::of_object(pair.object_b);
-        const uint64_t snapshot = g_object.instances.pass_counter++;
+        const uint64_t snapshot = g_hot.object.pass_counter++;
         if (bs.empty()) continue;
         BoxMissTest as_miss, bs_miss;
         // The other list's one instance while it is visible, its box computed as the first pair

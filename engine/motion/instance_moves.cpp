@@ -5,7 +5,6 @@
 #include "engine/motion/instance_queries.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -32,11 +31,11 @@ void instance_move_towards_point(CInstance* self, float x, float y, float speed)
 }
 
 void instance_move_wrap(CInstance* self, bool horizontal, bool vertical) {
-    if (g_object.room_in_play == nullptr) return;
+    if (room_in_play() == nullptr) return;
     const CSprite* sprite = Sprite_Get(self->sprite_index);
     const float w = sprite != nullptr ? float(sprite->width) * self->image_xscale : 0.0f;
     const float h = sprite != nullptr ? float(sprite->height) * self->image_yscale : 0.0f;
-    const float rw = float(g_object.room_in_play->width), rh = float(g_object.room_in_play->height);
+    const float rw = float(room_in_play()->width), rh = float(room_in_play()->height);
     float x = self->x, y = self->y;
     if (horizontal) {
         if (self->hspeed < 0 && x < 0)

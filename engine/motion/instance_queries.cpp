@@ -8,7 +8,6 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
@@ -21,8 +20,8 @@ namespace {
 template <class Test>
 CInstance* first_of_target(int32_t target, Test&& test) {
     if (target == TARGET_ALL) {
-        if (g_object.room_in_play == nullptr) return nullptr;
-        for (CInstance* i : g_object.room_in_play->active)
+        if (room_in_play() == nullptr) return nullptr;
+        for (CInstance* i : room_in_play()->active)
             if (i->is_live() && test(i)) return i;
         return nullptr;
     }

@@ -19,7 +19,6 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
@@ -60,15 +59,15 @@ float instance_box_distance(CInstance* a, CInstance* b) {
 
 BUILTIN_ROUTINE(move_random) {
     result_set_real(result, 0);
-    if (self == nullptr || g_object.room_in_play == nullptr) return;
+    if (self == nullptr || room_in_play() == nullptr) return;
     const int32_t hsnap = arg_int32(args, 0), vsnap = arg_int32(args, 1);
-    int32_t xlow = 0, xhigh = g_object.room_in_play->width, ylow = 0, yhigh = g_object.room_in_play->height;
+    int32_t xlow = 0, xhigh = room_in_play()->width, ylow = 0, yhigh = room_in_play()->height;
     if (Sprite_IsValid(self->sprite_index) || Sprite_IsValid(self->mask_index)) {
         instance_refresh_bbox(self);
         xlow = round_to_int32(double(self->x) - self->bbox_left);
-        xhigh = round_to_int32(double(g_object.room_in_play->width) + self->x - self->bbox_right);
+        xhigh = round_to_int32(double(room_in_play()->width) + self->x - self->bbox_right);
         ylow = round_to_int32(double(self->y) - self->bbox_top);
-        yhigh = round_to_int32(double(g_object.room_in_play->height) + self->y - self->bbox_bottom);
+        yhigh = round_to_int32(double(room_in_play()->height) + self->y - self->bbox_bottom);
     }
     // An empty range gives the low bound (the generator has no draw for 0).
     const auto draw = [](int32_t low, int32_t high) {
@@ -160,10 +159,10 @@ BUILTIN_ROUTINE(move_bounce_all) {
 }
 
 BUILTIN_ROUTINE(move_wrap) {
-    if (self == nullptr || g_object.room_in_play == nullptr) return;
+    if (self == nullptr || room_in_play() == nullptr) return;
     const bool horizontal = arg_bool(args, 0), vertical = arg_bool(args, 1);
     const float margin = arg_float(args, 2);
-    const float w = float(g_object.room_in_play->width), h = float(g_object.room_in_play->height);
+    const float w = float(room_in_play()->width), h = float(room_in_play()->height);
     if (horizontal) {
         if (0.0f - margin > self->x) self->set_position(w + self->x + 2 * margin, self->y);
         if (self->x > w + margin) self->set_position(self->x - w - 2 * margin, self->y);

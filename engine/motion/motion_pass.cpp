@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/hot_counters.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/step_hooks.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
 
@@ -74,14 +74,14 @@ int32_t move_instances(const InstanceList& active, uint64_t pass) {
 }  // namespace
 
 bool motion_pass(bool) {
-    if (g_object.room_in_play == nullptr) return false;
-    const InstanceList& active = g_object.room_in_play->active;
-    const uint64_t pass = g_object.instances.pass_counter++;
+    if (room_in_play() == nullptr) return false;
+    const InstanceList& active = room_in_play()->active;
+    const uint64_t pass = g_hot.object.pass_counter++;
     const uint64_t version = active.version();
     // Every instance was still at the last pass, the list is as it was then and none was given
     // motion since: nothing moves.
-    if (!g_object.instances.may_move && version == g_motion.still_list_version) return false;
-    g_object.instances.may_move = false;
+    if (!g_hot.object.may_move && version == g_motion.still_list_version) return false;
+    g_hot.object.may_move = false;
     const int32_t still_count =
         bbox_marks_heard() ? move_instances<true>(active, pass) : move_instances<false>(active, pass);
     // Still when every instance was, on a list no handler changed; motion given during the pass (a
@@ -96,5 +96,5 @@ void motion_install_frame_hooks() {
     hooks.motion = motion_pass;
     hooks.collisions = HandleCollision;
     hooks.update_bbox = instance_refresh_bbox;
-    g_object.instances.bbox_changed = instance_bbox_changed;
+    g_hot.object.bbox_changed = instance_bbox_changed;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/gc_collect.h"
 #include "engine/code/play_trace.h"
 #include "engine/code/variable_list.h"
@@ -28,7 +28,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
                Variable_InstanceCount());
     InstanceStore::enter(this);
     alarm.fill(-1);
-    creation_pass = g_object.instances.pass_counter;
+    creation_pass = g_hot.object.pass_counter;
     note_life();
     object_index = -1;
     set_object_index(object_index_, add_to_lists);
@@ -38,8 +38,7 @@ CInstance::CInstance(float x_, float y_, int32_t id_, int32_t object_index_, boo
     object_table_add(this);
     kind = 1;
     moved_link.instance = dirty_link.instance = this;
-    if (g_code.script_object_mode && instance_life_hooks().created != nullptr)
-        instance_life_hooks().created(this);
+    if (script_object_mode() && instance_life_hooks().created != nullptr) instance_life_hooks().created(this);
     if (add_to_lists) play_trace_instance_created(this);
 }
 

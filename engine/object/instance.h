@@ -11,9 +11,9 @@
 #include <memory>
 #include <new>
 
-#include "engine/data/game_options.h"
+#include "engine/base/hot_counters.h"
+#include "engine/object/instance_link.h"
 #include "engine/object/instance_pool.h"
-#include "engine/object/object_state.h"
 #include "engine/object/script_object.h"
 
 class CObject;
@@ -32,7 +32,7 @@ public:
     MotionField& operator=(const MotionField& other) { return *this = other.value_; }
     MotionField& operator=(T value) {
         value_ = value;
-        g_object.instances.may_move = true;
+        g_hot.object.may_move = true;
         return *this;
     }
     operator T() const { return value_; }
@@ -268,7 +268,7 @@ private:
     // Any write of friction, gravity or the path may give the instance motion; plain_motion_ told
     // by the floats' bits, as the motion pass tests them.
     void note_motion() {
-        g_object.instances.may_move = true;
+        g_hot.object.may_move = true;
         plain_motion_ = !either_nonzero(friction.value_, gravity.value_) && path_index.value_ < 0;
     }
     // plain_box_ told by the floats' bits in one test (a NaN or any other value leaves a bit set)
@@ -341,14 +341,14 @@ inline constexpr size_t kPassPrefetchAhead = 8;
 // Something listens to the boxes marked for recomputation: only the spatial index does, and only
 // while its collision mode is on (the game's options fix it).
 inline bool bbox_marks_heard() {
-    return GameOptions_Get().spatial_collisions && g_object.instances.bbox_changed != nullptr;
+    return g_hot.data.spatial_collisions && g_hot.object.bbox_changed != nullptr;
 }
 
 // Inline: every move of every instance comes here.
 inline void CInstance::mark_bbox_dirty() {
     bbox_dirty = true;
     if (bbox_marks_heard()) [[unlikely]]
-        g_object.instances.bbox_changed(this);
+        g_hot.object.bbox_changed(this);
 }
 
 inline void CInstance::set_position(float new_x, float new_y) {

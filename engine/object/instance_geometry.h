@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/instance.h"
 
@@ -103,10 +104,9 @@ bool Collision_Instance(CInstance* self, CInstance* other, bool precise);
 
 // The spatial-index collision mode is on.
 inline bool spatial_collisions_enabled() {
-    return GameOptions_Get().spatial_collisions;
+    return g_hot.data.spatial_collisions;
 }
 // The box is computed in truncating mode (spatial-index collisions without the new-box option).
 inline bool bbox_truncating_mode() {
-    const GameOptionSettings& o = GameOptions_Get();
-    return o.spatial_collisions && !o.old_bounding_boxes;
+    return g_hot.data.spatial_collisions && !GameOptions_Get().old_bounding_boxes;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/base/hot_counters.h"
 #include "engine/object/object.h"
 #include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
@@ -176,32 +177,32 @@ const std::vector<CInstance*>& InstanceStore::of_object_tree(const CObject* obje
 }
 
 void InstanceStore::join_object(CObject* object, CInstance* instance) {
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     object->own_instances_.push_back(instance);
     for (CObject* o = object; o != nullptr; o = o->parent) o->all_instances_.push_back(instance);
 }
 
 void InstanceStore::leave_object(CObject* object, CInstance* instance) {
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     drop(object->own_instances_, instance);
     for (CObject* o = object; o != nullptr; o = o->parent) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::drop_off_list_instances(CObject* object) {
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     const auto off = [](const CInstance* i) { return i->off_object_lists; };
     std::erase_if(object->own_instances_, off);
     std::erase_if(object->all_instances_, off);
 }
 
 void InstanceStore::leave_ancestors(CObject* object) {
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
         for (CInstance* instance : object->all_instances_) drop(o->all_instances_, instance);
 }
 
 void InstanceStore::join_ancestors(CObject* object) {
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     for (CObject* o = object->parent; o != nullptr; o = o->parent)
         o->all_instances_.insert(o->all_instances_.end(), object->all_instances_.begin(),
                                  object->all_instances_.end());
@@ -209,7 +210,7 @@ void InstanceStore::join_ancestors(CObject* object) {
 
 void InstanceStore::queue_object_change(CInstance* instance) {
     // A run taking instances by the stamp tests their objects again.
-    ++g_object.instances.run_stamp;
+    ++g_hot.object.run_stamp;
     g_object.store.object_changes.push_back(instance);
 }
 void InstanceStore::queue_activation(CInstance* instance) {

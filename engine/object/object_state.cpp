@@ -1,6 +1,7 @@
 #include "engine/object/object_state.h"
 
 #include "engine/base/hash.h"
+#include "engine/base/hot_counters.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/object/rtree.h"
@@ -15,5 +16,6 @@ void object_state_reset() {
     delete g_object.store.handle_slots;
     const int32_t covered = g_object.covered_layout_ids;
     g_object = ObjectState{};
+    g_hot.object = {};
     g_object.covered_layout_ids = covered;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object/instance_hooks.h"
+#include "engine/object/instance_link.h"
 
 class CInstance;
 class CObject;
@@ -22,26 +23,7 @@ class Hash;
 
 // A node of an intrusive list of instances (the spatial index's moved and dirty-box lists); owner
 // names the list the node is on, null when on none.
-struct InstanceLink {
-    InstanceLink* next = nullptr;
-    InstanceLink* prev = nullptr;
-    void* owner = nullptr;
-    CInstance* instance = nullptr;
-};
-
 struct InstanceFields {
-    // The engine's pass counter: every event pass over instances first increases it.
-    uint64_t pass_counter = 0;
-    // Stepped by every change a run of one object's instances looks at before its next instance:
-    // an object's instance list, an instance's change of object, the event handlers, a room change
-    // asked for. While it stands, the run goes on along the list as it found it.
-    uint64_t run_stamp = 0;
-    // An instance may have been given motion since the last motion pass: every write of a speed,
-    // friction, gravity or path index sets it, and each motion pass clears it as it starts.
-    bool may_move = true;
-    // Called when a box becomes dirty in the spatial-index collision mode (the index's hook); null:
-    // none.
-    void (*bbox_changed)(CInstance* instance) = nullptr;
     InstanceLifeHooks life_hooks;
 };
 

@@ -21,3 +21,15 @@ void RoomInPlay::apply_activation() {
         }
     }
 }
+
+RoomInPlay* room_in_play() {
+    return g_object.room_in_play;
+}
+
+void room_in_play_set(RoomInPlay* room) {
+    g_object.room_in_play = room;
+}
+
+int32_t& instance_deletion_count() {
+    return g_object.deletion_count;
+}

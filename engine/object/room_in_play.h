@@ -1,12 +1,11 @@
 #pragma once
 // The part of the room in play that the areas below the rooms read: its size, speed, persistence,
-// physics world and instance lists. A room is one; the room being played is g_object.room_in_play.
+// physics world and instance lists. A room is one.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/object/instance_store.h"
-#include "engine/object/object_state.h"
 
 class CPhysicsWorld;
 
@@ -28,3 +27,10 @@ struct RoomInPlay {
     // Moves the instances whose deactivated flag changed to the other list.
     void apply_activation();
 };
+
+// The room being played; null between rooms.
+RoomInPlay* room_in_play();
+void room_in_play_set(RoomInPlay* room);
+
+// Instances marked for deletion since the room last removed them.
+int32_t& instance_deletion_count();

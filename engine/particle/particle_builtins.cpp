@@ -1,7 +1,7 @@
 #include "engine/particle/particle_builtins.h"
 
 #include "engine/code/argument_getters.h"
-#include "engine/code/builtin_call_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/function_common.h"
 #include "engine/object/instance.h"

@@ -4,9 +4,8 @@
 
 #include "engine/base/random_generator.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
-#include "engine/object/object_state.h"
+#include "engine/event/game_run.h"
+#include "engine/event/step_hooks.h"
 #include "engine/object/room_in_play.h"
 #include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
@@ -165,8 +164,8 @@ void Cloud(int32_t system, float x, float y, int32_t size, int32_t colour, float
 
 void Weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
     static const int32_t kRainCount[3] = {2, 5, 9}, kSnowCount[3] = {1, 3, 7};
-    const float width = g_object.room_in_play != nullptr ? float(g_object.room_in_play->width) : 0;
-    const float height = g_object.room_in_play != nullptr ? float(g_object.room_in_play->height) : 0;
+    const float width = room_in_play() != nullptr ? float(room_in_play()->width) : 0;
+    const float height = room_in_play() != nullptr ? float(room_in_play()->height) : 0;
     const int i = SizeIndex(size);
     const int32_t t = g_particle.effects.types[snow ? kSnow : kRain];
     if (snow) {
@@ -198,8 +197,8 @@ void Weather(int32_t system, int32_t size, int32_t colour, float f, bool snow) {
 }  // namespace
 
 float effect_speed_factor() {
-    const int32_t speed = g_object.room_in_play != nullptr ? g_object.room_in_play->speed : 30;
-    const int32_t fps = g_event.pacing.frames_per_second;
+    const int32_t speed = room_in_play() != nullptr ? room_in_play()->speed : 30;
+    const int32_t fps = main_loop_pacing().frames_per_second;
     if (speed <= 30 || fps <= 30) return 1;
     const double quotient = double(float(speed)) / double(float(fps));
     const float used = quotient < double(1.2f) ? float(speed) : float(fps);

@@ -10,7 +10,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/colour.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/particle/particle_effects.h"
 #include "engine/particle/particle_layer_hooks.h"
 #include "engine/particle/particle_state.h"
@@ -34,7 +34,7 @@ void RemoveElement(CParticleSystem& s) {
 // A new element for the system on the layer when the room in play has it, else at its depth.
 void PlaceElement(int32_t system, CParticleSystem& s) {
     s.element_id = -1;
-    if (g_object.room_in_play == nullptr) return;
+    if (room_in_play() == nullptr) return;
     if (s.layer_id != -1) s.element_id = particle_add_on_layer(system, s.layer_id);
     if (s.element_id == -1) s.element_id = particle_add_at_depth(system, int32_t(s.depth));
 }

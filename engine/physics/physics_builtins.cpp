@@ -10,7 +10,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
 #include "engine/physics/physics_fixture.h"
@@ -38,7 +37,7 @@ void report(const char* text) {
 
 // The checks: each reports its text when it fails.
 bool check_room() {
-    if (g_object.room_in_play != nullptr) return true;
+    if (room_in_play() != nullptr) return true;
     report(kNoRoom);
     return false;
 }
@@ -74,7 +73,7 @@ void for_each_target(int32_t target, CInstance* self, CInstance* other, Visit vi
 }
 
 int32_t world_rate() {
-    return GameHeader().layer_mode ? int32_t(Timer_GetFps()) : g_object.room_in_play->speed;
+    return GameHeader().layer_mode ? int32_t(Timer_GetFps()) : room_in_play()->speed;
 }
 
 }  // namespace
@@ -84,11 +83,11 @@ int32_t world_rate() {
 BUILTIN_ROUTINE(physics_world_create) {
     if (!check_room()) return;
     const float scale = R(0);
-    if (CPhysicsWorld* world = g_object.room_in_play->physics_world.get()) {
+    if (CPhysicsWorld* world = room_in_play()->physics_world.get()) {
         world->scale = scale;
         world->update_speed = world_rate();
     } else {
-        g_object.room_in_play->physics_world = std::make_unique<CPhysicsWorld>(scale, world_rate());
+        room_in_play()->physics_world = std::make_unique<CPhysicsWorld>(scale, world_rate());
     }
 }
 BUILTIN_ROUTINE(physics_world_gravity) {

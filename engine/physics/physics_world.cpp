@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/frame_timer.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
@@ -12,7 +13,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/physics/physics_debug_draw.h"
@@ -166,11 +166,11 @@ b2Vec2 physics_rotate_vector(float angle, b2Vec2 v) {
 
 int32_t physics_frame_rate() {
     if (GameHeader().layer_mode) return int32_t(Timer_GetFps());
-    return g_object.room_in_play != nullptr ? g_object.room_in_play->speed : 0;
+    return room_in_play() != nullptr ? room_in_play()->speed : 0;
 }
 
 CPhysicsWorld* current_physics_world() {
-    return g_object.room_in_play != nullptr ? g_object.room_in_play->physics_world.get() : nullptr;
+    return room_in_play() != nullptr ? room_in_play()->physics_world.get() : nullptr;
 }
 
 // ---- the frame
@@ -178,9 +178,9 @@ CPhysicsWorld* current_physics_world() {
 void CPhysicsWorld::update(int32_t frame_rate, bool run_paths) {
     ProfileScope profile(kProfileGroupSection, kProfilePhysicsWorldUpdate);
     if (frame_rate <= 0) return;
-    if (run_paths && g_object.room_in_play != nullptr) {
-        const uint64_t pass = g_object.instances.pass_counter++;
-        for (CInstance* i : g_object.room_in_play->active.taking_next()) {
+    if (run_paths && room_in_play() != nullptr) {
+        const uint64_t pass = g_hot.object.pass_counter++;
+        for (CInstance* i : room_in_play()->active.taking_next()) {
             if (i->path_index >= 0) {
                 CPhysicsObject* p = i->physics_object;
                 const bool ended = i->path_step();

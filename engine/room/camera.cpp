@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/graphics/display_device.h"
@@ -40,11 +40,11 @@ void RunScript(int32_t script, int32_t camera) {
     if (script == -1) return;
     CInstance* self = table().script_instance.get();
     if (self == nullptr) return;
-    const int32_t saved = g_code.current_event.object;
-    g_code.current_event.object = camera;
+    const int32_t saved = g_hot.code.current_event.object;
+    g_hot.code.current_event.object = camera;
     ScriptValue result;
     Script_Run(script, self, self, 0, &result, nullptr);
-    g_code.current_event.object = saved;
+    g_hot.code.current_event.object = saved;
 }
 
 // A point of clip space through the inverse view x projection.

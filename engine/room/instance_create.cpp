@@ -6,8 +6,8 @@
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 
@@ -33,5 +33,5 @@ void destroy_instance(CInstance* instance) {
     perform_event_on_instance(instance, instance, EV_DESTROY, 0);
     perform_event_on_instance(instance, instance, EV_CLEANUP, 0);
     instance->set_marked(true);
-    ++g_object.deletion_count;
+    ++instance_deletion_count();
 }

@@ -1,13 +1,12 @@
 #include "engine/room/room.h"
 
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/function_table.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/data/game_header.h"
 #include "engine/object/instance.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
@@ -16,8 +15,8 @@
 namespace {
 
 void mark_instances_of_sprite(int32_t sprite) {
-    if (g_object.room_in_play == nullptr) return;
-    for (InstanceList* list : {&g_object.room_in_play->active, &g_object.room_in_play->deactivated})
+    if (room_in_play() == nullptr) return;
+    for (InstanceList* list : {&room_in_play()->active, &room_in_play()->deactivated})
         for (CInstance* inst : *list)
             if (inst->sprite_index == sprite) inst->mark_bbox_dirty();
 }
@@ -109,7 +108,7 @@ std::unique_ptr<CRoom> CRoom::Load(ChunkReader& reader, uint32_t offset) {
             return nullptr;
     }
     room->name = reader.Text(offset);
-    if (room->code >= 0 && g_code.functions.compiled_mode)
+    if (room->code >= 0 && function_table_compiled_mode())
         room->creation_code = std::make_shared<CCode>(room->code, 0);
     for (RoomInstanceRecord& record : room->instances) {
         record.code_entry = record.code != -1 ? code_table_add(record.code, 0) : -1;

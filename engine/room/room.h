@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/object/instance_store.h"
-#include "engine/object/object_state.h"
 #include "engine/object/room_in_play.h"
 #include "engine/room/layer_model.h"
 
@@ -154,15 +153,15 @@ public:
     void delete_tile_layer_at(float depth, float x, float y);
 };
 
-// The room being played, or null: g_object.room_in_play as the room it is.
+// The room being played, or null: room_in_play() as the room it is.
 class RunRoomRef {
 public:
     RunRoomRef& operator=(CRoom* room) {
-        g_object.room_in_play = room;
+        room_in_play_set(room);
         return *this;
     }
-    operator CRoom*() const { return static_cast<CRoom*>(g_object.room_in_play); }
-    CRoom* operator->() const { return static_cast<CRoom*>(g_object.room_in_play); }
-    CRoom& operator*() const { return *static_cast<CRoom*>(g_object.room_in_play); }
+    operator CRoom*() const { return static_cast<CRoom*>(room_in_play()); }
+    CRoom* operator->() const { return static_cast<CRoom*>(room_in_play()); }
+    CRoom& operator*() const { return *static_cast<CRoom*>(room_in_play()); }
 };
 inline RunRoomRef Run_Room;

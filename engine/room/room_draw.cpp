@@ -12,7 +12,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/device_clear.h"
@@ -250,8 +249,7 @@ bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
         if (AnyHasEvent(subtype)) return false;
-    return !Sprite_IsValid(g_event.game_values.cursor_sprite) &&
-           !builtin_variable_named("application_surface");
+    return !Sprite_IsValid(game_values().cursor_sprite) && !builtin_variable_named("application_surface");
 }
 
 void SetViewBoundsFromView(const CRoomView& v) {
@@ -259,8 +257,8 @@ void SetViewBoundsFromView(const CRoomView& v) {
 }
 
 void DrawCursor(int32_t W, int32_t H) {
-    if (!Sprite_IsValid(g_event.game_values.cursor_sprite)) return;
-    const CSprite* sprite = Sprite_Get(g_event.game_values.cursor_sprite);
+    if (!Sprite_IsValid(game_values().cursor_sprite)) return;
+    const CSprite* sprite = Sprite_Get(game_values().cursor_sprite);
     if (sprite == nullptr) return;
     float view[16];
     matrix_set_identity(view);

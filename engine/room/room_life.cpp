@@ -13,9 +13,8 @@
 #include "engine/data/game_header.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
 #include "engine/event/step_hooks.h"
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
@@ -30,8 +29,8 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
 #include "engine/particle/particle_effects.h"
 #include "engine/particle/particle_system.h"
@@ -136,7 +135,7 @@ int32_t carried_instance_count() {
 void start_game() {
     object_lists_build();
     game_values_start_game();
-    g_event.step.frame_counter = 0;
+    frame_step_counters().frame_counter = 0;
     // The game's own start-up (its file access among it) is set up before the first room.
     if (!Extension_RunInitFunctions()) return;
     window_set_cursor_direct(GameOptions_Get().show_cursor ? 0 : -1);
@@ -149,14 +148,14 @@ void start_game() {
         DebugConsole.Output("No room to start the game in\n");
         return;
     }
-    g_event.run.pending_room = first;
+    pending_room_set(first);
     start_room(first, true);
-    if (g_event.run.pending_room >= 0) switch_room(g_event.run.pending_room);
+    if (pending_room() >= 0) switch_room(pending_room());
     MemReportTotal();
 }
 
 void start_room(int32_t index, bool first_room) {
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
     if (first_room) IO_ClearState();
     if (index < 0) return;
     effect_clear_direct();
@@ -196,8 +195,8 @@ void start_room(int32_t index, bool first_room) {
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
         if (CommandLine_Options().headless && !g_io.play.hooks.steps_limited()) {
-            g_event.run.pending_room = ROOM_GAME_END;
-            g_event.run.running = 0;
+            pending_room_set(ROOM_GAME_END);
+            game_running_set(0);
             return;
         }
     }
@@ -211,8 +210,8 @@ void end_room(bool game_end) {
     room_layers_end(room);
     if (GameHeader().layer_mode) camera_script_instance_destroy();
     purge_deleted_instances(room);
-    const int32_t saved = g_event.run.pending_room;
-    g_event.run.pending_room = ROOM_NONE;
+    const int32_t saved = pending_room();
+    pending_room_set(ROOM_NONE);
     perform_event_all(EV_OTHER, EV_ROOM_END);
     purge_deleted_instances(room);
     if (game_end) {
@@ -220,7 +219,7 @@ void end_room(bool game_end) {
         perform_event_all(EV_OTHER, EV_GAME_END);
         purge_deleted_instances(room);
     }
-    g_event.run.pending_room = saved;
+    pending_room_set(saved);
     Particle_SystemsRoomEnd();
     IO_VirtualKeysClear();
     free_carried_instances();
@@ -231,7 +230,7 @@ void end_room(bool game_end) {
         copy->assign(*i, false);
         g_room.life.carried.push_back(copy);
         i->set_marked(true);
-        ++g_object.deletion_count;
+        ++instance_deletion_count();
     }
     purge_deleted_instances(room);
     if (room->persistent) {
@@ -282,9 +281,9 @@ void end_game() {
 
 void purge_deleted_instances(CRoom* room) {
     // Every marking counts a deletion: with none since the last purge there is nothing to remove.
-    if (room == nullptr || g_object.deletion_count == 0) return;
+    if (room == nullptr || instance_deletion_count() == 0) return;
     // After mass deletion one rebuild replaces the single removals from the spatial index.
-    const bool mass = g_object.deletion_count > 250;
+    const bool mass = instance_deletion_count() > 250;
     const bool rebuild = spatial_collisions_enabled() && mass;
     if (rebuild) rtree_drop();
     // So do one pass over each object's instance lists.
@@ -300,7 +299,7 @@ void purge_deleted_instances(CRoom* room) {
         }
     }
     if (rebuild) rtree_rebuild();
-    g_object.deletion_count = 0;
+    instance_deletion_count() = 0;
 }
 
 void free_carried_instances() {

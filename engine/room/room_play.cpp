@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/background/background_table.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
@@ -137,7 +137,7 @@ void CRoom::assign(const CRoom& source, bool create_instances) {
             instance->image_blend = record.colour & 0xFFFFFF;
             instance->image_alpha = float(record.colour >> 24) / 255.0f;
             instance->set_image_angle(record.angle);
-            g_code.current_event.object = record.object;
+            g_hot.code.current_event.object = record.object;
             active.insert_by_depth(instance);
             InstanceStore::map_id(instance->id, instance);
             rtree_add_instance(instance);

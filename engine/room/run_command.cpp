@@ -8,8 +8,7 @@
 #include "engine/code/debugger_hooks.h"
 #include "engine/code/error_channel.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -76,18 +75,18 @@ void set_instance_sprite(CInstance* instance, int32_t sprite) {
 }
 
 void request_room_goto(int32_t room) {
-    g_event.run.pending_room = room;
-    g_event.run.transition_kind = 0;
+    pending_room_set(room);
+    transition_kind_set(0);
     if (!Room_IsValid(room)) {
         report("Unexisting room number: %d", room, true);
-        g_event.run.pending_room = ROOM_ABORT;
+        pending_room_set(ROOM_ABORT);
     }
 }
 
 void request_room_previous() {
     if (g_room.life.room_index == Room_OrderFirst()) {
         ShowRuntimeError("Moving to previous room before the first room.", true);
-        g_event.run.pending_room = ROOM_ABORT;
+        pending_room_set(ROOM_ABORT);
         return;
     }
     request_room_goto(Room_OrderPrevious(g_room.life.room_index));
@@ -96,7 +95,7 @@ void request_room_previous() {
 void request_room_next() {
     if (g_room.life.room_index == Room_OrderLast()) {
         ShowRuntimeError("Moving to next room after the last room.", true);
-        g_event.run.pending_room = ROOM_ABORT;
+        pending_room_set(ROOM_ABORT);
         return;
     }
     request_room_goto(Room_OrderNext(g_room.life.room_index));
@@ -107,11 +106,11 @@ void request_room_restart() {
 }
 
 void request_game_end() {
-    g_event.run.pending_room = ROOM_GAME_END;
+    pending_room_set(ROOM_GAME_END);
 }
 
 void request_game_restart() {
-    g_event.run.pending_room = ROOM_RESTART;
+    pending_room_set(ROOM_RESTART);
     debug_add_event_tag(2, "Game restarted");
 }
 

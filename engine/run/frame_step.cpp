@@ -5,19 +5,20 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/code/current_event.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/instance_run.h"
-#include "engine/event/run_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/layer_update.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
@@ -34,7 +35,7 @@ namespace {
 // Apply the list changes; true when the step must stop.
 bool check() {
     UpdateActiveLists();
-    return g_event.run.pending_room != ROOM_NONE;
+    return pending_room() != ROOM_NONE;
 }
 
 struct ViewRect {
@@ -63,7 +64,7 @@ bool has_sprite_or_mask(const CInstance* i) {
 }
 
 void refresh_bbox(CInstance* i) {
-    if (g_event.hooks.update_bbox != nullptr) g_event.hooks.update_bbox(i);
+    if (frame_step_hooks().update_bbox != nullptr) frame_step_hooks().update_bbox(i);
 }
 
 // The frame count of the sprite last met in an image advance, kept while no handler has run since
@@ -167,19 +168,19 @@ void update_instances(CRoom* room, bool& any_timeline_out, bool& any_path_out) {
 }  // namespace
 
 TimingMarkerScope::TimingMarkerScope(uint32_t colour, const char* name, int32_t section)
-    : profiled_(section >= 0 && g_base.profile.frame) {
+    : profiled_(section >= 0 && g_hot.base.profiled_frame) {
     DebugTiming_Push(colour, name);
     if (profiled_) profiler_push(kProfileGroupSection, section);
 }
 
 TimingMarkerScope::~TimingMarkerScope() {
-    if (profiled_ && g_base.profile.frame) profiler_pop();
+    if (profiled_ && g_hot.base.profiled_frame) profiler_pop();
     DebugTiming_Pop();
 }
 
 void event_pass(int32_t type, int32_t subtype) {
     // The handler is looked up once per object, not per instance.
-    const uint64_t pass = g_object.instances.pass_counter++;
+    const uint64_t pass = g_hot.object.pass_counter++;
     for_each_object_list(type, subtype, [&](int32_t index, const std::vector<CInstance*>& list) {
         InstanceRun(resolve_event(index, type, subtype), list, pass).walk();
     });
@@ -196,7 +197,7 @@ void HandleAlarm() {
     ProfileScope profile(kProfileGroupSection, kProfileHandleAlarm);
     // Each object's handler of the alarm is looked up once per pass, not per firing.
     for (int32_t a = 0; a < kInstanceAlarms; ++a)
-        walk_objects_as(g_object.instances.pass_counter++, EV_ALARM, a, [a](int32_t index) {
+        walk_objects_as(g_hot.object.pass_counter++, EV_ALARM, a, [a](int32_t index) {
             return [a, handler = resolve_event(index, EV_ALARM, a)](CInstance* i) {
                 int32_t& counter = i->alarm[size_t(a)];
                 if (counter < 0 || --counter != 0) return false;
@@ -239,7 +240,7 @@ void HandleOther() {
         }
         if (crosses) perform_event_on_instance(i, i, EV_OTHER, EV_BOUNDARY);
     });
-    uint64_t pass = g_object.instances.pass_counter++;
+    uint64_t pass = g_hot.object.pass_counter++;
     ViewRect r;
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
@@ -256,7 +257,7 @@ void HandleOther() {
             if (outside) perform_event_on_instance(i, i, EV_OTHER, subtype);
         });
     }
-    pass = g_object.instances.pass_counter++;
+    pass = g_hot.object.pass_counter++;
     for (size_t j = 0; j < 8; ++j) {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
@@ -276,10 +277,10 @@ bool HandleInstanceMovement(bool any_path) {
     ProfileScope profile(kProfileGroupSection, kProfileHandleInstanceMovement);
     // A room with a physics world moves its instances through the world; its collision events
     // come from the world's contacts.
-    if (g_event.hooks.physics != nullptr && g_event.hooks.physics(any_path)) return true;
-    if (g_event.hooks.motion != nullptr) return g_event.hooks.motion(any_path);
+    if (frame_step_hooks().physics != nullptr && frame_step_hooks().physics(any_path)) return true;
+    if (frame_step_hooks().motion != nullptr) return frame_step_hooks().motion(any_path);
     if (Run_Room == nullptr) return false;
-    ++g_object.instances.pass_counter;
+    ++g_hot.object.pass_counter;
     Run_Room->active.for_each_taking_next([](CInstance* i) {
         i->set_position(float(double(i->x) + double(i->hspeed)), float(double(i->y) + double(i->vspeed)));
         return false;
@@ -288,7 +289,7 @@ bool HandleInstanceMovement(bool any_path) {
 }
 
 void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t timeline, int32_t moment) {
-    if (g_event.run.pending_room != ROOM_NONE) return;
+    if (pending_room() != ROOM_NONE) return;
     const CTimeLine* t = TimeLine_Get(timeline);
     if (t == nullptr) return;
     const uintptr_t entry = t->event_at(moment);
@@ -305,7 +306,7 @@ void perform_timeline_moment(CInstance* instance, CInstance* other, int32_t time
 
 void run_timelines() {
     if (Run_Room == nullptr) return;
-    const uint64_t pass = g_object.instances.pass_counter++;
+    const uint64_t pass = g_hot.object.pass_counter++;
     for (CInstance* i : Run_Room->active.taking_next()) {
         const CTimeLine* t =
             i->due_in(pass) && i->timeline_running ? TimeLine_Get(i->timeline_index) : nullptr;
@@ -361,8 +362,8 @@ bool update_passes() {
     room_update_layers(room);
     HandleStep(1);
     if (check()) return false;
-    if (g_event.hooks.networking != nullptr) g_event.hooks.networking();
-    if (g_event.hooks.steam != nullptr) g_event.hooks.steam();
+    if (frame_step_hooks().networking != nullptr) frame_step_hooks().networking();
+    if (frame_step_hooks().steam != nullptr) frame_step_hooks().steam();
     if (check()) return false;
     if (any_timeline) {
         run_timelines();
@@ -370,11 +371,11 @@ bool update_passes() {
     }
     HandleAlarm();
     if (check()) return false;
-    if (g_event.hooks.keyboard_events != nullptr) g_event.hooks.keyboard_events();
+    if (frame_step_hooks().keyboard_events != nullptr) frame_step_hooks().keyboard_events();
     if (check()) return false;
-    if (g_event.hooks.joystick_events != nullptr) g_event.hooks.joystick_events();
+    if (frame_step_hooks().joystick_events != nullptr) frame_step_hooks().joystick_events();
     if (check()) return false;
-    if (g_event.hooks.mouse_events != nullptr) g_event.hooks.mouse_events();
+    if (frame_step_hooks().mouse_events != nullptr) frame_step_hooks().mouse_events();
     if (check()) return false;
     HandleStep(0);
     if (check()) return false;
@@ -382,16 +383,16 @@ bool update_passes() {
     if (check()) return false;
     HandleOther();
     if (check()) return false;
-    if (g_event.hooks.http != nullptr) g_event.hooks.http();
+    if (frame_step_hooks().http != nullptr) frame_step_hooks().http();
     if (check()) return false;
-    if (!physics_ran && g_event.hooks.collisions != nullptr) {
+    if (!physics_ran && frame_step_hooks().collisions != nullptr) {
         ProfileScope profile(kProfileGroupSection, kProfileHandleCollision);
-        g_event.hooks.collisions();
+        frame_step_hooks().collisions();
     }
     if (check()) return false;
     HandleStep(2);
     if (check()) return false;
-    if (g_event.hooks.particles != nullptr) g_event.hooks.particles();
+    if (frame_step_hooks().particles != nullptr) frame_step_hooks().particles();
     return true;
 }
 
@@ -399,31 +400,31 @@ bool update_passes() {
 
 void DoAStep() {
     const auto now = std::chrono::steady_clock::now();
-    g_event.step.delta_time =
+    frame_step_counters().delta_time =
         std::chrono::duration_cast<std::chrono::microseconds>(now - g_run_loop.step.step_start).count();
     g_run_loop.step.step_start = now;
     game_load_apply_queued();
     {
         TimingMarkerScope marker(0xFF808080, "Garbage Collector");
-        if (g_event.hooks.gc != nullptr) g_event.hooks.gc();
+        if (frame_step_hooks().gc != nullptr) frame_step_hooks().gc();
     }
     {
         TimingMarkerScope marker(0xFF00FF00, "IO&Quoxa");
-        if (g_event.hooks.input_state != nullptr) g_event.hooks.input_state();
+        if (frame_step_hooks().input_state != nullptr) frame_step_hooks().input_state();
     }
-    if (g_event.hooks.frozen != nullptr && g_event.hooks.frozen()) return;
+    if (frame_step_hooks().frozen != nullptr && frame_step_hooks().frozen()) return;
     if (Run_Room == nullptr) return;
     if (!update_passes()) return;
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
-        if (g_graphics.draw_flags.draw_enabled && g_event.hooks.draw_room != nullptr) {
-            g_event.hooks.draw_room();
+        if (g_graphics.draw_flags.draw_enabled && frame_step_hooks().draw_room != nullptr) {
+            frame_step_hooks().draw_room();
             UpdateActiveLists();
         }
     }
     TimingMarkerScope marker(0xFF008080, "Scroll");
     if (Run_Room != nullptr) Run_Room->scroll_backgrounds();
     UpdateActiveLists();
-    ++g_event.step.frame_counter;
+    ++frame_step_counters().frame_counter;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/async_request.h"
@@ -13,8 +14,8 @@
 #include "engine/networking/network_table.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/particle/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/room/room.h"
@@ -48,7 +49,7 @@ void check_mouse_over(CInstance* i, float x, float y) {
 }
 
 void mouse_enter_leave() {
-    ++g_object.instances.pass_counter;
+    ++g_hot.object.pass_counter;
     const float x = float(g_run_loop.step.mouse_room_x), y = float(g_run_loop.step.mouse_room_y);
     const std::vector<int32_t>& entering = object_list_for(EV_MOUSE, kMouseEnter);
     for (int32_t subtype : {kMouseEnter, kMouseLeave}) {

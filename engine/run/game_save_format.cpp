@@ -10,14 +10,14 @@
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_instances.h"
 #include "engine/room/room_life.h"
@@ -540,7 +540,7 @@ CInstance* MakeInstance(SavedInstance& s, bool current_room) {
     i->persistent = s.persistent;
     i->alarm = s.alarm;
     i->set_marked(s.marked);
-    if (i->marked) ++g_object.deletion_count;
+    if (i->marked) ++instance_deletion_count();
     i->set_path_index(s.path_index);
     i->path_position = s.path_position;
     i->path_positionprevious = s.path_positionprevious;
@@ -631,12 +631,12 @@ bool GameSave_Write(IBuffer* buffer) {
             return false;
         }
     Writer w(buffer);
-    const GameValues& g = g_event.game_values;
+    const GameValues& g = game_values();
     w.I(kGameSaveTag);
     w.I(GameHeader().game_id);
     w.I(g_room.life.room_index);
-    w.I(g_event.run.pending_room);
-    w.I(g_event.run.transition_kind);
+    w.I(pending_room());
+    w.I(transition_kind());
     w.I(g.score);
     w.B(g.show_score);
     w.B(g.caption_set);
@@ -648,7 +648,7 @@ bool GameSave_Write(IBuffer* buffer) {
     w.B(g.show_health);
     w.T(game_caption_text(g.caption_health));
     w.I(g.cursor_sprite);
-    w.I(int32_t(g_event.step.frame_counter));
+    w.I(int32_t(frame_step_counters().frame_counter));
     w.B(g_graphics.draw_flags.draw_enabled);
     globals_save(buffer);
     WriteCameras(w);
@@ -738,9 +738,9 @@ std::unique_ptr<SavedGame> GameSave_Read(IBuffer* buffer) {
 }
 
 void GameSave_Apply(SavedGame& s) {
-    GameValues& g = g_event.game_values;
-    g_event.run.pending_room = s.pending_room;
-    g_event.run.transition_kind = s.transition_kind;
+    GameValues& g = game_values();
+    pending_room_set(s.pending_room);
+    transition_kind_set(s.transition_kind);
     g.score = s.score;
     g.show_score = s.show_score;
     g.caption_set = s.caption_set;
@@ -756,7 +756,7 @@ void GameSave_Apply(SavedGame& s) {
     g.show_health = s.show_health;
     caption(&g.caption_health, s.caption_health);
     g.cursor_sprite = s.cursor_sprite;
-    g_event.step.frame_counter = s.step_counter;
+    frame_step_counters().frame_counter = s.step_counter;
     g_graphics.draw_flags.draw_enabled = s.draw_enabled;
     globals_apply(&s.globals, &s.global_flags);
     camera_manager_replace_all(std::move(s.cameras));

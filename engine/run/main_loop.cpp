@@ -11,7 +11,7 @@
 #include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/window_setup.h"
@@ -71,7 +71,7 @@ int64_t frame_sleep_time(int32_t rate, int64_t elapsed) {
 
 void main_loop_enter() {
     g_run_loop.main_loop.last_pass = g_run_loop.main_loop.fps_window = pacing_now_us();
-    g_event.pacing.frames_per_second = 0;
+    main_loop_pacing().frames_per_second = 0;
     g_run_loop.main_loop.frame_count = 0;
     ProcessMessages();
     VerboseConsole.Output("**********************************.\n");
@@ -85,22 +85,21 @@ void Run_Start() {
     input_dispatch_set_layer_mode(GameHeader().layer_mode);
     room_draw_install();
     Audio_SetStepRateSource(audio_step_rate);
-    if (g_event.run.running == 0) {
-        g_event.run.running = 1;
+    if (game_running() == 0) {
+        game_running_set(1);
         start_game();
     }
     // Without a room to play a headless run has nothing to do; one whose first room ended it stops
     // before the first step.
     const bool headless = CommandLine_Options().headless;
-    if (Run_Room == nullptr && headless && g_event.run.pending_room == ROOM_NONE)
-        g_event.run.pending_room = ROOM_GAME_END;
-    g_event.run.running = headless && g_event.run.pending_room == ROOM_GAME_END ? 0 : 1;
+    if (Run_Room == nullptr && headless && pending_room() == ROOM_NONE) pending_room_set(ROOM_GAME_END);
+    game_running_set(headless && pending_room() == ROOM_GAME_END ? 0 : 1);
     g_debug.link.paused = false;
     main_loop_enter();
 }
 
 void load_queued_game() {
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
     IO_ClearState();
     // Loading a saved game belongs to the game-save area; nothing is queued without it.
 }
@@ -113,22 +112,22 @@ int32_t main_tick() {
     const bool layer_mode = GameHeader().layer_mode;
     if (layer_mode) Timer_Tick();
     const int32_t rate = room_rate();
-    g_event.pacing.target_rate = rate;
+    main_loop_pacing().target_rate = rate;
     // The profiler's own time of the previous frame is not the game's.
     const int64_t elapsed = now - g_run_loop.main_loop.last_pass - profiler_frame_overhead();
     int64_t sleep = layer_mode && Timer_TargetFps() <= 0 ? 0 : frame_sleep_time(rate, elapsed);
-    if (g_event.pacing.sleep_enabled) {
+    if (main_loop_pacing().sleep_enabled) {
         if (CommandLine_Options().alternate_sync_method) sleep = 0;
         if (CommandLine_Options().unpaced) sleep = 0;
         TimingMarkerScope marker(0xFF804040, "TimingWait", kProfileRoomSpeedSync);
         pacing_sleep_us(sleep);
     }
-    if (g_event.run.running == 0) return 60;
+    if (game_running() == 0) return 60;
     now = pacing_now_us();
     g_run_loop.main_loop.last_pass = now;
     if (now < g_run_loop.main_loop.fps_window) g_run_loop.main_loop.fps_window = now;
     if (now / 1000000 > g_run_loop.main_loop.fps_window / 1000000) {
-        g_event.pacing.frames_per_second = g_run_loop.main_loop.frame_count;
+        main_loop_pacing().frames_per_second = g_run_loop.main_loop.frame_count;
         g_run_loop.main_loop.frame_count = 0;
         g_run_loop.main_loop.fps_window = now;
     }
@@ -142,19 +141,19 @@ int32_t main_tick() {
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
-        End_Frame(g_event.run.pending_room < 0 && g_graphics.draw_flags.draw_enabled);
+        End_Frame(pending_room() < 0 && g_graphics.draw_flags.draw_enabled);
         if (g_io.play.harness_on) PlayHarness_StepEnd();
-        if (GameChange_Request().pending) g_event.run.pending_room = ROOM_ABORT;
-        const int32_t code = g_event.run.pending_room;
+        if (GameChange_Request().pending) pending_room_set(ROOM_ABORT);
+        const int32_t code = pending_room();
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {
-            g_event.run.running = 0;
+            game_running_set(0);
             return 60;
         }
         if (code == ROOM_LOAD_GAME) {
             load_queued_game();
         } else if (code == ROOM_RESTART) {
             // Consumed before the restart, so a game that cannot start a room does not restart again.
-            g_event.run.pending_room = ROOM_NONE;
+            pending_room_set(ROOM_NONE);
             end_game();
             run_release_freed_memory();
             // The restarted game learns of the pads that are already connected.

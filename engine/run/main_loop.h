@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/room/room_life.h"
 
 // The run state becomes 1 and the game starts in the first room of the room order.

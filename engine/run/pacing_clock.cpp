@@ -4,8 +4,7 @@
 #include <thread>
 
 #include "engine/base/steady_clock.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/io/clock.h"
 #include "engine/run/run_loop_state.h"
 #include "platform/window/process_messages.h"
@@ -16,7 +15,7 @@ void SleepPumping(int64_t us) {
     const int64_t end = steady_microseconds() + us;
     const int64_t timed = sleep_timed_part_us(us);
     if (timed > 0) std::this_thread::sleep_for(std::chrono::microseconds(timed));
-    while (steady_microseconds() < end && g_event.run.running != 0) {
+    while (steady_microseconds() < end && game_running() != 0) {
         ProcessMessages();
         std::this_thread::yield();
     }

@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_store.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
 
 // For each object with the handler that has an instance, for_list(index, list) with the object's
@@ -61,5 +61,5 @@ void walk_pass_as(uint64_t pass, int32_t type, int32_t subtype, Deliver deliver)
 // A pass of its own: takes the next pass number.
 template <class Deliver>
 void walk_pass(int32_t type, int32_t subtype, Deliver deliver) {
-    walk_pass_as(g_object.instances.pass_counter++, type, subtype, deliver);
+    walk_pass_as(g_hot.object.pass_counter++, type, subtype, deliver);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/decimal_text.h"
+#include "engine/base/hot_counters.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/runner/option_values.h"
 #include "engine/runner/runner_state.h"
@@ -48,7 +49,7 @@ void ParseCommandLine(const char* text) {
     o.extension_calls_off = false;
     o.record = false;
     o.playback = false;
-    o.code_execution = true;
+    g_hot.base.code_execution = true;
     o.audio = true;
     o.windowed_only = false;
     if (text == nullptr) return;
@@ -80,7 +81,7 @@ void ParseCommandLine(const char* text) {
         } else if (token == "-noerrors") {
             o.show_error_dialogs = false;
         } else if (token == "-oldexec") {
-            o.code_execution = false;
+            g_hot.base.code_execution = false;
         } else if (token == "-noaudio") {
             o.audio = false;
         } else if (token == "-inawindow") {

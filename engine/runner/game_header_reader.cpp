@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/chunk_reader.h"
@@ -61,7 +60,7 @@ bool GameHeader_ReadFirstPass(ChunkReader& reader) {
     }
     // The object runtime's full mode: chosen by the data, fixed for the run.
     h.script_object_mode = h.version >= 8 && (h.info_flags & 0x8000u) != 0;
-    g_code.script_object_mode = h.script_object_mode;
+    script_object_mode_set(h.script_object_mode);
     if (h.info_flags & 0x1000u) h.external_calls_off = true;
     h.new_bytecode = h.version >= 15;
     h.generation = 800;

@@ -11,13 +11,14 @@
 #include "engine/background/background_table.h"
 #include "engine/base/command_line.h"
 #include "engine/base/decimal_text.h"
+#include "engine/base/hot_counters.h"
 #include "engine/base/ini_file.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/constants.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/gc_collect.h"
 #include "engine/code/user_message.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/chunk_reader.h"
@@ -159,7 +160,7 @@ void SetUpVariableNames() {
         if (i < instances) Variable_SetName(names[i].name, SCOPE_INSTANCE, i);
         if (i < globals) Variable_SetName(names[i].name, SCOPE_GLOBAL, i);
     }
-    if (g_code.global_object == nullptr) global_object_create();
+    if (g_hot.code.global_object == nullptr) global_object_create();
 }
 
 // Gives the compiled code's name records their run-time ids.

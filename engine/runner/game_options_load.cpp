@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_colour.h"
@@ -23,10 +24,9 @@ int32_t LeadingNumber(const std::string& text) {
 void Options_Reset() {
     GameOptionSettings& o = GameOptions_Get();
     const bool newAudio = o.new_audio;
-    const bool spatial = o.spatial_collisions, oldBoxes = o.old_bounding_boxes;
+    const bool oldBoxes = o.old_bounding_boxes;
     o = GameOptionSettings{};
     o.new_audio = newAudio;
-    o.spatial_collisions = spatial;
     o.old_bounding_boxes = oldBoxes;
     CommandLine_Options().show_error_dialogs = true;
 }
@@ -54,7 +54,7 @@ bool Options_LoadChunk(ChunkReader& reader) {
         o.freeze_when_inactive = bit(15);
         o.abort_on_error = bit(21);
         o.variable_errors = bit(22);
-        o.spatial_collisions = bit(26);
+        g_hot.data.spatial_collisions = bit(26);
         o.old_bounding_boxes = bit(27);
         constantsAt = start + 4 * 15;
     } else {

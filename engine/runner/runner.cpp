@@ -18,7 +18,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/shader_chunk.h"
@@ -111,7 +111,7 @@ void InstallStopHandlers() {
 // The run loop has begun: a stop now waits for the loop; a grace timer already running is kept.
 void EnterRunLoop() {
     g_inRunLoop = 1;
-    if (g_stopSignal != 0) g_event.run.running = 0;
+    if (g_stopSignal != 0) game_running_set(0);
 }
 
 }  // namespace
@@ -276,12 +276,12 @@ int RunnerMain(int argc, char** argv, const GameDescriptor& descriptor) {
         }
         if (StartupSequence(descriptor)) {
             EnterRunLoop();
-            while (g_event.run.running == 1) {
+            while (game_running() == 1) {
                 run_main_tick();
                 ProcessMessages();
-                if (g_stopSignal != 0) g_event.run.running = 0;
+                if (g_stopSignal != 0) game_running_set(0);
             }
-            if (g_event.run.running == 0) end_game();
+            if (game_running() == 0) end_game();
         } else {
             ReportFailedStart();
             failed = true;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/variable_list.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -26,7 +26,7 @@ VQObjectBase* call_this(int argc, ScriptValue* args) {
             if (F_JS_ToObject(&wrapped, &this_arg) == 0 && JS_IsObjectValue(&wrapped)) return wrapped.object;
         }
     }
-    return g_code.global_object;
+    return g_hot.code.global_object;
 }
 
 void returns_undefined(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {

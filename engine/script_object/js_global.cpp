@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/background/background_table.h"
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/constants.h"
 #include "engine/code/function_table.h"
 #include "engine/code/variable_list.h"
@@ -238,7 +238,7 @@ VQObjectBase* JS_BuiltinsObject() {
 }
 
 void JS_InitGlobalObject() {
-    VQObjectBase* global = g_code.global_object;
+    VQObjectBase* global = g_hot.code.global_object;
     if (global == nullptr) return;
     if (global->variables == nullptr) global->variables = new CVariableList();
     ScriptValue value;

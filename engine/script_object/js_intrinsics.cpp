@@ -1,7 +1,7 @@
 #include "engine/script_object/js_intrinsics.h"
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/argument_getters.h"
-#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
 #include "engine/code/variable_names.h"
@@ -134,7 +134,7 @@ void JS_Intrinsic_Other(ScriptValue& result, CInstance*, CInstance* other, int, 
 }
 
 void JS_Intrinsic_GlobalScope(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    JS_SetObject(&result, g_code.global_object);
+    JS_SetObject(&result, g_hot.code.global_object);
 }
 
 void JS_Intrinsic_NewPVLArray(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

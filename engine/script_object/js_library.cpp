@@ -1,6 +1,6 @@
 #include "engine/script_object/js_library.h"
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/script_object/js_function.h"
 #include "engine/script_object/js_object.h"
 #include "engine/variable/global_variables.h"
@@ -19,5 +19,6 @@ const ScriptValue& JS_Argument(int argc, const ScriptValue* args, int i) {
 }
 
 void JS_SetGlobal(const char* name, const ScriptValue* value, uint32_t attributes) {
-    if (g_code.global_object != nullptr) JS_SetOwnValue(g_code.global_object, name, value, attributes);
+    if (g_hot.code.global_object != nullptr)
+        JS_SetOwnValue(g_hot.code.global_object, name, value, attributes);
 }

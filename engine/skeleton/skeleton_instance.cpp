@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
@@ -100,15 +99,15 @@ void CSkeletonInstance::on_event(void* context, int32_t track, const TimelineKey
         {"string", 0, key.name.c_str()},
     };
     const int32_t map = ds_map_from_pairs(pairs, 5);
-    const int32_t saved = g_code.event_data_map;
-    g_code.event_data_map = map;
+    const int32_t saved = event_data_map();
+    event_data_map_set(map);
     if (g_skeleton.hooks.perform_other_event != nullptr)
         g_skeleton.hooks.perform_other_event(instance, kEventAnimation);
     {
         DsLock lock;
         ds_map_free_slot(map);
     }
-    g_code.event_data_map = saved;
+    event_data_map_set(saved);
 }
 
 void CSkeletonInstance::animation_set(const char* name) {

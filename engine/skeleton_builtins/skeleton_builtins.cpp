@@ -362,9 +362,7 @@ void skeleton_hooks_install() {
     hooks.perform_other_event = [](CInstance* instance, int32_t subtype) {
         perform_event_on_instance(instance, instance, EV_OTHER, subtype);
     };
-    hooks.room_speed = [] {
-        return g_object.room_in_play != nullptr ? double(g_object.room_in_play->speed) : 30.0;
-    };
+    hooks.room_speed = [] { return room_in_play() != nullptr ? double(room_in_play()->speed) : 30.0; };
 }
 
 namespace {

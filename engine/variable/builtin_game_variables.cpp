@@ -6,17 +6,17 @@
 #include <ctime>
 #include <string>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/frame_rate.h"
@@ -46,7 +46,7 @@ bool give_text(V* result, const char* text) {
 }
 
 GameValues& game() {
-    return g_event.game_values;
+    return game_values();
 }
 
 // ---- the action library and the room transition ----
@@ -56,15 +56,15 @@ bool get_argument_relative(I*, int32_t, V* r) {
 }
 
 bool get_transition_kind(I*, int32_t, V* r) {
-    return give(r, double(g_event.run.transition_kind));
+    return give(r, double(transition_kind()));
 }
 bool set_transition_kind(I*, int32_t, V* v) {
-    g_event.run.transition_kind = builtin_value_int(v);
+    transition_kind_set(builtin_value_int(v));
     OutputConsole.Output(
         "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn "
         "SV_TransitionKind() "
         ".\n");
-    g_event.run.transition_kind = 0;
+    transition_kind_set(0);
     return true;
 }
 bool get_transition_steps(I*, int32_t, V* r) {
@@ -237,7 +237,7 @@ bool set_keyboard_string(I*, int32_t, V* v) {
 // ---- frame rate, clock and fonts ----
 
 bool get_fps(I*, int32_t, V* r) {
-    return give(r, double(g_event.pacing.frames_per_second));
+    return give(r, double(main_loop_pacing().frames_per_second));
 }
 bool get_fps_real(I*, int32_t, V* r) {
     return give(r, double(fps_real));
@@ -289,23 +289,23 @@ bool set_font_texture_page_size(I*, int32_t, V* v) {
 // ---- the current event and errors ----
 
 bool get_event_type(I*, int32_t, V* r) {
-    return give(r, double(g_code.current_event.type));
+    return give(r, double(g_hot.code.current_event.type));
 }
 bool get_event_number(I*, int32_t, V* r) {
-    return give(r, double(g_code.current_event.number));
+    return give(r, double(g_hot.code.current_event.number));
 }
 bool get_event_object(I*, int32_t, V* r) {
-    return give(r, double(g_code.current_event.object));
+    return give(r, double(g_hot.code.current_event.object));
 }
 bool get_event_action(I*, int32_t, V* r) {
-    return give(r, double(g_code.current_event.action));
+    return give(r, double(g_hot.code.current_event.action));
 }
 
 bool get_error_occurred(I*, int32_t, V* r) {
-    return give(r, error_state().occurred ? 1.0 : 0.0);
+    return give(r, g_hot.code.error_occurred ? 1.0 : 0.0);
 }
 bool set_error_occurred(I*, int32_t, V* v) {
-    error_state().occurred = builtin_value_real(v) >= 0.5;
+    g_hot.code.error_occurred = builtin_value_real(v) >= 0.5;
     return true;
 }
 bool get_error_last(I*, int32_t, V* r) {

@@ -2,11 +2,9 @@
 // instance list, the application surface and the views' surfaces and cameras, the asynchronous
 // maps, the frame time, display and build facts, and the constant-like values.
 
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
@@ -116,7 +114,7 @@ bool get_display_aa(I*, int32_t, V* r) {
 }
 
 bool get_delta_time(I*, int32_t, V* r) {
-    return give(r, double(g_event.step.delta_time));
+    return give(r, double(frame_step_counters().delta_time));
 }
 
 // ---- instances of the room ----
@@ -172,7 +170,7 @@ bool get_async_load(I*, int32_t, V* r) {
 }
 
 bool get_event_data(I*, int32_t, V* r) {
-    return give(r, double(g_code.event_data_map));
+    return give(r, double(event_data_map()));
 }
 
 #define ARG(n) \

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/error_channel.h"
 #include "game/common/game_code.h"
 #include "tests/game_code/game_fixture.h"
@@ -40,7 +40,7 @@ std::vector<int>& lines_after_reads() {
     return list;
 }
 int record_line() {
-    return call_record_line(*g_code.compiled_call_stack);
+    return call_record_line(*g_hot.code.call_stack);
 }
 void ReadingGameVariables(CInstance* self_, CInstance* other_) {
     code::Frame frame("builtins_test", self_, other_, g_first_line = __LINE__);
@@ -64,9 +64,8 @@ TEST_F(Builtins, AnErrorInAWrapperOrAnAccessorNamesTheCallersLine) {
     const int coin = game_test::CreateAt("obj_coin", 0, 0);
     reported().clear();
     const ErrorReportHandler previous = error_set_report_handler([](const char* text, bool) {
-        reported().push_back({text, g_code.compiled_call_stack != nullptr
-                                        ? call_record_line(*g_code.compiled_call_stack)
-                                        : -1});
+        reported().push_back(
+            {text, g_hot.code.call_stack != nullptr ? call_record_line(*g_hot.code.call_stack) : -1});
     });
     game_test::RunEvent(coin, Failing);
     error_set_report_handler(previous);

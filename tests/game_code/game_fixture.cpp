@@ -7,7 +7,7 @@
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/interpreter/calls.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
@@ -96,7 +96,7 @@ std::filesystem::path FirstStartFolder() {
 }
 
 void RunFrames(int count) {
-    g_event.pacing.sleep_enabled = false;
+    main_loop_pacing().sleep_enabled = false;
     for (int i = 0; i < count; ++i) {
         run_main_tick();
         ProcessMessages();

@@ -14,13 +14,13 @@
 
 #include "engine/background/background_table.h"
 #include "engine/base/command_line.h"
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
 #include "engine/code/variable_names.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/function/function_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -429,7 +429,7 @@ protected:
 
     static double Global(const char* name) {
         const int32_t slot = Variable_FindGlobal(name);
-        const ScriptValue* value = slot >= 0 ? g_code.global_object->get_slot(slot) : nullptr;
+        const ScriptValue* value = slot >= 0 ? g_hot.code.global_object->get_slot(slot) : nullptr;
         return value != nullptr && value->kind_of() == VALUE_REAL ? value->real : -999;
     }
 };

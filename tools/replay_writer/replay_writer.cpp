@@ -38,11 +38,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/code/play_trace.h"
 #include "engine/code/script_value.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/harness/harness_state.h"
 #include "engine/harness/play_harness.h"
 #include "engine/harness/play_script.h"
@@ -205,7 +205,7 @@ void Step() {
 }
 
 bool Running() {
-    return g_event.run.running == 1;
+    return game_running() == 1;
 }
 
 // ---- The search.
@@ -631,8 +631,7 @@ int main(int argc, char** argv) {
     // Headless, the game's console prints nothing, as in the real program.
     Console_SetPrintSuppressed(true);
     if (!Startup_EarlyInit() || !PlayHarness_Begin()) return 1;
-    g_code.play_trace.writers = {OnCreated, OnDestroyed, OnRoom, OnSound, OnError};
-    g_code.play_trace.on = true;
+    play_trace_start({OnCreated, OnDestroyed, OnRoom, OnSound, OnError});
     if (!StartupSequence(GameDescriptor_Get())) return 1;
 
     // The title's intro skipped, then START.

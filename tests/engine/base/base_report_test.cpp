@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/code/code_start.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 
 namespace {
@@ -38,7 +37,7 @@ TEST(BaseReport, MessagesGoToStandardErrorUntilStartUpRoutesThem) {
 
 // The debug console writes to standard error and the output console to standard output.
 TEST(BaseReport, TheDebugConsoleWritesToStandardErrorAndTheOutputConsoleToStandardOutput) {
-    const bool suppressed = g_code.consoles.print_suppressed;
+    const bool suppressed = Console_PrintSuppressed();
     Console_SetPrintSuppressed(false);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/code/builtin_call_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/code_state.h"
 #include "tests/engine/code/error_capture.h"
 

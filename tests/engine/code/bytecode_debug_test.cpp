@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
@@ -101,7 +102,7 @@ TEST_F(BytecodeDebug, AnErrorReportsTheSourceLineOfTheFailingInstruction) {
     vm_execute(c, nullptr, nullptr, &result);
     EXPECT_EQ(first_error(), "DoDiv :: Divide by zero");
     EXPECT_EQ(bytecode_error_line(), 19);  // record lines count from 0: source line 20
-    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack, nullptr);
 }
 
 TEST_F(BytecodeDebug, ArmingThenDisarmingRestoresTheWordsAndArmedCodeStillRuns) {

@@ -1,6 +1,7 @@
 // Variables, loops, arrays, with-blocks and calls in interpreted code.
 #include <gtest/gtest.h>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/code_state.h"
 #include "tests/engine/code/bytecode_fixture.h"
@@ -253,7 +254,7 @@ TEST_F(BytecodeRun, RunawayRecursionEndsWithTheStackOverflowMessage) {
     Console_SetPrintSuppressed(true);
     EXPECT_NE(log.find("Stack overflow...\nscr_forever\n"), std::string::npos) << log;
     EXPECT_EQ(describe(result), "real 7");
-    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack, nullptr);
 }
 
 }  // namespace

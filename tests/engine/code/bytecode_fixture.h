@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/bytecode_buffer.h"
 #include "engine/code/bytecode_format.h"
 #include "engine/code/code_object.h"
@@ -37,8 +38,7 @@ protected:
         bytecode_error_line() = -2;
         previous_ = error_set_report_handler([](const char* text, bool) {
             if (bytecode_errors().empty())
-                bytecode_error_line() =
-                    g_code.compiled_call_stack != nullptr ? g_code.compiled_call_stack->line : -2;
+                bytecode_error_line() = g_hot.code.call_stack != nullptr ? g_hot.code.call_stack->line : -2;
             bytecode_errors().push_back(text);
         });
     }

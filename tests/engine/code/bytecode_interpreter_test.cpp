@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "tests/engine/code/bytecode_fixture.h"
@@ -65,9 +66,9 @@ TEST_F(BytecodeOps, ComparisonsUseTheEpsilonAndCompareTextsBytewise) {
         {"push.s \"\"\npush.s \"\"\nset.s.s eq", "bool 1"},
     };
     for (const Case& c : cases) check(c);
-    g_code.comparison_epsilon = 0.5;
+    g_hot.code.comparison_epsilon = 0.5;
     check({"push.d 1\npush.d 1.4\nset.d.d eq", "bool 1"});
-    g_code.comparison_epsilon = 1e-10;
+    g_hot.code.comparison_epsilon = 1e-10;
 }
 
 TEST_F(BytecodeOps, ConversionsFollowTheTable) {

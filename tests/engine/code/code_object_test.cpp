@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "tests/engine/code/exec_fixture.h"
 
 namespace {
@@ -31,19 +32,19 @@ TEST_F(CodeObjectTest, BindsToTheCompiledTableAndRuns) {
     EXPECT_STREQ(code.name, "pvl_Object_obj_a_Step_0");
     CInstance* a = make(0);
     CInstance* b = make(0);
-    error_state().occurred = true;
+    g_hot.code.error_occurred = true;
     EXPECT_TRUE(code_execute(&code, a, b, nullptr, 0));
     EXPECT_EQ(g_runs, 1);
     EXPECT_EQ(g_self, a);
     EXPECT_EQ(g_other, b);
-    EXPECT_FALSE(error_state().occurred);
+    EXPECT_FALSE(g_hot.code.error_occurred);
 }
 
 TEST_F(CodeObjectTest, OldExecRunsNothing) {
     CCode code(0, 0);
-    CommandLine_Options().code_execution = false;
+    g_hot.base.code_execution = false;
     EXPECT_TRUE(code_execute(&code, nullptr, nullptr, nullptr, 0));
-    CommandLine_Options().code_execution = true;
+    g_hot.base.code_execution = true;
     EXPECT_EQ(g_runs, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/constants.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/variable_list.h"
@@ -33,9 +34,9 @@ int reset_and_check() {
     g_code.functions.compiled_mode = false;
     g_code.ds_precision = 0.5;
     g_code.event_data_map = 3;
-    g_code.current_event.object = 9;
+    g_hot.code.current_event.object = 9;
     g_code.debugger.hooks.connected = &debugger_connected;
-    g_code.comparison_epsilon = 0.25;
+    g_hot.code.comparison_epsilon = 0.25;
 
     code_state_reset();
 
@@ -52,9 +53,9 @@ int reset_and_check() {
          g_code.errors.channel.last_text == nullptr && error_last_text()[0] == '\0'},
         {"compiled mode back on", g_code.functions.compiled_mode},
         {"precision back at 1e-8", g_code.ds_precision == 1e-8},
-        {"comparison epsilon back at 1e-10", g_code.comparison_epsilon == 1e-10},
+        {"comparison epsilon back at 1e-10", g_hot.code.comparison_epsilon == 1e-10},
         {"no event data map", g_code.event_data_map == -1},
-        {"no current event object", g_code.current_event.object == -1},
+        {"no current event object", g_hot.code.current_event.object == -1},
         {"debugger link off", !g_code.debugger.hooks.connected()},
     };
     bool all = true;

@@ -11,9 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/argument_getters.h"
 #include "engine/code/code_state.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/function/function_maths.h"
 #include "tests/engine/code/compiled_code_helpers.h"
 #include "tests/engine/code/exec_fixture.h"
@@ -250,17 +251,17 @@ TEST_F(CompiledCodeTest, StepEventCountsAndWritesThroughWith) {
     CInstance* b1 = make(obj_bullet);
     CInstance* b2 = make(obj_bullet);
     *enemy->get_slot(var::timer) = 0;
-    *g_code.global_object->get_slot(var::score) = 0;
+    *g_hot.code.global_object->get_slot(var::score) = 0;
     *b1->get_slot(var::hits) = 0;
     *b2->get_slot(var::hits) = 0;
     CCode step(2, 0);
     for (int i = 0; i < 3; ++i) code_execute(&step, enemy, enemy, nullptr, 0);
     EXPECT_EQ(enemy->get_slot(var::timer)->real, 0.0);
-    EXPECT_EQ(g_code.global_object->get_slot(var::score)->real, 10.0);
+    EXPECT_EQ(g_hot.code.global_object->get_slot(var::score)->real, 10.0);
     // other inside the with-block is the enemy, whose timer was reset to 0 before the block.
     EXPECT_EQ(b1->get_slot(var::hits)->real, 1.0);
     EXPECT_EQ(b2->get_slot(var::hits)->real, 1.0);
-    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack, nullptr);
 }
 
 TEST_F(CompiledCodeTest, ScriptCallAndBuiltinVariables) {
@@ -285,7 +286,7 @@ TEST_F(CompiledCodeTest, DirectScriptCallsAndArrayElements) {
     ScriptValue element;
     ASSERT_TRUE(value_get_indexed(&element, bullet->get_slot(var::aim), 1 * 32000 + 2));
     EXPECT_EQ(element.real, 20.0);
-    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.call_stack, nullptr);
 }
 
 TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
@@ -299,9 +300,9 @@ TEST_F(CompiledCodeTest, FatalErrorUnwindsReportsAndEndsTheGame) {
         EXPECT_TRUE(code_execute(&create, enemy, enemy, nullptr, 0));
     }
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 1.0);  // the rest of the event did not run
-    EXPECT_EQ(g_code.compiled_call_stack, nullptr);
-    EXPECT_EQ(g_code.errors.code_run_depth, 0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(g_hot.code.call_stack, nullptr);
+    EXPECT_EQ(g_hot.code.code_run_depth, 0);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     EXPECT_EQ(error_state().exit_code, 1);
     EXPECT_TRUE(error_state().aborting);
 
@@ -327,7 +328,7 @@ TEST_F(CompiledCodeTest, GameChangeReturnEndsTheGameAndGoesOn) {
     CCode create(4, 0);
     code_execute(&create, enemy, enemy, nullptr, 0);
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
 }
 
 TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
@@ -335,10 +336,10 @@ TEST_F(CompiledCodeTest, SilencedErrorsOnlySetTheFlag) {
     CInstance* enemy = make(obj_enemy);
     CCode create(4, 0);
     code_execute(&create, enemy, enemy, nullptr, 0);
-    EXPECT_TRUE(error_state().occurred);
+    EXPECT_TRUE(g_hot.code.error_occurred);
     EXPECT_FALSE(error_state().reported);
     EXPECT_EQ(enemy->get_slot(var::hits)->real, 2.0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
 }
 
 TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
@@ -358,7 +359,7 @@ TEST_F(CompiledCodeTest, TargetedWritesReachEveryInstanceOfTheObject) {
 TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     CInstance* enemy = make(obj_enemy);
     const Inst me(enemy);
-    CompiledCallRecord* const chain = g_code.compiled_call_stack;
+    CompiledCallRecord* const chain = g_hot.code.call_stack;
     ASSERT_EQ(Frame::current(), nullptr);
     me[var::timer] = 2;
     me[builtin_var::x] += 3;
@@ -368,7 +369,7 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
     WITH(obj_enemy)++ visits;
     EXPECT_EQ(visits, 0);
     EXPECT_EQ(Frame::current(), nullptr);
-    EXPECT_EQ(g_code.compiled_call_stack, chain);
+    EXPECT_EQ(g_hot.code.call_stack, chain);
     {
         Frame outer("outer", enemy, enemy, __LINE__);
         EXPECT_EQ(Frame::current(), &outer);
@@ -381,7 +382,7 @@ TEST_F(CompiledCodeTest, AFrameIsCurrentOnlyWhileItsRoutineRuns) {
         EXPECT_EQ(visits, 1);
     }
     EXPECT_EQ(Frame::current(), nullptr);
-    EXPECT_EQ(g_code.compiled_call_stack, chain);
+    EXPECT_EQ(g_hot.code.call_stack, chain);
 }
 
 TEST_F(CompiledCodeTest, ComparisonsUseTheCurrentEpsilonInEveryOrdering) {

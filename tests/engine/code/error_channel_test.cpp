@@ -8,10 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/code_state.h"
 #include "engine/event/error_report_wiring.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
 #include "engine/timeline/timeline_table.h"
@@ -46,13 +47,13 @@ const std::string kDashes(92, '-');
 TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     CompiledCallRecord outer{nullptr, "pvl_Object_obj_boss_Step_2", 12};
     CompiledCallRecord inner{&outer, "instance_create", -1};
-    g_code.compiled_call_stack = &inner;
-    g_code.current_event.type = 3;
-    g_code.current_event.number = 2;
-    g_code.current_event.object = 3;
-    g_code.current_event.action = 1;
+    g_hot.code.call_stack = &inner;
+    g_hot.code.current_event.type = 3;
+    g_hot.code.current_event.number = 2;
+    g_hot.code.current_event.object = 3;
+    g_hot.code.current_event.action = 1;
     ShowRuntimeError("bad argument", false);
-    g_code.compiled_call_stack = nullptr;
+    g_hot.code.call_stack = nullptr;
     const std::string report =
         kHashes + "\nERROR in\naction number 2\nof  Step Event2\nfor object obj_boss:\n\n\nbad argument\n" +
         kHashes + "\n" + kDashes +
@@ -61,7 +62,7 @@ TEST_F(ErrorChannelTest, NonFatalReportNamesTheEventAndTheCallStack) {
     EXPECT_EQ(output(), "ERROR!!! :: " + report + "\n");
     EXPECT_TRUE(error_state().reported);
     EXPECT_FALSE(error_state().aborting);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
 }
 
 // The program's wiring names the time line of a moment's report by the time-line table.
@@ -70,9 +71,9 @@ TEST_F(ErrorChannelTest, AMomentsReportNamesItsTimeLineThroughTheProgramsWiring)
     TimeLine_Reset();
     timeline_add_direct();
     const int32_t index = timeline_add_direct();
-    g_code.current_event.type = EVENT_TYPE_TIMELINE;
-    g_code.current_event.number = 12;
-    g_code.current_event.object = index;
+    g_hot.code.current_event.type = EVENT_TYPE_TIMELINE;
+    g_hot.code.current_event.number = 12;
+    g_hot.code.current_event.object = index;
     ShowRuntimeError(nullptr, true);
     EXPECT_NE(std::string(error_last_text()).find("at time step12\nof time line __newtimeline1:"),
               std::string::npos)
@@ -82,18 +83,18 @@ TEST_F(ErrorChannelTest, AMomentsReportNamesItsTimeLineThroughTheProgramsWiring)
 
 TEST_F(ErrorChannelTest, TimeLineAndShaderHeaders) {
     error_set_timeline_namer([](int32_t) { return "tl_wave"; });
-    g_code.current_event.type = EVENT_TYPE_TIMELINE;
-    g_code.current_event.number = 30;
+    g_hot.code.current_event.type = EVENT_TYPE_TIMELINE;
+    g_hot.code.current_event.number = 30;
     ShowRuntimeError(nullptr, true);
     EXPECT_EQ(std::string(error_last_text()),
               kHashes + "\nFATAL ERROR in\naction number 1\nat time step30\nof time line tl_wave:\n\n\n\n" +
                   kHashes + "\n" + kDashes + "\n");
     error_report_hooks_install();
-    g_code.current_event.type = EVENT_TYPE_SHADER;
-    g_code.current_event.shader_name = "sh_glow";
-    g_code.current_event.shader_fragment = true;
+    g_hot.code.current_event.type = EVENT_TYPE_SHADER;
+    g_hot.code.current_event.shader_name = "sh_glow";
+    g_hot.code.current_event.shader_fragment = true;
     error_state().aborting = false;
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
     ShowRuntimeError("syntax", false);
     EXPECT_EQ(std::string(error_last_text()),
               kHashes +
@@ -105,7 +106,7 @@ TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
     error_state().abort_on_error = true;
     ReportError("first", false);
     EXPECT_TRUE(error_state().aborting);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     ReportError("second", false);
     EXPECT_STREQ(error_last_text(), "first");
     EXPECT_EQ(output(), "ERROR!!! :: first\n");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
 #include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
@@ -14,8 +15,7 @@
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/object/instance.h"
@@ -84,9 +84,9 @@ private:
         DLL_Reset();
         code_table_free();
         Code_SetCompiledFunctions(nullptr, 0);
-        g_code.compiled_call_stack = nullptr;
-        g_code.current_event = CurrentEvent{};
-        g_event.run.pending_room = ROOM_NONE;
+        g_hot.code.call_stack = nullptr;
+        g_hot.code.current_event = CurrentEvent{};
+        pending_room_set(ROOM_NONE);
         g_variable.no_instance = false;
     }
 };

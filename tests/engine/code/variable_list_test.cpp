@@ -11,7 +11,6 @@
 #include "engine/code/code_state.h"
 #include "engine/code/crc32.h"
 #include "engine/code/ds_key_hash.h"
-#include "engine/code/no_instance_flag.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_options.h"

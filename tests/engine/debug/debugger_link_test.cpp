@@ -23,19 +23,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
 #include "engine/buffer/buffer_manager.h"
 #include "engine/code/bytecode_breakpoints.h"
 #include "engine/code/bytecode_format.h"
-#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/value_conversions.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_writers.h"
 #include "engine/debug/frame_profiler.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
+#include "engine/event/step_hooks.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_misc.h"
 #include "engine/graphics/graphics_state.h"
@@ -805,7 +805,7 @@ TEST_F(DebuggerLink, EvaluatesWatchesAndAnswersUnableToEvaluateForRefusedOrFaili
     EXPECT_EQ(r.left(), 0u);
     // The game goes on: nothing was reported, the tables are the game's, the link still answers.
     EXPECT_TRUE(errors().empty()) << first_error();
-    EXPECT_FALSE(error_state().occurred);
+    EXPECT_FALSE(g_hot.code.error_occurred);
     EXPECT_EQ(bytecode_string_count(), 2);
     client.send_bytes(request(15));
     EXPECT_EQ(reply(client, 15).u32(), 0xFFFFFFFFu);
@@ -828,7 +828,7 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     auto* list = new CDS_List;
     list->add(&small);
     g_support.ds.lists.add(list);
-    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_code.global_object->get_slot(0)->array));
+    const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_hot.code.global_object->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);
     const uint64_t stranger = big + 8;
@@ -1208,8 +1208,8 @@ ReplyReader read_reply(Client& client, uint32_t command) {
 }
 
 TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomModel) {
-    const int32_t saved_fps = g_event.pacing.frames_per_second;
-    g_event.pacing.frames_per_second = 57;
+    const int32_t saved_fps = main_loop_pacing().frames_per_second;
+    main_loop_pacing().frames_per_second = 57;
     const struct {
         bool layers;
         uint8_t debugger_off;
@@ -1226,7 +1226,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
         const ScriptValue hello("hello");
         show_debug_message_direct(&hello);
         request_game_restart();
-        g_event.run.pending_room = ROOM_NONE;
+        pending_room_set(ROOM_NONE);
         debug_add_event_tag(4, "Create %ix%i surface (id %i)", 64, 32, 3);
         for (int round = 0; round < 2; ++round) {
             client.send_bytes(request(1, {5, 0}));
@@ -1258,7 +1258,7 @@ TEST_F(DebuggerLink, StatusCarriesTheFrameRateAndTheEventTagsOnlyInTheLayerRoomM
     OutputConsole.CaptureInto(nullptr);
     GameHeader().layer_mode = false;
     GameHeader().debugger_off = 0;
-    g_event.pacing.frames_per_second = saved_fps;
+    main_loop_pacing().frames_per_second = saved_fps;
 }
 
 TEST_F(DebuggerLink, EventTagsPastTheLimitAreDroppedWithOneWarningUntilTheNextStatus) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
+#include "engine/base/hot_counters.h"
 #include "engine/buffer/ibuffer.h"
 #include "engine/data/game_header.h"
 #include "engine/debug/debug_state.h"
@@ -161,7 +162,7 @@ TEST_F(FrameProfilerTest, DebuggerOffInTheGameDataRecordsNothing) {
     start_run("prof.txt", 0);
     profiler_enable(true);
     profiler_begin_frame();
-    EXPECT_FALSE(g_base.profile.frame);
+    EXPECT_FALSE(g_hot.base.profiled_frame);
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         ProfileScope scope(kProfileGroupSection, kProfileHandleStep);

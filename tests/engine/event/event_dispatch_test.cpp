@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/debug/debug_state.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
@@ -42,10 +42,11 @@ std::vector<RunSeen>& seen() {
 }
 void Observe(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    const CompiledCallRecord* head = g_code.compiled_call_stack;
-    seen().push_back({g_code.current_event.type, g_code.current_event.number, g_code.current_event.object,
-                      event_depth(), g_code.errors.code_run_depth, error_state().occurred, head,
-                      head != nullptr ? head->name : "", head != nullptr ? head->previous : nullptr,
+    const CompiledCallRecord* head = g_hot.code.call_stack;
+    seen().push_back({g_hot.code.current_event.type, g_hot.code.current_event.number,
+                      g_hot.code.current_event.object, event_depth(), g_hot.code.code_run_depth,
+                      g_hot.code.error_occurred, head, head != nullptr ? head->name : "",
+                      head != nullptr ? head->previous : nullptr,
                       code::Frame::current() != nullptr ? code::Frame::current()->self : nullptr});
 }
 
@@ -66,26 +67,26 @@ protected:
         g_reports.clear();
     }
     void TearDown() override {
-        CommandLine_Options().code_execution = true;
-        g_code.compiled_call_stack = nullptr;
+        g_hot.base.code_execution = true;
+        g_hot.code.call_stack = nullptr;
         profiler_free();
         RoomFlowTest::TearDown();
     }
     static void enter_outer_run() {
-        g_code.current_event = kOuterEvent;
-        g_code.compiled_call_stack = &g_outerRecord;
-        error_state().occurred = true;
+        g_hot.code.current_event = kOuterEvent;
+        g_hot.code.call_stack = &g_outerRecord;
+        g_hot.code.error_occurred = true;
     }
     static void expect_outer_run_back() {
-        EXPECT_EQ(g_code.current_event.type, kOuterEvent.type);
-        EXPECT_EQ(g_code.current_event.number, kOuterEvent.number);
-        EXPECT_EQ(g_code.current_event.object, kOuterEvent.object);
-        EXPECT_EQ(g_code.current_event.action, kOuterEvent.action);
-        EXPECT_EQ(g_code.current_event.shader_name, kOuterEvent.shader_name);
-        EXPECT_EQ(g_code.current_event.shader_fragment, kOuterEvent.shader_fragment);
-        EXPECT_EQ(g_code.compiled_call_stack, &g_outerRecord);
+        EXPECT_EQ(g_hot.code.current_event.type, kOuterEvent.type);
+        EXPECT_EQ(g_hot.code.current_event.number, kOuterEvent.number);
+        EXPECT_EQ(g_hot.code.current_event.object, kOuterEvent.object);
+        EXPECT_EQ(g_hot.code.current_event.action, kOuterEvent.action);
+        EXPECT_EQ(g_hot.code.current_event.shader_name, kOuterEvent.shader_name);
+        EXPECT_EQ(g_hot.code.current_event.shader_fragment, kOuterEvent.shader_fragment);
+        EXPECT_EQ(g_hot.code.call_stack, &g_outerRecord);
         EXPECT_EQ(event_depth(), 0);
-        EXPECT_EQ(g_code.errors.code_run_depth, 0);
+        EXPECT_EQ(g_hot.code.code_run_depth, 0);
         EXPECT_EQ(code::Frame::current(), nullptr);
     }
     // The code index of an object's handler.
@@ -179,7 +180,7 @@ TEST_P(EventPassTest, EachRunOfAStepPassSeesItsOwnEventAndLeavesTheOuterRunAsItW
 
 void StepToRoomB(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    g_event.run.pending_room = 1;
+    pending_room_set(1);
 }
 void StepWithFatalError(CInstance* self, CInstance* other) {
     LogEvent(self, other);
@@ -259,7 +260,7 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         g_firstStep = c.first;
         event_log().clear();
         seen().clear();
-        CommandLine_Options().code_execution = c.code_runs;
+        g_hot.base.code_execution = c.code_runs;
         enter_outer_run();
         HandleStep(0);
         EXPECT_EQ(event_log(), c.log);
@@ -270,14 +271,14 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
             EXPECT_EQ(run.number, 0);
             EXPECT_EQ(run.object, 0);
         }
-        EXPECT_EQ(error_state().occurred, c.error_flag_after);
+        EXPECT_EQ(g_hot.code.error_occurred, c.error_flag_after);
         if (c.report != nullptr)
             EXPECT_NE(std::string(error_last_text()).find(c.report), std::string::npos) << error_last_text();
         else
             EXPECT_STREQ(error_last_text(), "");
         expect_outer_run_back();
-        CommandLine_Options().code_execution = true;
-        g_event.run.pending_room = ROOM_NONE;
+        g_hot.base.code_execution = true;
+        pending_room_set(ROOM_NONE);
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -415,7 +416,7 @@ TEST_P(EventPassTest, AFatalErrorInANestedRunUnwindsToTheOutermostRun) {
     EXPECT_NE(std::string(error_last_text()).find("for object obj_b:\n\n\nuser event failed"),
               std::string::npos);
     expect_outer_run_back();
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
 }
 
 // While a frame is profiled each run is a code marker of the handler's code under the pass's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/hot_counters.h"
 #include "engine/object/event_types.h"
 
 namespace {
@@ -20,9 +21,9 @@ TEST(EventState, ResetReleasesTheCaptionsAndKeepsTheHookTable) {
     game_caption_hold(&values.caption_lives, lives.text);
     ASSERT_EQ(lives.text->ref_count, references + 1);
     values.score = 12;
-    g_event.run.pending_room = 3;
+    pending_room_set(3);
     g_event.step.frame_counter = 40;
-    g_event.dispatch.depth = 2;
+    g_hot.event.depth = 2;
     g_event.dispatch.lists[EV_STEP][0].push_back(7);
     g_event.hooks.gc = &NoGc;
 
@@ -31,9 +32,9 @@ TEST(EventState, ResetReleasesTheCaptionsAndKeepsTheHookTable) {
     EXPECT_EQ(lives.text->ref_count, references);
     EXPECT_EQ(values.caption_lives, nullptr);
     EXPECT_EQ(values.score, 0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
     EXPECT_EQ(g_event.step.frame_counter, 0);
-    EXPECT_EQ(g_event.dispatch.depth, 0);
+    EXPECT_EQ(g_hot.event.depth, 0);
     EXPECT_TRUE(g_event.dispatch.lists[EV_STEP][0].empty());
     EXPECT_EQ(g_event.pacing.target_rate, 60);
     EXPECT_EQ(g_event.hooks.gc, &NoGc);

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/script_value.h"
 #include "tests/engine/code/error_capture.h"
 
 inline ScriptValue call_builtin(TRoutine routine, std::vector<ScriptValue> args,
                                 const char* name = "builtin") {
     ScriptValue result;
-    g_code.builtin_call.name = name;
+    builtin_call_name_set(name);
     routine(result, nullptr, nullptr, int(args.size()), args.data());
-    g_code.builtin_call.name = nullptr;
+    builtin_call_name_set(nullptr);
     return result;
 }
 

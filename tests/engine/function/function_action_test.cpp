@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/code/builtin_call_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/function_table.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/function/function_object.h"
 #include "engine/interpreter/calls.h"
@@ -21,8 +20,8 @@ protected:
         ResourceGameTest::SetUp();
         action_set_relative_direct(false);
         Startup_ResetGameGlobals();
-        g_event.game_values.lives = 0;
-        g_event.game_values.health = 0;
+        game_values().lives = 0;
+        game_values().health = 0;
     }
     void TearDown() override {
         action_set_relative_direct(false);
@@ -143,15 +142,15 @@ TEST_F(ActionTest, LivesAndHealthSendTheirEventsWhenTheyRunOut) {
     EXPECT_EQ(event_log(), (Texts{"7.9@obj_a:100000", "7.9@obj_a:100001"}));
     call(F_action_set_score, {5});
     call(F_action_set_score, {5});
-    EXPECT_EQ(g_event.game_values.score, 10);
+    EXPECT_EQ(game_values().score, 10);
     EXPECT_EQ(real(F_action_if_score, {10, 0}), 1);
     EXPECT_EQ(real(F_action_if_score, {11, 1}), 1);
     call(F_action_set_caption, {1, "Score: ", 0, 5, 1, "Health"});
-    EXPECT_TRUE(g_event.game_values.show_score);
-    EXPECT_FALSE(g_event.game_values.show_lives);
-    EXPECT_STREQ(game_caption_text(g_event.game_values.caption_score), "Score: ");
-    EXPECT_STREQ(game_caption_text(g_event.game_values.caption_lives), "");
-    EXPECT_STREQ(game_caption_text(g_event.game_values.caption_health), "Health");
+    EXPECT_TRUE(game_values().show_score);
+    EXPECT_FALSE(game_values().show_lives);
+    EXPECT_STREQ(game_caption_text(game_values().caption_score), "Score: ");
+    EXPECT_STREQ(game_caption_text(game_values().caption_lives), "");
+    EXPECT_STREQ(game_caption_text(game_values().caption_health), "Health");
 }
 
 TEST_F(ActionTest, SpriteTransformMirrorsTheScales) {
@@ -165,10 +164,10 @@ TEST_F(ActionTest, SpriteTransformMirrorsTheScales) {
 TEST_F(ActionTest, RoomAndGameActionsRequestChanges) {
     Build();
     call(F_action_another_room, {1});
-    EXPECT_EQ(g_event.run.pending_room, 1);
+    EXPECT_EQ(pending_room(), 1);
     call(F_action_end_game, {});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
-    g_event.run.pending_room = ROOM_NONE;
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
+    pending_room_set(ROOM_NONE);
 }
 
 ScriptValue& SumArguments(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** argv) {

@@ -10,7 +10,6 @@
 
 #include "engine/base/command_line.h"
 #include "engine/code/function_table.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/gamepad.h"
@@ -99,7 +98,7 @@ protected:
         highscore_set_default_name("<nobody>");
         highscore_init();
         for (int k = 0; k < kInputKeyCount; ++k) IO_KeyboardSetMap(k, k);
-        g_event.game_values.score = 0;
+        game_values().score = 0;
         ResetInput();
         ErrorCaptureTest::TearDown();
     }
@@ -267,7 +266,7 @@ TEST_F(InteractionTest, HighscoreFace) {
     Call("highscore_clear");
     EXPECT_EQ(Text("highscore_name", {4.0}), "---");
     Call("highscore_add", {"AAA", 50.0});
-    g_event.game_values.score = 70;
+    game_values().score = 70;
     Call("highscore_add_current");
     EXPECT_EQ(Text("highscore_name", {1.0}), "DEFAULT");
     EXPECT_EQ(Real("highscore_value", {1.0}), 70.0);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/random_generator.h"
-#include "engine/code/code_state.h"
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/function_table.h"
 #include "engine/interpreter/calls.h"
@@ -142,16 +142,16 @@ TEST_F(MathsTest, VariadicHelpers) {
 }
 
 TEST_F(MathsTest, Epsilon) {
-    const double saved = g_code.comparison_epsilon;
+    const double saved = g_hot.code.comparison_epsilon;
     call_builtin(F_math_set_epsilon, {0.0});
     EXPECT_EQ(call_real(F_math_get_epsilon, {}), 1e-11);
     call_builtin(F_math_set_epsilon, {1.0});
-    EXPECT_EQ(g_code.comparison_epsilon, 1e-11);
+    EXPECT_EQ(g_hot.code.comparison_epsilon, 1e-11);
     call_builtin(F_math_set_epsilon, {-0.5});
-    EXPECT_EQ(g_code.comparison_epsilon, 1e-11);
+    EXPECT_EQ(g_hot.code.comparison_epsilon, 1e-11);
     call_builtin(F_math_set_epsilon, {0.001});
-    EXPECT_EQ(g_code.comparison_epsilon, 0.001);
-    g_code.comparison_epsilon = saved;
+    EXPECT_EQ(g_hot.code.comparison_epsilon, 0.001);
+    g_hot.code.comparison_epsilon = saved;
 }
 
 class RandomTest : public ErrorCaptureTest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/command_line.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/room/room_state.h"
 #include "engine/run/main_loop.h"
 #include "tests/engine/function/resource_fixture.h"
@@ -47,45 +47,45 @@ TEST_F(RoomGameBuiltinsTest, PreviousAndNextFollowTheRoomOrderAndAnswerMinusOneA
 TEST_F(RoomGameBuiltinsTest, RequestsOnlySetThePendingCodeAndTheLastOneWins) {
     Build();
     call(F_room_goto, {2});
-    EXPECT_EQ(g_event.run.pending_room, 2);
+    EXPECT_EQ(pending_room(), 2);
     EXPECT_EQ(g_room.life.room_index, 0);
     call(F_game_end, {});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
     call(F_room_goto, {1});
-    EXPECT_EQ(g_event.run.pending_room, 1);
+    EXPECT_EQ(pending_room(), 1);
     call(F_game_restart, {});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_RESTART);
+    EXPECT_EQ(pending_room(), ROOM_RESTART);
     call(F_room_restart, {});
-    EXPECT_EQ(g_event.run.pending_room, 0);
+    EXPECT_EQ(pending_room(), 0);
     call(F_room_goto_next, {});
-    EXPECT_EQ(g_event.run.pending_room, 1);
+    EXPECT_EQ(pending_room(), 1);
     call(F_room_goto_previous, {});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);  // before the first room
+    EXPECT_EQ(pending_room(), ROOM_ABORT);  // before the first room
     EXPECT_EQ(errors(), Texts{"FATAL Moving to previous room before the first room."});
     game_end_direct();
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
     game_restart_direct();
-    EXPECT_EQ(g_event.run.pending_room, ROOM_RESTART);
-    g_event.run.pending_room = ROOM_NONE;
+    EXPECT_EQ(pending_room(), ROOM_RESTART);
+    pending_room_set(ROOM_NONE);
 }
 
 TEST_F(RoomGameBuiltinsTest, MissingRoomsAndTheEndOfTheOrderAreFatal) {
     Build();
     call(F_room_goto, {7});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     switch_room(2);
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
     call(F_room_goto_next, {});
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     EXPECT_EQ(errors(),
               (Texts{"FATAL Unexisting room number: 7", "FATAL Moving to next room after the last room."}));
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
 }
 
 TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
     Build();
     CommandLine_Options().headless = true;
-    g_event.run.running = 1;
+    game_running_set(1);
     call(F_room_goto, {0});  // the current room: restarted like room_restart
     run_main_tick();
     EXPECT_EQ(g_room.life.room_index, 0);
@@ -97,11 +97,11 @@ TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
     EXPECT_EQ(g_room.life.room_index, 1);  // not before the end of the frame
     run_main_tick();
     EXPECT_EQ(g_room.life.room_index, 0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
     EXPECT_EQ(active().front()->id, 100000);  // the game started afresh with the placed ids
     call(F_game_end, {});
     run_main_tick();
-    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(game_running(), 0);
     CommandLine_Options().headless = false;
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/variable_names.h"
 #include "tests/engine/code/exec_fixture.h"
 
@@ -59,10 +59,10 @@ TEST_F(FunctionTableTest, FindOrderAndMisses) {
     EXPECT_FALSE(Function_Find(nullptr, &n));
     ASSERT_TRUE(Function_Find("script_execute", &n));
     EXPECT_EQ(n, 1);
-    g_code.functions.compiled_mode = false;
+    function_table_set_compiled_mode(false);
     ASSERT_TRUE(Function_Find("script_execute", &n));
     EXPECT_EQ(n, CALL_SCRIPT_EXECUTE);
-    g_code.functions.compiled_mode = true;
+    function_table_set_compiled_mode(true);
 }
 
 TEST_F(FunctionTableTest, TableGrowsPastItsSteps) {
@@ -107,9 +107,9 @@ TEST_F(FunctionTableTest, NameTables) {
     Variable_SetName("life", SCOPE_INSTANCE, 4);
     EXPECT_EQ(Variable_FindInstance("hp"), -1);
     EXPECT_EQ(Variable_FindInstance("life"), 4);
-    EXPECT_EQ(Variable_FindOrAddObjectSlot(g_code.global_object, "lives"), 8);
+    EXPECT_EQ(Variable_FindOrAddObjectSlot(g_hot.code.global_object, "lives"), 8);
     EXPECT_EQ(Variable_FindOrAddObjectSlot(nullptr, "mana"), 8);
-    EXPECT_EQ(Variable_FindObjectSlot(g_code.global_object, "lives"), 8);
+    EXPECT_EQ(Variable_FindObjectSlot(g_hot.code.global_object, "lives"), 8);
     EXPECT_EQ(Variable_FindObjectSlot(nullptr, "lives"), -1);
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/script_value.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -45,9 +44,9 @@ protected:
     static ScriptValue call(TRoutine routine, std::vector<ScriptValue> args, CInstance* self = nullptr,
                             CInstance* other = nullptr) {
         ScriptValue result;
-        g_code.builtin_call.name = "builtin";
+        builtin_call_name_set("builtin");
         routine(result, self, other, int(args.size()), args.data());
-        g_code.builtin_call.name = nullptr;
+        builtin_call_name_set(nullptr);
         return result;
     }
     static double real(TRoutine routine, std::vector<ScriptValue> args, CInstance* self = nullptr,

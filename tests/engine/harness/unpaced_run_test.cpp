@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/pacing_clock.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         CommandLine_Options().unpaced = false;
         pacing_set_clock(nullptr);
-        g_event.run.running = 0;
+        game_running_set(0);
         RoomFlowTest::TearDown();
     }
 };
@@ -46,7 +46,7 @@ TEST_F(UnpacedRunTest, PassesDoNotWaitForTheRoomSpeed) {
     room("rm").speed = 30;
     place(0, 0);
     Load();
-    g_event.run.running = 1;
+    game_running_set(1);
     main_loop_enter();
     for (const bool unpaced : {false, true}) {
         CommandLine_Options().unpaced = unpaced;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/io/gesture_builtins.h"
 #include "engine/io/input_dispatch.h"
@@ -36,7 +35,7 @@ std::vector<Raised> g_raised;
 std::map<std::string, double> EventData() {
     std::map<std::string, double> data;
     DsLock lock;
-    if (CDS_Map* map = ds_map_lookup(g_code.event_data_map))
+    if (CDS_Map* map = ds_map_lookup(event_data_map()))
         for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
             data[value_get_text(&node->key)] = node->value.real;
     return data;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/function/function_platform.h"
 #include "engine/io/gestures.h"
@@ -252,7 +251,7 @@ TEST_F(TouchInputTest, TwoFingersPinchWithTheirScales) {
         if (type != kGestureEventType || code < kGesturePinchStart) return;
         std::map<std::string, double> data;
         DsLock lock;
-        if (CDS_Map* map = ds_map_lookup(g_code.event_data_map))
+        if (CDS_Map* map = ds_map_lookup(event_data_map()))
             for (DsMapNode* node = map->first(); node != nullptr; node = map->next(node))
                 data[value_get_text(&node->key)] = node->value.real;
         g_pinch_codes.push_back(code);

@@ -8,10 +8,11 @@
 #include <set>
 #include <utility>
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/object/rtree.h"
 #include "engine/object/spatial_index.h"
 #include "engine/room/instance_create.h"
@@ -66,7 +67,7 @@ protected:
         RoomFlowTest::SetUp();
         hits().clear();
         seen_x().clear();
-        GameOptions_Get().spatial_collisions = false;
+        g_hot.data.spatial_collisions = false;
         GameOptions_Get().old_bounding_boxes = false;
         // An opaque 8 x 8 square with its origin at the top left.
         SpriteResource s;
@@ -83,7 +84,7 @@ protected:
     void TearDown() override {
         RoomFlowTest::TearDown();
         spatial_index_reset();
-        GameOptions_Get().spatial_collisions = false;
+        g_hot.data.spatial_collisions = false;
         Sprite_Reset();
         hits().clear();
     }
@@ -187,7 +188,7 @@ TEST_F(CollisionPassTest, OneSidedEventsAndNewInstancesInThePass) {
 class DestroyedInThePass : public CollisionPassTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
-    GameOptions_Get().spatial_collisions = GetParam();
+    g_hot.data.spatial_collisions = GetParam();
     square("obj_target");
     square("obj_hitter");
     on(0, EV_COLLISION, 1, RecordHitAndDie);
@@ -209,7 +210,7 @@ TEST_P(DestroyedInThePass, TakesNoFurtherCollisionEvent) {
 
 // Destroyed by the first event of its own pair: its own event of that pair does not run.
 TEST_P(DestroyedInThePass, TakesNoEventOfItsOwnPairEither) {
-    GameOptions_Get().spatial_collisions = GetParam();
+    g_hot.data.spatial_collisions = GetParam();
     square("obj_shot");
     square("obj_enemy");
     on(0, EV_COLLISION, 1, RecordHitAndDestroyOther);
@@ -278,7 +279,7 @@ TEST_F(CollisionPassTest, TheSpatialIndexFindsTheSamePairsAsThePairList) {
     ASSERT_GT(by_list.size(), 20u);
 
     hits().clear();
-    GameOptions_Get().spatial_collisions = true;
+    g_hot.data.spatial_collisions = true;
     rtree_rebuild();
     for (CInstance* i : active()) rtree_mark_moved(i);
     HandleCollision();
@@ -318,8 +319,8 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     place(0, 0, 0, 0);
     place(0, 1, 50, 50);
     Load();
-    const auto saved_hook = g_object.instances.bbox_changed;
-    g_object.instances.bbox_changed = instance_bbox_changed;
+    const auto saved_hook = g_hot.object.bbox_changed;
+    g_hot.object.bbox_changed = instance_bbox_changed;
     HandleCollision();
     EXPECT_TRUE(hits().empty());
     CInstance* b = active()[1];
@@ -340,7 +341,7 @@ TEST_F(CollisionPassTest, AnInstanceMovedOntoAnotherIsFoundThroughTheIndex) {
     EXPECT_EQ(b->x, 3);
     HandleCollision();
     EXPECT_EQ(hits().size(), 1u);
-    g_object.instances.bbox_changed = saved_hook;
+    g_hot.object.bbox_changed = saved_hook;
 }
 
 TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollisionPass) {
@@ -357,7 +358,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     place(0, 1, 30, 0);
     Load();
     const FrameStepHooks saved = frame_step_hooks();
-    const auto saved_hook = g_object.instances.bbox_changed;
+    const auto saved_hook = g_hot.object.bbox_changed;
     motion_install_frame_hooks();
     CInstance* a = active()[0];
     a->path_start(0, 20, 1, 0, false, 0);
@@ -374,7 +375,7 @@ TEST_F(CollisionPassTest, TheFrameStepRunsTheMotionPassWithEndOfPathAndTheCollis
     ASSERT_EQ(event_log().size(), 2u);
     EXPECT_EQ(event_log()[1], "4.1@obj_a:" + std::to_string(a->id));
     frame_step_hooks() = saved;
-    g_object.instances.bbox_changed = saved_hook;
+    g_hot.object.bbox_changed = saved_hook;
 }
 
 TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuildsTheTree) {
@@ -390,11 +391,11 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
     for (int q = 0; q < 100; ++q) {
         const float x = float(coordinate(random)), y = float(coordinate(random));
         for (int32_t target : {TARGET_ALL, 1}) {
-            GameOptions_Get().spatial_collisions = true;
+            g_hot.data.spatial_collisions = true;
             CInstance* by_index =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_line = find_instance_on_line(nullptr, x, y, x + 20, y + 5, target, false, false);
-            GameOptions_Get().spatial_collisions = false;
+            g_hot.data.spatial_collisions = false;
             CInstance* by_list =
                 find_instance_in_rectangle(nullptr, x, y, x + 6, y + 9, target, false, false);
             CInstance* on_list_line =
@@ -406,14 +407,14 @@ TEST_F(CollisionPassTest, IndexQueriesAgreeWithListQueriesAndMassDeletionRebuild
             }
         }
     }
-    GameOptions_Get().spatial_collisions = true;
+    g_hot.data.spatial_collisions = true;
     // 251 deletions since the last purge: the tree is rebuilt from the survivors.
     int n = 0;
     for (CInstance* i : active())
         if (n++ < 251) destroy_instance(i);
-    ASSERT_EQ(g_object.deletion_count, 251);
+    ASSERT_EQ(instance_deletion_count(), 251);
     purge_deleted_instances(Run_Room);
-    EXPECT_EQ(g_object.deletion_count, 0);
+    EXPECT_EQ(instance_deletion_count(), 0);
     ASSERT_NE(rtree_get(), nullptr);
     EXPECT_EQ(rtree_get()->count_entries(), 149);
     n = 0;

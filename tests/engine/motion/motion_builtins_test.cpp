@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/run/frame_step.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        GameOptions_Get().spatial_collisions = false;
+        g_hot.data.spatial_collisions = false;
         register_motion_functions({Function_Add});
         auto s = std::make_unique<CSprite>();
         s->width = s->height = 8;

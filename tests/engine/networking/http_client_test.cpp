@@ -19,8 +19,7 @@
 
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/ibuffer.h"
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/io/async_request.h"
 #include "engine/networking/http_builtins.h"
 #include "engine/support/ds_map.h"
@@ -76,9 +75,9 @@ protected:
     }
     static double Call(TRoutine routine, std::vector<ScriptValue> args) {
         ScriptValue result;
-        g_code.builtin_call.name = "http";
+        builtin_call_name_set("http");
         routine(result, nullptr, nullptr, int(args.size()), args.data());
-        g_code.builtin_call.name = nullptr;
+        builtin_call_name_set(nullptr);
         return result.real;
     }
     // Pumps as the frame step does until n results arrived.

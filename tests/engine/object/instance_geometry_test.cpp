@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/spatial_index.h"
 #include "engine/sprite/sprite_table.h"
@@ -29,7 +30,7 @@ protected:
         Sprite_Reset();
     }
     static void SetModes(bool spatial, bool old_boxes) {
-        GameOptions_Get().spatial_collisions = spatial;
+        g_hot.data.spatial_collisions = spatial;
         GameOptions_Get().old_bounding_boxes = old_boxes;
     }
     // A sprite of w x h frames with the box 0..w-1, 0..h-1 and the origin; no masks.

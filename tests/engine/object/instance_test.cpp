@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
@@ -29,7 +30,7 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     o->persistent = true;
     o->solid = true;
     o->mask = 2;
-    g_object.instances.pass_counter = 41;
+    g_hot.object.pass_counter = 41;
     CInstance i(4, 5, 100123, 3, true);
     EXPECT_EQ(i.creation_pass, 41u);
     EXPECT_FLOAT_EQ(i.depth, 7);
@@ -46,7 +47,7 @@ TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     CInstance none(0, 0, 100124, -1, true);
     EXPECT_EQ(none.object_index, 0);
     EXPECT_EQ(none.object, nullptr);
-    g_object.instances.pass_counter = 0;
+    g_hot.object.pass_counter = 0;
 }
 
 // The passes' fields fill whole cache lines only when the instance starts on one.
@@ -60,13 +61,13 @@ TEST_F(InstanceTest, MadeInstancesStartOnACacheLine) {
 
 TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
     CInstance i(0, 0, 100000, -1, false);
-    void (*saved)(CInstance*) = g_object.instances.bbox_changed;
-    g_object.instances.bbox_changed = &CountDirty;
+    void (*saved)(CInstance*) = g_hot.object.bbox_changed;
+    g_hot.object.bbox_changed = &CountDirty;
     // The box listener hears the changes only in the spatial-index collision mode; the dirty bit
     // is set either way.
     for (const bool spatial : {true, false}) {
         SCOPED_TRACE(spatial ? "spatial index" : "pair list");
-        GameOptions_Get().spatial_collisions = spatial;
+        g_hot.data.spatial_collisions = spatial;
         i.set_position(0, 0);
         i.set_image_xscale(1);
         Compute_BoundingBox(&i, false);
@@ -95,8 +96,8 @@ TEST_F(InstanceTest, SettersMarkTheBoxOnlyOnChangeAndClampWhatTheyMust) {
         EXPECT_EQ(i.x, 5);
         EXPECT_EQ(g_dirtyCalls, spatial ? 3 : 0);
     }
-    GameOptions_Get().spatial_collisions = false;
-    g_object.instances.bbox_changed = saved;
+    g_hot.data.spatial_collisions = false;
+    g_hot.object.bbox_changed = saved;
     i.set_alarm(12, 5);
     EXPECT_EQ(i.get_alarm(12), -1);
     i.set_alarm(11, 5);
@@ -188,10 +189,10 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
          false},
     };
     for (const Case& c : cases) {
-        g_object.instances.may_move = false;
+        g_hot.object.may_move = false;
         c.write(i);
         EXPECT_EQ(i.plain_motion(), c.plain) << c.what;
-        EXPECT_TRUE(g_object.instances.may_move) << c.what;
+        EXPECT_TRUE(g_hot.object.may_move) << c.what;
     }
     // A copy takes the source's friction, gravity and path and its answer.
     CInstance copy(0, 0, 100001, -1, false);
@@ -207,7 +208,7 @@ TEST_F(InstanceTest, PlainMotionFollowsEveryWriteOfFrictionGravityAndThePath) {
 // The passes take an instance's events while due_in answers true: live (neither marked nor
 // deactivated) and made before the pass, through every write of the two flags.
 TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
-    g_object.instances.pass_counter = 7;
+    g_hot.object.pass_counter = 7;
     CInstance i(0, 0, 100000, -1, false);
     EXPECT_FALSE(i.due_in(6));
     EXPECT_TRUE(i.due_in(7));
@@ -228,7 +229,7 @@ TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
         EXPECT_EQ(i.due_in(8), i.is_live()) << c.what;
     }
     // A copy takes the source's flags and keeps its own making.
-    g_object.instances.pass_counter = 9;
+    g_hot.object.pass_counter = 9;
     CInstance copy(0, 0, 100001, -1, false);
     i.set_marked(true);
     copy.assign(i, false);
@@ -237,7 +238,7 @@ TEST_F(InstanceTest, AnInstanceIsDueInThePassesAfterItsMakingWhileItIsLive) {
     copy.assign(i, false);
     EXPECT_FALSE(copy.due_in(8));
     EXPECT_TRUE(copy.due_in(9));
-    g_object.instances.pass_counter = 0;
+    g_hot.object.pass_counter = 0;
 }
 
 TEST_F(InstanceTest, AQueuedObjectChangeMovesListsWhenApplied) {

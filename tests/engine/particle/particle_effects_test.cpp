@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "engine/base/random_generator.h"
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/function/function_action.h"
 #include "engine/interpreter/calls.h"
 #include "engine/particle/particle_builtins.h"
@@ -35,12 +34,12 @@ protected:
         room_.width = 240;
         room_.height = 320;
         Run_Room = &room_;
-        previous_fps_ = g_event.pacing.frames_per_second;
-        g_event.pacing.frames_per_second = 60;
+        previous_fps_ = main_loop_pacing().frames_per_second;
+        main_loop_pacing().frames_per_second = 60;
     }
     void TearDown() override {
         Run_Room = previous_room_;
-        g_event.pacing.frames_per_second = previous_fps_;
+        main_loop_pacing().frames_per_second = previous_fps_;
         effect_clear_direct();
         Particle_Init();
     }
@@ -59,7 +58,7 @@ TEST_F(EffectTest, SpeedFactorFollowsRoomSpeedAndFrameRate) {
                        {60, 30, 1},    {30, 60, 1},    {20, 20, 1}};
     for (const Case& c : cases) {
         room_.speed = c.speed;
-        g_event.pacing.frames_per_second = c.fps;
+        main_loop_pacing().frames_per_second = c.fps;
         EXPECT_EQ(effect_speed_factor(), c.f) << c.speed << " " << c.fps;
     }
 }
@@ -138,9 +137,9 @@ ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     ScriptValue result;
     if (index < 0) return result;
-    g_code.builtin_call.name = name;
+    builtin_call_name_set(name);
     Function_Entry(index)->routine(result, nullptr, nullptr, int(args.size()), args.data());
-    g_code.builtin_call.name = nullptr;
+    builtin_call_name_set(nullptr);
     return result;
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/draw_colour.h"
@@ -341,8 +340,8 @@ TEST_F(RoomDrawTest, TheSurfaceIsKeptWhenMoreThanTheRoomWouldShow) {
         const char* what;
         std::function<void()> set, reset;
     } cases[] = {
-        {"a cursor sprite", [&] { g_event.game_values.cursor_sprite = red; },
-         [] { g_event.game_values.cursor_sprite = -1; }},
+        {"a cursor sprite", [&] { game_values().cursor_sprite = red; },
+         [] { game_values().cursor_sprite = -1; }},
         {"a surface smaller than the window", [] { application_surface_request_resize(120, 160); },
          [] { application_surface_request_resize(240, 320); }},
         {"the copy turned off", [] { application_surface_draw_enable(false); },

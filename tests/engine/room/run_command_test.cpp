@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance_geometry.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/object/spatial_index.h"
 #include "engine/path/path.h"
 #include "engine/sprite/sprite_table.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         ExecTest::SetUp();
         Sprite_Reset();
-        GameOptions_Get().spatial_collisions = false;
+        g_hot.data.spatial_collisions = false;
         reports().clear();
         previous_ = error_set_report_handler(Capture);
         auto s = std::make_unique<CSprite>();
@@ -198,27 +199,27 @@ TEST_F(CommandTest, PositionDestroyDestroysEveryOverlappingInstanceOnce) {
     At(0, 0, 0);
     At(2, 4, 4);
     At(2, 50, 50);
-    g_object.deletion_count = 0;
+    instance_deletion_count() = 0;
     destroy_instances_at_point(5, 5);
     destroy_instances_at_point(5, 5);
-    EXPECT_EQ(g_object.deletion_count, 2);
+    EXPECT_EQ(instance_deletion_count(), 2);
     EXPECT_EQ(count_instances(TARGET_ALL), 1);
-    g_object.deletion_count = 0;
+    instance_deletion_count() = 0;
 }
 
 TEST_F(CommandTest, RoomRequestsToMissingRoomsAreFatal) {
     request_room_goto(12);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_EQ(reports()[0].first, "Unexisting room number: 12");
     EXPECT_TRUE(reports()[0].second);
-    g_event.run.transition_kind = 3;
+    transition_kind_set(3);
     request_game_end();
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
     request_game_restart();
-    EXPECT_EQ(g_event.run.pending_room, ROOM_RESTART);
-    g_event.run.pending_room = ROOM_NONE;
-    g_event.run.transition_kind = 0;
+    EXPECT_EQ(pending_room(), ROOM_RESTART);
+    pending_room_set(ROOM_NONE);
+    transition_kind_set(0);
 }
 
 TEST_F(CommandTest, SnapTowardsPointAndLineBreaks) {

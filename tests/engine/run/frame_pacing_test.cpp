@@ -2,7 +2,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/frame_timer.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/pacing_clock.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         pacing_set_clock(nullptr);
         Timer_SetFps(0);
-        g_event.run.running = 0;
+        game_running_set(0);
         RoomFlowTest::TearDown();
     }
 
@@ -51,7 +51,7 @@ protected:
         room("rm").speed = speed;
         place(0, 0);
         Load();
-        g_event.run.running = 1;
+        game_running_set(1);
         main_loop_enter();
     }
 };
@@ -71,8 +71,8 @@ TEST_F(FramePacingTest, ARoomOfSpeedThirtyRunsThirtyStepsASecond) {
     // Another two seconds: the second whole second of the clock counted 30 passes.
     for (int i = 0; i < 60; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 90);
-    EXPECT_EQ(g_event.pacing.frames_per_second, 30);
-    EXPECT_EQ(g_event.pacing.target_rate, 30);
+    EXPECT_EQ(main_loop_pacing().frames_per_second, 30);
+    EXPECT_EQ(main_loop_pacing().target_rate, 30);
 }
 
 TEST_F(FramePacingTest, ARoomOfSpeedZeroCountsAsOne) {
@@ -85,7 +85,7 @@ TEST_F(FramePacingTest, ARoomOfSpeedZeroCountsAsOne) {
     for (int i = 0; i < 4; ++i) run_main_tick();
     EXPECT_EQ(g_steps, 5);
     EXPECT_EQ(g_fakeNow - start, 5000000);
-    EXPECT_EQ(g_event.pacing.frames_per_second, 1);
+    EXPECT_EQ(main_loop_pacing().frames_per_second, 1);
 }
 
 TEST_F(FramePacingTest, ASlowStepShortensTheNextWaitAndAnOverrunSkipsIt) {

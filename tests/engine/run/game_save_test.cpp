@@ -16,7 +16,6 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -62,7 +61,7 @@ protected:
     // The state a load must restore and a refused load must leave alone.
     std::string Snapshot() const {
         std::string s =
-            std::to_string(g_room.life.room_index) + " score " + std::to_string(g_event.game_values.score);
+            std::to_string(g_room.life.room_index) + " score " + std::to_string(game_values().score);
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
                  std::to_string(i->x) + "," + std::to_string(i->y) + " v" + std::to_string(i->speed) + " a" +
@@ -121,7 +120,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     a_->path_position = 0.5f;
     *a_->get_slot(0) = ScriptValue(42.0);
     *b_->get_slot(1) = ScriptValue("bee");
-    g_event.game_values.score = 1200;
+    game_values().score = 1200;
     const int32_t buffer = SaveToBuffer();
     const std::string saved = Snapshot();
     const uint32_t draw_after_save = Random_Next();
@@ -132,7 +131,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
     *a_->get_slot(0) = ScriptValue(1.0);
     Run_Room->remove_instance(b_);
     Run_Room->create_instance(5, 5, 1);
-    g_event.game_values.score = 0;
+    game_values().score = 0;
     ASSERT_NE(Snapshot(), saved);
 
     game_load_buffer(buffer);

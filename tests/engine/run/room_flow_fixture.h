@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/consoles.h"
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
-#include "engine/object/object_state.h"
 #include "engine/object/object_table.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
@@ -40,9 +40,9 @@ inline std::vector<std::string>& event_log() {
 
 // "<event type>.<number>@<object name>:<instance id>" for the running event.
 inline void LogEvent(CInstance* self, CInstance*) {
-    event_log().push_back(std::to_string(g_code.current_event.type) + "." +
-                          std::to_string(g_code.current_event.number) + "@" +
-                          Object_GetName(g_code.current_event.object) + ":" + std::to_string(self->id));
+    event_log().push_back(std::to_string(g_hot.code.current_event.type) + "." +
+                          std::to_string(g_hot.code.current_event.number) + "@" +
+                          Object_GetName(g_hot.code.current_event.object) + ":" + std::to_string(self->id));
 }
 
 class RoomFlowTest : public ::testing::Test {
@@ -54,8 +54,8 @@ protected:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        g_event.run.pending_room = ROOM_NONE;
-        g_object.instances.pass_counter = 0;
+        pending_room_set(ROOM_NONE);
+        g_hot.object.pass_counter = 0;
         g_graphics.draw_flags.draw_enabled = false;
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
@@ -70,8 +70,8 @@ protected:
         object_lists_free();
         GameData_Unload();
         InstanceStore::clear_ids();
-        g_event.run.pending_room = ROOM_NONE;
-        g_code.current_event = CurrentEvent{};
+        pending_room_set(ROOM_NONE);
+        g_hot.code.current_event = CurrentEvent{};
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
@@ -167,7 +167,7 @@ protected:
                                         names_.data(),
                                         none,
                                         compiled_.data(),
-                                        &g_code.compiled_call_stack};
+                                        &g_hot.code.call_stack};
         RunnerLoadGame(descriptor);
         ASSERT_TRUE(LoadGameData());
         if (start) start_game();

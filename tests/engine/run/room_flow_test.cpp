@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/command_line.h"
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/data/game_options.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/font/graphics_text.h"
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
@@ -14,7 +14,7 @@
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/interpreter/compiled_code.h"
-#include "engine/object/object_state.h"
+#include "engine/object/room_in_play.h"
 #include "engine/room/instance_create.h"
 #include "engine/room/room_state.h"
 #include "engine/run/main_loop.h"
@@ -67,11 +67,11 @@ TEST_F(RoomFlowTest, ChildInstancesRunTheParentsHandlerWithTheParentAsEventObjec
     place(0, 2);
     Load();
     CInstance* g = active()[0];
-    const int32_t before = g_code.current_event.object;
+    const int32_t before = g_hot.code.current_event.object;
     PerformEvent(g, g, g->object_index, EV_STEP, 0);
     PerformEvent(g, g, g->object_index, EV_ALARM, 2);
     EXPECT_EQ(event_log(), (Log{"3.0@obj_base:100000", "2.2@obj_child:100000"}));
-    EXPECT_EQ(g_code.current_event.object, before);  // restored
+    EXPECT_EQ(g_hot.code.current_event.object, before);  // restored
     EXPECT_EQ(object_list_for(EV_STEP, 0), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(Object_Get(2)->has_ancestor(0));
     EXPECT_FALSE(Object_Get(0)->has_ancestor(2));
@@ -162,7 +162,7 @@ TEST_F(RoomFlowTest, AnInstanceMadeDuringAPassSkipsThatPassButGetsTheNext) {
     event_log().clear();
     DoAStep();
     EXPECT_EQ(event_log(), (Log{"3.0@obj_spawner:100000", "3.0@obj_new:100001", "3.2@obj_new:100001"}));
-    EXPECT_EQ(g_event.step.frame_counter, 2);
+    EXPECT_EQ(frame_step_counters().frame_counter, 2);
 }
 
 void Remember(CInstance* self, CInstance*) {
@@ -248,7 +248,7 @@ TEST_F(RoomFlowTest, DestroyedInstancesStayInTheListUntilThePurge) {
     destroy_instance(first);  // once only
     EXPECT_EQ(event_log(), (Log{"1.0@obj_a:100000", "12.0@obj_a:100000"}));
     EXPECT_EQ(active().size(), 2u);
-    EXPECT_EQ(g_object.deletion_count, 1);
+    EXPECT_EQ(instance_deletion_count(), 1);
     event_log().clear();
     HandleStep(0);  // the marked instance gets no event
     EXPECT_EQ(event_log(), (Log{"3.0@obj_a:100001"}));
@@ -275,7 +275,7 @@ TEST_F(RoomFlowTest, AMassPurgeLeavesTheSurvivorsOnEveryListInOrder) {
             (i->object_index == 0 ? parents : children).push_back(i);
         }
     }
-    ASSERT_GT(g_object.deletion_count, 250);
+    ASSERT_GT(instance_deletion_count(), 250);
     purge_deleted_instances(Run_Room);
     EXPECT_EQ(active().size(), parents.size() + children.size());
     const auto by_id = [](std::vector<CInstance*> list) {
@@ -331,18 +331,18 @@ TEST_F(RoomFlowTest, OnlySomeEventsRunWhileARoomChangeIsPending) {
     place(0, 0);
     place(0, 1);
     Load();
-    g_event.run.pending_room = 0;
+    pending_room_set(0);
     for (CInstance* i : active()) {
         perform_event_on_instance(i, i, EV_STEP, 0);
         perform_event_on_instance(i, i, EV_ALARM, 1);
     }
     perform_event_all(EV_ALARM, 1);
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
     EXPECT_EQ(event_log(), (Log{"2.1@obj_p:100001"}));
 }
 
 void StepToRoomB(CInstance*, CInstance*) {
-    g_event.run.pending_room = 1;
+    pending_room_set(1);
 }
 
 TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
@@ -355,8 +355,8 @@ TEST_F(RoomFlowTest, ARoomChangeInBeginStepStopsTheStep) {
     Load();
     DoAStep();
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(g_event.step.frame_counter, 0);
-    EXPECT_EQ(g_event.run.pending_room, 1);
+    EXPECT_EQ(frame_step_counters().frame_counter, 0);
+    EXPECT_EQ(pending_room(), 1);
 }
 
 using namespace code;
@@ -426,10 +426,10 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     place(0, 0);
     Load();
     CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
-    g_event.run.running = 1;
+    game_running_set(1);
     EXPECT_EQ(run_main_tick(), 1);
     EXPECT_EQ(Run_Room->speed, 1);
-    g_event.run.pending_room = 2;
+    pending_room_set(2);
     run_main_tick();
     EXPECT_EQ(g_room.life.room_index, 2);
     EXPECT_EQ(Room_OrderNext(0), 1);
@@ -437,15 +437,15 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     EXPECT_EQ(Room_OrderPrevious(7), 1);  // not in the order: the second-to-last
     EXPECT_EQ(Room_OrderNext(7), 1);      // the second
     event_log().clear();
-    g_event.run.pending_room = ROOM_RESTART;
+    pending_room_set(ROOM_RESTART);
     run_main_tick();
     // The game started again in its first room, which made its instance afresh.
     EXPECT_EQ(g_room.life.room_index, 0);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000"}));
-    EXPECT_EQ(g_event.run.running, 1);
-    g_event.run.pending_room = ROOM_GAME_END;
+    EXPECT_EQ(game_running(), 1);
+    pending_room_set(ROOM_GAME_END);
     run_main_tick();
-    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(game_running(), 0);
     CommandLine_Options().alternate_sync_method = false;
 }
 
@@ -530,7 +530,7 @@ TEST_F(RoomFlowTest, InstanceCreateAndDestroyBuiltins) {
     ScriptValue destroy_args[2] = {ScriptValue(0.0), ScriptValue(0.0)};
     F_instance_destroy(result, made, made, 2, destroy_args);
     EXPECT_EQ(event_log(), (Log{"12.0@obj_a:100000", "12.0@obj_a:100001", "12.0@obj_a:100002"}));
-    EXPECT_EQ(g_object.deletion_count, 3);
+    EXPECT_EQ(instance_deletion_count(), 3);
     event_log().clear();
     F_instance_destroy(result, made, made, 0, nullptr);  // marked: nothing more
     EXPECT_TRUE(event_log().empty());
@@ -542,7 +542,7 @@ namespace {
 
 void AskForRoomB(CInstance* self, CInstance* other) {
     LogEvent(self, other);
-    g_event.run.pending_room = 1;
+    pending_room_set(1);
 }
 
 TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) {
@@ -561,7 +561,7 @@ TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) 
     // not broadcast; then the game moves on to rm_b.
     EXPECT_EQ(event_log(), (Log{"0.0@obj_asker:100000", "code:100001", "0.0@obj_late:100002"}));
     EXPECT_EQ(g_room.life.room_index, 1);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
 }
 
 TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenGameEnd) {
@@ -576,15 +576,15 @@ TEST_F(RoomFlowTest, TheGameEndsWithRoomEndThenCleanUpOfPersistentInstancesThenG
     place(0, 0);
     place(0, 1);
     Load();
-    g_event.run.pending_room = ROOM_GAME_END;
+    pending_room_set(ROOM_GAME_END);
     end_game();
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "12.0@obj_keeper:100000",
                                 "7.3@obj_keeper:100000", "7.3@obj_local:100001"}));
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);  // put back after the events
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);  // put back after the events
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_EQ(InstanceStore::find(100000), nullptr);
     EXPECT_TRUE(InstanceStore::of_object(Object_Get(0)).empty());
-    g_event.run.pending_room = ROOM_NONE;
+    pending_room_set(ROOM_NONE);
 }
 
 TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
@@ -599,10 +599,10 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     d3d_set_fog_direct(true, 0xFF, 10, 100);
     window_set_cursor_direct(GameOptions_Get().show_cursor ? -1 : 0);
     CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
-    g_event.run.running = 1;
-    g_event.run.pending_room = ROOM_RESTART;
+    game_running_set(1);
+    pending_room_set(ROOM_RESTART);
     run_main_tick();
-    g_event.run.running = 0;
+    game_running_set(0);
     CommandLine_Options().alternate_sync_method = false;
     EXPECT_EQ(text_get_font(), -1);
     EXPECT_EQ(text_get_halign(), 0);
@@ -671,12 +671,12 @@ TEST_F(RoomFlowTest, HeadlessRunsEndRightAfterTheFirstRoomCreationCode) {
     place(0, 0);
     Load(false);
     CommandLine_Options().headless = true;
-    g_event.run.running = 0;
+    game_running_set(0);
     Run_Start();
     // No Room Start and no step: the run state tells the main loop to stop, the game ends in order.
     EXPECT_EQ(event_log(), (Log{"room code"}));
-    EXPECT_EQ(g_event.run.running, 0);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_GAME_END);
+    EXPECT_EQ(game_running(), 0);
+    EXPECT_EQ(pending_room(), ROOM_GAME_END);
     end_game();
     EXPECT_EQ(event_log(), (Log{"room code", "7.3@obj_a:100000"}));
     CommandLine_Options().headless = false;
@@ -694,13 +694,13 @@ TEST_F(RoomFlowTest, AHeadlessRunEndsAlsoWhenARoomWithCreationCodeIsEnteredLater
     Load(false);
     CommandLine_Options().headless = true;
     CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
-    g_event.run.running = 0;
+    game_running_set(0);
     Run_Start();
-    EXPECT_EQ(g_event.run.running, 1);
-    g_event.run.pending_room = 1;
+    EXPECT_EQ(game_running(), 1);
+    pending_room_set(1);
     run_main_tick();
     EXPECT_EQ(event_log(), (Log{"7.4@obj_a:100000", "room code"}));
-    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(game_running(), 0);
     CommandLine_Options().headless = false;
     CommandLine_Options().alternate_sync_method = false;
 }
@@ -776,7 +776,7 @@ TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
     frame_step_hooks() = saved;
     EXPECT_EQ(event_log(), (Log{"3.1@obj_a:100000", "2.0@obj_a:100000", "3.0@obj_a:100000", "motion",
                                 "collisions", "3.2@obj_a:100000", "draw 0"}));
-    EXPECT_EQ(g_event.step.frame_counter, 1);
+    EXPECT_EQ(frame_step_counters().frame_counter, 1);
 }
 
 }  // namespace
@@ -812,8 +812,8 @@ void StartTimeline(CInstance* self, CInstance*) {
     self->timeline_running = true;
 }
 void Moment(CInstance*, CInstance*) {
-    event_log().push_back("moment " + std::to_string(g_code.current_event.number) + " in step " +
-                          std::to_string(g_event.step.frame_counter + 1));
+    event_log().push_back("moment " + std::to_string(g_hot.code.current_event.number) + " in step " +
+                          std::to_string(frame_step_counters().frame_counter + 1));
 }
 
 TEST_F(RoomFlowTest, TimelineMomentsRunWhenThePositionPassesTheirStep) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/function_table.h"
 #include "engine/code/gc_collect.h"
 #include "engine/function/function_instance.h"
@@ -63,8 +63,8 @@ class BytecodeScopes : public BytecodeGame {
 protected:
     void SetUp() override {
         BytecodeGame::SetUp();
-        saved_mode_ = g_code.script_object_mode;
-        g_code.script_object_mode = true;
+        saved_mode_ = script_object_mode();
+        script_object_mode_set(true);
         JS_RegisterIntrinsics(Function_Add);
         Function_Add("twice", twice, 1, 0);
         Function_Add("self_is_instance", self_is_instance, 0, 0);
@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override {
         error_set_report_handler(previous_);
-        g_code.script_object_mode = saved_mode_;
+        script_object_mode_set(saved_mode_);
         JS_ExceptionReset();
         JS_FreeObjects();
         BytecodeGame::TearDown();
@@ -189,7 +189,7 @@ TEST_F(BytecodeScopes, FunctionsReachTheLocalsAndArgumentsOfTheScopesTheyCloseOv
         for (const char* name : {"result", "outer_x", "g"}) {
             ScriptValue unset;
             unset.kind = VALUE_UNSET;
-            *g_code.global_object->get_slot(Variable_FindGlobal(name)) = unset;
+            *g_hot.code.global_object->get_slot(Variable_FindGlobal(name)) = unset;
         }
         JS_ExceptionReset();
         Code_Reset();
@@ -331,7 +331,7 @@ TEST_F(BytecodeScopes, BuiltInsSeeNoInstanceWhereSelfOrOtherIsARuntimeObject) {
         EXPECT_EQ(got, std::string(c.result)) << c.main << c.function;
         ScriptValue unset;
         unset.kind = VALUE_UNSET;
-        *g_code.global_object->get_slot(Variable_FindGlobal("result")) = unset;
+        *g_hot.code.global_object->get_slot(Variable_FindGlobal("result")) = unset;
         JS_ExceptionReset();
         Code_Reset();
     }

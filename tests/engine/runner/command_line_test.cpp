@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
@@ -105,17 +106,18 @@ TEST_F(CommandLine, FlagsAndTheirResets) {
         "x -trace -ext -noerrors -oldexec -noaudio -inawindow -software -intel -networkdebug "
         "-vanillaGFX -compresstextures -manualvsync -nodirectinput -playback in.bin -novb");
     CommandLineOptions& o = CommandLine_Options();
-    EXPECT_TRUE(o.trace_mode && o.extension_calls_off && !o.show_error_dialogs && !o.code_execution &&
-                !o.audio && o.windowed_only && o.software_vertex_processing && o.intel_workarounds &&
-                o.network_debug && o.vanilla_graphics && o.compress_textures && o.manual_vsync &&
-                o.alternate_sync_method && o.no_direct_input && o.playback && o.no_vertex_buffers);
+    EXPECT_TRUE(o.trace_mode && o.extension_calls_off && !o.show_error_dialogs &&
+                !g_hot.base.code_execution && !o.audio && o.windowed_only && o.software_vertex_processing &&
+                o.intel_workarounds && o.network_debug && o.vanilla_graphics && o.compress_textures &&
+                o.manual_vsync && o.alternate_sync_method && o.no_direct_input && o.playback &&
+                o.no_vertex_buffers);
     EXPECT_EQ(o.playback_file, "in.bin");
     EXPECT_EQ(vertex_buffer_method, 2);
 
     // A new parse resets the per-run switches and keeps the rest.
     ParseCommandLine("x");
     EXPECT_FALSE(o.extension_calls_off || o.playback || o.windowed_only);
-    EXPECT_TRUE(o.code_execution && o.audio);
+    EXPECT_TRUE(g_hot.base.code_execution && o.audio);
     EXPECT_TRUE(o.trace_mode);
     EXPECT_EQ(Tokens(), (std::vector<std::string>{"x"}));
 

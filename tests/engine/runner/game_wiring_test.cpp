@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/buffer/buffer_manager.h"
-#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/function_table.h"
 #include "engine/code/value_conversions.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/graphics/frame_rate.h"
@@ -94,7 +94,7 @@ protected:
 
     void TearDown() override {
         if (!ready_) return;
-        g_event.run.running = 0;
+        game_running_set(0);
         RoomFlowTest::TearDown();
         if (!started_) return;
         async_requests_clear();
@@ -130,14 +130,14 @@ protected:
         bytes_ = PackGame(project_);
         static NameRecord none[] = {{nullptr, 0}};
         const GameDescriptor descriptor{
-            bytes_.data(),    uint32_t(bytes_.size()),    0, 0, int32_t(compiled_.size()), none, none,
-            compiled_.data(), &g_code.compiled_call_stack};
+            bytes_.data(),    uint32_t(bytes_.size()), 0, 0, int32_t(compiled_.size()), none, none,
+            compiled_.data(), &g_hot.code.call_stack};
         started_ = true;
         ParseCommandLine("");
         ASSERT_TRUE(Startup_EarlyInit());
         StartupSequence(descriptor);
         if (expect_running) {
-            ASSERT_EQ(g_event.run.running, 1);
+            ASSERT_EQ(game_running(), 1);
         }
     }
 
@@ -265,7 +265,7 @@ TEST_F(GameWiringTest, AWindowCloseRequestEndsTheRun) {
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     Push(e);
     ProcessMessages();
-    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(game_running(), 0);
     clear_quit_requests();
 }
 
@@ -291,7 +291,7 @@ TEST_F(GameWiringTest, ExtensionInitialisationRunsBeforeTheFirstRoomAndFinalisat
     EXPECT_EQ(event_log()[1].rfind("0.0@obj_a", 0), 0u);
 
     event_log().clear();
-    g_event.run.pending_room = ROOM_RESTART;
+    pending_room_set(ROOM_RESTART);
     Tick();
     ASSERT_GE(event_log().size(), 3u);
     EXPECT_EQ(event_log()[0], "final");
@@ -356,10 +356,10 @@ TEST_F(GameWiringTest, AMissingInitialisationFunctionStopsTheGameBeforeTheFirstR
     place(0, 0);
     Start(false);
     EXPECT_STREQ(error_last_text(), "Could not locate initialization function nowhere_init");
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_TRUE(event_log().empty());
-    EXPECT_EQ(g_event.run.running, 0);
+    EXPECT_EQ(game_running(), 0);
     Extension_Reset();
     clear_quit_requests();
 }
@@ -411,9 +411,9 @@ TEST_F(GameWiringTest, GamepadRangeErrorsReachTheErrorReportAndTheGameGoesOn) {
     directinput_init();
     CallBuiltin("gamepad_set_axis_deadzone", {ScriptValue(0.0), ScriptValue(2.0)});
     EXPECT_STREQ(error_last_text(), "Axis dead zone is outside the accepted range");
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
     Tick();
-    EXPECT_EQ(g_event.run.running, 1);
+    EXPECT_EQ(game_running(), 1);
 }
 
 // An asynchronous question stays open while the game steps on; its answer arrives through the
@@ -495,7 +495,7 @@ TEST_F(GameWiringTest, PadsConnectedAtStartAreAnnouncedAndAgainOnRestart) {
     EXPECT_EQ(event_log(), std::vector<std::string>{"7.75@obj_a:" + std::to_string(active()[0]->id) +
                                                     " gamepad discovered"});
     event_log().clear();
-    g_event.run.pending_room = ROOM_RESTART;
+    pending_room_set(ROOM_RESTART);
     Tick();
     Tick();
     EXPECT_EQ(Count("7.75@obj_a"), 1u);

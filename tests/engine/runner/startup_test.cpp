@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/hot_counters.h"
 #include "engine/base/random_generator.h"
 #include "engine/code/code_object.h"
-#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/script_object.h"
 #include "engine/particle/particle_system.h"
@@ -50,8 +50,8 @@ GameProject OnePackageGame() {
 
 GameDescriptor DescriptorOf(const std::vector<uint8_t>& bytes) {
     static NameRecord none[] = {{nullptr, 0}};
-    return GameDescriptor{bytes.data(), uint32_t(bytes.size()),     0, 0, 0, none, none,
-                          nullptr,      &g_code.compiled_call_stack};
+    return GameDescriptor{bytes.data(), uint32_t(bytes.size()), 0, 0, 0, none, none,
+                          nullptr,      &g_hot.code.call_stack};
 }
 
 TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
@@ -66,8 +66,8 @@ TEST(Startup, PrepareGameSeedsBeforeLoadingAndThePackageTakesOneDraw) {
     Random_Seed(kRandomGameSeed);
     Random_Int(999);
     EXPECT_EQ(next, Random_Next());
-    EXPECT_EQ(g_event.run.running, 1);
-    g_event.run.running = 0;
+    EXPECT_EQ(game_running(), 1);
+    game_running_set(0);
     GameData_Unload();
     sound_quit();  // the preparation opened the sound back end
 }
@@ -121,8 +121,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
     static const CompiledFunction compiled[] = {{"pvl_Object_obj_a_Create_0", &NoEvent, nullptr}};
     NameRecord variables[] = {{"hp", 0}, {"score", 1}, {nullptr, 0}};
     NameRecord functions[] = {{"not_a_function", 7}, {nullptr, 0}};
-    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()),     2, 2, 1, variables, functions,
-                                    compiled,     &g_code.compiled_call_stack};
+    const GameDescriptor descriptor{bytes.data(), uint32_t(bytes.size()), 2, 2, 1, variables, functions,
+                                    compiled,     &g_hot.code.call_stack};
     global_object_free();
     // A name no built-in has is a fatal error of the load (caught here instead of ending the run).
     static std::vector<std::string> reports;
@@ -139,8 +139,8 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
                   "The compiled code names built-ins the engine does not have: function not_a_function"});
     EXPECT_EQ(Variable_FindInstance("score"), 1);
     EXPECT_EQ(Variable_FindGlobal("hp"), 0);
-    ASSERT_NE(g_code.global_object, nullptr);
-    EXPECT_NE(g_code.global_object->get_slot(1), nullptr);
+    ASSERT_NE(g_hot.code.global_object, nullptr);
+    EXPECT_NE(g_hot.code.global_object->get_slot(1), nullptr);
     EXPECT_EQ(code::variable_id(1), 100001);
     EXPECT_EQ(functions[0].id, -1);  // no such built-in
     GameData_Unload();
@@ -151,17 +151,17 @@ TEST(Startup, LoadingBindsTheDescriptorsCodeAndNames) {
 
 TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
     CommandLine_Options().alternate_sync_method = true;  // no waiting in the pass
-    g_event.run.running = 1;
-    g_event.run.pending_room = ROOM_ABORT;
+    game_running_set(1);
+    pending_room_set(ROOM_ABORT);
     run_main_tick();
-    EXPECT_EQ(g_event.run.running, 0);
-    g_event.run.running = 1;
-    g_event.run.pending_room = ROOM_RESTART;
+    EXPECT_EQ(game_running(), 0);
+    game_running_set(1);
+    pending_room_set(ROOM_RESTART);
     run_main_tick();
-    EXPECT_EQ(g_event.run.running, 1);
-    EXPECT_EQ(g_event.run.pending_room, ROOM_NONE);
+    EXPECT_EQ(game_running(), 1);
+    EXPECT_EQ(pending_room(), ROOM_NONE);
     end_game();  // the restart entered the first room of whatever game is loaded
-    g_event.run.running = 0;
+    game_running_set(0);
     CommandLine_Options().alternate_sync_method = false;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "tests/engine/script_object/js_library_fixture.h"
 
 namespace {
@@ -303,7 +303,7 @@ TEST_F(JsDateTest, OnlyToIsoStringIsImplemented) {
 TEST_F(JsDateTest, ObjectsAndConstructorShape) {
     ScriptValue constructor = Global("Date");
     ASSERT_TRUE(JS_IsObjectValue(&constructor));
-    EXPECT_EQ(Describe(g_code.global_object, "Date").substr(0, 2), "0:");
+    EXPECT_EQ(Describe(g_hot.code.global_object, "Date").substr(0, 2), "0:");
     EXPECT_EQ(AsText(Member(constructor, "length")), "7");
     EXPECT_EQ(AsText(Member(Member(constructor, "UTC"), "length")), "7");
     EXPECT_EQ(AsText(Member(Member(constructor, "now"), "length")), "0");

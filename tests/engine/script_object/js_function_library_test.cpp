@@ -1,5 +1,6 @@
-#include "engine/code/code_state.h"
 #include "tests/engine/script_object/js_library_fixture.h"
+
+#include "engine/base/hot_counters.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ TEST_F(JsFunctionLibraryTest, ApplyThisAndArgumentLists) {
     } cases[] = {
         {{o, Null()}, o.object, 0, ""},
         {{o}, o.object, 0, ""},
-        {{Null()}, g_code.global_object, 0, ""},
-        {{ScriptValue(), ArrayOf({ScriptValue(1.0), Text("b")})}, g_code.global_object, 2, "1,b"},
+        {{Null()}, g_hot.code.global_object, 0, ""},
+        {{ScriptValue(), ArrayOf({ScriptValue(1.0), Text("b")})}, g_hot.code.global_object, 2, "1,b"},
     };
     for (auto& c : cases) {
         seen() = Seen();
@@ -82,15 +83,15 @@ TEST_F(JsFunctionLibraryTest, CallWrapsPrimitivesAndDefaultsToTheGlobalObject) {
     ScriptValue f = ObjectValue(NewFunction(Record));
     Invoke(f, "call", {ScriptValue(7.0), Text("a")});
     ASSERT_NE(seen().self, nullptr);
-    EXPECT_NE(seen().self, g_code.global_object);
+    EXPECT_NE(seen().self, g_hot.code.global_object);
     EXPECT_EQ(seen().args, "a");
     for (const ScriptValue& this_arg : {Null(), ScriptValue()}) {
         Invoke(f, "call", {this_arg});
-        EXPECT_EQ(seen().self, g_code.global_object);
+        EXPECT_EQ(seen().self, g_hot.code.global_object);
         EXPECT_EQ(seen().argc, 0);
     }
     Invoke(f, "call");
-    EXPECT_EQ(seen().self, g_code.global_object);
+    EXPECT_EQ(seen().self, g_hot.code.global_object);
 }
 
 TEST_F(JsFunctionLibraryTest, NonCallablesAndUnimplementedMembers) {

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "engine/code/code_state.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/game_header.h"
 #include "engine/function/function_instance.h"
@@ -29,7 +28,7 @@ protected:
     void TearDown() override {
         instances_.clear();
         GameHeader().script_object_mode = false;
-        g_code.script_object_mode = false;
+        script_object_mode_set(false);
         JS_ExceptionReset();
         JS_FreeObjects();
         BytecodeTest::TearDown();
@@ -49,7 +48,7 @@ protected:
     // What the game header does when the data's mode bit is set.
     static void FullMode() {
         GameHeader().script_object_mode = true;
-        g_code.script_object_mode = true;
+        script_object_mode_set(true);
         JS_InitGlobalObjects();
     }
 

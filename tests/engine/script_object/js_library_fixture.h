@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/script_object/js_array.h"
 #include "engine/script_object/js_runtime_library.h"
 #include "engine/variable/global_variables.h"
@@ -26,7 +26,7 @@ protected:
 
     static ScriptValue Global(const char* name) {
         ScriptValue value;
-        JS_Get(g_code.global_object, &value, name);
+        JS_Get(g_hot.code.global_object, &value, name);
         return value;
     }
     static ScriptValue Member(const ScriptValue& object, const char* name) {

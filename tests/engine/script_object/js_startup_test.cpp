@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
 #include "engine/code/gc_collect.h"
 #include "engine/data/game_header.h"
 #include "engine/runner/game_loader.h"
@@ -90,7 +90,7 @@ protected:
         JsRuntimeTest::TearDown();
         global_object_free();
         GameHeader().script_object_mode = false;
-        g_code.script_object_mode = false;
+        script_object_mode_set(false);
         Audio_Shutdown();  // the loaded sound assets
     }
     static bool Load(uint32_t info_flags) {
@@ -99,15 +99,16 @@ protected:
         return chunk_dispatch(bytes.data(), bytes.size());
     }
     static const ScriptValue* GlobalEntry(const char* name) {
-        if (g_code.global_object == nullptr || g_code.global_object->variables == nullptr) return nullptr;
-        return JS_FindOwnValue(g_code.global_object, name);
+        if (g_hot.code.global_object == nullptr || g_hot.code.global_object->variables == nullptr)
+            return nullptr;
+        return JS_FindOwnValue(g_hot.code.global_object, name);
     }
 };
 
 TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
     ASSERT_TRUE(Load(0x894 | kFullMode));
     EXPECT_TRUE(GameHeader().script_object_mode);
-    EXPECT_TRUE(g_code.script_object_mode);
+    EXPECT_TRUE(script_object_mode());
     for (const char* name : {"Function", "Object", "Array", "String", "Math", "Boolean", "Error", "TypeError",
                              "Number", "Date", "RegExp", "JSON", "parseInt", "pv", "global"}) {
         EXPECT_NE(GlobalEntry(name), nullptr) << name;
@@ -132,7 +133,7 @@ TEST_F(JsStartupTest, FullModeBuildsTheLibraryAndTheResourceObject) {
 TEST_F(JsStartupTest, WithoutTheModeNothingIsBuilt) {
     ASSERT_TRUE(Load(0x894));
     EXPECT_FALSE(GameHeader().script_object_mode);
-    EXPECT_FALSE(g_code.script_object_mode);
+    EXPECT_FALSE(script_object_mode());
     for (const char* name : {"resource", "Date", "RegExp", "Object", "pv"})
         EXPECT_EQ(GlobalEntry(name), nullptr) << name;
     EXPECT_EQ(js_realm().date_prototype, nullptr);

@@ -2,7 +2,7 @@
 // (a keyed animation event, described by the map that event_data names).
 #include <gtest/gtest.h>
 
-#include "engine/code/code_state.h"
+#include "engine/code/current_event.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_map.h"
@@ -35,9 +35,9 @@ double RealOf(CDS_Map* map, const char* key) {
 }
 
 void OnAnimationEvent(CInstance* self, CInstance*) {
-    CDS_Map* map = ds_map_lookup(g_code.event_data_map);
+    CDS_Map* map = ds_map_lookup(event_data_map());
     ASSERT_NE(map, nullptr);
-    seen().push_back({g_code.event_data_map, TextOf(map, "name"), TextOf(map, "string"), RealOf(map, "track"),
+    seen().push_back({event_data_map(), TextOf(map, "name"), TextOf(map, "string"), RealOf(map, "track"),
                       RealOf(map, "integer"), self->get_skeleton()->pose()->bones[1].world_y});
 }
 
@@ -88,7 +88,7 @@ TEST_F(SkeletonEventsTest, PoseAndAnimationEventsReachTheInstance) {
     EXPECT_EQ(seen()[0].text, "left");
     EXPECT_EQ(seen()[0].track, 0);
     EXPECT_EQ(seen()[0].integer, 7);
-    EXPECT_EQ(g_code.event_data_map, -1);
+    EXPECT_EQ(event_data_map(), -1);
     EXPECT_EQ(ds_map_lookup(seen()[0].map), nullptr);  // freed after the event
     // The handler's move of the root shows in the world transform.
     EXPECT_FLOAT_EQ(self->get_skeleton()->pose()->bones[0].world_y, 45);

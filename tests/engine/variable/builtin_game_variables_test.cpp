@@ -4,10 +4,9 @@
 #include <ctime>
 #include <string>
 
-#include "engine/code/builtin_call_state.h"
-#include "engine/code/code_state.h"
+#include "engine/base/hot_counters.h"
+#include "engine/code/builtin_call.h"
 #include "engine/code/current_event.h"
-#include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
 #include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
@@ -45,9 +44,9 @@ TEST_F(GameVariables, IntegerAndFlagValuesReadBackConverted) {
 }
 
 TEST_F(GameVariables, ShowScoreAlsoMarksTheCaptionAsSet) {
-    EXPECT_FALSE(g_event.game_values.caption_set);
+    EXPECT_FALSE(game_values().caption_set);
     EXPECT_TRUE(set(nullptr, "show_score", 0.0));
-    EXPECT_TRUE(g_event.game_values.caption_set);
+    EXPECT_TRUE(game_values().caption_set);
 }
 
 TEST_F(GameVariables, TransitionKindIsAlwaysResetToZero) {
@@ -60,10 +59,10 @@ TEST_F(GameVariables, CaptionsShareAStringOrHaveNoText) {
     EXPECT_EQ(text(nullptr, "caption_score"), "");
     ScriptValue caption("Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", caption));
-    EXPECT_EQ(g_event.game_values.caption_score, caption.text);
+    EXPECT_EQ(game_values().caption_score, caption.text);
     EXPECT_EQ(text(nullptr, "caption_score"), "Score: ");
     EXPECT_TRUE(set(nullptr, "caption_score", 5.0));
-    EXPECT_EQ(g_event.game_values.caption_score, nullptr);
+    EXPECT_EQ(game_values().caption_score, nullptr);
     EXPECT_EQ(text(nullptr, "caption_score"), "");
 }
 
@@ -109,9 +108,9 @@ TEST_F(GameVariables, ClockEventAndActionFacts) {
     EXPECT_GE(month, 1);
     EXPECT_LE(month, 12);
     EXPECT_GE(real(nullptr, "current_time"), 0);
-    g_code.current_event.type = 7;
-    g_code.current_event.number = 10;
-    g_code.current_event.object = 3;
+    g_hot.code.current_event.type = 7;
+    g_hot.code.current_event.number = 10;
+    g_hot.code.current_event.object = 3;
     EXPECT_EQ(real(nullptr, "event_type"), 7);
     EXPECT_EQ(real(nullptr, "event_number"), 10);
     EXPECT_EQ(real(nullptr, "event_object"), 3);

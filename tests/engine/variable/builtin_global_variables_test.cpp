@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "engine/code/code_state.h"
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
-#include "engine/event/event_state.h"
+#include "engine/event/step_hooks.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
@@ -105,15 +104,15 @@ TEST_F(GlobalVariables, DebugModeFollowsTheHeadersFirstByte) {
 }
 
 TEST_F(GlobalVariables, FrameAndEventFacts) {
-    const int64_t saved_delta = g_event.step.delta_time;
-    g_event.step.delta_time = 16667;
+    const int64_t saved_delta = frame_step_counters().delta_time;
+    frame_step_counters().delta_time = 16667;
     EXPECT_EQ(real(nullptr, "delta_time"), 16667);
-    g_event.step.delta_time = saved_delta;
+    frame_step_counters().delta_time = saved_delta;
     EXPECT_EQ(real(nullptr, "async_load"), -1);
     EXPECT_EQ(real(nullptr, "event_data"), -1);
-    g_code.event_data_map = 4;
+    event_data_map_set(4);
     EXPECT_EQ(real(nullptr, "event_data"), 4);
-    g_code.event_data_map = -1;
+    event_data_map_set(-1);
     const int saved_surface = g_graphics.surfaces.application_surface;
     g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
     EXPECT_EQ(real(nullptr, "application_surface"), -1);

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "engine/event/event_state.h"
+#include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
 #include "engine/room/room_table.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
@@ -160,17 +159,17 @@ TEST_F(RoomVariables, RoomCaptionTakesACopyOfAStringAndNothingElse) {
 
 TEST_F(RoomVariables, WritingRoomRequestsTheRoundedRoom) {
     for (int n = 0; n < 3; ++n) room_add_direct();
-    g_event.run.transition_kind = 3;
+    transition_kind_set(3);
     EXPECT_TRUE(set(nullptr, "room", 2.5));  // ties to even
-    EXPECT_EQ(g_event.run.pending_room, 2);
-    EXPECT_EQ(g_event.run.transition_kind, 0);
+    EXPECT_EQ(pending_room(), 2);
+    EXPECT_EQ(transition_kind(), 0);
     EXPECT_TRUE(errors().empty());
     // A number that names no room is the fatal report and the abort code.
     EXPECT_TRUE(set(nullptr, "room", 7.0));
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0], "fatal: Unexisting room number: 7");
-    EXPECT_EQ(g_event.run.pending_room, ROOM_ABORT);
-    g_event.run.pending_room = ROOM_NONE;
+    EXPECT_EQ(pending_room(), ROOM_ABORT);
+    pending_room_set(ROOM_NONE);
     Room_Finish();
 }
 

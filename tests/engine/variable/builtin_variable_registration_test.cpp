@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/event/event_state.h"
+#include "engine/event/game_values.h"
 #include "engine/runner/startup.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
@@ -147,8 +147,8 @@ TEST_F(Registration, InitialisingAgainStartsFromAnEmptyTable) {
 
 TEST_F(Registration, EarlyStartUpFillsTheTableAndResetsTheGameValues) {
     builtin_variables_free();
-    g_event.game_values.score = 7;
-    g_event.game_values.health = 3;
+    game_values().score = 7;
+    game_values().health = 3;
     ASSERT_TRUE(Startup_EarlyInit());
     EXPECT_EQ(builtin_variable_count(), 209);
     EXPECT_EQ(builtin_global_first_id(), 85);

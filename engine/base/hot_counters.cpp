@@ -1,0 +1,3 @@
+#include "engine/base/hot_counters.h"
+
+HotCounters g_hot;

@@ -1,0 +1,87 @@
+#pragma once
+// The few fields that inline code of other areas reads on its hot paths (the frame step, the event
+// passes, compiled code), apart from the areas' records so that reading them pulls in no record.
+// Each group belongs to the area it is named for: only that area writes it, and its reset clears it.
+
+#include <cstdint>
+
+class CInstance;
+class VQObjectBase;
+struct CompiledCallRecord;
+namespace code::detail {
+struct RecordPlace;
+}
+
+// CurrentEvent types beside the object event types: a time-line moment, a shader.
+constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
+constexpr int32_t EVENT_TYPE_SHADER = -1;
+
+// The event being run: set around every handler run by the dispatcher and the time-line runner,
+// read by the error report and the event_* built-in variables.
+struct CurrentEvent {
+    int32_t type = 0;
+    int32_t number = 0;
+    int32_t object = -1;
+    int32_t action = 0;
+    const char* shader_name = nullptr;
+    bool shader_fragment = false;
+};
+
+struct HotCounters {
+    struct Base {
+        // True only while a profiled frame runs; every profiler marker site tests it.
+        bool profiled_frame = false;
+        // Code runs (the command line can turn it off).
+        bool code_execution = true;
+    } base;
+
+    struct Data {
+        // The game's options keep the spatial index of collisions on.
+        bool spatial_collisions = false;
+    } data;
+
+    struct Code {
+        // An error was raised since the flag was last cleared.
+        bool error_occurred = false;
+        // Code runs in progress on the stack; a fatal error unwinds them when it is above 0.
+        int code_run_depth = 0;
+        // The call-stack chain every routine links while it runs.
+        CompiledCallRecord* call_stack = nullptr;
+        // The global-variables object; null before the game is prepared.
+        VQObjectBase* global_object = nullptr;
+        // Tolerance of the equality of reals; written only by math_set_epsilon.
+        double comparison_epsilon = 1e-10;
+        CurrentEvent current_event;
+    } code;
+
+    struct Object {
+        // The engine's pass counter: every event pass over instances first increases it.
+        uint64_t pass_counter = 0;
+        // Stepped by every change a run of one object's instances looks at before its next
+        // instance: an object's instance list, an instance's change of object, the event handlers,
+        // a room change asked for. While it stands, the run goes on along the list as it found it.
+        uint64_t run_stamp = 0;
+        // An instance may have been given motion since the last motion pass: every write of a
+        // speed, friction, gravity or path index sets it, and each motion pass clears it as it starts.
+        bool may_move = true;
+        // Called when a box becomes dirty in the spatial-index collision mode (the index's hook);
+        // null: none.
+        void (*bbox_changed)(CInstance* instance) = nullptr;
+    } object;
+
+    struct Event {
+        // Nesting depth of performed events.
+        int32_t depth = 0;
+        // Counts changes of parents or handlers; a resolved handler stands while it stays as it was.
+        uint64_t handlers_version = 0;
+        // The room change asked for (a ROOM_ value of run_state.h, or a room).
+        int32_t pending_room = -1;
+    } event;
+
+    struct Interpreter {
+        // The compiled game's variable records by id, with their places.
+        const code::detail::RecordPlace* record_places = nullptr;
+        uint32_t record_place_count = 0;
+    } interpreter;
+};
+extern HotCounters g_hot;
