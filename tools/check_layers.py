@@ -12,6 +12,10 @@ An area's record (`engine/<area>/*_state.h`) is its own: only the area's files a
 calls the area's functions. A record still reached from outside is listed in STATE_EXCEPTIONS
 with the number of outside include lines allowed, and that list only shrinks too.
 
+The game's sources see the engine through a small face, GAME_FACE: the compiled-code vocabulary
+and the few services the game's own scripts call by hand. A game file that includes any other
+engine header fails the check.
+
     python3 tools/check_layers.py           check (exit status 1 on a violation)
     python3 tools/check_layers.py --list    print every upward pair with its count
 """
@@ -29,6 +33,16 @@ SDL_INCLUDE = re.compile(r"^\s*#\s*include\s+[<\"]SDL")
 
 # (including area, included area above it): (include lines allowed, why).
 EXCEPTIONS = {}
+
+# engine header: why the game includes it.
+GAME_FACE = {
+    "engine/interpreter/compiled_code.h": "the compiled-code vocabulary every game file speaks",
+    "engine/code/value_conversions.h": "the conversions of script values behind the game's words",
+    "engine/code/crc32.h": "the check sums of the save files",
+    "engine/extension/external_call.h": "the music extension's calls",
+    "engine/io/load_save.h": "the music files' place in the save and program folders",
+}
+GAME_INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine/[^"]+)"')
 
 STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
 STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
@@ -145,6 +159,21 @@ def state_includes():
                 yield relative, record
 
 
+def check_game_face(problems):
+    for directory, _, files in os.walk(os.path.join(ROOT, "game")):
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(directory, name)
+            relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    match = GAME_INCLUDE.match(line)
+                    if match and match.group(1) not in GAME_FACE:
+                        problems.append(f"{relative}: includes {match.group(1)}, which is not in the "
+                                        f"game's face (GAME_FACE)")
+
+
 def check_state_privacy(problems):
     outside = defaultdict(list)
     for relative, header in state_includes():
@@ -192,6 +221,7 @@ def main():
             files_of[(area, target)].add(relative)
 
     outside_records = check_state_privacy(problems)
+    check_game_face(problems)
     if "--list" in sys.argv:
         for (area, target), count in sorted(upward.items()):
             print(f'    ("{area}", "{target}"): ({count}, ""),')

@@ -5,15 +5,13 @@
 
 #include <cstddef>
 
-// Receives one formatted message, newline included.
-using BaseLogSink = void (*)(const char* text);
+#include "engine/base/base_report_handlers.h"
+
 // Null brings back the default, which writes to standard error.
 void base_log_set_sink(BaseLogSink sink);
 // Formats into at most 1023 characters and hands the text to the sink.
 void base_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Reports that `requested` bytes could not be had; must not return.
-using OutOfMemoryHandler = void (*)(size_t requested);
 // Null brings back the default, which prints the size and exits with -1.
 void base_out_of_memory_set_handler(OutOfMemoryHandler handler);
 // Runs the handler; exits with -1 should it return.

@@ -9,12 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/base/base_report.h"
-#include "engine/base/command_line.h"
-#include "engine/base/game_change.h"
-#include "engine/base/memory_manager.h"
-#include "engine/base/random_generator.h"
-#include "engine/base/slot_map.h"
+#include "engine/base/base_report_handlers.h"
+#include "engine/base/command_line_options.h"
+#include "engine/base/game_change_request.h"
+#include "engine/base/memory_log_context.h"
+#include "engine/base/random_mask.h"
+#include "engine/base/slot_map_fwd.h"
 #include "engine/base/steady_clock.h"
 
 // An atomic that a record can be assigned as a whole (its reset); every other access stays atomic.

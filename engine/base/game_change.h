@@ -3,12 +3,8 @@
 
 #include <string>
 
-struct GameChangeRequest {
-    bool pending = false;
-    std::string path;
-    std::string exit_text;
-    std::string save_prefix;
-};
+#include "engine/base/game_change_request.h"
+
 GameChangeRequest& GameChange_Request();
 
 // 1 during the first run, 0 afterwards.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/memory_log_context.h"
+
 // size 0 gives null; zero clears the block.
 void* MemAlloc(size_t size, const char* file, int line, bool zero);
 // Null is ignored; a pointer not made by the manager goes to the general heap's free.
@@ -26,14 +28,6 @@ void MemLog_PopName();
 // An "EVNT" record (at most 511 characters) when logging is on.
 void MemLog_Event(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// What the log attributes an allocation to, supplied by the function-call and interpreter code.
-struct MemLogContext {
-    // Name of the built-in function being called, or null.
-    const char* (*current_builtin)() = nullptr;
-    // Fills up to max (code name, source line) pairs of the running bytecode, innermost first;
-    // returns the count.
-    int (*call_stack)(const char** names, int32_t* lines, int max) = nullptr;
-};
 void MemLog_SetContext(const MemLogContext& context);
 
 // Static start-up: turns logging on when the command line holds "-memlog <file>".

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t kRandomDefaultMask = 0xDA442D24u;
-constexpr uint32_t kRandomLegacyMask = 0xDA442D20u;
+#include "engine/base/random_mask.h"
+
 // The seed the game preparation uses, so every start draws the same numbers.
 constexpr uint32_t kRandomGameSeed = 2101988u;
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/base/base_report.h"
+#include "engine/base/slot_map_fwd.h"
 #include "engine/base/string_hash.h"
 
 struct SlotMapTextKey {
@@ -152,6 +153,3 @@ private:
         std::free(old);
     }
 };
-
-// Text-keyed map to an int32 (name tables).
-using SlotMap = SlotMapOf<const char*, int32_t, SlotMapTextKey>;

@@ -3,7 +3,7 @@
 // apply to string and object arguments; the runtime sets it before start-up. Until then such
 // arguments read as 0.
 
-#include "engine/code/script_value.h"
+struct ScriptValue;
 
 using ArgumentNumberConversion = int (*)(ScriptValue* out, const ScriptValue* value);
 void arg_set_number_conversion(ArgumentNumberConversion conversion);

@@ -4,20 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/code/builtin_variable_entry.h"
 #include "engine/code/script_value.h"
-
-using BuiltinGetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* result);
-using BuiltinSetter = bool (*)(CInstance* instance, int32_t array_index, ScriptValue* value);
-
-constexpr int32_t BUILTIN_VARIABLE_MAX = 500;
-
-struct RVariableRoutine {
-    char* name;
-    BuiltinGetter getter;
-    BuiltinSetter setter;
-    bool settable;
-    bool named;  // a lookup by name has found it
-};
 
 // The 501st and later registrations are refused with a message box.
 void builtin_variable_add(const char* name, BuiltinGetter getter, BuiltinSetter setter);

@@ -6,14 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-class VMBuffer;
+#include "engine/code/breakpoint.h"
 
-struct Breakpoint {
-    VMBuffer* buffer = nullptr;  // null: free
-    uint32_t offset = 0;
-    uint32_t saved_word = 0;
-    std::vector<uint8_t> condition;  // bytecode of the condition, empty for none
-};
+class VMBuffer;
 
 // False (nothing changes) when the offset is not an instruction start of the buffer, the table
 // is full, or the breakpoint exists already (it keeps its first condition).

@@ -2,7 +2,13 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"
+#include "engine/code/builtin_variable_table.h"
+#include "engine/code/bytecode_breakpoints.h"
+#include "engine/code/bytecode_buffer.h"
 #include "engine/code/code_object.h"
+#include "engine/code/constants.h"
+#include "engine/code/function_table.h"
+#include "engine/code/script_value.h"
 #include "engine/code/variable_list.h"
 
 constinit CodeState g_code;
@@ -23,4 +29,8 @@ void code_state_reset() {
     }
     g_code = CodeState{};
     g_hot.code = {};
+}
+
+ArrayIndexError& array_index_error() {
+    return g_code.array_index_error;
 }

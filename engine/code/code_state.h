@@ -9,19 +9,21 @@
 
 #include "engine/base/slot_map.h"
 #include "engine/code/argument_conversion.h"
-#include "engine/code/builtin_variable_table.h"
-#include "engine/code/bytecode_breakpoints.h"
-#include "engine/code/bytecode_buffer.h"
+#include "engine/code/array_index_error.h"
+#include "engine/code/asset_lookup.h"
+#include "engine/code/breakpoint.h"
+#include "engine/code/builtin_variable_entry.h"
 #include "engine/code/bytecode_entries.h"
-#include "engine/code/constants.h"
-#include "engine/code/debugger_hooks.h"
-#include "engine/code/error_channel.h"
+#include "engine/code/debugger_hook_table.h"
+#include "engine/code/error_channel_flags.h"
 #include "engine/code/error_report_hooks.h"
-#include "engine/code/function_table.h"
+#include "engine/code/function_entry.h"
 #include "engine/code/play_trace_writers.h"
-#include "engine/code/script_value.h"
 
 class CCode;
+class VMBuffer;
+struct ScriptValue;
+struct SharedArray;
 class CInstance;
 class VQObjectBase;
 struct CompiledCallRecord;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/code/asset_lookup.h"
 #include "engine/code/script_value.h"
 
 // Appends a copy of the name and of the value (strings and arrays shared as assignment shares them).
@@ -12,23 +13,6 @@ void constant_add(const char* name, const ScriptValue* value);
 void constant_add_real(const char* name, double value);
 // Case-insensitive (ASCII letters), last definition first; null when the name is unknown.
 ScriptValue* constant_find(const char* name);
-// Asset kinds in the order asset_value_by_name searches them, each answered by its table's find by
-// name (index or -1). A kind whose table is not wired in is skipped.
-enum AssetLookupKind : int32_t {
-    ASSET_LOOKUP_SPRITE,
-    ASSET_LOOKUP_SOUND,
-    ASSET_LOOKUP_OBJECT,
-    ASSET_LOOKUP_AUDIO,
-    ASSET_LOOKUP_BACKGROUND,
-    ASSET_LOOKUP_PATH,
-    ASSET_LOOKUP_FONT,
-    ASSET_LOOKUP_TIMELINE,
-    ASSET_LOOKUP_SCRIPT,
-    ASSET_LOOKUP_ROOM,
-    ASSET_LOOKUP_SHADER,
-    ASSET_LOOKUP_KIND_COUNT
-};
-using AssetFindByName = int32_t (*)(const char* name);
 void asset_lookup_set(AssetLookupKind kind, AssetFindByName find);
 
 // The value behind asset_get_index: the index of the first asset kind that has the name, else an

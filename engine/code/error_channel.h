@@ -7,22 +7,10 @@
 
 #include <cstdint>
 
+#include "engine/code/error_channel_flags.h"
+
 struct SharedText;
 
-struct ErrorChannelState {
-    bool silenced = false;
-    bool reported = false;
-    bool aborting = false;
-    bool game_change_return = false;
-    // The dialog shows only when neither this nor "-headless" says headless, and dialogs are enabled
-    // here and not turned off by "-noerrors".
-    bool dialogs_enabled = true;
-    bool abort_on_error = false;
-    bool headless = false;
-    SharedText* last_text = nullptr;
-    // Exit code of the process after a fatal error (1 compiled and engine code, -1 interpreter).
-    int exit_code = 0;
-};
 ErrorChannelState& error_state();
 
 // Thrown by a fatal error inside a code run; caught where the run began (code_execute).
@@ -30,9 +18,6 @@ struct ScriptAbort {
     int exit_code;
 };
 
-// Test hook: when set it receives each message (runtime_error, ShowRuntimeError) or text
-// (ReportError) instead of the channel; nothing is shown, recorded, unwound or ended.
-using ErrorReportHandler = void (*)(const char* text, bool abort);
 ErrorReportHandler error_set_report_handler(ErrorReportHandler handler);
 
 // Fatal error raised by compiled code and engine code.

@@ -4,20 +4,13 @@
 
 #include <cstdint>
 
+#include "engine/code/function_entry.h"
 #include "engine/code/script_value.h"
 
 // Call numbers.
 constexpr int32_t CALL_SCRIPT_BASE = 100000;
 constexpr int32_t CALL_SCRIPT_EXECUTE = 499999;
 constexpr int32_t CALL_EXTENSION_BASE = 500000;
-
-struct RFunction {
-    char name[64];
-    TRoutine routine;
-    int32_t argument_count;  // -1: any number
-    uint8_t flag;
-    int32_t spare;
-};
 
 // Appends an entry (a name longer than 63 characters is cut); returns the new count.
 int32_t Function_Add(const char* name, TRoutine routine, int32_t argument_count, uint8_t flag);

@@ -5,7 +5,6 @@
 
 #include "engine/base/memory_manager.h"
 #include "engine/base/utf8_text.h"
-#include "engine/code/code_state.h"
 #include "engine/code/error_channel.h"
 
 namespace {
@@ -54,11 +53,11 @@ void free_array_record(SharedArray* record) {
 }
 
 void fill_index_error(int32_t row, int32_t column, const SharedArray* record) {
-    g_code.array_index_error.flag = 1;
-    g_code.array_index_error.row = row;
-    g_code.array_index_error.column = column;
-    g_code.array_index_error.row_count = record != nullptr ? record->row_count : 0;
-    g_code.array_index_error.row_length =
+    array_index_error().flag = 1;
+    array_index_error().row = row;
+    array_index_error().column = column;
+    array_index_error().row_count = record != nullptr ? record->row_count : 0;
+    array_index_error().row_length =
         (record != nullptr && row >= 0 && row < record->row_count) ? record->rows[row].length : -1;
 }
 
@@ -354,8 +353,4 @@ ScriptValue* array_element_peek(ScriptValue* value, int32_t index) {
     if (row < 0 || row >= record->row_count || column < 0 || column >= record->rows[row].length)
         return nullptr;
     return &record->rows[row].items[column];
-}
-
-ArrayIndexError& array_index_error() {
-    return g_code.array_index_error;
 }

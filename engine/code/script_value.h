@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/code/array_index_error.h"
+#include "engine/code/function_entry.h"
+
 class CInstance;
 class VQObjectBase;
 struct SharedText;
@@ -129,20 +132,6 @@ struct SharedArray {
     uint32_t visit_mark;
     int32_t row_count;
 };
-
-// Filled by the read and write paths when an element index is out of range.
-struct ArrayIndexError {
-    uint8_t flag;
-    int32_t row;
-    int32_t column;
-    int32_t row_count;
-    int32_t row_length;
-};
-ArrayIndexError& array_index_error();
-
-// Built-in function: (result, self, other, argument count, arguments).
-using TRoutine = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int argc,
-                          ScriptValue* args);
 
 // Values and strings.
 void value_release_slow(ScriptValue* value);

@@ -12,3 +12,11 @@ void data_state_reset() {
 GameOptionSettings& GameOptions_Get() {
     return g_data.options;
 }
+
+GameHeaderValues& GameHeader() {
+    return g_data.header;
+}
+
+void GameHeader_Clear() {
+    g_data.header = GameHeaderValues{};
+}

@@ -9,7 +9,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_options.h"
 #include "engine/event/event_state.h"
-#include "engine/event/run_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object.h"

@@ -3,7 +3,6 @@
 #include "engine/event/error_report_wiring.h"
 #include "engine/event/event_state.h"
 #include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
 #include "platform/window/process_messages.h"
 
 void event_start() {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "engine/event/collision_pair.h"
-#include "engine/event/game_values.h"
-#include "engine/event/run_state.h"
+#include "engine/event/game_values_types.h"
 #include "engine/event/step_hooks.h"
 #include "engine/object/object.h"
 
@@ -27,6 +26,14 @@ struct EventNameTexts {
     char input[64] = {};
 };
 
+// The run flag and the transition kind (the pending room is in the hot counters).
+struct RunState {
+    // The built-in variable transition_kind.
+    int32_t transition_kind = 0;
+    // 1 while the game runs.
+    uint8_t running = 0;
+};
+
 struct EventState {
     RunState run;
     PacingState pacing;
@@ -40,3 +47,5 @@ extern EventState g_event;
 
 // Back to the starting values, the captions released; the hook table, wired at start-up, stays.
 void event_state_reset();
+// The run state back to before the game starts; the pacing stays.
+void run_state_reset();

@@ -1,7 +1,6 @@
 #include "engine/event/game_values.h"
 
 #include "engine/event/event_dispatch.h"
-#include "engine/event/event_state.h"
 
 void game_caption_hold(SharedText** caption, SharedText* text) {
     if (text != nullptr) ++text->ref_count;  // first: the text may be the caption's own
@@ -14,7 +13,7 @@ const char* game_caption_text(const SharedText* caption) {
 }
 
 void Startup_ResetGameGlobals() {
-    GameValues& g = g_event.game_values;
+    GameValues& g = game_values();
     game_caption_hold(&g.caption_score, nullptr);
     game_caption_hold(&g.caption_lives, nullptr);
     const ScriptValue health("Health: ");
@@ -29,7 +28,7 @@ void Startup_ResetGameGlobals() {
 }
 
 void game_values_start_game() {
-    GameValues& g = g_event.game_values;
+    GameValues& g = game_values();
     g.score = 0;
     g.lives = -1;
     g.cursor_sprite = -1;
@@ -38,17 +37,13 @@ void game_values_start_game() {
 }
 
 void game_set_lives(int32_t lives) {
-    const int32_t old = g_event.game_values.lives;
-    g_event.game_values.lives = lives;
+    const int32_t old = game_values().lives;
+    game_values().lives = lives;
     if (old > 0 && lives <= 0) perform_event_all(EV_OTHER, 6);
 }
 
 void game_set_health(double health) {
-    const double old = g_event.game_values.health;
-    g_event.game_values.health = health;
+    const double old = game_values().health;
+    game_values().health = health;
     if (old > 0 && health <= 0) perform_event_all(EV_OTHER, 9);
-}
-
-GameValues& game_values() {
-    return g_event.game_values;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
+#include "engine/interpreter/vm_handlers.h"
 
 class CCode;
 class VMBuffer;
@@ -58,14 +59,8 @@ VQObjectBase* vm_capture_locals();
 // The number of running activations.
 int32_t vm_depth();
 
-// Called when execution reaches an armed breakpoint (with the breakpoint's routine and offset),
-// before the original instruction runs; null: nothing is called.
-using VmBreakpointHandler = void (*)(const VMBuffer* buffer, uint32_t offset);
 void vm_set_breakpoint_handler(VmBreakpointHandler handler);
 
-// Called before each instruction while set (stepping), with the instruction's code object, routine
-// and offset; null: nothing is called.
-using VmStepHandler = void (*)(const CCode* code, const VMBuffer* buffer, uint32_t offset);
 void vm_set_step_handler(VmStepHandler handler);
 
 // Runs debugger code as a run of its own on top of the innermost activation, with that

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/code/game_descriptor.h"
-#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/interpreter/record_place.h"
+#include "engine/interpreter/vm_handlers.h"
 #include "engine/variable/instance_float_fields.h"
 
 class CInstance;

@@ -37,6 +37,7 @@ protected:
         reset();
         ErrorChannelState& e = error_state();
         e = ErrorChannelState{};
+        g_hot.code.error_occurred = false;
         e.headless = true;
         Console_SetPrintSuppressed(true);
         Variable_NamesInit(8, 8);
@@ -50,6 +51,7 @@ protected:
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
+        g_hot.code.error_occurred = false;
         Console_SetPrintSuppressed(false);
         Console_SetOutputFiles(nullptr, nullptr);
     }

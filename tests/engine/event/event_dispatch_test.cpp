@@ -282,6 +282,7 @@ TEST_P(EventPassTest, WhatTheFirstRunLeavesDecidesTheSecondInstancesStep) {
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
+        g_hot.code.error_occurred = false;
         e.headless = true;
         clear_quit_requests();
     }

@@ -1,4 +1,5 @@
 #include "engine/event/event_state.h"
+#include "engine/event/game_values.h"
 
 #include <gtest/gtest.h>
 

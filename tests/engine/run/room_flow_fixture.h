@@ -52,6 +52,7 @@ protected:
         clear_quit_requests();
         ErrorChannelState& e = error_state();
         e = ErrorChannelState{};
+        g_hot.code.error_occurred = false;
         e.headless = true;
         Console_SetPrintSuppressed(true);
         pending_room_set(ROOM_NONE);
@@ -75,6 +76,7 @@ protected:
         ErrorChannelState& e = error_state();
         if (e.last_text != nullptr) SharedText::Delete(e.last_text);
         e = ErrorChannelState{};
+        g_hot.code.error_occurred = false;
         Console_SetPrintSuppressed(false);
         frame_step_hooks() = saved_hooks_;
     }

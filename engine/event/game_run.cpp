@@ -1,8 +1,7 @@
-#include "engine/event/run_state.h"
+#include "engine/event/game_run.h"
 
 #include "engine/base/hot_counters.h"
 #include "engine/event/event_state.h"
-#include "engine/event/game_run.h"
 
 void pending_room_set(int32_t room) {
     g_hot.event.pending_room = room;
