@@ -1,7 +1,8 @@
 #pragma once
 // Every mutable value of the input and file side in one record: the step and message-time input,
-// pads, touch and virtual keys, dialogs, open files, the save area's lists, asynchronous records and
-// the clock. The functions of each file reach their part; io_state_reset puts it all back.
+// pads, touch and virtual keys, dialogs, open files, the save area's lists, lock and merge state,
+// asynchronous records and the clock. The functions of each file reach their part; io_state_reset
+// puts it all back.
 
 #include <atomic>
 #include <bitset>
@@ -26,6 +27,7 @@
 #include "engine/io/path_whitelist.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/play_hooks.h"
+#include "engine/io/save_merge_row.h"
 #include "engine/io/virtual_keys.h"
 
 class CGamepad;
@@ -199,6 +201,35 @@ struct LoadSaveFields {
     char part_path[4096]{};
 };
 
+// The save area's lock file while a take holds it; the record going away lets it go.
+struct SaveLockFile {
+    int fd = -1;
+    constexpr SaveLockFile() = default;
+    ~SaveLockFile();
+    SaveLockFile(const SaveLockFile&) = delete;
+    SaveLockFile& operator=(const SaveLockFile&) = delete;
+};
+
+struct SaveLockFields {
+    SaveLockFile file;
+    // Takes in progress; the outermost holds the file.
+    int depth = 0;
+    // A take waited out its patience once this run: later ones try once.
+    bool given_up = false;
+    // A save without the lock has been told.
+    bool loss_told = false;
+};
+
+// What this process last read or wrote of its save files, merged into the next save.
+struct SaveMergeFields {
+    // A file of values: each as last read or written.
+    std::vector<double> values;
+    // A file of tables: the rows added since, oldest first.
+    std::vector<SaveMergeRow> rows;
+    // The tables in memory replace the file's instead.
+    bool replace_rows = false;
+};
+
 struct AsyncFields {
     HTTP_REQ_CONTEXT* head = nullptr;
     std::atomic<int32_t> next_id{0};
@@ -225,6 +256,8 @@ struct IoState {
     FileFields files;
     HighscoreFields highscores;
     LoadSaveFields load_save;
+    SaveLockFields save_lock;
+    SaveMergeFields save_merge;
     AsyncFields async;
     ClockFields clock;
     // Filled at start-up; the reset keeps it.

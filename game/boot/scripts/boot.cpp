@@ -16,19 +16,17 @@ constexpr FontOfSprite kFonts[] = {
     {var::fnt_litscore, spr_fnt_litscore, 33}, {var::fnt_newscore, spr_fnt_newscore, 33},
 };
 
-// Set once the first boot of the process has built the fonts: a restart keeps the font table, and
-// builds each font again in its own place instead of adding six more.
-bool g_fontsBuilt = false;
-
+// A font variable that names a font was set by an earlier boot of the process (a fresh start's
+// variables are unset): a restart keeps the font table and the game's variables, and builds each
+// font again in its own place instead of adding six more.
 void build_fonts() {
     for (const FontOfSprite& font : kFonts) {
-        if (g_fontsBuilt && game::is_number(global[font.variable]) &&
+        if (game::is_number(global[font.variable]) &&
             game::truth(call(builtin_fn::font_exists, global[font.variable])))
             call(builtin_fn::font_replace_sprite, global[font.variable], font.sprite, font.first, 1, 1);
         else
             global[font.variable] = call(builtin_fn::font_add_sprite, font.sprite, font.first, 1, 1);
     }
-    g_fontsBuilt = true;
 }
 
 constexpr int32_t kInputFlags[] = {var::jup,     var::jdown,   var::jleft,   var::jright,

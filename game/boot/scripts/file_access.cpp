@@ -2,10 +2,10 @@
 // file beside the executable, its status texts and the buffer helpers.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "engine/code/crc32.h"
+#include "engine/io/save_area_paths.h"
 #include "game/boot/scripts/save_file.h"
 
 namespace {
@@ -47,9 +47,8 @@ void record(const ScriptValue& name, const std::string& digest) {
 // copy beside a shared program folder is that player's progress). A save folder file with no
 // record keeps its place.
 bool bring_in_worth_it(const ScriptValue& beside, const ScriptValue& saved, const ScriptValue& name) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(game::native_path(beside), error)) return false;
-    if (!std::filesystem::exists(game::native_path(saved), error)) return true;
+    if (!save_path_is_regular_file(value_get_text(&beside))) return false;
+    if (!save_path_exists(value_get_text(&saved))) return true;
     if (game::written_by_another_account(beside)) return false;
     const std::string left = recorded(name);
     return !left.empty() && digest_of(beside) != left;
@@ -84,12 +83,11 @@ GAME_SCRIPT(scr_file_trans) {
     const ScriptValue& to = inward ? saved : beside;
     if (!file_exists(from)) return result;
     // Out after every save: the file just written is the newest there is.
-    std::error_code error;
-    const bool worth_it = inward ? bring_in_worth_it(beside, saved, name)
-                                 : std::filesystem::is_regular_file(game::native_path(saved), error);
+    const bool worth_it =
+        inward ? bring_in_worth_it(beside, saved, name) : save_path_is_regular_file(value_get_text(&saved));
     if (!worth_it) return result;
     // The save folder's file is kept aside before the copy replaces it.
-    if (inward && std::filesystem::is_regular_file(game::native_path(saved), error)) {
+    if (inward && save_path_is_regular_file(value_get_text(&saved))) {
         const ScriptValue kept = game::save_file_keep_before_replacing(name);
         if (kept == ScriptValue("")) {
             show_debug_message(

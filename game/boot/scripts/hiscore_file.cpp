@@ -5,7 +5,8 @@
 #include "game/boot/scripts/save_file.h"
 
 #include <string>
-#include <vector>
+
+#include "engine/io/save_merge.h"
 
 namespace {
 
@@ -35,11 +36,21 @@ struct Entry {
     double stage, ship, score;
 };
 
-// The entries made since the file was last read or written; a save puts them into the tables the
-// file holds then, so that another copy of the game running at once keeps its own. After a reset
-// the tables in memory replace the file's instead.
-std::vector<Entry> g_newEntries;
-bool g_replaceFile = false;
+// The entries made since the file was last read or written are the save area's rows to merge: a
+// save puts them into the tables the file holds then, so that another copy of the game running at
+// once keeps its own. After a reset the tables in memory replace the file's instead.
+SaveMergeRow row_of(const Entry& entry) {
+    return {entry.table, entry.initials, {entry.stage, entry.ship, entry.score}};
+}
+
+Entry entry_of(const SaveMergeRow& row) {
+    return {row.table, row.text, row.numbers[0], row.numbers[1], row.numbers[2]};
+}
+
+void forget_entries(bool replace_file) {
+    save_merge_clear_rows();
+    save_merge_set_replaces(replace_file);
+}
 
 void read_tables(double file) {
     for (const int32_t table : kTables)
@@ -72,12 +83,12 @@ void insert_entry(const Entry& entry) {
 
 // The tables as the save folder's file holds them now, with this copy's new entries entered.
 void merge_with_file(const ScriptValue& name) {
-    if (g_replaceFile || g_newEntries.empty()) return;
+    if (save_merge_replaces() || save_merge_rows().empty()) return;
     const double file = game::save_file_open_whole(name, kHiscoreFile);
     if (file < 0) return;
     read_tables(file);
     file_text_close(file);
-    for (const Entry& entry : g_newEntries) insert_entry(entry);
+    for (const SaveMergeRow& row : save_merge_rows()) insert_entry(entry_of(row));
 }
 
 // The save folder's file as read back holds every field just written.
@@ -100,8 +111,7 @@ bool reads_back(const ScriptValue& name) {
 
 // scr_hiscore_reset(): the default tables.
 GAME_SCRIPT(scr_hiscore_reset) {
-    g_newEntries.clear();
-    g_replaceFile = true;
+    forget_entries(true);
     for (int t = 0; t < 4; ++t) {
         const int kind = t < 2 ? t : 2;
         for (int r = 1; r <= 5; ++r) {
@@ -133,8 +143,7 @@ GAME_SCRIPT(scr_hiscore_save) {
             }
     game::save_file_finish(file, name);
     if (!reads_back(name)) return -1;
-    g_newEntries.clear();
-    g_replaceFile = false;
+    forget_entries(false);
     return 0;
 }
 
@@ -142,8 +151,7 @@ GAME_SCRIPT(scr_hiscore_save) {
 // before its 80 fields) and was reset.
 GAME_SCRIPT(scr_hiscore_load) {
     const ScriptValue name = argument[0];
-    g_newEntries.clear();
-    g_replaceFile = false;
+    forget_entries(false);
     if (!game::save_file_present(name, kHiscoreFile)) {
         script(pvl_Script_scr_hiscore_reset);
         script(pvl_Script_scr_hiscore_save, name);
@@ -170,6 +178,6 @@ GAME_SCRIPT(scr_hiscore_update) {
                       game::real_of(real(argument[3]))};
     if (!hiscore_table::enters(entry.table, entry.score)) return 0;
     insert_entry(entry);
-    g_newEntries.push_back(entry);
+    save_merge_add_row(row_of(entry));
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "game/boot/scripts/save_file.h"
 
+#include "engine/io/save_merge.h"
+
 namespace {
 
 const game::SaveFileKind kProgressFile{"Pf3JwZ8nKa5QrTy0BvEc2LhXs7D",
@@ -21,18 +23,16 @@ constexpr int32_t kProgress[28] = {
     var::bossrushexclear,
 };
 
-// The values as this copy of the game last read or wrote them; 28 zeroes before the first load.
-// What this copy changed since is its own values less these.
-double g_baseline[28] = {};
-
 // Coins and medals are counted: another copy of the game running at once adds to them and spends
 // them too. Every other value is a flag: the one this copy set since, else the file's.
 bool is_count(int32_t value) {
     return value == var::coins || value == var::medaltotal;
 }
 
+// The values as this copy of the game last read or wrote them are the save area's values to merge;
+// 28 zeroes before the first load. What this copy changed since is its own values less these.
 void note_baseline() {
-    for (int i = 0; i < 28; ++i) g_baseline[i] = game::real_of(global[kProgress[i]]);
+    for (int i = 0; i < 28; ++i) save_merge_note_value(i, game::real_of(global[kProgress[i]]));
 }
 
 // The values as the save folder's file holds them now, with what this copy changed since its last
@@ -45,12 +45,13 @@ void merge_with_file(const ScriptValue& name) {
     for (int i = 0; i < 28; ++i) {
         const double saved = game::real_of(real(game::save_file_read_line(file, kProgressFile)));
         const double mine = game::real_of(global[kProgress[i]]);
+        const double baseline = save_merge_value(i);
         // A value this copy left as it was is the file's (an infinite count moved by nothing stays
         // infinite, where inf - inf would be no number).
-        global[kProgress[i]] = mine == g_baseline[i]    ? saved
-                               : is_count(kProgress[i]) ? saved + (mine - g_baseline[i])
+        global[kProgress[i]] = mine == baseline         ? saved
+                               : is_count(kProgress[i]) ? saved + (mine - baseline)
                                                         : mine;
-        g_baseline[i] = saved;
+        save_merge_note_value(i, saved);
     }
     file_text_close(file);
 }

@@ -1,26 +1,20 @@
 #include "game/boot/scripts/save_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
+
+#include "engine/io/save_area_lock.h"
+#include "engine/io/save_area_paths.h"
 
 namespace game {
 
 namespace {
 
 // A copy beside the executable longer than this is not one of the game's files.
-constexpr std::uintmax_t kLongestSaveFile = 1 << 20;
+constexpr size_t kLongestSaveFile = 1 << 20;
 // The game writes three letters and short numbers: an enciphered field line longer than this is
 // damage. Its Base64 holds three characters in every four.
 constexpr double kLongestField = 64;
@@ -28,10 +22,6 @@ constexpr double kLongestPlainField = kLongestField / 4 * 3;
 // How long a save waits for another copy of the game to finish its own (a few milliseconds, a
 // second on a busy disk).
 constexpr auto kLockPatience = std::chrono::seconds(5);
-int g_lockDepth = 0;
-// The run has waited out the patience once; the player has been told of a save without the lock.
-bool g_lockGivenUp = false;
-bool g_lockLossTold = false;
 
 // Numbered names for the second and later damaged files: "broke_" + name, then "broke_2_" + name,
 // "broke_3_" + name and so on.
@@ -70,8 +60,7 @@ bool passes_check(double handle, const SaveFileKind& kind) {
 }
 
 bool regular_beside(const ScriptValue& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(native_path(path), error);
+    return save_path_is_regular_file(value_get_text(&path));
 }
 
 ScriptValue in_save_folder(const ScriptValue& name) {
@@ -101,40 +90,27 @@ void keep_aside(const ScriptValue& name) {
 }  // namespace
 
 SaveFolderLock::SaveFolderLock() {
-    if (g_lockDepth++ > 0 || call(builtin_fn::string_length, global[var::main_dir]) == 0) return;
-    const std::string path = native_path(in_save_folder("save.lock"));
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
-    const auto patience = g_lockGivenUp ? std::chrono::seconds(0) : kLockPatience;
-    const auto give_up = std::chrono::steady_clock::now() + patience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (std::chrono::steady_clock::now() >= give_up) {
-            if (!g_lockGivenUp) {
-                const char* said =
-                    "The save folder stayed locked by another copy of the game; saving without the lock";
-                std::fprintf(stderr, "%s\n", said);
-                call(builtin_fn::show_debug_message, said);
-                g_lockGivenUp = true;
-            }
-            ::close(fd_);
-            fd_ = -1;
-            without_ = true;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Without a save folder nothing is locked; the take still nests.
+    const bool folder = call(builtin_fn::string_length, global[var::main_dir]) != 0;
+    const SaveLockTake take =
+        save_lock_take(folder ? native_path(in_save_folder("save.lock")) : "", kLockPatience);
+    without_ = take.without;
+    if (take.first_without) {
+        const char* said =
+            "The save folder stayed locked by another copy of the game; saving without the lock";
+        std::fprintf(stderr, "%s\n", said);
+        call(builtin_fn::show_debug_message, said);
     }
 }
 
 void SaveFolderLock::tell_if_without() const {
-    if (!without_ || g_lockLossTold) return;
-    g_lockLossTold = true;
+    if (!without_ || !save_lock_first_loss_told()) return;
     call(builtin_fn::show_message,
          "Another copy of the game is holding the save folder: this save goes ahead without waiting for it");
 }
 
 SaveFolderLock::~SaveFolderLock() {
-    --g_lockDepth;
-    if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
+    save_lock_release();
 }
 
 bool save_file_bytes_whole(const std::string& bytes, const SaveFileKind& kind) {
@@ -174,8 +150,7 @@ void save_file_bring_in(const ScriptValue& name, const SaveFileKind& kind, Whole
 }
 
 bool written_by_another_account(const ScriptValue& path) {
-    struct stat info;
-    return ::stat(native_path(path).c_str(), &info) == 0 && info.st_uid != ::geteuid();
+    return save_path_owned_by_another_account(value_get_text(&path));
 }
 
 ScriptValue save_file_keep_before_replacing(const ScriptValue& name) {
@@ -189,21 +164,11 @@ ScriptValue save_file_keep_before_replacing(const ScriptValue& name) {
 }
 
 std::string native_path(const ScriptValue& path) {
-    std::string native = value_get_text(&path) != nullptr ? value_get_text(&path) : "";
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
+    return save_path_native(value_get_text(&path));
 }
 
 bool read_regular_file(const ScriptValue& path, std::string* bytes) {
-    const std::string native = native_path(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error) ||
-        std::filesystem::file_size(native, error) > kLongestSaveFile || error)
-        return false;
-    std::ifstream in(native, std::ios::binary);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bool(in) || in.eof();
+    return save_path_read_regular(value_get_text(&path), kLongestSaveFile, bytes);
 }
 
 bool save_file_present(const ScriptValue& name, const SaveFileKind& kind) {

@@ -22,11 +22,11 @@ bool read_regular_file(const ScriptValue& path, std::string* bytes);
 
 // Held while a save file is read back, merged and written and its copy beside the executable
 // made, and while a load brings that copy in: two copies of the game running at once take turns.
-// The lock is a file in the save folder, released by the system however its holder ends; a
-// holder nested in another (a load that saves) takes nothing more. A lock not had within a few
-// seconds is gone without, said on standard error and the console; that happens once a run: a
-// copy stopped while it holds the lock (suspended, or held in a debugger) holds it for as long as
-// it likes, so every later take of the run tries once and goes on without.
+// The lock is the save area's lock on a file in the save folder, released by the system however
+// its holder ends; a holder nested in another (a load that saves) takes nothing more. A lock not had within a
+// few seconds is gone without, said on standard error and the console; that happens once a run: a copy
+// stopped while it holds the lock (suspended, or held in a debugger) holds it for as long as it likes, so
+// every later take of the run tries once and goes on without.
 class SaveFolderLock {
 public:
     SaveFolderLock();
@@ -38,7 +38,6 @@ public:
     void tell_if_without() const;
 
 private:
-    int fd_ = -1;
     bool without_ = false;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// The save area's lock: a file one process at a time holds (an advisory lock on it), released by
+// the system however its holder ends, so that two copies of a game sharing a save area take turns
+// with their saves. Takes nest: a take inside another takes nothing more, and the outermost
+// release lets the file go.
+
+#include <chrono>
+#include <string>
+
+struct SaveLockTake {
+    // Another process held the lock past the patience: this take goes on without it.
+    bool without = false;
+    // The first take of the run that went without it. A holder that is stopped (suspended, or held
+    // in a debugger) holds the lock for as long as it likes, so every later take of the run tries
+    // once and does not wait.
+    bool first_without = false;
+};
+
+// Takes the lock file at the path (one the game built, "\" between folders; created when missing).
+// An empty path takes nothing but still nests. A file that cannot be opened is gone without, with
+// nothing to tell.
+SaveLockTake save_lock_take(const std::string& path, std::chrono::milliseconds patience);
+// Ends the latest take.
+void save_lock_release();
+// True for the first call of the run: a save that went without the lock is told once.
+bool save_lock_first_loss_told();
