@@ -126,7 +126,7 @@ void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
 
 // Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
 void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    g_support.ds.grid_check_mode = arg_real(args, 0) < 0.5;
+    ds_set_grid_check_mode(arg_real(args, 0) < 0.5);
 }
 
 void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {

@@ -317,7 +317,7 @@ TEST_F(DebuggerLink, AnswersDataStructureRangesOfAtMostFiftyItems) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
+    const uint32_t index = uint32_t(ds_list_store(list));
     client.send_bytes(request(13, {4, 0, index, 100, 0, index, 0xFFFFFFFFu, 1, 77, 0, 9, 0, 0}));
     ReplyReader r = reply(client, 13);
     EXPECT_EQ(r.u32(), 4u);
@@ -402,8 +402,8 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
-    const uint32_t grid = uint32_t(g_support.ds.grids.add(new CDS_Grid(2, 2)));
+    const uint32_t index = uint32_t(ds_list_store(list));
+    const uint32_t grid = uint32_t(ds_grid_store(new CDS_Grid(2, 2)));
     const auto edit = [&](std::initializer_list<uint32_t> where, double real) {
         std::vector<uint8_t> bytes = request(17, where);
         put(bytes, 0);
@@ -420,7 +420,7 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
     EXPECT_EQ(edit({0, index, 3, 0}, 1), 0u);
     EXPECT_EQ(edit({0, index, 0xFFFFFFFFu, 0}, 1), 0u);
     EXPECT_EQ(edit({5, grid, 1, 1}, 4), 1u);
-    EXPECT_EQ(g_support.ds.grids.get(int32_t(grid))->cell(1, 1)->real, 4.0);
+    EXPECT_EQ(ds_grid_get(int32_t(grid))->cell(1, 1)->real, 4.0);
     EXPECT_EQ(edit({5, grid, 2, 0}, 4), 0u);
     EXPECT_EQ(edit({2, 40, 0, 0}, 4), 0u);
     EXPECT_EQ(edit({9, index, 0, 0}, 4), 0u);
@@ -827,7 +827,7 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     }
     auto* list = new CDS_List;
     list->add(&small);
-    g_support.ds.lists.add(list);
+    ds_list_store(list);
     const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_code.global_object->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);

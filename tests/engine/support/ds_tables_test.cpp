@@ -2,6 +2,7 @@
 
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
+#include "engine/support/support_state.h"
 #include "tests/engine/function/ds_test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST_F(DsTablesTest, LowestFreeSlotIsReusedAndTablesGrowBySixteen) {
     EXPECT_EQ(call(ds_map_create, {}).real, 0);  // kinds are independent
     for (int i = 4; i < 17; ++i) call(ds_list_create, {});
     EXPECT_EQ(g_support.ds.lists.capacity, 32);
-    EXPECT_EQ(g_support.ds.lists.count, 17);
+    EXPECT_EQ(ds_slot_count(ds_type_list), 17);
 }
 
 TEST_F(DsTablesTest, ExistsAnswersWithoutReports) {
@@ -56,8 +57,8 @@ TEST_F(DsTablesTest, MarkedListsAreDestroyedWithTheirMap) {
     call(ds_map_add, {map, "plain", plain});
     call(ds_map_add_list, {map, "owned", owned});
     call(ds_map_destroy, {map});
-    EXPECT_NE(g_support.ds.lists.get(int32_t(plain)), nullptr);
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(owned)), nullptr);
+    EXPECT_NE(ds_list_get(int32_t(plain)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(owned)), nullptr);
 }
 
 TEST_F(DsTablesTest, ASecondOwnerOfANestedListIgnoresItsFreedSlot) {
@@ -68,9 +69,9 @@ TEST_F(DsTablesTest, ASecondOwnerOfANestedListIgnoresItsFreedSlot) {
     call(ds_list_add, {other, shared});
     call(ds_list_mark_as_list, {other, 0.0});
     call(ds_map_destroy, {map});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(shared)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(shared)), nullptr);
     call(ds_list_destroy, {other});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(other)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(other)), nullptr);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -78,12 +79,12 @@ TEST_F(DsTablesTest, StructuresThatHoldThemselvesAreClearedAndDestroyedSafely) {
     const double map = call(ds_map_create, {}).real;
     call(ds_map_add_map, {map, "self", map});
     call(ds_map_clear, {map});  // destroys the map itself through its own entry
-    EXPECT_EQ(g_support.ds.maps.get(int32_t(map)), nullptr);
+    EXPECT_EQ(ds_map_get(int32_t(map)), nullptr);
     const double list = call(ds_list_create, {}).real;
     call(ds_list_add, {list, list});
     call(ds_list_mark_as_list, {list, 0.0});
     call(ds_list_destroy, {list});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(list)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(list)), nullptr);
 }
 
 TEST_F(DsTablesTest, MapFromPairsKeepsTheFirstOfEqualKeys) {
