@@ -968,6 +968,14 @@ const DebuggerLinkState& debugger_link_state() {
     return g_debug.link.state;
 }
 
+bool debugger_holds_game() {
+    return g_debug.link.paused;
+}
+
+void debugger_hold_clear() {
+    g_debug.link.paused = false;
+}
+
 void debugger_link_reset() {
     debugger_link_stop();
     g_debug.link = DebuggerLinkRecord{};

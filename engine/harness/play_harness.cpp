@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -283,6 +284,14 @@ void PlayHarness_StepEnd() {
 
 int64_t PlayHarness_Step() {
     return g_harness.step;
+}
+
+void PlayHarness_InsertCommand(const PlayCommand& command) {
+    std::vector<PlayCommand>& commands = g_harness.script.commands;
+    const auto last = commands.empty() ? commands.end() : commands.end() - 1;
+    const auto at = std::upper_bound(commands.begin(), last, command.step,
+                                     [](int64_t s, const PlayCommand& c) { return s < c.step; });
+    commands.insert(at, command);
 }
 
 bool PlayHarness_StepsLimited() {

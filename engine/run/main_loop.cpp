@@ -8,7 +8,6 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
@@ -95,7 +94,7 @@ void Run_Start() {
     if (Run_Room == nullptr && headless && g_event.run.pending_room == ROOM_NONE)
         g_event.run.pending_room = ROOM_GAME_END;
     g_event.run.running = headless && g_event.run.pending_room == ROOM_GAME_END ? 0 : 1;
-    g_debug.link.paused = false;
+    debugger_hold_clear();
     main_loop_enter();
 }
 
@@ -135,7 +134,7 @@ int32_t main_tick() {
     ++g_run_loop.main_loop.frame_count;
     SoundTick();
     debug_service_frame();
-    if (!g_debug.link.paused) {
+    if (!debugger_holds_game()) {
         window_resize_countdown_step();
         if (g_io.play.harness_on) PlayHarness_StepBegin();
         Start_Frame();
