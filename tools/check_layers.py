@@ -48,10 +48,9 @@ STATE_EXCEPTIONS = {
     "engine/object/object_state.h": (154, "read from outside until the area has functions for it"),
     "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
     "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
-    "engine/script/script_state.h": (24, "read from outside until the area has functions for it"),
     "engine/skeleton/skeleton_state.h": (7, "read from outside until the area has functions for it"),
     "engine/sprite/sprite_state.h": (49, "read from outside until the area has functions for it"),
-    "engine/variable/variable_state.h": (17, "read from outside until the area has functions for it"),
+    "engine/variable/variable_state.h": (1, "the interpreter clears and reads the no-instance flag at every push"),
 }
 
 

@@ -28,7 +28,6 @@
 #include "engine/interpreter/with_iterator.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
-#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -868,7 +867,7 @@ bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
 // Runs one activation inside the process-wide state and unlinks it afterwards.
 void execute(VmActivation& a) {
     a.outer = g_interpreter.run.active;
-    a.saved_arguments = g_script.current_arguments;
+    a.saved_arguments = script_current_arguments();
     a.record =
         CompiledCallRecord{g_code.compiled_call_stack, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
@@ -876,7 +875,7 @@ void execute(VmActivation& a) {
         ~Unlink() {
             close_withs(a);
             g_code.compiled_call_stack = a.record.previous;
-            g_script.current_arguments = a.saved_arguments;
+            script_set_current_arguments(a.saved_arguments);
             g_interpreter.run.active = a.outer;
             --g_interpreter.run.depth;
         }
@@ -884,7 +883,7 @@ void execute(VmActivation& a) {
     ++g_interpreter.run.depth;
     g_interpreter.run.active = &a;
     g_code.compiled_call_stack = &a.record;
-    g_script.current_arguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
+    script_set_current_arguments(CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())});
     run(a);
 }
 

@@ -28,7 +28,6 @@
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
-#include "engine/variable/variable_state.h"
 #include "tests/engine/run/quit_request.h"
 
 class ExecTest : public ::testing::Test {
@@ -87,6 +86,6 @@ private:
         g_code.compiled_call_stack = nullptr;
         g_code.current_event = CurrentEvent{};
         g_event.run.pending_room = ROOM_NONE;
-        g_variable.no_instance = false;
+        variable_no_instance_clear();
     }
 };
