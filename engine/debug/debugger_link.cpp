@@ -35,7 +35,7 @@
 #include "engine/event/run_state.h"
 #include "engine/graphics/window_views.h"
 #include "engine/interpreter/bytecode_interpreter.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/instance.h"

@@ -17,8 +17,8 @@
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_dispatch.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/play_answers.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
@@ -136,13 +136,13 @@ int32_t main_tick() {
     debug_service_frame();
     if (!debugger_holds_game()) {
         window_resize_countdown_step();
-        if (g_io.play.harness_on) PlayHarness_StepBegin();
+        if (play_harness_on()) PlayHarness_StepBegin();
         Start_Frame();
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
         End_Frame(g_event.run.pending_room < 0 && g_graphics.draw_flags.draw_enabled);
-        if (g_io.play.harness_on) PlayHarness_StepEnd();
+        if (play_harness_on()) PlayHarness_StepEnd();
         if (GameChange_Request().pending) g_event.run.pending_room = ROOM_ABORT;
         const int32_t code = g_event.run.pending_room;
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {

@@ -43,8 +43,8 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/pending_input.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
@@ -1059,8 +1059,9 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
 TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
-    g_io.input.state.mouse_x = 40;
-    g_io.input.state.mouse_y = 30;
+    IO_Step();
+    on_mouse_move(40, 30);
+    IO_Step();
     int x = 0, y = 0;
     window_to_room_coords(40, 30, &x, &y);
     const auto at = [&](int32_t sprite, float dx, float depth) {
@@ -1079,7 +1080,11 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
     const auto press = [](bool down) {
-        g_io.input.state.button_down[0] = down ? 1 : 0;
+        if (down)
+            on_mouse_button_down(1, 40, 30);
+        else
+            on_mouse_button_up(1, 40, 30);
+        IO_Step();
         debug_service_frame();
     };
     press(true);
@@ -1093,7 +1098,9 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     press(true);
     EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
     press(false);
-    g_io.input.state.mouse_x = g_io.input.state.mouse_y = 0;
+    on_mouse_move(0, 0);
+    IO_Step();
+    IO_ClearState();
     Sprite_Reset();
 }
 
