@@ -1,6 +1,6 @@
 #pragma once
-// The sizes of the keyboard and mouse input: keys, mouse devices and buttons, the typed text, the
-// pointer records and the steps of the "-record"/"-playback" file.
+// The sizes of the input: keys, mouse devices and buttons, the typed text, the pointer records, the
+// steps of the "-record"/"-playback" file, the gamepad slots and the virtual keys.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,3 +21,10 @@ constexpr uint16_t kInputPointerMark = 0x5054;
 constexpr size_t kInputPointerMarkOffset = 2050;
 constexpr size_t kInputPointerBlockSize = (kMouseDeviceCount - 1) * 8;
 constexpr size_t kInputStepMaxSize = kInputRecordSize + kInputPointerBlockSize;
+
+// Gamepad slots: four of the XInput layout, then eight of the DirectInput layout.
+constexpr int kGamepadXInputSlots = 4;
+constexpr int kGamepadDirectInputSlots = 8;
+constexpr int kGamepadDescriptionSize = 512;
+
+constexpr int kVirtualKeySlots = 128;
