@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
+#include "engine/support/ds_priority.h"
+#include "engine/support/ds_queue.h"
+#include "engine/support/ds_stack.h"
 #include "engine/support/support_state.h"
 #include "tests/engine/function/ds_test_support.h"
 
@@ -128,6 +132,52 @@ TEST_F(DsTablesTest, CollectorMarkingVisitsEveryHeldValue) {
     int visited = 0;
     ds_mark_all([](ScriptValue*, void* c) { ++*static_cast<int*>(c); }, &visited);
     EXPECT_EQ(visited, 2 + 2 + 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind is stored in its own table: a structure stored is found by its handle under its kind
+// only, the count covers it, and a freed grid slot is found no more and is reused.
+TEST_F(DsTablesTest, StoredStructuresAreFoundByHandleInTheirOwnKindsTable) {
+    auto* list = new CDS_List();
+    auto* stack = new CDS_Stack();
+    auto* queue = new CDS_Queue();
+    auto* priority = new CDS_Priority();
+    auto* grid = new CDS_Grid(2, 2);
+    call(ds_list_create, {});  // lists start at 1 here, the other kinds at 0
+    const struct {
+        int32_t kind;
+        int32_t handle;
+        const void* stored;
+        const void* (*get)(int32_t);
+    } cases[] = {
+        {ds_type_list, ds_list_store(list), list, [](int32_t h) -> const void* { return ds_list_get(h); }},
+        {ds_type_stack, ds_stack_store(stack), stack,
+         [](int32_t h) -> const void* { return ds_stack_get(h); }},
+        {ds_type_queue, ds_queue_store(queue), queue,
+         [](int32_t h) -> const void* { return ds_queue_get(h); }},
+        {ds_type_priority, ds_priority_store(priority), priority,
+         [](int32_t h) -> const void* { return ds_priority_get(h); }},
+        {ds_type_grid, ds_grid_store(grid), grid, [](int32_t h) -> const void* { return ds_grid_get(h); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.handle, c.kind == ds_type_list ? 1 : 0) << c.kind;
+        EXPECT_EQ(c.get(c.handle), c.stored) << c.kind;
+        EXPECT_EQ(c.get(c.handle + 1), nullptr) << c.kind;
+        EXPECT_EQ(c.get(-1), nullptr) << c.kind;
+        EXPECT_EQ(ds_slot_count(c.kind), c.handle + 1) << c.kind;
+        EXPECT_TRUE(ds_exists_direct(c.handle, c.kind)) << c.kind;
+    }
+    EXPECT_EQ(ds_map_get(0), nullptr);
+    EXPECT_EQ(ds_slot_count(ds_type_map), 0);
+    EXPECT_EQ(ds_slot_count(7), 0);
+    ds_grid_free_slot(0);
+    EXPECT_EQ(ds_grid_get(0), nullptr);
+    EXPECT_FALSE(ds_exists_direct(0, ds_type_grid));
+    EXPECT_EQ(ds_grid_store(new CDS_Grid(1, 1)), 0);
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace
