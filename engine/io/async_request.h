@@ -77,6 +77,7 @@ void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text);
 // The current asynchronous event's map handle; -1 outside such events.
 int32_t async_load_get();
 
+// The runner of the asynchronous Other events (io_hooks.h), installed by the event dispatcher.
 AsyncEventRunner async_set_event_runner(AsyncEventRunner runner);
 void run_async_events(int32_t subtype);
 // Runs them at once with `async_load` naming the map for their duration (the map stays).

@@ -78,6 +78,8 @@ void gamepad_shutdown();
 // Bit 2 of the game data's feature mask: the XInput slots are scanned and polled only when set.
 void gamepad_set_xinput_enabled_by_header(bool enabled);
 
+// Connection changes go onto the asynchronous request list and range errors to the error report
+// unless a poster or reporter is set (io_hooks.h).
 void gamepad_set_event_poster(GamepadEventPoster poster);
 void gamepad_set_error_reporter(GamepadErrorReporter reporter);
 void gamepad_report_range_error(const char* text);

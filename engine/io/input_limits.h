@@ -27,4 +27,5 @@ constexpr int kGamepadXInputSlots = 4;
 constexpr int kGamepadDirectInputSlots = 8;
 constexpr int kGamepadDescriptionSize = 512;
 
+// Virtual keys, each on screen while in use.
 constexpr int kVirtualKeySlots = 128;

@@ -45,7 +45,7 @@ struct InputDispatchHooks {
     void (*perform_on_instance)(int32_t id, int type, int subtype) = nullptr;
 };
 
-// How the events reach instances: installed by the frame step.
+// How the joystick events reach instances (joystick_legacy.h): installed by the frame step.
 struct JoystickEventHooks {
     // Raises (type, subtype) on every eligible instance.
     void (*raise_all)(int type, int subtype) = nullptr;
@@ -59,6 +59,6 @@ using AsyncEventRunner = void (*)(int32_t subtype);
 
 // Connection changes (event type "gamepad discovered"/"gamepad lost", slot or -1) go onto the
 // asynchronous request list as system events, and range errors to the error report without ending
-// the game; a poster or reporter set here takes their place.
+// the game; a poster or reporter set through gamepad.h takes their place.
 using GamepadEventPoster = void (*)(const char* eventType, int padIndex);
 using GamepadErrorReporter = void (*)(const char* text);
