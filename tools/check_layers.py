@@ -41,6 +41,9 @@ GAME_FACE = {
     "engine/code/crc32.h": "the check sums of the save files",
     "engine/extension/external_call.h": "the music extension's calls",
     "engine/io/load_save.h": "the music files' place in the save and program folders",
+    "engine/io/save_area_lock.h": "the save folder's lock the save files take",
+    "engine/io/save_area_paths.h": "the save files' paths and the questions asked of them",
+    "engine/io/save_merge.h": "what a save file merges with the copy another game wrote",
 }
 GAME_INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine/[^"]+)"')
 
@@ -49,19 +52,14 @@ STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
 # record header: (outside files allowed to include it, why).
 STATE_EXCEPTIONS = {
     "engine/base/base_state.h": (3, "read from outside until the area has functions for it"),
-    "engine/debug/debug_state.h": (2, "read from outside until the area has functions for it"),
     "engine/font/font_state.h": (3, "read from outside until the area has functions for it"),
     "engine/graphics/graphics_state.h": (45, "read from outside until the area has functions for it"),
-    "engine/harness/harness_state.h": (1, "read from outside until the area has functions for it"),
-    "engine/io/input_state.h": (21, "read from outside until the area has functions for it"),
-    "engine/io/io_state.h": (12, "read from outside until the area has functions for it"),
+    "engine/io/io_state.h": (1, "read from outside until the area has functions for it"),
     "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
     "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
-    "engine/script/script_state.h": (24, "read from outside until the area has functions for it"),
     "engine/skeleton/skeleton_state.h": (7, "read from outside until the area has functions for it"),
     "engine/sprite/sprite_state.h": (49, "read from outside until the area has functions for it"),
-    "engine/support/support_state.h": (63, "read from outside until the area has functions for it"),
-    "engine/variable/variable_state.h": (17, "read from outside until the area has functions for it"),
+    "engine/variable/variable_state.h": (1, "read from outside until the area has functions for it"),
 }
 
 

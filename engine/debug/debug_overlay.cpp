@@ -18,8 +18,7 @@
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/object/object_table.h"
 #include "platform/window/game_window.h"
 
@@ -199,8 +198,7 @@ void DebugOverlay_Draw() {
     // Without a running room the mouse is scaled by the back buffer itself.
     const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
     const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
-    const int mx = int(int64_t(w) * g_io.input.state.mouse_x / w),
-              my = int(int64_t(h) * g_io.input.state.mouse_y / h);
+    const int mx = int(int64_t(w) * IO_MouseWindowX() / w), my = int(int64_t(h) * IO_MouseWindowY() / h);
     DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
 
     DebugOverlay_Begin();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/debug/timing_frame.h"
 #include "engine/graphics/frame_rate.h"
 
 // Overlay flag bits (the command line's debug flags word).
@@ -13,25 +14,6 @@ constexpr uint32_t kOverlayTiming = 2;
 constexpr uint32_t kOverlayMenu = 8;
 constexpr uint32_t kOverlayAudioSources = 16;
 constexpr uint32_t kOverlayAudioStreams = 32;
-
-constexpr int kTimingMarkerMax = 1024;
-constexpr int kTimingStackMax = 20;
-
-struct TimingMarker {
-    int64_t start, end;
-    uint32_t colour;  // engine colour 0xAABBGGRR
-    const char* name;
-};
-
-struct TimingFrame {
-    TimingMarker markers[kTimingMarkerMax];
-    int count;
-    int stack[kTimingStackMax];
-    int depth;
-    bool begun;
-    int64_t frame_start;
-    float scale;  // microseconds per full window width
-};
 
 uint32_t& DebugOverlay_Flags();
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/debug/debug_overlay.h"
-#include "engine/debug/debugger_link.h"
-#include "engine/debug/frame_profiler.h"
+#include "engine/debug/debugger_link_status.h"
+#include "engine/debug/profile_tree.h"
+#include "engine/debug/timing_frame.h"
 
 class CCode;
 class CInstance;

@@ -75,24 +75,23 @@ private:
     }
     void structures() {
         DsLock lock;
-        for (int32_t i = 0; i < g_support.ds.lists.count; ++i)
-            if (const CDS_List* l = g_support.ds.lists.get(i)) values(l->values(), l->size());
-        for (int32_t i = 0; i < g_support.ds.stacks.count; ++i)
-            if (const CDS_Stack* s = g_support.ds.stacks.get(i)) values(s->values(), s->size());
-        for (int32_t i = 0; i < g_support.ds.queues.count; ++i)
-            if (const CDS_Queue* q = g_support.ds.queues.get(i))
-                values(q->values() + q->head_index(), q->size());
-        for (int32_t i = 0; i < g_support.ds.priorities.count; ++i)
-            if (const CDS_Priority* p = g_support.ds.priorities.get(i)) {
+        for (int32_t i = 0; i < ds_slot_count(ds_type_list); ++i)
+            if (const CDS_List* l = ds_list_get(i)) values(l->values(), l->size());
+        for (int32_t i = 0; i < ds_slot_count(ds_type_stack); ++i)
+            if (const CDS_Stack* s = ds_stack_get(i)) values(s->values(), s->size());
+        for (int32_t i = 0; i < ds_slot_count(ds_type_queue); ++i)
+            if (const CDS_Queue* q = ds_queue_get(i)) values(q->values() + q->head_index(), q->size());
+        for (int32_t i = 0; i < ds_slot_count(ds_type_priority); ++i)
+            if (const CDS_Priority* p = ds_priority_get(i)) {
                 values(p->values(), p->size());
                 values(p->priorities(), p->size());
             }
-        for (int32_t i = 0; i < g_support.ds.grids.count; ++i)
-            if (const CDS_Grid* g = g_support.ds.grids.get(i))
+        for (int32_t i = 0; i < ds_slot_count(ds_type_grid); ++i)
+            if (const CDS_Grid* g = ds_grid_get(i))
                 for (int32_t y = 0; y < g->height(); ++y)
                     for (int32_t x = 0; x < g->width(); ++x) value(g->cell(x, y));
-        for (int32_t i = 0; i < g_support.ds.maps.count; ++i)
-            if (const CDS_Map* m = g_support.ds.maps.get(i))
+        for (int32_t i = 0; i < ds_slot_count(ds_type_map); ++i)
+            if (const CDS_Map* m = ds_map_get(i))
                 for (const DsMapNode* node = m->first(); node != nullptr; node = m->next(node)) {
                     value(&node->key);
                     value(&node->value);

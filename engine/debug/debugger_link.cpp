@@ -35,7 +35,7 @@
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/window_views.h"
 #include "engine/interpreter/bytecode_interpreter.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/instance.h"
@@ -326,13 +326,13 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
                            const ScriptValue* value) {
     switch (kind) {
         case 0: {
-            CDS_List* list = g_support.ds.lists.get(index);
+            CDS_List* list = ds_list_get(index);
             return list != nullptr && position >= 0 && position < list->size() &&
                    list->replace(position, value);
         }
         case 1: {
             DsLock lock;
-            const CDS_Map* map = g_support.ds.maps.get(index);
+            const CDS_Map* map = ds_map_get(index);
             if (map == nullptr || position < 0 || position >= map->size()) return false;
             DsMapNode* node = map->first();
             for (int32_t i = 0; i < position && node != nullptr; ++i) node = map->next(node);
@@ -341,25 +341,25 @@ bool set_structure_element(uint32_t kind, int32_t index, int32_t position, int32
             return true;
         }
         case 2: {
-            const CDS_Stack* stack = g_support.ds.stacks.get(index);
+            const CDS_Stack* stack = ds_stack_get(index);
             if (stack == nullptr || position < 0 || position >= stack->size()) return false;
             value_assign(&stack->values()[stack->size() - 1 - position], value);
             return true;
         }
         case 3: {
-            const CDS_Queue* queue = g_support.ds.queues.get(index);
+            const CDS_Queue* queue = ds_queue_get(index);
             if (queue == nullptr || position < 0 || position >= queue->size()) return false;
             value_assign(&queue->values()[queue->head_index() + position], value);
             return true;
         }
         case 4: {
-            const CDS_Priority* priority = g_support.ds.priorities.get(index);
+            const CDS_Priority* priority = ds_priority_get(index);
             if (priority == nullptr || position < 0 || position >= priority->size()) return false;
             value_assign(&priority->values()[position], value);
             return true;
         }
         case 5: {
-            CDS_Grid* grid = g_support.ds.grids.get(index);
+            CDS_Grid* grid = ds_grid_get(index);
             if (grid == nullptr || !grid->inside(position, second)) return false;
             grid->set_cell(position, second, value);
             return true;
@@ -965,6 +965,14 @@ bool debug_pause_loop() {
 
 const DebuggerLinkState& debugger_link_state() {
     return g_debug.link.state;
+}
+
+bool debugger_holds_game() {
+    return g_debug.link.paused;
+}
+
+void debugger_hold_clear() {
+    g_debug.link.paused = false;
 }
 
 void debugger_link_reset() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/code/debugger_hooks.h"
+#include "engine/debug/debugger_link_status.h"
 
 class IBuffer;
 
@@ -60,15 +61,10 @@ void debug_service_interpreted();
 // position 0. False when the request is malformed.
 bool ProcessDebugPacket(const uint8_t* bytes, int32_t length, IBuffer* reply);
 
-// The link's state as the commands leave it.
-struct DebuggerLinkState {
-    bool paused = false;
-    int32_t step_mode = -1;
-    int32_t picked_instance = -1;
-    bool ping_on = false;
-    float frame_time_sum = 0;
-    int32_t frame_count = 0;
-};
 const DebuggerLinkState& debugger_link_state();
+// True while the debugger holds the game paused (the main loop skips the step, the overlay its
+// timing bar); cleared when the main loop is entered.
+bool debugger_holds_game();
+void debugger_hold_clear();
 // Back to the state of a fresh start (the link must be off).
 void debugger_link_reset();

@@ -182,7 +182,7 @@ int32_t debug_write_range(IBuffer* buffer, int32_t total, int32_t* start) {
 }
 
 void debug_write_ds_list(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_List* list = g_support.ds.lists.get(index);
+    const CDS_List* list = ds_list_get(index);
     if (list == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, list->size(), &start);
     for (int32_t i = 0; i < count; ++i) debug_write_value(buffer, list->at(start + i));
@@ -190,7 +190,7 @@ void debug_write_ds_list(IBuffer* buffer, int32_t index, int32_t start) {
 
 void debug_write_ds_map(IBuffer* buffer, int32_t index, int32_t start) {
     DsLock lock;
-    const CDS_Map* map = g_support.ds.maps.get(index);
+    const CDS_Map* map = ds_map_get(index);
     if (map == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, map->size(), &start);
     const DsMapNode* node = map->first();
@@ -206,7 +206,7 @@ void debug_write_ds_map(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_stack(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Stack* stack = g_support.ds.stacks.get(index);
+    const CDS_Stack* stack = ds_stack_get(index);
     if (stack == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, stack->size(), &start);
     for (int32_t i = 0; i < count; ++i)
@@ -214,7 +214,7 @@ void debug_write_ds_stack(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_queue(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Queue* queue = g_support.ds.queues.get(index);
+    const CDS_Queue* queue = ds_queue_get(index);
     if (queue == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, queue->size(), &start);
     for (int32_t i = 0; i < count; ++i)
@@ -222,7 +222,7 @@ void debug_write_ds_queue(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_priority(IBuffer* buffer, int32_t index, int32_t start) {
-    const CDS_Priority* priority = g_support.ds.priorities.get(index);
+    const CDS_Priority* priority = ds_priority_get(index);
     if (priority == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t count = debug_write_range(buffer, priority->size(), &start);
     for (int32_t i = 0; i < count; ++i) {
@@ -232,7 +232,7 @@ void debug_write_ds_priority(IBuffer* buffer, int32_t index, int32_t start) {
 }
 
 void debug_write_ds_grid(IBuffer* buffer, int32_t index, int32_t start_column) {
-    const CDS_Grid* grid = g_support.ds.grids.get(index);
+    const CDS_Grid* grid = ds_grid_get(index);
     if (grid == nullptr) return debug_write_u32(buffer, kDebugMissing);
     const int32_t width = grid->width(), height = grid->height();
     int32_t first = start_column, columns = 0;
@@ -250,8 +250,9 @@ void debug_write_ds_grid(IBuffer* buffer, int32_t index, int32_t start_column) {
 }
 
 void debug_write_ds_counts(IBuffer* buffer) {
-    for (int32_t count : {g_support.ds.lists.count, g_support.ds.stacks.count, g_support.ds.maps.count,
-                          g_support.ds.queues.count, g_support.ds.priorities.count, g_support.ds.grids.count})
+    for (int32_t count :
+         {ds_slot_count(ds_type_list), ds_slot_count(ds_type_stack), ds_slot_count(ds_type_map),
+          ds_slot_count(ds_type_queue), ds_slot_count(ds_type_priority), ds_slot_count(ds_type_grid)})
         debug_write_u32(buffer, uint32_t(count));
 }
 

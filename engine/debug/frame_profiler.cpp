@@ -336,6 +336,10 @@ void profiler_dump() {
     TextBuilder_Free(&text);
 }
 
+const std::vector<ProfileNode>& profiler_nodes() {
+    return g_debug.profiler.nodes;
+}
+
 void profiler_write_frames(IBuffer* buffer) {
     Profiler& p = g_debug.profiler;
     if (buffer == nullptr) return;

@@ -8,47 +8,12 @@
 #include <vector>
 
 #include "engine/base/profile_marker.h"
+#include "engine/debug/profile_tree.h"
 
 class IBuffer;
 
 // The section's name; null outside the table.
 const char* profiler_section_name(int32_t id);
-
-struct ProfileNode {
-    uint32_t key;  // group in bits 28..31, id in bits 0..27
-    uint64_t calls;
-    uint64_t total_time;  // microseconds, overhead excluded
-    int32_t first_child;  // -1: none
-    int32_t next_sibling;
-    int32_t frame_time;  // microseconds in the current frame
-};
-
-struct ProfileMarkerEntry {
-    int32_t group, id, node;
-    int64_t start;
-};
-
-struct Profiler {
-    bool initialised = false;
-    bool enabled = false;
-    bool suspended = false;
-    bool in_frame = false;
-    bool sample_log_on = false;
-    bool dump_requested = false;
-    char dump_file[1024] = {};  // a plain file name of the save area
-    int32_t dump_period = 0;    // seconds; 0 or less: only at shut-down
-    int64_t last_dump_time = 0;
-    int32_t frame_count = 0;
-    int64_t overhead = 0;
-    int64_t published_overhead = 0;
-    int64_t last_frame_start = 0;
-    int64_t total_frame_time = 0, total_step_time = 0, total_wall_time = 0;
-    int64_t step_start = 0, frame_step_time = 0;
-    int32_t current_node = 0;
-    std::vector<ProfileMarkerEntry> markers;
-    std::vector<ProfileNode> nodes;
-    std::vector<uint32_t> sample_log;
-};
 
 // Sets the profiler up. A dump file name must be a plain file name (it is written in the save
 // area); a name with a folder part is refused with a message and no dump is made.
@@ -70,5 +35,7 @@ void profiler_enable(bool enabled);
 void profiler_dump();
 // The profile data for the debugger, then a reset of the totals and the tree.
 void profiler_write_frames(IBuffer* buffer);
+// The tree as it stands: a node per marker path met since it was last emptied.
+const std::vector<ProfileNode>& profiler_nodes();
 // Releases every table; dumps once more first when a dump file was given.
 void profiler_free();

@@ -6,7 +6,7 @@
 #include "engine/event/event_state.h"
 #include "engine/event/game_run.h"
 #include "engine/graphics/display_device.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/object/object_table.h"
 #include "engine/timeline/timeline_table.h"
 

@@ -32,7 +32,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/dialogs.h"
 #include "engine/io/highscore_table.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/motion/motion_planning.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"

@@ -14,7 +14,7 @@
 #include "engine/function/function_string.h"
 #include "engine/function/function_type.h"
 #include "engine/io/clock.h"
-#include "engine/io/io_state.h"
+#include "engine/io/play_answers.h"
 #include "engine/io/play_hooks.h"
 
 namespace {
@@ -133,8 +133,8 @@ void choose_direct(ScriptValue* result, int count, ScriptValue** args) {
 
 uint32_t randomize_direct() {
     // A play harness run replays the same game: its clock reading stands in for the real one.
-    const uint64_t t = g_io.play.harness_on ? g_io.play.hooks.randomize_clock()
-                                            : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
+    const uint64_t t = play_harness_on() ? play_randomize_clock()
+                                         : uint64_t(time_microseconds()) + uint64_t(time_start_reading());
     const uint32_t lo = uint32_t(t);
     const uint32_t hi = uint32_t(t >> 32);
     const uint32_t seed = (hi + lo) ^ ((lo >> 16) & 0xFFFFu) ^ (lo << 16);

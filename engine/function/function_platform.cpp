@@ -33,8 +33,7 @@
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/load_save.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/room/room_draw.h"
@@ -126,7 +125,7 @@ void device_mouse_room(ScriptValue& result, CInstance*, CInstance*, int, ScriptV
 
 // Below 0.5 the argument-checking variants of the grid accessors run, from 0.5 on the fast ones.
 void F_PvlReleaseMode(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
-    g_support.ds.grid_check_mode = arg_real(args, 0) < 0.5;
+    ds_set_grid_check_mode(arg_real(args, 0) < 0.5);
 }
 
 void F_OsGetRegion(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -260,8 +259,7 @@ template <bool X>
 void device_mouse_raw(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t device = arg_int32(args, 0);
     double position = 0.0;
-    if (device >= 0 && device < kMouseDeviceCount)
-        position = X ? g_io.input.state.raw_x[device] : g_io.input.state.raw_y[device];
+    if (device >= 0 && device < kMouseDeviceCount) position = X ? IO_MouseRawX(device) : IO_MouseRawY(device);
     value_set_real(&result, position);
 }
 
@@ -272,7 +270,7 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     if (device < 0 || device >= kMouseDeviceCount) return;
     float m[16], inverse[16], sx, sy, ox, oy;
     build_gui_transform(m, inverse, &sx, &sy, &ox, &oy);
-    const float x = float(g_io.input.state.raw_x[device]), y = float(g_io.input.state.raw_y[device]);
+    const float x = float(IO_MouseRawX(device)), y = float(IO_MouseRawY(device));
     const float* g = inverse;
     const float v = X ? g[0] * x + g[4] * y + g[12] : g[1] * x + g[5] * y + g[13];
     value_set_real(&result, std::floor(double(v)));

@@ -5,8 +5,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -167,17 +166,17 @@ void window_to_room_coords(int wx, int wy, int* room_x, int* room_y) {
 }
 
 int window_mouse_get_x_direct() {
-    return g_io.input.state.mouse_x;
+    return IO_MouseWindowX();
 }
 
 int window_mouse_get_y_direct() {
-    return g_io.input.state.mouse_y;
+    return IO_MouseWindowY();
 }
 
 namespace {
 void ViewMouse(int view, int* x, int* y) {
-    *x = g_io.input.state.mouse_x;
-    *y = g_io.input.state.mouse_y;
+    *x = IO_MouseWindowX();
+    *y = IO_MouseWindowY();
     window_to_room_in_view(view, *x, *y, x, y);
 }
 }  // namespace
@@ -197,7 +196,7 @@ int window_view_mouse_get_y_direct(int view) {
 void mouse_room_position(int device, int* x, int* y) {
     *x = *y = 0;
     if (device < 0 || device >= kMouseDeviceCount) return;
-    const int wx = g_io.input.state.raw_x[device], wy = g_io.input.state.raw_y[device];
+    const int wx = IO_MouseRawX(device), wy = IO_MouseRawY(device);
     if (g_graphics.window_views.state.room_exists) {
         window_to_room_coords(wx, wy, x, y);
     } else {

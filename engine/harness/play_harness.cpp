@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +16,9 @@
 #include "engine/harness/play_digest.h"
 #include "engine/harness/play_script.h"
 #include "engine/io/gamepad.h"
-#include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
+#include "engine/io/play_answers.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room_table.h"
@@ -203,14 +204,14 @@ void PlayTrace_Error(const char* message) {
 }  // namespace
 
 bool PlayHarness_Begin() {
-    g_io.play.hooks = {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock,
-                       PlayHarness_StepsLimited};
+    play_set_hooks(
+        {PlayHarness_FeedInput, PlayHarness_PollPads, PlayHarness_RandomizeClock, PlayHarness_StepsLimited});
     const CommandLineOptions& options = CommandLine_Options();
     harness_state_reset();
     g_harness.step_limit = options.steps;
-    g_io.play.harness_on =
-        !options.play_script_file.empty() || options.steps != 0 || !options.trace_file.empty();
-    g_io.play.script_on = false;
+    play_set_harness_on(!options.play_script_file.empty() || options.steps != 0 ||
+                        !options.trace_file.empty());
+    play_set_script_on(false);
     if (options.steps < 0) {
         std::fprintf(stderr, "-steps needs a step count from 1\n");
         return false;
@@ -223,7 +224,7 @@ bool PlayHarness_Begin() {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        g_io.play.script_on = true;
+        play_set_script_on(true);
     }
     if (!options.trace_file.empty()) {
         g_harness.trace = std::fopen(options.trace_file.c_str(), "wb");
@@ -248,8 +249,8 @@ bool PlayHarness_Finish() {
                          CommandLine_Options().trace_file.c_str());
     }
     play_trace_stop();
-    g_io.play.script_on = false;
-    g_io.play.harness_on = false;
+    play_set_script_on(false);
+    play_set_harness_on(false);
     harness_state_reset();
     return written;
 }
@@ -280,6 +281,14 @@ void PlayHarness_StepEnd() {
 
 int64_t PlayHarness_Step() {
     return g_harness.step;
+}
+
+void PlayHarness_InsertCommand(const PlayCommand& command) {
+    std::vector<PlayCommand>& commands = g_harness.script.commands;
+    const auto last = commands.empty() ? commands.end() : commands.end() - 1;
+    const auto at = std::upper_bound(commands.begin(), last, command.step,
+                                     [](int64_t s, const PlayCommand& c) { return s < c.step; });
+    commands.insert(at, command);
 }
 
 bool PlayHarness_StepsLimited() {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/code/script_value.h"
+#include "engine/harness/play_script.h"
 #include "engine/io/play_hooks.h"
 
 // Reads the options, the script and opens the trace; false (after printing why on standard error)
@@ -33,6 +34,9 @@ bool PlayHarness_Finish();
 void PlayHarness_StepBegin();
 void PlayHarness_StepEnd();
 int64_t PlayHarness_Step();
+// Adds a command to the running script after those of its step, ahead of the script's last one
+// (its end); the command's step must be after the current one.
+void PlayHarness_InsertCommand(const PlayCommand& command);
 // A step limit is set, or the play script ends the run at a step of its own: the run goes on until
 // that step or the game's own end.
 bool PlayHarness_StepsLimited();

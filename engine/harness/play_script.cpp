@@ -9,7 +9,7 @@
 
 #include "engine/code/constants.h"
 #include "engine/io/gamepad.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 namespace {
 

@@ -29,7 +29,6 @@
 #include "engine/interpreter/with_iterator.h"
 #include "engine/object/instance.h"
 #include "engine/object/object_table.h"
-#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
@@ -869,14 +868,15 @@ bool enter(VmActivation& callee, CCode* code, CInstance* self, CInstance* other,
 // Runs one activation inside the process-wide state and unlinks it afterwards.
 void execute(VmActivation& a) {
     a.outer = g_interpreter.run.active;
-    a.saved_arguments = g_script.current_arguments;
-    a.record = CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
+    a.saved_arguments = script_current_arguments();
+    a.record =
+        CompiledCallRecord{g_hot.code.call_stack, a.code->name != nullptr ? a.code->name : "", -1};
     struct Unlink {
         VmActivation& a;
         ~Unlink() {
             close_withs(a);
             g_hot.code.call_stack = a.record.previous;
-            g_script.current_arguments = a.saved_arguments;
+            script_set_current_arguments(a.saved_arguments);
             g_interpreter.run.active = a.outer;
             --g_interpreter.run.depth;
         }
@@ -884,7 +884,7 @@ void execute(VmActivation& a) {
     ++g_interpreter.run.depth;
     g_interpreter.run.active = &a;
     g_hot.code.call_stack = &a.record;
-    g_script.current_arguments = CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())};
+    script_set_current_arguments(CurrentArguments{a.arguments.data(), int32_t(a.arguments.size())});
     run(a);
 }
 

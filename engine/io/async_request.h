@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/io/io_hooks.h"
+
 struct HTTP_REQ_CONTEXT;
 
 // Status values of a record.
@@ -75,9 +77,7 @@ void http_parse_response_headers(HTTP_REQ_CONTEXT* record, char* text);
 // The current asynchronous event's map handle; -1 outside such events.
 int32_t async_load_get();
 
-// Runs the asynchronous Other event of a subtype (60 to 75) on every instance that has it, while
-// `async_load` names the result map. Installed by the event dispatcher.
-using AsyncEventRunner = void (*)(int32_t subtype);
+// The runner of the asynchronous Other events (io_hooks.h), installed by the event dispatcher.
 AsyncEventRunner async_set_event_runner(AsyncEventRunner runner);
 void run_async_events(int32_t subtype);
 // Runs them at once with `async_load` naming the map for their duration (the map stays).

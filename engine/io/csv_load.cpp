@@ -129,7 +129,7 @@ int32_t csv_load_text(char* text) {
         return -1;
     }
     csv_fill_grid(lines, *grid);
-    return g_support.ds.grids.add(grid);
+    return ds_grid_store(grid);
 }
 
 int32_t load_csv_direct(const char* name) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/io/async_request.h"
+#include "engine/io/dialog_record.h"
 
 constexpr int32_t kDialogEventSubtype = 63;
 constexpr size_t kDialogTextBufferSize = 8194;
@@ -25,15 +26,6 @@ struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
     int kind;
 };
 
-// Shared by all dialogs (one is shown at a time).
-struct DialogState {
-    const char* caption = nullptr;
-    const char* prompt = nullptr;
-    std::string text_buffer;    // default text on opening, answer on closing (user name for a login)
-    std::string second_buffer;  // password for a login
-    int mode = 0;               // 1 opening a login, 2 login closed outside the async path, 3 async
-    int32_t request_id = -1;
-};
 DialogState& dialog_state();
 
 // Modal entry points. True for OK (the answer replaces *answer) or Yes.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/file_lists.h"
+
 // Attribute bits of a directory entry.
 constexpr int FILE_ATTR_READONLY = 1;
 constexpr int FILE_ATTR_HIDDEN = 2;
@@ -13,8 +15,6 @@ constexpr int FILE_ATTR_SYSTEM = 4;
 constexpr int FILE_ATTR_DIRECTORY = 16;
 constexpr int FILE_ATTR_ARCHIVE = 32;
 constexpr int FILE_ATTR_MASK = 0x37;
-
-using FileFindList = std::vector<std::string>;
 
 // Adds a name, skipping "." and ".." and names already present.
 void file_find_list_add(FileFindList& list, const char* name);

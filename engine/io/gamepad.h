@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-constexpr int kGamepadXInputSlots = 4;
-constexpr int kGamepadDirectInputSlots = 8;
-constexpr int kGamepadDescriptionSize = 512;
+#include "engine/io/input_limits.h"
+#include "engine/io/io_hooks.h"
 
 class CGamepad {
 public:
@@ -79,11 +78,8 @@ void gamepad_shutdown();
 // Bit 2 of the game data's feature mask: the XInput slots are scanned and polled only when set.
 void gamepad_set_xinput_enabled_by_header(bool enabled);
 
-// Connection changes (event type "gamepad discovered"/"gamepad lost", slot or -1) go onto the
-// asynchronous request list as system events, and range errors to the error report without ending
-// the game; a poster or reporter set here takes their place.
-using GamepadEventPoster = void (*)(const char* eventType, int padIndex);
-using GamepadErrorReporter = void (*)(const char* text);
+// Connection changes go onto the asynchronous request list and range errors to the error report
+// unless a poster or reporter is set (io_hooks.h).
 void gamepad_set_event_poster(GamepadEventPoster poster);
 void gamepad_set_error_reporter(GamepadErrorReporter reporter);
 void gamepad_report_range_error(const char* text);

@@ -1,9 +1,24 @@
 #pragma once
-// The records the gesture recognisers keep: touch trackers with their sample rings, pending events
-// and the recognisers' common part.
+// The gesture recognisers' settings and the records they keep: touch trackers with their sample rings,
+// pending events and the recognisers' common part.
 
 #include <cstdint>
 #include <vector>
+
+// The recognisers' settings (gesture_settings()).
+struct GestureSettings {
+    int64_t drag_time = 160000;  // microseconds
+    float drag_distance = 0.1f;  // inches
+    float flick_speed = 2.0f;    // inches per second
+    int64_t double_tap_time = 100000;
+    float double_tap_distance = 0.1f;
+    float pinch_distance = 0.1f;
+    float pinch_angle_towards = 45.0f;  // degrees
+    float pinch_angle_away = 45.0f;
+    int64_t rotate_time = 160000;
+    float rotate_angle = 5.0f;
+    bool tap_count = true;
+};
 
 namespace gesture_internal {
 

@@ -15,6 +15,7 @@
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/support/platform_services.h"
 
 namespace gesture_internal {

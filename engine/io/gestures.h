@@ -5,19 +5,8 @@
 
 #include <cstdint>
 
-struct GestureSettings {
-    int64_t drag_time = 160000;  // microseconds
-    float drag_distance = 0.1f;  // inches
-    float flick_speed = 2.0f;    // inches per second
-    int64_t double_tap_time = 100000;
-    float double_tap_distance = 0.1f;
-    float pinch_distance = 0.1f;
-    float pinch_angle_towards = 45.0f;  // degrees
-    float pinch_angle_away = 45.0f;
-    int64_t rotate_time = 160000;
-    float rotate_angle = 5.0f;
-    bool tap_count = true;
-};
+#include "engine/io/gesture_records.h"
+
 GestureSettings& gesture_settings();
 
 // The frame's recognition and dispatch (from the mouse pass, before the mouse events).

@@ -4,6 +4,7 @@
 #include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 namespace {
 

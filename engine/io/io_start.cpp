@@ -1,6 +1,7 @@
 #include "engine/io/io_start.h"
 
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/io/window_input.h"
 

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "engine/io/async_request.h"
 #include "engine/io/clock.h"
 #include "engine/io/file_builtins.h"
 #include "engine/io/file_handle.h"
 #include "engine/io/gestures.h"
+#include "engine/io/keyboard_mouse.h"
 
 constinit IoState g_io;
 

@@ -14,26 +14,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/async_request.h"
-#include "engine/io/dialogs.h"
-#include "engine/io/display_hooks.h"
-#include "engine/io/file_find.h"
-#include "engine/io/gamepad.h"
+#include "engine/io/dialog_record.h"
+#include "engine/io/file_lists.h"
 #include "engine/io/gesture_records.h"
-#include "engine/io/gestures.h"
-#include "engine/io/input_dispatch.h"
+#include "engine/io/input_limits.h"
 #include "engine/io/input_state.h"
-#include "engine/io/joystick_legacy.h"
-#include "engine/io/path_whitelist.h"
-#include "engine/io/pending_input.h"
+#include "engine/io/io_hooks.h"
 #include "engine/io/play_hooks.h"
 #include "engine/io/save_merge_row.h"
 #include "engine/io/virtual_keys.h"
 
 class CGamepad;
+struct DIALOG_REQ_CONTEXT;
 struct DirectInputDevice;
 struct FileHandle;
+struct HTTP_REQ_CONTEXT;
 class IniFile;
+struct VirtualKey;
 
 // The keyboard and mouse: the step state, the message-time state and the recording file.
 struct InputFields {

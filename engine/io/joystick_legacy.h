@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/io/io_hooks.h"
 
 double joystick_exists(int joystick);
 double joystick_direction(int joystick);
@@ -21,13 +22,6 @@ double joystick_upos(int joystick);
 double joystick_vpos(int joystick);
 double joystick_pov(int joystick);
 
-// How the events reach instances: installed by the frame step.
-struct JoystickEventHooks {
-    // Raises (type, subtype) on every eligible instance.
-    void (*raise_all)(int type, int subtype) = nullptr;
-    // True when some object has the event (type, subtype).
-    bool (*has_event_objects)(int type, int subtype) = nullptr;
-};
 void joystick_events_set_hooks(const JoystickEventHooks& hooks);
 // Back to the first-frame state: the events flag is computed again and presence re-read.
 void joystick_events_reset();

@@ -7,6 +7,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/result_values.h"
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "platform/input/key_state.h"
 #include "platform/system/system_delay.h"

@@ -3,6 +3,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/script_value.h"
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 namespace {
 

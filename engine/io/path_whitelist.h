@@ -6,20 +6,7 @@
 
 #include <string>
 
-struct PathWhitelistEntry {
-    PathWhitelistEntry* next;
-    std::string text;
-    bool prefix;
-};
-
-struct PathWhitelist {
-    PathWhitelistEntry* head = nullptr;
-    PathWhitelist() = default;
-    ~PathWhitelist() { clear(); }
-    PathWhitelist(const PathWhitelist&) = delete;
-    PathWhitelist& operator=(const PathWhitelist&) = delete;
-    void clear();
-};
+#include "engine/io/file_lists.h"
 
 // True when an entry allows the path.
 bool path_is_whitelisted(const PathWhitelist& list, const char* path);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/touch_input.h"
 #include "platform/input/cursor_position.h"
 

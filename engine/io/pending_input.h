@@ -1,32 +1,9 @@
 #pragma once
 // Message-time keyboard and mouse input: written by the window's key, character and mouse handlers
 // as events arrive, moved into the step state once per step by latch_input_state. Main thread only.
+// Their record is PendingInput (input_state.h).
 
 #include <cstdint>
-
-#include "engine/io/input_state.h"
-
-struct PendingInput {
-    uint8_t key_down[kInputKeyCount];
-    uint8_t key_pressed[kInputKeyCount];
-    uint8_t key_released[kInputKeyCount];
-    int32_t current_key;
-    int32_t previous_current_key;
-    int32_t last_key;
-    uint16_t last_char;
-    uint16_t typed_text[kTypedTextMaxUnits + 1];
-    uint8_t mouse_down[kMouseButtonCount];
-    uint8_t mouse_pressed[kMouseButtonCount];
-    uint8_t mouse_released[kMouseButtonCount];
-    int32_t current_button;
-    int32_t last_button;
-    uint8_t wheel_up;
-    uint8_t wheel_down;
-    int32_t pointer_x;
-    int32_t pointer_y;
-    // The next latch first copies the step state into this record.
-    bool resynchronise = true;
-};
 
 // Window handlers. Modifier bits: shift 1, alt 2, control 4 (passed, not used).
 void on_key_down(int virtualKey, int modifiers, bool repeat);

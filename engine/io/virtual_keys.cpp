@@ -13,6 +13,7 @@
 #include "engine/io/display_hooks.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 namespace {
 

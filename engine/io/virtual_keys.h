@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "engine/io/input_limits.h"
+
 class IniFile;
 
-constexpr int kVirtualKeySlots = 128;
 constexpr uint16_t kVirtualKeyInUse = 1;
 constexpr uint16_t kVirtualKeyShown = 2;
 

@@ -5,6 +5,7 @@
 #include "engine/io/gamepad.h"
 #include "engine/io/input_state.h"
 #include "engine/io/joystick_legacy.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "platform/input/input_events.h"

@@ -147,7 +147,7 @@ void motion_grid_draw(int32_t index) {
 
 void motion_grid_to_ds_grid(int32_t index, int32_t ds_grid) {
     const CGrid* g = motion_grid_get(index);
-    CDS_Grid* d = g_support.ds.grids.get(ds_grid);
+    CDS_Grid* d = ds_grid_get(ds_grid);
     if (g == nullptr || d == nullptr) {
         ShowRuntimeError("Invalid source or destination grid", false);
         return;

@@ -81,7 +81,7 @@ BUILTIN_ROUTINE(physics_particle_delete_region_box) {
 BUILTIN_ROUTINE(physics_particle_delete_region_poly) {
     CPhysicsWorld* w = check_world("physics_particle_delete_region_poly");
     if (w == nullptr) return;
-    const CDS_List* list = g_support.ds.lists.get(I(0));
+    const CDS_List* list = ds_list_get(I(0));
     if (list == nullptr) return ds_report_bad_handle();
     const int32_t n = list->size();
     if (n < 1) return;

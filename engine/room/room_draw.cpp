@@ -27,8 +27,7 @@
 #include "engine/graphics/vertex_batch.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/object/instance.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/room/camera.h"
@@ -268,8 +267,8 @@ void DrawCursor(int32_t W, int32_t H) {
     set_transform_matrix(kSlotView, view);
     const bool culling = g_graphics.transforms.three_d.culling_off;
     g_graphics.transforms.three_d.culling_off = true;
-    SpriteDraw(*sprite, g_room.cursor_frame, float(g_io.input.state.raw_x[0]),
-               float(g_io.input.state.raw_y[0]), 1, 1, 0, 0xFFFFFF, 1);
+    SpriteDraw(*sprite, g_room.cursor_frame, float(IO_MouseRawX(0)), float(IO_MouseRawY(0)), 1, 1, 0,
+               0xFFFFFF, 1);
     g_graphics.transforms.three_d.culling_off = culling;
 }
 

@@ -22,8 +22,8 @@
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/play_answers.h"
 #include "engine/io/play_hooks.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/object/instance.h"
@@ -194,7 +194,7 @@ void start_room(int32_t index, bool first_room) {
         code_execute_report(room->creation_code.get(), &scratch, &scratch, nullptr, 0);
         // A headless run ends here, unless a play harness run with a step limit goes on to its
         // limit: the main loop stops before another step and the game ends and shuts down in order.
-        if (CommandLine_Options().headless && !g_io.play.hooks.steps_limited()) {
+        if (CommandLine_Options().headless && !play_steps_limited()) {
             pending_room_set(ROOM_GAME_END);
             game_running_set(0);
             return;

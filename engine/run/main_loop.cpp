@@ -8,7 +8,6 @@
 #include "engine/base/random_generator.h"
 #include "engine/code/consoles.h"
 #include "engine/data/game_header.h"
-#include "engine/debug/debug_state.h"
 #include "engine/debug/debugger_link.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/step_hooks.h"
@@ -18,8 +17,8 @@
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_dispatch.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/play_answers.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
@@ -92,9 +91,10 @@ void Run_Start() {
     // Without a room to play a headless run has nothing to do; one whose first room ended it stops
     // before the first step.
     const bool headless = CommandLine_Options().headless;
-    if (Run_Room == nullptr && headless && pending_room() == ROOM_NONE) pending_room_set(ROOM_GAME_END);
+    if (Run_Room == nullptr && headless && pending_room() == ROOM_NONE)
+        pending_room_set(ROOM_GAME_END);
     game_running_set(headless && pending_room() == ROOM_GAME_END ? 0 : 1);
-    g_debug.link.paused = false;
+    debugger_hold_clear();
     main_loop_enter();
 }
 
@@ -134,15 +134,15 @@ int32_t main_tick() {
     ++g_run_loop.main_loop.frame_count;
     SoundTick();
     debug_service_frame();
-    if (!g_debug.link.paused) {
+    if (!debugger_holds_game()) {
         window_resize_countdown_step();
-        if (g_io.play.harness_on) PlayHarness_StepBegin();
+        if (play_harness_on()) PlayHarness_StepBegin();
         Start_Frame();
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
         End_Frame(pending_room() < 0 && g_graphics.draw_flags.draw_enabled);
-        if (g_io.play.harness_on) PlayHarness_StepEnd();
+        if (play_harness_on()) PlayHarness_StepEnd();
         if (GameChange_Request().pending) pending_room_set(ROOM_ABORT);
         const int32_t code = pending_room();
         if (code == ROOM_GAME_END || code == ROOM_ABORT) {

@@ -2,11 +2,11 @@
 
 #include "engine/graphics/vertex_buffer.h"
 #include "engine/runner/runner_state.h"
-#include "engine/support/ds_builtins.h"
+#include "engine/support/ds_tables.h"
 
 void SetReleaseMode(bool validate) {
     g_runner.release_validate = validate;
-    g_support.ds.grid_check_mode = validate;
+    ds_set_grid_check_mode(validate);
     vertex_set_release_mode(validate);
 }
 

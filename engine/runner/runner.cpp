@@ -26,7 +26,7 @@
 #include "engine/harness/play_harness.h"
 #include "engine/io/file_builtins.h"
 #include "engine/io/highscore_table.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/load_save.h"
 #include "engine/motion/motion_grid.h"
 #include "engine/networking/network_table.h"

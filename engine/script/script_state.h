@@ -5,14 +5,9 @@
 #include <memory>
 #include <vector>
 
-class CScript;
-struct ScriptValue;
+#include "engine/script/current_arguments.h"
 
-// The arguments of the script call in progress (read by the argument variables).
-struct CurrentArguments {
-    ScriptValue* values = nullptr;
-    int32_t count = 0;
-};
+class CScript;
 
 struct ScriptState {
     CurrentArguments current_arguments;

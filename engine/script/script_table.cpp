@@ -11,6 +11,14 @@
 #include "engine/script/global_init.h"
 #include "engine/script/script_state.h"
 
+const CurrentArguments& script_current_arguments() {
+    return g_script.current_arguments;
+}
+
+void script_set_current_arguments(const CurrentArguments& arguments) {
+    g_script.current_arguments = arguments;
+}
+
 CScript::CScript(const char* name_) : name(name_ != nullptr ? name_ : "") {}
 
 CScript::~CScript() {

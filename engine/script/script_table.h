@@ -1,39 +1,18 @@
 #pragma once
-// Scripts: the script resource, the script table read from the SCPT chunk, and script calls.
+// Scripts: the script table read from the SCPT chunk, and script calls.
 
 #include <cstdint>
 #include <string>
 
-#include "engine/code/game_descriptor.h"
 #include "engine/code/script_value.h"
-#include "engine/script/script_state.h"
+#include "engine/script/current_arguments.h"
+#include "engine/script/script_resource.h"
 
-class CCode;
 class ChunkReader;
 
-class CScript {
-public:
-    explicit CScript(const char* name);
-    virtual ~CScript();
-    CScript(const CScript&) = delete;
-    CScript& operator=(const CScript&) = delete;
-
-    // Compiled mode: binds the compiled-function table entry of the code index (false when the
-    // table has no such entry).
-    bool link_code();
-    CCode* get_code() const { return code_; }
-    const char* get_text() const { return text_.c_str(); }
-
-    std::string name;
-    int32_t code_index = 0;
-    const CompiledFunction* compiled = nullptr;
-
-private:
-    CCode* code_ = nullptr;
-    std::string text_;
-};
-
-// The arguments of the script call in progress are g_script.current_arguments.
+// The arguments of the script call in progress; a call sets its own and puts the caller's back.
+const CurrentArguments& script_current_arguments();
+void script_set_current_arguments(const CurrentArguments& arguments);
 
 void Script_Reset();
 // Fills the table from the SCPT chunk: a pointer list of records {name text, code index}. A chunk

@@ -63,11 +63,11 @@ json_object* to_json(const ScriptValue* value, int depth) {
     }
     if ((value->kind & VALUE_MARK_MAP) != 0) {
         const auto handle = static_cast<int32_t>(value->real);
-        const CDS_Map* map = g_support.ds.maps.get(handle);
+        const CDS_Map* map = ds_map_get(handle);
         return map != nullptr ? map_to_json(map, depth) : nullptr;
     }
     if ((value->kind & VALUE_MARK_LIST) != 0) {
-        const CDS_List* list = g_support.ds.lists.get(static_cast<int32_t>(value->real));
+        const CDS_List* list = ds_list_get(static_cast<int32_t>(value->real));
         if (list == nullptr) return nullptr;
         json_object* array = json_object_new_array();
         for (int32_t i = 0; i < list->size(); ++i)
@@ -236,13 +236,13 @@ int32_t list_from_json(json_object* array) {
         const ScriptValue value = value_from_json(json_object_array_get_idx(array, i), 0.0);
         list->add(&value);
     }
-    return g_support.ds.lists.add(list);
+    return ds_list_store(list);
 }
 
 // Fills a new map (into < 0) or an existing one; keys an existing map has keep their values.
 int32_t map_from_json(json_object* object, int32_t into) {
     const int32_t handle = into >= 0 ? into : ds_map_alloc_slot();
-    CDS_Map* map = g_support.ds.maps.get(handle);
+    CDS_Map* map = ds_map_get(handle);
     if (map == nullptr) return -1;
     json_object_object_foreach(object, key, member) {
         if (member == nullptr) continue;  // null members are left out
@@ -351,7 +351,7 @@ std::string value_to_json_text(const ScriptValue* value, bool* cut) {
 
 std::string json_encode_map(int32_t handle) {
     DsLock lock;
-    const CDS_Map* map = g_support.ds.maps.get(handle);
+    const CDS_Map* map = ds_map_get(handle);
     if (map == nullptr) return std::string();
     json_object* object = map_to_json(map, 0);
     std::string out;
@@ -386,7 +386,7 @@ int32_t json_decode_text(const char* text) {
 
 void ds_map_to_json_text(int32_t map, std::string* text) {
     DsLock lock;
-    if (text == nullptr || g_support.ds.maps.get(map) == nullptr) return;
+    if (text == nullptr || ds_map_get(map) == nullptr) return;
     *text = json_encode_map(map);
 }
 
@@ -398,7 +398,7 @@ double json_text_to_ds_map(const char* text, int32_t map) {
         DsLock lock;
         if (map < 0)
             result = map_from_json(object, -1);
-        else if (g_support.ds.maps.get(map) != nullptr)
+        else if (ds_map_get(map) != nullptr)
             map_from_json(object, map);
     }
     json_object_put(object);

@@ -66,7 +66,7 @@ bool ReadGameFile(const std::string& name, std::vector<uint8_t>& out) {
 }
 
 void ListNames(int32_t list, const std::vector<std::string>& names) {
-    CDS_List* l = g_support.ds.lists.get(list);
+    CDS_List* l = ds_list_get(list);
     if (l == nullptr) return;
     for (const std::string& name : names) {
         const ScriptValue v(name.c_str());
@@ -268,7 +268,7 @@ void CSkeletonSprite::skin_list(int32_t list) const {
 }
 
 void CSkeletonSprite::slot_data(int32_t list) const {
-    CDS_List* l = g_support.ds.lists.get(list);
+    CDS_List* l = ds_list_get(list);
     if (data_ == nullptr || l == nullptr) return;
     for (const SlotData& slot : data_->slots) {
         const DsPair pairs[3] = {

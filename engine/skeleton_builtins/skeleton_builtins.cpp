@@ -58,7 +58,7 @@ const CSkeletonSprite* ListRow(ScriptValue& result, ScriptValue* args, const cha
         ShowRuntimeError(message, false);
         return nullptr;
     }
-    if (g_support.ds.lists.get(arg_int32(args, 1)) == nullptr) {
+    if (ds_list_get(arg_int32(args, 1)) == nullptr) {
         ds_report_bad_handle();
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "engine/code/argument_getters.h"
 #include "engine/code/script_value.h"
 #include "engine/support/ds_tables.h"
+#include "engine/support/support_state.h"
 
 #define DS_BUILTIN_DEFINE(name)                                                       \
     void name([[maybe_unused]] ScriptValue& result, [[maybe_unused]] CInstance* self, \

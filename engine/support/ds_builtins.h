@@ -4,7 +4,6 @@
 // argument as a handle and reports "Data structure with index does not exist." for a bad one.
 
 #include "engine/code/script_value.h"
-#include "engine/support/support_state.h"
 
 #define DS_BUILTIN(name) \
     void name(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args)

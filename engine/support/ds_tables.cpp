@@ -9,6 +9,7 @@
 #include "engine/support/ds_priority.h"
 #include "engine/support/ds_queue.h"
 #include "engine/support/ds_stack.h"
+#include "engine/support/support_state.h"
 
 template <class T>
 int32_t DsTable<T>::alloc_slot() {
@@ -49,6 +50,68 @@ template struct DsTable<CDS_Stack>;
 template struct DsTable<CDS_Queue>;
 template struct DsTable<CDS_Grid>;
 template struct DsTable<CDS_Priority>;
+
+CDS_List* ds_list_get(int32_t handle) {
+    return g_support.ds.lists.get(handle);
+}
+CDS_Stack* ds_stack_get(int32_t handle) {
+    return g_support.ds.stacks.get(handle);
+}
+CDS_Queue* ds_queue_get(int32_t handle) {
+    return g_support.ds.queues.get(handle);
+}
+CDS_Priority* ds_priority_get(int32_t handle) {
+    return g_support.ds.priorities.get(handle);
+}
+CDS_Grid* ds_grid_get(int32_t handle) {
+    return g_support.ds.grids.get(handle);
+}
+CDS_Map* ds_map_get(int32_t handle) {
+    return g_support.ds.maps.get(handle);
+}
+
+int32_t ds_list_store(CDS_List* list) {
+    return g_support.ds.lists.add(list);
+}
+int32_t ds_stack_store(CDS_Stack* stack) {
+    return g_support.ds.stacks.add(stack);
+}
+int32_t ds_queue_store(CDS_Queue* queue) {
+    return g_support.ds.queues.add(queue);
+}
+int32_t ds_priority_store(CDS_Priority* priority) {
+    return g_support.ds.priorities.add(priority);
+}
+int32_t ds_grid_store(CDS_Grid* grid) {
+    return g_support.ds.grids.add(grid);
+}
+
+void ds_grid_free_slot(int32_t handle) {
+    g_support.ds.grids.destroy(handle);
+}
+
+int32_t ds_slot_count(int32_t kind) {
+    switch (kind) {
+        case ds_type_map:
+            return g_support.ds.maps.count;
+        case ds_type_list:
+            return g_support.ds.lists.count;
+        case ds_type_stack:
+            return g_support.ds.stacks.count;
+        case ds_type_queue:
+            return g_support.ds.queues.count;
+        case ds_type_grid:
+            return g_support.ds.grids.count;
+        case ds_type_priority:
+            return g_support.ds.priorities.count;
+        default:
+            return 0;
+    }
+}
+
+void ds_set_grid_check_mode(bool guarded) {
+    g_support.ds.grid_check_mode = guarded;
+}
 
 void ds_report_bad_handle() {
     ShowRuntimeError("Data structure with index does not exist.", false);

@@ -6,18 +6,29 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
-#include "engine/support/support_state.h"
+#include "engine/support/ds_kinds.h"
 
-enum DsType : int32_t {
-    ds_type_map = 1,
-    ds_type_list = 2,
-    ds_type_stack = 3,
-    ds_type_queue = 4,
-    ds_type_grid = 5,
-    ds_type_priority = 6,
-};
-
-// The tables are g_support.ds.maps, .lists, .stacks, .queues, .grids and .priorities.
+// The structure of a handle, or null for a handle outside its table or a free slot.
+CDS_List* ds_list_get(int32_t handle);
+CDS_Stack* ds_stack_get(int32_t handle);
+CDS_Queue* ds_queue_get(int32_t handle);
+CDS_Priority* ds_priority_get(int32_t handle);
+CDS_Grid* ds_grid_get(int32_t handle);
+// As above for a map, without taking DsMutex (ds_map_lookup takes it).
+CDS_Map* ds_map_get(int32_t handle);
+// Stores a new structure in the lowest free slot of its table: its handle, or -1 when memory runs
+// out (the structure is then deleted).
+int32_t ds_list_store(CDS_List* list);
+int32_t ds_stack_store(CDS_Stack* stack);
+int32_t ds_queue_store(CDS_Queue* queue);
+int32_t ds_priority_store(CDS_Priority* priority);
+int32_t ds_grid_store(CDS_Grid* grid);
+// Destroys a grid and frees its slot; nothing for a free or outside slot.
+void ds_grid_free_slot(int32_t handle);
+// The slots ever handed out in the table of a kind (1..6): every live handle is below it.
+int32_t ds_slot_count(int32_t kind);
+// Guarded grid access and its mixed-kind warnings (on until release mode turns them off).
+void ds_set_grid_check_mode(bool guarded);
 
 // The non-fatal report for a bad handle: "Data structure with index does not exist."
 void ds_report_bad_handle();

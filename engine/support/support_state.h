@@ -7,14 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/support/platform_services.h"
-
-class CDS_Map;
-class CDS_List;
-class CDS_Stack;
-class CDS_Queue;
-class CDS_Grid;
-class CDS_Priority;
+#include "engine/support/ds_kinds.h"
 
 template <class T>
 struct DsTable {
@@ -47,7 +40,8 @@ struct DsTablesState {
 };
 
 struct PlatformServicesState {
-    UrlLauncher launcher = nullptr;
+    // The browser launch in place (tests); null for the real one.
+    bool (*launcher)(const char* address) = nullptr;
     bool pause_registered = false;
     bool paused = false;
 };

@@ -24,7 +24,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/date_builtins.h"
 #include "engine/io/date_time.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/load_save.h"
 #include "engine/support/runner_paths.h"
 #include "engine/support/support_file.h"

@@ -13,7 +13,6 @@
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
 #include "engine/room/room_draw.h"
-#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variable_families.h"
 #include "engine/variable/variable_access.h"
@@ -32,26 +31,25 @@ bool give(V* result, double x) {
 
 bool get_argument_count(I*, int32_t, V* r) {
     value_release(r);
-    return give(r, double(g_script.current_arguments.count));
+    return give(r, double(script_current_arguments().count));
 }
 
 bool get_argument(I*, int32_t index, V* r) {
     value_set_undefined(r);
-    if (index < 0 || index >= g_script.current_arguments.count ||
-        g_script.current_arguments.values == nullptr) {
+    const CurrentArguments& arguments = script_current_arguments();
+    if (index < 0 || index >= arguments.count || arguments.values == nullptr) {
         ShowRuntimeError("illegal access of argument, argument is not provided to script", true);
         return true;
     }
-    value_assign(r, &g_script.current_arguments.values[index]);
+    value_assign(r, &arguments.values[index]);
     return true;
 }
 
 // The argument slot k of the running script, or null when the call has fewer arguments (a write
 // there would land outside the call's argument array).
 ScriptValue* argument_slot(int32_t k) {
-    return k < g_script.current_arguments.count && g_script.current_arguments.values != nullptr
-               ? &g_script.current_arguments.values[k]
-               : nullptr;
+    const CurrentArguments& arguments = script_current_arguments();
+    return k < arguments.count && arguments.values != nullptr ? &arguments.values[k] : nullptr;
 }
 
 bool set_argument(I*, int32_t index, V* v) {

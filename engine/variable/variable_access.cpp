@@ -91,6 +91,14 @@ int for_each_target(int32_t target, bool include_activations, F&& f) {
 
 }  // namespace
 
+bool variable_no_instance() {
+    return g_variable.no_instance;
+}
+
+void variable_no_instance_clear() {
+    g_variable.no_instance = false;
+}
+
 bool variable_get_on_target(int32_t target, int32_t id, int32_t array_index, ScriptValue* result) {
     g_variable.no_instance = false;
     CInstance* instance = first_of_target(target, false);

@@ -7,9 +7,10 @@
 
 #include "engine/code/script_value.h"
 #include "engine/object/instance_targets.h"
-#include "engine/variable/variable_state.h"
 
-// g_variable.no_instance is set when a targeted read finds no instance.
+// Set when a targeted read finds no instance; variable_get_on_target clears it first.
+bool variable_no_instance();
+void variable_no_instance_clear();
 
 bool variable_get(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* result);
 bool variable_set(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* value);

@@ -20,8 +20,8 @@ void make_structures() {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    g_support.ds.lists.add(list);
-    g_support.ds.grids.add(new CDS_Grid(3, 2));
+    ds_list_store(list);
+    ds_grid_store(new CDS_Grid(3, 2));
     ds_map_alloc_slot();
 }
 

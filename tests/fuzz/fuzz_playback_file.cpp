@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/base/command_line.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -17,7 +16,7 @@ void PlayBack(const std::vector<uint8_t>& bytes) {
     options.playback = true;
     options.playback_file = fuzz::scratch_file("input.rec", bytes.data(), bytes.size());
     IO_Init();
-    for (int step = 0; step < 16 && !g_io.input.playback_ended; ++step) Input_PlaybackFrame();
+    for (int step = 0; step < 16 && !IO_PlaybackEnded(); ++step) Input_PlaybackFrame();
     IO_End();
     options.playback = false;
     options.playback_file.clear();

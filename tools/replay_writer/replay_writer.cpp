@@ -43,7 +43,6 @@
 #include "engine/code/play_trace.h"
 #include "engine/code/script_value.h"
 #include "engine/event/game_run.h"
-#include "engine/harness/harness_state.h"
 #include "engine/harness/play_harness.h"
 #include "engine/harness/play_script.h"
 #include "engine/object/instance.h"
@@ -108,11 +107,11 @@ void OnDestroyed(const CInstance*) {}
 void OnRoom(int32_t room) {
     const char* name = Room_GetName(room);
     g_seen.room = name != nullptr ? name : "";
-    g_seen.roomStep = g_harness.step;
+    g_seen.roomStep = PlayHarness_Step();
 }
 void OnSound(int32_t, bool) {}
 void OnError(const char* message) {
-    std::fprintf(stderr, "game error at step %lld: %.*s\n", static_cast<long long>(g_harness.step),
+    std::fprintf(stderr, "game error at step %lld: %.*s\n", static_cast<long long>(PlayHarness_Step()),
                  int(std::strcspn(message, "\r\n")), message);
 }
 
@@ -170,10 +169,7 @@ void Add(int64_t step, const std::string& text, bool record = true) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    std::vector<PlayCommand>& commands = g_harness.script.commands;
-    const auto at = std::upper_bound(commands.begin(), commands.end() - 1, step,
-                                     [](int64_t s, const PlayCommand& c) { return s < c.step; });
-    commands.insert(at, parsed.commands.front());
+    PlayHarness_InsertCommand(parsed.commands.front());
     if (!record) return;
     const auto line = std::upper_bound(g_lines.begin(), g_lines.end(), step,
                                        [](int64_t s, const Line& l) { return s < l.step; });
@@ -230,7 +226,7 @@ struct Job {
 
 // In a forked copy: the candidate, then the continuation; what came of them.
 Outcome TryInChild(unsigned held, const Job& job) {
-    const int64_t t = g_harness.step;
+    const int64_t t = PlayHarness_Step();
     const int deaths0 = g_seen.deaths;
     const double coins0 = Number("global.coinrun");
     HoldKeys(t + 1, held, job.candidate, false);
@@ -306,7 +302,7 @@ void RunJobs(unsigned held, std::vector<Job>* jobs) {
         running.erase(found);
         if (got != ssize_t(sizeof outcome) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "a forked try failed at step %lld\n",
-                         static_cast<long long>(g_harness.step));
+                         static_cast<long long>(PlayHarness_Step()));
             std::exit(1);
         }
         (*jobs)[index].outcome = outcome;
@@ -645,7 +641,7 @@ int main(int argc, char** argv) {
     while (Running() && ending < 0) {
         const int dead = g_seen.deaths;
         Step();
-        const int64_t t = g_harness.step;
+        const int64_t t = PlayHarness_Step();
         if (g_seen.deaths > dead) deaths.push_back(t);
         if (g_seen.roomStep == t && g_seen.room != lastRoom) {
             lastRoom = g_seen.room;
@@ -706,7 +702,7 @@ int main(int argc, char** argv) {
     }
     if (ending < 0) {
         std::fprintf(stderr, "the game ended at step %lld before the ending\n",
-                     static_cast<long long>(g_harness.step));
+                     static_cast<long long>(PlayHarness_Step()));
         return 1;
     }
     // The ending's pages and credits, SHOT, the game over's initials (down makes the first letter

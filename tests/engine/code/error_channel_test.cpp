@@ -13,8 +13,8 @@
 #include "engine/code/code_state.h"
 #include "engine/event/error_report_wiring.h"
 #include "engine/event/game_run.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/pending_input.h"
 #include "engine/timeline/timeline_table.h"
 #include "tests/engine/code/exec_fixture.h"
 
@@ -113,20 +113,35 @@ TEST_F(ErrorChannelTest, AbortOnErrorEndsTheGameAndLaterReportsDoNothing) {
 }
 
 TEST_F(ErrorChannelTest, AReportClearsHeldKeysButtonsAndTypedText) {
+    const int mapped = IO_KeyboardGetMap(65);
+    IO_KeyboardSetMap(65, 65);
     for (bool headless : {true, false}) {
         error_state().headless = headless;
         error_state().dialogs_enabled = false;
-        g_io.input.state.key_down[65] = g_io.input.state.key_pressed[65] = 1;
-        g_io.input.state.button_down[0] = 1;
-        g_io.input.state.typed_text[0] = 'a';
-        g_io.input.typed_text_length = 1;
+        IO_Step();
+        on_key_down(65, 0, false);
+        on_mouse_button_down(1, 0, 0);
+        on_char_input('a');
+        IO_Step();
+        ASSERT_TRUE(IO_KeyDown(65) && IO_KeyPressed(65) && IO_MouseButtonDown(1, 0)) << headless;
+        ASSERT_STREQ(IO_GetKeyboardString(), "a") << headless;
         ReportError("stuck keys", false);
-        EXPECT_EQ(g_io.input.state.key_down[65], 0) << headless;
-        EXPECT_EQ(g_io.input.state.key_pressed[65], 0) << headless;
-        EXPECT_EQ(g_io.input.state.button_down[0], 0) << headless;
-        EXPECT_EQ(g_io.input.state.typed_text[0], 0) << headless;
-        EXPECT_EQ(g_io.input.typed_text_length, 0) << headless;
+        EXPECT_FALSE(IO_KeyDown(65)) << headless;
+        EXPECT_FALSE(IO_KeyPressed(65)) << headless;
+        EXPECT_FALSE(IO_MouseButtonDown(1, 0)) << headless;
+        EXPECT_STREQ(IO_GetKeyboardString(), "") << headless;
+        // Neither the step nor the message-time input holds them any more, and the typed text
+        // starts again from its first unit.
+        on_char_input('b');
+        IO_Step();
+        EXPECT_FALSE(IO_KeyDown(65)) << headless;
+        EXPECT_FALSE(IO_MouseButtonDown(1, 0)) << headless;
+        EXPECT_STREQ(IO_GetKeyboardString(), "b") << headless;
+        on_mouse_button_up(1, 0, 0);
+        on_key_up(65, 0);
+        IO_ClearState();
     }
+    IO_KeyboardSetMap(65, mapped);
 }
 
 TEST_F(ErrorChannelTest, ConsoleLinesWithPercentReachTheFileUnchanged) {

@@ -28,7 +28,6 @@
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
-#include "engine/variable/variable_state.h"
 #include "tests/engine/run/quit_request.h"
 
 class ExecTest : public ::testing::Test {
@@ -89,6 +88,6 @@ private:
         g_hot.code.call_stack = nullptr;
         g_hot.code.current_event = CurrentEvent{};
         pending_room_set(ROOM_NONE);
-        g_variable.no_instance = false;
+        variable_no_instance_clear();
     }
 };

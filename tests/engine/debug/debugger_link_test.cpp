@@ -43,8 +43,8 @@
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/window_views.h"
-#include "engine/io/input_state.h"
-#include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/pending_input.h"
 #include "engine/networking/socket_layer.h"
 #include "engine/networking/vq_socket.h"
 #include "engine/object/object.h"
@@ -317,7 +317,7 @@ TEST_F(DebuggerLink, AnswersDataStructureRangesOfAtMostFiftyItems) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
+    const uint32_t index = uint32_t(ds_list_store(list));
     client.send_bytes(request(13, {4, 0, index, 100, 0, index, 0xFFFFFFFFu, 1, 77, 0, 9, 0, 0}));
     ReplyReader r = reply(client, 13);
     EXPECT_EQ(r.u32(), 4u);
@@ -402,8 +402,8 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
         ScriptValue v{double(i)};
         list->add(&v);
     }
-    const uint32_t index = uint32_t(g_support.ds.lists.add(list));
-    const uint32_t grid = uint32_t(g_support.ds.grids.add(new CDS_Grid(2, 2)));
+    const uint32_t index = uint32_t(ds_list_store(list));
+    const uint32_t grid = uint32_t(ds_grid_store(new CDS_Grid(2, 2)));
     const auto edit = [&](std::initializer_list<uint32_t> where, double real) {
         std::vector<uint8_t> bytes = request(17, where);
         put(bytes, 0);
@@ -420,7 +420,7 @@ TEST_F(DebuggerLink, EditsAnElementOnlyWhereTheStructureHasOne) {
     EXPECT_EQ(edit({0, index, 3, 0}, 1), 0u);
     EXPECT_EQ(edit({0, index, 0xFFFFFFFFu, 0}, 1), 0u);
     EXPECT_EQ(edit({5, grid, 1, 1}, 4), 1u);
-    EXPECT_EQ(g_support.ds.grids.get(int32_t(grid))->cell(1, 1)->real, 4.0);
+    EXPECT_EQ(ds_grid_get(int32_t(grid))->cell(1, 1)->real, 4.0);
     EXPECT_EQ(edit({5, grid, 2, 0}, 4), 0u);
     EXPECT_EQ(edit({2, 40, 0, 0}, 4), 0u);
     EXPECT_EQ(edit({9, index, 0, 0}, 4), 0u);
@@ -827,7 +827,7 @@ TEST_F(DebuggerLink, SendsArrayRowsFromTheFirstRowAskedForAndNothingForOtherAddr
     }
     auto* list = new CDS_List;
     list->add(&small);
-    g_support.ds.lists.add(list);
+    ds_list_store(list);
     const uint64_t big = uint64_t(reinterpret_cast<uintptr_t>(g_hot.code.global_object->get_slot(0)->array));
     const uint64_t held = uint64_t(reinterpret_cast<uintptr_t>(list->at(0)->array));
     value_set_undefined(&small);
@@ -1059,8 +1059,9 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
 TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftButtonGoesDown) {
     const int32_t ring = Sprite_Append(SpriteOf({"###", "#.#", "###"}));
     const int32_t block = Sprite_Append(SpriteOf({"####", "####", "####", "####"}));
-    g_io.input.state.mouse_x = 40;
-    g_io.input.state.mouse_y = 30;
+    IO_Step();
+    on_mouse_move(40, 30);
+    IO_Step();
     int x = 0, y = 0;
     window_to_room_coords(40, 30, &x, &y);
     const auto at = [&](int32_t sprite, float dx, float depth) {
@@ -1079,7 +1080,11 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     client.send_bytes(request(3));
     ASSERT_TRUE(serve_until([] { return debugger_link_state().paused; }));
     const auto press = [](bool down) {
-        g_io.input.state.button_down[0] = down ? 1 : 0;
+        if (down)
+            on_mouse_button_down(1, 40, 30);
+        else
+            on_mouse_button_up(1, 40, 30);
+        IO_Step();
         debug_service_frame();
     };
     press(true);
@@ -1093,7 +1098,9 @@ TEST_F(DebuggerLink, PicksTheFirstLiveInstanceWhoseMaskHoldsThePointWhenTheLeftB
     press(true);
     EXPECT_EQ(debugger_link_state().picked_instance, behind->id);
     press(false);
-    g_io.input.state.mouse_x = g_io.input.state.mouse_y = 0;
+    on_mouse_move(0, 0);
+    IO_Step();
+    IO_ClearState();
     Sprite_Reset();
 }
 

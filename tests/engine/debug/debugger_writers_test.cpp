@@ -45,7 +45,7 @@ protected:
             ScriptValue v{double(i)};
             list->add(&v);
         }
-        return g_support.ds.lists.add(list);
+        return ds_list_store(list);
     }
 
     IBuffer buffer_{256, BUFFER_GROW, 1};
@@ -113,9 +113,9 @@ TEST_F(DebuggerWriters, StacksQueuesAndPriorityQueuesSendInTheirOwnOrder) {
     }
     ScriptValue gone;
     queue->dequeue(&gone);
-    debug_write_ds_stack(&buffer_, g_support.ds.stacks.add(stack), 1);
-    debug_write_ds_queue(&buffer_, g_support.ds.queues.add(queue), 1);
-    debug_write_ds_priority(&buffer_, g_support.ds.priorities.add(priority), 3);
+    debug_write_ds_stack(&buffer_, ds_stack_store(stack), 1);
+    debug_write_ds_queue(&buffer_, ds_queue_store(queue), 1);
+    debug_write_ds_priority(&buffer_, ds_priority_store(priority), 3);
     ReplyReader r = written();
     // Stack: from the top, skipping one.
     EXPECT_EQ(r.u32(), 5u);
@@ -166,7 +166,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
                 ScriptValue v(double(x * 100 + y));
                 grid->set_cell(x, y, &v);
             }
-        const int32_t handle = g_support.ds.grids.add(grid);
+        const int32_t handle = ds_grid_store(grid);
         buffer_.m_position = 0;
         debug_write_ds_grid(&buffer_, handle, c.start);
         ReplyReader r = written();
@@ -177,7 +177,7 @@ TEST_F(DebuggerWriters, GridsSendWholeColumnsAndNeverAColumnOutsideTheGrid) {
             for (int32_t y = 0; y < c.height; ++y)
                 EXPECT_EQ(r.value(), "0 " + std::to_string((c.first + int32_t(x)) * 100 + y));
         EXPECT_EQ(r.left(), 0u);
-        g_support.ds.grids.destroy(handle);
+        ds_grid_free_slot(handle);
     }
 }
 

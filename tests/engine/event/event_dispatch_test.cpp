@@ -12,7 +12,6 @@
 
 #include "engine/base/command_line.h"
 #include "engine/base/hot_counters.h"
-#include "engine/debug/debug_state.h"
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/event_state.h"
 #include "engine/function/function_object.h"
@@ -438,7 +437,7 @@ TEST_F(EventDispatchTest, EachRunOfAProfiledStepIsAMarkerOfItsCode) {
     HandleStep(0);
     profiler_end_frame();
     const auto calls_of = [](uint32_t key) {
-        for (const ProfileNode& n : g_debug.profiler.nodes)
+        for (const ProfileNode& n : profiler_nodes())
             if (n.key == key) return n.calls;
         return uint64_t(0);
     };

@@ -9,7 +9,7 @@ namespace {
 class DsGridTest : public DsTest {
 protected:
     double make(int w, int h) { return call(ds_grid_create, {double(w), double(h)}).real; }
-    CDS_Grid& grid(double h) { return *g_support.ds.grids.get(int32_t(h)); }
+    CDS_Grid& grid(double h) { return *ds_grid_get(int32_t(h)); }
 };
 
 TEST_F(DsGridTest, CellsAreRowsOfWidthAndGuardedAccessReportsBounds) {
@@ -21,11 +21,11 @@ TEST_F(DsGridTest, CellsAreRowsOfWidthAndGuardedAccessReportsBounds) {
     EXPECT_EQ(call(ds_grid_get, {g, 3.0, 0.0}).kind, uint32_t(VALUE_UNDEFINED));
     OutputConsole.CaptureInto(nullptr);
     EXPECT_EQ(printed, "Grid 0, index out of bounds writing [3,0] - size is [3,2]\n");
-    g_support.ds.grid_check_mode = false;
+    ds_set_grid_check_mode(false);
     call(ds_grid_set, {g, 9.0, 9.0, 1.0});  // release mode: skipped, no report
     call(ds_grid_set, {g, 0.0, 0.0, 4.0});
     EXPECT_EQ(call(ds_grid_get, {g, 0.0, 0.0}).real, 4);
-    g_support.ds.grid_check_mode = true;
+    ds_set_grid_check_mode(true);
 }
 
 TEST_F(DsGridTest, RegionsAndDisks) {
@@ -85,13 +85,13 @@ TEST_F(DsGridTest, AggregatesAndExtremes) {
     EXPECT_EQ(text_of(call(ds_grid_get_max, {m, 0.0, 0.0, 2.0, 0.0})), "a");
     OutputConsole.CaptureInto(nullptr);
     EXPECT_EQ(printed, "Warning:: ds_grid_get_max called on grid with mix of strings and numerical values\n");
-    g_support.ds.grid_check_mode = false;
+    ds_set_grid_check_mode(false);
     printed.clear();
     OutputConsole.CaptureInto(&printed);
     call(ds_grid_get_max, {m, 0.0, 0.0, 2.0, 0.0});
     OutputConsole.CaptureInto(nullptr);
     EXPECT_EQ(printed, "");
-    g_support.ds.grid_check_mode = true;
+    ds_set_grid_check_mode(true);
 }
 
 TEST_F(DsGridTest, GridRegionCopiesWithinOneGridReadBeforeWriting) {

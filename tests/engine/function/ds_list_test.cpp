@@ -11,7 +11,7 @@ protected:
         DsTest::SetUp();
         h_ = call(ds_list_create, {}).real;
     }
-    CDS_List& list() { return *g_support.ds.lists.get(int32_t(h_)); }
+    CDS_List& list() { return *ds_list_get(int32_t(h_)); }
     double h_ = 0;
 };
 
@@ -70,7 +70,7 @@ TEST_F(DsListTest, SortIsStableAscendingAndReversesEqualsDescending) {
     ScriptValue two_prime(2.0 + 1e-12);
     call(ds_list_add, {other, 2.0, 1.0, two_prime});
     call(ds_list_sort, {other, 0.0});
-    CDS_List& l = *g_support.ds.lists.get(int32_t(other));
+    CDS_List& l = *ds_list_get(int32_t(other));
     EXPECT_EQ(l.at(0)->real, 2.0 + 1e-12);
     EXPECT_EQ(l.at(1)->real, 2.0);
     EXPECT_EQ(l.at(2)->real, 1.0);
@@ -95,7 +95,7 @@ TEST_F(DsListTest, CopySharesStringsAndOntoItselfChangesNothing) {
     const double other = call(ds_list_create, {}).real;
     call(ds_list_add, {other, 9.0, 9.0, 9.0});
     call(ds_list_copy, {other, h_});
-    CDS_List& copy = *g_support.ds.lists.get(int32_t(other));
+    CDS_List& copy = *ds_list_get(int32_t(other));
     EXPECT_EQ(copy.size(), 2);
     EXPECT_EQ(copy.capacity(), list().capacity());
     EXPECT_EQ(copy.at(0)->text, list().at(0)->text);

@@ -11,7 +11,7 @@ protected:
         DsTest::SetUp();
         h_ = call(ds_map_create, {}).real;
     }
-    CDS_Map& map() { return *g_support.ds.maps.get(int32_t(h_)); }
+    CDS_Map& map() { return *ds_map_get(int32_t(h_)); }
     double h_ = 0;
 };
 
@@ -39,7 +39,7 @@ TEST_F(DsMapTest, OneBucketIteratesInInsertionOrder) {
     EXPECT_EQ(text_of(call(ds_map_find_first, {one})), "z");
     EXPECT_EQ(text_of(call(ds_map_find_next, {one, "z"})), "a");
     EXPECT_EQ(text_of(call(ds_map_find_last, {one})), "m");
-    EXPECT_EQ(g_support.ds.maps.get(int32_t(call(ds_map_create, {-4.0}).real))->bucket_count(), 1);
+    EXPECT_EQ(ds_map_get(int32_t(call(ds_map_create, {-4.0}).real))->bucket_count(), 1);
 }
 
 TEST_F(DsMapTest, AddSetReplaceResults) {

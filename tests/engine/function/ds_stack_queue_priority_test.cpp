@@ -31,7 +31,7 @@ TEST_F(DsStackQueueTest, QueueCompactsPastSixteenAndHalfTheTail) {
         const double q = call(ds_queue_create, {}).real;
         for (int i = 0; i < c.enqueued; ++i) call(ds_queue_enqueue, {q, double(i)});
         for (int i = 0; i < c.dequeued; ++i) EXPECT_EQ(call(ds_queue_dequeue, {q}).real, i);
-        const CDS_Queue& queue = *g_support.ds.queues.get(int32_t(q));
+        const CDS_Queue& queue = *ds_queue_get(int32_t(q));
         EXPECT_EQ(queue.head_index(), c.head) << c.enqueued << " " << c.dequeued;
         EXPECT_EQ(queue.tail_index(), c.tail);
         EXPECT_EQ(call(ds_queue_head, {q}).real, c.dequeued);
@@ -52,7 +52,7 @@ TEST_F(DsStackQueueTest, QueueEdgeCases) {
     call(ds_queue_clear, {q});
     EXPECT_EQ(call(ds_queue_size, {q}).real, 0);
     call(ds_queue_enqueue, {q, 1.0});
-    EXPECT_EQ(g_support.ds.queues.get(int32_t(q))->capacity(), 16);
+    EXPECT_EQ(ds_queue_get(int32_t(q))->capacity(), 16);
 }
 
 TEST_F(DsStackQueueTest, PriorityMinimumMaximumAndRemoval) {
@@ -86,7 +86,7 @@ TEST_F(DsStackQueueTest, PriorityChangeFindCopyAndGrowth) {
     call(ds_priority_copy, {p, p});
     EXPECT_EQ(call(ds_priority_size, {p}).real, 2);
     for (int i = 0; i < 15; ++i) call(ds_priority_add, {p, double(i), double(i)});
-    EXPECT_EQ(g_support.ds.priorities.get(int32_t(p))->capacity(), 32);
+    EXPECT_EQ(ds_priority_get(int32_t(p))->capacity(), 32);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(FileSystemBuiltinsTest, LoadCsvQuotingAndArgumentCheck) {
     WriteFile(save_ + "/t.csv", "a,\"b,c\",\"d\"\"e\"\r\n1,2,3\n");
     const double grid = call_real(F_load_csv, {"t.csv"});
     ASSERT_GE(grid, 0.0);
-    const CDS_Grid* g = g_support.ds.grids.get(int32_t(grid));
+    const CDS_Grid* g = ds_grid_get(int32_t(grid));
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->width(), 3);
     ASSERT_EQ(g->height(), 2);

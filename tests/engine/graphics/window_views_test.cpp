@@ -10,8 +10,10 @@
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/display_hooks.h"
-#include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
+#include "engine/io/pending_input.h"
+#include "engine/io/touch_input.h"
 #include "platform/window/game_window.h"
 
 namespace {
@@ -192,18 +194,27 @@ class MouseRoomTest : public WindowViewsTest {
 protected:
     void SetUp() override {
         WindowViewsTest::SetUp();
-        saved_input_ = g_io.input.state;
+        IO_Step();
     }
     void TearDown() override {
-        g_io.input.state = saved_input_;
+        touch_reset();
+        on_mouse_button_up(1, 0, 0);
+        on_mouse_move(0, 0);
+        IO_Step();
+        IO_ClearState();
         WindowViewsTest::TearDown();
     }
-    static void Mouse(int device, int x, int y) {
-        g_io.input.state.raw_x[device] = x;
-        g_io.input.state.raw_y[device] = y;
-        if (device == 0) g_io.input.state.mouse_x = x, g_io.input.state.mouse_y = y;
+    // Device 0 is the mouse, its button held so that fingers take devices 1 and up in order; a
+    // device above 0 is reached by placing fingers up to it at the point.
+    void Mouse(int device, int x, int y) {
+        if (device == 0) {
+            on_mouse_move(x, y);
+            on_mouse_button_down(1, x, y);
+        }
+        for (; fingers_ < device; ++fingers_) touch_finger_down(1, fingers_, x, y);
+        IO_Step();
     }
-    InputState saved_input_;
+    int fingers_ = 0;
 };
 
 TEST_F(MouseRoomTest, DevicePositionsMapThroughTheViews) {

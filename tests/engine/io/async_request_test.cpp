@@ -44,7 +44,7 @@ void record_event(int32_t subtype) {
 
 int32_t map_count() {
     int32_t live = 0;
-    for (int32_t i = 0; i < g_support.ds.maps.count; ++i) live += g_support.ds.maps.get(i) != nullptr;
+    for (int32_t i = 0; i < ds_slot_count(ds_type_map); ++i) live += ds_map_get(i) != nullptr;
     return live;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::vector<std::string>> grid_texts(int32_t handle) {
     std::vector<std::vector<std::string>> rows;
-    const CDS_Grid* grid = g_support.ds.grids.get(handle);
+    const CDS_Grid* grid = ds_grid_get(handle);
     if (grid == nullptr) return rows;
     for (int32_t y = 0; y < grid->height(); ++y) {
         rows.emplace_back();

@@ -13,6 +13,7 @@
 #include "engine/base/string_hash.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "engine/room/instance_create.h"

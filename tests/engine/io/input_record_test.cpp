@@ -9,6 +9,7 @@
 
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"
 #include "tests/engine/io/input_test_support.h"

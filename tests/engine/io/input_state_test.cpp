@@ -1,4 +1,5 @@
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 #include <gtest/gtest.h>
 

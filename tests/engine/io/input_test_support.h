@@ -7,6 +7,7 @@
 #include "engine/base/command_line.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 
 inline void ResetInput(bool record = false, bool playback = false, const std::string& file = "") {

@@ -6,6 +6,7 @@
 #include "engine/io/clock.h"
 #include "engine/io/gestures.h"
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/virtual_keys.h"
 #include "engine/support/ds_map.h"
 #include "engine/support/ds_tables.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "platform/input/key_state.h"
 

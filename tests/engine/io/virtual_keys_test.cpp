@@ -6,6 +6,7 @@
 
 #include "engine/base/ini_file.h"
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "tests/engine/io/input_test_support.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/window/game_window.h"
 
 #include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "tests/engine/io/input_test_support.h"
 
 namespace {

@@ -312,7 +312,7 @@ TEST_F(PhysicsParticlesTest, RegionDeletesTakeOnlyTheParticlesInside) {
     const int32_t list = call_ds_list_create();
     for (double v : {60.0, -5.0, 75.0, -5.0, 75.0, 5.0, 60.0, 5.0, 999.0}) {  // 60 and 70; odd value dropped
         ScriptValue value(v);
-        g_support.ds.lists.get(list)->add(&value);
+        ds_list_get(list)->add(&value);
     }
     call("physics_particle_delete_region_poly", nullptr, {double(list)});
     steps(1);

@@ -23,7 +23,7 @@
 #include "engine/io/async_request.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/gamepad_builtins.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/startup.h"

@@ -94,7 +94,7 @@ TEST_F(UnflattenTest, NamesThatWouldLeaveTheFolderOrReplaceAFileStay) {
 
 TEST(ReleaseModeTest, SwitchesTheGridBetweenGuardedAndFastAccess) {
     ds_tables_reset();
-    const int32_t grid = g_support.ds.grids.add(new CDS_Grid(2, 2));
+    const int32_t grid = ds_grid_store(new CDS_Grid(2, 2));
     const std::vector<ScriptValue> outside = {ScriptValue(double(grid)), ScriptValue(5.0), ScriptValue(0.0)};
     const struct {
         bool validate;

@@ -51,8 +51,8 @@ protected:
         ds_map_lookup(map)->add(&key, &nested);
         const int32_t list = call_ds_list_create();
         const ScriptValue one(1.0), two("two");
-        g_support.ds.lists.get(list)->add(&one);
-        g_support.ds.lists.get(list)->add(&two);
+        ds_list_get(list)->add(&one);
+        ds_list_get(list)->add(&two);
         call_ds_map_add_list(map, "list", list);
         return map;
     }
@@ -92,7 +92,7 @@ TEST_F(DsSecureTest, AFileRoundTripGivesANewEqualMapWithNesting) {
     const ScriptValue* list = lookup(loaded, "list");
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->kind & VALUE_MARK_LIST, 0u);
-    CDS_List* items = g_support.ds.lists.get(int32_t(list->real));
+    CDS_List* items = ds_list_get(int32_t(list->real));
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->size(), 2);
     EXPECT_STREQ(value_get_text(items->at(1)), "two");

@@ -19,7 +19,7 @@ protected:
     }
 
     static const ScriptValue* member(int32_t map, const char* key) {
-        const CDS_Map* m = g_support.ds.maps.get(map);
+        const CDS_Map* m = ds_map_get(map);
         if (m == nullptr) return nullptr;
         const ScriptValue name(key);
         const DsMapNode* node = m->find(&name);
@@ -56,7 +56,7 @@ TEST_F(JsonTest, NestedMapsListsAndNullRoundTrip) {
     const ScriptValue* k = member(int32_t(n->real), "k");
     ASSERT_NE(k, nullptr);
     ASSERT_NE(k->kind & VALUE_MARK_LIST, 0u);
-    const CDS_List* list = g_support.ds.lists.get(int32_t(k->real));
+    const CDS_List* list = ds_list_get(int32_t(k->real));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 5);
     EXPECT_EQ(list->at(0)->real, 1.0);
@@ -78,7 +78,7 @@ TEST_F(JsonTest, NestedMapsListsAndNullRoundTrip) {
 TEST_F(JsonTest, UndefinedEncodesAsNull) {
     const int32_t map = call_ds_map_create();
     const ScriptValue key("u"), undefined;
-    g_support.ds.maps.get(map)->add(&key, &undefined);
+    ds_map_get(map)->add(&key, &undefined);
     EXPECT_EQ(call_text(F_json_encode, {double(map)}), "{ \"u\": null }");
 }
 
@@ -115,7 +115,7 @@ TEST_F(JsonTest, NonObjectTextsAreWrapped) {
     const ScriptValue* d = member(list_map, "default");
     ASSERT_NE(d, nullptr);
     ASSERT_NE(d->kind & VALUE_MARK_LIST, 0u);
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(d->real))->size(), 2);
+    EXPECT_EQ(ds_list_get(int32_t(d->real))->size(), 2);
 
     EXPECT_EQ(text_of(member(decode("hello"), "default")), "hello");
     EXPECT_EQ(text_of(member(int32_t(call_real(F_json_decode, {3.14159})), "default")), "3.14");
@@ -136,17 +136,17 @@ TEST_F(JsonTest, SelfContainingMapEncodesWithoutRunningAway) {
     ScriptValue self{double(map)};
     self.kind |= VALUE_MARK_MAP;
     const ScriptValue key("me");
-    g_support.ds.maps.get(map)->add(&key, &self);
+    ds_map_get(map)->add(&key, &self);
     const std::string text = call_text(F_json_encode, {double(map)});
     EXPECT_NE(text.find("null"), std::string::npos);
     // Remove the self reference so that destroying the map does not recurse.
-    g_support.ds.maps.get(map)->remove(&key);
+    ds_map_get(map)->remove(&key);
 }
 
 TEST_F(JsonTest, RealKeysAreTruncatedAndTextToMapFillsExistingMaps) {
     const int32_t map = call_ds_map_create();
     const ScriptValue key(2.7), value("v");
-    g_support.ds.maps.get(map)->add(&key, &value);
+    ds_map_get(map)->add(&key, &value);
     EXPECT_EQ(call_text(F_json_encode, {double(map)}), "{ \"2\": \"v\" }");
 
     const int32_t target = call_ds_map_create();

@@ -127,13 +127,13 @@ TEST_F(SkeletonSpriteBuiltins, ListsOfAnimationsSkinsAndSlots) {
     const int32_t list = call_ds_list_create();
     EXPECT_EQ(Real(F_skeleton_animation_list, {hero_, list}), -1);
     EXPECT_EQ(Real(F_skeleton_skin_list, {hero_, list}), -1);
-    CDS_List* l = g_support.ds.lists.get(list);
+    CDS_List* l = ds_list_get(list);
     ASSERT_EQ(l->size(), 4);
     const char* names[] = {"swing", "blink", "default", "alt"};
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(value_get_text(l->at(i)), names[i]);
     const int32_t slots = call_ds_list_create();
     Real(F_skeleton_slot_data, {hero_, slots});
-    CDS_List* s = g_support.ds.lists.get(slots);
+    CDS_List* s = ds_list_get(slots);
     ASSERT_EQ(s->size(), 5);
     CDS_Map* hand = ds_map_lookup(int32_t(s->at(2)->real));
     ASSERT_NE(hand, nullptr);

@@ -291,9 +291,9 @@ TEST(SkeletonAnimation, EventsWithoutACurrentInstanceMakeNoMap) {
     ASSERT_TRUE(sprite->is_loaded());
     ASSERT_EQ(g_skeleton.current_instance, nullptr);
     CSkeletonInstance state(*sprite);
-    const int32_t before = g_support.ds.maps.count;
+    const int32_t before = ds_slot_count(ds_type_map);
     state.apply_pose(10, 0, 0, 1, 1, 0, nullptr);  // passes the event at 0.25 s
-    EXPECT_EQ(g_support.ds.maps.count, before);
+    EXPECT_EQ(ds_slot_count(ds_type_map), before);
 }
 
 TEST(SkeletonAnimation, MixesAreStoredOnlyBetweenExistingAnimations) {

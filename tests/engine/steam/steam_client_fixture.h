@@ -40,7 +40,7 @@ inline std::string steam_value_text(const ScriptValue& value) {
     if (value.kind_of() == VALUE_INT64) return "i64:" + std::to_string(value.i64);
     if ((value.kind & VALUE_MARK_LIST) != 0) {
         std::string text = "list:";
-        CDS_List* list = g_support.ds.lists.get(int32_t(value.real));
+        CDS_List* list = ds_list_get(int32_t(value.real));
         for (int32_t i = 0; list != nullptr && i < list->size(); ++i) {
             CDS_Map* item = ds_map_lookup(int32_t(list->at(i)->real));
             const ScriptValue key("title");

@@ -283,7 +283,7 @@ TEST_F(SteamWorkshop, InstalledItemFoldersJoinTheReadAllowListOnce) {
     EXPECT_STREQ(value_get_text(&info->find(&status_key)->value), "UploadingContent");
     const int32_t list = call_ds_list_create();
     EXPECT_EQ(Real("steam_ugc_get_subscribed_items", {ScriptValue(list)}), 2);
-    EXPECT_EQ(g_support.ds.lists.get(list)->at(1)->i64, 12);
+    EXPECT_EQ(ds_list_get(list)->at(1)->i64, 12);
 
     // An item installed while the game runs, for this application only.
     Notify(kSteamItemInstalled, SteamItemNotice{999, 11});

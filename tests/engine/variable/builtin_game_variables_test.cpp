@@ -11,7 +11,7 @@
 #include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 #include "tests/engine/run/room_flow_fixture.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 

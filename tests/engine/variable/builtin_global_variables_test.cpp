@@ -8,7 +8,7 @@
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
-#include "engine/script/script_state.h"
+#include "engine/script/script_table.h"
 #include "tests/engine/variable/builtin_variables_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
             ScriptValue e(10.0 * (k + 1));
             value_set_indexed(&arguments_[1], &e, k);
         }
-        g_script.current_arguments = CurrentArguments{arguments_, 2};
+        script_set_current_arguments(CurrentArguments{arguments_, 2});
     }
     ScriptValue arguments_[2];
 };

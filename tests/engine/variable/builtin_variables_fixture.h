@@ -9,7 +9,6 @@
 
 #include "engine/code/error_channel.h"
 #include "engine/event/game_values.h"
-#include "engine/script/script_state.h"
 #include "engine/script/script_table.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/variable_access.h"
@@ -24,7 +23,7 @@ protected:
         room_.background_state.assign(8, CRoomBackground{});
         room_.view_state.assign(8, CRoomView{});
         Startup_ResetGameGlobals();
-        g_script.current_arguments = CurrentArguments{};
+        script_set_current_arguments(CurrentArguments{});
         captured_errors().clear();
         previous_ = error_set_report_handler([](const char* text, bool fatal) {
             captured_errors().push_back((fatal ? "fatal: " : "") + std::string(text));
@@ -32,7 +31,7 @@ protected:
     }
     void TearDown() override {
         error_set_report_handler(previous_);
-        g_script.current_arguments = CurrentArguments{};
+        script_set_current_arguments(CurrentArguments{});
         Startup_ResetGameGlobals();
         ExecTest::TearDown();
     }

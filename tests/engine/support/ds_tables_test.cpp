@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/support/ds_grid.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"
+#include "engine/support/ds_priority.h"
+#include "engine/support/ds_queue.h"
+#include "engine/support/ds_stack.h"
+#include "engine/support/support_state.h"
 #include "tests/engine/function/ds_test_support.h"
 
 namespace {
@@ -18,7 +23,7 @@ TEST_F(DsTablesTest, LowestFreeSlotIsReusedAndTablesGrowBySixteen) {
     EXPECT_EQ(call(ds_map_create, {}).real, 0);  // kinds are independent
     for (int i = 4; i < 17; ++i) call(ds_list_create, {});
     EXPECT_EQ(g_support.ds.lists.capacity, 32);
-    EXPECT_EQ(g_support.ds.lists.count, 17);
+    EXPECT_EQ(ds_slot_count(ds_type_list), 17);
 }
 
 TEST_F(DsTablesTest, ExistsAnswersWithoutReports) {
@@ -56,8 +61,8 @@ TEST_F(DsTablesTest, MarkedListsAreDestroyedWithTheirMap) {
     call(ds_map_add, {map, "plain", plain});
     call(ds_map_add_list, {map, "owned", owned});
     call(ds_map_destroy, {map});
-    EXPECT_NE(g_support.ds.lists.get(int32_t(plain)), nullptr);
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(owned)), nullptr);
+    EXPECT_NE(ds_list_get(int32_t(plain)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(owned)), nullptr);
 }
 
 TEST_F(DsTablesTest, ASecondOwnerOfANestedListIgnoresItsFreedSlot) {
@@ -68,9 +73,9 @@ TEST_F(DsTablesTest, ASecondOwnerOfANestedListIgnoresItsFreedSlot) {
     call(ds_list_add, {other, shared});
     call(ds_list_mark_as_list, {other, 0.0});
     call(ds_map_destroy, {map});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(shared)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(shared)), nullptr);
     call(ds_list_destroy, {other});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(other)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(other)), nullptr);
     EXPECT_TRUE(errors().empty());
 }
 
@@ -78,12 +83,12 @@ TEST_F(DsTablesTest, StructuresThatHoldThemselvesAreClearedAndDestroyedSafely) {
     const double map = call(ds_map_create, {}).real;
     call(ds_map_add_map, {map, "self", map});
     call(ds_map_clear, {map});  // destroys the map itself through its own entry
-    EXPECT_EQ(g_support.ds.maps.get(int32_t(map)), nullptr);
+    EXPECT_EQ(ds_map_get(int32_t(map)), nullptr);
     const double list = call(ds_list_create, {}).real;
     call(ds_list_add, {list, list});
     call(ds_list_mark_as_list, {list, 0.0});
     call(ds_list_destroy, {list});
-    EXPECT_EQ(g_support.ds.lists.get(int32_t(list)), nullptr);
+    EXPECT_EQ(ds_list_get(int32_t(list)), nullptr);
 }
 
 TEST_F(DsTablesTest, MapFromPairsKeepsTheFirstOfEqualKeys) {
@@ -127,6 +132,52 @@ TEST_F(DsTablesTest, CollectorMarkingVisitsEveryHeldValue) {
     int visited = 0;
     ds_mark_all([](ScriptValue*, void* c) { ++*static_cast<int*>(c); }, &visited);
     EXPECT_EQ(visited, 2 + 2 + 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind is stored in its own table: a structure stored is found by its handle under its kind
+// only, the count covers it, and a freed grid slot is found no more and is reused.
+TEST_F(DsTablesTest, StoredStructuresAreFoundByHandleInTheirOwnKindsTable) {
+    auto* list = new CDS_List();
+    auto* stack = new CDS_Stack();
+    auto* queue = new CDS_Queue();
+    auto* priority = new CDS_Priority();
+    auto* grid = new CDS_Grid(2, 2);
+    call(ds_list_create, {});  // lists start at 1 here, the other kinds at 0
+    const struct {
+        int32_t kind;
+        int32_t handle;
+        const void* stored;
+        const void* (*get)(int32_t);
+    } cases[] = {
+        {ds_type_list, ds_list_store(list), list, [](int32_t h) -> const void* { return ds_list_get(h); }},
+        {ds_type_stack, ds_stack_store(stack), stack,
+         [](int32_t h) -> const void* { return ds_stack_get(h); }},
+        {ds_type_queue, ds_queue_store(queue), queue,
+         [](int32_t h) -> const void* { return ds_queue_get(h); }},
+        {ds_type_priority, ds_priority_store(priority), priority,
+         [](int32_t h) -> const void* { return ds_priority_get(h); }},
+        {ds_type_grid, ds_grid_store(grid), grid, [](int32_t h) -> const void* { return ds_grid_get(h); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.handle, c.kind == ds_type_list ? 1 : 0) << c.kind;
+        EXPECT_EQ(c.get(c.handle), c.stored) << c.kind;
+        EXPECT_EQ(c.get(c.handle + 1), nullptr) << c.kind;
+        EXPECT_EQ(c.get(-1), nullptr) << c.kind;
+        EXPECT_EQ(ds_slot_count(c.kind), c.handle + 1) << c.kind;
+        EXPECT_TRUE(ds_exists_direct(c.handle, c.kind)) << c.kind;
+    }
+    EXPECT_EQ(ds_map_get(0), nullptr);
+    EXPECT_EQ(ds_slot_count(ds_type_map), 0);
+    EXPECT_EQ(ds_slot_count(7), 0);
+    ds_grid_free_slot(0);
+    EXPECT_EQ(ds_grid_get(0), nullptr);
+    EXPECT_FALSE(ds_exists_direct(0, ds_type_grid));
+    EXPECT_EQ(ds_grid_store(new CDS_Grid(1, 1)), 0);
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

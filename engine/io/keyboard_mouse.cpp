@@ -1,10 +1,11 @@
-#include "engine/io/input_state.h"
+#include "engine/io/keyboard_mouse.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/base/command_line.h"
 #include "engine/io/gamepad.h"
+#include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
 #include "engine/io/load_save.h"
 #include "engine/io/pending_input.h"
@@ -250,6 +251,22 @@ void IO_MouseClear(int b, int d) {
     }
 }
 
+int IO_MouseWindowX() {
+    return g_io.input.state.mouse_x;
+}
+
+int IO_MouseWindowY() {
+    return g_io.input.state.mouse_y;
+}
+
+int IO_MouseRawX(int d) {
+    return ValidDevice(d) ? g_io.input.state.raw_x[d] : 0;
+}
+
+int IO_MouseRawY(int d) {
+    return ValidDevice(d) ? g_io.input.state.raw_y[d] : 0;
+}
+
 void IO_KeyboardClearAll() {
     InputState& s = g_io.input.state;
     PendingInput& p = g_io.input.pending;
@@ -416,6 +433,10 @@ void Input_DecodePointerBlock(const uint8_t* block, InputState* state) {
         state->raw_x[d] = block != nullptr ? GetI32(block) : 0;
         state->raw_y[d] = block != nullptr ? GetI32(block) : 0;
     }
+}
+
+bool IO_PlaybackEnded() {
+    return g_io.input.playback_ended;
 }
 
 void Input_RecordFrame() {
