@@ -8,6 +8,7 @@
 #include "engine/debug/debug_start.h"
 #include "engine/event/event_start.h"
 #include "engine/graphics/display_hooks_wiring.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/io/highscore_table.h"
 #include "engine/io/io_start.h"
 #include "engine/particle/particle_draw.h"
@@ -19,7 +20,9 @@
 #include "engine/runner/graphics_start.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/splash.h"
+#include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_math.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/support/support_start.h"
 #include "engine/variable/builtin_variables.h"
@@ -32,11 +35,14 @@ bool Startup_EarlyInit() {
     support_start();
     highscore_init();
     display_hooks_install();
+    skeleton_sprite_hooks_install();
     Path_Init();
     event_start();
     skeleton_hooks_install();
     Particle_Init();
     builtin_variables_init();
+    argument_conversion_install();
+    bytecode_entries_install();
     debug_start();
     run_start();
     // The header is read afresh by the loader; the particle systems' release above still reads the
