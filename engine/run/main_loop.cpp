@@ -20,8 +20,8 @@
 #include "engine/io/input_dispatch.h"
 #include "engine/io/input_state.h"
 #include "engine/io/io_state.h"
+#include "engine/io/joystick_legacy.h"
 #include "engine/room/room.h"
-#include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/pacing_clock.h"
 #include "engine/run/run_loop_state.h"
@@ -79,12 +79,14 @@ void main_loop_enter() {
     VerboseConsole.Output("**********************************.\n");
 }
 
+void main_loop_hooks_install() {
+    Audio_SetStepRateSource(audio_step_rate);
+}
+
 void Run_Start() {
-    frame_step_install_hooks();
+    joystick_events_reset();
     profiler_run_start();
     input_dispatch_set_layer_mode(GameHeader().layer_mode);
-    room_draw_install();
-    Audio_SetStepRateSource(audio_step_rate);
     if (g_event.run.running == 0) {
         g_event.run.running = 1;
         start_game();

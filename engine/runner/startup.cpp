@@ -14,6 +14,9 @@
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
+#include "engine/room/particle_layer_wiring.h"
+#include "engine/room/room_draw.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/run_start.h"
 #include "engine/runner/game_loader.h"
@@ -40,6 +43,9 @@ bool Startup_EarlyInit() {
     event_start();
     skeleton_hooks_install();
     Particle_Init();
+    particle_layer_hooks_install();
+    sprite_room_hooks_install();
+    room_draw_install();
     builtin_variables_init();
     argument_conversion_install();
     bytecode_entries_install();
@@ -62,7 +68,6 @@ bool PrepareGame() {
     g_runner.startup.global_flags.assign(10000, 0);
     VerboseConsole.Output("PrepareGame()\n");
     if (!prepare_game_steps()) return false;
-    run_install_freeze_check();
     VerboseConsole.Output("Run_Start\n");
     Run_Start();
     return true;

@@ -25,6 +25,7 @@
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
 #include "engine/script_object/js_conversions.h"
@@ -42,10 +43,12 @@ protected:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        // The hooks start-up fills for running code: error reports, argument conversion, bytecode.
+        // The hooks start-up fills for running code: error reports, argument conversion, bytecode,
+        // the sprites' reach into the room in play.
         error_report_hooks_install();
         argument_conversion_install();
         bytecode_entries_install();
+        sprite_room_hooks_install();
         Variable_NamesInit(8, 8);
         global_object_create();
         Run_Room = &room_;

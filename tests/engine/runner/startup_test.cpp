@@ -23,6 +23,7 @@
 #include "engine/object/script_object.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_model.h"
+#include "engine/room/particle_layer_wiring.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
@@ -168,6 +169,7 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
 // The early start releases the particle systems while the header still names the layer model, so
 // a system's element leaves the room's layer before the header is cleared for the next game.
 TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader) {
+    particle_layer_hooks_install();  // as the start before this one left them
     CRoom room;
     CRoom* const before = Run_Room;
     Run_Room = &room;
