@@ -1,6 +1,6 @@
 #pragma once
 // The object runtime's conversion to a number (its ToNumber), which the built-ins' argument getters
-// apply to string and object arguments; the runtime sets it before start-up. Until then such
+// apply to string and object arguments; the runtime sets it at start-up. Until then such
 // arguments read as 0.
 
 struct ScriptValue;

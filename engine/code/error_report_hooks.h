@@ -1,7 +1,7 @@
 #pragma once
 // What the error channel asks of the areas above it: the words for the event and the object in a
 // report's header, leaving full screen before the dialog, letting go of the held input after a
-// report, and ending the game. The event area sets them before start-up; a null namer reads as
+// report, and ending the game. The event area sets them at start-up; a null namer reads as
 // "<undefined>" and any other null hook is skipped.
 
 #include <cstdint>

@@ -20,12 +20,3 @@ void error_report_hooks_install() {
     hooks.abort_game = [] { pending_room_set(ROOM_ABORT); };
     error_set_timeline_namer(TimeLine_GetName);
 }
-
-namespace {
-
-[[maybe_unused]] const bool g_installed = [] {
-    error_report_hooks_install();
-    return true;
-}();
-
-}  // namespace

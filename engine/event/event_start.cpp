@@ -7,7 +7,6 @@
 
 void event_start() {
     ProcessMessages_SetCloseHandler([] { game_running_set(0); });
-    // Installed at static start-up already; naming them here keeps them in every program that starts.
     error_report_hooks_install();
     run_state_reset();
     Startup_ResetGameGlobals();

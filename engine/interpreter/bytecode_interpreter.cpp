@@ -1329,16 +1329,9 @@ bool vm_evaluate(CCode* code, CInstance* self, ScriptValue* result) {
     return true;
 }
 
-namespace {
-
-// Code objects, scripts and function values of the lower areas run bytecode through these; set
-// before start-up.
-[[maybe_unused]] const bool g_entriesSet = [] {
+void bytecode_entries_install() {
     BytecodeEntries& entries = bytecode_entries();
     entries.execute = vm_execute;
     entries.call_function = vm_call_function;
     entries.capture_locals = vm_capture_locals;
-    return true;
-}();
-
-}  // namespace
+}

@@ -29,6 +29,10 @@ void vm_execute(CCode* code, CInstance* self, CInstance* other, ScriptValue* res
 bool vm_call_function(VQObjectBase* function, VQObjectBase* self, ScriptValue* result, int32_t argument_count,
                       const ScriptValue* arguments);
 
+// Code objects, scripts and function values of the lower areas run bytecode through the entries
+// this sets; a step of start-up.
+void bytecode_entries_install();
+
 // The routine and instruction offset the innermost activation is executing (false when no run is
 // in progress), for the debugger.
 bool vm_current_position(const VMBuffer** buffer, uint32_t* offset);

@@ -17,8 +17,7 @@ struct RoomInPlay {
     InstanceList active;
     InstanceList deactivated;
 
-    // Defined with the room, where the physics world is known; making one lets the sprites reach
-    // the room in play (sprite_room_hooks).
+    // Defined with the room, where the physics world is known.
     RoomInPlay();
     ~RoomInPlay();
     RoomInPlay(const RoomInPlay&) = delete;

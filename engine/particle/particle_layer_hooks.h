@@ -1,7 +1,7 @@
 #pragma once
 // What the particle systems ask of the room's layers in the layer room model: their elements in the
-// room in play and the layers the layer built-ins name. The room area fills the table whenever a
-// game loads (Room_Reset); without an entry no room and no layer is found and nothing is placed.
+// room in play and the layers the layer built-ins name. The room area fills the table at
+// start-up; without an entry no room and no layer is found and nothing is placed.
 
 #include <cstdint>
 

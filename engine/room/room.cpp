@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/room/camera.h"
 #include "engine/room/layer_data.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/sprite/sprite_room_hooks.h"
 
 namespace {
@@ -23,9 +24,11 @@ void mark_instances_of_sprite(int32_t sprite) {
 
 }  // namespace
 
-RoomInPlay::RoomInPlay() {
+void sprite_room_hooks_install() {
     sprite_room_hooks().sprite_changed = mark_instances_of_sprite;
 }
+
+RoomInPlay::RoomInPlay() = default;
 
 RoomInPlay::~RoomInPlay() = default;
 

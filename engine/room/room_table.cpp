@@ -5,12 +5,10 @@
 
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
-#include "engine/room/particle_layer_wiring.h"
 #include "engine/room/room_state.h"
 
 void Room_Reset() {
     g_room.table.rooms.Clear();
-    particle_layer_hooks_install();
 }
 
 bool Room_LoadChunk(ChunkReader& reader) {

@@ -8,7 +8,7 @@
 
 class ChunkReader;
 
-// Empties the table before a game loads, and connects the particle systems to the rooms' layers.
+// Empties the table before a game loads.
 void Room_Reset();
 bool Room_LoadChunk(ChunkReader& reader);
 // The room order at the offset: u32 count, then count room indices.

@@ -125,7 +125,6 @@ void frame_step_install_hooks() {
         return !object_list_for(type, subtype).empty();
     };
     joystick_events_set_hooks(joystick);
-    joystick_events_reset();
     frame_step_install_services();
     FrameStepHooks& step = frame_step_hooks();
     step.joystick_events = dispatch_joystick_events;

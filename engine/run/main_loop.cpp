@@ -17,10 +17,10 @@
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
 #include "engine/io/input_dispatch.h"
+#include "engine/io/joystick_legacy.h"
 #include "engine/io/keyboard_mouse.h"
 #include "engine/io/play_answers.h"
 #include "engine/room/room.h"
-#include "engine/room/room_draw.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/pacing_clock.h"
 #include "engine/run/run_loop_state.h"
@@ -78,12 +78,14 @@ void main_loop_enter() {
     VerboseConsole.Output("**********************************.\n");
 }
 
+void main_loop_hooks_install() {
+    Audio_SetStepRateSource(audio_step_rate);
+}
+
 void Run_Start() {
-    frame_step_install_hooks();
+    joystick_events_reset();
     profiler_run_start();
     input_dispatch_set_layer_mode(GameHeader().layer_mode);
-    room_draw_install();
-    Audio_SetStepRateSource(audio_step_rate);
     if (game_running() == 0) {
         game_running_set(1);
         start_game();

@@ -10,6 +10,8 @@
 
 // The run state becomes 1 and the game starts in the first room of the room order.
 void Run_Start();
+// The audio fades count in the loop's step rate; a step of start-up.
+void main_loop_hooks_install();
 void main_loop_enter();
 // One pass; returns the rate it aimed at.
 int32_t run_main_tick();

@@ -8,18 +8,24 @@
 #include "engine/debug/debug_start.h"
 #include "engine/event/event_start.h"
 #include "engine/graphics/display_hooks_wiring.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/io/highscore_table.h"
 #include "engine/io/io_start.h"
 #include "engine/particle/particle_draw.h"
 #include "engine/particle/particle_system.h"
 #include "engine/path/path_table.h"
+#include "engine/room/particle_layer_wiring.h"
+#include "engine/room/room_draw.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/run/main_loop.h"
 #include "engine/run/run_start.h"
 #include "engine/runner/game_loader.h"
 #include "engine/runner/graphics_start.h"
 #include "engine/runner/runner_state.h"
 #include "engine/runner/splash.h"
+#include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_math.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/support/support_start.h"
 #include "engine/variable/builtin_variables.h"
@@ -32,11 +38,17 @@ bool Startup_EarlyInit() {
     support_start();
     highscore_init();
     display_hooks_install();
+    skeleton_sprite_hooks_install();
     Path_Init();
     event_start();
     skeleton_hooks_install();
     Particle_Init();
+    particle_layer_hooks_install();
+    sprite_room_hooks_install();
+    room_draw_install();
     builtin_variables_init();
+    argument_conversion_install();
+    bytecode_entries_install();
     debug_start();
     run_start();
     // The header is read afresh by the loader; the particle systems' release above still reads the
@@ -56,7 +68,6 @@ bool PrepareGame() {
     g_runner.startup.global_flags.assign(10000, 0);
     VerboseConsole.Output("PrepareGame()\n");
     if (!prepare_game_steps()) return false;
-    run_install_freeze_check();
     VerboseConsole.Output("Run_Start\n");
     Run_Start();
     return true;

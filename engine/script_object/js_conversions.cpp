@@ -574,13 +574,6 @@ JSWrapperMakers& js_wrapper_makers() {
     return g_script_object.wrapper_makers;
 }
 
-namespace {
-
-// The built-ins' argument getters read string and object arguments through ToNumber; set before
-// start-up.
-[[maybe_unused]] const bool g_argumentConversionSet = [] {
+void argument_conversion_install() {
     arg_set_number_conversion(JS_ToNumber);
-    return true;
-}();
-
-}  // namespace
+}

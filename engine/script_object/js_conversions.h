@@ -61,3 +61,7 @@ struct JSWrapperMakers {
     WrapperMaker boolean = nullptr;
 };
 JSWrapperMakers& js_wrapper_makers();
+
+// The built-ins' argument getters read string and object arguments through ToNumber; a step of
+// start-up.
+void argument_conversion_install();

@@ -17,6 +17,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
 #include "engine/io/load_save.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite_draw.h"
 #include "engine/sprite/sprite_state.h"
@@ -406,12 +407,3 @@ void skeleton_sprite_hooks_install() {
         skeleton.draw_frame(frame, x, y, xscale, yscale, angle, colour, alpha);
     };
 }
-
-namespace {
-
-[[maybe_unused]] const bool g_sprite_hooks_installed = [] {
-    skeleton_sprite_hooks_install();
-    return true;
-}();
-
-}  // namespace

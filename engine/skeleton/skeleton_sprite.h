@@ -27,9 +27,6 @@ void skeleton_unscramble(uint8_t* text, size_t length);
 // model, else the current room's speed, or 30 without a room.
 double skeleton_fps();
 
-// Lets the sprites load, draw and free skeleton sprites (done at static start-up as well).
-void skeleton_sprite_hooks_install();
-
 // Makes an instance the current skeleton instance for a scope and restores the previous one.
 class CurrentSkeletonScope {
 public:

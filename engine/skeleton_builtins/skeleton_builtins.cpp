@@ -353,7 +353,6 @@ void register_skeleton_functions(const BuiltinContext& builtins) {
 }
 
 void skeleton_hooks_install() {
-    skeleton_sprite_hooks_install();
     SkeletonInstanceHooks& hooks = skeleton_instance_hooks();
     hooks.state_of = [](CInstance* instance) { return instance->get_skeleton(); };
     hooks.held_by = [](const CInstance* instance) -> const CSkeletonInstance* {
@@ -364,12 +363,3 @@ void skeleton_hooks_install() {
     };
     hooks.room_speed = [] { return room_in_play() != nullptr ? double(room_in_play()->speed) : 30.0; };
 }
-
-namespace {
-
-[[maybe_unused]] const bool g_skeleton_hooks_installed = [] {
-    skeleton_hooks_install();
-    return true;
-}();
-
-}  // namespace

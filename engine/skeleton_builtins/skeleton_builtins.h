@@ -37,6 +37,5 @@ BUILTIN_ROUTINE(skeleton_slot_data);
 struct BuiltinContext;
 void register_skeleton_functions(const BuiltinContext& builtins);
 
-// Lets the skeletons reach the instances, their events and the room in play, and the sprites the
-// skeleton sprites (done at static start-up as well).
+// Lets the skeletons reach the instances, their events and the room in play; a step of start-up.
 void skeleton_hooks_install();

@@ -1,6 +1,6 @@
 #pragma once
-// What the sprites ask of the room in play, which sits above them: set when a room in play is first
-// made; until then there is no room and a null entry answers as none.
+// What the sprites ask of the room in play, which sits above them: set at start-up; a null entry
+// answers as no room.
 
 #include <cstdint>
 

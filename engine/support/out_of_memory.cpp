@@ -26,12 +26,6 @@ bool HasHeadlessOption() {
 void ObjectAllocatorFailed() {
     out_of_memory_handler(0);
 }
-
-// Runs with the memory manager's own start, before every other static initialiser of the engine.
-struct HandlerInstaller {
-    HandlerInstaller() { memory_handlers_install(); }
-};
-__attribute__((init_priority(101))) HandlerInstaller g_installer;
 }  // namespace
 
 void out_of_memory_set_headless(bool headless) {
@@ -46,7 +40,8 @@ void out_of_memory_handler(size_t requested) {
 }
 
 void memory_handlers_install() {
-    g_support.out_of_memory_headless = HasHeadlessOption();
+    // The runner may have set it already, from the parsed options.
+    if (HasHeadlessOption()) g_support.out_of_memory_headless = true;
     std::set_new_handler(ObjectAllocatorFailed);
     base_out_of_memory_set_handler(out_of_memory_handler);
 }

@@ -5,8 +5,8 @@
 
 // Reports (a message box unless headless) and exits with -1.
 [[noreturn]] void out_of_memory_handler(size_t requested);
-// Whether the report skips the message box; set from "-headless" at install.
+// Whether the report skips the message box; also set by "-headless" at install.
 void out_of_memory_set_headless(bool headless);
-// Installs the handler for the object allocator and for the base code's heap requests. Runs at
-// static start-up, before any other static initialiser of the engine.
+// Installs the handler for the object allocator and for the base code's heap requests; a step of
+// start-up; until then the base code's own report stands.
 void memory_handlers_install();

@@ -17,6 +17,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/runner/code_chunks_old.h"
+#include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_object.h"
 #include "engine/variable/global_variables.h"
@@ -131,6 +132,9 @@ struct Engine {
     Engine() {
         Console_SetPrintSuppressed(true);
         error_set_report_handler([](const char*, bool) {});
+        // What start-up fills for running code: function values and their scopes, string arguments.
+        bytecode_entries_install();
+        argument_conversion_install();
         Variable_NamesInit(4, 4);
         global_object_create();
         bytecode_strings_set({"a", "bc"});

@@ -7,6 +7,7 @@
 
 #include "engine/code/builtin_call.h"
 #include "engine/code/code_state.h"
+#include "engine/script_object/js_conversions.h"
 #include "tests/engine/code/error_capture.h"
 
 namespace {
@@ -15,6 +16,7 @@ class ArgumentGettersTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
+        argument_conversion_install();
         g_code.builtin_call.name = "draw_text";
     }
     void TearDown() override {

@@ -15,16 +15,20 @@
 #include "engine/code/function_table.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
+#include "engine/event/error_report_wiring.h"
 #include "engine/event/game_run.h"
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/script/global_init.h"
 #include "engine/script/script_table.h"
+#include "engine/script_object/js_conversions.h"
 #include "engine/variable/builtin_variables.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
@@ -39,6 +43,12 @@ protected:
         g_hot.code.error_occurred = false;
         e.headless = true;
         Console_SetPrintSuppressed(true);
+        // The hooks start-up fills for running code: error reports, argument conversion, bytecode,
+        // the sprites' reach into the room in play.
+        error_report_hooks_install();
+        argument_conversion_install();
+        bytecode_entries_install();
+        sprite_room_hooks_install();
         Variable_NamesInit(8, 8);
         global_object_create();
         Run_Room = &room_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/code/ds_key_hash.h"
+#include "engine/script_object/js_conversions.h"
 #include "engine/support/ds_builtins.h"
 #include "engine/support/ds_tables.h"
 #include "tests/engine/code/error_capture.h"
@@ -42,6 +43,7 @@ class DsTest : public ErrorCaptureTest {
 protected:
     void SetUp() override {
         ErrorCaptureTest::SetUp();
+        argument_conversion_install();
         ds_tables_reset();
         ds_precision_set(1e-8);
     }

@@ -11,11 +11,18 @@
 #include "engine/code/comparison_epsilon.h"
 #include "engine/code/function_table.h"
 #include "engine/interpreter/calls.h"
+#include "engine/script_object/js_conversions.h"
 #include "tests/engine/function/builtin_call.h"
 
 namespace {
 
-class MathsTest : public ErrorCaptureTest {};
+class MathsTest : public ErrorCaptureTest {
+protected:
+    void SetUp() override {
+        ErrorCaptureTest::SetUp();
+        argument_conversion_install();
+    }
+};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -11,6 +11,8 @@
 #include "engine/data/game_options.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/object_state.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/exec_fixture.h"
 #include "tests/engine/skeleton/skeleton_test_support.h"
@@ -22,7 +24,14 @@ void CountDirty(CInstance*) {
     ++g_dirtyCalls;
 }
 
-using InstanceTest = ExecTest;
+class InstanceTest : public ExecTest {
+protected:
+    void SetUp() override {
+        ExecTest::SetUp();
+        skeleton_sprite_hooks_install();
+        skeleton_hooks_install();
+    }
+};
 
 TEST_F(InstanceTest, ANewInstanceTakesItsObjectsSettingsAndCreationValues) {
     CObject* o = Object_Add(3, "obj_a", -1);

@@ -11,6 +11,8 @@
 #include "engine/function/function_object.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance_geometry.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/variable/instance_float_fields.h"
@@ -23,6 +25,11 @@ using Log = std::vector<std::string>;
 
 class InstancePassesTest : public RoomFlowTest {
 protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        skeleton_sprite_hooks_install();
+        skeleton_hooks_install();
+    }
     // A four-frame sprite.
     int32_t FourFrames() { return sprite("spr_four", 4); }
 };

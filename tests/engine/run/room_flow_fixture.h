@@ -15,6 +15,7 @@
 #include "engine/code/current_event.h"
 #include "engine/code/error_channel.h"
 #include "engine/code/game_descriptor.h"
+#include "engine/event/error_report_wiring.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
 #include "engine/event/step_hooks.h"
@@ -23,9 +24,11 @@
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
+#include "engine/room/particle_layer_wiring.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/room/room_table.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/run/frame_step.h"
 #include "engine/runner/game_loader.h"
 #include "tests/engine/run/quit_request.h"
@@ -61,6 +64,10 @@ protected:
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
         frame_step_install_services();
+        // The hooks start-up fills for rooms in play: error reports, particle layers, sprites.
+        error_report_hooks_install();
+        particle_layer_hooks_install();
+        sprite_room_hooks_install();
     }
 
     void TearDown() override {

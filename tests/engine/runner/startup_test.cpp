@@ -13,22 +13,33 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/random_generator.h"
+#include "engine/code/argument_conversion.h"
+#include "engine/code/argument_getters.h"
 #include "engine/code/code_object.h"
 #include "engine/code/error_channel.h"
+#include "engine/code/error_report_hooks.h"
 #include "engine/code/game_descriptor.h"
 #include "engine/code/variable_names.h"
 #include "engine/data/game_header.h"
 #include "engine/event/game_run.h"
+#include "engine/event/step_hooks.h"
+#include "engine/graphics/frame_overlay_hooks.h"
 #include "engine/interpreter/compiled_code.h"
+#include "engine/io/display_hooks.h"
 #include "engine/object/script_object.h"
+#include "engine/particle/particle_layer_hooks.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_model.h"
+#include "engine/room/particle_layer_wiring.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
 #include "engine/runner/game_loader.h"
+#include "engine/skeleton/skeleton_instance_hooks.h"
 #include "engine/sound/sound_hardware.h"
+#include "engine/sprite/sprite_room_hooks.h"
+#include "engine/sprite/sprite_skeleton_hooks.h"
 #include "engine/support/runner_paths.h"
 #include "engine/variable/global_variables.h"
 #include "platform/window/game_window.h"
@@ -168,6 +179,7 @@ TEST(Startup, TheMainLoopEndsOnAnAbortAfterAnError) {
 // The early start releases the particle systems while the header still names the layer model, so
 // a system's element leaves the room's layer before the header is cleared for the next game.
 TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader) {
+    particle_layer_hooks_install();  // as the start before this one left them
     CRoom room;
     CRoom* const before = Run_Room;
     Run_Room = &room;
@@ -181,6 +193,54 @@ TEST(Startup, EarlyStartTakesParticleSystemsOffTheLayersBeforeClearingTheHeader)
     EXPECT_FALSE(part_system_exists_direct(system));
     EXPECT_FALSE(GameHeader().layer_mode);
     Run_Room = before;
+}
+
+// Every hook table a lower area declares is filled by the early start alone: emptied first, each
+// entry is set again, and code, scripts and arguments run through what it set.
+TEST(Startup, TheEarlyStartFillsEveryHookTable) {
+    bytecode_entries() = BytecodeEntries{};
+    error_report_hooks() = ErrorReportHooks{};
+    sprite_skeleton_hooks() = SpriteSkeletonHooks{};
+    sprite_room_hooks() = SpriteRoomHooks{};
+    skeleton_instance_hooks() = SkeletonInstanceHooks{};
+    particle_layer_hooks() = ParticleLayerHooks{};
+    display_hooks() = DisplayHooks{};
+    frame_overlay_hooks() = FrameOverlayHooks{};
+    frame_step_hooks() = FrameStepHooks{};
+    arg_set_number_conversion(nullptr);
+
+    ASSERT_TRUE(Startup_EarlyInit());
+    const FrameStepHooks& step = frame_step_hooks();
+    const struct {
+        const char* name;
+        bool set;
+    } entries[] = {
+        {"bytecode execute", bytecode_entries().execute != nullptr},
+        {"bytecode function call", bytecode_entries().call_function != nullptr},
+        {"bytecode locals", bytecode_entries().capture_locals != nullptr},
+        {"error event name", error_report_hooks().event_name != nullptr},
+        {"error end game", error_report_hooks().end_game != nullptr},
+        {"error abort game", error_report_hooks().abort_game != nullptr},
+        {"skeleton sprite load", sprite_skeleton_hooks().load_data != nullptr},
+        {"skeleton sprite draw", sprite_skeleton_hooks().draw_frame != nullptr},
+        {"skeleton sprite release", sprite_skeleton_hooks().release != nullptr},
+        {"sprite room", sprite_room_hooks().sprite_changed != nullptr},
+        {"skeleton instance state", skeleton_instance_hooks().state_of != nullptr},
+        {"skeleton other event", skeleton_instance_hooks().perform_other_event != nullptr},
+        {"particle layer", particle_layer_hooks().find_target_layer != nullptr},
+        {"particle element removal", particle_layer_hooks().remove != nullptr},
+        {"display device", display_hooks().device != nullptr},
+        {"overlay frame end", frame_overlay_hooks().frame_end != nullptr},
+        {"step input", step.input_state != nullptr},
+        {"step motion", step.motion != nullptr},
+        {"step collisions", step.collisions != nullptr},
+        {"step drawing", step.draw_room != nullptr},
+        {"step freeze check", step.frozen != nullptr},
+        {"step particles", step.particles != nullptr},
+    };
+    for (const auto& entry : entries) EXPECT_TRUE(entry.set) << entry.name;
+    ScriptValue text(" 0x1F ");
+    EXPECT_EQ(arg_real(&text, 0), 31.0) << "string arguments read through the object runtime";
 }
 
 }  // namespace

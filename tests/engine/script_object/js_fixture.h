@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/interpreter/bytecode_interpreter.h"
 #include "engine/script_object/js_conversions.h"
 #include "engine/script_object/js_exceptions.h"
 #include "engine/script_object/js_function.h"
@@ -12,6 +13,11 @@
 
 class JsRuntimeTest : public ErrorCaptureTest {
 protected:
+    void SetUp() override {
+        ErrorCaptureTest::SetUp();
+        argument_conversion_install();
+        bytecode_entries_install();
+    }
     void TearDown() override {
         JS_ExceptionReset();
         JS_FreeObjects();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/instance_geometry.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
@@ -19,6 +20,8 @@ class SkeletonSpriteBuiltins : public ExecTest {
 protected:
     void SetUp() override {
         ExecTest::SetUp();
+        skeleton_sprite_hooks_install();
+        skeleton_hooks_install();
         Sprite_Reset();
         Object_Add(0, "obj", -1);
         auto sprite = std::make_unique<CSprite>();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/draw_colour.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
 #include "tests/engine/graphics/graphics_test_support.h"
@@ -16,6 +18,8 @@ protected:
     void SetUp() override {
         GraphicsFrameTest::SetUp();
         if (IsSkipped()) return;
+        skeleton_sprite_hooks_install();
+        skeleton_hooks_install();
         sprite_ = LoadHero();
         ASSERT_TRUE(sprite_->is_loaded()) << sprite_->error();
     }

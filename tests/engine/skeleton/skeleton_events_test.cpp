@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/code/current_event.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
+#include "engine/skeleton_builtins/skeleton_builtins.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_table.h"
 #include "engine/support/ds_map.h"
@@ -49,6 +51,11 @@ void OnPose(CInstance* self, CInstance*) {
 
 class SkeletonEventsTest : public RoomFlowTest {
 protected:
+    void SetUp() override {
+        RoomFlowTest::SetUp();
+        skeleton_sprite_hooks_install();
+        skeleton_hooks_install();
+    }
     // One instance of obj_hero in a loaded room, showing the hero skeleton, with these handlers of
     // its other events 58 and 59 (none for a null one).
     CInstance* HeroInRoom(EventRoutine on_pose, EventRoutine on_animation) {

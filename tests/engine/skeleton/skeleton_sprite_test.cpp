@@ -5,6 +5,7 @@
 
 #include "engine/code/consoles.h"
 #include "engine/data/chunk_reader.h"
+#include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/sprite/sprite.h"
 #include "tests/engine/io/save_area_fixture.h"
 #include "tests/engine/skeleton/skeleton_test_support.h"
@@ -43,7 +44,13 @@ std::unique_ptr<CSprite> LoadEntry(std::vector<uint8_t>& bytes, std::string* err
     return sprite;
 }
 
-TEST(SkeletonSpriteEntry, AnEntryOfKindTwoHoldsTheSkeleton) {
+// The sprites reach the skeleton sprites through the hooks start-up fills.
+class SkeletonSpriteEntry : public ::testing::Test {
+protected:
+    void SetUp() override { skeleton_sprite_hooks_install(); }
+};
+
+TEST_F(SkeletonSpriteEntry, AnEntryOfKindTwoHoldsTheSkeleton) {
     const std::string json = SkeletonFixture("hero.json"), atlas = SkeletonFixture("hero.atlas");
     std::vector<uint8_t> bytes = ContainerWith(SkeletonEntryData(json, atlas, SkeletonFixture("hero.png")));
     const std::vector<uint8_t> before = bytes;
@@ -59,7 +66,7 @@ TEST(SkeletonSpriteEntry, AnEntryOfKindTwoHoldsTheSkeleton) {
     EXPECT_EQ(sprite->skeleton, nullptr);
 }
 
-TEST(SkeletonSpriteEntry, LengthsBeyondTheChunkFailTheReader) {
+TEST_F(SkeletonSpriteEntry, LengthsBeyondTheChunkFailTheReader) {
     std::vector<uint8_t> data = SkeletonEntryData("{}", "p\n", "");
     const uint32_t huge = 0x7FFFFFF0;
     std::memcpy(&data[4], &huge, 4);
@@ -69,7 +76,7 @@ TEST(SkeletonSpriteEntry, LengthsBeyondTheChunkFailTheReader) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(SkeletonSpriteEntry, BadSkeletonDataRefusesTheSkeletonWithAMessage) {
+TEST_F(SkeletonSpriteEntry, BadSkeletonDataRefusesTheSkeletonWithAMessage) {
     std::vector<uint8_t> bytes = ContainerWith(
         SkeletonEntryData("{\"bones\": []}", SkeletonFixture("hero.atlas"), SkeletonFixture("hero.png")));
     std::string error, log;
@@ -84,6 +91,7 @@ TEST(SkeletonSpriteEntry, BadSkeletonDataRefusesTheSkeletonWithAMessage) {
 
 class SkeletonSpriteFile : public ::testing::Test {
 protected:
+    void SetUp() override { skeleton_sprite_hooks_install(); }
     ScratchSaveArea area_{"skeleton_file"};
 };
 

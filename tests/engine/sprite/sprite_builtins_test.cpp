@@ -19,6 +19,7 @@
 #include "engine/io/async_request.h"
 #include "engine/object/instance.h"
 #include "engine/room/room.h"
+#include "engine/room/sprite_room_wiring.h"
 #include "engine/sprite/sprite_table.h"
 #include "tests/engine/code/test_registrar.h"
 #include "tests/engine/function/save_area_fixture.h"
@@ -57,6 +58,7 @@ protected:
         BuiltinSaveAreaTest::SetUp();
         if (!graphics_test_device_ready()) GTEST_SKIP() << "no OpenGL device";
         Sprite_Reset();
+        sprite_room_hooks_install();
         collect_builtins(register_sprite_functions);
     }
     void TearDown() override {
