@@ -53,7 +53,7 @@ STATE_EXCEPTIONS = {
     "engine/script/script_state.h": (24, "read from outside until the area has functions for it"),
     "engine/skeleton/skeleton_state.h": (7, "read from outside until the area has functions for it"),
     "engine/sprite/sprite_state.h": (49, "read from outside until the area has functions for it"),
-    "engine/support/support_state.h": (63, "read from outside until the area has functions for it"),
+    "engine/support/support_state.h": (62, "read from outside until the area has functions for it"),
     "engine/variable/variable_state.h": (17, "read from outside until the area has functions for it"),
 }
 

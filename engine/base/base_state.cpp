@@ -1,4 +1,5 @@
 #include "engine/base/base_state.h"
+#include "engine/base/base_reset.h"
 
 constinit BaseState g_base;
 

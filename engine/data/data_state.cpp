@@ -1,4 +1,5 @@
 #include "engine/data/data_state.h"
+#include "engine/data/data_reset.h"
 
 constinit DataState g_data;
 
