@@ -74,6 +74,15 @@ void SmallWindow() {
     SetGlobal("use_wallpaper", 0.0);
 }
 
+// A first start's save area: the game's folder empty, no copies of the save files beside the
+// program either.
+void EmptySaveArea() {
+    std::filesystem::remove_all(SaveFolder() / "SkywardBarrage");
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
+        std::filesystem::remove(program / name);
+}
+
 }  // namespace
 
 void StartGame() {
@@ -81,10 +90,7 @@ void StartGame() {
     g_started = true;
     std::filesystem::remove_all(SaveFolder());
     std::filesystem::create_directories(SaveFolder());
-    // A first start: no copies of the save files beside the program either.
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
-        std::filesystem::remove(program / name);
+    EmptySaveArea();
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(SaveFolder(), ignored);
@@ -102,6 +108,7 @@ void StartGame() {
 
 void RestartGame() {
     engine_reset();
+    EmptySaveArea();
     Start();
     SmallWindow();
 }
