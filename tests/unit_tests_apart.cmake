@@ -13,6 +13,7 @@ set(UNIT_TESTS_APART
   4:tests/engine/graphics/surface_test.cpp
   1:tests/engine/graphics/tiled_page_draw_test.cpp
   1:tests/engine/io/input_dispatch_test.cpp
+  2:tests/engine/io/joystick_legacy_test.cpp
   1:tests/engine/room/layer_builtins_test.cpp
   1:tests/engine/run/timeline_pass_test.cpp
   1:tests/engine/runner/game_loader_hostile_test.cpp

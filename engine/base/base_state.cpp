@@ -1,4 +1,5 @@
 #include "engine/base/base_state.h"
+#include "engine/base/base_reset.h"
 #include "engine/base/hot_counters.h"
 
 constinit BaseState g_base;

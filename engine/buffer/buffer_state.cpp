@@ -1,4 +1,5 @@
 #include "engine/buffer/buffer_state.h"
+#include "engine/buffer/buffer_reset.h"
 
 #include "engine/buffer/buffer_manager.h"
 

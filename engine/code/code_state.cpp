@@ -1,4 +1,5 @@
 #include "engine/code/code_state.h"
+#include "engine/code/code_reset.h"
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"

@@ -1,4 +1,5 @@
 #include "engine/data/data_state.h"
+#include "engine/data/data_reset.h"
 
 #include "engine/base/hot_counters.h"
 

@@ -1,4 +1,5 @@
 #include "engine/event/game_run.h"
+#include "engine/event/event_reset.h"
 
 #include "engine/base/hot_counters.h"
 #include "engine/event/event_state.h"

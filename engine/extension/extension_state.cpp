@@ -1,4 +1,5 @@
 #include "engine/extension/extension_state.h"
+#include "engine/extension/extension_reset.h"
 
 #include "engine/extension/extension_package.h"
 

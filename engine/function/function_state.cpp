@@ -1,4 +1,5 @@
 #include "engine/function/function_state.h"
+#include "engine/function/function_reset.h"
 
 FunctionState g_function;
 

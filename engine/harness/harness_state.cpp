@@ -1,4 +1,5 @@
 #include "engine/harness/harness_state.h"
+#include "engine/harness/harness_reset.h"
 
 constinit HarnessState g_harness;
 

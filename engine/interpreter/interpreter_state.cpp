@@ -1,4 +1,5 @@
 #include "engine/interpreter/interpreter_state.h"
+#include "engine/interpreter/interpreter_reset.h"
 
 #include "engine/base/hot_counters.h"
 #include "engine/base/memory_manager.h"

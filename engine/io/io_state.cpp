@@ -1,4 +1,5 @@
 #include "engine/io/io_state.h"
+#include "engine/io/io_reset.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "engine/motion/motion_state.h"
+#include "engine/motion/motion_reset.h"
 
 constinit MotionState g_motion;
 

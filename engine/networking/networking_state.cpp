@@ -1,4 +1,5 @@
 #include "engine/networking/networking_state.h"
+#include "engine/networking/networking_reset.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "engine/object/object_state.h"
+#include "engine/object/object_reset.h"
 
 #include "engine/base/hash.h"
 #include "engine/base/hot_counters.h"

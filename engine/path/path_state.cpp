@@ -1,4 +1,5 @@
 #include "engine/path/path_state.h"
+#include "engine/path/path_reset.h"
 
 constinit PathState g_path;
 

@@ -1,4 +1,5 @@
 #include "engine/physics/physics_state.h"
+#include "engine/physics/physics_reset.h"
 
 PhysicsState g_physics;
 

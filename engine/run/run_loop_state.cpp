@@ -1,4 +1,5 @@
 #include "engine/run/run_loop_state.h"
+#include "engine/run/run_reset.h"
 
 #include "engine/buffer/buffer_manager.h"
 

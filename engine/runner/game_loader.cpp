@@ -432,6 +432,8 @@ bool prepare_game_steps() {
 
 void GameData_Unload() {
     GameLoaderState& loader = g_runner.game_loader;
+    // A later load of the same data reads the texture numbers, not this load's ids.
+    Texture_RestorePageEntries();
     Code_SetCompiledFunctions(nullptr, 0);
     Path_FreeAll();
     TimeLine_FreeAll();

@@ -43,6 +43,17 @@ bool Texture_CreateDeviceTextures() {
     return true;
 }
 
+void Texture_RestorePageEntries() {
+    TextureChunkState& chunk = g_runner.texture_chunk;
+    bool made = false;
+    for (const TextureChunkEntry& t : chunk.textures) made = made || t.texture >= 0;
+    if (!made || chunk.data == nullptr) return;
+    auto* data = const_cast<uint8_t*>(chunk.data);
+    for (size_t i = 0; i < chunk.page_entries.size() && i < chunk.page_texture.size(); ++i)
+        std::memcpy(data + chunk.page_entries[i] + gamedata::kPageEntryTextureAt, &chunk.page_texture[i],
+                    sizeof chunk.page_texture[i]);
+}
+
 void Texture_FreeDeviceTextures() {
     // Only ids that still hold what this chunk made: a new texture table may have reused them.
     for (TextureChunkEntry& t : g_runner.texture_chunk.textures) {

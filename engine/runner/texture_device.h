@@ -6,3 +6,6 @@
 // one, nothing. The texture chunk's reader calls it.
 bool Texture_CreateDeviceTextures();
 void Texture_FreeDeviceTextures();
+// Writes back the record numbers the page entries held before their ids replaced them, so that the
+// game data reads as it did at its first load.
+void Texture_RestorePageEntries();

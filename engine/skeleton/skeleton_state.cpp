@@ -1,4 +1,5 @@
 #include "engine/skeleton/skeleton_state.h"
+#include "engine/skeleton/skeleton_reset.h"
 
 constinit SkeletonState g_skeleton;
 

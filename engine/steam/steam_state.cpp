@@ -1,4 +1,5 @@
 #include "engine/steam/steam_state.h"
+#include "engine/steam/steam_reset.h"
 
 #include "engine/steam/steam_layers.h"
 

@@ -1,4 +1,5 @@
 #include "engine/support/support_state.h"
+#include "engine/support/support_reset.h"
 
 #include "engine/support/ds_tables.h"
 

@@ -1,4 +1,5 @@
 #include "engine/timeline/timeline_state.h"
+#include "engine/timeline/timeline_reset.h"
 
 constinit TimelineState g_timeline;
 

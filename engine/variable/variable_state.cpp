@@ -1,4 +1,5 @@
 #include "engine/variable/variable_state.h"
+#include "engine/variable/variable_reset.h"
 
 constinit VariableState g_variable;
 

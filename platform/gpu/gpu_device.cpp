@@ -919,6 +919,7 @@ bool GpuDevice::CreateVertexBuffer(GpuVertexBuffer& buffer, size_t bytes, bool d
         return false;
     }
     buffer = {name, bytes, dynamic, false};
+    ++live_.vertex_buffers;
     return true;
 }
 
@@ -950,6 +951,7 @@ void GpuDevice::ReleaseVertexBuffer(GpuVertexBuffer& buffer) {
         if (buffer.mapped) UnlockVertexBuffer(buffer);
         glDeleteBuffers(1, &buffer.gl_name);
     }
+    if (buffer.gl_name != 0) --live_.vertex_buffers;
     buffer = GpuVertexBuffer{};
 }
 
@@ -981,6 +983,7 @@ bool GpuDevice::CreateTexture(GpuTexture& texture, int width, int height, const 
     texture.gl_name = name;
     texture.width = width;
     texture.height = height;
+    ++live_.textures;
     return true;
 }
 
@@ -1003,6 +1006,7 @@ void GpuDevice::ReleaseTexture(GpuTexture& texture) {
         if (target == &texture) target = nullptr, was_target = true;
     if (was_target && created_) ApplyTargets();
     if (created_ && texture.gl_name != 0) glDeleteTextures(1, &texture.gl_name);
+    if (texture.gl_name != 0) --live_.textures;
     texture = GpuTexture{};
 }
 
@@ -1112,6 +1116,7 @@ bool GpuDevice::CreateDepthStencil(GpuDepthStencil& depth, int width, int height
         return false;
     }
     depth = {name, width, height};
+    ++live_.depth_stencils;
     return true;
 }
 
@@ -1121,6 +1126,7 @@ void GpuDevice::ReleaseDepthStencil(GpuDepthStencil& depth) {
         if (created_) ApplyTargets();
     }
     if (created_ && depth.gl_name != 0) glDeleteRenderbuffers(1, &depth.gl_name);
+    if (depth.gl_name != 0) --live_.depth_stencils;
     depth = GpuDepthStencil{};
 }
 

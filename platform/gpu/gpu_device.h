@@ -118,6 +118,13 @@ struct GpuVertexBuffer {
     bool mapped = false;
 };
 
+// Device objects made and not yet released, by kind.
+struct GpuObjectCounts {
+    int textures = 0;
+    int depth_stencils = 0;
+    int vertex_buffers = 0;
+};
+
 struct GpuCaps {
     bool table_fog = true;
     bool vertex_fog = true;
@@ -151,6 +158,7 @@ public:
     bool Create(SDL_Window* window);
     void Release();
     bool IsCreated() const { return created_; }
+    const GpuObjectCounts& LiveObjects() const { return live_; }
     const char* Error() const { return error_; }
     const GpuCaps& Caps() const { return caps_; }
     const char* RendererName() const;
@@ -300,6 +308,7 @@ private:
     void ReleaseFences();
 
     bool created_ = false;
+    GpuObjectCounts live_;
     bool raster_off_ = false;
     bool window_shown_ = true;  // false on the offscreen video driver
     // Mesa's llvmpipe with rasteriser threads: a thread that signals the end of a scene's work still

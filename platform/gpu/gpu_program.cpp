@@ -6,6 +6,8 @@
 
 namespace {
 
+int live_program_count = 0;
+
 // The user's main runs first; the wrapper then maps its position as the fixed pipeline does.
 const char* const kVertexPrologue = "#define main pv_user_main\n";
 const char* const kVertexEpilogue = R"(
@@ -176,12 +178,20 @@ bool gpu_program_build(GpuProgram& program, const char* vertex_source, const cha
     }
     program.gl_name = p;
     BuildUniformList(program);
+    ++live_program_count;
     return true;
 }
 
 void gpu_program_release(GpuProgram& program) {
-    if (program.gl_name != 0) glDeleteProgram(program.gl_name);
+    if (program.gl_name != 0) {
+        glDeleteProgram(program.gl_name);
+        --live_program_count;
+    }
     program = GpuProgram();
+}
+
+int gpu_program_live_count() {
+    return live_program_count;
 }
 
 void gpu_program_set_floats(const GpuProgram& program, const GpuUniform& u, int count, const float* v,

@@ -45,6 +45,8 @@ struct GpuProgram {
 bool gpu_program_build(GpuProgram& program, const char* vertex_source, const char* fragment_source,
                        std::string& error, int& failing_stage);
 void gpu_program_release(GpuProgram& program);
+// Programs built and not yet released.
+int gpu_program_live_count();
 
 // Uploads to one uniform of the program: count elements of the uniform's own size (floats or
 // integers, packed); matrices with transpose when asked. The caller bounds count by the uniform.

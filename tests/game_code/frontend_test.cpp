@@ -499,10 +499,11 @@ TEST_F(ShipSelect, BossRushSetsItsOwnModeAndThreat) {
         double mode, threat;
     };
     for (const Case& c : {Case{1, res::rm_bossrush, 0, 1}, Case{2, res::rm_bossrushEX, 3, 3}}) {
+        // Set once the screen is open: entering it starts a fresh run when none was started.
+        Open();
         SetGlobal("QZMode", 3.0);
         SetGlobal("threatlevel", 3.0);
         SetGlobal("bossrush", c.bossrush);
-        Open();
         Tap(SDL_SCANCODE_Z);
         EXPECT_EQ(Global("nextroom").real, c.room);
         EXPECT_EQ(Global("QZMode").real, c.mode);
@@ -712,11 +713,17 @@ protected:
         Set(ending, "timer", 599.0);
         RunFrames(1);
     }
+    // A run of the mode with the ship, started as the title and the ship select start one, with the
+    // score the in-game controller takes over, then the ending room.
+    static void EnterTheEnding(double mode, double ship) {
+        StartRun(ship);
+        SetGlobal("QZMode", mode);
+        SetGlobal("myscore", Global("score_stored"));
+        EnterRoom(res::rm_end);
+    }
     // The standard ending of the first ship entered: its controller.
     static int EnterTheStandardEnding() {
-        SetGlobal("QZMode", 0.0);
-        SetGlobal("shipselect", 1.0);
-        EnterRoom(res::rm_end);
+        EnterTheEnding(0, 1);
         return int(FirstInstance(res::obj_ctrl_endQZ));
     }
     // Runs the three pages before the credits; the page reached.
@@ -734,10 +741,8 @@ TEST_F(Ending, PagesFollowTheModeAndThePilotThenTheCreditsRise) {
     };
     const Case cases[] = {{0, 3, {1, 3, 4, 5}, "- Arashi"}, {1, 2, {1, 2, 3, 4, 5}, "- Makoto"}};
     for (const Case& c : cases) {
-        SetGlobal("QZMode", c.mode);
-        SetGlobal("shipselect", c.ship);
         SetGlobal("gamecomplete", 0.0);
-        EnterRoom(res::rm_end);
+        EnterTheEnding(c.mode, c.ship);
         RunFrames(1);
         const int ending = int(FirstInstance(res::obj_ctrl_endQZ));
         EXPECT_EQ(Global("gamecomplete").real, 1);
@@ -775,9 +780,9 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryOnce) {
     Taps({SDL_SCANCODE_Z, SDL_SCANCODE_Z});
     EXPECT_EQ(Count("obj_ctrl_gameover"), 1);
     EXPECT_EQ(Real(int(FirstInstance(res::obj_ctrl_music)), "gameover"), 1);
-    // The screen paused the game; taken away by hand, it leaves the unpausing to the test.
+    // After the ending the screen pauses nothing (a game over would): there is nothing to undo.
+    EXPECT_EQ(Real(int(FirstInstance(res::obj_ctrl_gameover)), "paused_game"), 0);
     DestroyAll("obj_ctrl_gameover");
-    RunScript(pvl_Script_scr_unpause);
     Set(int(FirstInstance(res::obj_ctrl_music)), "gameover", 0.0);
 }
 
@@ -793,7 +798,6 @@ TEST_F(Ending, ShotOnTheCreditsOpensTheInitialsEntryWithoutTheMusicController) {
     RunFrames(1);
     EXPECT_EQ(Count("obj_ctrl_music"), 1);
     DestroyAll("obj_ctrl_gameover");
-    RunScript(pvl_Script_scr_unpause);
 }
 
 }  // namespace

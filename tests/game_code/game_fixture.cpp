@@ -18,6 +18,7 @@
 #include "engine/room/run_command.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
+#include "engine/runner/engine_reset.h"
 #include "engine/runner/runner.h"
 #include "engine/runner/startup.h"
 #include "engine/variable/global_variables.h"
@@ -57,6 +58,31 @@ public:
 };
 ::testing::Environment* const g_gameEnd = ::testing::AddGlobalTestEnvironment(new GameEnd);
 
+// As the program starts, without its outer loop.
+void Start() {
+    ParseCommandLine("");
+    ASSERT_TRUE(Startup_EarlyInit());
+    ASSERT_TRUE(StartupSequence(GameDescriptor_Get()));
+}
+
+// The smallest window, without a wallpaper, as a player picks them in the options: every frame the
+// tests run is drawn by the software driver, whose time goes with the pixels. The tests of the
+// window's sizes and of whole-window screenshots set their own.
+void SmallWindow() {
+    SetGlobal("window_aspect", 0.0);
+    SetGlobal("window_size", 0.0);
+    SetGlobal("use_wallpaper", 0.0);
+}
+
+// A first start's save area: the game's folder empty, no copies of the save files beside the
+// program either.
+void EmptySaveArea() {
+    std::filesystem::remove_all(SaveFolder() / "SkywardBarrage");
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
+        std::filesystem::remove(program / name);
+}
+
 }  // namespace
 
 void StartGame() {
@@ -64,31 +90,27 @@ void StartGame() {
     g_started = true;
     std::filesystem::remove_all(SaveFolder());
     std::filesystem::create_directories(SaveFolder());
-    // A first start: no copies of the save files beside the program either.
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const char* name : {"config.ini", "score.qzr", "unlock.qzr"})
-        std::filesystem::remove(program / name);
+    EmptySaveArea();
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(SaveFolder(), ignored);
     });
     setenv("XDG_DATA_HOME", SaveFolder().c_str(), 1);
-    // As the program starts, without its outer loop.
-    ParseCommandLine("");
-    ASSERT_TRUE(Startup_EarlyInit());
-    StartupSequence(GameDescriptor_Get());
+    Start();
     // The save files as the first start wrote them, before any test (or the ending) rewrites them.
     std::filesystem::create_directories(FirstStartFolder());
     std::error_code absent;
     for (const auto& entry : std::filesystem::directory_iterator(SaveFolder() / "SkywardBarrage", absent))
         if (entry.is_regular_file())
             std::filesystem::copy_file(entry.path(), FirstStartFolder() / entry.path().filename());
-    // The smallest window, without a wallpaper, as a player picks them in the options: every frame
-    // the tests run is drawn by the software driver, whose time goes with the pixels. The tests of
-    // the window's sizes and of whole-window screenshots set their own.
-    SetGlobal("window_aspect", 0.0);
-    SetGlobal("window_size", 0.0);
-    SetGlobal("use_wallpaper", 0.0);
+    SmallWindow();
+}
+
+void RestartGame() {
+    engine_reset();
+    EmptySaveArea();
+    Start();
+    SmallWindow();
 }
 
 std::filesystem::path FirstStartFolder() {

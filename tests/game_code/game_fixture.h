@@ -23,6 +23,9 @@ const std::filesystem::path& SaveFolder();
 std::filesystem::path FirstStartFolder();
 // Starts the game the first time it is asked; later calls do nothing.
 void StartGame();
+// Every area back to a fresh record (engine_reset) and the save area emptied, then the game
+// started again as the first time.
+void RestartGame();
 // Runs frames, unpaced.
 void RunFrames(int count);
 // Writes the state of a fresh run with the given ship (1 to 5), as the ship select does when a run

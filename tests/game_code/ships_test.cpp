@@ -33,6 +33,10 @@ protected:
         SetGlobal("chain", 0);
         SetGlobal("medallevel", 1);
         SetGlobal("medalmax", 50);
+        SetGlobal("myscore", 0);
+        SetGlobal("countdown", 0);
+        SetGlobal("medalbonus", 0);
+        SetGlobal("timermedals", 0);
     }
     void TearDown() override {
         ReleaseAll();

@@ -1,0 +1,4 @@
+#pragma once
+// The area's record back to a fresh one, with what it held released.
+
+void networking_state_reset();

@@ -1,0 +1,4 @@
+#pragma once
+// The area's record back to a fresh one, with what it held released.
+
+void object_state_reset();

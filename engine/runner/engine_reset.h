@@ -1,0 +1,4 @@
+#pragma once
+// Every area's record back to a fresh one, with what it held released, as before a game is loaded.
+
+void engine_reset();
