@@ -163,6 +163,8 @@ CLayerElement* layer_find_element_by_name(CRoomLayer* layer, const char* name);
 CRoomLayer* room_create_layer(CRoom* room, int32_t depth, const char* name);
 CRoomLayer* room_create_dynamic_layer(CRoom* room, int32_t depth);
 void room_insert_layer(CRoom* room, CRoomLayer* layer);
+// Layers made from now on take ids above this one.
+void layer_ids_reserve_through(int32_t id);
 void room_set_layer_depth(CRoom* room, CRoomLayer* layer, int32_t depth, bool merge);
 // Deletes every element (destroying the instances of instance elements) and the layer.
 void room_destroy_layer(CRoom* room, int32_t id);

@@ -1,4 +1,5 @@
 #include "engine/run/frame_step.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "engine/event/event_state.h"
 #include "engine/event/instance_run.h"
 #include "engine/event/run_state.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_state.h"
@@ -417,7 +417,7 @@ void DoAStep() {
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
-        if (g_graphics.draw_flags.draw_enabled && g_event.hooks.draw_room != nullptr) {
+        if (draw_events_enabled() && g_event.hooks.draw_room != nullptr) {
             g_event.hooks.draw_room();
             UpdateActiveLists();
         }

@@ -18,7 +18,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/event_state.h"
 #include "engine/event/run_state.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_state.h"
@@ -56,7 +56,7 @@ protected:
         Console_SetPrintSuppressed(true);
         g_event.run.pending_room = ROOM_NONE;
         g_object.instances.pass_counter = 0;
-        g_graphics.draw_flags.draw_enabled = false;
+        draw_set_events_enabled(false);
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
         frame_step_install_services();

@@ -1,5 +1,6 @@
 // Sprite frames drawn offscreen through their own textures and read back.
 #include "engine/sprite/sprite_draw.h"
+#include "engine/graphics/display_device.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -88,7 +88,9 @@ TEST_F(SpriteDrawTest, ColourTintsTheFrame) {
 TEST_F(SpriteDrawTest, CullingUsesTheScaledRadius) {
     auto s = TwoFrames();
     view_bounds_update();
-    const double left = g_graphics.display_device.bounds_min_x;
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    view_bounds_get(&min_x, &min_y, &max_x, &max_y);
+    const double left = min_x;
     const double r = s->cull_radius;
     EXPECT_TRUE(sprite_in_view(left - r, 100, r));
     EXPECT_FALSE(sprite_in_view(left - r - 0.5, 100, r));
