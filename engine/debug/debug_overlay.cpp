@@ -1,7 +1,5 @@
 #include "engine/debug/debug_overlay.h"
 
-#include <cstring>
-
 #include "engine/base/command_line.h"
 #include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"

@@ -28,7 +28,6 @@
 #include "engine/function/function_state.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
