@@ -58,8 +58,8 @@ bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
     return true;
 }
 
-bool has_sprite_or_mask(const CInstance* i) {
-    return Sprite_Get(i->sprite_index) != nullptr || Sprite_Get(i->mask_index) != nullptr;
+bool has_sprite_or_mask(const ResourceTable<CSprite>& sprites, const CInstance* i) {
+    return sprites.Get(i->sprite_index) != nullptr || sprites.Get(i->mask_index) != nullptr;
 }
 
 void refresh_bbox(CInstance* i) {
@@ -216,9 +216,10 @@ void HandleOther() {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const float w = float(room->width), h = float(room->height);
+    const ResourceTable<CSprite>& sprites = Sprite_Table();
     walk_pass(EV_OTHER, EV_OUTSIDE_ROOM, [&](CInstance* i) {
         bool outside;
-        if (has_sprite_or_mask(i)) {
+        if (has_sprite_or_mask(sprites, i)) {
             refresh_bbox(i);
             outside = float(i->bbox_right) < 0 || float(i->bbox_left) > w || float(i->bbox_bottom) < 0 ||
                       float(i->bbox_top) > h;
@@ -230,7 +231,7 @@ void HandleOther() {
     });
     walk_pass(EV_OTHER, EV_BOUNDARY, [&](CInstance* i) {
         bool crosses;
-        if (has_sprite_or_mask(i)) {
+        if (has_sprite_or_mask(sprites, i)) {
             refresh_bbox(i);
             crosses = float(i->bbox_left) < 0 || float(i->bbox_right) > w || float(i->bbox_top) < 0 ||
                       float(i->bbox_bottom) > h;
@@ -246,7 +247,7 @@ void HandleOther() {
         const int32_t subtype = 40 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
             bool outside;
-            if (has_sprite_or_mask(i)) {
+            if (has_sprite_or_mask(sprites, i)) {
                 refresh_bbox(i);
                 outside = float(i->bbox_right) < r.left || float(i->bbox_left) > r.right ||
                           float(i->bbox_bottom) < r.top || float(i->bbox_top) > r.bottom;
@@ -261,7 +262,7 @@ void HandleOther() {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
-            if (!has_sprite_or_mask(i)) return;
+            if (!has_sprite_or_mask(sprites, i)) return;
             refresh_bbox(i);
             const float left = float(i->bbox_left), right = float(i->bbox_right), top = float(i->bbox_top),
                         bottom = float(i->bbox_bottom);

@@ -21,6 +21,8 @@ bool Sprite_IsValid(int32_t index);
 const char* Sprite_GetName(int32_t index);
 // The sprite of the index, null when none.
 CSprite* Sprite_Get(int32_t index);
+// The table itself, for a pass over many instances that looks their sprites up inline.
+const ResourceTable<CSprite>& Sprite_Table();
 // The index the name map holds for the name, -1 when absent.
 int32_t Sprite_FindByName(const char* name);
 
