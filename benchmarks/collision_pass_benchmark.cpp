@@ -16,7 +16,7 @@
 #include "engine/data/game_options.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/motion/collision_pass.h"
 #include "engine/motion/motion_pass.h"
 #include "engine/object/instance.h"
@@ -48,7 +48,7 @@ public:
         e = ErrorChannelState{};
         e.headless = true;
         Console_SetPrintSuppressed(true);
-        g_graphics.draw_flags.draw_enabled = false;
+        draw_set_events_enabled(false);
         motion_install_frame_hooks();
         project_.sprites = {Square("spr_bullet", 4), Square("spr_player", 8), Square("spr_enemy", 24)};
         AddObject("obj_bullet", 0);

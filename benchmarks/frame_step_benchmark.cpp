@@ -11,7 +11,7 @@
 #include "engine/code/variable_names.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -44,7 +44,7 @@ public:
         Object_Add(0, "obj_bench", -1)->add_event(EV_STEP, 0, 0);
         object_lists_build();
         frame_step_install_hooks();  // the motion and collision passes, as a started game has them
-        g_graphics.draw_flags.draw_enabled = false;
+        draw_set_events_enabled(false);
         pending_room_set(ROOM_NONE);
         Run_Room = &room_;
         for (int i = 0; i < kInstances; ++i) {

@@ -11,7 +11,7 @@
 #include "benchmarks/scene_frames.h"
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/instance_store.h"
@@ -69,10 +69,10 @@ void BulletsAgainstTheShip(benchmark::State& state, int bullets, bool drawing) {
     }
     const size_t heapAfter = instance_pool::memory_in_use();
     run_frames(1);
-    g_graphics.draw_flags.draw_enabled = drawing;
+    draw_set_events_enabled(drawing);
     const uint64_t allocations = allocation_count();
     for (auto _ : state) run_frames(1);
-    g_graphics.draw_flags.draw_enabled = true;
+    draw_set_events_enabled(true);
     const int64_t left = count_instances(bullet);
     state.counters["bullets_left"] = double(left);
     state.counters["bytes_per_bullet"] = double(heapAfter - heapBefore) / double(bullets);

@@ -51,15 +51,7 @@ STATE_HEADER = re.compile(r"^engine/([a-z0-9_]+)/[a-z0-9_]+_state\.h$")
 STATE_SCAN_TOPS = ("engine", "platform", "game", "tests", "benchmarks", "tools")
 # record header: (outside files allowed to include it, why).
 STATE_EXCEPTIONS = {
-    "engine/base/base_state.h": (3, "read from outside until the area has functions for it"),
-    "engine/font/font_state.h": (3, "read from outside until the area has functions for it"),
-    "engine/graphics/graphics_state.h": (45, "read from outside until the area has functions for it"),
-    "engine/io/io_state.h": (1, "read from outside until the area has functions for it"),
-    "engine/particle/particle_state.h": (2, "read from outside until the area has functions for it"),
-    "engine/room/room_state.h": (7, "read from outside until the area has functions for it"),
-    "engine/skeleton/skeleton_state.h": (7, "read from outside until the area has functions for it"),
-    "engine/sprite/sprite_state.h": (49, "read from outside until the area has functions for it"),
-    "engine/variable/variable_state.h": (1, "read from outside until the area has functions for it"),
+    "engine/graphics/graphics_state.h": (3, "three tests set device fields that no function of the program sets"),
 }
 
 

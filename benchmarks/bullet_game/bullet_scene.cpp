@@ -13,7 +13,7 @@
 #include "benchmarks/in_process_game.h"
 #include "benchmarks/scene_frames.h"
 #include "engine/code/variable_names.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/instance_pool.h"
 #include "engine/object/object_table.h"
@@ -80,7 +80,7 @@ void BM_BulletClear(benchmark::State& state) {
     }
     run_frames(2);
     CInstance* player = MakePlayer();
-    g_graphics.draw_flags.draw_enabled = false;
+    draw_set_events_enabled(false);
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<CInstance*> made = MakeBullets("obj_bullet", bullets);
@@ -89,7 +89,7 @@ void BM_BulletClear(benchmark::State& state) {
         for (CInstance* b : made) destroy_instance(b);
         run_frames(1);
     }
-    g_graphics.draw_flags.draw_enabled = true;
+    draw_set_events_enabled(true);
     destroy_instance(player);
     run_frames(1);
 }

@@ -8,7 +8,6 @@ void base_state_reset() {
     // The memory manager's part is left as it is: other threads may be allocating meanwhile.
     g_base.report = BaseReportState{};
     g_base.command_line = CommandLineState{};
-    g_base.frame_number = 0;
     g_base.frame_timer = FrameTimerState{};
     g_base.game_change = GameChangeState{};
     g_base.process_command_line = ProcessCommandLineState{};

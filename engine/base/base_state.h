@@ -159,8 +159,6 @@ struct BaseState {
     MemoryManagerState memory;
     BaseReportState report;
     CommandLineState command_line;
-    // The count of presented frames; glyph-cache cells are stamped with it.
-    uint64_t frame_number = 0;
     FrameTimerState frame_timer;
     GameChangeState game_change;
     ProcessCommandLineState process_command_line;

@@ -1,7 +1,5 @@
 #include "engine/debug/debug_overlay.h"
 
-#include <cstring>
-
 #include "engine/base/command_line.h"
 #include "engine/base/steady_clock.h"
 #include "engine/code/consoles.h"
@@ -13,7 +11,7 @@
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/embedded_images.h"
 #include "engine/graphics/frame_overlay_hooks.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/frame_rate.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
@@ -33,10 +31,10 @@ constexpr float kTimeScale = 66666.664f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 int WindowedW() {
-    return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : g_graphics.display_device.back_buffer_w;
+    return g_game_window.windowed_w > 0 ? g_game_window.windowed_w : display_back_buffer_width();
 }
 int WindowedH() {
-    return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : g_graphics.display_device.back_buffer_h;
+    return g_game_window.windowed_h > 0 ? g_game_window.windowed_h : display_back_buffer_height();
 }
 
 // Advances the shared progress through a pattern on a release at (mx, my); true when completed.
@@ -130,7 +128,7 @@ void DebugOverlay_FrameBegin() {
     if (t.scale <= 0.0f) t.scale = kTimeScale;
     device_texture_reset_change_count();
     batch_reset_draw_calls();
-    std::memset(g_graphics.frame_rate.statistics, 0, sizeof g_graphics.frame_rate.statistics);
+    frame_rate_clear_statistics();
     DebugTiming_Push(0xFF000080, "Total");
 }
 
@@ -154,17 +152,7 @@ void DebugTiming_Pop() {
 }
 
 void DebugOverlay_RecordFrame(int64_t frame_us, int64_t present_us) {
-    FrameRateStats& s = g_graphics.frame_rate;
-    const int64_t total = frame_us + present_us;
-    // A zero-length frame would divide by zero: it counts as one microsecond.
-    s.last = int32_t(1000000 / (total > 0 ? total : 1));
-    fps_real = float(1000000.0 / double(frame_us > 0 ? frame_us : 1));
-    if (s.frames > 100) {
-        if (s.last < s.minimum) s.minimum = s.last;
-        if (s.last > s.maximum) s.maximum = s.last;
-        s.average = int32_t((int64_t(s.last) + s.average) / 2);
-    }
-    ++s.frames;
+    frame_rate_record(frame_us, present_us);
 }
 
 void DebugOverlay_Clicks(int mx, int my, bool released) {
@@ -192,12 +180,12 @@ void DebugOverlay_Draw() {
     if (!t.begun) DebugOverlay_FrameBegin();
     if (t.depth > 0) DebugTiming_Pop();
     const int64_t total = t.markers[0].end - t.markers[0].start;
-    DebugOverlay_RecordFrame(total, g_graphics.display_device.present_time);
+    DebugOverlay_RecordFrame(total, display_present_time());
     t.depth = 0;
 
     // Without a running room the mouse is scaled by the back buffer itself.
-    const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
-    const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
+    const int w = display_back_buffer_width() > 0 ? display_back_buffer_width() : 1;
+    const int h = display_back_buffer_height() > 0 ? display_back_buffer_height() : 1;
     const int mx = int(int64_t(w) * IO_MouseWindowX() / w), my = int(int64_t(h) * IO_MouseWindowY() / h);
     DebugOverlay_Clicks(mx, my, IO_MouseButtonReleased(1, 0));
 
@@ -206,9 +194,8 @@ void DebugOverlay_Draw() {
     const int wc = WindowedW();
     if (flags & kOverlayTiming) {
         DrawTimingBar(wc);
-        DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)",
-                                 g_graphics.frame_rate.last, device_texture_change_count(),
-                                 batch_statistics().draw_calls);
+        DebugText_PrintfOutlined(0, 0, 0xFF000000, 0xFFFFFFFF, "%dfps\t\t(%d)(%d)", frame_rate_stats().last,
+                                 device_texture_change_count(), batch_statistics().draw_calls);
     }
     if (flags & kOverlayInfoPanel) DrawInfoPanel(wc);
     DebugOverlay_End();
@@ -217,12 +204,12 @@ void DebugOverlay_Draw() {
 
 void DebugOverlay_ReportFps() {
     // Before the first measured frame the extremes still hold their starting values.
-    if (g_graphics.frame_rate.minimum > g_graphics.frame_rate.maximum) return;
+    const FrameRateStats& rate = frame_rate_stats();
+    if (rate.minimum > rate.maximum) return;
     const char* dashes = "---------------------------------------------------------------";
     DebugConsole.Output("%s\n", dashes);
     DebugConsole.Output("minFPS, maxFPS, avgFPS\n");
-    DebugConsole.Output("%d, %d, %d\n", g_graphics.frame_rate.minimum, g_graphics.frame_rate.maximum,
-                        g_graphics.frame_rate.average);
+    DebugConsole.Output("%d, %d, %d\n", rate.minimum, rate.maximum, rate.average);
     DebugConsole.Output("%s\n", dashes);
 }
 
@@ -234,8 +221,8 @@ void DebugOverlay_Begin() {
     g_debug.overlay.saved.fog = RenderStateCache::get_render_state(kRsFog);
     get_transform_matrix(kSlotProjection, g_debug.overlay.saved.projection);
     get_transform_matrix(kSlotView, g_debug.overlay.saved.view);
-    const int w = g_graphics.display_device.back_buffer_w > 0 ? g_graphics.display_device.back_buffer_w : 1;
-    const int h = g_graphics.display_device.back_buffer_h > 0 ? g_graphics.display_device.back_buffer_h : 1;
+    const int w = display_back_buffer_width() > 0 ? display_back_buffer_width() : 1;
+    const int h = display_back_buffer_height() > 0 ? display_back_buffer_height() : 1;
     float m[16];
     matrix_set_identity(m);
     m[12] = float(w / -2) - 1.0f / float(w);
@@ -266,10 +253,7 @@ void DebugOverlay_End() {
     RenderStateCache::set_render_state(kRsFog, g_debug.overlay.saved.fog);
     RenderStateCache::set_render_state(kRsAlphaBlend, 1);
     // The saved projection already carries the half-pixel shift: it is put back as it was.
-    const bool correction = g_graphics.transforms.three_d.half_pixel_correction;
-    g_graphics.transforms.three_d.half_pixel_correction = false;
-    set_transform_matrix(kSlotProjection, g_debug.overlay.saved.projection);
-    g_graphics.transforms.three_d.half_pixel_correction = correction;
+    set_transform_matrix_uncorrected(kSlotProjection, g_debug.overlay.saved.projection);
     set_transform_matrix(kSlotView, g_debug.overlay.saved.view);
     RenderStateCache::pop_state();
 }

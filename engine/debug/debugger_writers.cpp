@@ -13,9 +13,9 @@
 #include "engine/code/value_conversions.h"
 #include "engine/code/variable_names.h"
 #include "engine/debug/debug_state.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/surface.h"
@@ -317,9 +317,9 @@ void debug_write_render_state(IBuffer* buffer, bool flag) {
     debug_write_u32(buffer, 38);
     for (int i = 1; i < kRenderStateCount; ++i)
         debug_write_u32(buffer, RenderStateCache::get_render_state(i));
-    debug_write_u32(buffer, g_graphics.colour.colour);
-    debug_write_u32(buffer, g_graphics.colour.alpha);
-    debug_write_u32(buffer, g_graphics.transforms.three_d.mode_3d ? 1 : 0);
+    debug_write_u32(buffer, draw_colour_argb());
+    debug_write_u32(buffer, draw_alpha_byte());
+    debug_write_u32(buffer, transforms_mode_3d() ? 1 : 0);
 }
 
 namespace {
@@ -434,7 +434,7 @@ void debug_write_texture_and_surface_ids(IBuffer* buffer, bool flag) {
     const int32_t textures = GR_Texture_Count();
     debug_write_s32(buffer, textures);
     if (textures <= 0) return;
-    debug_write_s32(buffer, g_graphics.surfaces.application_surface);
+    debug_write_s32(buffer, application_surface_id());
     CountedList list(buffer);
     for (int id : surface_ids()) {
         debug_write_u32(buffer, uint32_t(id));

@@ -7,13 +7,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/base/base_state.h"
+#include "engine/font/font_state.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/game_data_format.h"
 #include "engine/font/glyph_cache.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -152,8 +152,8 @@ FontGlyph* CFontPV::find_glyph(uint16_t character) {
         FontGlyph& g = glyphs[size_t(mid)];
         if (g.character == character) {
             if (cache_ != nullptr && size_t(mid) < cells_.size()) {
-                if (g.x == -1 && g.y == -1) cells_[size_t(mid)] = cache_->assign(&g, g_base.frame_number);
-                if (cells_[size_t(mid)] != nullptr) cells_[size_t(mid)]->frame = g_base.frame_number;
+                if (g.x == -1 && g.y == -1) cells_[size_t(mid)] = cache_->assign(&g, g_font.glyph_frame);
+                if (cells_[size_t(mid)] != nullptr) cells_[size_t(mid)]->frame = g_font.glyph_frame;
             }
             return &g;
         }
@@ -236,14 +236,13 @@ void CFontPV::draw_quads(float x, float y, const uint16_t* text, float xs, float
     if (!image_source(&r, &ox, &oy)) return;
     const float p = has_page ? pad : 0.0f;
     uint32_t colours[4];
+    const bool corner_ids = shader_corner_ids_enabled();
     for (uint32_t k = 0; k < 4; ++k)
-        colours[k] = g_graphics.draw_flags.shader_corner_ids
-                         ? (argb & ~0x00010001u) | ((k & 2) != 0 ? 0x10000u : 0u) | (k & 1)
-                         : argb;
+        colours[k] = corner_ids ? (argb & ~0x00010001u) | ((k & 2) != 0 ? 0x10000u : 0u) | (k & 1) : argb;
     const bool rotated = std::fabs(angle) >= 0.001f;
     const float a = angle * 0.017453292f;
     const float cs = rotated ? std::cos(a) : 1.0f, sn = rotated ? std::sin(a) : 0.0f;
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     for (; *text != 0; ++text) {
         const FontGlyph* g = find_glyph(*text);
         if (g == nullptr) continue;

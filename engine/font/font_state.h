@@ -28,6 +28,8 @@ struct TextDrawState {
 struct FontState {
     FontTableState table;
     TextDrawState text;
+    // The frame glyph-cache cells are stamped with.
+    uint64_t glyph_frame = 0;
 };
 extern FontState g_font;
 

@@ -115,6 +115,14 @@ uint16_t Font_Code(int index) {
     return uint16_t(g_font.table.code_table[2 * index] | g_font.table.code_table[2 * index + 1] << 8);
 }
 
+int font_texture_page_size() {
+    return g_font.table.texture_page_size;
+}
+
+void font_set_texture_page_size(int size) {
+    g_font.table.texture_page_size = size;
+}
+
 bool font_delete_direct(int32_t font) {
     return g_font.table.fonts.Delete(font);
 }

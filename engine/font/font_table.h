@@ -26,6 +26,9 @@ CFontPV* Font_Get(int32_t index);
 // before a FONT chunk was loaded.
 const uint8_t* Font_CodeTable();
 uint16_t Font_Code(int index);
+// Side of the glyph cache page of TrueType fonts made from now on.
+int font_texture_page_size();
+void font_set_texture_page_size(int size);
 
 bool font_delete_direct(int32_t font);
 

@@ -8,7 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/base/base_state.h"
+#include "engine/font/font_state.h"
 #include "engine/font/font.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/image_limits.h"
@@ -96,7 +96,7 @@ GlyphCacheCell* GlyphCache::assign(FontGlyph* glyph, uint64_t frame) {
     if (cell->glyph != nullptr) {
         cell->glyph->x = cell->glyph->y = -1;
         // Glyphs already queued this frame must draw with the cell's old contents.
-        if (cell->frame == g_base.frame_number) GraphicsFlush();
+        if (cell->frame == g_font.glyph_frame) GraphicsFlush();
     }
     cell->glyph = glyph;
     cell->frame = frame;

@@ -41,7 +41,6 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/room/run_command.h"
 #include "engine/run/game_save.h"
@@ -580,11 +579,11 @@ BUILTIN_ROUTINE(action_current_room) {
 }
 
 BUILTIN_ROUTINE(action_if_previous_room) {
-    result_bool(result, g_room.life.room_index != Room_OrderFirst());
+    result_bool(result, room_current_index() != Room_OrderFirst());
 }
 
 BUILTIN_ROUTINE(action_if_next_room) {
-    result_bool(result, g_room.life.room_index != Room_OrderLast());
+    result_bool(result, room_current_index() != Room_OrderLast());
 }
 
 BUILTIN_ROUTINE(action_end_game) {

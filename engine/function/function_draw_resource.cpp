@@ -16,7 +16,6 @@
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/skeleton/skeleton_sprite.h"
 #include "engine/sprite/sprite_draw.h"
@@ -43,8 +42,7 @@ CSprite* BitmapSpriteOnly(CSprite* sprite, const char* name) {
 }
 
 void TiledArea(float* x, float* y, float* w, float* h) {
-    const DisplayDevice& d = g_graphics.display_device;
-    *x = d.view_x, *y = d.view_y, *w = d.view_w, *h = d.view_h;
+    view_area_get(x, y, w, h);
 }
 
 // The background of the first argument, or in layer mode the sprite of that index (frame 0).

@@ -28,8 +28,6 @@
 #include "engine/function/function_state.h"
 #include "engine/function/missing_services.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
-#include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/window_views.h"
 #include "engine/io/clock.h"
@@ -153,9 +151,8 @@ void F_OsIsNetworkConnected(ScriptValue& result, CInstance*, CInstance*, int, Sc
 void F_OsGetInfo(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     DsLock lock;
     const int32_t handle = ds_map_alloc_slot();
-    for (int i = 0;
-         i < g_graphics.display_device.adapter_count && g_graphics.display_device.adapters != nullptr; ++i) {
-        const AdapterRecord& adapter = g_graphics.display_device.adapters[i];
+    for (int i = 0; i < display_adapter_count() && display_adapter(i) != nullptr; ++i) {
+        const AdapterRecord& adapter = *display_adapter(i);
         char key[64];
         std::snprintf(key, sizeof key, "video_adapter_%d_name", i);
         ds_map_add_string_locked(handle, key, adapter.description);
@@ -278,34 +275,21 @@ void device_mouse_to_gui(ScriptValue& result, CInstance*, CInstance*, int, Scrip
 
 // The GUI layer and the application surface.
 void F_DisplaySetGuiSize(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_graphics.gui.settings;
-    gui.width = float(arg_int32(args, 0));
-    gui.height = float(arg_int32(args, 1));
-    gui.offset_x = gui.offset_y = kGuiNoOffset;
-    gui.scale_x = gui.scale_y = 1;
-    gui.maximise = false;
-    if (gui_drawing_flag) set_gui_projection();
+    gui_set_size(float(arg_int32(args, 0)), float(arg_int32(args, 1)));
     value_set_real(&result, 0);
 }
 
 void F_DisplaySetGuiMaximise(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    GuiSpaceSettings& gui = g_graphics.gui.settings;
-    gui.offset_x = gui.offset_y = kGuiNoOffset;
-    gui.maximise = true;
-    gui.scale_x = gui.scale_y = 1;
-    gui.width = gui.height = -1;
-    float* fields[] = {&gui.scale_x, &gui.scale_y, &gui.offset_x, &gui.offset_y};
-    for (int i = 0; i < argc && i < 4; ++i) *fields[i] = arg_float(args, i);
-    if (gui_drawing_flag) set_gui_projection();
+    float values[4] = {};
+    const int count = argc < 4 ? argc : 4;
+    for (int i = 0; i < count; ++i) values[i] = arg_float(args, i);
+    gui_set_maximise(values, count);
     value_set_real(&result, 0);
 }
 
 template <bool Width>
 void display_get_gui_size(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
-    const float size = Width ? g_graphics.gui.settings.width : g_graphics.gui.settings.height;
-    value_set_real(&result, size >= 0 ? double(size)
-                                      : double(Width ? g_graphics.display_device.back_buffer_w
-                                                     : g_graphics.display_device.back_buffer_h));
+    value_set_real(&result, Width ? gui_width() : gui_height());
 }
 
 void F_ApplicationSurfaceDrawEnable(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -4,16 +4,7 @@
 
 #include <cstdint>
 
-struct ApplicationSurfaceState {
-    bool enabled = true;
-    bool in_use = true;  // the enabled flag latched at the start of each pass
-    bool draw = true;    // copy the surface into the back buffer
-    int32_t restore_w = -1, restore_h = -1;
-    bool resize_pending = false;
-    int32_t pending_w = 0, pending_h = 0;
-    bool named = false;   // game code has read its id
-    bool direct = false;  // the last pass drew the room straight into the back buffer
-};
+#include "engine/graphics/view_types.h"
 
 void application_surface_enable(bool on);
 bool application_surface_is_enabled();
@@ -24,3 +15,16 @@ void application_surface_request_resize(int32_t width, int32_t height);
 // or during a pass that drew the room straight into the back buffer, the surface takes the room's
 // image from there.
 void application_surface_named();
+ApplicationSurfaceState& application_surface_state();
+// The surface's id (kApplicationSurfaceNone without one) and tracked size.
+int32_t application_surface_id();
+void application_surface_set_id(int32_t id);
+int32_t application_surface_width();
+int32_t application_surface_height();
+void application_surface_set_size(int32_t width, int32_t height);
+// Upkeep at the start of a drawing pass (W x H the back buffer): the surface made, resized as
+// asked or freed as the enabled flag says.
+void application_surface_upkeep(int32_t W, int32_t H);
+// Whether the surface in use would be copied 1:1 over the whole W x H back buffer, nothing
+// blended, and no code has named it.
+bool application_surface_matches_back_buffer(int32_t W, int32_t H);

@@ -7,7 +7,6 @@
 #include "engine/code/consoles.h"
 #include "engine/code/error_channel.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/image_decode.h"
 #include "engine/graphics/image_limits.h"
@@ -168,7 +167,7 @@ DeviceTexture* device_texture_create(int width, int height, int mip_levels, uint
         DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
         return nullptr;
     }
-    if (!texture_create_on_demand && !target) {
+    if (!g_graphics.settings.texture_create_on_demand && !target) {
         width = RoundUpPow2(width, limit);
         height = RoundUpPow2(height, limit);
     }
@@ -180,7 +179,7 @@ DeviceTexture* device_texture_create(int width, int height, int mip_levels, uint
         device_texture_free(t);
         return nullptr;
     }
-    if (!texture_create_on_demand && display_device_exists()) {
+    if (!g_graphics.settings.texture_create_on_demand && display_device_exists()) {
         const bool ok = target ? CreateRenderTargetObjects(t) : SendBlock(t, t->pixel_block);
         if (!ok) {
             DebugConsole.Output("CreateTexture failed - %08x\n", 0x8876086cu);
@@ -226,7 +225,7 @@ void device_texture_ensure(DeviceTexture* t) {
 }
 
 void device_texture_prefetch(DeviceTexture* t) {
-    if (texture_create_on_demand) device_texture_ensure(t);
+    if (g_graphics.settings.texture_create_on_demand) device_texture_ensure(t);
 }
 
 DeviceTexture* device_texture_from_pixels(const uint32_t* pixels, int width, int height,
@@ -256,7 +255,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
             ReverseNibbles(pixels, count);
         const int device_format = raw == 0 ? kDeviceFormatArgb : kDeviceFormatArgb4444;
         *info = DeviceImageInfo{w, h, raw == 0 ? 32 : 16, 1, device_format, -1};
-        if (texture_create_on_demand) {
+        if (g_graphics.settings.texture_create_on_demand) {
             DeviceTexture* t = NewTexture(w, h, device_format);
             t->file_data = data;
             t->file_data_length = length;
@@ -267,7 +266,7 @@ DeviceTexture* device_texture_from_file_data(const uint8_t* data, size_t length,
         if (t != nullptr) device_texture_upload(t, 0, w, h, pixels);
         return t;
     }
-    if (texture_create_on_demand) {
+    if (g_graphics.settings.texture_create_on_demand) {
         if (IsPng(data, length)) {
             if (!png_read_size_from_memory(data, length, &w, &h, true)) {
                 DebugConsole.Output("an error occured\n");
@@ -330,7 +329,7 @@ bool device_texture_update_rect(DeviceTexture* t, int x, int y, int w, int h) {
 }
 
 void device_texture_flush(DeviceTexture* t) {
-    if (t == nullptr || !texture_create_on_demand) return;
+    if (t == nullptr || !g_graphics.settings.texture_create_on_demand) return;
     if (batch_current_texture() == t) GraphicsFlush();
     render_target_forget_texture(t);
     ReleaseDeviceObjects(t);
@@ -359,7 +358,7 @@ void device_texture_bind_stage(int stage, DeviceTexture* texture) {
         g_gpu_device.SetTexture(stage, nullptr);
         return;
     }
-    if (texture_create_on_demand) device_texture_ensure(texture);
+    if (g_graphics.settings.texture_create_on_demand) device_texture_ensure(texture);
     if ((texture->flags & kDeviceTextureDirtyTarget) != 0) device_texture_resolve_target(texture);
     if (texture->gpu.gl_name != g_graphics.device_textures.last_bound) {
         ++g_graphics.device_textures.texture_changes;

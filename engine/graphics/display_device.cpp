@@ -11,7 +11,6 @@
 #include "engine/code/consoles.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/frame_overlay_hooks.h"
-#include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/model_3d.h"
@@ -103,7 +102,7 @@ bool device_create(int width, int height, uint32_t info_flags) {
     mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
     mallopt(M_MMAP_THRESHOLD, kHeapMapThresholdBytes);
     batch_set_manual_clear(g_graphics.start_options.manual_clears);
-    vertex_buffer_method_set(vertex_buffer_method);
+    vertex_buffer_method_set(g_graphics.settings.vertex_buffer_method);
     d.device_created = true;
     g_game_window.full_screen = full_screen;
     d.multisample_type = 0;
@@ -392,4 +391,95 @@ uint32_t draw_getpixel_ext_direct(int x, int y) {
     uint32_t pixel = 0;
     if (!g_gpu_device.ReadPixels(x, y, 1, 1, &pixel)) return 0;
     return (pixel & 0xFF00FF00) | (pixel & 0xFF) << 16 | ((pixel >> 16) & 0xFF);
+}
+
+void set_view_area_bounds(float x, float y, float w, float h, float angle) {
+    DisplayDevice& d = g_graphics.display_device;
+    d.view_x = x, d.view_y = y, d.view_w = w, d.view_h = h, d.view_angle = angle;
+    build_view_rotation(x, y, w, h, angle);
+}
+
+void view_area_get(float* x, float* y, float* w, float* h) {
+    const DisplayDevice& d = g_graphics.display_device;
+    *x = d.view_x, *y = d.view_y, *w = d.view_w, *h = d.view_h;
+}
+
+void view_rect_set(int left, int top, int right, int bottom) {
+    DisplayDevice& d = g_graphics.display_device;
+    d.view_left = left;
+    d.view_top = top;
+    d.view_right = right;
+    d.view_bottom = bottom;
+    mark_view_bounds_dirty();
+}
+
+void view_rect_get(int* left, int* top, int* right, int* bottom) {
+    const DisplayDevice& d = g_graphics.display_device;
+    *left = d.view_left, *top = d.view_top, *right = d.view_right, *bottom = d.view_bottom;
+}
+
+namespace {
+
+[[gnu::always_inline]] inline bool reaches_bounds(double x, double y, double m) {
+    const DisplayDevice& d = g_graphics.display_device;
+    return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
+           m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
+}
+
+}  // namespace
+
+bool view_bounds_reach(double x, double y, double m) {
+    return reaches_bounds(x, y, m);
+}
+
+bool view_culls_circle(double x, double y, double m, bool in_3d_too) {
+    if (g_graphics.display_device.bounds_dirty) view_bounds_update();
+    const ThreeDState& t = g_graphics.transforms.three_d;
+    return !t.culling_off && (in_3d_too || !t.mode_3d) && !reaches_bounds(x, y, m);
+}
+
+int display_back_buffer_width() {
+    return g_graphics.display_device.back_buffer_w;
+}
+
+int display_back_buffer_height() {
+    return g_graphics.display_device.back_buffer_h;
+}
+
+int64_t display_present_time() {
+    return g_graphics.display_device.present_time;
+}
+
+bool display_interpolation() {
+    return g_graphics.display_device.interpolation;
+}
+
+bool display_keep_aspect() {
+    return g_graphics.display_device.keep_aspect;
+}
+
+uint32_t display_supported_antialiasing() {
+    return g_graphics.display_device.supported_antialiasing;
+}
+
+void display_set_supported_antialiasing(uint32_t mask) {
+    g_graphics.display_device.supported_antialiasing = mask;
+}
+
+const ViewportRect& display_viewport() {
+    return g_graphics.display_device.viewport;
+}
+
+int display_adapter_count() {
+    return g_graphics.display_device.adapter_count;
+}
+
+const AdapterRecord* display_adapter(int index) {
+    const DisplayDevice& d = g_graphics.display_device;
+    return d.adapters != nullptr && index >= 0 && index < d.adapter_count ? &d.adapters[index] : nullptr;
+}
+
+void view_bounds_get(int* min_x, int* min_y, int* max_x, int* max_y) {
+    const DisplayDevice& d = g_graphics.display_device;
+    *min_x = d.bounds_min_x, *min_y = d.bounds_min_y, *max_x = d.bounds_max_x, *max_y = d.bounds_max_y;
 }

@@ -4,33 +4,9 @@
 
 #include <cstdint>
 
+#include "engine/graphics/device_types.h"
+
 struct AdapterRecord;
-
-struct ViewportRect {
-    int x = -1, y = -1, w = -1, h = -1;
-};
-
-struct DisplayDevice {
-    bool device_created = false;
-    AdapterRecord* adapters = nullptr;
-    int adapter_count = 0;
-    int back_buffer_w = 0, back_buffer_h = 0;
-    bool vsync = false;
-    bool alternate_sync = false;
-    int multisample_type = 0;
-    uint32_t supported_antialiasing = 0;
-    int render_target_slots = 1;
-    bool interpolation = false;
-    bool keep_aspect = false;
-    int scene_depth = 0;
-    int64_t last_wait_end = -1, previous_wait_end = -1, sync_accumulator = 0;
-    int64_t present_time = 0;
-    ViewportRect viewport;
-    float view_x = 0, view_y = 0, view_w = 0, view_h = 0, view_angle = 0;
-    int view_left = 0, view_top = 0, view_right = 0, view_bottom = 0;
-    int bounds_min_x = 0, bounds_min_y = 0, bounds_max_x = 0, bounds_max_y = 0;
-    bool bounds_dirty = true;
-};
 
 bool display_device_exists();
 
@@ -48,6 +24,32 @@ void set_view_area(float x, float y, float w, float h, float angle);
 void build_view_rotation(float x, float y, float w, float h, float angle);
 void mark_view_bounds_dirty();
 void view_bounds_update();
+// The view area's rectangle and its rotated bounds, without touching the matrices.
+void set_view_area_bounds(float x, float y, float w, float h, float angle);
+void view_area_get(float* x, float* y, float* w, float* h);
+// The rectangle the view bounds are made from (marked for an update when set).
+void view_rect_set(int left, int top, int right, int bottom);
+void view_rect_get(int* left, int* top, int* right, int* bottom);
+// Whether a circle of radius m about (x, y) reaches the view bounds (as last updated).
+bool view_bounds_reach(double x, double y, double m);
+void view_bounds_get(int* min_x, int* min_y, int* max_x, int* max_y);
+// Brings the view bounds up to date, then whether a draw of a circle of radius m about (x, y) is
+// culled: culling is on, 3-D mode is off unless in_3d_too, and the circle misses the bounds.
+bool view_culls_circle(double x, double y, double m, bool in_3d_too);
+
+int display_back_buffer_width();
+int display_back_buffer_height();
+// Microseconds the latest present took.
+int64_t display_present_time();
+bool display_interpolation();
+bool display_keep_aspect();
+// Bit n set: n-sample antialiasing is supported.
+uint32_t display_supported_antialiasing();
+void display_set_supported_antialiasing(uint32_t mask);
+const ViewportRect& display_viewport();
+// The adapters found at start-up; the entry is null past the count.
+int display_adapter_count();
+const AdapterRecord* display_adapter(int index);
 void graphics_shutdown();
 void graphics_platform_init_hook();
 // At shut-down: the frame-rate summary on the debug console.

@@ -49,3 +49,11 @@ void draw_colour_reset() {
     g_graphics.colour.alpha = 255;
     draw_set_colour_direct(g_graphics.colour.default_colour);
 }
+
+uint32_t draw_colour_argb() {
+    return g_graphics.colour.colour;
+}
+
+uint32_t draw_alpha_byte() {
+    return g_graphics.colour.alpha;
+}

@@ -9,6 +9,9 @@ void draw_set_alpha_direct(double alpha);
 // The drawing colour in script order; the alpha byte stays in bits 24-31.
 uint32_t draw_get_colour_direct();
 float draw_get_alpha_direct();
+// The device colour 0xAARRGGBB carrying the drawing alpha, and the alpha byte 0..255.
+uint32_t draw_colour_argb();
+uint32_t draw_alpha_byte();
 // Colour value 0xAABBGGRR; depth 1 and stencil 0 are cleared too.
 void draw_clear_direct(uint32_t value);
 void draw_clear_alpha_direct(uint32_t colour, double alpha);

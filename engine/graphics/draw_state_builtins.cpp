@@ -399,3 +399,27 @@ void register_draw_primitive_functions(const BuiltinContext& builtins) {
     };
     add_builtins(builtins, kEntries);
 }
+
+bool draw_events_enabled() {
+    return g_graphics.draw_flags.draw_enabled;
+}
+
+void draw_set_events_enabled(bool on) {
+    g_graphics.draw_flags.draw_enabled = on;
+}
+
+bool draw_swf_aa_enabled() {
+    return g_graphics.draw_flags.swf_aa_enabled;
+}
+
+void draw_set_swf_aa_enabled(bool on) {
+    g_graphics.draw_flags.swf_aa_enabled = on;
+}
+
+float draw_swf_aa_level() {
+    return g_graphics.draw_flags.swf_aa_level;
+}
+
+bool shader_corner_ids_enabled() {
+    return g_graphics.draw_flags.shader_corner_ids;
+}

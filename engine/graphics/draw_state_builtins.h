@@ -71,4 +71,13 @@ void register_draw_shape_functions(const BuiltinContext& builtins);
 void register_draw_primitive_functions(const BuiltinContext& builtins);
 
 int32_t make_colour_rgb_direct(int32_t red, int32_t green, int32_t blue);
+// The drawing pass and its events run (draw_enable_drawevent).
+bool draw_events_enabled();
+void draw_set_events_enabled(bool on);
+// Vector-sprite antialiasing: the switch and the level 0..1.
+bool draw_swf_aa_enabled();
+void draw_set_swf_aa_enabled(bool on);
+float draw_swf_aa_level();
+// Textured quads carry their corner number in the low bits of red and blue.
+bool shader_corner_ids_enabled();
 void draw_set_blend_mode_direct(int32_t mode);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/graphics/batch_types.h"
 #include "platform/gpu/gpu_device.h"
 
 struct DeviceTexture;
@@ -44,8 +45,3 @@ inline bool dynamic_vb_can_draw_any_primitive(const DynamicVertexBuffer*) {
 inline bool dynamic_vb_device_buffer_valid(const DynamicVertexBuffer*) {
     return true;
 }
-
-struct DynamicVertexBufferCounters {
-    int buffers_created;
-    uint64_t bytes_allocated;
-};

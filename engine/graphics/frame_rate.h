@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-struct FrameRateStats {
-    int64_t frames;
-    int32_t minimum, maximum, average;
-    int32_t last;  // the integral rate of the latest frame
-    int32_t statistics[11];
-};
-extern float fps_real;
+#include "engine/graphics/device_types.h"
+
+// Takes one frame's work and present times (microseconds) into the statistics and `fps_real`.
+void frame_rate_record(int64_t frame_us, int64_t present_us);
+// Clears the per-frame statistics counters.
+void frame_rate_clear_statistics();
+const FrameRateStats& frame_rate_stats();
+void frame_rate_stats_set(const FrameRateStats& stats);
+float frame_rate_real();

@@ -2,6 +2,9 @@
 // Device settings chosen before the graphics device is made.
 
 // Textures are created on the device when first used.
-extern bool texture_create_on_demand;
-// 0 the default method, 1 several vertex buffers, 2 vertex batches drawn from memory.
-extern int vertex_buffer_method;
+bool texture_create_on_demand();
+void texture_set_create_on_demand(bool on);
+// The vertex method the device starts with: 0 the default method, 1 several vertex buffers, 2 vertex
+// batches drawn from memory.
+int start_vertex_buffer_method();
+void set_start_vertex_buffer_method(int method);

@@ -6,30 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/application_surface.h"
-#include "engine/graphics/display_device.h"
-#include "engine/graphics/dynamic_vertex_buffer.h"
-#include "engine/graphics/embedded_images.h"
-#include "engine/graphics/frame_rate.h"
-#include "engine/graphics/gui_space.h"
-#include "engine/graphics/light_table.h"
-#include "engine/graphics/matrix_builtins.h"
-#include "engine/graphics/model_3d.h"
-#include "engine/graphics/primitives_3d.h"
-#include "engine/graphics/render_state_cache.h"
-#include "engine/graphics/render_target.h"
-#include "engine/graphics/shader_chunk.h"
-#include "engine/graphics/start_options.h"
-#include "engine/graphics/surface.h"
-#include "engine/graphics/texture_table.h"
-#include "engine/graphics/transforms.h"
-#include "engine/graphics/vertex_batch.h"
-#include "engine/graphics/vertex_format.h"
-#include "engine/graphics/window_views.h"
+#include "engine/graphics/batch_types.h"
+#include "engine/graphics/device_types.h"
+#include "engine/graphics/draw_state_types.h"
+#include "engine/graphics/model_3d_types.h"
+#include "engine/graphics/shader_record.h"
+#include "engine/graphics/vertex_format_types.h"
+#include "engine/graphics/view_types.h"
 #include "platform/gpu/gpu_device.h"
 
+class GraphicsRecorder;
 struct DeviceTexture;
+struct DynamicVertexBuffer;
 struct TexturePageEntry;
+struct TextureRecord;
 struct VertexBuffer;
 
 struct DrawColourState {
@@ -102,6 +92,8 @@ struct EmbeddedTextures {
 
 struct GuiSpaceState {
     GuiSpaceSettings settings;
+    // Set while the Draw GUI events run: a popped surface target then restores the GUI projection.
+    bool drawing = false;
     float inverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
@@ -227,8 +219,17 @@ struct WindowViews {
     int active_count = 0;
 };
 
+// Device settings chosen before the graphics device is made.
+struct GraphicsSettings {
+    // Textures are created on the device when first used.
+    bool texture_create_on_demand = false;
+    // 0 the default method, 1 several vertex buffers, 2 vertex batches drawn from memory.
+    int vertex_buffer_method = 0;
+};
+
 struct GraphicsState {
     ApplicationSurfaceState application_surface = {};
+    GraphicsSettings settings;
     DisplayDevice display_device;
     DeviceTextureList device_textures;
     DrawColourState colour;
@@ -243,6 +244,8 @@ struct GraphicsState {
     std::vector<EmbeddedImage> embedded_images;
     EmbeddedTextures embedded_textures;
     FrameRateStats frame_rate = {0, 2147483647, -2147483647 - 1, 30, 0, {}};
+    // The rate the latest frame's work time would allow (the built-in fps_real).
+    float fps_real = 0.0f;
     GuiSpaceState gui;
     LightTable light_table = {};
     MatrixStack matrices;

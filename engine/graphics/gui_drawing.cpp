@@ -6,7 +6,13 @@
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 
-bool gui_drawing_flag = false;
+bool gui_drawing_active() {
+    return g_graphics.gui.drawing;
+}
+
+void gui_drawing_set_active(bool on) {
+    g_graphics.gui.drawing = on;
+}
 
 void set_gui_projection() {
     const int W = g_graphics.display_device.back_buffer_w, H = g_graphics.display_device.back_buffer_h;

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/graphics_state.h"
+#include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/window_views.h"
@@ -67,4 +68,43 @@ void compute_gui_bounds() {
     d.view_top = int(std::floor((-H / 2 - oy) / sy));
     d.view_bottom = int(std::ceil((H / 2 - oy) / sy));
     mark_view_bounds_dirty();
+}
+
+const GuiSpaceSettings& gui_settings() {
+    return g_graphics.gui.settings;
+}
+
+void gui_settings_reset() {
+    g_graphics.gui.settings = GuiSpaceSettings{};
+}
+
+void gui_set_size(float width, float height) {
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
+    gui.width = width;
+    gui.height = height;
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.scale_x = gui.scale_y = 1;
+    gui.maximise = false;
+    if (g_graphics.gui.drawing) set_gui_projection();
+}
+
+void gui_set_maximise(const float* values, int count) {
+    GuiSpaceSettings& gui = g_graphics.gui.settings;
+    gui.offset_x = gui.offset_y = kGuiNoOffset;
+    gui.maximise = true;
+    gui.scale_x = gui.scale_y = 1;
+    gui.width = gui.height = -1;
+    float* fields[] = {&gui.scale_x, &gui.scale_y, &gui.offset_x, &gui.offset_y};
+    for (int i = 0; i < count && i < 4; ++i) *fields[i] = values[i];
+    if (g_graphics.gui.drawing) set_gui_projection();
+}
+
+double gui_width() {
+    const float size = g_graphics.gui.settings.width;
+    return size >= 0 ? double(size) : double(g_graphics.display_device.back_buffer_w);
+}
+
+double gui_height() {
+    const float size = g_graphics.gui.settings.height;
+    return size >= 0 ? double(size) : double(g_graphics.display_device.back_buffer_h);
 }

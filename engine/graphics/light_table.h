@@ -4,19 +4,7 @@
 
 #include <cstdint>
 
-struct LightRecord {
-    float position_range[4];  // point light: x, y, z, range
-    float direction[4];       // directional light: -nx, -ny, -nz, 1
-    float colour[4];
-    uint8_t enabled;
-    int32_t type;  // 0 directional, 1 point
-};
-
-struct LightTable {
-    LightRecord lights[8];
-    int32_t ambient;  // engine colour 0xBBGGRR
-    uint8_t lighting;
-};
+#include "engine/graphics/draw_state_types.h"
 
 // Device lights (index = the low three bits of the index given); colours are 0xBBGGRR.
 void GR_Light_SetAmbient(uint32_t colour);

@@ -4,8 +4,7 @@
 // stack whose entries combine as they are pushed.
 
 #include "engine/code/builtin_registrar.h"
-
-constexpr int kMatrixStackSize = 51;
+#include "engine/graphics/draw_state_types.h"
 
 // matrix_get .. frustum_test_sphere.
 void register_matrix_functions(const BuiltinContext& builtins);

@@ -168,6 +168,8 @@ bool model_value_is_integer(int32_t kind, int k) {
     }
 }
 
+Graphics3DModel::~Graphics3DModel() = default;
+
 void Graphics3DModel::clear() {
     commands.clear();
     recorders.clear();

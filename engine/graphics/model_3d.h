@@ -9,26 +9,10 @@
 #include <vector>
 
 #include "engine/graphics/graphics_recorder.h"
-
-struct ModelCommand {
-    int32_t kind = 0;
-    // Ten values; the colours of kinds 3, 5, 7 and 9 and closed and steps of kinds 11 to 13 are
-    // integers, the rest floats. Unused values are 0.
-    union Value {
-        float f;
-        int32_t i;
-    } values[10] = {};
-};
+#include "engine/graphics/model_3d_types.h"
 
 // Whether value k of a command kind is an integer.
 bool model_value_is_integer(int32_t kind, int k);
-
-struct Graphics3DModel {
-    std::vector<ModelCommand> commands;
-    std::vector<std::unique_ptr<GraphicsRecorder>> recorders;
-    void clear();
-    void add_command(const ModelCommand& command) { commands.push_back(command); }
-};
 
 // The model of an index, or null.
 Graphics3DModel* model_get(int32_t index);

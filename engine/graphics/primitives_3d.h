@@ -12,11 +12,10 @@
 
 #include <cstdint>
 
+#include "engine/graphics/batch_types.h"
 #include "engine/graphics/vertex_batch.h"
 
 class GraphicsRecorder;
-
-constexpr int kBuilderMaxVertices = 1001;
 
 void d3d_primitive_begin_direct(int type, intptr_t texture);
 void d3d_vertex_direct(float x, float y, float z);

@@ -406,3 +406,7 @@ void render_state_defaults_apply() {
     texture_set_repeat_direct(g_graphics.draw_state.repeat[0]);
     RenderStateCache::apply_all();
 }
+
+const DrawStateSettings& draw_state_settings() {
+    return g_graphics.draw_state;
+}

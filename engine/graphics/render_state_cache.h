@@ -5,11 +5,7 @@
 
 #include <cstdint>
 
-constexpr int kRenderStateCount = 36;
-constexpr int kSamplerStages = 8;
-constexpr int kSamplerStatesPerStage = 10;
-constexpr int kSamplerStateCount = kSamplerStages * kSamplerStatesPerStage;
-constexpr int kGpuStateStackSize = 32;
+#include "engine/graphics/draw_state_types.h"
 
 // Engine render-state indices.
 enum RenderStateIndex : int {
@@ -72,18 +68,6 @@ public:
 void render_state_to_device(int index, uint32_t value);
 void sampler_state_to_device(int stage, int state, uint32_t value);
 
-// Draw-state settings kept beside the cache.
-struct DrawStateSettings {
-    bool interpolation[kSamplerStages];
-    bool repeat[kSamplerStages];
-    bool depth_test_request;
-    bool perspective;
-    bool fog_enabled;
-    uint32_t fog_colour;  // ARGB
-    float fog_start;
-    float fog_end;
-};
-
 void blend_mode_set_factors(uint32_t source, uint32_t destination);
 void blend_mode_set_preset(int mode);
 void draw_set_colour_write_enable_direct(bool red, bool green, bool blue, bool alpha);
@@ -108,3 +92,4 @@ void d3d_set_perspective_direct(bool on);
 void d3d_set_fog_direct(bool on, int colour, int16_t start, int16_t end);
 void fog_range_apply();
 void render_state_defaults_apply();
+const DrawStateSettings& draw_state_settings();

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_settings.h"
 #include "engine/graphics/graphics_state.h"
 #include "engine/graphics/vertex_batch.h"
 #include "platform/gpu/gpu_device.h"
@@ -35,7 +34,7 @@ bool render_target_stack_pop() {
     SavedTargets& e = g_graphics.render_targets.stack[g_graphics.render_targets.depth];
     for (int slot = 0; slot < Slots(); ++slot) {
         DeviceTexture* t = e.bound[slot];
-        if (t != nullptr && texture_create_on_demand) device_texture_ensure(t);
+        if (t != nullptr && g_graphics.settings.texture_create_on_demand) device_texture_ensure(t);
         GpuTexture* colour = t != nullptr ? &t->gpu : e.colour[slot];
         if (!g_gpu_device.SetRenderTarget(slot, colour != nullptr && colour->gl_name != 0 ? colour : nullptr))
             return false;
@@ -67,7 +66,7 @@ int render_target_stack_depth() {
 bool render_target_bind(int slot, DeviceTexture* texture) {
     if (!display_device_exists()) return false;
     GraphicsFlush();
-    if (texture != nullptr && texture_create_on_demand) device_texture_ensure(texture);
+    if (texture != nullptr && g_graphics.settings.texture_create_on_demand) device_texture_ensure(texture);
     if (slot < 0 || slot >= Slots()) return false;
     GpuTexture* colour = texture != nullptr && texture->gpu.gl_name != 0 ? &texture->gpu : nullptr;
     bool ok = g_gpu_device.SetRenderTarget(slot, colour);
@@ -84,7 +83,8 @@ DeviceTexture* render_target_bound(int slot) {
 }
 
 void device_texture_resolve_target(DeviceTexture* texture) {
-    if (texture == nullptr || (texture_create_on_demand && texture->gpu.gl_name == 0)) return;
+    if (texture == nullptr || (g_graphics.settings.texture_create_on_demand && texture->gpu.gl_name == 0))
+        return;
     texture->flags &= ~kDeviceTextureDirtyTarget;
 }
 

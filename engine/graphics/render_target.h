@@ -2,9 +2,9 @@
 // The device's render targets: up to four simultaneous colour targets, and a stack of 8 saved
 // target sets that surface targets push and pop. Frame begin and end empty the stack.
 
-struct DeviceTexture;
+#include "engine/graphics/device_types.h"
 
-constexpr int kRenderTargetStackDepth = 8;
+struct DeviceTexture;
 
 bool render_target_stack_push();
 bool render_target_stack_pop();

@@ -10,3 +10,15 @@ void StartOptions_FromCommandLine() {
     g_graphics.start_options.vanilla_gfx = o.vanilla_graphics;
     g_graphics.start_options.alternate_sync = o.alternate_sync_method;
 }
+
+const StartOptions& start_options() {
+    return g_graphics.start_options;
+}
+
+void start_options_set_show_cursor(bool on) {
+    g_graphics.start_options.show_cursor_option = on;
+}
+
+void start_options_set(const StartOptions& options) {
+    g_graphics.start_options = options;
+}

@@ -1,13 +1,11 @@
 #pragma once
 // Switches set by the command line and "options.ini" that the graphics start-up reads.
 
-struct StartOptions {
-    bool software_vertices = false;  // -software
-    bool manual_clears = false;      // -intel, or an adapter that needs them
-    bool vanilla_gfx = false;        // -vanillaGFX: no adapter check
-    bool alternate_sync = false;     // -manualvsync, AlternateSyncMethod
-    bool show_cursor_option = true;  // OPTN show-cursor
-};
+#include "engine/graphics/device_types.h"
 
 // Takes the graphics switches of the command line, before the device is made.
 void StartOptions_FromCommandLine();
+const StartOptions& start_options();
+void start_options_set(const StartOptions& options);
+// The game options' show-cursor switch.
+void start_options_set_show_cursor(bool on);

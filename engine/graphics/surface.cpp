@@ -224,7 +224,7 @@ bool surface_target_pop() {
     const SavedSurfaceState& s = g_graphics.surfaces.saved[--g_graphics.surfaces.saved_count];
     std::memcpy(g_graphics.surfaces.slot_surface, s.slots, sizeof s.slots);
     g_graphics.transforms.three_d.culling_off = s.culling_off;
-    if (gui_drawing_flag) {
+    if (g_graphics.gui.drawing) {
         set_gui_projection();
     } else {
         set_viewport(s.viewport.x, s.viewport.y, s.viewport.w, s.viewport.h);

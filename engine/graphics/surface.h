@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/graphics/view_types.h"
+
 class CBitmap32;
 
 struct SurfaceRecord {
@@ -13,9 +15,6 @@ struct SurfaceRecord {
     int texture;  // -1 while being re-created
     int width, height;
 };
-
-constexpr int kApplicationSurfaceNone = int(0xFEEEDEADu);
-constexpr int kSurfaceSavedStates = 36;
 
 // With id below 0 a new surface; otherwise the existing record of that id is re-created (-1 when
 // there is none). -1 also when the device cannot make a target of that size.

@@ -293,3 +293,38 @@ void device_release() {
     g_game_window.saved_windowed_w = -1;
     g_game_window.saved_windowed_h = -1;
 }
+
+void set_transform_matrix_uncorrected(int slot, const float* m) {
+    const bool correction = g_graphics.transforms.three_d.half_pixel_correction;
+    g_graphics.transforms.three_d.half_pixel_correction = false;
+    set_transform_matrix(slot, m);
+    g_graphics.transforms.three_d.half_pixel_correction = correction;
+}
+
+const float* transform_matrix(int slot) {
+    return g_graphics.transforms.slots[slot];
+}
+
+bool transforms_mode_3d() {
+    return g_graphics.transforms.three_d.mode_3d;
+}
+
+void transforms_set_mode_3d(bool on) {
+    g_graphics.transforms.three_d.mode_3d = on;
+}
+
+bool transforms_layer_mode() {
+    return g_graphics.transforms.three_d.layer_mode;
+}
+
+float transforms_depth() {
+    return g_graphics.transforms.three_d.depth;
+}
+
+bool transforms_culling_off() {
+    return g_graphics.transforms.three_d.culling_off;
+}
+
+void transforms_set_culling_off(bool off) {
+    g_graphics.transforms.three_d.culling_off = off;
+}

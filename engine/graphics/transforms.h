@@ -3,6 +3,8 @@
 // world reach the device, 3-D mode with the drawing depth, projections, the world transform
 // and its stack, and the culling-off flag.
 
+#include "engine/graphics/draw_state_types.h"
+
 enum TransformSlot : int {
     kSlotView = 0,
     kSlotProjection = 1,
@@ -11,19 +13,20 @@ enum TransformSlot : int {
     kSlotWorldViewProjection = 4,
 };
 
-struct ThreeDState {
-    bool mode_3d = false;
-    float depth = 0.0f;
-    float depth_near = 1.0f;
-    float depth_far = 32000.0f;
-    bool orthographic = true;
-    bool half_pixel_correction = true;
-    bool culling_off = false;
-    bool layer_mode = false;  // the game data's layer room model; off for this game
-};
-
 void get_transform_matrix(int slot, float* out);
 void set_transform_matrix(int slot, const float* m);
+// Sets the slot as given, without the half-pixel correction (for a matrix saved with it).
+void set_transform_matrix_uncorrected(int slot, const float* m);
+// The slot's matrix, read in place.
+const float* transform_matrix(int slot);
+bool transforms_mode_3d();
+// Sets the 3-D flag alone, with none of d3d_start's state changes.
+void transforms_set_mode_3d(bool on);
+bool transforms_layer_mode();
+// The depth flat drawing is placed at.
+float transforms_depth();
+bool transforms_culling_off();
+void transforms_set_culling_off(bool off);
 
 bool d3d_start_direct(bool on);
 void d3d_set_depth_direct(float depth);

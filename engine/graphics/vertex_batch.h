@@ -5,44 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/graphics/batch_types.h"
+
 struct DeviceTexture;
-
-// Vertex kinds: 16 position + colour, 24 adds u, v, 36 adds a normal; 20 is x, y, colour, u, v
-// with one depth for the whole batch (batch_alloc_flat_quads); 32 a square as one point sprite at
-// that depth (VertexPoint).
-constexpr int kVertexKindColour = 16;
-constexpr int kVertexKindFlat = 20;
-constexpr int kVertexKindPoint = 32;
-constexpr int kVertexKindTextured = 24;
-constexpr int kVertexKindNormal = 36;
-
-struct VertexColour {
-    float x, y, z;
-    uint32_t colour;
-};
-struct VertexFlat {
-    float x, y;
-    uint32_t colour;
-    float u, v;
-};
-static_assert(sizeof(VertexFlat) == 20);
-// A square: its centre, side, colour and texture rectangle.
-struct VertexPoint {
-    float x, y, side;
-    uint32_t colour;
-    float u0, v0, u1, v1;
-};
-static_assert(sizeof(VertexPoint) == 32);
-struct VertexTextured {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-};
-struct VertexNormal {
-    float x, y, z, nx, ny, nz;
-    uint32_t colour;
-    float u, v;
-};
 
 // A batch-only primitive type: quads of four vertices each, drawn as the triangles 0-1-2 and
 // 2-3-0 through a shared index buffer.
@@ -71,9 +36,7 @@ inline constexpr int batch_max_vertices() {
     return 65536;
 }
 constexpr int kBatchMaxRequestBytes = 0x240000;
-// Bytes of the shared ring (vertex-buffer method 0) until a larger request grows it: room for the
-// quads of a few frames of a crowded scene, so the ring is rarely orphaned.
-constexpr uint32_t kBatchRingFirstBytes = 0x400000;
+
 void vertex_buffer_pool_free();
 // Forgets the open batch's texture (the device's texture bindings were reset).
 void batch_forget_texture();
@@ -95,10 +58,6 @@ void batch_count_draw_call();
 // Pool entries made from now on are small (the manual-clear devices).
 void batch_set_manual_clear(bool on);
 
-struct BatchStatistics {
-    int draw_calls;
-    uint64_t frame_counter;
-};
 const BatchStatistics& batch_statistics();
 // Clears the per-frame draw-call count (the debug overlay's frame begin).
 void batch_reset_draw_calls();

@@ -216,3 +216,15 @@ int mouse_room_y(int device) {
     mouse_room_position(device, &x, &y);
     return y;
 }
+
+WindowViewState& window_view_state() {
+    return g_graphics.window_views.state;
+}
+
+int32_t view_current() {
+    return g_graphics.window_views.current;
+}
+
+void view_set_current(int32_t view) {
+    g_graphics.window_views.current = view;
+}

@@ -5,26 +5,12 @@
 
 #include <cstdint>
 
-struct WindowViewSlot {
-    bool active = false;
-    float view_x = 0, view_y = 0, view_w = 0, view_h = 0;  // room coordinates
-    float port_x = 0, port_y = 0, port_w = 0, port_h = 0;  // application-surface pixels
-    float angle = 0;                                       // degrees
-    int surface = -1;
-    int camera = -1;
-};
-constexpr int kWindowViewSlots = 32;
+#include "engine/graphics/view_types.h"
 
-// What the mapping reads of the window and the running room; the view set-up keeps it current.
-struct WindowViewState {
-    bool use_application_surface = true;  // with keep aspect: the surface keeps its proportions
-    bool application_surface_enabled = true;
-    float port_scale_x = 1.0f, port_scale_y = 1.0f;
-    bool room_exists = false;
-    int room_width = 0, room_height = 0;
-    bool room_view_visible[8] = {};
-    int room_view_surface[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-};
+WindowViewState& window_view_state();
+// The view being drawn (the built-in view_current); 0 outside the room drawing pass's view loop.
+int32_t view_current();
+void view_set_current(int32_t view);
 
 void view_slot_set(int index, float port_x, float port_y, float port_w, float port_h, float view_x,
                    float view_y, float view_w, float view_h, float angle, int surface, int camera);

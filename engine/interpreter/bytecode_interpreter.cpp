@@ -36,7 +36,6 @@
 #include "engine/script_object/js_object.h"
 #include "engine/variable/global_variables.h"
 #include "engine/variable/variable_access.h"
-#include "engine/variable/variable_state.h"
 #include "platform/window/game_window.h"
 #include "platform/window/message_box.h"
 #include "platform/window/process_messages.h"
@@ -420,7 +419,7 @@ bool read_variable(VmActivation& a, const Access& x, ScriptValue* out) {
         case kScopeArguments:
             return read_in_chain(a, x, out);
         case TARGET_NOONE:
-            g_variable.no_instance = true;
+            variable_no_instance_mark();
             return false;
         case -14:
             return true;
@@ -439,7 +438,7 @@ void push_access(VmActivation& a, Access& x) {
         return failf("Push :: Execution Error - variable id %d out of range", x.id);
     ScriptValue value;
     value.kind = VALUE_UNSET;
-    g_variable.no_instance = false;
+    variable_no_instance_clear();
     array_index_error().flag = 0;
     const bool read = read_variable(a, x, &value);
     if (js_thrown()) return;
@@ -453,7 +452,7 @@ void push_access(VmActivation& a, Access& x) {
                 "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", e.row,
                 e.column, e.row_count, e.row_length, x.scope, name, x.id, x.index);
         }
-        if (g_variable.no_instance)
+        if (variable_no_instance())
             return failf("Unable to find any instance for object index '%d' name '%s'", x.scope,
                          Object_GetName(x.scope));
         const int32_t shown = x.scope == TARGET_SELF && is_game_instance(a.self) ? a.self->id : x.scope;

@@ -5,7 +5,6 @@
 #include "engine/graphics/colour.h"
 #include "engine/graphics/embedded_image_list.h"
 #include "engine/graphics/embedded_images.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
@@ -55,7 +54,7 @@ void DrawShapeQuad(DeviceTexture* texture, float x, float y, float xscale, float
     const float a = angle * 3.1415927f / 180.0f, c = std::cos(a), s = std::sin(a);
     const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
     const uint32_t argb = colour_with_alpha(rgb, uint32_t(colour_byte_from_unit(alpha)));
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     auto corner = [&](VertexTextured& out, float dx, float dy, float u, float w) {
         if (turned)
             out = {cx + dx * c + dy * s, cy - dx * s + dy * c, z, argb, u, w};
@@ -145,4 +144,8 @@ void Particle_SystemsDrawAtDepth(float depth) {
         part_system_drawit_direct(i);
         if (g_particle.system_drawn != nullptr) g_particle.system_drawn(i);
     }
+}
+
+void particle_set_system_drawn_hook(void (*drawn)(int32_t system)) {
+    g_particle.system_drawn = drawn;
 }

@@ -18,6 +18,8 @@ float Particle_SystemsMaxDepth();
 float Particle_SystemsDepthBelow(float depth);
 // Draws, in index order, every automatically drawn system within 0.01 of the depth.
 void Particle_SystemsDrawAtDepth(float depth);
+// Called after each system Particle_SystemsDrawAtDepth draws (null for none).
+void particle_set_system_drawn_hook(void (*drawn)(int32_t system));
 // The game data's replacement shape images, looked up once the embedded images are read.
 void Particle_BindShapeImages();
 // The runner's own shape images as textures (start-up, once the device exists).

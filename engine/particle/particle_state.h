@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/particle/particle_layer_hooks.h"
-#include "engine/particle/particle_system.h"
+#include "engine/particle/particle_layer_hook_table.h"
+#include "engine/particle/particle_types.h"
 
 struct TexturePageEntry;
 

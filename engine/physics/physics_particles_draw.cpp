@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
@@ -55,7 +54,7 @@ uint32_t argb(const ParticleColour& c) {
 
 // Six vertices: top-left, top-right, bottom-right, bottom-right, bottom-left, top-left.
 void put_quad(VertexTextured* v, const float x[4], const float y[4], uint32_t colour, const Frame& f) {
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     const float tw = f.record->texel_w, th = f.record->texel_h;
     const float u0 = float(f.entry.source_x) * tw, v0 = float(f.entry.source_y) * th;
     const float u1 = float(f.entry.source_x + f.entry.source_w) * tw;

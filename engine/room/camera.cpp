@@ -10,7 +10,6 @@
 #include "engine/code/current_event.h"
 #include "engine/code/script_value.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/transforms.h"
 #include "engine/object/instance.h"
@@ -131,9 +130,7 @@ void CCamera::apply() const {
         if (up.x < 0) a = 6.2831855f - a;
         aa = a / 6.2831855f * 360.0f;
     }
-    DisplayDevice& d = g_graphics.display_device;
-    d.view_x = ax, d.view_y = ay, d.view_w = aw, d.view_h = ah, d.view_angle = aa;
-    build_view_rotation(ax, ay, aw, ah, aa);
+    set_view_area_bounds(ax, ay, aw, ah, aa);
     float flip[16], flipped[16];
     matrix_set_identity(flip);
     flip[5] = -1;
@@ -292,9 +289,7 @@ void camera_apply_view(float x, float y, float width, float height, float angle)
         c->set_view_mat(v);
         c->set_proj_mat(p);
         c->apply();
-        DisplayDevice& d = g_graphics.display_device;
-        d.view_x = x, d.view_y = y, d.view_w = width, d.view_h = height, d.view_angle = angle;
-        build_view_rotation(x, y, width, height, angle);
+        set_view_area_bounds(x, y, width, height, angle);
     }
     table().active = c;
 }

@@ -9,7 +9,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/graphics/colour.h"
 #include "engine/graphics/device_clear.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/shader_selection.h"
@@ -67,8 +66,8 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
         for (int slot : {kSlotWorld, kSlotView, kSlotProjection}) set_transform_matrix(slot, identity);
         const uint32_t argb =
             colour_to_argb_alpha_byte(d.blend & 0xFFFFFF, uint32_t(colour_byte_from_unit(double(d.alpha))));
-        const bool culling = g_graphics.transforms.three_d.culling_off;
-        g_graphics.transforms.three_d.culling_off = true;
+        const bool culling = transforms_culling_off();
+        transforms_set_culling_off(true);
         if (auto* v = static_cast<VertexTextured*>(
                 batch_alloc_vertices(kTriangleStrip, blank_texture_device(), kVertexKindTextured, 4))) {
             v[0] = {-1, -1, 1, argb, 0, 0};
@@ -77,14 +76,11 @@ void DrawBackgroundElement(const ViewBounds& b, const CRoomLayer& layer, const B
             v[3] = {1, 1, 1, argb, 1, 1};
         }
         GraphicsFlush();
-        g_graphics.transforms.three_d.culling_off = culling;
+        transforms_set_culling_off(culling);
         set_transform_matrix(kSlotWorld, world);
         set_transform_matrix(kSlotView, view);
         // The saved projection already carries the half-pixel correction.
-        const bool half = g_graphics.transforms.three_d.half_pixel_correction;
-        g_graphics.transforms.three_d.half_pixel_correction = false;
-        set_transform_matrix(kSlotProjection, projection);
-        g_graphics.transforms.three_d.half_pixel_correction = half;
+        set_transform_matrix_uncorrected(kSlotProjection, projection);
         return;
     }
     float xs = d.xscale, ys = d.yscale;
@@ -207,7 +203,7 @@ public:
             const float cu[4] = {u[2], u[0], u[3], u[1]}, cv[4] = {v[2], v[0], v[3], v[1]};
             std::copy(cu, cu + 4, u), std::copy(cv, cv + 4, v);
         }
-        const float z = g_graphics.transforms.three_d.depth;
+        const float z = transforms_depth();
         constexpr uint32_t kWhite = 0xFFFFFFFFu;
         v_[0] = {x, y, z, kWhite, u[0], v[0]};
         v_[1] = {x2, y, z, kWhite, u[1], v[1]};

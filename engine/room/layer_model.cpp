@@ -159,6 +159,10 @@ CRoomLayer* room_create_dynamic_layer(CRoom* room, int32_t depth) {
     return layer;
 }
 
+void layer_ids_reserve_through(int32_t id) {
+    g_room.layers.layer_id_counter = std::max(g_room.layers.layer_id_counter, id);
+}
+
 void room_insert_layer(CRoom* room, CRoomLayer* layer) {
     if (room == nullptr || layer == nullptr) return;
     RoomLayers& r = L(room);

@@ -9,7 +9,7 @@
 
 #include "engine/object/instance_store.h"
 #include "engine/object/room_in_play.h"
-#include "engine/room/layer_model.h"
+#include "engine/room/layer_types.h"
 
 class ChunkReader;
 class CInstance;

@@ -1,4 +1,5 @@
 #include "engine/room/room_draw.h"
+#include "engine/graphics/application_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
@@ -36,7 +36,6 @@
 #include "engine/room/room_state.h"
 #include "engine/room/room_views.h"
 #include "engine/sprite/sprite_draw.h"
-#include "engine/sprite/sprite_state.h"
 #include "engine/sprite/sprite_table.h"
 #include "platform/gpu/gpu_device.h"
 #include "platform/window/game_window.h"
@@ -112,17 +111,13 @@ void SetDrawDepth(float depth) {
 }
 
 void SetBounds(const ViewBounds& b) {
-    DisplayDevice& d = g_graphics.display_device;
-    d.view_left = b.left;
-    d.view_top = b.top;
-    d.view_right = b.right;
-    d.view_bottom = b.bottom;
-    mark_view_bounds_dirty();
+    view_rect_set(b.left, b.top, b.right, b.bottom);
 }
 
 ViewBounds CurrentBounds() {
-    const DisplayDevice& d = g_graphics.display_device;
-    return {d.view_left, d.view_top, d.view_right, d.view_bottom};
+    ViewBounds b;
+    view_rect_get(&b.left, &b.top, &b.right, &b.bottom);
+    return b;
 }
 
 // The view area over (0, 0, w, h): through the default camera in the layer model.
@@ -141,7 +136,7 @@ ViewBounds Whole(int32_t w, int32_t h) {
 // The Draw event (found through the pass's cache) when the object has one, otherwise its sprite;
 // floor_frame rounds image_index down for the simple call (else it is truncated).
 void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
-    g_sprite.current_drawing_instance = i;
+    sprite_set_drawing_instance(i);
     if (draw.has(i->object_index)) {
         draw.perform(i);
     } else if (const CSprite* sprite = Sprite_Get(i->sprite_index)) {
@@ -155,7 +150,7 @@ void DrawInstance(CInstance* i, bool floor_frame, HandlerCache& draw) {
             SpriteDraw(*sprite, truncated, i->x, i->y, i->image_xscale, i->image_yscale, i->image_angle,
                        int32_t(i->image_blend), i->image_alpha);
     }
-    g_sprite.current_drawing_instance = nullptr;
+    sprite_set_drawing_instance(nullptr);
 }
 
 void DrawTile(const CTile& t, const ViewBounds& b) {
@@ -192,59 +187,13 @@ bool TakeClearDue(bool* due) {
     return was;
 }
 
-// Application surface upkeep at the start of a pass (W x H the back buffer).
-void ApplicationSurfaceUpkeep(int32_t W, int32_t H) {
-    ApplicationSurfaceState& s = g_graphics.application_surface;
-    if (s.enabled) {
-        if (!s.in_use && s.restore_w > 0 && s.restore_h > 0) {
-            g_graphics.surfaces.application_surface_w = s.restore_w;
-            g_graphics.surfaces.application_surface_h = s.restore_h;
-        }
-        if (g_graphics.surfaces.application_surface_w <= 0 ||
-            g_graphics.surfaces.application_surface_h <= 0) {
-            const GameHeaderValues& header = GameHeader();
-            g_graphics.surfaces.application_surface_w = header.window_width > 0 ? header.window_width : W;
-            g_graphics.surfaces.application_surface_h = header.window_height > 0 ? header.window_height : H;
-        }
-        if (g_graphics.surfaces.application_surface < 0 ||
-            !surface_exists_direct(g_graphics.surfaces.application_surface)) {
-            const int32_t w = g_graphics.surfaces.application_surface_w,
-                          h = g_graphics.surfaces.application_surface_h;
-            const int32_t id = surface_create_direct(w, h, -1);
-            g_graphics.surfaces.application_surface = id >= 0 ? id : kApplicationSurfaceNone;
-            g_graphics.surfaces.application_surface_w = w;
-            g_graphics.surfaces.application_surface_h = h;
-            g_game_window.display_w = w;
-            g_game_window.display_h = h;
-        }
-        if (s.resize_pending) {
-            s.resize_pending = false;
-            if (surface_resize_direct(g_graphics.surfaces.application_surface, s.pending_w, s.pending_h)) {
-                g_graphics.surfaces.application_surface_w = s.pending_w;
-                g_graphics.surfaces.application_surface_h = s.pending_h;
-            }
-        }
-    } else {
-        g_graphics.surfaces.application_surface_w = W;
-        g_graphics.surfaces.application_surface_h = H;
-        if (surface_exists_direct(g_graphics.surfaces.application_surface))
-            surface_free_direct(g_graphics.surfaces.application_surface, true);
-        g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
-    }
-    g_graphics.window_views.state.application_surface_enabled = s.enabled;
-}
-
 // Whether the room may be drawn straight into the back buffer in place of the application
 // surface, so that the frame never reads back what it drew: the surface would be copied 1:1 over
 // the whole back buffer with nothing blended, the room clears all of it first, nothing else is
 // drawn into the back buffer (so it keeps the room's image for the surface to take when named),
 // and no code has named the surface.
 bool RoomDrawsIntoBackBuffer(const CRoom& room, int32_t W, int32_t H) {
-    const ApplicationSurfaceState& s = g_graphics.application_surface;
-    if (!s.in_use || !s.draw || s.named || g_gpu_device.BackBufferSamples() != 0) return false;
-    if (g_graphics.surfaces.application_surface_w != W || g_graphics.surfaces.application_surface_h != H ||
-        !room.show_colour)
-        return false;
+    if (!application_surface_matches_back_buffer(W, H) || !room.show_colour) return false;
     if ((room.flags & 1) != 0 && (room.flags & 2) == 0) return false;  // views leave parts uncleared
     for (const int32_t subtype : {EV_DRAW_PRE, EV_DRAW_POST, EV_DRAW_GUI_BEGIN, EV_DRAW_GUI, EV_DRAW_GUI_END})
         if (AnyHasEvent(subtype)) return false;
@@ -265,11 +214,11 @@ void DrawCursor(int32_t W, int32_t H) {
     view[13] = -float(H) / 2;
     view[14] = 16000;
     set_transform_matrix(kSlotView, view);
-    const bool culling = g_graphics.transforms.three_d.culling_off;
-    g_graphics.transforms.three_d.culling_off = true;
+    const bool culling = transforms_culling_off();
+    transforms_set_culling_off(true);
     SpriteDraw(*sprite, g_room.cursor_frame, float(IO_MouseRawX(0)), float(IO_MouseRawY(0)), 1, 1, 0,
                0xFFFFFF, 1);
-    g_graphics.transforms.three_d.culling_off = culling;
+    transforms_set_culling_off(culling);
 }
 
 }  // namespace
@@ -353,12 +302,12 @@ void draw_instances_and_particles(const ViewBounds&) {
             continue;
         }
         if (particles && (instance == nullptr || instance->depth < p)) {
-            if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(p);
+            if (transforms_mode_3d()) SetDrawDepth(p);
             Particle_SystemsDrawAtDepth(p);
             NextParticleDepth(&p);
             continue;
         }
-        if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(instance->depth);
+        if (transforms_mode_3d()) SetDrawDepth(instance->depth);
         DrawInstance(instance, true, draw);
         instance = order[next++];
     }
@@ -372,7 +321,7 @@ void draw_instances_only() {
     HandlerCache draw(EV_DRAW, EV_DRAW_NORMAL);
     for (CInstance* i : order.all()) {
         if (Drawing(i)) {
-            if (g_graphics.transforms.three_d.mode_3d) SetDrawDepth(i->depth);
+            if (transforms_mode_3d()) SetDrawDepth(i->depth);
             DrawInstance(i, false, draw);
         }
     }
@@ -388,9 +337,7 @@ void DrawTheRoom(const ViewBounds& bounds) {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     SetBounds(bounds);
-    uint32_t flags = g_graphics.transforms.three_d.mode_3d || g_graphics.transforms.three_d.layer_mode
-                         ? kClearDepth | kClearStencil
-                         : 0;
+    uint32_t flags = transforms_mode_3d() || transforms_layer_mode() ? kClearDepth | kClearStencil : 0;
     uint32_t colour = 0;
     if (room->show_colour) {
         colour = (room->colour & 0xFFFFFF) | 0xFF000000u;
@@ -465,11 +412,11 @@ void draw_application_surface(int32_t surface, int32_t x, int32_t y, int32_t wid
 void DrawRoom() {
     CRoom* room = Run_Room;
     if (room == nullptr || !display_device_exists()) return;
-    const int32_t W = g_graphics.display_device.back_buffer_w, H = g_graphics.display_device.back_buffer_h;
-    ApplicationSurfaceState& s = g_graphics.application_surface;
-    WindowViewState& views = g_graphics.window_views.state;
+    const int32_t W = display_back_buffer_width(), H = display_back_buffer_height();
+    ApplicationSurfaceState& s = application_surface_state();
+    WindowViewState& views = window_view_state();
 
-    ApplicationSurfaceUpkeep(W, H);
+    application_surface_upkeep(W, H);
     s.in_use = s.enabled;
     set_viewport(0, 0, W, H);
     ViewBounds whole = Whole(W, H);
@@ -479,16 +426,15 @@ void DrawRoom() {
     bool clear_due = clear_asked && !perform_predraw_event(whole, EV_DRAW_PRE, clear_asked);
 
     s.direct = RoomDrawsIntoBackBuffer(*room, W, H);
-    const bool pushed =
-        s.in_use && (s.direct ? surface_target_push_back_buffer(g_graphics.surfaces.application_surface)
-                              : surface_target_push(0, g_graphics.surfaces.application_surface));
+    const bool pushed = s.in_use && (s.direct ? surface_target_push_back_buffer(application_surface_id())
+                                              : surface_target_push(0, application_surface_id()));
     update_views(room);
     room->sort_tiles();
 
     if ((room->flags & 1) != 0) {
         if ((room->flags & 2) != 0) ClearToWindowColour();
         for (int32_t j = 0; j < 8 && size_t(j) < room->view_state.size(); ++j) {
-            g_graphics.window_views.current = j;
+            view_set_current(j);
             const CRoomView& v = room->view_state[size_t(j)];
             if (!v.visible) continue;
             const float sx = views.port_scale_x, sy = views.port_scale_y;
@@ -522,17 +468,16 @@ void DrawRoom() {
         }
         GraphicsFlush();
     } else {
-        g_graphics.window_views.current = 0;
+        view_set_current(0);
         GraphicsFlush();
-        set_viewport(0, 0, g_graphics.surfaces.application_surface_w,
-                     g_graphics.surfaces.application_surface_h);
+        set_viewport(0, 0, application_surface_width(), application_surface_height());
         WholeArea(float(room->width), float(room->height));
         DrawTheRoom(CurrentBounds());
     }
     if (pushed) surface_target_pop();
 
-    const bool mode_3d = g_graphics.transforms.three_d.mode_3d;
-    g_graphics.transforms.three_d.mode_3d = false;
+    const bool mode_3d = transforms_mode_3d();
+    transforms_set_mode_3d(false);
     set_viewport(0, 0, W, H);
     whole = Whole(W, H);
     const float saved_sx = views.port_scale_x, saved_sy = views.port_scale_y;
@@ -544,35 +489,33 @@ void DrawRoom() {
     views.port_scale_y = saved_sy;
     if (surface_saved_state_depth() != 0) {
         ReportError("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
-        g_graphics.transforms.three_d.mode_3d = mode_3d;
-        g_graphics.window_views.current = 0;
+        transforms_set_mode_3d(mode_3d);
+        view_set_current(0);
         return;
     }
     if (s.direct) {
-        if (s.named)
-            surface_copy_from_back_buffer(g_graphics.surfaces.application_surface);  // named during the room
+        if (s.named) surface_copy_from_back_buffer(application_surface_id());  // named during the room
     } else if (s.draw && s.in_use) {
-        draw_application_surface(g_graphics.surfaces.application_surface, 0, 0, W, H,
-                                 g_graphics.display_device.keep_aspect, true);
+        draw_application_surface(application_surface_id(), 0, 0, W, H, display_keep_aspect(), true);
     }
 
-    const bool depth_test = g_graphics.draw_state.depth_test_request;
-    g_graphics.transforms.three_d.mode_3d = mode_3d;
+    const bool depth_test = draw_state_settings().depth_test_request;
+    transforms_set_mode_3d(mode_3d);
     d3d_start_direct(false);
     d3d_set_depth_direct(0);
-    gui_drawing_flag = true;
+    gui_drawing_set_active(true);
     set_gui_projection();
     const ViewBounds gui = CurrentBounds();
     perform_draw_event(gui, EV_DRAW_GUI_BEGIN);
     perform_draw_event(gui, EV_DRAW_GUI);
     perform_draw_event(gui, EV_DRAW_GUI_END);
-    gui_drawing_flag = false;
+    gui_drawing_set_active(false);
 
     DrawCursor(W, H);
     GraphicsFlush();
     d3d_start_direct(mode_3d);
     d3d_set_hidden_direct(depth_test);
-    g_graphics.window_views.current = 0;
+    view_set_current(0);
 }
 
 void room_fit_window() {

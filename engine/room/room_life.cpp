@@ -1,4 +1,5 @@
 #include "engine/room/room_life.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,7 +20,6 @@
 #include "engine/extension/extension_package.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/io/keyboard_mouse.h"
@@ -109,6 +109,10 @@ void Room_SetCurrent(CRoom* room) {
     Run_Room = room;
 }
 
+int32_t room_current_index() {
+    return g_room.life.room_index;
+}
+
 CRoom* Room_InPlay(int32_t index) {
     return index >= 0 && size_t(index) < g_room.life.rooms_in_play.size()
                ? g_room.life.rooms_in_play[size_t(index)]
@@ -125,7 +129,7 @@ void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t c
     for (int32_t k = 0; k < count; ++k) g_room.life.rooms_in_play[size_t(k)] = make(k);
     g_room.life.room_index = current;
     Room_SetCurrent(Room_InPlay(current));
-    if (g_graphics.draw_flags.draw_enabled && Run_Room != nullptr) room_fit_window();
+    if (draw_events_enabled() && Run_Room != nullptr) room_fit_window();
 }
 
 int32_t carried_instance_count() {
@@ -139,7 +143,7 @@ void start_game() {
     // The game's own start-up (its file access among it) is set up before the first room.
     if (!Extension_RunInitFunctions()) return;
     window_set_cursor_direct(GameOptions_Get().show_cursor ? 0 : -1);
-    texture_set_interpolation_direct(g_graphics.display_device.interpolation);
+    texture_set_interpolation_direct(display_interpolation());
     for (CRoom* room : g_room.life.rooms_in_play) destroy_room(room);
     g_room.life.rooms_in_play.assign(size_t(Room_Count()), nullptr);
     free_carried_instances();
@@ -181,7 +185,7 @@ void start_room(int32_t index, bool first_room) {
     room_layers_start(room);
     Particle_SystemsAttachToLayers();
     // Drawing is off in tests without a device.
-    if (g_graphics.draw_flags.draw_enabled) room_fit_window();
+    if (draw_events_enabled()) room_fit_window();
     merge_carried_instances(room);
     if (!kept) run_creation_order(room);
     purge_deleted_instances(room);

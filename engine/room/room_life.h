@@ -16,6 +16,8 @@ void end_room(bool game_end);
 void switch_room(int32_t index);
 void end_game();
 void Room_SetCurrent(CRoom* room);
+// Index of the current room (the built-in variable room), -1 without one.
+int32_t room_current_index();
 // The room in play kept for the index (a persistent room), or null.
 CRoom* Room_InPlay(int32_t index);
 // Destroys every room in play with its instances and puts in the rooms made by make(index) for

@@ -10,8 +10,8 @@
 
 #include "engine/data/resource_table.h"
 #include "engine/object/instance.h"
-#include "engine/room/camera.h"
-#include "engine/room/layer_model.h"
+#include "engine/room/camera_types.h"
+#include "engine/room/layer_types.h"
 #include "engine/room/room.h"
 
 struct RoomTableState {

@@ -1,11 +1,11 @@
 #include "engine/room/room_views.h"
+#include "engine/graphics/application_surface.h"
 
 #include <cmath>
 
 #include "engine/data/game_header.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/step_hooks.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "engine/object/instance.h"
@@ -71,7 +71,7 @@ void view_follow_target(const CRoom& room, CRoomView& view) {
 }
 
 void update_views(CRoom* room) {
-    WindowViewState& state = g_graphics.window_views.state;
+    WindowViewState& state = window_view_state();
     state.room_exists = room != nullptr;
     if (room == nullptr) return;
     state.room_width = room->width;
@@ -106,6 +106,6 @@ void update_views(CRoom* room) {
         if (v.xport < left) left = v.xport;
         if (v.yport < top) top = v.yport;
     }
-    state.port_scale_x = float(g_graphics.surfaces.application_surface_w) / float(right - left);
-    state.port_scale_y = float(g_graphics.surfaces.application_surface_h) / float(bottom - top);
+    state.port_scale_x = float(application_surface_width()) / float(right - left);
+    state.port_scale_y = float(application_surface_height()) / float(bottom - top);
 }

@@ -10,7 +10,6 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/png_file.h"
 #include "engine/io/clock.h"
@@ -137,7 +136,7 @@ void save_screen_png(const char* name) {
         ShowRuntimeError("Trying to save screen to empty image file name.", false);
         return;
     }
-    int width = g_graphics.display_device.back_buffer_w, height = g_graphics.display_device.back_buffer_h;
+    int width = display_back_buffer_width(), height = display_back_buffer_height();
     uint32_t* pixels = screen_read_pixels(width, height, 0, 0, &width, &height);
     if (pixels == nullptr) return;
     swap_red_blue(pixels, width, height);

@@ -1,4 +1,5 @@
 #include "engine/run/frame_step.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <chrono>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include "engine/event/game_run.h"
 #include "engine/event/instance_run.h"
 #include "engine/event/step_hooks.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -59,8 +59,8 @@ bool view_rect(const CRoom* room, size_t j, ViewRect* rect) {
     return true;
 }
 
-bool has_sprite_or_mask(const CInstance* i) {
-    return Sprite_Get(i->sprite_index) != nullptr || Sprite_Get(i->mask_index) != nullptr;
+bool has_sprite_or_mask(const ResourceTable<CSprite>& sprites, const CInstance* i) {
+    return sprites.Get(i->sprite_index) != nullptr || sprites.Get(i->mask_index) != nullptr;
 }
 
 void refresh_bbox(CInstance* i) {
@@ -217,9 +217,10 @@ void HandleOther() {
     CRoom* room = Run_Room;
     if (room == nullptr) return;
     const float w = float(room->width), h = float(room->height);
+    const ResourceTable<CSprite>& sprites = Sprite_Table();
     walk_pass(EV_OTHER, EV_OUTSIDE_ROOM, [&](CInstance* i) {
         bool outside;
-        if (has_sprite_or_mask(i)) {
+        if (has_sprite_or_mask(sprites, i)) {
             refresh_bbox(i);
             outside = float(i->bbox_right) < 0 || float(i->bbox_left) > w || float(i->bbox_bottom) < 0 ||
                       float(i->bbox_top) > h;
@@ -231,7 +232,7 @@ void HandleOther() {
     });
     walk_pass(EV_OTHER, EV_BOUNDARY, [&](CInstance* i) {
         bool crosses;
-        if (has_sprite_or_mask(i)) {
+        if (has_sprite_or_mask(sprites, i)) {
             refresh_bbox(i);
             crosses = float(i->bbox_left) < 0 || float(i->bbox_right) > w || float(i->bbox_top) < 0 ||
                       float(i->bbox_bottom) > h;
@@ -247,7 +248,7 @@ void HandleOther() {
         const int32_t subtype = 40 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
             bool outside;
-            if (has_sprite_or_mask(i)) {
+            if (has_sprite_or_mask(sprites, i)) {
                 refresh_bbox(i);
                 outside = float(i->bbox_right) < r.left || float(i->bbox_left) > r.right ||
                           float(i->bbox_bottom) < r.top || float(i->bbox_top) > r.bottom;
@@ -262,7 +263,7 @@ void HandleOther() {
         if (!view_rect(room, j, &r)) continue;
         const int32_t subtype = 50 + int32_t(j);
         walk_pass_as(pass, EV_OTHER, subtype, [&](CInstance* i) {
-            if (!has_sprite_or_mask(i)) return;
+            if (!has_sprite_or_mask(sprites, i)) return;
             refresh_bbox(i);
             const float left = float(i->bbox_left), right = float(i->bbox_right), top = float(i->bbox_top),
                         bottom = float(i->bbox_bottom);
@@ -418,7 +419,7 @@ void DoAStep() {
     {
         TimingMarkerScope marker(0xFF00FFFF, "Draw", kProfileDrawRoom);
         purge_deleted_instances(Run_Room);
-        if (g_graphics.draw_flags.draw_enabled && frame_step_hooks().draw_room != nullptr) {
+        if (draw_events_enabled() && frame_step_hooks().draw_room != nullptr) {
             frame_step_hooks().draw_room();
             UpdateActiveLists();
         }

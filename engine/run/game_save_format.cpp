@@ -1,4 +1,5 @@
 #include "engine/run/game_save_format.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,15 +14,14 @@
 #include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/object/instance_store.h"
 #include "engine/object/object_table.h"
 #include "engine/object/room_in_play.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/layer_instances.h"
+#include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
-#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/variable/global_variables.h"
@@ -598,7 +598,7 @@ CRoom* MakeRoom(int32_t index, SavedRoom& s, bool current) {
         auto* layer = new CRoomLayer;
         *layer = saved.layer;
         room_insert_layer(room, layer);
-        g_room.layers.layer_id_counter = std::max(g_room.layers.layer_id_counter, layer->id);
+        layer_ids_reserve_through(layer->id);
         for (auto& e : saved.elements) layer_insert_element(room, layer, e.release(), current);
     }
     for (SavedInstance& si : s.active) {
@@ -634,7 +634,7 @@ bool GameSave_Write(IBuffer* buffer) {
     const GameValues& g = game_values();
     w.I(kGameSaveTag);
     w.I(GameHeader().game_id);
-    w.I(g_room.life.room_index);
+    w.I(room_current_index());
     w.I(pending_room());
     w.I(transition_kind());
     w.I(g.score);
@@ -649,7 +649,7 @@ bool GameSave_Write(IBuffer* buffer) {
     w.T(game_caption_text(g.caption_health));
     w.I(g.cursor_sprite);
     w.I(int32_t(frame_step_counters().frame_counter));
-    w.B(g_graphics.draw_flags.draw_enabled);
+    w.B(draw_events_enabled());
     globals_save(buffer);
     WriteCameras(w);
     w.I(rooms);
@@ -757,7 +757,7 @@ void GameSave_Apply(SavedGame& s) {
     caption(&g.caption_health, s.caption_health);
     g.cursor_sprite = s.cursor_sprite;
     frame_step_counters().frame_counter = s.step_counter;
-    g_graphics.draw_flags.draw_enabled = s.draw_enabled;
+    draw_set_events_enabled(s.draw_enabled);
     globals_apply(&s.globals, &s.global_flags);
     camera_manager_replace_all(std::move(s.cameras));
     Room_ReplaceAllInPlay(

@@ -1,4 +1,5 @@
 #include "engine/run/main_loop.h"
+#include "engine/graphics/draw_state_builtins.h"
 
 #include <malloc.h>
 
@@ -12,7 +13,6 @@
 #include "engine/debug/frame_profiler.h"
 #include "engine/event/step_hooks.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/window_setup.h"
 #include "engine/harness/play_harness.h"
 #include "engine/io/gamepad.h"
@@ -143,7 +143,7 @@ int32_t main_tick() {
         profiler_begin_step();
         DoAStep();
         profiler_end_step();
-        End_Frame(pending_room() < 0 && g_graphics.draw_flags.draw_enabled);
+        End_Frame(pending_room() < 0 && draw_events_enabled());
         if (play_harness_on()) PlayHarness_StepEnd();
         if (GameChange_Request().pending) pending_room_set(ROOM_ABORT);
         const int32_t code = pending_room();

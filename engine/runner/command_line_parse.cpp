@@ -127,10 +127,10 @@ void ParseCommandLine(const char* text) {
             }
         } else if (token == "-multivb") {
             o.multi_vertex_buffers = true;
-            vertex_buffer_method = 1;
+            set_start_vertex_buffer_method(1);
         } else if (token == "-novb") {
             o.no_vertex_buffers = true;
-            vertex_buffer_method = 2;
+            set_start_vertex_buffer_method(2);
         } else if (token == "-compresstextures") {
             o.compress_textures = true;
         } else if (token == "-manualvsync") {

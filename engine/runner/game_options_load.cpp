@@ -8,7 +8,6 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/window_control.h"
 
@@ -76,7 +75,7 @@ bool Options_LoadChunk(ChunkReader& reader) {
     if (CommandLine_Options().windowed_only) o.full_screen = false;
     // Taken at once: the window colour, the cursor switch and whether every error aborts.
     window_set_colour_direct(int(o.window_colour));
-    g_graphics.start_options.show_cursor_option = o.show_cursor;
+    start_options_set_show_cursor(o.show_cursor);
     error_state().abort_on_error = o.abort_on_error;
 
     const uint32_t count = reader.U32(constantsAt);

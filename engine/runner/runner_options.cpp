@@ -22,10 +22,10 @@ void Options_ReadIniWindows(const IniFile* ini) {
     if (ini == nullptr) return;
     CommandLineOptions& options = CommandLine_Options();
     int number = 0;
-    if (ReadNumber(*ini, "CreateTexturesOnDemand", number)) texture_create_on_demand = number != 0;
+    if (ReadNumber(*ini, "CreateTexturesOnDemand", number)) texture_set_create_on_demand(number != 0);
     if (!options.multi_vertex_buffers && !options.no_vertex_buffers &&
         ReadNumber(*ini, "VertexBufferMethod", number) && number >= 0 && number <= 2)
-        vertex_buffer_method = number;
+        set_start_vertex_buffer_method(number);
     if (!options.manual_vsync && ReadNumber(*ini, "AlternateSyncMethod", number))
         options.alternate_sync_method = number != 0;
     if (!options.sleep_margin_given && ReadNumber(*ini, "SleepMargin", number))

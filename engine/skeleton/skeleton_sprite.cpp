@@ -11,7 +11,6 @@
 #include "engine/code/script_value.h"
 #include "engine/data/game_header.h"
 #include "engine/graphics/draw_shapes.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/png_decode.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/transforms.h"
@@ -20,7 +19,6 @@
 #include "engine/skeleton/skeleton_sprite_wiring.h"
 #include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite_draw.h"
-#include "engine/sprite/sprite_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_mutex.h"
 #include "engine/support/ds_tables.h"
@@ -100,7 +98,7 @@ void DrawRegion(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t col
         batch_alloc_vertices(kTriangleList, GR_Texture_GetDevice(a.texture), kVertexKindTextured, 6));
     if (v == nullptr) return;
     static constexpr int kOrder[6] = {1, 2, 3, 3, 0, 1};
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     for (int i = 0; i < 6; ++i) {
         const int c = kOrder[i];
         v[i] = VertexTextured{p[c * 2], p[c * 2 + 1], z, colour, a.uvs[c * 2], a.uvs[c * 2 + 1]};
@@ -118,7 +116,7 @@ void DrawMesh(const SkeletonPose& pose, const SkeletonSlot& slot, uint32_t colou
     auto* v = static_cast<VertexTextured*>(
         batch_alloc_vertices(kTriangleList, GR_Texture_GetDevice(a.texture), kVertexKindTextured, n));
     if (v != nullptr) {
-        const float z = g_graphics.transforms.three_d.depth;
+        const float z = transforms_depth();
         for (int i = 0; i < n; ++i) {
             const size_t at = size_t(a.triangles[size_t(i)]) * 2;
             v[i] = VertexTextured{world[at], world[at + 1], z, colour, a.mesh_uvs[at], a.mesh_uvs[at + 1]};
@@ -137,6 +135,14 @@ void skeleton_scramble(uint8_t* text, size_t length) {
 void skeleton_unscramble(uint8_t* text, size_t length) {
     uint8_t key = kScrambleSeed;
     for (size_t i = 0; i < length; ++i, key = NextKey(key)) text[i] = uint8_t(text[i] - key);
+}
+
+CurrentSkeletonScope::CurrentSkeletonScope(CInstance* instance) : saved_(g_skeleton.current_instance) {
+    g_skeleton.current_instance = instance;
+}
+
+CurrentSkeletonScope::~CurrentSkeletonScope() {
+    g_skeleton.current_instance = saved_;
 }
 
 double skeleton_fps() {
@@ -370,8 +376,8 @@ void CSkeletonSprite::draw_collision(const char* animation, int32_t frame, float
 
 void CSkeletonSprite::draw_frame(int32_t frame, float x, float y, float xscale, float yscale, float angle,
                                  int32_t colour, float alpha) const {
-    CInstance* instance = g_skeleton.current_instance != nullptr ? g_skeleton.current_instance
-                                                                 : g_sprite.current_drawing_instance;
+    CInstance* instance =
+        g_skeleton.current_instance != nullptr ? g_skeleton.current_instance : sprite_drawing_instance();
     CSkeletonInstance* state = StateOf(instance);
     if (state == nullptr) {
         draw(nullptr, nullptr, frame, x, y, xscale, yscale, angle, colour, alpha, nullptr);

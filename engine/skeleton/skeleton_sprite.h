@@ -13,7 +13,6 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_pose.h"
-#include "engine/skeleton/skeleton_state.h"
 #include "engine/sprite/sprite.h"
 
 class CInstance;
@@ -30,10 +29,8 @@ double skeleton_fps();
 // Makes an instance the current skeleton instance for a scope and restores the previous one.
 class CurrentSkeletonScope {
 public:
-    explicit CurrentSkeletonScope(CInstance* instance) : saved_(g_skeleton.current_instance) {
-        g_skeleton.current_instance = instance;
-    }
-    ~CurrentSkeletonScope() { g_skeleton.current_instance = saved_; }
+    explicit CurrentSkeletonScope(CInstance* instance);
+    ~CurrentSkeletonScope();
     CurrentSkeletonScope(const CurrentSkeletonScope&) = delete;
     CurrentSkeletonScope& operator=(const CurrentSkeletonScope&) = delete;
 

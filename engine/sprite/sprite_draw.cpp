@@ -8,11 +8,11 @@
 #include "engine/base/profile_marker.h"
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/transforms.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_skeleton_hooks.h"
+#include "engine/sprite/sprite_state.h"
 
 namespace {
 
@@ -20,10 +20,6 @@ constexpr float kPi = 3.1415927f;
 
 float Radians(float degrees) {
     return float(double(degrees) * double(kPi) / 180.0);
-}
-
-void UpdateBounds() {
-    if (g_graphics.display_device.bounds_dirty) view_bounds_update();
 }
 
 void ReportFailure(const CSprite& sprite) {
@@ -38,17 +34,18 @@ int TextureOf(const CSprite& sprite, int32_t frame) {
     return size_t(frame) < sprite.textures.size() ? sprite.textures[size_t(frame)] : -1;
 }
 
-// sprite_in_view, inline in the drawing routines.
-[[gnu::always_inline]] inline bool reaches_view(double x, double y, double m) {
-    const DisplayDevice& d = g_graphics.display_device;
-    return m >= double(d.bounds_min_y) - y && m >= y - double(d.bounds_max_y) &&
-           m >= double(d.bounds_min_x) - x && m >= x - double(d.bounds_max_x);
-}
-
 }  // namespace
 
 bool sprite_in_view(double x, double y, double m) {
-    return reaches_view(x, y, m);
+    return view_bounds_reach(x, y, m);
+}
+
+CInstance* sprite_drawing_instance() {
+    return g_sprite.current_drawing_instance;
+}
+
+void sprite_set_drawing_instance(CInstance* instance) {
+    g_sprite.current_drawing_instance = instance;
 }
 
 void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
@@ -56,12 +53,9 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
     ProfileScope profile(kProfileGroupSection, kProfileSpriteDraw);
     if (sprite.frame_count <= 0) return;
     frame = sprite.wrap_frame(frame);
-    UpdateBounds();
     const float r = float(sprite.cull_radius);
     const float m = std::max(std::fabs(float(double(r) * xscale)), std::fabs(float(double(r) * yscale)));
-    if (!g_graphics.transforms.three_d.mode_3d && !g_graphics.transforms.three_d.culling_off &&
-        sprite.kind != 2 && !reaches_view(x, y, m))
-        return;
+    if (view_culls_circle(x, y, m, false) && sprite.kind != 2) return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, xscale,
                                         yscale, angle, colour, alpha);
@@ -85,10 +79,7 @@ void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y) {
     ProfileScope profile(kProfileGroupSection, kProfileSpriteDrawSimple);
     if (sprite.frame_count <= 0) return;
     frame = sprite.wrap_frame(frame);
-    UpdateBounds();
-    if (!g_graphics.transforms.three_d.culling_off && sprite.kind != 2 &&
-        !reaches_view(x, y, float(sprite.cull_radius)))
-        return;
+    if (view_culls_circle(x, y, float(sprite.cull_radius), true) && sprite.kind != 2) return;
     if (sprite.kind == 1)
         return sprite.draw_vector_frame(frame, float(sprite.xorigin), float(sprite.yorigin), x, y, 1, 1, 0,
                                         -1, 1);
@@ -131,7 +122,6 @@ void CSprite::draw_general(int32_t frame, float left, float top, float w, float 
                            int32_t colour3, int32_t colour4, float alpha) const {
     if (frame_count <= 0 || kind != 0) return;
     frame = wrap_frame(frame);
-    UpdateBounds();
     const float a = Radians(angle);
     const float ca = float(std::cos(double(a))), sa = float(std::sin(double(a)));
     const float m = std::max(xscale, yscale);
@@ -139,7 +129,7 @@ void CSprite::draw_general(int32_t frame, float left, float top, float w, float 
     const float cy = float(y - (double(sa) * w * 0.5 - double(ca) * h * 0.5) * m);
     const float squares = float(double(w) * w + double(h) * h);
     const float radius = float(double(float(std::sqrt(double(squares)))) * m * 0.5);
-    if (!g_graphics.transforms.three_d.culling_off && !reaches_view(cx, cy, radius)) return;
+    if (view_culls_circle(cx, cy, radius, true)) return;
     const bool drawn = page_entries.empty()
                            ? GR_Texture_DrawGeneral(TextureOf(*this, frame), left, top, w, h, x, y, xscale,
                                                     yscale, a, uint32_t(colour1), uint32_t(colour2),

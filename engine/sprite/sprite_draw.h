@@ -13,3 +13,6 @@ void SpriteDraw(const CSprite& sprite, int32_t frame, float x, float y, float xs
 void SpriteDrawSimple(const CSprite& sprite, int32_t frame, float x, float y);
 // Whether a circle of radius m about (x, y) reaches the view bounds.
 bool sprite_in_view(double x, double y, double m);
+// The instance whose draw is in progress, null otherwise.
+CInstance* sprite_drawing_instance();
+void sprite_set_drawing_instance(CInstance* instance);

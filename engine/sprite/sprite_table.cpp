@@ -102,6 +102,14 @@ int32_t Sprite_Count() {
     return g_sprite.sprites.Count();
 }
 
+CSprite* Sprite_Get(int32_t index) {
+    return g_sprite.sprites.Get(index);
+}
+
+const ResourceTable<CSprite>& Sprite_Table() {
+    return g_sprite.sprites;
+}
+
 bool Sprite_IsValid(int32_t index) {
     return g_sprite.sprites.IsValid(index);
 }

@@ -6,7 +6,6 @@
 
 #include "engine/data/resource_table.h"
 #include "engine/sprite/sprite.h"
-#include "engine/sprite/sprite_state.h"
 
 class ChunkReader;
 
@@ -21,9 +20,9 @@ int32_t Sprite_Count();
 bool Sprite_IsValid(int32_t index);
 const char* Sprite_GetName(int32_t index);
 // The sprite of the index, null when none.
-inline CSprite* Sprite_Get(int32_t index) {
-    return g_sprite.sprites.Get(index);
-}
+CSprite* Sprite_Get(int32_t index);
+// The table itself, for a pass over many instances that looks their sprites up inline.
+const ResourceTable<CSprite>& Sprite_Table();
 // The index the name map holds for the name, -1 when absent.
 int32_t Sprite_FindByName(const char* name);
 

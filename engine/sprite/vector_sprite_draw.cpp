@@ -7,7 +7,6 @@
 #include "engine/code/consoles.h"
 #include "engine/graphics/display_device.h"
 #include "engine/graphics/draw_state_builtins.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
@@ -112,12 +111,12 @@ void FrameMatrix(float xorigin, float yorigin, float x, float y, float xscale, f
 float FringeWidth(const float* combined, bool antialias) {
     if (!antialias) return 1.0f;
     float wv[16], wvp[16], full[16];
-    matrix_multiply_4x4(wv, g_graphics.transforms.slots[kSlotWorld], g_graphics.transforms.slots[kSlotView]);
-    matrix_multiply_4x4(wvp, wv, g_graphics.transforms.slots[kSlotProjection]);
+    matrix_multiply_4x4(wv, transform_matrix(kSlotWorld), transform_matrix(kSlotView));
+    matrix_multiply_4x4(wvp, wv, transform_matrix(kSlotProjection));
     matrix_multiply_4x4(full, combined, wvp);
-    const ViewportRect& port = g_graphics.display_device.viewport;
+    const ViewportRect& port = display_viewport();
     const float pw = float(std::max(port.w, 0)), ph = float(std::max(port.h, 0));
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     auto project = [&](float x, float y, float* out) {
         const float w = full[3] * x + full[7] * y + full[11] * z + full[15];
         const float inv = w != 0 ? 1.0f / w : 0.0f;
@@ -128,7 +127,8 @@ float FringeWidth(const float* combined, bool antialias) {
     project(0, 0, o), project(1, 0, ux), project(0, 1, uy);
     const float lx = std::hypot(ux[0] - o[0], ux[1] - o[1]), ly = std::hypot(uy[0] - o[0], uy[1] - o[1]);
     const float half = std::max(lx, ly) * 0.5f;
-    return half > 0 ? g_graphics.draw_flags.swf_aa_level * (1.0f / half) : g_graphics.draw_flags.swf_aa_level;
+    const float level = draw_swf_aa_level();
+    return half > 0 ? level * (1.0f / half) : level;
 }
 
 // Queues `units` groups of `per_unit` vertices of one kind, never more than the batch takes in one
@@ -183,7 +183,7 @@ int DrawPart(const MeshPart& part, const float* m, float fringe_width, bool anti
             g_sprite.vector.fringe[i * 2 + 1] = g_sprite.vector.points[i * 2 + 1] + m[1] * nx + m[5] * ny;
         }
     }
-    const float z = g_graphics.transforms.three_d.depth;
+    const float z = transforms_depth();
     int queued = 0;
     if (paint.texture == nullptr) {
         DeviceTexture* blank = blank_texture_device();
@@ -376,7 +376,7 @@ void CSprite::draw_vector_frame(int32_t frame, float xorigin_arg, float yorigin_
             saved.stencil_only(kStencilIncrement);
         }
         if (open_count == 0) RenderStateCache::set_render_state(kRsStencilTest, 0);
-        draw_vector_instance(inst, matrix, g_graphics.draw_flags.swf_aa_enabled && !clip, draw_colour);
+        draw_vector_instance(inst, matrix, draw_swf_aa_enabled() && !clip, draw_colour);
         if (clip) saved.inside_clips(open_count);
     }
     for (int i = 0; i < open_count; ++i) {
@@ -479,7 +479,7 @@ void CSprite::draw_shape(int32_t id, int32_t depth, int32_t clip_depth, float x,
     }
     if (g_sprite.vector.open_shape_count == 0) RenderStateCache::set_render_state(kRsStencilTest, 0);
     if (style != nullptr) {
-        const bool antialias = g_graphics.draw_flags.swf_aa_enabled && !clip;
+        const bool antialias = draw_swf_aa_enabled() && !clip;
         draw_vector_shape(*style, matrix, FringeWidth(matrix, antialias), antialias, kNoMultiply, kNoAdd,
                           colour);
     }

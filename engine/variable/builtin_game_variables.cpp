@@ -17,7 +17,6 @@
 #include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
 #include "engine/event/step_hooks.h"
-#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/frame_rate.h"
 #include "engine/graphics/window_views.h"
@@ -240,7 +239,7 @@ bool get_fps(I*, int32_t, V* r) {
     return give(r, double(main_loop_pacing().frames_per_second));
 }
 bool get_fps_real(I*, int32_t, V* r) {
-    return give(r, double(fps_real));
+    return give(r, double(frame_rate_real()));
 }
 bool get_current_time(I*, int32_t, V* r) {
     return give(r, double(time_microseconds() / 1000));
@@ -277,12 +276,12 @@ bool get_current_second(I*, int32_t, V* r) {
 
 bool get_font_texture_page_size(I*, int32_t, V* r) {
     value_release(r);
-    r->i64 = g_font.table.texture_page_size;
+    r->i64 = font_texture_page_size();
     r->kind = VALUE_INT64;
     return true;
 }
 bool set_font_texture_page_size(I*, int32_t, V* v) {
-    g_font.table.texture_page_size = int(value_to_int64(v));
+    font_set_texture_page_size(int(value_to_int64(v)));
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
 #include "engine/event/step_hooks.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/async_request.h"
 #include "engine/object/instance.h"
@@ -107,7 +107,7 @@ bool get_webgl_enabled(I*, int32_t, V* r) {
 bool get_display_aa(I*, int32_t, V* r) {
     double sum = 0;
     for (uint32_t samples : {2u, 4u, 8u, 16u})
-        if ((g_graphics.display_device.supported_antialiasing & (1u << samples)) != 0) sum += samples;
+        if ((display_supported_antialiasing() & (1u << samples)) != 0) sum += samples;
     return give(r, sum);
 }
 
@@ -133,9 +133,8 @@ bool get_instance_id(I*, int32_t index, V* r) {
 
 bool get_application_surface(I*, int32_t, V* r) {
     application_surface_named();
-    return give(r, g_graphics.surfaces.application_surface == kApplicationSurfaceNone
-                       ? -1.0
-                       : double(g_graphics.surfaces.application_surface));
+    const int32_t id = application_surface_id();
+    return give(r, id == kApplicationSurfaceNone ? -1.0 : double(id));
 }
 
 CRoomView* room_view(int32_t index) {

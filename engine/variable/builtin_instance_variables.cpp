@@ -6,6 +6,7 @@
 #include "engine/object/instance.h"
 #include "engine/object/instance_geometry.h"
 #include "engine/room/layer_instances.h"
+#include "engine/room/layer_model.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
 #include "engine/sprite/sprite.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/support/platform_services.h"
 #include "engine/variable/builtin_variable_families.h"
 
@@ -36,10 +35,10 @@ bool get_os_browser(I*, int32_t, V* r) {
     return give(r, -1.0);
 }
 bool get_browser_width(I*, int32_t, V* r) {
-    return give(r, double(g_graphics.display_device.back_buffer_w));
+    return give(r, double(display_back_buffer_width()));
 }
 bool get_browser_height(I*, int32_t, V* r) {
-    return give(r, double(g_graphics.display_device.back_buffer_h));
+    return give(r, double(display_back_buffer_height()));
 }
 
 const BuiltinVariableDef kDefs[] = {

@@ -6,10 +6,9 @@
 #include "engine/base/frame_timer.h"
 #include "engine/code/error_channel.h"
 #include "engine/data/game_header.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/window_views.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/room/room_views.h"
 #include "engine/room/run_command.h"
@@ -28,7 +27,7 @@ bool give(V* result, double x) {
 // ---- the room ----
 
 bool get_room(I*, int32_t, V* r) {
-    return give(r, double(g_room.life.room_index));
+    return give(r, double(room_current_index()));
 }
 bool set_room(I*, int32_t, V* v) {
     request_room_goto(builtin_value_int(v));
@@ -167,7 +166,7 @@ bool set_view_enabled(I*, int32_t, V* v) {
     return true;
 }
 bool get_view_current(I*, int32_t, V* r) {
-    return give(r, double(g_graphics.window_views.current));
+    return give(r, double(view_current()));
 }
 
 const BuiltinVariableDef kDefs[] = {

@@ -99,6 +99,10 @@ void variable_no_instance_clear() {
     g_variable.no_instance = false;
 }
 
+void variable_no_instance_mark() {
+    g_variable.no_instance = true;
+}
+
 bool variable_get_on_target(int32_t target, int32_t id, int32_t array_index, ScriptValue* result) {
     g_variable.no_instance = false;
     CInstance* instance = first_of_target(target, false);

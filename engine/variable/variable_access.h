@@ -11,6 +11,7 @@
 // Set when a targeted read finds no instance; variable_get_on_target clears it first.
 bool variable_no_instance();
 void variable_no_instance_clear();
+void variable_no_instance_mark();
 
 bool variable_get(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* result);
 bool variable_set(CInstance* instance, int32_t id, int32_t array_index, ScriptValue* value);

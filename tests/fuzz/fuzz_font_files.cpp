@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/code/consoles.h"
-#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/font/graphics_text.h"
 #include "engine/graphics/vertex_batch.h"
@@ -400,7 +399,7 @@ Case ReadCase(const uint8_t* data, size_t size) {
 // and drawn plain and transformed in four colours, then deleted.
 void AddAndUse(const Case& input) {
     const std::string path = fuzz::scratch_file("input.ttf", input.file.data(), input.file.size());
-    g_font.table.texture_page_size = input.page_size;
+    font_set_texture_page_size(input.page_size);
     const int32_t font =
         font_add_direct(path.c_str(), input.size, (input.flags & 1) != 0, (input.flags & 2) != 0, 32, 127);
     text_set_font(font);

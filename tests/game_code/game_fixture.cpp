@@ -14,7 +14,6 @@
 #include "engine/room/instance_create.h"
 #include "engine/room/room.h"
 #include "engine/room/room_life.h"
-#include "engine/room/room_state.h"
 #include "engine/room/run_command.h"
 #include "engine/run/main_loop.h"
 #include "engine/runner/command_line_parse.h"
@@ -180,7 +179,7 @@ void ReleaseAll() {
 }
 
 int CurrentRoom() {
-    return g_room.life.room_index;
+    return room_current_index();
 }
 
 // The game's globals are user slots; a few (lives, score) are the engine's built-in globals.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
 #include "generated/game_variables.h"
 #include "tests/game_code/game_fixture.h"
 
@@ -80,8 +79,8 @@ TEST_F(Presentation, NothingIsDrawnForElevenStepsAfterASizeChange) {
 }
 
 TEST_F(Presentation, AntiAliasingChoiceIsBoundByTheDevice) {
-    const uint32_t saved = g_graphics.display_device.supported_antialiasing;
-    g_graphics.display_device.supported_antialiasing = (1u << 2) | (1u << 4);  // 2x and 4x
+    const uint32_t saved = display_supported_antialiasing();
+    display_set_supported_antialiasing((1u << 2) | (1u << 4));  // 2x and 4x
     EXPECT_EQ(RunScript(pvl_Script_scr_max_aa).real, 2);
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunScript(pvl_Script_scr_setdisplay, {3.0, 0.0}).real, -1);
@@ -93,9 +92,9 @@ TEST_F(Presentation, AntiAliasingChoiceIsBoundByTheDevice) {
     RunFrames(12);
     EXPECT_EQ(RunScript(pvl_Script_scr_setdisplay, {2.0, 1.0}).real, 0);
     EXPECT_EQ(InstanceVar(Renderer(), "l_delay").real, 11);
-    g_graphics.display_device.supported_antialiasing = 0;
+    display_set_supported_antialiasing(0);
     EXPECT_EQ(RunScript(pvl_Script_scr_max_aa).real, 0);
-    g_graphics.display_device.supported_antialiasing = saved;
+    display_set_supported_antialiasing(saved);
     RunScript(pvl_Script_scr_setdisplay, {0.0, 0.0});
 }
 

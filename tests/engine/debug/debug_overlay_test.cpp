@@ -12,7 +12,7 @@
 #include "engine/debug/debug_text.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/display_device.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/frame_rate.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/transforms.h"
 #include "engine/graphics/vertex_batch.h"
@@ -25,10 +25,10 @@ namespace {
 // Restores the process-wide overlay state a test changes.
 class OverlayStateGuard {
 public:
-    OverlayStateGuard() : flags_(DebugOverlay_Flags()), rate_(g_graphics.frame_rate) {}
+    OverlayStateGuard() : flags_(DebugOverlay_Flags()), rate_(frame_rate_stats()) {}
     ~OverlayStateGuard() {
         DebugOverlay_Flags() = flags_;
-        g_graphics.frame_rate = rate_;
+        frame_rate_stats_set(rate_);
         g_debug.overlay.timing.begun = false;
     }
 
@@ -77,18 +77,18 @@ TEST(DebugTimingTest, MarkersPastTheLimitAreIgnored) {
 TEST(FrameRateTest, RateCountsThePresentAndRealRateDoesNot) {
     OverlayStateGuard guard;
     DebugOverlay_RecordFrame(10000, 6667);
-    EXPECT_EQ(g_graphics.frame_rate.last, 59);
-    EXPECT_EQ(fps_real, 100.0f);
+    EXPECT_EQ(frame_rate_stats().last, 59);
+    EXPECT_EQ(frame_rate_real(), 100.0f);
     DebugOverlay_RecordFrame(0, 0);  // no division by zero
-    EXPECT_GT(g_graphics.frame_rate.last, 0);
+    EXPECT_GT(frame_rate_stats().last, 0);
 }
 
 TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     OverlayStateGuard guard;
-    g_graphics.frame_rate = FrameRateStats{0, 2147483647, -2147483647 - 1, 30, 0, {}};
+    frame_rate_stats_set(FrameRateStats{0, 2147483647, -2147483647 - 1, 30, 0, {}});
     for (int i = 0; i <= 100; ++i) DebugOverlay_RecordFrame(1000, 0);  // 1000 fps, not counted
-    EXPECT_EQ(g_graphics.frame_rate.minimum, 2147483647);
-    EXPECT_EQ(g_graphics.frame_rate.average, 30);
+    EXPECT_EQ(frame_rate_stats().minimum, 2147483647);
+    EXPECT_EQ(frame_rate_stats().average, 30);
     {
         // No frame measured yet: no block with the starting extremes.
         ErrorConsoleCapture nothing_measured;
@@ -107,11 +107,11 @@ TEST(FrameRateTest, StatisticsLeaveOutTheFirstHundredFrames) {
     };
     for (const Step& step : steps) {
         DebugOverlay_RecordFrame(step.frame_us, 0);
-        EXPECT_EQ(g_graphics.frame_rate.minimum, step.minimum) << step.frame_us;
-        EXPECT_EQ(g_graphics.frame_rate.maximum, step.maximum) << step.frame_us;
-        EXPECT_EQ(g_graphics.frame_rate.average, step.average) << step.frame_us;
+        EXPECT_EQ(frame_rate_stats().minimum, step.minimum) << step.frame_us;
+        EXPECT_EQ(frame_rate_stats().maximum, step.maximum) << step.frame_us;
+        EXPECT_EQ(frame_rate_stats().average, step.average) << step.frame_us;
     }
-    EXPECT_EQ(g_graphics.frame_rate.frames, 105);
+    EXPECT_EQ(frame_rate_stats().frames, 105);
 
     ErrorConsoleCapture capture;
     DebugOverlay_ReportFps();

@@ -38,7 +38,7 @@
 #include "engine/event/step_hooks.h"
 #include "engine/function/function_interaction.h"
 #include "engine/function/function_misc.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/pixel_transfer.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/texture_table.h"
@@ -1045,7 +1045,7 @@ TEST_F(DebuggerLink, SendsTexturesAndSurfacesWithTheirPixelsAndListsTheSurfaceId
     EXPECT_EQ(state.u32(), 0u);  // instances
     EXPECT_EQ(state.u32(), 0u);  // render state
     EXPECT_EQ(state.s32(), GR_Texture_Count());
-    EXPECT_EQ(state.s32(), g_graphics.surfaces.application_surface);
+    EXPECT_EQ(state.s32(), application_surface_id());
     const std::vector<int> ids = surface_ids();
     ASSERT_EQ(state.u32(), uint32_t(ids.size()));
     for (int id : ids) EXPECT_EQ(state.u32(), uint32_t(id));

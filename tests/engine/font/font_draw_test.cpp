@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/base_state.h"
 #include "engine/base/memory_manager.h"
 #include "engine/font/font.h"
 #include "engine/font/font_state.h"

@@ -10,7 +10,6 @@
 #include "engine/code/function_table.h"
 #include "engine/function/function_resource_texture.h"
 #include "engine/graphics/draw_primitive.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface_builtins.h"
 #include "engine/path/path_builtins.h"
 #include "engine/run/frame_step.h"
@@ -68,22 +67,22 @@ TEST_F(ColourBuiltinsTest, StoredSwitchesAndLevels) {
         EXPECT_EQ(call_real(F_draw_get_swf_aa_level, {}), l.stored) << l.level;
     }
     call_builtin(F_draw_enable_swf_aa, {1});
-    EXPECT_TRUE(g_graphics.draw_flags.swf_aa_enabled);
+    EXPECT_TRUE(draw_swf_aa_enabled());
     call_builtin(F_draw_enable_swf_aa, {0});
-    EXPECT_FALSE(g_graphics.draw_flags.swf_aa_enabled);
-    g_graphics.draw_flags.swf_aa_level = 1.0f;
+    EXPECT_FALSE(draw_swf_aa_enabled());
+    call_builtin(F_draw_set_swf_aa_level, {1.0});
 
-    const bool draw_enabled = g_graphics.draw_flags.draw_enabled;
+    const bool draw_enabled = draw_events_enabled();
     call_builtin(F_draw_enable_drawevent, {0});
-    EXPECT_FALSE(g_graphics.draw_flags.draw_enabled);
+    EXPECT_FALSE(draw_events_enabled());
     call_builtin(F_draw_enable_drawevent, {1});
-    EXPECT_TRUE(g_graphics.draw_flags.draw_enabled);
-    g_graphics.draw_flags.draw_enabled = draw_enabled;
+    EXPECT_TRUE(draw_events_enabled());
+    draw_set_events_enabled(draw_enabled);
 
     call_builtin(F_shader_enable_corner_id, {1});
-    EXPECT_TRUE(g_graphics.draw_flags.shader_corner_ids);
+    EXPECT_TRUE(shader_corner_ids_enabled());
     call_builtin(F_shader_enable_corner_id, {0});
-    EXPECT_FALSE(g_graphics.draw_flags.shader_corner_ids);
+    EXPECT_FALSE(shader_corner_ids_enabled());
 
     call_builtin(F_draw_set_circle_precision, {30});
     EXPECT_EQ(draw_circle_precision(), 28);

@@ -4,7 +4,7 @@
 
 #include "engine/base/command_line.h"
 #include "engine/event/game_run.h"
-#include "engine/room/room_state.h"
+#include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "tests/engine/function/resource_fixture.h"
 
@@ -48,7 +48,7 @@ TEST_F(RoomGameBuiltinsTest, RequestsOnlySetThePendingCodeAndTheLastOneWins) {
     Build();
     call(F_room_goto, {2});
     EXPECT_EQ(pending_room(), 2);
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
     call(F_game_end, {});
     EXPECT_EQ(pending_room(), ROOM_GAME_END);
     call(F_room_goto, {1});
@@ -88,15 +88,15 @@ TEST_F(RoomGameBuiltinsTest, TheMainLoopActsOnTheRequestAfterTheFrame) {
     game_running_set(1);
     call(F_room_goto, {0});  // the current room: restarted like room_restart
     run_main_tick();
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
     EXPECT_EQ(event_log(), Texts{"7.4@obj_a:" + std::to_string(active().front()->id)});
     call(F_room_goto_next, {});
     run_main_tick();
-    EXPECT_EQ(g_room.life.room_index, 1);
+    EXPECT_EQ(room_current_index(), 1);
     call(F_game_restart, {});
-    EXPECT_EQ(g_room.life.room_index, 1);  // not before the end of the frame
+    EXPECT_EQ(room_current_index(), 1);  // not before the end of the frame
     run_main_tick();
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
     EXPECT_EQ(pending_room(), ROOM_NONE);
     EXPECT_EQ(active().front()->id, 100000);  // the game started afresh with the placed ids
     call(F_game_end, {});

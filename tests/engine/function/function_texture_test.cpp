@@ -4,7 +4,6 @@
 #include "engine/graphics/texture_builtins.h"
 
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/texture_global_scale.h"
 #include "engine/graphics/texture_handle.h"
 #include "engine/graphics/texture_page.h"
@@ -161,16 +160,16 @@ TEST_F(TextureScaleTest, OnlyPositivePowersOfTwoAreAccepted) {
     } cases[] = {{4, true}, {1, true}, {3, false}, {0, false}, {-2, false}, {6, false}};
     for (const auto& c : cases) {
         captured_errors().clear();
-        g_graphics.texture_global_scale = 1;
+        texture_global_scale_set(1);
         call_builtin(F_texture_global_scale, {c.scale});
         EXPECT_EQ(errors().empty(), c.accepted) << c.scale;
-        EXPECT_EQ(g_graphics.texture_global_scale, c.accepted ? c.scale : 1) << c.scale;
+        EXPECT_EQ(texture_global_scale_get(), c.accepted ? c.scale : 1) << c.scale;
         if (!c.accepted) {
             EXPECT_NE(errors()[0].find("texture global scale needs to be a positive power of 2 integer"),
                       std::string::npos);
         }
     }
-    g_graphics.texture_global_scale = 1;
+    texture_global_scale_set(1);
 }
 
 }  // namespace

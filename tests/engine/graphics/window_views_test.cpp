@@ -10,7 +10,7 @@
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/surface.h"
 #include "engine/io/display_hooks.h"
-#include "engine/io/io_state.h"
+#include "engine/io/io_reset.h"
 #include "engine/io/keyboard_mouse.h"
 #include "engine/io/pending_input.h"
 #include "engine/io/touch_input.h"

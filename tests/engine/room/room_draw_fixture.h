@@ -9,9 +9,9 @@
 #include "engine/background/background_table.h"
 #include "engine/base/memory_manager.h"
 #include "engine/code/error_channel.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/device_texture.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_drawing.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/graphics/pixel_transfer.h"
@@ -24,7 +24,6 @@
 #include "engine/graphics/window_setup.h"
 #include "engine/graphics/window_views.h"
 #include "engine/particle/particle_draw.h"
-#include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 #include "engine/room/room_draw.h"
 #include "engine/room/room_views.h"
@@ -80,10 +79,10 @@ protected:
         if (!display_device_exists()) return;
         for (int i = 0; i < kSurfaceSavedStates && surface_saved_state_depth() > 0; ++i) surface_target_pop();
         End_Frame(false);
-        if (surface_exists_direct(g_graphics.surfaces.application_surface))
-            surface_free_direct(g_graphics.surfaces.application_surface, true);
+        if (surface_exists_direct(application_surface_id()))
+            surface_free_direct(application_surface_id(), true);
         ResetDrawState();
-        g_particle.system_drawn = nullptr;
+        particle_set_system_drawn_hook(nullptr);
         part_system_destroy_all_direct();
         error_set_report_handler(previous_handler_);
         g_game_window.display_w = saved_window_.display_w;
@@ -94,15 +93,15 @@ protected:
         Background_FreeAll();
     }
     static void ResetDrawState() {
-        g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
-        g_graphics.surfaces.application_surface_w = g_graphics.surfaces.application_surface_h = -1;
-        g_graphics.application_surface = ApplicationSurfaceState{};
-        g_graphics.window_views.state = WindowViewState{};
+        application_surface_set_id(kApplicationSurfaceNone);
+        application_surface_set_size(-1, -1);
+        application_surface_state() = ApplicationSurfaceState{};
+        window_view_state() = WindowViewState{};
         view_slots_reset();
-        g_graphics.gui.settings = GuiSpaceSettings{};
-        g_graphics.window_views.current = 0;
-        g_graphics.transforms.three_d.mode_3d = false;
-        g_graphics.transforms.three_d.culling_off = false;
+        gui_settings_reset();
+        view_set_current(0);
+        transforms_set_mode_3d(false);
+        transforms_set_culling_off(false);
     }
 
     size_t sprite(const std::string& name, uint32_t argb, int w = 16, int h = 16) {

@@ -13,7 +13,7 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/draw_colour.h"
 #include "engine/graphics/graphics_state.h"
-#include "engine/particle/particle_state.h"
+#include "engine/particle/particle_draw.h"
 #include "engine/variable/builtin_variables.h"
 #include "platform/gpu/gpu_device.h"
 #include "tests/engine/room/room_draw_fixture.h"
@@ -99,7 +99,7 @@ TEST_F(RoomDrawTest, TwoViewsDrawBackgroundsTilesInstancesAndGuiInTheirOrder) {
     };
     for (const Expect& e : expected) EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.what;
     EXPECT_EQ(g_graphics.window_views.current, 0);
-    EXPECT_FALSE(gui_drawing_flag);
+    EXPECT_FALSE(gui_drawing_active());
     EXPECT_TRUE(surface_exists_direct(g_graphics.surfaces.application_surface));
     EXPECT_EQ(surface_get_width_direct(g_graphics.surfaces.application_surface), 240);
 }
@@ -167,7 +167,7 @@ TEST_F(RoomDrawTest, InstanceThenParticlesThenTileAtTheSameDepth) {
     part_system_depth_direct(high, 30);
     part_system_depth_direct(manual, 7);
     part_system_automatic_draw_direct(manual, false);
-    g_particle.system_drawn = &LogParticles;
+    particle_set_system_drawn_hook(&LogParticles);
     event_log().clear();
 
     DrawRoom();

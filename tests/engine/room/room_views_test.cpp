@@ -1,10 +1,10 @@
 // Legacy views following their target before each draw.
 
 #include "engine/room/room_views.h"
+#include "engine/graphics/application_surface.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/surface.h"
 #include "engine/graphics/window_views.h"
 #include "tests/engine/run/room_flow_fixture.h"
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         view_slots_reset();
-        g_graphics.window_views.state = WindowViewState{};
+        window_view_state() = WindowViewState{};
         RoomFlowTest::TearDown();
     }
     CRoomView View(float x, float w, int32_t border, int32_t speed, int32_t target = 100000) {
@@ -98,8 +98,7 @@ TEST_F(RoomViewsTest, TargetsAreObjectsWithDescendantsOrLiveInstances) {
 }
 
 TEST_F(RoomViewsTest, UpdateViewsFillsTheSlotsAndThePortScale) {
-    g_graphics.surfaces.application_surface_w = 240;
-    g_graphics.surfaces.application_surface_h = 320;
+    application_surface_set_size(240, 320);
     Run_Room->flags |= 1;
     Run_Room->view_state[0] = View(0, 100, 0, -1);
     Run_Room->view_state[0].wport = 120;
@@ -115,14 +114,14 @@ TEST_F(RoomViewsTest, UpdateViewsFillsTheSlotsAndThePortScale) {
     EXPECT_FLOAT_EQ(view_slot_get(0)->view_x, 30);
     EXPECT_FALSE(view_slot_get(1)->active);
     EXPECT_TRUE(view_slot_get(2)->active);
-    EXPECT_FLOAT_EQ(g_graphics.window_views.state.port_scale_x, 1);
-    EXPECT_FLOAT_EQ(g_graphics.window_views.state.port_scale_y, 2);
+    EXPECT_FLOAT_EQ(window_view_state().port_scale_x, 1);
+    EXPECT_FLOAT_EQ(window_view_state().port_scale_y, 2);
 
     Run_Room->flags &= ~1u;
     update_views(Run_Room);
     EXPECT_FALSE(view_slot_get(0)->active);
-    EXPECT_FLOAT_EQ(g_graphics.window_views.state.port_scale_y, 2) << "the port scale keeps its value";
-    g_graphics.surfaces.application_surface_w = g_graphics.surfaces.application_surface_h = -1;
+    EXPECT_FLOAT_EQ(window_view_state().port_scale_y, 2) << "the port scale keeps its value";
+    application_surface_set_size(-1, -1);
 }
 
 }  // namespace

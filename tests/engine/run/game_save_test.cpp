@@ -25,7 +25,6 @@
 #include "engine/room/layer_instances.h"
 #include "engine/room/layer_model.h"
 #include "engine/room/room_life.h"
-#include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 #include "engine/run/frame_step.h"
 #include "engine/run/game_save_format.h"
@@ -61,7 +60,7 @@ protected:
     // The state a load must restore and a refused load must leave alone.
     std::string Snapshot() const {
         std::string s =
-            std::to_string(g_room.life.room_index) + " score " + std::to_string(game_values().score);
+            std::to_string(room_current_index()) + " score " + std::to_string(game_values().score);
         for (CInstance* i : active()) {
             s += " | " + std::to_string(i->id) + " " + std::to_string(i->object_index) + " @" +
                  std::to_string(i->x) + "," + std::to_string(i->y) + " v" + std::to_string(i->speed) + " a" +
@@ -151,7 +150,7 @@ TEST_F(GameSaveTest, LoadRestoresInstancesVariablesAlarmsPathsRoomAndRandomState
 
 TEST_F(GameSaveTest, ALayerRoomKeepsItsLayersCamerasAndFlags) {
     GameHeader().layer_mode = true;
-    Room_Get(g_room.life.room_index)->flags = Run_Room->flags = 0x5;
+    Room_Get(room_current_index())->flags = Run_Room->flags = 0x5;
     CRoomLayer* front = room_create_layer(Run_Room, -10, "front");
     CRoomLayer* back = room_create_layer(Run_Room, 20, "back");
     front->hspeed = 1.5f;

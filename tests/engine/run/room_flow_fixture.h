@@ -19,7 +19,7 @@
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
 #include "engine/event/step_hooks.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/object/instance.h"
 #include "engine/object/object.h"
 #include "engine/object/object_table.h"
@@ -60,7 +60,7 @@ protected:
         Console_SetPrintSuppressed(true);
         pending_room_set(ROOM_NONE);
         g_hot.object.pass_counter = 0;
-        g_graphics.draw_flags.draw_enabled = false;
+        draw_set_events_enabled(false);
         InstanceStore::clear_queues();
         saved_hooks_ = frame_step_hooks();
         frame_step_install_services();

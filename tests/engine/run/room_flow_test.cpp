@@ -10,13 +10,13 @@
 #include "engine/function/function_instance.h"
 #include "engine/function/function_object.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/draw_state_builtins.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/window_control.h"
 #include "engine/interpreter/compiled_code.h"
 #include "engine/object/room_in_play.h"
 #include "engine/room/instance_create.h"
-#include "engine/room/room_state.h"
+#include "engine/room/room_life.h"
 #include "engine/run/main_loop.h"
 #include "tests/engine/run/room_flow_fixture.h"
 
@@ -52,7 +52,7 @@ TEST_F(RoomFlowTest, RoomStartRunsCreationInOrderThenGameStartRoomCodeAndRoomSta
                                 "0.0@obj_b:100001", "code:100001", "7.2@obj_b:100001", "7.2@obj_a:100000",
                                 "room code", "7.4@obj_b:100001", "7.4@obj_a:100000"}));
     EXPECT_EQ(active().size(), 2u);
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
     EXPECT_TRUE(active()[0]->created);
     EXPECT_EQ(Run_Room->creation_order.size(), 0u);
 }
@@ -189,7 +189,7 @@ TEST_F(RoomFlowTest, ARoomSwitchCarriesPersistentInstancesWithoutCreationEvents)
     event_log().clear();
     switch_room(1);
     EXPECT_EQ(event_log(), (Log{"7.5@obj_keeper:100000", "7.5@obj_local:100001", "7.4@obj_keeper:100000"}));
-    EXPECT_EQ(g_room.life.room_index, 1);
+    EXPECT_EQ(room_current_index(), 1);
     keeper = InstanceStore::find(100000);
     ASSERT_NE(keeper, nullptr);
     EXPECT_FLOAT_EQ(keeper->x, 77);
@@ -431,7 +431,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     EXPECT_EQ(Run_Room->speed, 1);
     pending_room_set(2);
     run_main_tick();
-    EXPECT_EQ(g_room.life.room_index, 2);
+    EXPECT_EQ(room_current_index(), 2);
     EXPECT_EQ(Room_OrderNext(0), 1);
     EXPECT_EQ(Room_OrderPrevious(2), 1);
     EXPECT_EQ(Room_OrderPrevious(7), 1);  // not in the order: the second-to-last
@@ -440,7 +440,7 @@ TEST_F(RoomFlowTest, TheMainLoopPassWritesASpeedOfZeroAsOneAndActsOnRoomCodes) {
     pending_room_set(ROOM_RESTART);
     run_main_tick();
     // The game started again in its first room, which made its instance afresh.
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
     EXPECT_EQ(event_log(), (Log{"0.0@obj_a:100000"}));
     EXPECT_EQ(game_running(), 1);
     pending_room_set(ROOM_GAME_END);
@@ -560,7 +560,7 @@ TEST_F(RoomFlowTest, ARoomChangeAskedWhileTheFirstRoomStartsIsCarriedOutAtOnce) 
     // The late instance's Create is filtered out, its creation code still runs; Game Start is
     // not broadcast; then the game moves on to rm_b.
     EXPECT_EQ(event_log(), (Log{"0.0@obj_asker:100000", "code:100001", "0.0@obj_late:100002"}));
-    EXPECT_EQ(g_room.life.room_index, 1);
+    EXPECT_EQ(room_current_index(), 1);
     EXPECT_EQ(pending_room(), ROOM_NONE);
 }
 
@@ -608,14 +608,14 @@ TEST_F(RoomFlowTest, TheGameEndPutsTextDrawingWindowAndRenderStatesBack) {
     EXPECT_EQ(text_get_halign(), 0);
     EXPECT_EQ(text_get_valign(), 0);
     // The packed game's options make white the default colour.
-    EXPECT_EQ(g_graphics.colour.colour, 0xFFFFFFFFu);
-    EXPECT_EQ(g_graphics.colour.alpha, 255u);
+    EXPECT_EQ(draw_colour_argb(), 0xFFFFFFFFu);
+    EXPECT_EQ(draw_alpha_byte(), 255u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsSrcBlend), 5u);
     EXPECT_EQ(RenderStateCache::get_render_state(kRsDestBlend), 6u);
-    EXPECT_FALSE(g_graphics.draw_state.fog_enabled);
+    EXPECT_FALSE(draw_state_settings().fog_enabled);
     // The game's cursor: the arrow, or none when the game options hide it.
     EXPECT_EQ(window_get_cursor_direct(), GameOptions_Get().show_cursor ? 0 : -1);
-    EXPECT_EQ(g_room.life.room_index, 0);
+    EXPECT_EQ(room_current_index(), 0);
 }
 
 TEST_F(RoomFlowTest, AnEventMayDeleteItsOwnObject) {
@@ -771,7 +771,7 @@ TEST_F(RoomFlowTest, AStepRunsItsPassesInTheFixedOrderAndPurgesBeforeDrawing) {
     frame_step_hooks().draw_room = &DrawHook;
     frame_step_hooks().motion = &MotionHook;
     frame_step_hooks().collisions = &CollisionHook;
-    g_graphics.draw_flags.draw_enabled = true;
+    draw_set_events_enabled(true);
     DoAStep();
     frame_step_hooks() = saved;
     EXPECT_EQ(event_log(), (Log{"3.1@obj_a:100000", "2.0@obj_a:100000", "3.0@obj_a:100000", "motion",

@@ -7,7 +7,6 @@
 
 #include "engine/base/hot_counters.h"
 #include "engine/graphics/graphics_settings.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/start_options.h"
 #include "engine/support/runner_paths.h"
 
@@ -20,7 +19,7 @@ protected:
     static void Reset() {
         CommandLine_Options() = CommandLineOptions();
         RunnerPaths_Free();
-        vertex_buffer_method = 0;
+        set_start_vertex_buffer_method(0);
     }
     static std::vector<std::string> Tokens() {
         std::vector<std::string> tokens;
@@ -112,7 +111,7 @@ TEST_F(CommandLine, FlagsAndTheirResets) {
                 o.manual_vsync && o.alternate_sync_method && o.no_direct_input && o.playback &&
                 o.no_vertex_buffers);
     EXPECT_EQ(o.playback_file, "in.bin");
-    EXPECT_EQ(vertex_buffer_method, 2);
+    EXPECT_EQ(start_vertex_buffer_method(), 2);
 
     // A new parse resets the per-run switches and keeps the rest.
     ParseCommandLine("x");
@@ -168,19 +167,19 @@ namespace {
 
 // The graphics switches reach the start options the device is made with.
 TEST(CommandLineGraphics, SwitchesReachTheDeviceStartOptions) {
-    const StartOptions saved = g_graphics.start_options;
+    const StartOptions saved = start_options();
     ParseCommandLine("x -software -intel -vanillaGFX");
     StartOptions_FromCommandLine();
-    EXPECT_TRUE(g_graphics.start_options.software_vertices);
-    EXPECT_TRUE(g_graphics.start_options.manual_clears);
-    EXPECT_TRUE(g_graphics.start_options.vanilla_gfx);
+    EXPECT_TRUE(start_options().software_vertices);
+    EXPECT_TRUE(start_options().manual_clears);
+    EXPECT_TRUE(start_options().vanilla_gfx);
     CommandLine_Options() = CommandLineOptions();
     ParseCommandLine("x");
     StartOptions_FromCommandLine();
-    EXPECT_FALSE(g_graphics.start_options.software_vertices);
-    EXPECT_FALSE(g_graphics.start_options.manual_clears);
-    EXPECT_FALSE(g_graphics.start_options.vanilla_gfx);
-    g_graphics.start_options = saved;
+    EXPECT_FALSE(start_options().software_vertices);
+    EXPECT_FALSE(start_options().manual_clears);
+    EXPECT_FALSE(start_options().vanilla_gfx);
+    start_options_set(saved);
     CommandLine_Options() = CommandLineOptions();
     RunnerPaths_Free();
 }

@@ -18,7 +18,6 @@
 #include "engine/extension/extension_package.h"
 #include "engine/font/font_table.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/shader_chunk.h"
 #include "engine/graphics/start_options.h"
 #include "engine/graphics/window_control.h"
@@ -243,7 +242,7 @@ TEST_F(GameLoaderTest, OptionsTakeEffectWhenRead) {
     bytes_ = PackGame(project_);
     ASSERT_TRUE(Load());
     EXPECT_EQ(window_get_colour_direct(), 0x336699);
-    EXPECT_TRUE(g_graphics.start_options.show_cursor_option);
+    EXPECT_TRUE(start_options().show_cursor_option);
     EXPECT_TRUE(error_state().abort_on_error);
     EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 0xFF0000u);
     draw_set_colour_direct(0x00FF00);
@@ -254,7 +253,7 @@ TEST_F(GameLoaderTest, OptionsTakeEffectWhenRead) {
     bytes_ = PackGame(SmallGame());
     ASSERT_TRUE(Load());
     EXPECT_EQ(window_get_colour_direct(), 0);
-    EXPECT_FALSE(g_graphics.start_options.show_cursor_option);
+    EXPECT_FALSE(start_options().show_cursor_option);
     EXPECT_FALSE(error_state().abort_on_error);
     EXPECT_EQ(draw_get_colour_direct() & 0xFFFFFF, 0xFFFFFFu);
 }

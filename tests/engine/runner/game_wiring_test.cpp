@@ -17,7 +17,6 @@
 #include "engine/extension/extension_package.h"
 #include "engine/extension/external_call.h"
 #include "engine/graphics/frame_rate.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/gui_space.h"
 #include "engine/interpreter/calls.h"
 #include "engine/io/async_request.h"
@@ -87,7 +86,7 @@ protected:
         RoomFlowTest::SetUp();
         ready_ = true;
         // What a new process starts with; earlier tests of this process may have changed it.
-        g_graphics.gui.settings = GuiSpaceSettings{};
+        gui_settings_reset();
         async_requests_clear();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -389,10 +388,10 @@ TEST_F(GameWiringTest, AudioResultsArriveAsAsynchronousEventsAndTheirBuffersGoAf
 TEST_F(GameWiringTest, EveryFrameEndsWithTheDebugOverlayWhichCountsIt) {
     room("rm_a");
     StartAndSettle();
-    const int64_t frames = g_graphics.frame_rate.frames;
+    const int64_t frames = frame_rate_stats().frames;
     Tick();
     Tick();
-    EXPECT_EQ(g_graphics.frame_rate.frames, frames + 2) << "the overlay records each frame the display ends";
+    EXPECT_EQ(frame_rate_stats().frames, frames + 2) << "the overlay records each frame the display ends";
 }
 
 TEST_F(GameWiringTest, AudioFadesCountInTheRoomSpeed) {

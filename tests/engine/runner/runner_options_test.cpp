@@ -14,8 +14,8 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         CommandLine_Options() = CommandLineOptions();
-        texture_create_on_demand = false;
-        vertex_buffer_method = 0;
+        texture_set_create_on_demand(false);
+        set_start_vertex_buffer_method(0);
     }
     static void Read(const char* text) {
         IniFile ini;
@@ -26,21 +26,21 @@ protected:
 
 TEST_F(RunnerOptions, WindowsSectionSetsTheRunnerSettings) {
     Read("[Windows]\nCreateTexturesOnDemand=1\nVertexBufferMethod=2\nAlternateSyncMethod=1\nSleepMargin=3\n");
-    EXPECT_TRUE(texture_create_on_demand);
-    EXPECT_EQ(vertex_buffer_method, 2);
+    EXPECT_TRUE(texture_create_on_demand());
+    EXPECT_EQ(start_vertex_buffer_method(), 2);
     EXPECT_TRUE(CommandLine_Options().alternate_sync_method);
     EXPECT_EQ(CommandLine_Options().sleep_margin, 3);
 }
 
 TEST_F(RunnerOptions, MissingOrOddValuesLeaveSettingsAlone) {
-    vertex_buffer_method = 1;
-    texture_create_on_demand = true;
+    set_start_vertex_buffer_method(1);
+    texture_set_create_on_demand(true);
     Read(
         "[Windows]\nVertexBufferMethod=7\nSleepMargin=-5\nCreateTexturesOnDemand=\"\"\n[Other]"
         "\nAlternateSyncMethod=1\n");
-    EXPECT_EQ(vertex_buffer_method, 1);
+    EXPECT_EQ(start_vertex_buffer_method(), 1);
     EXPECT_EQ(CommandLine_Options().sleep_margin, 0);
-    EXPECT_TRUE(texture_create_on_demand);  // an empty value is no value
+    EXPECT_TRUE(texture_create_on_demand());  // an empty value is no value
     EXPECT_FALSE(CommandLine_Options().alternate_sync_method);
     Options_ReadIniWindows(nullptr);
     EXPECT_EQ(CommandLine_Options().sleep_margin, 0);
@@ -49,7 +49,7 @@ TEST_F(RunnerOptions, MissingOrOddValuesLeaveSettingsAlone) {
 TEST_F(RunnerOptions, CommandLineOptionsWin) {
     ParseCommandLine("x -multivb -sleepmargin 7 -manualvsync");
     Read("[Windows]\nVertexBufferMethod=2\nAlternateSyncMethod=0\nSleepMargin=3\n");
-    EXPECT_EQ(vertex_buffer_method, 1);
+    EXPECT_EQ(start_vertex_buffer_method(), 1);
     EXPECT_TRUE(CommandLine_Options().alternate_sync_method);
     EXPECT_EQ(CommandLine_Options().sleep_margin, 7);
 }

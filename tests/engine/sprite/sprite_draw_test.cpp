@@ -1,5 +1,6 @@
 // Sprite frames drawn offscreen through their own textures and read back.
 #include "engine/sprite/sprite_draw.h"
+#include "engine/graphics/display_device.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include "engine/graphics/bitmap32.h"
 #include "engine/graphics/device_clear.h"
 #include "engine/graphics/draw_colour.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/render_state_cache.h"
 #include "engine/graphics/texture_page.h"
 #include "engine/graphics/texture_table.h"
@@ -88,7 +88,9 @@ TEST_F(SpriteDrawTest, ColourTintsTheFrame) {
 TEST_F(SpriteDrawTest, CullingUsesTheScaledRadius) {
     auto s = TwoFrames();
     view_bounds_update();
-    const double left = g_graphics.display_device.bounds_min_x;
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    view_bounds_get(&min_x, &min_y, &max_x, &max_y);
+    const double left = min_x;
     const double r = s->cull_radius;
     EXPECT_TRUE(sprite_in_view(left - r, 100, r));
     EXPECT_FALSE(sprite_in_view(left - r - 0.5, 100, r));
@@ -98,6 +100,35 @@ TEST_F(SpriteDrawTest, CullingUsesTheScaledRadius) {
     s->page_entries[0]->texture = -1;  // its own entry names no texture
     SpriteDraw(*s, 0, float(left - 3 * r), 100, -2, -2, 0, 0xFFFFFF, 1);
     EXPECT_EQ(capture.console.text, "");
+}
+
+// A draw off the view is skipped only while culling is on; 3-D mode lifts it for the transformed
+// draw alone.
+TEST_F(SpriteDrawTest, CullingHoldsWhileOnAndThreeDModeLiftsItForTheTransformedDraw) {
+    auto s = TwoFrames();
+    s->page_entries[0]->texture = -1;  // a draw reports the sprite, a culled one says nothing
+    view_bounds_update();
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    view_bounds_get(&min_x, &min_y, &max_x, &max_y);
+    const float far_left = float(min_x - 3 * s->cull_radius);
+    const struct {
+        bool culling_off, mode_3d, simple, drawn;
+    } cases[] = {
+        {false, false, false, false}, {false, false, true, false}, {true, false, false, true},
+        {true, false, true, true},    {false, true, false, true},  {false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        transforms_set_culling_off(c.culling_off);
+        transforms_set_mode_3d(c.mode_3d);
+        ErrorConsoleCapture capture;
+        if (c.simple)
+            SpriteDrawSimple(*s, 0, far_left, 100);
+        else
+            SpriteDraw(*s, 0, far_left, 100, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(!capture.console.text.empty(), c.drawn) << c.culling_off << c.mode_3d << c.simple;
+    }
+    transforms_set_culling_off(false);
+    transforms_set_mode_3d(false);
 }
 
 TEST_F(SpriteDrawTest, AFrameWithoutATextureReportsTheSpriteByName) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/graphics/draw_state_builtins.h"
-#include "engine/graphics/graphics_state.h"
 #include "engine/graphics/matrix_math.h"
 #include "engine/sprite/sprite.h"
 #include "engine/sprite/sprite_draw.h"
@@ -222,10 +221,10 @@ protected:
         const std::vector<uint8_t> data = TestVectorData();
         ASSERT_TRUE(sprite_.load_vector_data(data.data(), data.size(), 0, 0));
         sprite_.kind = 1;
-        g_graphics.draw_flags.swf_aa_enabled = false;
+        draw_set_swf_aa_enabled(false);
     }
     void TearDown() override {
-        g_graphics.draw_flags.swf_aa_enabled = false;
+        draw_set_swf_aa_enabled(false);
         GraphicsFrameTest::TearDown();
     }
     static uint32_t At(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
@@ -290,7 +289,7 @@ TEST_F(VectorSpriteDrawTest, AntialiasingAddsTwoFringeTrianglesPerEdge) {
     EXPECT_EQ(sprite_.draw_vector_shape(*square, m, 1, false, multiply, add, 0xFFFFFFFF), 2);
     EXPECT_EQ(sprite_.draw_vector_shape(*square, m, 1, true, multiply, add, 0xFFFFFFFF), 10);
     // With antialiasing on, the square's inside is unchanged and its edge fades out.
-    g_graphics.draw_flags.swf_aa_enabled = true;
+    draw_set_swf_aa_enabled(true);
     SpriteDraw(sprite_, 0, 100, 100, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_TRUE(Near(At(110, 110), 0xFF0000));
     EXPECT_TRUE(Near(At(110, 125), 0x000000));

@@ -215,12 +215,12 @@ class GuiAndApplicationSurface : public ::testing::Test {
 protected:
     void SetUp() override {
         collect_builtins(register_platform_functions);
-        saved_gui_ = g_graphics.gui.settings;
-        saved_surface_ = g_graphics.application_surface;
+        saved_gui_ = gui_settings();
+        saved_surface_ = application_surface_state();
     }
     void TearDown() override {
         g_graphics.gui.settings = saved_gui_;
-        g_graphics.application_surface = saved_surface_;
+        application_surface_state() = saved_surface_;
     }
     GuiSpaceSettings saved_gui_;
     ApplicationSurfaceState saved_surface_;
@@ -230,16 +230,16 @@ TEST_F(GuiAndApplicationSurface, GuiSizeAndMaximiseSettings) {
     call_builtin("display_set_gui_size", {ScriptValue(480), ScriptValue(640)});
     EXPECT_EQ(call_builtin("display_get_gui_width").real, 480);
     EXPECT_EQ(call_builtin("display_get_gui_height").real, 640);
-    EXPECT_FALSE(g_graphics.gui.settings.maximise);
-    EXPECT_EQ(g_graphics.gui.settings.offset_x, kGuiNoOffset);
+    EXPECT_FALSE(gui_settings().maximise);
+    EXPECT_EQ(gui_settings().offset_x, kGuiNoOffset);
     call_builtin("display_set_gui_maximise", {ScriptValue(2), ScriptValue(3), ScriptValue(10)});
-    EXPECT_TRUE(g_graphics.gui.settings.maximise);
-    EXPECT_EQ(g_graphics.gui.settings.scale_x, 2);
-    EXPECT_EQ(g_graphics.gui.settings.scale_y, 3);
-    EXPECT_EQ(g_graphics.gui.settings.offset_x, 10);
-    EXPECT_EQ(g_graphics.gui.settings.offset_y, kGuiNoOffset);
+    EXPECT_TRUE(gui_settings().maximise);
+    EXPECT_EQ(gui_settings().scale_x, 2);
+    EXPECT_EQ(gui_settings().scale_y, 3);
+    EXPECT_EQ(gui_settings().offset_x, 10);
+    EXPECT_EQ(gui_settings().offset_y, kGuiNoOffset);
     // No size of its own: the back buffer's.
-    EXPECT_EQ(call_builtin("display_get_gui_width").real, g_graphics.display_device.back_buffer_w);
+    EXPECT_EQ(call_builtin("display_get_gui_width").real, display_back_buffer_width());
 }
 
 TEST_F(GuiAndApplicationSurface, SurfaceFlagsAndRegistrationFlags) {
@@ -248,7 +248,7 @@ TEST_F(GuiAndApplicationSurface, SurfaceFlagsAndRegistrationFlags) {
     call_builtin("application_surface_enable", {ScriptValue(1)});
     EXPECT_EQ(call_builtin("application_surface_is_enabled").real, 1);
     call_builtin("application_surface_draw_enable", {ScriptValue(0)});
-    EXPECT_FALSE(g_graphics.application_surface.draw);
+    EXPECT_FALSE(application_surface_state().draw);
     for (const char* name : {"application_surface_draw_enable", "application_surface_enable",
                              "application_surface_is_enabled", "pvl_release_mode"})
         EXPECT_EQ(find_builtin(name)->flag, 1) << name;

@@ -8,7 +8,6 @@
 #include "engine/code/builtin_call.h"
 #include "engine/code/current_event.h"
 #include "engine/event/game_values.h"
-#include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 #include "engine/function/function_action.h"
 #include "engine/io/keyboard_mouse.h"
@@ -91,12 +90,12 @@ TEST_F(GameVariables, KeyboardTexts) {
 }
 
 TEST_F(GameVariables, FontPageSizeIsAnInt64) {
-    const int saved = g_font.table.texture_page_size;
+    const int saved = font_texture_page_size();
     EXPECT_TRUE(set(nullptr, "font_texture_page_size", 2048.0));
     const ScriptValue v = get(nullptr, "font_texture_page_size");
     EXPECT_EQ(v.kind_of(), VALUE_INT64);
     EXPECT_EQ(v.i64, 2048);
-    g_font.table.texture_page_size = saved;
+    font_set_texture_page_size(saved);
 }
 
 TEST_F(GameVariables, ClockEventAndActionFacts) {

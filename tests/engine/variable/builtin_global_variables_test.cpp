@@ -5,7 +5,7 @@
 #include "engine/code/current_event.h"
 #include "engine/data/game_header.h"
 #include "engine/event/step_hooks.h"
-#include "engine/graphics/graphics_state.h"
+#include "engine/graphics/application_surface.h"
 #include "engine/graphics/surface.h"
 #include "engine/run/frame_step.h"
 #include "engine/script/script_table.h"
@@ -113,12 +113,12 @@ TEST_F(GlobalVariables, FrameAndEventFacts) {
     event_data_map_set(4);
     EXPECT_EQ(real(nullptr, "event_data"), 4);
     event_data_map_set(-1);
-    const int saved_surface = g_graphics.surfaces.application_surface;
-    g_graphics.surfaces.application_surface = kApplicationSurfaceNone;
+    const int saved_surface = application_surface_id();
+    application_surface_set_id(kApplicationSurfaceNone);
     EXPECT_EQ(real(nullptr, "application_surface"), -1);
-    g_graphics.surfaces.application_surface = 3;
+    application_surface_set_id(3);
     EXPECT_EQ(real(nullptr, "application_surface"), 3);
-    g_graphics.surfaces.application_surface = saved_surface;
+    application_surface_set_id(saved_surface);
 }
 
 TEST_F(GlobalVariables, ReadOnlyWritesAreRefusedUnchanged) {
