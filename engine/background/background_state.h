@@ -8,6 +8,3 @@ struct BackgroundState {
     ResourceTable<CBackground> backgrounds;
 };
 extern BackgroundState g_background;
-
-// Back to the starting values.
-void background_state_reset();

@@ -168,7 +168,3 @@ struct BaseState {
     RememberedCursor utf8_cursor;
 };
 extern BaseState g_base;
-
-// Everything back to its starting values except the memory manager's part, whose pools and
-// blocks stay in use for the life of the process. A part added to the record is added to it too.
-void base_state_reset();

@@ -29,6 +29,3 @@ struct BufferState {
 };
 
 extern BufferState g_buffer;
-
-// Deletes every buffer and pending file, and puts the record back to its starting values.
-void buffer_state_reset();

@@ -156,6 +156,3 @@ struct CodeState {
     VariableNode* free_variable_nodes = nullptr;
 };
 extern CodeState g_code;
-
-// Back to the starting values, releasing the tables.
-void code_state_reset();

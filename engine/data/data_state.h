@@ -15,5 +15,3 @@ struct DataState {
     GameOptionSettings options;
 };
 extern DataState g_data;
-
-void data_state_reset();

@@ -92,6 +92,3 @@ struct DebugState {
 // Initialised with its file (the link's queue of deferred requests is made then), before the game
 // runs; nothing reaches it from a static initialiser.
 extern DebugState g_debug;
-
-// Back to the starting values; the link must be off.
-void debug_state_reset();

@@ -44,8 +44,3 @@ struct EventState {
     EventNameTexts names;
 };
 extern EventState g_event;
-
-// Back to the starting values, the captions released; the hook table, wired at start-up, stays.
-void event_state_reset();
-// The run state back to before the game starts; the pacing stays.
-void run_state_reset();

@@ -1,7 +1,5 @@
 #include "engine/event/game_run.h"
-#include "engine/event/event_reset.h"
 
-#include "engine/base/hot_counters.h"
 #include "engine/event/event_state.h"
 
 void pending_room_set(int32_t room) {
@@ -23,11 +21,6 @@ int32_t transition_kind() {
 
 void transition_kind_set(int32_t kind) {
     g_event.run.transition_kind = kind;
-}
-
-void run_state_reset() {
-    g_event.run = RunState{};
-    g_hot.event.pending_room = ROOM_NONE;
 }
 
 void game_end_direct() {

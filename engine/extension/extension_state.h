@@ -38,6 +38,3 @@ struct ExtensionState {
     std::string library_folder;
 };
 extern ExtensionState g_extension;
-
-// Back to the starting values (the libraries stay loaded).
-void extension_state_reset();

@@ -1,12 +1,3 @@
 #include "engine/font/font_state.h"
-#include "engine/font/font_reset.h"
-
-#include "engine/font/font_table.h"
 
 constinit FontState g_font;
-
-void font_state_reset() {
-    // The fonts and their textures.
-    Font_Finish();
-    g_font = FontState{};
-}

@@ -32,6 +32,3 @@ struct FontState {
     uint64_t glyph_frame = 0;
 };
 extern FontState g_font;
-
-// Back to the starting values.
-void font_state_reset();

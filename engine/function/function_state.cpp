@@ -1,8 +1,3 @@
 #include "engine/function/function_state.h"
-#include "engine/function/function_reset.h"
 
 FunctionState g_function;
-
-void function_state_reset() {
-    g_function = FunctionState{};
-}

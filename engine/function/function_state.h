@@ -43,6 +43,3 @@ struct FunctionState {
 // Dynamically initialised (std::list has no constant constructor); no other file's static
 // initialisation reads it.
 extern FunctionState g_function;
-
-// Back to the starting values.
-void function_state_reset();

@@ -264,6 +264,3 @@ struct GraphicsState {
     WindowViews window_views;
 };
 extern GraphicsState g_graphics;
-
-// Back to the starting values.
-void graphics_state_reset();

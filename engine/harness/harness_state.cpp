@@ -1,8 +1,3 @@
 #include "engine/harness/harness_state.h"
-#include "engine/harness/harness_reset.h"
 
 constinit HarnessState g_harness;
-
-void harness_state_reset() {
-    g_harness = HarnessState{};
-}

@@ -29,5 +29,3 @@ struct HarnessState {
     ScriptedPad pads[kGamepadXInputSlots];
 };
 extern HarnessState g_harness;
-
-void harness_state_reset();

@@ -12,6 +12,7 @@
 #include "engine/code/play_trace.h"
 #include "engine/event/event_dispatch.h"
 #include "engine/event/game_run.h"
+#include "engine/harness/harness_reset.h"
 #include "engine/harness/harness_state.h"
 #include "engine/harness/play_digest.h"
 #include "engine/harness/play_script.h"

@@ -49,6 +49,3 @@ struct InterpreterState {
     int with_spare_count = 0;
 };
 extern InterpreterState g_interpreter;
-
-// Back to the starting values (the kept with-lists freed).
-void interpreter_state_reset();

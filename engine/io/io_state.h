@@ -262,7 +262,3 @@ struct IoState {
 };
 
 extern IoState g_io;
-
-// Releases what the record holds (files, pads, virtual keys, asynchronous records, the INI file)
-// and puts it back to its starting values; the drawing side's hooks stay.
-void io_state_reset();

@@ -61,5 +61,3 @@ struct MotionState {
     PotentialSettings potential;
 };
 extern MotionState g_motion;
-
-void motion_state_reset();

@@ -84,7 +84,3 @@ struct NetworkingState {
 // Not constant-initialised: the reliable lists have no constant constructor. Nothing reaches it
 // before the program starts.
 extern NetworkingState g_networking;
-
-// Destroys every socket and server and puts the record back to its starting values. The HTTP
-// transfers are asynchronous records, which io_state_reset ends.
-void networking_state_reset();

@@ -90,7 +90,3 @@ struct ObjectState {
     int32_t covered_layout_ids = 0;
 };
 extern ObjectState g_object;
-
-// Back to the starting values: the object table, the id map and the handle slots are freed. For
-// a process with no instance left.
-void object_state_reset();

@@ -40,6 +40,3 @@ struct ParticleState {
     ParticleLayerHooks layer_hooks;
 };
 extern ParticleState g_particle;
-
-// Back to the starting values; the room's layer hooks stay.
-void particle_state_reset();

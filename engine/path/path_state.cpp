@@ -1,8 +1,3 @@
 #include "engine/path/path_state.h"
-#include "engine/path/path_reset.h"
 
 constinit PathState g_path;
-
-void path_state_reset() {
-    g_path = PathState{};
-}

@@ -8,5 +8,3 @@ struct PathState {
     ResourceTable<CPath> paths;
 };
 extern PathState g_path;
-
-void path_state_reset();

@@ -3,6 +3,7 @@
 #include "engine/code/error_channel.h"
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
+#include "engine/path/path_reset.h"
 #include "engine/path/path_state.h"
 
 void Path_Init() {

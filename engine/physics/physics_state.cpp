@@ -1,8 +1,3 @@
 #include "engine/physics/physics_state.h"
-#include "engine/physics/physics_reset.h"
 
 PhysicsState g_physics;
-
-void physics_state_reset() {
-    g_physics = PhysicsState{};
-}

@@ -20,5 +20,3 @@ struct PhysicsState {
 // Initialised with its file (the fixture table is made with its buckets then), before the game
 // runs; nothing reaches it from a static initialiser.
 extern PhysicsState g_physics;
-
-void physics_state_reset();

@@ -44,8 +44,6 @@
 #include "engine/room/room_table.h"
 #include "engine/sound/audio_voice.h"
 
-namespace {
-
 void destroy_room(CRoom* room) {
     if (room == nullptr) return;
     CRoom* saved = Run_Room;
@@ -54,6 +52,8 @@ void destroy_room(CRoom* room) {
     Run_Room = saved == room ? nullptr : saved;
     delete room;
 }
+
+namespace {
 
 void merge_carried_instances(CRoom* room) {
     for (CInstance*& copy : g_room.life.carried) {

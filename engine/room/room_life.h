@@ -28,4 +28,6 @@ void Room_ReplaceAllInPlay(const std::function<CRoom*(int32_t)>& make, int32_t c
 void purge_deleted_instances(CRoom* room);
 // Deletes the copies of persistent instances waiting for the next room.
 void free_carried_instances();
+// Deletes a room and its instances without their events (null: nothing).
+void destroy_room(CRoom* room);
 int32_t carried_instance_count();

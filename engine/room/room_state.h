@@ -57,5 +57,3 @@ struct RoomState {
     std::unique_ptr<CInstance> layer_script_instance;
 };
 extern RoomState g_room;
-
-void room_state_reset();

@@ -39,6 +39,3 @@ struct RunLoopState {
 };
 // Initialised with its file (the step's start time is read from the clock), before the game runs.
 extern RunLoopState g_run_loop;
-
-// Back to the starting values; a temporary load buffer is freed.
-void run_loop_state_reset();

@@ -103,5 +103,3 @@ struct RunnerState {
     TextureChunkState texture_chunk;
 };
 extern RunnerState g_runner;
-
-void runner_state_reset();

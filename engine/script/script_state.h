@@ -16,6 +16,3 @@ struct ScriptState {
     std::vector<int32_t> global_init;
 };
 extern ScriptState g_script;
-
-// Back to the starting values.
-void script_state_reset();

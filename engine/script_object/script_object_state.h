@@ -43,6 +43,3 @@ struct ScriptObjectState {
     std::string secure_identity;
 };
 extern ScriptObjectState g_script_object;
-
-// Back to the starting values (the objects themselves are freed by JS_FreeObjects).
-void script_object_state_reset();

@@ -1,13 +1,6 @@
 #include "engine/skeleton/skeleton_state.h"
-#include "engine/skeleton/skeleton_reset.h"
 
 constinit SkeletonState g_skeleton;
-
-void skeleton_state_reset() {
-    const SkeletonInstanceHooks hooks = g_skeleton.hooks;
-    g_skeleton = SkeletonState{};
-    g_skeleton.hooks = hooks;
-}
 
 SkeletonInstanceHooks& skeleton_instance_hooks() {
     return g_skeleton.hooks;

@@ -12,6 +12,3 @@ struct SkeletonState {
     SkeletonInstanceHooks hooks;
 };
 extern SkeletonState g_skeleton;
-
-// Back to the starting values.
-void skeleton_state_reset();

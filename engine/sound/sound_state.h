@@ -82,6 +82,3 @@ struct SoundState {
     LegacySoundState legacy;
 };
 extern SoundState g_sound;
-
-// Stops the stream player's threads and puts everything back to its starting values.
-void sound_state_reset();

@@ -53,6 +53,3 @@ struct SpriteState {
     SpriteSkeletonHooks skeleton_hooks;
 };
 extern SpriteState g_sprite;
-
-// Back to the starting values, releasing the name map.
-void sprite_state_reset();

@@ -57,7 +57,3 @@ struct SteamState {
 };
 
 extern SteamState g_steam;
-
-// Shuts Steam down, unloads the client library, deletes the handlers still waiting and puts the
-// record back to its starting values.
-void steam_state_reset();

@@ -1,11 +1,3 @@
 #include "engine/support/support_state.h"
-#include "engine/support/support_reset.h"
-
-#include "engine/support/ds_tables.h"
 
 constinit SupportState g_support;
-
-void support_state_reset() {
-    ds_tables_reset();
-    g_support = SupportState{};
-}

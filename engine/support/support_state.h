@@ -72,6 +72,3 @@ struct SupportState {
     SupportFileState file;
 };
 extern SupportState g_support;
-
-// Empties the data structures' tables and puts everything else back to its starting values.
-void support_state_reset();

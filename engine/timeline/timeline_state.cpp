@@ -1,8 +1,3 @@
 #include "engine/timeline/timeline_state.h"
-#include "engine/timeline/timeline_reset.h"
 
 constinit TimelineState g_timeline;
-
-void timeline_state_reset() {
-    g_timeline = TimelineState{};
-}

@@ -8,5 +8,3 @@ struct TimelineState {
     ResourceTable<CTimeLine> timelines;
 };
 extern TimelineState g_timeline;
-
-void timeline_state_reset();

@@ -2,6 +2,7 @@
 
 #include "engine/data/chunk_reader.h"
 #include "engine/data/resource_table.h"
+#include "engine/timeline/timeline_reset.h"
 #include "engine/timeline/timeline_state.h"
 
 void TimeLine_Reset() {

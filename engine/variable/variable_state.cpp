@@ -1,8 +1,3 @@
 #include "engine/variable/variable_state.h"
-#include "engine/variable/variable_reset.h"
 
 constinit VariableState g_variable;
-
-void variable_state_reset() {
-    g_variable = VariableState{};
-}

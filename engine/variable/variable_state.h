@@ -11,6 +11,3 @@ struct VariableState {
     bool no_instance = false;
 };
 extern VariableState g_variable;
-
-// Back to the starting values.
-void variable_state_reset();

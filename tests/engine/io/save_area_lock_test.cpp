@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/io/io_reset.h"
 #include "engine/io/io_state.h"
 #include "tests/engine/io/save_area_fixture.h"
 

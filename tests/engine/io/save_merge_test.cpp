@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/io_reset.h"
 #include "engine/io/io_state.h"
 
 namespace {

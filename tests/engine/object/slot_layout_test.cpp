@@ -1,6 +1,7 @@
 // A slot layout's local indices: given in the order ids are first added, kept while the id table
 // grows, and absent for every id never added.
 #include "engine/object/slot_layout.h"
+#include "engine/object/object_reset.h"
 #include "engine/object/object_state.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "engine/code/consoles.h"
 #include "engine/code/script_value.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_reset.h"
 #include "engine/steam/steam_state.h"
 #include "tests/engine/code/test_registrar.h"
 

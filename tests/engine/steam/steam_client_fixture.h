@@ -17,6 +17,7 @@
 #include "engine/code/consoles.h"
 #include "engine/io/async_request.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_reset.h"
 #include "engine/steam/steam_state.h"
 #include "engine/support/ds_list.h"
 #include "engine/support/ds_map.h"

@@ -8,6 +8,7 @@
 #include "engine/buffer/ibuffer.h"
 #include "engine/code/builtin_registrar.h"
 #include "engine/io/load_save.h"
+#include "engine/steam/steam_reset.h"
 #include "engine/support/runner_paths.h"
 #include "tests/engine/steam/steam_client_fixture.h"
 

@@ -9,6 +9,7 @@
 #include "engine/code/script_value.h"
 #include "engine/io/load_save.h"
 #include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_reset.h"
 #include "engine/steam/steam_state.h"
 #include "tests/engine/steam/steam_client_fixture.h"
 

@@ -1,0 +1,8 @@
+#include "engine/extension/extension_reset.h"
+
+#include "engine/extension/extension_package.h"
+#include "engine/extension/extension_state.h"
+
+void extension_state_reset() {
+    g_extension = ExtensionState{};
+}

@@ -1,0 +1,10 @@
+#include "engine/font/font_reset.h"
+
+#include "engine/font/font_state.h"
+#include "engine/font/font_table.h"
+
+void font_state_reset() {
+    // The fonts and their textures.
+    Font_Finish();
+    g_font = FontState{};
+}

@@ -1,0 +1,7 @@
+#include "engine/harness/harness_reset.h"
+
+#include "engine/harness/harness_state.h"
+
+void harness_state_reset() {
+    g_harness = HarnessState{};
+}

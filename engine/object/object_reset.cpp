@@ -1,0 +1,20 @@
+#include "engine/object/object_reset.h"
+
+#include "engine/base/hash.h"
+#include "engine/base/hot_counters.h"
+#include "engine/object/object.h"
+#include "engine/object/object_state.h"
+#include "engine/object/object_table.h"
+#include "engine/object/rtree.h"
+#include "engine/object/slot_layout.h"
+
+void object_state_reset() {
+    Object_Reset();
+    delete g_object.table.objects;
+    delete g_object.store.ids;
+    delete g_object.store.handle_slots;
+    const int32_t covered = g_object.covered_layout_ids;
+    g_object = ObjectState{};
+    g_hot.object = {};
+    g_object.covered_layout_ids = covered;
+}

@@ -1,0 +1,7 @@
+#include "engine/physics/physics_reset.h"
+
+#include "engine/physics/physics_state.h"
+
+void physics_state_reset() {
+    g_physics = PhysicsState{};
+}

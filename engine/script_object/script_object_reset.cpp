@@ -1,0 +1,9 @@
+#include "engine/script_object/script_object_reset.h"
+
+#include "engine/script_object/script_object_state.h"
+
+void script_object_state_reset() {
+    JS_ExceptionReset();
+    JS_FreeObjects();
+    g_script_object = ScriptObjectState{};
+}
