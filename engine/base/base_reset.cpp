@@ -3,6 +3,8 @@
 #include "engine/base/base_state.h"
 #include "engine/base/hot_counters.h"
 
+constinit BaseState g_base;
+
 void base_state_reset() {
     // The memory manager's part is left as it is: other threads may be allocating meanwhile.
     g_base.report = BaseReportState{};

@@ -3,6 +3,8 @@
 #include "engine/buffer/buffer_manager.h"
 #include "engine/buffer/buffer_state.h"
 
+constinit BufferState g_buffer;
+
 void buffer_state_reset() {
     buffer_table_reset();
     buffer_async_reset();

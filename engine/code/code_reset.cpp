@@ -10,6 +10,8 @@
 #include "engine/code/function_table.h"
 #include "engine/code/variable_list.h"
 
+constinit CodeState g_code;
+
 void code_state_reset() {
     Function_Free();
     builtin_variable_table_clear();

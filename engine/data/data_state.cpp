@@ -1,7 +1,5 @@
 #include "engine/data/data_state.h"
 
-constinit DataState g_data;
-
 GameOptionSettings& GameOptions_Get() {
     return g_data.options;
 }

@@ -7,6 +7,8 @@
 #include "engine/networking/vq_socket.h"
 #include "engine/object/instance.h"
 
+DebugState g_debug;
+
 void debug_state_reset() {
     // The debugger's sockets close and the profiler's tables go.
     debugger_link_stop();

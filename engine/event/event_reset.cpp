@@ -5,6 +5,8 @@
 #include "engine/event/game_run.h"
 #include "engine/event/game_values.h"
 
+constinit EventState g_event;
+
 void event_state_reset() {
     GameValues& values = g_event.game_values;
     game_caption_hold(&values.caption_score, nullptr);

@@ -1,7 +1,5 @@
 #include "engine/event/event_state.h"
 
-constinit EventState g_event;
-
 FrameStepHooks& frame_step_hooks() {
     return g_event.hooks;
 }

@@ -3,6 +3,8 @@
 #include "engine/font/font_state.h"
 #include "engine/font/font_table.h"
 
+constinit FontState g_font;
+
 void font_state_reset() {
     // The fonts and their textures.
     Font_Finish();

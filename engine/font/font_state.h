@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "engine/data/resource_table.h"
-#include "engine/font/font.h"
+
+class CFontPV;
 
 struct FT_LibraryRec_;
 

@@ -2,6 +2,8 @@
 
 #include "engine/function/function_state.h"
 
+FunctionState g_function;
+
 void function_state_reset() {
     g_function = FunctionState{};
 }

@@ -13,6 +13,8 @@
 #include "engine/graphics/vertex_format.h"
 #include "platform/window/game_window.h"
 
+constinit GraphicsState g_graphics;
+
 void graphics_state_reset() {
     // What the area made on the device goes back through it while the device is there: programs,
     // layouts, targets, buffers, models, then every texture; then the device and its window.

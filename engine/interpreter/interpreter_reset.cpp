@@ -3,6 +3,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/interpreter/interpreter_state.h"
 
+constinit InterpreterState g_interpreter;
+
 void interpreter_state_reset() {
     for (int i = 0; i < g_interpreter.with_spare_count; ++i) MemFree(g_interpreter.with_spare_lists[i]);
     // Instances may outlive the reset with their gathering marks: the numbers go on.

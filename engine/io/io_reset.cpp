@@ -10,6 +10,8 @@
 #include "engine/io/io_state.h"
 #include "engine/io/keyboard_mouse.h"
 
+constinit IoState g_io;
+
 void io_state_reset() {
     IO_End();
     file_io_shutdown();

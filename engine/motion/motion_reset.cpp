@@ -2,6 +2,8 @@
 
 #include "engine/motion/motion_state.h"
 
+constinit MotionState g_motion;
+
 void motion_state_reset() {
     g_motion = MotionState{};
 }

@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/motion/motion_grid.h"
 #include "engine/motion/motion_planning.h"
+
+class CGrid;
 
 class CInstance;
 

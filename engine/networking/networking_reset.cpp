@@ -4,6 +4,8 @@
 
 #include "engine/networking/networking_state.h"
 
+NetworkingState g_networking;
+
 void networking_state_reset() {
     network_reset();
     // The record holds a once flag, which is rebuilt rather than assigned.

@@ -8,6 +8,8 @@
 #include "engine/object/rtree.h"
 #include "engine/object/slot_layout.h"
 
+constinit ObjectState g_object;
+
 void object_state_reset() {
     Object_Reset();
     delete g_object.table.objects;

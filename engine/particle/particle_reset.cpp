@@ -3,6 +3,8 @@
 #include "engine/particle/particle_state.h"
 #include "engine/particle/particle_system.h"
 
+constinit ParticleState g_particle;
+
 void particle_state_reset() {
     // The particle types and systems with their particles.
     Particle_Init();

@@ -2,6 +2,8 @@
 
 #include "engine/path/path_state.h"
 
+constinit PathState g_path;
+
 void path_state_reset() {
     g_path = PathState{};
 }

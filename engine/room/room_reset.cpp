@@ -5,6 +5,8 @@
 #include "engine/room/room_state.h"
 #include "engine/room/room_table.h"
 
+constinit RoomState g_room;
+
 void room_state_reset() {
     // The rooms in play and the current one (kept or not) with their instances, without events.
     CRoom* current = Run_Room;

@@ -3,6 +3,8 @@
 #include "engine/base/memory_manager.h"
 #include "engine/runner/runner_state.h"
 
+constinit RunnerState g_runner;
+
 void runner_state_reset() {
     Texture_RestorePageEntries();
     Texture_FreeDeviceTextures();

@@ -2,6 +2,8 @@
 
 #include "engine/script_object/script_object_state.h"
 
+constinit ScriptObjectState g_script_object;
+
 void script_object_state_reset() {
     JS_ExceptionReset();
     JS_FreeObjects();

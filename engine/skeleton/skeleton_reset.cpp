@@ -2,6 +2,8 @@
 
 #include "engine/skeleton/skeleton_state.h"
 
+constinit SkeletonState g_skeleton;
+
 void skeleton_state_reset() {
     const SkeletonInstanceHooks hooks = g_skeleton.hooks;
     g_skeleton = SkeletonState{};

@@ -2,6 +2,8 @@
 
 #include "engine/sound/sound_state.h"
 
+constinit SoundState g_sound;
+
 void sound_state_reset() {
     // The legacy sounds' voices and buffers, then the back end they play on.
     sound_free_all();

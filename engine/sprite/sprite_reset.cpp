@@ -3,6 +3,8 @@
 #include "engine/sprite/sprite_state.h"
 #include "engine/sprite/sprite_table.h"
 
+constinit SpriteState g_sprite;
+
 void sprite_state_reset() {
     // The sprites with their textures and masks, and the name table.
     Sprite_Finish();

@@ -3,6 +3,8 @@
 #include "engine/steam/steam_layers.h"
 #include "engine/steam/steam_state.h"
 
+constinit SteamState g_steam;
+
 void steam_state_reset() {
     Steam_Shutdown();
     steam_api_unload();

@@ -2,6 +2,8 @@
 
 #include "engine/variable/variable_state.h"
 
+constinit VariableState g_variable;
+
 void variable_state_reset() {
     g_variable = VariableState{};
 }

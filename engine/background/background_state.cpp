@@ -1,3 +1,0 @@
-#include "engine/background/background_state.h"
-
-constinit BackgroundState g_background;

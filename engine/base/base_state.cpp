@@ -1,3 +1,0 @@
-#include "engine/base/base_state.h"
-
-constinit BaseState g_base;

@@ -1,3 +1,0 @@
-#include "engine/buffer/buffer_state.h"
-
-constinit BufferState g_buffer;

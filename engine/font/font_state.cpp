@@ -1,3 +1,0 @@
-#include "engine/font/font_state.h"
-
-constinit FontState g_font;

@@ -1,3 +1,0 @@
-#include "engine/function/function_state.h"
-
-FunctionState g_function;

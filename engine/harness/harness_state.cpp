@@ -1,3 +1,0 @@
-#include "engine/harness/harness_state.h"
-
-constinit HarnessState g_harness;

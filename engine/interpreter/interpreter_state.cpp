@@ -1,3 +1,0 @@
-#include "engine/interpreter/interpreter_state.h"
-
-constinit InterpreterState g_interpreter;

@@ -1,3 +1,0 @@
-#include "engine/motion/motion_state.h"
-
-constinit MotionState g_motion;

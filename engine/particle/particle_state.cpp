@@ -1,3 +1,0 @@
-#include "engine/particle/particle_state.h"
-
-constinit ParticleState g_particle;

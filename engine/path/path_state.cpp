@@ -1,3 +1,0 @@
-#include "engine/path/path_state.h"
-
-constinit PathState g_path;

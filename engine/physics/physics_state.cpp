@@ -1,3 +1,0 @@
-#include "engine/physics/physics_state.h"
-
-PhysicsState g_physics;

@@ -1,3 +1,0 @@
-#include "engine/room/room_state.h"
-
-constinit RoomState g_room;

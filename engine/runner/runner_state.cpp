@@ -1,3 +1,0 @@
-#include "engine/runner/runner_state.h"
-
-constinit RunnerState g_runner;

@@ -1,3 +1,0 @@
-#include "engine/sound/sound_state.h"
-
-constinit SoundState g_sound;

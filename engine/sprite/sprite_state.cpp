@@ -1,3 +1,0 @@
-#include "engine/sprite/sprite_state.h"
-
-constinit SpriteState g_sprite;

@@ -1,3 +1,0 @@
-#include "engine/steam/steam_state.h"
-
-constinit SteamState g_steam;

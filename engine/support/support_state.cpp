@@ -1,3 +1,0 @@
-#include "engine/support/support_state.h"
-
-constinit SupportState g_support;

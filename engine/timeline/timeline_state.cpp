@@ -1,3 +1,0 @@
-#include "engine/timeline/timeline_state.h"
-
-constinit TimelineState g_timeline;

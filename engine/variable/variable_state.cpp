@@ -1,3 +1,0 @@
-#include "engine/variable/variable_state.h"
-
-constinit VariableState g_variable;
