@@ -20,7 +20,7 @@ import re
 import subprocess
 import sys
 
-CEILING = 62
+CEILING = 59
 LIBRARIES = ("engine/libengine.a", "engine/libengine_base.a")
 # Writable sections and their variants (".data.rel.local", ".bss.<name>" of a comdat group); the
 # relocated read-only data starts with ".data" too and is left out.
