@@ -8,24 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/buffer/buffer_async_types.h"
 #include "engine/code/script_value.h"
 #include "engine/io/async_request.h"
 
 class IBuffer;
-
-struct AsyncFileEntry {
-    AsyncFileEntry* next = nullptr;
-    // Loads: the target buffer and its handle at queue time (written only while the handle still
-    // names that buffer).
-    IBuffer* buffer = nullptr;
-    int32_t buffer_handle = -1;
-    uint64_t buffer_serial = 0;
-    std::string file_name;
-    // Saves: a copy of the bytes taken at queue time.
-    uint8_t* data = nullptr;
-    int32_t size = 0;
-    int32_t offset = 0;
-};
 
 struct ASYNC_SAVE_LOAD_REQ_CONTEXT : HTTP_REQ_CONTEXT {
     ASYNC_SAVE_LOAD_REQ_CONTEXT(bool is_save, AsyncFileEntry* files, const char* group, bool grouped);
@@ -39,14 +26,6 @@ struct ASYNC_SAVE_LOAD_REQ_CONTEXT : HTTP_REQ_CONTEXT {
     int32_t group_flag = 0;
 };
 
-// The options kept for the whole run.
-struct BufferAsyncOptions {
-    std::string subtitle;
-    std::string slottitle;
-    bool showdialog = false;
-    int32_t savepadindex = 0;
-    int32_t saveslotsize = 0;
-};
 const BufferAsyncOptions& buffer_async_options();
 // Drops the open group, the pending files and the options (tests and shut-down).
 void buffer_async_reset();

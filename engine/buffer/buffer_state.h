@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/buffer/buffer_async.h"
+#include "engine/buffer/buffer_async_types.h"
 
 class IBuffer;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/extension/external_call.h"
+#include "engine/extension/external_call_types.h"
 
 class CExtensionPackage;
 

@@ -7,25 +7,13 @@
 #include <string>
 
 #include "engine/code/script_value.h"
-
-constexpr int32_t DLL_TYPE_REAL = 0;
-constexpr int32_t DLL_TYPE_TEXT = 1;
-constexpr int32_t DLL_MAX_ARGUMENTS = 16;
+#include "engine/extension/external_call_types.h"
 
 // Returns the function's index, or -1 (the reason on the debug or output console).
 int32_t DLL_Define(const char* library_file, const char* function_name, int32_t calling_convention,
                    int32_t argument_count, const int32_t* argument_types, int32_t result_type);
 // The result is the real 0 unless the call can be made.
 void DLL_Call(int32_t index, int32_t argument_count, ScriptValue* arguments, ScriptValue* result);
-// The four host entry points a "RegisterCallbacks" export receives right after its definition, in
-// order: post an asynchronous result, make a ds_map from pairs, add a (key, real) pair and add a
-// (key, text) pair to a ds_map. Set by the areas that own them.
-struct DLLHostCallbacks {
-    void* post_async_result = nullptr;
-    void* ds_map_from_pairs = nullptr;
-    void* ds_map_add_real = nullptr;
-    void* ds_map_add_string = nullptr;
-};
 void DLL_SetHostCallbacks(const DLLHostCallbacks& callbacks);
 
 // Frees the library of every function defined with this library name (or the file it resolves to).

@@ -9,16 +9,11 @@
 #include <vector>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/function/achievement_queue_types.h"
 
 constexpr int32_t kAchievementKindAchievement = 1;
 constexpr int32_t kAchievementQueueLimit = 2048;
 constexpr int32_t kAchievementBackOffFrames = 600;
-
-struct AchievementCacheEntry {
-    int32_t kind;
-    std::string name;
-    uint32_t value;
-};
 
 // The cache file's name in the save area.
 std::string AchievementCache_FileName();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/code/script_value.h"
-#include "engine/function/achievement_queue.h"
+#include "engine/function/achievement_queue_types.h"
 
 class CInstance;
 class CMutex;

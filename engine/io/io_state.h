@@ -22,7 +22,7 @@
 #include "engine/io/io_hooks.h"
 #include "engine/io/play_hooks.h"
 #include "engine/io/save_merge_row.h"
-#include "engine/io/virtual_keys.h"
+#include "engine/io/virtual_keys_types.h"
 
 class CGamepad;
 struct DIALOG_REQ_CONTEXT;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/motion/motion_planning_types.h"
+
 class CInstance;
 class CPath;
 
@@ -20,10 +22,6 @@ bool motion_place_free(CInstance* self, float x, float y, int32_t target, bool c
 // One step towards (gx, gy); true when the goal is reached (whether the move happened or not).
 bool motion_linear_step(CInstance* self, float gx, float gy, float step, int32_t target, bool check_all);
 
-struct PotentialSettings {
-    float max_rotation = 30, rotation_step = 10, look_ahead = 3;
-    bool on_the_spot = true;
-};
 PotentialSettings& motion_potential_get();
 void motion_potential_settings(float max_rotation, float rotation_step, float look_ahead, bool on_the_spot);
 // Restores the defaults (engine start, tests).

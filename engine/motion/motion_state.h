@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/motion/motion_planning.h"
+#include "engine/motion/motion_planning_types.h"
 
 class CGrid;
 

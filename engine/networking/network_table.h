@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/networking/network_table_types.h"
+
 class vqSocket;
 class vqServer;
 
-constexpr int32_t kNetworkSlots = 1024;
 constexpr int32_t kNetworkEventSubtype = 68;
-
-struct NetworkSlot {
-    bool in_use = false;
-    // Given by a server to one of its accepted clients: the server polls it.
-    bool server_client = false;
-    vqSocket* socket = nullptr;
-    vqServer* server = nullptr;
-};
 
 // The lowest free slot, marked in use with nothing in it; -1 when the table is full.
 int32_t network_slot_take();

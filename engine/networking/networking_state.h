@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/networking/network_table.h"
-#include "engine/networking/vq_socket.h"
+#include "engine/networking/network_table_types.h"
+#include "engine/networking/vq_socket_types.h"
 
 class vqServer;
 class vqSocket;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/networking/vq_socket_types.h"
+
 // The script protocol's packet header: magic, header size, payload size.
 constexpr uint32_t kPacketMagic = 0xDEADC0DE;
 constexpr uint32_t kDebuggerPacketMagic = 0xBE11C0DE;
@@ -22,11 +24,6 @@ constexpr char kRefusal[] = "PV:BYE";  // sent without its NUL: 6 bytes
 constexpr uint32_t kLoginWordA = 0x5157424Bu, kLoginWordB = 0x6C6F6769u;
 constexpr uint32_t kAnswerWordC = 0x41434B21u, kAnswerWordD = 0x0BADF00Du;
 
-// The settings network_set_config changes.
-struct NetworkConfig {
-    int32_t connect_timeout_ms = 50000;
-    bool non_blocking_connect = false;
-};
 NetworkConfig& network_config();
 
 class vqSocket;

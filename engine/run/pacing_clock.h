@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-struct PacingClock {
-    int64_t (*now_us)();
-    void (*sleep_us)(int64_t us);
-};
+#include "engine/run/pacing_clock_types.h"
 
 int64_t pacing_now_us();
-// The real wait: the timer part of the wait, then messages pumped until the time is up.
-void SleepPumping(int64_t us);
 // A timer wait shortened by the sleep margin, then a busy wait that pumps messages until the time
 // is up or the run stops; at most 3 s.
 void pacing_sleep_us(int64_t us);

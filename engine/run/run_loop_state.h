@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/steady_clock.h"
-#include "engine/run/pacing_clock.h"
+#include "engine/run/pacing_clock_types.h"
 
 struct MainLoopState {
     // When the last pass started and the whole second the frames are counted in, in microseconds.

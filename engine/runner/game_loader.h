@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/runner/game_loader_types.h"
+
 struct GameDescriptor;
 class IniFile;
 
@@ -31,17 +33,6 @@ const GameDescriptor* GameData_Descriptor();
 // The runner's "options.ini", null when there is none.
 const IniFile* RunnerOptions_Ini();
 
-// Orientations of "options.ini" (kept for os_lock_orientation).
-struct OrientationSettings {
-    bool landscape = true, landscape_flipped = true, portrait = true, portrait_flipped = true;
-};
 OrientationSettings& Orientation_Settings();
 
-// The debug side file's chunks.
-struct DebugSideFile {
-    const uint8_t* dbgi = nullptr;
-    const uint8_t* scpt = nullptr;
-    const uint8_t* inst = nullptr;
-    uint32_t inst_count = 0;
-};
 const DebugSideFile& DebugFile_Get();

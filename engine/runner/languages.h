@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-class ChunkReader;
+#include "engine/runner/languages_types.h"
 
-struct LanguageRecord {
-    const char* name = nullptr;  // into the game data; null for offset 0
-    const char* region = nullptr;
-    std::vector<const char*> texts;
-};
+class ChunkReader;
 
 bool Language_LoadChunk(ChunkReader& reader);
 void Language_Reset();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/code/builtin_registrar.h"
-#include "engine/runner/game_loader.h"
-#include "engine/runner/languages.h"
-#include "engine/runner/texture_chunk.h"
+#include "engine/runner/game_loader_types.h"
+#include "engine/runner/languages_types.h"
+#include "engine/runner/texture_chunk_types.h"
 
 struct GameDescriptor;
 class IniFile;
