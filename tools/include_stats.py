@@ -107,6 +107,12 @@ def cycles(includes):
     return result
 
 
+def is_record(path):
+    """An area's record: a state header that declares the area's one object."""
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+        return re.search(r"^extern \w+ g_\w+;", f.read(), re.M) is not None
+
+
 def main():
     includes = read_includes()
     memo = {}
@@ -118,8 +124,9 @@ def main():
         print(f"{top}: {len(sources)} sources, {total / len(sources):.1f} project headers each")
     found = cycles(includes)
     print(f"file-level include cycles: {len(found)}, {sum(len(c) for c in found)} files in them")
-    hubs = sum(1 for c in found if any(m.endswith("_state") for m in c))
-    print(f"cycles through a state header: {hubs}")
+    records = {file_of(p) for p in includes if p.endswith("_state.h") and is_record(p)}
+    hubs = sum(1 for c in found if records.intersection(c))
+    print(f"cycles through an area's record: {hubs}")
     if "--cycles" in sys.argv[1:]:
         for component in sorted(found, key=len, reverse=True):
             print(f"  {len(component)}: " + " ".join(component))

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/code/builtin_registrar.h"
+#include "engine/steam/steam_binding_types.h"
 #include "engine/steam/steam_client_api.h"
 
 // Loads the library and resolves its entry points and operations; false with the reason kept on
@@ -30,30 +31,6 @@ bool steam_start_failed();
 void steam_tick();
 void Steam_Shutdown();
 
-// Entries of the interface table, in field order.
-enum SteamInterface {
-    kSteamUser,
-    kSteamFriends,
-    kSteamUtils,
-    kSteamMatchmaking,
-    kSteamUserStats,
-    kSteamApps,
-    kSteamMatchmakingServers,
-    kSteamNetworking,
-    kSteamRemoteStorage,
-    kSteamScreenshots,
-    kSteamHttp,
-    kSteamUnifiedMessages,
-    kSteamController,
-    kSteamUgc,
-    kSteamAppList,
-    kSteamMusic,
-    kSteamMusicRemote,
-    kSteamHtmlSurface,
-    kSteamInventory,
-    kSteamVideo,
-    kSteamInterfaceCount
-};
 // The entry, or null when the client did not supply it or the layer is off.
 void* steam_interface(SteamInterface which);
 // The operations of the loaded library (all set while the layer is ready).
@@ -103,13 +80,6 @@ private:
     bool notification_ = false;
 };
 
-// Flags kept by the user-statistics, overlay and screenshot sub-layers.
-struct SteamSubLayerState {
-    bool stats_received = false;
-    bool stats_changed = false;
-    bool overlay_active = false;
-    bool screenshot_requested = false;
-};
 SteamSubLayerState& steam_sublayer_state();
 
 // Adds the steam_* built-ins, which answer whether or not Steam became ready at Steam_Init.

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/steam/steam_binding.h"
+#include "engine/steam/steam_binding_types.h"
+#include "engine/steam/steam_client_api.h"
+
+class SteamHandler;
 
 struct LeaderboardLayer;
 class PublishAnswer;
