@@ -81,41 +81,40 @@ def area_of(relative_path):
     return parts[0] + "/" + parts[1]
 
 
-def scan():
-    """Yields (file, area, included area or None, is SDL) for every include line."""
-    for top in TOPS:
+def source_lines(tops):
+    """Yields (file relative to the root, its lines) for every source under the given folders."""
+    for top in tops:
         for directory, _, files in os.walk(os.path.join(ROOT, top)):
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
                     continue
                 path = os.path.join(directory, name)
-                relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
-                area = area_of(relative)
-                if area is None:
-                    continue
                 with open(path, encoding="utf-8", errors="replace") as f:
-                    for line in f:
-                        match = PROJECT_INCLUDE.match(line)
-                        if match:
-                            yield relative, area, match.group(2) + "/" + match.group(3), False
-                        elif SDL_INCLUDE.match(line):
-                            yield relative, area, None, True
+                    yield os.path.relpath(path, ROOT).replace(os.sep, "/"), f.readlines()
+
+
+def scan():
+    """Yields (file, area, included area or None, is SDL) for every include line."""
+    for relative, lines in source_lines(TOPS):
+        area = area_of(relative)
+        if area is None:
+            continue
+        for line in lines:
+            match = PROJECT_INCLUDE.match(line)
+            if match:
+                yield relative, area, match.group(2) + "/" + match.group(3), False
+            elif SDL_INCLUDE.match(line):
+                yield relative, area, None, True
 
 
 def state_includes():
     """Yields (file, record header) for every include, from outside the record's area, of the
     record or of a header of its area that carries it (includes it, directly or through another
     such header)."""
-    includes = {}
-    for top in STATE_SCAN_TOPS:
-        for directory, _, files in os.walk(os.path.join(ROOT, top)):
-            for name in sorted(files):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(directory, name)
-                relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    includes[relative] = [m.group(1) for m in map(PROJECT_INCLUDE.match, f) if m]
+    includes = {
+        relative: [m.group(1) for m in map(PROJECT_INCLUDE.match, lines) if m]
+        for relative, lines in source_lines(STATE_SCAN_TOPS)
+    }
 
     def own_area(relative):
         parts = relative.split("/")
@@ -150,18 +149,12 @@ def state_includes():
 
 
 def check_game_face(problems):
-    for directory, _, files in os.walk(os.path.join(ROOT, "game")):
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(directory, name)
-            relative = os.path.relpath(path, ROOT).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for line in f:
-                    match = GAME_INCLUDE.match(line)
-                    if match and match.group(1) not in GAME_FACE:
-                        problems.append(f"{relative}: includes {match.group(1)}, which is not in the "
-                                        f"game's face (GAME_FACE)")
+    for relative, lines in source_lines(("game",)):
+        for line in lines:
+            match = GAME_INCLUDE.match(line)
+            if match and match.group(1) not in GAME_FACE:
+                problems.append(f"{relative}: includes {match.group(1)}, which is not in the game's "
+                                f"face (GAME_FACE)")
 
 
 def check_state_privacy(problems):
