@@ -54,9 +54,8 @@ cmake --build "$sanitize_dir" --target sanitized_tests
 report_stage "sanitizer build"
 python3 tools/check_test_timeouts.py "$sanitize_dir"
 # The whole-run plays (stages, boss rushes, the whole-game replay, every ship: tens of thousands
-# of steps of the sanitized program each) are left to the run above; the sanitized program plays one
-# drawn tour of its own (sanitizer.drawn_play: the shop, a stage with a pause, an F2 restart, the boss
-# rush with a pause, 4000 steps).
-(cd "$sanitize_dir" && GTEST_FILTER='-*Play.*:FirstSession.*:WholeGameReplay.*:EveryShip.*' \
-  ctest --output-on-failure -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
+# of steps of the sanitized program each) are left to the run above and not built here; the sanitized
+# program plays one drawn tour of its own (sanitizer.drawn_play: the shop, a stage with a pause, an F2
+# restart, the boss rush with a pause, 4000 steps).
+(cd "$sanitize_dir" && ctest --output-on-failure -j "$jobs" "${retry[@]}" -E '^(program|xvfb)\.')
 report_stage "sanitizer tests"

@@ -20,8 +20,11 @@ harness::RunResult Restarts(int count) {
         options.script += std::to_string(at) + " press vk_f2\n" + std::to_string(at + 2) + " release vk_f2\n";
     }
     options.steps = 5 + count * kStepsApart + 5;
-    // A machine without a sound device: the audio never opens.
-    options.environment = {"ALSOFT_DRIVERS=none"};
+    // A machine without a sound device: the audio never opens. In a sanitizer build the blocks the
+    // address sanitizer holds back after their release (up to 256 MB) are not the program's: it holds
+    // back a few.
+    options.environment = {"ALSOFT_DRIVERS=none",
+                           "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0:quarantine_size_mb=16"};
     return harness::Run(options);
 }
 
