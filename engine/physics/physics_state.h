@@ -7,12 +7,14 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/physics/physics_fixture.h"
-#include "engine/physics/physics_joint.h"
+// The parts' classes are complete where the record is made, reset and used.
+struct CPhysicsFixture;
+struct CPhysicsJoint;
 
 struct PhysicsState {
-    std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>> fixtures =
-        std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>>(1024);
+    // The fixture table is made with 1024 buckets, where the parts' classes are complete.
+    PhysicsState();
+    std::unordered_map<int32_t, std::unique_ptr<CPhysicsFixture>> fixtures;
     int32_t last_fixture_id = 0;
     std::map<int32_t, std::unique_ptr<CPhysicsJoint>> joints;
     int32_t last_joint_id = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
+#include "engine/script_object/js_conversions_types.h"
 
 class VQObjectBase;
 
@@ -52,14 +53,6 @@ uint16_t JS_StringCodeUnitAt(const ScriptValue* value, int32_t index);
 void JS_isNaN(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_isFinite(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 
-// Wrapper objects (Number, String, Boolean) of ToObject: class name, the realm's prototype and the
-// primitive in "[[PrimitiveValue]]". The library replaces the maker to build its own form.
-using WrapperMaker = void (*)(ScriptValue* out, const ScriptValue* primitive);
-struct JSWrapperMakers {
-    WrapperMaker number = nullptr;
-    WrapperMaker string = nullptr;
-    WrapperMaker boolean = nullptr;
-};
 JSWrapperMakers& js_wrapper_makers();
 
 // The built-ins' argument getters read string and object arguments through ToNumber; a step of

@@ -7,30 +7,9 @@
 #include <cstdint>
 
 #include "engine/code/script_value.h"
+#include "engine/script_object/js_exceptions_types.h"
 
 class VQObjectBase;
-
-struct JSTryRecord {
-    JSTryRecord* next;  // the older record of the same frame
-    int32_t catch_offset;
-    int32_t finally_offset;
-};
-
-struct JSFrame {
-    JSFrame* caller = nullptr;
-    JSTryRecord* tries = nullptr;  // newest first; freed with the frame
-    int32_t stack_position = 0;    // the context's stack position when the frame began
-};
-
-// One entry into script code: its base frame (call depth 0), the frames called from it, the code
-// position and the stack position.
-struct JSExecutionContext {
-    JSExecutionContext* older = nullptr;
-    JSFrame* frame = nullptr;
-    int32_t call_depth = 0;
-    int32_t code_position = 0;
-    int32_t stack_position = 0;
-};
 
 // The context becomes the current one, with `base` as its frame.
 void JS_ContextEnter(JSExecutionContext* context, JSFrame* base);
@@ -41,13 +20,6 @@ void JS_FramePush(JSExecutionContext* context, JSFrame* frame);
 void JS_FramePop(JSExecutionContext* context);
 JSExecutionContext* JS_CurrentContext();
 
-struct JSExceptionState {
-    ScriptValue current;
-    bool in_flight = false;
-    bool unwinding = false;
-    JSExecutionContext* handler_context = nullptr;
-    int32_t handler_stack_position = 0;
-};
 JSExceptionState& js_exception_state();
 bool JS_ExceptionUnwinding();
 // The handler context resumes: the unwinding flag drops and the exception is handed to it.
@@ -70,16 +42,6 @@ void JS_ThrowSyntaxError(const char* message);
 void JS_ThrowRangeError(const char* message);
 void JS_ThrowReferenceError(const char* message);
 
-enum JSErrorKind : int32_t {
-    JS_ERROR = 0,
-    JS_EVAL_ERROR,
-    JS_RANGE_ERROR,
-    JS_REFERENCE_ERROR,
-    JS_SYNTAX_ERROR,
-    JS_TYPE_ERROR,
-    JS_URI_ERROR,
-    JS_ERROR_KIND_COUNT
-};
 const char* JS_ErrorKindName(JSErrorKind kind);
 // The prototype objects of the kinds, built by the library; none until then.
 VQObjectBase*& js_error_prototype(JSErrorKind kind);

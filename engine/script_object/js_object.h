@@ -9,6 +9,7 @@
 
 #include "engine/code/script_value.h"
 #include "engine/object/script_object.h"
+#include "engine/script_object/js_object_types.h"
 
 // Attribute bits of a property value's flags word.
 constexpr uint32_t JS_ENUMERABLE = 1;
@@ -20,37 +21,6 @@ constexpr uint32_t JS_ATTRIBUTES = 7;
 constexpr int32_t JS_OBJECT_ORDINARY = 0;
 constexpr int32_t JS_OBJECT_ACCESSOR_PAIR = 2;
 
-// [[DefineOwnProperty]]: 1 defined, 0 refused, 2 refused and the caller throws a TypeError.
-using DefineOwnPropertyRoutine = int (*)(VQObjectBase* object, const char* name, ScriptValue* descriptor,
-                                         bool throw_flag);
-using DeleteRoutine = void (*)(VQObjectBase* object, ScriptValue* out, const char* name, bool strict);
-// Writes element `index` of an array from a descriptor (value and attribute bits).
-using ArrayPutElementRoutine = void (*)(VQObjectBase* array, int32_t index, const ScriptValue* descriptor);
-
-// A per-instance built-in variable: its name as a shared text and the accessor pair every instance
-// holds under it.
-struct JSInstanceAccessor {
-    ScriptValue name;
-    VQObjectBase* pair = nullptr;
-};
-
-// The objects the library builds and the core refers to; none until built.
-struct JSRealm {
-    VQObjectBase* object_prototype = nullptr;
-    VQObjectBase* function_prototype = nullptr;
-    VQObjectBase* array_prototype = nullptr;
-    VQObjectBase* boolean_prototype = nullptr;
-    VQObjectBase* number_prototype = nullptr;
-    VQObjectBase* string_prototype = nullptr;
-    VQObjectBase* date_prototype = nullptr;
-    VQObjectBase* regexp_prototype = nullptr;
-    // The global object's scope link: built-in functions, constants and global built-in variables.
-    VQObjectBase* builtins = nullptr;
-    // The array library's element write; the core's plain element store write without it.
-    ArrayPutElementRoutine array_put_element = nullptr;
-    // The built-in variables each new instance gets as accessor properties, in table order.
-    std::vector<JSInstanceAccessor> instance_accessors;
-};
 JSRealm& js_realm();
 
 // Objects: every runtime object is kept in one registry until JS_FreeObjects (shut-down).

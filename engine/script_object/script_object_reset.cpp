@@ -1,5 +1,7 @@
 #include "engine/script_object/script_object_reset.h"
 
+#include "engine/script_object/js_exceptions.h"
+#include "engine/script_object/js_object.h"
 #include "engine/script_object/script_object_state.h"
 
 constinit ScriptObjectState g_script_object;

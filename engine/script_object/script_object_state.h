@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/script_object/js_conversions.h"
-#include "engine/script_object/js_exceptions.h"
-#include "engine/script_object/js_object.h"
+#include "engine/script_object/js_conversions_types.h"
+#include "engine/script_object/js_exceptions_types.h"
+#include "engine/script_object/js_object_types.h"
 
 class VQObjectBase;
 struct ForInIterator;
