@@ -16,6 +16,9 @@ The game's sources see the engine through a small face, GAME_FACE: the compiled-
 and the few services the game's own scripts call by hand. A game file that includes any other
 engine header fails the check.
 
+No file-level include cycle runs through an area's record: the record's header includes only the
+types it holds, never a header of a part whose source includes the record.
+
     python3 tools/check_layers.py           check (exit status 1 on a violation)
     python3 tools/check_layers.py --list    print every upward pair with its count
 """
@@ -24,6 +27,8 @@ import os
 import re
 import sys
 from collections import Counter, defaultdict
+
+import include_stats
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOPS = ("engine", "platform")
@@ -205,6 +210,9 @@ def main():
 
     outside_records = check_state_privacy(problems)
     check_game_face(problems)
+    includes = include_stats.read_includes()
+    for cycle in include_stats.record_cycles(includes, include_stats.cycles(includes)):
+        problems.append("include cycle through an area's record: " + " ".join(cycle))
     if "--list" in sys.argv:
         for (area, target), count in sorted(upward.items()):
             print(f'    ("{area}", "{target}"): ({count}, ""),')

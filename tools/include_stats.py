@@ -113,6 +113,12 @@ def is_record(path):
         return re.search(r"^extern \w+ g_\w+;", f.read(), re.M) is not None
 
 
+def record_cycles(includes, found):
+    """The cycles that hold an area's record."""
+    records = {file_of(p) for p in includes if p.endswith("_state.h") and is_record(p)}
+    return [c for c in found if records.intersection(c)]
+
+
 def main():
     includes = read_includes()
     memo = {}
@@ -124,9 +130,7 @@ def main():
         print(f"{top}: {len(sources)} sources, {total / len(sources):.1f} project headers each")
     found = cycles(includes)
     print(f"file-level include cycles: {len(found)}, {sum(len(c) for c in found)} files in them")
-    records = {file_of(p) for p in includes if p.endswith("_state.h") and is_record(p)}
-    hubs = sum(1 for c in found if records.intersection(c))
-    print(f"cycles through an area's record: {hubs}")
+    print(f"cycles through an area's record: {len(record_cycles(includes, found))}")
     if "--cycles" in sys.argv[1:]:
         for component in sorted(found, key=len, reverse=True):
             print(f"  {len(component)}: " + " ".join(component))

@@ -3,15 +3,7 @@
 // (installed by the run), and the asynchronous-result road (audio groups, recording, play queues),
 // which posts onto the asynchronous request list unless a poster is set in its place.
 
-// One key of an asynchronous result map: a text when text is not null, else the number.
-struct AudioAsyncField {
-    const char* key;
-    double number;
-    const char* text;
-};
-
-using AudioStepRateSource = int (*)();
-using AudioAsyncPoster = void (*)(int subtype, const AudioAsyncField* fields, int count);
+#include "engine/sound/audio_hooks_types.h"
 
 // Null restores the default: 30 steps per second.
 void Audio_SetStepRateSource(AudioStepRateSource source);
@@ -23,8 +15,6 @@ int Audio_MillisecondsToFrames(int milliseconds);
 void Audio_SetAsyncPoster(AudioAsyncPoster poster);
 void Audio_PostAsync(int subtype, const AudioAsyncField* fields, int count);
 
-// A result that owns a byte buffer: the receiver frees the buffer together with the result map.
-using AudioAsyncBufferPoster = void (*)(int subtype, const AudioAsyncField* fields, int count, int buffer);
 // Without a poster the result goes onto the list, and the buffer is freed after its event.
 void Audio_SetAsyncBufferPoster(AudioAsyncBufferPoster poster);
 void Audio_PostAsyncWithBuffer(int subtype, const AudioAsyncField* fields, int count, int buffer);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/audio_main_types.h"
 #include "engine/sound/sound_asset.h"
 
 class SoundHardware;
@@ -21,25 +22,7 @@ constexpr int kSoundIdQueueEnd = 299999;
 constexpr int kSoundIdStreamBase = 300000;
 // Ids at or above this name voices.
 constexpr int kSoundIdVoiceBase = 400000;
-constexpr uint32_t kFirstVoiceId = 400001;
 constexpr int kDefaultSourceCount = 128;
-
-struct AudioState {
-    std::vector<CSoundAsset*> assets;
-    std::vector<std::unique_ptr<std::string>> asset_names;
-    std::vector<CSoundAsset*> buffer_sounds;
-    std::vector<CSoundAsset*> play_queues;
-    std::vector<CSoundAsset*> streams;
-    std::vector<uint32_t> sources;
-    std::vector<CAudioVoice*> voices;
-    int max_voices = 0;
-    uint32_t default_listener_mask = 1;
-    uint32_t next_voice_id = kFirstVoiceId;
-    bool audio_off = false;
-    bool new_audio = false;
-    uint32_t debug_flags = 0;
-    SoundHardware* back_end = nullptr;
-};
 
 AudioState& Audio_State();
 

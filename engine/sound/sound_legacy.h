@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/sound_legacy_types.h"
+
 struct SoundHardwareSample;
 
 struct CLegacySound {
@@ -26,13 +28,6 @@ struct CLegacySound {
     const uint8_t* wave_data = nullptr;
     size_t wave_size = 0;
     int32_t audo_index = 0;
-};
-
-struct SoundSlot {
-    bool in_use = false;
-    // 1: the music player; other values: a sample.
-    int32_t kind = 0;
-    SoundHardwareSample* sample = nullptr;
 };
 
 std::vector<SoundSlot>& LegacySound_Slots();

@@ -1,5 +1,8 @@
 #include "engine/sound/sound_reset.h"
 
+#include "engine/sound/audio_emitter.h"
+#include "engine/sound/sound_hardware.h"
+#include "engine/sound/sound_legacy.h"
 #include "engine/sound/sound_state.h"
 
 constinit SoundState g_sound;

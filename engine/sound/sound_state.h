@@ -11,16 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/audio_emitter.h"
-#include "engine/sound/audio_hooks.h"
-#include "engine/sound/audio_main.h"
-#include "engine/sound/audio_ogg.h"
-#include "engine/sound/sound_chunks.h"
-#include "engine/sound/sound_hardware.h"
-#include "engine/sound/sound_legacy.h"
+#include "engine/sound/audio_hooks_types.h"
+#include "engine/sound/audio_main_types.h"
+#include "engine/sound/audio_ogg_types.h"
+#include "engine/sound/sound_chunks_types.h"
+#include "engine/sound/sound_legacy_types.h"
 
+// The parts' classes held by pointer are complete where the record is made, reset and used.
+struct CAudioEmitter;
 struct CAudioGroup;
+struct CAudioListener;
+struct CLegacySound;
 struct CSyncGroup;
+class SoundHardware;
 
 constexpr ALCuint kAudioRecordRate = 16000;
 
